@@ -1,16 +1,21 @@
-#include "detector/Tagger.h"
+#include "detector/LookAlikeProducts.h"
+#include "detector/AddressRules.h"
+#include "detector/LookAlikeRoomsAndItems.h"
+#include "detector/LookAlikeRules.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
+#include "detector/PlaceCues.h"
 #include "platform/WordDictionary.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// "The printer upstairs is called Doris", "Unser Drucker heißt Bertha", "la cafetera se llama Lola", "a horse
 /// called Lady Grace", "the van's name is Betsy": what a machine, a pet, a plant or a van is called is its
 /// nickname, no one's name. Only after the verb that gives the name, in a clause whose subject is such a thing;
 /// "my new colleague is called Anna" and "un cliente llamado Rubén Ortega" name someone.
-void Tagger::dropNamesGivenToThings(QList<NameToken>& out) const
+void LookAlikeProducts::dropNamesGivenToThings(QList<NameToken>& out) const
 {
     static const WordSet naming = wordList(u"dropNamesGivenToThings.naming");
     // Between the verb and the name: "heißt bei uns Helga", "is just called Kevin", "se llama internamente".
@@ -28,16 +33,16 @@ void Tagger::dropNamesGivenToThings(QList<NameToken>& out) const
         if (name.possessive || before.capitalised || name.start - before.writtenEnd != 1) {
             return false;
         }
-        if (animals.contains(key(before))) {
-            return owners.contains(key(m_words[from - 2])) && !closesClause(m_words[from - 2]);
+        if (animals.contains(m_reading.key(before))) {
+            return owners.contains(m_reading.key(m_words[from - 2])) && !m_reading.closesClause(m_words[from - 2]);
         }
-        return being.contains(key(before)) && animals.contains(key(m_words[from - 2]))
-            && !closesClause(m_words[from - 2]) && !m_words[from - 2].possessive;
+        return being.contains(m_reading.key(before)) && animals.contains(m_reading.key(m_words[from - 2]))
+            && !m_reading.closesClause(m_words[from - 2]) && !m_words[from - 2].possessive;
     };
     // A clause's subject stands a few words before its verb: "the printer on the second floor is called".
     constexpr qsizetype subjectReach = 8;
     out.removeIf([&](const NameToken& t) {
-        qsizetype from = wordAt(t.start);
+        qsizetype from = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || from < 2 || from >= m_words.size() || m_words[from].start != t.start) {
             return false;
         }
@@ -45,24 +50,25 @@ void Tagger::dropNamesGivenToThings(QList<NameToken>& out) const
             return true;
         }
         // "a horse called Lady Grace": a title opens the name given as a person's would be.
-        if (from >= 3 && isTitle(m_words[from - 1]) && m_words[from - 1].capitalised) {
+        if (from >= 3 && m_reading.isTitle(m_words[from - 1]) && m_words[from - 1].capitalised) {
             --from;
         }
         qsizetype verb = from - 1;
-        while (verb > 0 && from - verb <= 2 && !m_words[verb].capitalised && fillers.contains(key(m_words[verb]))) {
+        while (verb > 0 && from - verb <= 2 && !m_words[verb].capitalised
+            && fillers.contains(m_reading.key(m_words[verb]))) {
             --verb;
         }
         // "The van's name is Betsy", "son nom est Gaston", "su nombre es Lola".
-        const bool nameIs
-            = verb >= 1 && being.contains(key(m_words[verb])) && nameWords.contains(key(m_words[verb - 1]));
-        if (m_words[verb].capitalised || !(naming.contains(key(m_words[verb])) || nameIs)) {
+        const bool nameIs = verb >= 1 && being.contains(m_reading.key(m_words[verb]))
+            && nameWords.contains(m_reading.key(m_words[verb - 1]));
+        if (m_words[verb].capitalised || !(naming.contains(m_reading.key(m_words[verb])) || nameIs)) {
             return false;
         }
         for (qsizetype k = verb - 1; k >= 0 && verb - k <= subjectReach; --k) {
-            if (closesClause(m_words[k]) && k < verb - 1) {
+            if (m_reading.closesClause(m_words[k]) && k < verb - 1) {
                 return false;
             }
-            if (things.contains(key(m_words[k]))) {
+            if (things.contains(m_reading.key(m_words[k]))) {
                 return true;
             }
         }
@@ -73,13 +79,13 @@ void Tagger::dropNamesGivenToThings(QList<NameToken>& out) const
 /// "Bewertung für Kiel AG Mobil, die Öffi-App", "Tisséo Mobile, l'appli des bus", "Harbour Go, the parking
 /// app": a name its apposition calls an app is the app's, though a town, a firm's form or a given name opens it.
 /// Every name of the run before the comma goes; "Kiel, the app's home town" describes no app.
-void Tagger::dropAppsNamedByTheirApposition(QList<NameToken>& out) const
+void LookAlikeProducts::dropAppsNamedByTheirApposition(QList<NameToken>& out) const
 {
     static const WordSet articles = wordList(u"dropAppsNamedByTheirApposition.articles");
     static const WordSet ofs = wordList(u"dropAppsNamedByTheirApposition.ofs");
     constexpr qsizetype kindReach = 3;
     const auto isApp = [&](const Word& w) {
-        QStringView word = lower(w);
+        QStringView word = m_reading.lower(w);
         if (const qsizetype apostrophe = word.lastIndexOf(u'\''); apostrophe >= 0) {
             word = word.sliced(apostrophe + 1);
         }
@@ -89,36 +95,36 @@ void Tagger::dropAppsNamedByTheirApposition(QList<NameToken>& out) const
     // Where the run of capitalised words holding word `k` ends in a comma and an app follows: its last word.
     const auto appAfterRun = [&](qsizetype k) {
         qsizetype last = k;
-        while (last + 1 < m_words.size() && m_words[last + 1].capitalised && trim(gapAfter(last)).size() <= 1
-            && !trim(gapAfter(last)).startsWith(u',') && last - k < 4) {
+        while (last + 1 < m_words.size() && m_words[last + 1].capitalised && trim(m_reading.gapAfter(last)).size() <= 1
+            && !trim(m_reading.gapAfter(last)).startsWith(u',') && last - k < 4) {
             ++last;
         }
-        const QStringView gap = trim(gapAfter(last));
+        const QStringView gap = trim(m_reading.gapAfter(last));
         if (gap != u"," && gap != u"+,") {
             return false;
         }
         qsizetype r = last + 1;
-        if (r < m_words.size() && articles.contains(key(m_words[r])) && !isApp(m_words[r])) {
+        if (r < m_words.size() && articles.contains(m_reading.key(m_words[r])) && !isApp(m_words[r])) {
             ++r;
         }
         // The app heads its phrase: "the app designer" is someone's job.
         const auto heads = [&](qsizetype a) {
-            return a + 1 >= m_words.size() || !trim(gapAfter(a)).isEmpty()
-                || (!m_words[a + 1].capitalised && ofs.contains(key(m_words[a + 1])));
+            return a + 1 >= m_words.size() || !trim(m_reading.gapAfter(a)).isEmpty()
+                || (!m_words[a + 1].capitalised && ofs.contains(m_reading.key(m_words[a + 1])));
         };
         for (; r < m_words.size() && r - last <= kindReach; ++r) {
             if (isApp(m_words[r])) {
                 return heads(r);
             }
-            if (closesClause(m_words[r])) {
+            if (m_reading.closesClause(m_words[r])) {
                 break;
             }
         }
         return false;
     };
     out.removeIf([&](const NameToken& t) {
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         return !t.hypotheses.isEmpty() && from < to && to <= m_words.size() && appAfterRun(to - 1);
     });
 }
@@ -127,23 +133,24 @@ void Tagger::dropAppsNamedByTheirApposition(QList<NameToken>& out) const
 /// project, a team or an operation is its code name, no one's and nowhere. A town the lists know stays the place
 /// the team works in ("das Team Leipzig übernimmt"), and English leaves out the "that" of a clause about whoever
 /// runs the project ("the team Anna leads has moved").
-void Tagger::dropCodeNamesOfProjects(QList<NameToken>& out) const
+void LookAlikeProducts::dropCodeNamesOfProjects(QList<NameToken>& out) const
 {
     static const WordSet kinds = wordList(u"dropCodeNamesOfProjects.kinds");
     out.removeIf([&](const NameToken& t) {
-        const qsizetype from = wordAt(t.start);
+        const qsizetype from = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || from < 1 || from >= m_words.size() || m_words[from].start != t.start
             || m_words[from].end != t.end) {
             return false;
         }
         const Word& before = m_words[from - 1];
         const Word& w = m_words[from];
-        if (!kinds.contains(key(before)) || before.writtenEnd + 1 != t.start || m_text[before.writtenEnd] != u' '
-            || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+        if (!kinds.contains(m_reading.key(before)) || before.writtenEnd + 1 != t.start
+            || m_text[before.writtenEnd] != u' ' || m_lexicon.places.contains(m_reading.key(w))
+            || m_lexicon.worldPlaces.contains(m_reading.key(w))) {
             return false;
         }
         const bool clauseAfter = m_language == english && !before.capitalised && from >= 2
-            && m_profile->determiners.contains(key(m_words[from - 2])) && from + 1 < m_words.size()
+            && m_profile->determiners.contains(m_reading.key(m_words[from - 2])) && from + 1 < m_words.size()
             && !m_words[from + 1].capitalised && w.writtenEnd + 1 == m_words[from + 1].start;
         return !clauseAfter;
     });
@@ -155,7 +162,7 @@ void Tagger::dropCodeNamesOfProjects(QList<NameToken>& out) const
 /// Basurto"), a kind of land ("Costa de Almería", "Provincia de Cádiz"), a verb opening the sentence ("Viene de
 /// Almaty"), a street and a department, whose team works in the town ("el equipo de Compras de Sevilla"), keep the
 /// place.
-void Tagger::dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
+void LookAlikeProducts::dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
 {
     if (m_language != spanish && m_language != french) {
         return;
@@ -172,30 +179,32 @@ void Tagger::dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
         }
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (k < 2 || k >= m_words.size() || m_words[k].start != t.start) {
             return false;
         }
         qsizetype at = k - 1;
-        if (lower(m_words[at]) == u"la" && at >= 2 && lower(m_words[at - 1]) == u"de") {
+        if (m_reading.lower(m_words[at]) == u"la" && at >= 2 && m_reading.lower(m_words[at - 1]) == u"de") {
             --at;
         }
         const Word& connector = m_words[at];
         // "Chiles en Nogada", "Calamares en su Tinta": Spanish names a dish by what it is cooked in, a word no
         // list knows as a town; "el Congreso en Valencia" is held in the town.
-        const bool cookedIn = m_language == spanish && lower(connector) == u"en" && !l.places.contains(key(m_words[k]))
-            && !l.worldPlaces.contains(key(m_words[k]));
-        if (connector.capitalised || !(of.contains(key(connector)) || cookedIn) || at < 1) {
+        const bool cookedIn = m_language == spanish && m_reading.lower(connector) == u"en"
+            && !l.places.contains(m_reading.key(m_words[k])) && !l.worldPlaces.contains(m_reading.key(m_words[k]));
+        if (connector.capitalised || !(of.contains(m_reading.key(connector)) || cookedIn) || at < 1) {
             return false;
         }
         const Word& thing = m_words[at - 1];
-        if (!thing.capitalised || thing.sentenceStart || thing.possessive || isTitle(thing) || isHeadWord(thing)
-            || isSuffix(thing) || lands.contains(key(thing)) || isStreetName(thing)
-            || connector.start - thing.writtenEnd != 1
-            || ((spellingsOf(thing) & language) == 0 && !(m_language == spanish && spanishForm(lower(thing))))
-            || l.given.contains(key(thing)) || l.family.contains(key(thing)) || l.places.contains(key(thing))
-            || l.organizations.contains(key(thing)) || l.placeOpeningWords.contains(key(thing))
-            || departments().contains(key(thing))) {
+        if (!thing.capitalised || thing.sentenceStart || thing.possessive || m_reading.isTitle(thing)
+            || m_reading.isHeadWord(thing) || m_reading.isSuffix(thing) || lands.contains(m_reading.key(thing))
+            || m_addressRules.isStreetName(thing) || connector.start - thing.writtenEnd != 1
+            || ((m_reading.spellingsOf(thing) & language) == 0
+                && !(m_language == spanish && TextReading::spanishForm(m_reading.lower(thing))))
+            || l.given.contains(m_reading.key(thing)) || l.family.contains(m_reading.key(thing))
+            || l.places.contains(m_reading.key(thing)) || l.organizations.contains(m_reading.key(thing))
+            || l.placeOpeningWords.contains(m_reading.key(thing))
+            || TextReading::departments().contains(m_reading.key(thing))) {
             return false;
         }
         // "el Hostal Los Geranios de Miraflores": the last word of a firm's or a venue's name, where it is; an
@@ -204,18 +213,18 @@ void Tagger::dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
             return w >= 1 && m_words[w - 1].capitalised && m_words[w].start - m_words[w - 1].writtenEnd == 1;
         };
         if (nameBefore(at - 1)
-            && !(m_profile->determiners.contains(key(m_words[at - 2])) && m_words[at - 2].sentenceStart)) {
+            && !(m_profile->determiners.contains(m_reading.key(m_words[at - 2])) && m_words[at - 2].sentenceStart)) {
             return false;
         }
         // "Viene de Almaty", "vengo de Lagos": after a line's opening verb, the place one comes from.
-        return at - 1 == 0 || !opensTextLine(at - 1);
+        return at - 1 == 0 || !m_reading.opensTextLine(at - 1);
     });
 }
 
 /// "Angebot AG-3391", "Pedido SL-2024-118": letters a legal form is written with, a hyphen and digits right after
 /// them, open a code a firm numbers its offers or orders with, and close no firm's name; a firm named before its
 /// form keeps the rest ("Brenner AG-Angebot" stays whole, as no digit follows).
-void Tagger::dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
+void LookAlikeProducts::dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
 {
     out.removeIf([this](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName
@@ -229,35 +238,36 @@ void Tagger::dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
         if (blank < 0 || !forms.contains(text.sliced(blank + 1))) {
             return false;
         }
-        const qsizetype first = wordAt(t.start);
-        const qsizetype last = wordAt(t.start + blank);
-        return first < m_words.size() && last <= m_words.size() && commonWordsOnly(first, last);
+        const qsizetype first = m_reading.wordAt(t.start);
+        const qsizetype last = m_reading.wordAt(t.start + blank);
+        return first < m_words.size() && last <= m_words.size() && m_reading.commonWordsOnly(first, last);
     });
 }
 
 /// Whether word `k` follows, at most two words on, the words a mail program opens its signing line with.
-bool Tagger::sentFromDevice(qsizetype k) const
+bool LookAlikeProducts::sentFromDevice(qsizetype k) const
 {
     static const WordSet sent = wordList(u"sentFromDevice.sent");
     static const WordSet from = wordList(u"sentFromDevice.from");
     static const WordSet devices = wordList(u"sentFromDevice.devices");
     qsizetype at = k - 1;
-    if (at >= 0 && devices.contains(key(m_words[at]))) {
+    if (at >= 0 && devices.contains(m_reading.key(m_words[at]))) {
         --at;
     }
-    return at >= 1 && from.contains(key(m_words[at])) && sent.contains(key(m_words[at - 1]))
-        && m_words[at - 1].capitalised && opensLine(at - 1);
+    return at >= 1 && from.contains(m_reading.key(m_words[at])) && sent.contains(m_reading.key(m_words[at - 1]))
+        && m_words[at - 1].capitalised && m_reading.opensLine(at - 1);
 }
 
 /// Whether word `from` follows "on" and a verb of hosting or running a few words before it.
-bool Tagger::hostedOn(qsizetype from) const
+bool LookAlikeProducts::hostedOn(qsizetype from) const
 {
-    if (m_language != english || from < 2 || m_words[from - 1].capitalised || lower(m_words[from - 1]) != u"on") {
+    if (m_language != english || from < 2 || m_words[from - 1].capitalised
+        || m_reading.lower(m_words[from - 1]) != u"on") {
         return false;
     }
     static const WordSet hosting = wordList(u"hostedOn.hosting");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 4 && !m_words[k].capitalised; --k) {
-        if (hosting.contains(key(m_words[k]))) {
+        if (hosting.contains(m_reading.key(m_words[k]))) {
             return true;
         }
     }
@@ -268,7 +278,7 @@ bool Tagger::hostedOn(qsizetype from) const
 /// de LinkedIn": where a file is uploaded, posted or shared to is the service it lands on. A firm is cleared
 /// only when it is also a product people work in, a place only when no list names it: "shared the photos
 /// with Google" stays the firm, "posted it to Leeds" the town.
-bool Tagger::uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
+bool LookAlikeProducts::uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
 {
     const Lexicon& l = m_lexicon;
     if (from < 2 || (tag != NameTag::organizationName && tag != NameTag::placeName)) {
@@ -277,17 +287,18 @@ bool Tagger::uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
     static const WordSet destinations = wordList(u"uploadedTo.destinations");
     static const WordSet through = wordList(u"uploadedTo.through");
     static const WordSet with = wordList(u"uploadedTo.with");
-    const WordKey& before = key(m_words[from - 1]);
-    const bool byWayOf = through.contains(before) || (before.text == u"de" && lower(m_words[from - 2]) == u"través");
+    const WordKey& before = m_reading.key(m_words[from - 1]);
+    const bool byWayOf
+        = through.contains(before) || (before.text == u"de" && m_reading.lower(m_words[from - 2]) == u"través");
     // "synced it with Dropbox": what a file is kept in step with is a service too; "shared it with
     // Google" stays the firm.
     const bool syncedWith = with.contains(before);
     if (!destinations.contains(before) && !byWayOf && !syncedWith) {
         return false;
     }
-    if (tag == NameTag::organizationName ? !(to - from == 1 && l.neverNames.contains(key(m_words[from])))
+    if (tag == NameTag::organizationName ? !(to - from == 1 && l.neverNames.contains(m_reading.key(m_words[from])))
                                          : std::any_of(m_words.begin() + from, m_words.begin() + to,
-                                             [this](const Word& w) { return isKnownWord(w); })) {
+                                             [this](const Word& w) { return m_reading.isKnownWord(w); })) {
         return false;
     }
     static const WordSet verbs = wordList(u"uploadedTo.verbs");
@@ -302,18 +313,18 @@ bool Tagger::uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
     static const WordSet clauseBreaks = wordList(u"uploadedTo.clauseBreaks");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 14; --k) {
         const Word& w = m_words[k];
-        if (syncedWith ? syncVerbs.contains(key(w)) : verbs.contains(key(w))) {
+        if (syncedWith ? syncVerbs.contains(m_reading.key(w)) : verbs.contains(m_reading.key(w))) {
             return true;
         }
-        sentFile = sentFile || files.contains(key(w));
-        if (!syncedWith && sending.contains(key(w))) {
+        sentFile = sentFile || files.contains(m_reading.key(w));
+        if (!syncedWith && sending.contains(m_reading.key(w))) {
             return sentFile && tag == NameTag::organizationName;
         }
         // "the recording" is a noun; "moving" with no article before it is a verb.
-        const QStringView word = lower(w);
+        const QStringView word = m_reading.lower(w);
         const bool gerund = (word.endsWith(u"ing"_qs) || word.endsWith(u"ando"_qs) || word.endsWith(u"iendo"_qs))
-            && (k == 0 || !m_profile->determiners.contains(key(m_words[k - 1])));
-        if (w.sentenceStart || clauseBreaks.contains(key(w)) || gerund) {
+            && (k == 0 || !m_profile->determiners.contains(m_reading.key(m_words[k - 1])));
+        if (w.sentenceStart || clauseBreaks.contains(m_reading.key(w)) || gerund) {
             break;
         }
     }
@@ -325,23 +336,24 @@ bool Tagger::uploadedTo(qsizetype from, qsizetype to, NameTag tag) const
 /// firm named like what it sells, where the sentence handles what it sells, is the thing. The firm stays a
 /// firm where it employs, is met or is written to ("the Google team", "my Siemens colleagues", "at Amazon",
 /// "sent it to Amazon").
-bool Tagger::firmUsedAsProduct(qsizetype at) const
+bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
 {
     const Lexicon& l = m_lexicon;
     const Word& firm = m_words[at];
-    if (firm.possessive || !(l.neverNames.contains(key(firm)) || l.organizations.contains(key(firm)))) {
+    if (firm.possessive
+        || !(l.neverNames.contains(m_reading.key(firm)) || l.organizations.contains(m_reading.key(firm)))) {
         return false;
     }
     static const WordSet parts = wordList(u"firmUsedAsProduct.parts");
     const auto lowerWordAt = [this](qsizetype k) {
         return k >= 0 && k < m_words.size() && !m_words[k].capitalised;
     };
-    const bool afterDeterminer = at > 0 && m_profile->determiners.contains(key(m_words[at - 1]));
+    const bool afterDeterminer = at > 0 && m_profile->determiners.contains(m_reading.key(m_words[at - 1]));
     const bool inFrench = m_language == french;
     const bool inSpanish = m_language == spanish;
     // "the Salesforce dashboard", "her Facebook post", "the Oracle database".
     if (afterDeterminer && lowerWordAt(at + 1) && m_words[at + 1].start - firm.writtenEnd == 1
-        && (parts.contains(key(m_words[at + 1])) || (m_language == english && firmsThing(at + 1)))) {
+        && (parts.contains(m_reading.key(m_words[at + 1])) || (m_language == english && firmsThing(at + 1)))) {
         return true;
     }
     // "a Bosch drill", "the Lego set", "the Canon printer": a firm's name before the goods it makes.
@@ -350,55 +362,55 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
     // no article stands; "Oracle engineers visited" are the firm's.
     // "Tesco vouchers": the plural of a part or a good.
     const auto singular = [this](qsizetype k) {
-        const QStringView word = lower(m_words[k]);
+        const QStringView word = m_reading.lower(m_words[k]);
         return word.size() > 3 && word.endsWith(u's') ? wordKey(word.chopped(1)) : wordKey(QStringView());
     };
     if (firm.sentenceStart && m_language == english && lowerWordAt(at + 1)
         && m_words[at + 1].start - firm.writtenEnd == 1
-        && (parts.contains(key(m_words[at + 1])) || goods.contains(key(m_words[at + 1]))
+        && (parts.contains(m_reading.key(m_words[at + 1])) || goods.contains(m_reading.key(m_words[at + 1]))
             || parts.contains(singular(at + 1)) || goods.contains(singular(at + 1)))) {
         return true;
     }
     // "le colis Amazon", "mon téléphone Samsung": French names the thing before the firm; "la lista de
     // Spotify", "el vuelo de Vueling", "mi móvil Samsung": Spanish may put "de" between.
-    const qsizetype noun = inFrench                                              ? at - 1
-        : inSpanish && lowerWordAt(at - 1) && key(m_words[at - 1]).text == u"de" ? at - 2
-        : inSpanish                                                              ? at - 1
-                                                                                 : -1;
-    if (noun >= 1 && lowerWordAt(noun) && m_profile->determiners.contains(key(m_words[noun - 1]))
-        && (parts.contains(key(m_words[noun])) || firmsThing(noun))) {
+    const qsizetype noun = inFrench                                                        ? at - 1
+        : inSpanish && lowerWordAt(at - 1) && m_reading.key(m_words[at - 1]).text == u"de" ? at - 2
+        : inSpanish                                                                        ? at - 1
+                                                                                           : -1;
+    if (noun >= 1 && lowerWordAt(noun) && m_profile->determiners.contains(m_reading.key(m_words[noun - 1]))
+        && (parts.contains(m_reading.key(m_words[noun])) || firmsThing(noun))) {
         return true;
     }
     // "with Ryanair or Vueling": a firm listed beside one used as a product is one too.
     const auto ownWares = [this](qsizetype k) {
         static const WordSet owners = wordList(u"firmUsedAsProduct.owners");
-        return k < m_words.size() && owners.contains(key(m_words[k]));
+        return k < m_words.size() && owners.contains(m_reading.key(m_words[k]));
     };
     static const WordSet conjunctions = wordList(u"firmUsedAsProduct.conjunctions");
-    if (at >= 2 && lowerWordAt(at - 1) && conjunctions.contains(key(m_words[at - 1])) && m_words[at - 2].capitalised
-        && !m_words[at - 2].possessive && firmUsedAsProduct(at - 2)) {
+    if (at >= 2 && lowerWordAt(at - 1) && conjunctions.contains(m_reading.key(m_words[at - 1]))
+        && m_words[at - 2].capitalised && !m_words[at - 2].possessive && firmUsedAsProduct(at - 2)) {
         return true;
     }
     // "Microsoft 365", "Peugeot 208": a model's number after the firm; a year after it is the firm's ("Siemens
     // 2024 report").
     static const QRegularExpression model(QStringLiteral(R"(\G \d{1,3}[a-z]?\b)"));
     if (firm.writtenEnd + 1 < m_text.size() && m_text[firm.writtenEnd + 1].isDigit()
-        && matchAt(model, firm.writtenEnd).hasMatch()) {
+        && m_reading.matchAt(model, firm.writtenEnd).hasMatch()) {
         return true;
     }
     // "took an Uber to the station", "booked an Airbnb near the venue": a firm counted like a thing.
     static const WordSet indefinite = wordList(u"firmUsedAsProduct.indefinite");
     static const WordSet after = wordList(u"firmUsedAsProduct.after");
-    if (at > 0 && indefinite.contains(key(m_words[at - 1]))
-        && (closesClause(firm) || (lowerWordAt(at + 1) && after.contains(key(m_words[at + 1]))))) {
+    if (at > 0 && indefinite.contains(m_reading.key(m_words[at - 1]))
+        && (m_reading.closesClause(firm) || (lowerWordAt(at + 1) && after.contains(m_reading.key(m_words[at + 1]))))) {
         return true;
     }
     // "The Uber to the airport cost more than the flight": a ride there and back; "the BBC in Manchester" is the
     // firm's office.
     static const WordSet definite = wordList(u"firmUsedAsProduct.definite");
     static const WordSet ride = wordList(u"firmUsedAsProduct.ride");
-    if (at > 0 && definite.contains(key(m_words[at - 1])) && lowerWordAt(at + 1)
-        && m_words[at + 1].start - firm.writtenEnd == 1 && ride.contains(key(m_words[at + 1]))) {
+    if (at > 0 && definite.contains(m_reading.key(m_words[at - 1])) && lowerWordAt(at + 1)
+        && m_words[at + 1].start - firm.writtenEnd == 1 && ride.contains(m_reading.key(m_words[at + 1]))) {
         return true;
     }
     // "my Samsung died", "mein Samsung ist aus", "mi Samsung se apagó": what someone owns and what then
@@ -407,17 +419,18 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
     static const WordSet states = wordList(u"firmUsedAsProduct.states");
     // "our Airbnb in Porto": what is someone's and stands somewhere is a thing too.
     static const WordSet standing = wordList(u"firmUsedAsProduct.standing");
-    if (at > 0 && possessives.contains(key(m_words[at - 1]))
-        && (closesClause(firm)
+    if (at > 0 && possessives.contains(m_reading.key(m_words[at - 1]))
+        && (m_reading.closesClause(firm)
             || (lowerWordAt(at + 1)
-                && (states.contains(key(m_words[at + 1])) || standing.contains(key(m_words[at + 1])))))) {
+                && (states.contains(m_reading.key(m_words[at + 1]))
+                    || standing.contains(m_reading.key(m_words[at + 1])))))) {
         return true;
     }
     // "Netflix is down again", "Spotify keeps crashing", "Netflix spinnt", "Spotify no funciona": only a
     // program or a device goes down, hangs or stops working; "Tesla is down 5%" is the firm's share price.
     static const WordSet clauses = wordList(u"firmUsedAsProduct.clauses");
-    const bool opensClause = at == 0 || firm.sentenceStart || afterDeterminer || closesClause(m_words[at - 1])
-        || (lowerWordAt(at - 1) && clauses.contains(key(m_words[at - 1])));
+    const bool opensClause = at == 0 || firm.sentenceStart || afterDeterminer || m_reading.closesClause(m_words[at - 1])
+        || (lowerWordAt(at - 1) && clauses.contains(m_reading.key(m_words[at - 1])));
     if (opensClause && breaksDown(at)) {
         return true;
     }
@@ -425,75 +438,81 @@ bool Tagger::firmUsedAsProduct(qsizetype at) const
     // program does is show, list and keep what people put in it; "Salesforce hired 200 engineers" and
     // "Salesforce shows its new assistant" are the firm.
     static const WordSet showing = wordList(u"firmUsedAsProduct.showing");
-    if (opensClause && l.neverNames.contains(key(firm)) && at + 1 < m_words.size()
-        && m_words[at + 1].start - firm.writtenEnd == 1 && lowerWordAt(at + 1) && showing.contains(key(m_words[at + 1]))
-        && !ownWares(at + 2)) {
+    if (opensClause && l.neverNames.contains(m_reading.key(firm)) && at + 1 < m_words.size()
+        && m_words[at + 1].start - firm.writtenEnd == 1 && lowerWordAt(at + 1)
+        && showing.contains(m_reading.key(m_words[at + 1])) && !ownWares(at + 2)) {
         return true;
     }
-    if ((afterDeterminer || (at > 0 && indefinite.contains(key(m_words[at - 1])))) && lowerWordAt(at + 1)
-        && goods.contains(key(m_words[at + 1]))) {
+    if ((afterDeterminer || (at > 0 && indefinite.contains(m_reading.key(m_words[at - 1])))) && lowerWordAt(at + 1)
+        && goods.contains(m_reading.key(m_words[at + 1]))) {
         return true;
     }
     // "watched Netflix", "regardé Netflix", "search Wikipedia": what is watched or searched is the product.
     static const WordSet consuming = wordList(u"firmUsedAsProduct.consuming");
-    if (at >= 1 && (lowerWordAt(at - 1) || m_words[at - 1].sentenceStart) && consuming.contains(key(m_words[at - 1]))) {
+    if (at >= 1 && (lowerWordAt(at - 1) || m_words[at - 1].sentenceStart)
+        && consuming.contains(m_reading.key(m_words[at - 1]))) {
         return true;
     }
     if (at < 2 || !lowerWordAt(at - 1)) {
         return false;
     }
-    const WordKey& before = key(m_words[at - 1]);
+    const WordKey& before = m_reading.key(m_words[at - 1]);
     // "paid with PayPal", "pagué con PayPal", "ordered dinner through Deliveroo": the means of paying or
     // ordering.
     static const WordSet means = wordList(u"firmUsedAsProduct.means");
-    if (means.contains(before) && verbNear(at, payingVerbs())) {
+    if (means.contains(before) && m_personVerbs.verbNear(at, PersonVerbs::payingVerbs())) {
         return true;
     }
     // "die Zugangsdaten für Dropbox", "the password for Slack", "el acceso a Spotify": what one logs into is the
     // program.
     static const WordSet forIt = wordList(u"firmUsedAsProduct.forIt");
     static const WordSet access = wordList(u"firmUsedAsProduct.access");
-    if (forIt.contains(before) && l.neverNames.contains(key(firm)) && access.contains(key(m_words[at - 2]))) {
+    if (forIt.contains(before) && l.neverNames.contains(m_reading.key(firm))
+        && access.contains(m_reading.key(m_words[at - 2]))) {
         return true;
     }
     // "exported the data from SAP": where data is taken from is the product that holds it.
     static const WordSet out = wordList(u"firmUsedAsProduct.out");
-    if (out.contains(before) && l.neverNames.contains(key(firm)) && verbNear(at, takingVerbs())) {
+    if (out.contains(before) && l.neverNames.contains(m_reading.key(firm))
+        && m_personVerbs.verbNear(at, PersonVerbs::takingVerbs())) {
         return true;
     }
     // "found it on Amazon", "bei Amazon gefunden", "trouvé sur Amazon", "lo compré en Amazon": where goods are
     // found, bought or sold online is the shop.
     static const WordSet buying = wordList(u"firmUsedAsProduct.buying");
     static const WordSet shops = wordList(u"firmUsedAsProduct.shops");
-    return shops.contains(before) && (verbNear(at, buying) || verbNear(at, payingVerbs()));
+    return shops.contains(before)
+        && (m_personVerbs.verbNear(at, buying) || m_personVerbs.verbNear(at, PersonVerbs::payingVerbs()));
 }
 
 /// Whether the lower-case word `k`, right after a firm's name (or before it in French and Spanish), is a thing the
 /// firm makes or runs: "the Oracle database", "le vol Ryanair", "el vuelo de Vueling". The firm's people, sites,
 /// money and dealings keep it the firm ("the Google team", "le siège Renault", "el director de Siemens"), and so
 /// does an English word that may be a verb ("the BBC reports", "the firm announced").
-bool Tagger::firmsThing(qsizetype k) const
+bool LookAlikeProducts::firmsThing(qsizetype k) const
 {
     static const WordSet firms = wordList(u"firmsThing.firms");
     static const WordSet verbs = wordList(u"firmsThing.verbs");
     const Word& w = m_words[k];
-    const QStringView word = lower(w);
-    if (firms.contains(key(w)) || m_profile->organizationCues.contains(key(w)) || isStop(w) || word.size() < 3) {
+    const QStringView word = m_reading.lower(w);
+    if (firms.contains(m_reading.key(w)) || m_profile->organizationCues.contains(m_reading.key(w))
+        || m_reading.isStop(w) || word.size() < 3) {
         return false;
     }
     return m_language != english
-        || (!verbs.contains(key(w)) && !word.endsWith(u"ed"_qs) && !word.endsWith(u's') && !word.endsWith(u"ly"_qs));
+        || (!verbs.contains(m_reading.key(w)) && !word.endsWith(u"ed"_qs) && !word.endsWith(u's')
+            && !word.endsWith(u"ly"_qs));
 }
 
 /// Whether what follows word `at`, in its clause, says it fails the way programs and devices fail.
-bool Tagger::breaksDown(qsizetype at) const
+bool LookAlikeProducts::breaksDown(qsizetype at) const
 {
     static const WordSet failing = wordList(u"breaksDown.failing");
     static const WordSet down = wordList(u"breaksDown.down");
     static const WordSet working = wordList(u"breaksDown.working");
     static const WordSet negations = wordList(u"breaksDown.negations");
     bool negated = false;
-    for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !closesClause(m_words[k - 1]); ++k) {
+    for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !m_reading.closesClause(m_words[k - 1]); ++k) {
         const Word& w = m_words[k];
         if (w.capitalised) {
             return false;
@@ -502,19 +521,19 @@ bool Tagger::breaksDown(qsizetype at) const
             && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isDigit();
         // "Dropbox is full"; "Google is full of ads" says what it holds.
         static const WordSet of = wordList(u"breaksDown.of");
-        const bool holds = k + 1 < m_words.size() && of.contains(key(m_words[k + 1]));
-        if (failing.contains(key(w)) || (down.contains(key(w)) && !number && !holds)
-            || (negated && working.contains(key(w)))) {
+        const bool holds = k + 1 < m_words.size() && of.contains(m_reading.key(m_words[k + 1]));
+        if (failing.contains(m_reading.key(w)) || (down.contains(m_reading.key(w)) && !number && !holds)
+            || (negated && working.contains(m_reading.key(w)))) {
             return true;
         }
-        negated = negated || negations.contains(key(w));
+        negated = negated || negations.contains(m_reading.key(w));
     }
     return false;
 }
 
 /// Names a thing, not a person or a place: a code identifier, what code is written in, a product's version,
 /// an amount of something, a holiday, a storm, a font, a colour or a department.
-bool Tagger::namesAThing(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
 {
     const Lexicon& l = m_lexicon;
     // "UserService", "MarkdownRenderer": code.
@@ -522,31 +541,33 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
             m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isCodeIdentifier(w); })) {
         return true;
     }
-    if ((to - from > 1 && to - from <= 4 && holidays().contains(phrase(from, to)))
+    if ((to - from > 1 && to - from <= 4 && TextReading::holidays().contains(m_reading.phrase(from, to)))
         || std::all_of(m_words.begin() + from, m_words.begin() + to,
-            [this](const Word& w) { return !w.possessive && holidays().contains(key(w)); })) {
+            [this](const Word& w) { return !w.possessive && TextReading::holidays().contains(m_reading.key(w)); })) {
         return true;
     }
     // "Reformationstag Urlaub", "Karfreitag Dienst": German writes the noun after a holiday with its capital too,
     // and a holiday with what one takes or does on it is no one's name ("Nikolaus Becker" is someone's).
-    if (m_language == german && to - from == 2 && holidays().contains(key(m_words[from]))
-        && !l.given.contains(key(m_words[from])) && (spellingsOf(m_words[from + 1]) & germanNoun) != 0
-        && !l.given.contains(key(m_words[from + 1])) && !l.family.contains(key(m_words[from + 1]))) {
+    if (m_language == german && to - from == 2 && TextReading::holidays().contains(m_reading.key(m_words[from]))
+        && !l.given.contains(m_reading.key(m_words[from]))
+        && (m_reading.spellingsOf(m_words[from + 1]) & germanNoun) != 0
+        && !l.given.contains(m_reading.key(m_words[from + 1]))
+        && !l.family.contains(m_reading.key(m_words[from + 1]))) {
         return true;
     }
-    if (namesAFeast(from)) {
+    if (m_lookAlikeRules.namesAFeast(from)) {
         return true;
     }
     // "Storm Eunice", "Sturmtief Sabine", "la borrasca Filomena", "el huracán Katrina": a storm's name.
     static const WordSet storms = wordList(u"namesAThing.storms");
-    if (from > 0 && storms.contains(key(m_words[from - 1]))
+    if (from > 0 && storms.contains(m_reading.key(m_words[from - 1]))
         && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
         return true;
     }
     // "reading Harry Potter", "los niños leen Mafalda": what is read is a book; someone's letter is read with
     // its possessive ("reading Sarah's notes").
     static const WordSet reading = wordList(u"namesAThing.reading");
-    if (from >= 1 && !m_words[from - 1].capitalised && reading.contains(key(m_words[from - 1]))
+    if (from >= 1 && !m_words[from - 1].capitalised && reading.contains(m_reading.key(m_words[from - 1]))
         && !m_words[to - 1].possessive) {
         return true;
     }
@@ -556,21 +577,22 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
     static const WordSet facilities = wordList(u"namesAThing.facilities");
     static const WordSet times = wordList(u"namesAThing.times");
     const Word& end = m_words[to - 1];
-    if (to - from >= 2 && !l.family.contains(key(end))
-        && (facilities.contains(key(end))
-            || (to - from == 2 && times.contains(key(end)) && !l.given.contains(key(m_words[from]))))) {
+    if (to - from >= 2 && !l.family.contains(m_reading.key(end))
+        && (facilities.contains(m_reading.key(end))
+            || (to - from == 2 && times.contains(m_reading.key(end))
+                && !l.given.contains(m_reading.key(m_words[from]))))) {
         return true;
     }
     // "Select Grace Period in the billing menu", "Choose Mark as Read from the menu": what a screen offers to
     // pick is its label; "Select Anna from the list" picks someone, so only a given name that is also a word.
     static const WordSet picking = wordList(u"namesAThing.picking");
-    if (from >= 1 && picking.contains(key(m_words[from - 1])) && l.givenWords.contains(key(m_words[from]))
-        && onScreen(from)) {
+    if (from >= 1 && picking.contains(m_reading.key(m_words[from - 1]))
+        && l.givenWords.contains(m_reading.key(m_words[from])) && onScreen(from)) {
         return true;
     }
     // "use Georgia for headings", "the font Helvetica Neue"; "ask Georgia Mills about the font" names her.
-    if (to - from <= 3 && inTypography(from, to) && !looksLikePerson(from, to)
-        && !(to - from >= 2 && l.family.contains(key(m_words[to - 1])))) {
+    if (to - from <= 3 && inTypography(from, to) && !m_personContexts.looksLikePerson(from, to)
+        && !(to - from >= 2 && l.family.contains(m_reading.key(m_words[to - 1])))) {
         return true;
     }
     if (to - from != 1) {
@@ -584,69 +606,73 @@ bool Tagger::namesAThing(qsizetype from, qsizetype to) const
     static const QRegularExpression version(QStringLiteral(R"(\G v?\d+(?:\.\d+)+\b)"));
     const qsizetype after = w.writtenEnd + 1;
     if (after < m_text.size() && (m_text[after].isDigit() || m_text[after] == u'v')
-        && matchAt(version, w.writtenEnd).hasMatch()) {
+        && m_reading.matchAt(version, w.writtenEnd).hasMatch()) {
         return true;
     }
     // "certified to ISO 9001", "nach DIN 476": an unknown word in capitals before a number names a standard or
     // a model.
     if (after < m_text.size() && m_text[after].isDigit() && m_text[w.writtenEnd] == u' ' && w.text.size() >= 2
-        && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isUpper(); }) && !isKnownWord(w)) {
+        && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isUpper(); })
+        && !m_reading.isKnownWord(w)) {
         return true;
     }
     // "a little Ruby", "un peu de Python": what is measured out is a thing.
     static const WordSet amounts = wordList(u"namesAThing.amounts");
     const auto lowerAt = [this](qsizetype k) {
-        return k >= 0 && !m_words[k].capitalised ? lower(m_words[k]) : QStringView();
+        return k >= 0 && !m_words[k].capitalised ? m_reading.lower(m_words[k]) : QStringView();
     };
     // The word before is read once and its length asked first: most runs follow a word of another length.
     const QStringView previous = lowerAt(from - 1);
     if ((previous.size() == 6 && previous == u"little" && lowerAt(from - 2) == u"a")
         || (previous.size() == 8 && previous == u"bisschen")
         || (previous.size() == 2 && (previous == u"of" || previous == u"de") && from >= 2
-            && amounts.contains(key(m_words[from - 2])))) {
+            && amounts.contains(m_reading.key(m_words[from - 2])))) {
         return true;
     }
     // "Heather grey or Navy", "Rose gold", "Olive green": a name right before a colour's word is the shade, in
     // English, where someone's name is followed by what they do.
     static const WordSet shades = wordList(u"namesAThing.shades");
     if (m_language == english && to - from == 1 && to < m_words.size() && !m_words[to].capitalised
-        && m_words[to].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' ' && shades.contains(key(m_words[to]))
+        && m_words[to].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' '
+        && shades.contains(m_reading.key(m_words[to]))
         && (m_words[to].writtenEnd >= m_text.size() || m_text[m_words[to].writtenEnd] != u'-')) {
         return true;
     }
     // "painted it in Sage and Ivory", "Georgia for headings": no one is in a colour or a font; a person after
     // "in" is written with a possessive ("in Sarah's folder"), and a town there is a listed place.
     static const WordSet inside = wordList(u"namesAThing.inside");
-    const qsizetype head = listHead(from);
-    if (head > 0 && !m_words[head - 1].capitalised && inside.contains(key(m_words[head - 1])) && m_language == english
-        && l.given.contains(key(w)) && !l.places.contains(key(w)) && !metByChance(head)) {
+    const qsizetype head = m_lookAlikeRoomsAndItems.listHead(from);
+    if (head > 0 && !m_words[head - 1].capitalised && inside.contains(m_reading.key(m_words[head - 1]))
+        && m_language == english && l.given.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+        && !m_personVerbs.metByChance(head)) {
         return true;
     }
     // "pedimos la cena por Glovo", "über Doctolib gebucht": what one orders or books through is a service, even
     // one no list knows; "booked it through Sarah" stays hers.
     static const WordSet through = wordList(u"namesAThing.through");
-    if (from >= 2 && !m_words[from - 1].capitalised && through.contains(key(m_words[from - 1])) && !isKnownWord(w)
-        && verbNear(from, payingVerbs())) {
+    if (from >= 2 && !m_words[from - 1].capitalised && through.contains(m_reading.key(m_words[from - 1]))
+        && !m_reading.isKnownWord(w) && m_personVerbs.verbNear(from, PersonVerbs::payingVerbs())) {
         return true;
     }
     // "escalate it to Support", "ask Legal": the departments of a firm.
-    if (departments().contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))) {
+    if (TextReading::departments().contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+        && !l.organizations.contains(m_reading.key(w))) {
         return true;
     }
     return toolOfCode(from);
 }
 
 /// Whether the sentence around word `at` speaks of a screen's parts: a menu, a button, a tab.
-bool Tagger::onScreen(qsizetype at) const
+bool LookAlikeProducts::onScreen(qsizetype at) const
 {
     static const WordSet parts = wordList(u"onScreen.parts");
     for (qsizetype k = at + 1; k < m_words.size() && k <= at + 10 && !m_words[k].sentenceStart; ++k) {
-        if (parts.contains(key(m_words[k]))) {
+        if (parts.contains(m_reading.key(m_words[k]))) {
             return true;
         }
     }
     for (qsizetype k = at - 1; k >= 0 && k >= at - 10; --k) {
-        if (parts.contains(key(m_words[k]))) {
+        if (parts.contains(m_reading.key(m_words[k]))) {
             return true;
         }
         if (m_words[k].sentenceStart) {
@@ -657,14 +683,14 @@ bool Tagger::onScreen(qsizetype at) const
 }
 
 /// "use Georgia for headings", "set the font to Helvetica Neue": a name in a clause about type is a font's.
-bool Tagger::inTypography(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::inTypography(qsizetype from, qsizetype to) const
 {
     static const WordSet type = wordList(u"inTypography.type");
     // "Set the headings in Georgia and the body text in Helvetica": after "in", back to the sentence's start.
-    const qsizetype reach = from >= 1 && lower(m_words[from - 1]) == u"in" ? 8 : 4;
+    const qsizetype reach = from >= 1 && m_reading.lower(m_words[from - 1]) == u"in" ? 8 : 4;
     // A menu's item keeps its capital ("Editor Font, pick Monaco"), where a sentence's first word says nothing.
     for (qsizetype b = from - 1; b >= 0 && b >= from - reach; --b) {
-        if (!m_words[b].sentenceStart && type.contains(key(m_words[b]))) {
+        if (!m_words[b].sentenceStart && type.contains(m_reading.key(m_words[b]))) {
             return true;
         }
         if (m_words[b].sentenceStart) {
@@ -673,7 +699,7 @@ bool Tagger::inTypography(qsizetype from, qsizetype to) const
     }
     // "Georgia and Carolina are the two options for the font": the clause after the names, to its sentence's end.
     for (qsizetype b = to; b < std::min<qsizetype>(m_words.size(), to + 8) && !m_words[b].sentenceStart; ++b) {
-        if (!m_words[b].capitalised && type.contains(key(m_words[b]))) {
+        if (!m_words[b].capitalised && type.contains(m_reading.key(m_words[b]))) {
             return true;
         }
     }
@@ -683,7 +709,7 @@ bool Tagger::inTypography(qsizetype from, qsizetype to) const
 /// "UserService", "MarkdownRenderer", "NullPointerException": a word made of several capitalised words, the
 /// last of them what code is made of, or of three and more. Firms are named that way too ("BlackRock",
 /// "BrightPath"), and so are surnames ("McDonald", "DeLuca") and given names ("MaryBeth").
-bool Tagger::isCodeIdentifier(const Word& w) const
+bool LookAlikeProducts::isCodeIdentifier(const Word& w) const
 {
     static const WordSet parts = wordList(u"isCodeIdentifier.parts");
     static const WordSet openings = wordList(u"isCodeIdentifier.openings");
@@ -700,22 +726,22 @@ bool Tagger::isCodeIdentifier(const Word& w) const
     if (humps == 0) {
         return false;
     }
-    const QStringView opening = lower(w).left(first);
+    const QStringView opening = m_reading.lower(w).left(first);
     if (m_lexicon.given.contains(opening) || openings.contains(opening)) {
         return false;
     }
-    return humps >= 2 || parts.contains(lower(w).sliced(last));
+    return humps >= 2 || parts.contains(m_reading.lower(w).sliced(last));
 }
 
 /// "the parser was written in Rust", "Wir schreiben das Backend in Rust", "tests run under Jasmine", "rewrote the
 /// importer in Zorblang": what code is written in or runs under is a language or a tool. A noun of code and a
 /// verb of writing or running it must both stand in the clause, or a verb only code undergoes: "the app
 /// launched in Ludlow" and "the servers in Frankfurt" stay towns.
-bool Tagger::toolOfCode(qsizetype at) const
+bool LookAlikeProducts::toolOfCode(qsizetype at) const
 {
     static const WordSet prepositions = wordList(u"toolOfCode.prepositions");
-    if (at < 2 || m_words[at - 1].capitalised || !prepositions.contains(key(m_words[at - 1]))
-        || m_lexicon.places.contains(key(m_words[at]))) {
+    if (at < 2 || m_words[at - 1].capitalised || !prepositions.contains(m_reading.key(m_words[at - 1]))
+        || m_lexicon.places.contains(m_reading.key(m_words[at]))) {
         return false;
     }
     // Nouns only code has: "the library" or "the service" may be a town's, as "the tests" may be a clinic's.
@@ -727,12 +753,12 @@ bool Tagger::toolOfCode(qsizetype at) const
     bool verb = false;
     for (qsizetype k = at - 2; k >= 0 && k >= at - 8; --k) {
         const Word& w = m_words[k];
-        if (porting.contains(key(w))) {
+        if (porting.contains(m_reading.key(w))) {
             return true;
         }
-        noun = noun || code.contains(key(w)) || (w.capitalised && isCodeIdentifier(w));
-        verb = verb || writing.contains(key(w));
-        if (w.sentenceStart || (!w.capitalised && breaks.contains(key(w)))) {
+        noun = noun || code.contains(m_reading.key(w)) || (w.capitalised && isCodeIdentifier(w));
+        verb = verb || writing.contains(m_reading.key(w));
+        if (w.sentenceStart || (!w.capitalised && breaks.contains(m_reading.key(w)))) {
             break;
         }
     }
@@ -743,7 +769,7 @@ bool Tagger::toolOfCode(qsizetype at) const
 /// short joining words and what stands in brackets, is a heading, where the capitals mark no names. A
 /// person there needs a surname the lists know or a word that brings someone in ("Call With Mark"). Greetings
 /// and sign-offs ("Hi Tom,", "Best, Anna") have their comma, sentences their full stop.
-bool Tagger::inHeading(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::inHeading(qsizetype from, qsizetype to) const
 {
     if (!m_profile->capitalsMarkNames) {
         return false;
@@ -767,7 +793,7 @@ bool Tagger::inHeading(qsizetype from, qsizetype to) const
     static const WordSet joiners = wordList(u"inHeading.joiners");
     const auto shortOrCapital = [this](qsizetype k) {
         const Word& w = m_words[k];
-        return w.capitalised || (w.text.size() <= 4 && joiners.contains(key(w)))
+        return w.capitalised || (w.text.size() <= 4 && joiners.contains(m_reading.key(w)))
             || (w.start > 0 && m_text[w.start - 1] == u'(');
     };
     qsizetype begin = from;
@@ -800,40 +826,42 @@ bool Tagger::inHeading(qsizetype from, qsizetype to) const
     }
     // A surname's particle ("Rhys ap Gwyn", "Liesbeth van der Berg") stands in no heading.
     for (qsizetype k = from; k < to; ++k) {
-        if (m_lexicon.family.contains(key(m_words[k])) || m_words[k].initial
-            || (!m_words[k].capitalised && surnameParticleWords().contains(key(m_words[k])))) {
+        if (m_lexicon.family.contains(m_reading.key(m_words[k])) || m_words[k].initial
+            || (!m_words[k].capitalised && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
             return false;
         }
     }
     // "Next Steps and Open Questions": a conjunction joins headings' words as well as people.
     static const WordSet conjunctions = wordList(u"inHeading.conjunctions");
-    return from == begin || !m_profile->personCues.contains(key(m_words[from - 1]))
-        || conjunctions.contains(key(m_words[from - 1]));
+    return from == begin || !m_profile->personCues.contains(m_reading.key(m_words[from - 1]))
+        || conjunctions.contains(m_reading.key(m_words[from - 1]));
 }
 
 /// "to Google Meet", "in Adobe Reader": a firm's name with a word after it that makes no site of it names what
 /// the firm sells; "the Allianz Arena" is a place.
-bool Tagger::firmsProduct(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::firmsProduct(qsizetype from, qsizetype to) const
 {
     static const WordSet sites = wordList(u"firmsProduct.sites");
-    return to - from >= 2 && m_lexicon.organizations.contains(key(m_words[from]))
-        && !m_lexicon.organizations.contains(phrase(from, to)) && !sites.contains(key(m_words[to - 1]));
+    return to - from >= 2 && m_lexicon.organizations.contains(m_reading.key(m_words[from]))
+        && !m_lexicon.organizations.contains(m_reading.phrase(from, to))
+        && !sites.contains(m_reading.key(m_words[to - 1]));
 }
 
 /// "The numbers come from Tableau", "Die Belege liegen in Sevdesk", "log in to Okta", "Schreib mir über
 /// Threema", "la reunión es por Meet": what data, messages and meetings come from, lie in or run on is a
 /// program, where people and parcels come from towns ("the parcel came from Ludlow"). Only a name no list
 /// knows and with no town's ending ("Kettering", "Wesselsdorf").
-bool Tagger::reachedOnline(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::reachedOnline(qsizetype from, qsizetype to) const
 {
-    if (from < 2 || to - from != 1 || m_words[from - 1].capitalised || hasTownEnding(from)
-        || (m_language == english && hasEnglishTownEnding(m_words[from]))) {
+    if (from < 2 || to - from != 1 || m_words[from - 1].capitalised || m_placeCues.hasTownEnding(from)
+        || (m_language == english && TextReading::hasEnglishTownEnding(m_words[from]))) {
         return false;
     }
     const auto lowerAt = [this](qsizetype k) {
-        return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart) ? lower(m_words[k]) : QStringView();
+        return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart) ? m_reading.lower(m_words[k])
+                                                                               : QStringView();
     };
-    const WordKey& preposition = key(m_words[from - 1]);
+    const WordKey& preposition = m_reading.key(m_words[from - 1]);
     // "Tickets via Ticketbay", "signed via Docuflow", "bezahlt via Paylane": a journey goes via towns the lists
     // know ("via Crewe"), so a lone name none of them holds after "via" is the service something went through.
     if (preposition.text == u"via") {
@@ -867,8 +895,8 @@ bool Tagger::reachedOnline(qsizetype from, qsizetype to) const
     }
     // "Mándame el archivo por WeTransfer": Spanish joins the one written to to its verb, before what is sent.
     static const WordSet sendMe = wordList(u"reachedOnline.sendMe");
-    for (qsizetype k = from - 2; carried && k >= 0 && k >= from - 5 && !closesClause(m_words[k]); --k) {
-        if (sendMe.contains(key(m_words[k]))) {
+    for (qsizetype k = from - 2; carried && k >= 0 && k >= from - 5 && !m_reading.closesClause(m_words[k]); --k) {
+        if (sendMe.contains(m_reading.key(m_words[k]))) {
             return true;
         }
     }
@@ -886,17 +914,17 @@ bool Tagger::reachedOnline(qsizetype from, qsizetype to) const
     bool verb = false;
     for (qsizetype k = from - 2; k >= 0 && k >= from - 4; --k) {
         const Word& w = m_words[k];
-        if ((w.capitalised && !w.sentenceStart && m_profile->capitalsMarkNames) || closesClause(w)) {
+        if ((w.capitalised && !w.sentenceStart && m_profile->capitalsMarkNames) || m_reading.closesClause(w)) {
             return false;
         }
-        if (data.contains(key(w)) || (carried && meetings.contains(key(w)))) {
+        if (data.contains(m_reading.key(w)) || (carried && meetings.contains(m_reading.key(w)))) {
             // "Export the report from Quorbix": what data is taken out of holds it.
-            return carried || verb || verbNear(from, takingVerbs());
+            return carried || verb || m_personVerbs.verbNear(from, PersonVerbs::takingVerbs());
         }
-        if (w.sentenceStart || m_profile->determiners.contains(key(w))) {
+        if (w.sentenceStart || m_profile->determiners.contains(m_reading.key(w))) {
             return false;
         }
-        verb = verb || lying.contains(key(w));
+        verb = verb || lying.contains(m_reading.key(w));
     }
     return false;
 }
@@ -904,7 +932,7 @@ bool Tagger::reachedOnline(qsizetype from, qsizetype to) const
 /// "posez vos congés dans Lucca", "saisissez vos heures dans Tempo": French puts a town after "à" and a
 /// program after "dans", where what is entered lies; "on a distribué des flyers dans Lyon" walks the town.
 /// Spanish forms are filled in "en" a program.
-bool Tagger::enteredInto(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::enteredInto(qsizetype from, qsizetype to) const
 {
     if (from < 2 || to - from != 1 || m_words[from - 1].capitalised) {
         return false;
@@ -913,14 +941,14 @@ bool Tagger::enteredInto(qsizetype from, qsizetype to) const
     // only a name no list knows as a town, after filling in a form or noting hours.
     if (m_language == spanish) {
         static const WordSet filling = wordList(u"enteredInto.filling");
-        return lower(m_words[from - 1]) == u"en" && !m_lexicon.places.contains(key(m_words[from]))
-            && verbNear(from, filling);
+        return m_reading.lower(m_words[from - 1]) == u"en" && !m_lexicon.places.contains(m_reading.key(m_words[from]))
+            && m_personVerbs.verbNear(from, filling);
     }
-    if (m_language != french || lower(m_words[from - 1]) != u"dans") {
+    if (m_language != french || m_reading.lower(m_words[from - 1]) != u"dans") {
         return false;
     }
     static const WordSet entering = wordList(u"enteredInto.entering");
-    return verbNear(from, entering);
+    return m_personVerbs.verbNear(from, entering);
 }
 
 /// Whether the run from `from` to `to` names a product after a town: a template, a theme or an edition
@@ -930,29 +958,30 @@ bool Tagger::enteredInto(qsizetype from, qsizetype to) const
 /// "für Bodensee Bus+, die Fahrplan-App", "Salzburg Takt, the timetable app": a town opening a name of more
 /// capitalised words that the words after its comma call an app names the app; "Graz, die Landeshauptstadt" and
 /// a town alone before "die App" stay the town.
-bool Tagger::calledAnAppAfterward(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::calledAnAppAfterward(qsizetype from, qsizetype to) const
 {
     static const WordSet articles = wordList(u"calledAnAppAfterward.articles");
     static const WordSet apps = wordList(u"calledAnAppAfterward.apps");
     qsizetype end = to;
-    while (end < m_words.size() && end - to < 3 && m_words[end].capitalised && onlyBlanksBetween(end - 1, end)) {
+    while (
+        end < m_words.size() && end - to < 3 && m_words[end].capitalised && m_reading.onlyBlanksBetween(end - 1, end)) {
         ++end;
     }
     if (end == to || end + 1 >= m_words.size() || m_words[from].possessive) {
         return false;
     }
-    const QStringView gap = gapAfter(end - 1);
+    const QStringView gap = m_reading.gapAfter(end - 1);
     if (gap.trimmed() != u"," && gap.trimmed() != u"+,") {
         return false;
     }
-    if (!articles.contains(key(m_words[end])) || m_words[end].capitalised) {
+    if (!articles.contains(m_reading.key(m_words[end])) || m_words[end].capitalised) {
         return false;
     }
-    const QStringView kind = lower(m_words[end + 1]);
-    return apps.contains(key(m_words[end + 1])) || kind.endsWith(u"-app");
+    const QStringView kind = m_reading.lower(m_words[end + 1]);
+    return apps.contains(m_reading.key(m_words[end + 1])) || kind.endsWith(u"-app");
 }
 
-bool Tagger::productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
+bool LookAlikeProducts::productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
 {
     static const WordSet kinds = wordList(u"productNamedAfterTown.kinds");
     // "12 × Oxford shirts", "the Guernsey sweater", "Windsor chairs": clothes, shoes and furniture are sold by
@@ -966,16 +995,16 @@ bool Tagger::productNamedAfterTown(qsizetype from, qsizetype to, bool afterPrepo
     static const WordSet ands = wordList(u"productNamedAfterTown.ands");
     const auto kindAt = [this](qsizetype k, qsizetype after) {
         return k < m_words.size() && !m_words[k].capitalised && m_words[k].start - m_words[after].writtenEnd == 1
-            && kinds.contains(key(m_words[k]));
+            && kinds.contains(m_reading.key(m_words[k]));
     };
     if (m_words[to - 1].possessive) {
         return false;
     }
-    if (to - from == 2 && tiers.contains(key(m_words[to - 1]))) {
+    if (to - from == 2 && tiers.contains(m_reading.key(m_words[to - 1]))) {
         return true;
     }
     if (to - from == 1 && to < m_words.size() && m_words[to].capitalised
-        && m_words[to].start - m_words[from].writtenEnd == 1 && tiers.contains(key(m_words[to]))) {
+        && m_words[to].start - m_words[from].writtenEnd == 1 && tiers.contains(m_reading.key(m_words[to]))) {
         return true;
     }
     if (calledAnAppAfterward(from, to)) {
@@ -987,12 +1016,13 @@ bool Tagger::productNamedAfterTown(qsizetype from, qsizetype to, bool afterPrepo
         return false;
     }
     if (m_profile->capitalsMarkNames && from > 0 && !m_words[from - 1].capitalised
-        && kinds.contains(key(m_words[from - 1])) && m_words[from].start - m_words[from - 1].writtenEnd == 1
+        && kinds.contains(m_reading.key(m_words[from - 1])) && m_words[from].start - m_words[from - 1].writtenEnd == 1
         && m_language != english) {
         return true;
     }
     if (!m_profile->capitalsMarkNames && from > 0 && m_words[from].start - m_words[from - 1].writtenEnd == 1
-        && (germanKinds.contains(key(m_words[from - 1])) || namesAKindOfGoods(lower(m_words[from - 1])))) {
+        && (germanKinds.contains(m_reading.key(m_words[from - 1]))
+            || LookAlikeRoomsAndItems::namesAKindOfGoods(m_reading.lower(m_words[from - 1])))) {
         return true;
     }
     // "el servidor Castilla", "le projet Bretagne": French and Spanish say where with a preposition ("el
@@ -1002,30 +1032,33 @@ bool Tagger::productNamedAfterTown(qsizetype from, qsizetype to, bool afterPrepo
     if ((m_language == spanish || m_language == french) && from >= 2 && !m_words[from - 1].capitalised
         && m_words[from].start - m_words[from - 1].writtenEnd == 1
         && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
-        && m_profile->determiners.contains(key(m_words[from - 2]))
-        && (spellingsOf(m_words[from - 1]) & (m_language == spanish ? quint8(spanishWord) : quint8(frenchWord)))
-        && !m_profile->placeCues.contains(key(m_words[from - 1])) && !kindsOfPlace().contains(key(m_words[from - 1]))
-        && !travelWords().contains(key(m_words[from - 1])) && !isStreetName(m_words[from - 1])
-        && !addressNouns().contains(key(m_words[from - 1]))
-        && !m_profile->organizationCues.contains(key(m_words[from - 1]))) {
+        && m_profile->determiners.contains(m_reading.key(m_words[from - 2]))
+        && (m_reading.spellingsOf(m_words[from - 1])
+            & (m_language == spanish ? quint8(spanishWord) : quint8(frenchWord)))
+        && !m_profile->placeCues.contains(m_reading.key(m_words[from - 1]))
+        && !PlaceCues::kindsOfPlace().contains(m_reading.key(m_words[from - 1]))
+        && !PlaceCues::travelWords().contains(m_reading.key(m_words[from - 1]))
+        && !m_addressRules.isStreetName(m_words[from - 1])
+        && !AddressRules::addressNouns().contains(m_reading.key(m_words[from - 1]))
+        && !m_profile->organizationCues.contains(m_reading.key(m_words[from - 1]))) {
         return true;
     }
     if (kindAt(to, to - 1)) {
         return true;
     }
     if (m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
-        && m_words[to].start - m_words[to - 1].writtenEnd == 1 && goods.contains(key(m_words[to]))) {
+        && m_words[to].start - m_words[to - 1].writtenEnd == 1 && goods.contains(m_reading.key(m_words[to]))) {
         return true;
     }
     // "die Themes Lübeck und Potsdam", "les modèles Lyon et Nantes": the names a conjunction joins to a product's
     // are products too.
-    if (to - from == 1 && from >= 2 && !m_words[from - 1].capitalised && ands.contains(key(m_words[from - 1]))
+    if (to - from == 1 && from >= 2 && !m_words[from - 1].capitalised && ands.contains(m_reading.key(m_words[from - 1]))
         && m_words[from - 2].capitalised && !m_words[from - 2].possessive
         && productNamedAfterTown(from - 2, from - 1, false)) {
         return true;
     }
     // "the Berlin and Vienna templates": the kind stands after the last of the names it joins.
-    return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
+    return to + 2 < m_words.size() && !m_words[to].capitalised && ands.contains(m_reading.key(m_words[to]))
         && m_words[to + 1].capitalised && kindAt(to + 2, to + 1);
 }
 
@@ -1036,7 +1069,7 @@ bool Tagger::productNamedAfterTown(qsizetype from, qsizetype to, bool afterPrepo
 /// street, a station, a town hall, a region or a province opens the town's own name or an address's ("Puerto de
 /// la Cruz", "Calle de Alcalá", "Ayuntamiento de Getafe", "Provincia de Cádiz"), a town or a given name another
 /// town's ("Alcalá de Henares", "Santiago de Chile").
-bool Tagger::townClosesAThingsName(qsizetype from) const
+bool LookAlikeProducts::townClosesAThingsName(qsizetype from) const
 {
     if ((m_language != french && m_language != spanish) || from < 2) {
         return false;
@@ -1046,61 +1079,61 @@ bool Tagger::townClosesAThingsName(qsizetype from) const
     const Word& of = m_words[from - 1];
     const Word& head = m_words[from - 2];
     const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
-    if (of.capitalised || !ofWords.contains(key(of)) || (!elided && m_words[from].start - of.writtenEnd != 1)
+    if (of.capitalised || !ofWords.contains(m_reading.key(of)) || (!elided && m_words[from].start - of.writtenEnd != 1)
         || of.start - head.writtenEnd != 1 || !head.capitalised || head.text.size() < 3) {
         return false;
     }
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
-    const WordKey& lowerHead = key(head);
+    const WordKey& lowerHead = m_reading.key(head);
     // The word as the dictionary holds it: a Spanish plural it knows only by its plain form opens towns too
     // ("Cuacos de Yuste").
     return (WordDictionary::shipped().spellings(lowerHead.hash) & common[std::size_t(m_language)]) != 0
-        && !openPlaces.contains(lowerHead) && !kindsOfPlace().contains(lowerHead)
+        && !openPlaces.contains(lowerHead) && !PlaceCues::kindsOfPlace().contains(lowerHead)
         && !m_profile->placeCues.contains(lowerHead) && !m_lexicon.places.contains(lowerHead)
-        && !m_lexicon.worldPlaces.contains(lowerHead) && !m_lexicon.given.contains(lowerHead) && !isHeadWord(head)
-        && !isStop(head) && !departments().contains(lowerHead);
+        && !m_lexicon.worldPlaces.contains(lowerHead) && !m_lexicon.given.contains(lowerHead)
+        && !m_reading.isHeadWord(head) && !m_reading.isStop(head) && !TextReading::departments().contains(lowerHead);
 }
 
 /// Whether the run `from` to `to`, a listed town after an article or a possessive, describes the thing the word
 /// after it names: "the Lisbon pricing tier", "the Monaco editor", "our Kensington lock". A town before a noun
 /// says where the premises, the people or the journey are ("the Leeds office", "our Bristol team", "the York
 /// train"); before anything else it names a product, a plan or a feature after the town.
-bool Tagger::namesAThingOfATown(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::namesAThingOfATown(qsizetype from, qsizetype to) const
 {
     if (m_language != english || from < 1 || to >= m_words.size()
         || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)
-        || !m_profile->determiners.contains(key(m_words[from - 1])) || m_words[to].capitalised
+        || !m_profile->determiners.contains(m_reading.key(m_words[from - 1])) || m_words[to].capitalised
         || m_words[to].start - m_words[to - 1].writtenEnd != 1 || m_words[to - 1].possessive) {
         return false;
     }
-    return !townNouns().contains(key(m_words[to]));
+    return !PlaceCues::townNouns().contains(m_reading.key(m_words[to]));
 }
 
 /// Whether the sentence around the run `from` to `to`, which stands after no place's preposition, speaks of the
 /// kind of product teams name after towns: "The Hamilton template is the default; Ashford and Windsor stay for old
 /// accounts", "Le thème Nantes remplace Lille". A town the sentence goes to or is in keeps its preposition.
-bool Tagger::amongProductsNamedAfterTowns(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::amongProductsNamedAfterTowns(qsizetype from, qsizetype to) const
 {
     static const WordSet kinds = wordList(u"amongProductsNamedAfterTowns.kinds");
     static const WordSet ands = wordList(u"amongProductsNamedAfterTowns.ands");
-    if (to < m_words.size() && !m_words[to].capitalised && townNouns().contains(key(m_words[to]))
-        && !ands.contains(key(m_words[to]))) {
+    if (to < m_words.size() && !m_words[to].capitalised && PlaceCues::townNouns().contains(m_reading.key(m_words[to]))
+        && !ands.contains(m_reading.key(m_words[to]))) {
         return false;
     }
     // The sentence, and no further than twelve words either side: a long text without full stops is no sentence.
     for (qsizetype k = from - 1; k >= 0 && k >= from - 12; --k) {
-        if (kinds.contains(key(m_words[k]))) {
+        if (kinds.contains(m_reading.key(m_words[k]))) {
             return true;
         }
         // A semicolon or a colon opens a clause of the same sentence, which the capital after it does not end.
         if (m_words[k].sentenceStart
-            && (k == 0 || !semicolonOrColonBetween(m_words[k - 1].writtenEnd, m_words[k].start))) {
+            && (k == 0 || !m_reading.semicolonOrColonBetween(m_words[k - 1].writtenEnd, m_words[k].start))) {
             break;
         }
     }
     for (qsizetype k = to; k < m_words.size() && k < to + 12 && !m_words[k].sentenceStart; ++k) {
-        if (kinds.contains(key(m_words[k]))) {
+        if (kinds.contains(m_reading.key(m_words[k]))) {
             return true;
         }
     }
@@ -1108,7 +1141,7 @@ bool Tagger::amongProductsNamedAfterTowns(qsizetype from, qsizetype to) const
 }
 
 /// Whether the text from `start` to `end` stands between quotes of its own: "\"Cardiff\"", "«Lyon»", "‘Oslo’".
-bool Tagger::quotedAlone(qsizetype start, qsizetype end) const
+bool LookAlikeProducts::quotedAlone(qsizetype start, qsizetype end) const
 {
     if (start < 1 || end >= m_text.size()) {
         return false;
@@ -1125,22 +1158,22 @@ bool Tagger::quotedAlone(qsizetype start, qsizetype end) const
 
 /// "Ask Siri or Alexa", "Tell Alexa or Cortana": a lone given name listed beside a product is that
 /// product's name too. The product must be no given name itself ("Sarah or Alexa" are people).
-bool Tagger::besideProductInList(qsizetype at) const
+bool LookAlikeProducts::besideProductInList(qsizetype at) const
 {
     const Lexicon& l = m_lexicon;
     static const WordSet conjunctions = wordList(u"besideProductInList.conjunctions");
     const auto product = [&](qsizetype k) {
-        return k >= 0 && k < m_words.size() && m_words[k].capitalised && l.neverNames.contains(key(m_words[k]))
-            && !l.given.contains(key(m_words[k]));
+        return k >= 0 && k < m_words.size() && m_words[k].capitalised
+            && l.neverNames.contains(m_reading.key(m_words[k])) && !l.given.contains(m_reading.key(m_words[k]));
     };
-    if ((at >= 2 && conjunctions.contains(key(m_words[at - 1])) && product(at - 2))
-        || (at + 2 < m_words.size() && conjunctions.contains(key(m_words[at + 1])) && product(at + 2))) {
+    if ((at >= 2 && conjunctions.contains(m_reading.key(m_words[at - 1])) && product(at - 2))
+        || (at + 2 < m_words.size() && conjunctions.contains(m_reading.key(m_words[at + 1])) && product(at + 2))) {
         return true;
     }
     // "covers Pascal, Ada and Haskell": a longer list is of products when one of its members is a product
     // that names no firm, though a rare given name may be spelt like it.
     const auto onlyProduct = [&](qsizetype k) {
-        const WordKey& w = key(m_words[k]);
+        const WordKey& w = m_reading.key(m_words[k]);
         return l.neverNames.contains(w) && !l.organizations.contains(w)
             && (!l.given.contains(w) || l.rareGiven.contains(w));
     };
@@ -1157,7 +1190,7 @@ bool Tagger::besideProductInList(qsizetype at) const
             qsizetype next = -1;
             if (gap == u"," && m_words[k + step].capitalised) {
                 next = k + step;
-            } else if (gap.isEmpty() && conjunctions.contains(key(m_words[k + step])) && k + 2 * step >= 0
+            } else if (gap.isEmpty() && conjunctions.contains(m_reading.key(m_words[k + step])) && k + 2 * step >= 0
                 && k + 2 * step < m_words.size() && m_words[k + 2 * step].capitalised) {
                 next = k + 2 * step;
             }
@@ -1175,44 +1208,45 @@ bool Tagger::besideProductInList(qsizetype at) const
 
 /// Whether the lone name at word `k`, after an article or a possessive, is what a machine does: parked, charging,
 /// leaking, running or not starting.
-bool Tagger::runsAsAMachine(qsizetype k) const
+bool LookAlikeProducts::runsAsAMachine(qsizetype k) const
 {
     static const WordSet owners = wordList(u"runsAsAMachine.owners");
     static const WordSet running = wordList(u"runsAsAMachine.running");
     // "Der Audi von Hartmut", "la Renault de Pierre", "el Seat de Marta": the car someone owns, by their given
     // name.
     static const WordSet ofSomeone = wordList(u"runsAsAMachine.ofSomeone");
-    if (k >= 1 && k + 2 < m_words.size() && articles().contains(key(m_words[k - 1])) && !m_words[k].possessive
-        && !m_words[k + 1].capitalised && ofSomeone.contains(key(m_words[k + 1])) && m_words[k + 2].capitalised
-        && m_lexicon.given.contains(key(m_words[k + 2])) && !m_lexicon.givenWords.contains(key(m_words[k + 2]))
+    if (k >= 1 && k + 2 < m_words.size() && TextReading::articles().contains(m_reading.key(m_words[k - 1]))
+        && !m_words[k].possessive && !m_words[k + 1].capitalised && ofSomeone.contains(m_reading.key(m_words[k + 1]))
+        && m_words[k + 2].capitalised && m_lexicon.given.contains(m_reading.key(m_words[k + 2]))
+        && !m_lexicon.givenWords.contains(m_reading.key(m_words[k + 2]))
         && (k + 3 >= m_words.size() || !m_words[k + 3].capitalised)
         && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)) {
         return true;
     }
     static const WordSet negations = wordList(u"runsAsAMachine.negations");
-    if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || !owners.contains(key(m_words[k - 1]))
-        || m_words[k].possessive) {
+    if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
+        || !owners.contains(m_reading.key(m_words[k - 1])) || m_words[k].possessive) {
         return false;
     }
     qsizetype at = k + 1;
-    if (at < m_words.size() && !m_words[at].capitalised && negations.contains(key(m_words[at]))) {
+    if (at < m_words.size() && !m_words[at].capitalised && negations.contains(m_reading.key(m_words[at]))) {
         ++at;
     }
     if (at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
-        && running.contains(key(m_words[at]))) {
+        && running.contains(m_reading.key(m_words[at]))) {
         return true;
     }
     // "The Tesla in the car park has been charging since Monday": where the car stands, then what it does.
     static const WordSet standing = wordList(u"runsAsAMachine.standing");
     static const WordSet charging = wordList(u"runsAsAMachine.charging");
-    if (m_language != english || at >= m_words.size() || !standing.contains(key(m_words[at]))) {
+    if (m_language != english || at >= m_words.size() || !standing.contains(m_reading.key(m_words[at]))) {
         return false;
     }
     for (qsizetype w = at + 1; w < m_words.size() && w <= at + 7; ++w) {
-        if (m_words[w].capitalised || closesClause(m_words[w - 1])) {
+        if (m_words[w].capitalised || m_reading.closesClause(m_words[w - 1])) {
             return false;
         }
-        if (charging.contains(key(m_words[w]))) {
+        if (charging.contains(m_reading.key(m_words[w]))) {
             return true;
         }
     }
@@ -1221,27 +1255,27 @@ bool Tagger::runsAsAMachine(qsizetype k) const
 
 /// Whether the run `from` to `to`, which no list knows as a place and which has no English town's ending, stands
 /// in a clause that speaks of software: its access, sign-in, sync, updates, bugs and guides.
-bool Tagger::programInSoftwareClause(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::programInSoftwareClause(qsizetype from, qsizetype to) const
 {
     const Lexicon& l = m_lexicon;
     if (!m_profile->capitalsMarkNames || to - from > 2 || m_words[to - 1].possessive) {
         return false;
     }
     for (qsizetype k = from; k < to; ++k) {
-        const WordKey& w = key(m_words[k]);
+        const WordKey& w = m_reading.key(m_words[k]);
         if (l.places.contains(w) || l.worldPlaces.contains(w) || l.placeWords.contains(w) || l.given.contains(w)
             || l.family.contains(w)) {
             return false;
         }
     }
-    if (hasEnglishTownEnding(m_words[from]) || hasEnglishTownEnding(m_words[to - 1])) {
+    if (TextReading::hasEnglishTownEnding(m_words[from]) || TextReading::hasEnglishTownEnding(m_words[to - 1])) {
         return false;
     }
     // "la app marca micros que nunca pasan por Tiquipaya", "no encuentra paradas en Sacaba": where buses pass or
     // stop, an app's review or not, is a town or a district; no program has stops.
     static const WordSet stops = wordList(u"programInSoftwareClause.stops");
-    if (from >= 2 && m_profile->placePrepositions.contains(key(m_words[from - 1]))
-        && stops.contains(key(m_words[from - 2]))) {
+    if (from >= 2 && m_profile->placePrepositions.contains(m_reading.key(m_words[from - 1]))
+        && stops.contains(m_reading.key(m_words[from - 2]))) {
         return false;
     }
     return speaksOfSoftware(from, to);
@@ -1249,7 +1283,7 @@ bool Tagger::programInSoftwareClause(qsizetype from, qsizetype to) const
 
 /// Whether the clause around the run `from` to `to` speaks of software: its access, sign-in, sync, updates, bugs
 /// and guides, or what one keeps in a program.
-bool Tagger::speaksOfSoftware(qsizetype from, qsizetype to) const
+bool LookAlikeProducts::speaksOfSoftware(qsizetype from, qsizetype to) const
 {
     static const WordSet software = wordList(u"speaksOfSoftware.software");
     // What one keeps, opens and finds in a program, which a town holds none of: "comments in Drafto on the
@@ -1257,7 +1291,7 @@ bool Tagger::speaksOfSoftware(qsizetype from, qsizetype to) const
     static const WordSet kept = wordList(u"speaksOfSoftware.kept");
     // The clause before the name, back to its sentence's start and no further than eight words.
     for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
-        if (software.contains(key(m_words[k])) || kept.contains(key(m_words[k]))) {
+        if (software.contains(m_reading.key(m_words[k])) || kept.contains(m_reading.key(m_words[k]))) {
             return true;
         }
         if (m_words[k].sentenceStart) {
@@ -1266,7 +1300,7 @@ bool Tagger::speaksOfSoftware(qsizetype from, qsizetype to) const
     }
     // And the clause after it, to the sentence's end and no further than six words.
     for (qsizetype k = to; k < m_words.size() && k < to + 6 && !m_words[k].sentenceStart; ++k) {
-        if (software.contains(key(m_words[k])) || kept.contains(key(m_words[k]))) {
+        if (software.contains(m_reading.key(m_words[k])) || kept.contains(m_reading.key(m_words[k]))) {
             return true;
         }
     }

@@ -1,30 +1,33 @@
-#include "detector/Tagger.h"
+#include "detector/LookAlikeRoomsAndItems.h"
+#include "detector/LookAlikeProducts.h"
+#include "detector/OrganisationCues.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// "Meeting room Brunel is double-booked; I've moved us to Turing", "ist die Spree frei? Ich brauch einen Raum",
 /// "the screen's dead, Arran is taken and Iona only fits one": where a line speaks of a room or what it holds and
 /// of whether it is free, taken or booked, a lone name of a place given or taken there is another room, read as
 /// a town or as someone named like the island. A town the lists know after its preposition ("a room in Porto is
 /// booked") and a name before the noun it qualifies ("the Leeds office is free") stay.
-void Tagger::dropRoomsALineOffers(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropRoomsALineOffers(QList<NameToken>& out) const
 {
     static const WordSet rooms = wordList(u"dropRoomsALineOffers.rooms");
     static const WordSet availability = wordList(u"dropRoomsALineOffers.availability");
     // A text that writes no room's word offers none: its lines are not read for one around every place.
-    static const std::vector<quint64> roomCues = hashesOf(rooms);
-    const bool roomsWritten = mayWriteAnyOf(roomCues);
+    static const std::vector<quint64> roomCues = TextReading::hashesOf(rooms);
+    const bool roomsWritten = m_reading.mayWriteAnyOf(roomCues);
     const Lexicon& l = m_lexicon;
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
-            || (k > 0 && isTitle(m_words[k - 1]))) {
+            || (k > 0 && m_reading.isTitle(m_words[k - 1]))) {
             return false;
         }
         const Word& w = m_words[k];
-        const bool listedPlace = l.places.contains(key(w)) || l.worldPlaces.contains(key(w));
+        const bool listedPlace = l.places.contains(m_reading.key(w)) || l.worldPlaces.contains(m_reading.key(w));
         const NameTag tag = t.hypotheses.first().tag;
         if (tag != NameTag::placeName && !(tag == NameTag::personalName && listedPlace)) {
             return false;
@@ -32,16 +35,16 @@ void Tagger::dropRoomsALineOffers(QList<NameToken>& out) const
         if (inTheRoomOfAFurnishing(k)) {
             return true;
         }
-        if (listedPlace && k > 0 && m_profile->placePrepositions.contains(key(m_words[k - 1]))) {
+        if (listedPlace && k > 0 && m_profile->placePrepositions.contains(m_reading.key(m_words[k - 1]))) {
             return false;
         }
         if (k + 1 < m_words.size() && !m_words[k + 1].capitalised && m_words[k + 1].start == w.writtenEnd + 1
-            && (spellingsOf(m_words[k + 1]) & englishWord) != 0 && m_language == english
-            && !m_profile->stopWords.contains(key(m_words[k + 1]))) {
+            && (m_reading.spellingsOf(m_words[k + 1]) & englishWord) != 0 && m_language == english
+            && !m_profile->stopWords.contains(m_reading.key(m_words[k + 1]))) {
             return false;
         }
-        return (roomsWritten && saidNearOnItsLine(k, rooms) && saidNearOnItsLine(k, availability))
-            || saidToBeFreeOrTaken(k, listedPlace);
+        return (roomsWritten && m_reading.saidNearOnItsLine(k, rooms) && m_reading.saidNearOnItsLine(k, availability))
+            || m_personVerbs.saidToBeFreeOrTaken(k, listedPlace);
     });
 }
 
@@ -49,7 +52,7 @@ void Tagger::dropRoomsALineOffers(QList<NameToken>& out) const
 /// Daisy for the interviews": what one books for a call or holds all morning is a room, named like a town, a
 /// view or someone. Only right after the verb and right before the meeting or the stretch of the day; "book
 /// Dr Okafor for a check-up" and "has Anna on the call" name someone.
-void Tagger::dropRoomsHeldForAMeeting(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropRoomsHeldForAMeeting(QList<NameToken>& out) const
 {
     static const WordSet holding = wordList(u"dropRoomsHeldForAMeeting.holding");
     static const WordSet owners = wordList(u"dropRoomsHeldForAMeeting.owners");
@@ -60,50 +63,52 @@ void Tagger::dropRoomsHeldForAMeeting(QList<NameToken>& out) const
         return;
     }
     const auto heldFor = [&](qsizetype to) {
-        if (to + 1 >= m_words.size() || !onlyBlanksBetween(to - 1, to) || m_words[to].capitalised) {
+        if (to + 1 >= m_words.size() || !m_reading.onlyBlanksBetween(to - 1, to) || m_words[to].capitalised) {
             return false;
         }
-        const QStringView after = lower(m_words[to]);
+        const QStringView after = m_reading.lower(m_words[to]);
         qsizetype r = to + 1;
         if (after == u"all") {
-            return stretches.contains(key(m_words[r]));
+            return stretches.contains(m_reading.key(m_words[r]));
         }
         if (after != u"for") {
             return false;
         }
-        if (owners.contains(key(m_words[r])) && r + 1 < m_words.size()) {
+        if (owners.contains(m_reading.key(m_words[r])) && r + 1 < m_words.size()) {
             ++r;
         }
-        if (whole.contains(key(m_words[r])) && r + 1 < m_words.size()) {
-            return stretches.contains(key(m_words[r + 1]));
+        if (whole.contains(m_reading.key(m_words[r])) && r + 1 < m_words.size()) {
+            return stretches.contains(m_reading.key(m_words[r + 1]));
         }
-        return meetings.contains(key(m_words[r]));
+        return meetings.contains(m_reading.key(m_words[r]));
     };
     out.removeIf([&](const NameToken& t) {
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (t.hypotheses.isEmpty() || from < 1 || from >= to || to - from > 3 || m_words[from].start != t.start
             || m_words[to - 1].end != t.end) {
             return false;
         }
         const Word& verb = m_words[from - 1];
-        return !verb.capitalised && holding.contains(key(verb)) && onlyBlanksBetween(from - 1, from) && heldFor(to);
+        return !verb.capitalised && holding.contains(m_reading.key(verb)) && m_reading.onlyBlanksBetween(from - 1, from)
+            && heldFor(to);
     });
 }
 
 /// "the mug on the desk in Knocknarea", "my seat by the window in Belvedere": what stands in a room, named with
 /// its article just before "in", places word `k` as the room holding it; a town holds offices and streets, not
 /// one desk or one window of them. A well-known town ("the desk in Leeds") is where the office is.
-bool Tagger::inTheRoomOfAFurnishing(qsizetype k) const
+bool LookAlikeRoomsAndItems::inTheRoomOfAFurnishing(qsizetype k) const
 {
     static const WordSet furnishings = wordList(u"inTheRoomOfAFurnishing.furnishings");
     static const WordSet determiners = wordList(u"inTheRoomOfAFurnishing.determiners");
-    if (m_language != english || k < 3 || lower(m_words[k - 1]) != u"in" || !onlyBlanksBetween(k - 1, k)
-        || !onlyBlanksBetween(k - 2, k - 1) || !onlyBlanksBetween(k - 3, k - 2)) {
+    if (m_language != english || k < 3 || m_reading.lower(m_words[k - 1]) != u"in"
+        || !m_reading.onlyBlanksBetween(k - 1, k) || !m_reading.onlyBlanksBetween(k - 2, k - 1)
+        || !m_reading.onlyBlanksBetween(k - 3, k - 2)) {
         return false;
     }
-    return furnishings.contains(key(m_words[k - 2])) && !m_words[k - 2].capitalised
-        && determiners.contains(key(m_words[k - 3])) && !m_lexicon.places.contains(key(m_words[k]));
+    return furnishings.contains(m_reading.key(m_words[k - 2])) && !m_words[k - 2].capitalised
+        && determiners.contains(m_reading.key(m_words[k - 3])) && !m_lexicon.places.contains(m_reading.key(m_words[k]));
 }
 
 /// "Rooms: Corrib for interviews, Clare for the sales call", "Salles : Marianne pour le comité, Colette pour la
@@ -111,9 +116,9 @@ bool Tagger::inTheRoomOfAFurnishing(qsizetype k) const
 /// after a river, a town or someone, and what each is for. Only an item of the list, right after the label, a
 /// comma or a conjunction, and followed by what it is for, its state or the next item; "Rooms: Anna has booked
 /// Elbe" keeps the one who acts.
-void Tagger::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
 {
-    if (!hasColon()) {
+    if (!m_personContexts.hasColon()) {
         return;
     }
     static const WordSet roomLabels = wordList(u"dropRoomsListedUnderTheirLabel.roomLabels");
@@ -122,14 +127,14 @@ void Tagger::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
     static const WordSet holdingVerbs = wordList(u"dropRoomsListedUnderTheirLabel.holdingVerbs");
     constexpr qsizetype labelReach = 40;
     const auto labelledRooms = [&](qsizetype start) {
-        const qsizetype lineStart = lineAround(start).first;
+        const qsizetype lineStart = m_reading.lineAround(start).first;
         const qsizetype colon
             = indexOfChar(QStringView(m_text).first(std::min(start, lineStart + labelReach + 1)), u':', lineStart);
         if (colon < 0) {
             return false;
         }
-        for (qsizetype k = wordAt(lineStart); k < m_words.size() && m_words[k].end <= colon; ++k) {
-            if (roomLabels.contains(key(m_words[k]))) {
+        for (qsizetype k = m_reading.wordAt(lineStart); k < m_words.size() && m_words[k].end <= colon; ++k) {
+            if (roomLabels.contains(m_reading.key(m_words[k]))) {
                 return true;
             }
         }
@@ -139,9 +144,10 @@ void Tagger::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty()) {
             return false;
         }
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
-        if (from >= to || to - from > 3 || m_words[from].start != t.start || (from > 0 && isTitle(m_words[from - 1]))) {
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
+        if (from >= to || to - from > 3 || m_words[from].start != t.start
+            || (from > 0 && m_reading.isTitle(m_words[from - 1]))) {
             return false;
         }
         // An item: after the label's colon, a comma, a semicolon or a conjunction.
@@ -150,7 +156,7 @@ void Tagger::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
         // "Benbulben (big screen), The Lookout (quiet)": an item may follow the last one's note in brackets.
         const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
             || (from > 0 && gap.isEmpty() && !m_words[from - 1].capitalised
-                && joiners.contains(key(m_words[from - 1])));
+                && joiners.contains(m_reading.key(m_words[from - 1])));
         if (!item) {
             return false;
         }
@@ -159,12 +165,14 @@ void Tagger::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
         const qsizetype next = to < m_words.size() ? m_words[to].start : m_text.size();
         const QStringView rest = trim(QStringView(m_text).sliced(after, next - after));
         // "Leven has the board meeting": a room holds a meeting as it holds a state; "Anna has booked Elbe" acts.
-        const bool holds = to + 1 < m_words.size() && holdingVerbs.contains(key(m_words[to]))
-            && onlyBlanksBetween(to, to + 1) && articles().contains(key(m_words[to + 1]));
+        const bool holds = to + 1 < m_words.size() && holdingVerbs.contains(m_reading.key(m_words[to]))
+            && m_reading.onlyBlanksBetween(to, to + 1)
+            && TextReading::articles().contains(m_reading.key(m_words[to + 1]));
         const bool followed = rest.startsWith(u'(') || rest == u"," || rest == u";" || rest == u"."
             || rest.contains(u'\n') || (to == m_words.size() && rest.isEmpty())
             || (rest.isEmpty() && to < m_words.size() && !m_words[to].capitalised
-                && (purposes.contains(key(m_words[to])) || joiners.contains(key(m_words[to])) || holds));
+                && (purposes.contains(m_reading.key(m_words[to])) || joiners.contains(m_reading.key(m_words[to]))
+                    || holds));
         return followed && labelledRooms(t.start);
     });
 }
@@ -173,13 +181,13 @@ void Tagger::dropRoomsListedUnderTheirLabel(QList<NameToken>& out) const
 /// Drucker Gustav": the name one gives a room, a machine or a pet is its nickname, however someone's or a town's
 /// it reads. Every item of the list the verb and the thing open; a name given to someone ("call the plumber Mr
 /// Hughes") and someone of a clause about the thing ("call the office Anna runs") stay.
-void Tagger::dropNamesARoomIsGiven(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropNamesARoomIsGiven(QList<NameToken>& out) const
 {
     static const WordSet naming = wordList(u"dropNamesARoomIsGiven.naming");
     static const WordSet determiners = wordList(u"dropNamesARoomIsGiven.determiners");
     static const WordSet places = wordList(u"dropNamesARoomIsGiven.places");
-    static const std::vector<quint64> cues = hashesOf(places);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(places);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     const auto tagOf = [](const NameToken& t) {
@@ -188,38 +196,39 @@ void Tagger::dropNamesARoomIsGiven(QList<NameToken>& out) const
     std::vector<bool> drop(std::size_t(out.size()), false);
     qsizetype head = 0;
     for (qsizetype n = 0; n < out.size(); ++n) {
-        if (n == 0 || !listedBeside(out[n - 1].end, out[n].start)) {
+        if (n == 0 || !m_personContexts.listedBeside(out[n - 1].end, out[n].start)) {
             head = n;
         }
         if (tagOf(out[n]) == NameTag::other) {
             continue;
         }
-        const qsizetype first = wordAt(out[head].start);
+        const qsizetype first = m_reading.wordAt(out[head].start);
         if (first < 3 || first >= m_words.size() || m_words[first].start != out[head].start) {
             continue;
         }
         // The thing's word, one or two ("the meeting rooms"), after its determiner and the verb.
         qsizetype k = first - 1;
-        if (m_words[k].capitalised || !places.contains(key(m_words[k]))) {
+        if (m_words[k].capitalised || !places.contains(m_reading.key(m_words[k]))) {
             continue;
         }
-        if (k >= 1 && places.contains(key(m_words[k - 1])) && !m_words[k - 1].capitalised) {
+        if (k >= 1 && places.contains(m_reading.key(m_words[k - 1])) && !m_words[k - 1].capitalised) {
             --k;
         }
-        if (k < 2 || !determiners.contains(key(m_words[k - 1]))) {
+        if (k < 2 || !determiners.contains(m_reading.key(m_words[k - 1]))) {
             continue;
         }
         qsizetype verb = k - 2;
         // "Spanish "llamamos a la sala": the "a" before the thing.
-        if (lower(m_words[verb]) == u"a" && verb >= 1 && m_language == spanish) {
+        if (m_reading.lower(m_words[verb]) == u"a" && verb >= 1 && m_language == spanish) {
             --verb;
         }
         // "call the office Anna runs": English leaves out the "that" of a clause about someone.
-        const qsizetype last = wordAt(out[n].end) - 1;
+        const qsizetype last = m_reading.wordAt(out[n].end) - 1;
         const bool clauseAfter = m_language == english && last >= 0 && last + 1 < m_words.size()
             && !m_words[last + 1].capitalised && m_words[last].writtenEnd + 1 == m_words[last + 1].start
-            && !m_profile->stopWords.contains(key(m_words[last + 1]));
-        drop[std::size_t(n)] = !clauseAfter && !m_words[verb].capitalised && naming.contains(key(m_words[verb]));
+            && !m_profile->stopWords.contains(m_reading.key(m_words[last + 1]));
+        drop[std::size_t(n)]
+            = !clauseAfter && !m_words[verb].capitalised && naming.contains(m_reading.key(m_words[verb]));
     }
     qsizetype n = 0;
     out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
@@ -229,14 +238,15 @@ void Tagger::dropNamesARoomIsGiven(QList<NameToken>& out) const
 /// 89 €": common words each followed by its price, on a line that prices more than one thing, are the goods, the
 /// plans and the add-ons of a price list. Only words no list holds as names; "Hollybank Bakery £400, Crumb &
 /// Co £350" quotes firms.
-void Tagger::dropItemsOfAPriceList(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropItemsOfAPriceList(QList<NameToken>& out) const
 {
     constexpr quint8 anyWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
-        return w.capitalised && !w.possessive && (spellingsOf(w) & anyWord) != 0 && !isSuffix(w)
-            && !l.given.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
-            && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        return w.capitalised && !w.possessive && (m_reading.spellingsOf(w) & anyWord) != 0 && !m_reading.isSuffix(w)
+            && !l.given.contains(m_reading.key(w)) && !l.family.contains(m_reading.key(w))
+            && !l.places.contains(m_reading.key(w)) && !l.worldPlaces.contains(m_reading.key(w))
+            && !l.organizations.contains(m_reading.key(w));
     };
     const auto isCurrency = [](QChar c) {
         return c == u'\u20ac' || c == u'\u00a3' || c == u'$';
@@ -265,7 +275,7 @@ void Tagger::dropItemsOfAPriceList(QList<NameToken>& out) const
     qsizetype countedLine = -1;
     int prices = 0;
     const auto pricesOnLine = [&](qsizetype at) {
-        const auto [start, end] = lineAround(at);
+        const auto [start, end] = m_reading.lineAround(at);
         if (countedLine != start) {
             countedLine = start;
             prices = 0;
@@ -276,8 +286,8 @@ void Tagger::dropItemsOfAPriceList(QList<NameToken>& out) const
         return prices;
     };
     out.removeIf([&](const NameToken& t) {
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (t.hypotheses.isEmpty() || from >= to || to > m_words.size() || to - from > 3
             || m_words[from].start != t.start || m_words[to - 1].end != t.end
             || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
@@ -294,7 +304,7 @@ void Tagger::dropItemsOfAPriceList(QList<NameToken>& out) const
 /// the gram is a product, whatever name, town or firm it is called after. Only a count right before the name,
 /// or a count and a measure and "of" before it, or a weight or a strength in brackets right after; "four Google
 /// engineers" counts the engineers, and a share ("Anna (40%)") is no strength.
-void Tagger::dropGoodsMeasuredOut(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropGoodsMeasuredOut(QList<NameToken>& out) const
 {
     static const WordSet counts = wordList(u"dropGoodsMeasuredOut.counts");
     // A measure takes a single count too: "a jar of", "une bouteille de", "una caja de".
@@ -308,41 +318,42 @@ void Tagger::dropGoodsMeasuredOut(QList<NameToken>& out) const
     static const WordSet links = wordList(u"dropGoodsMeasuredOut.links");
     const auto isCount = [&](qsizetype k) {
         const Word& w = m_words[k];
-        return !w.capitalised && (counts.contains(key(w)) || std::all_of(w.text.begin(), w.text.end(), [](QChar c) {
-            return c.isDigit();
-        }));
+        return !w.capitalised
+            && (counts.contains(m_reading.key(w))
+                || std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isDigit(); }));
     };
     // Figures count a measure ("3 boxes of"); before a name they are a postcode or a score ("4020 Linz", "2–1
     // Ringwood Rovers"), so a name is counted in words.
     const auto countedWord = [&](qsizetype k, bool figures) {
-        return k >= 1 && onlyBlanksBetween(k - 1, k) && isCount(k - 1)
-            && (figures || counts.contains(key(m_words[k - 1])))
-            && !(k >= 2 && !m_words[k - 2].capitalised && hours.contains(key(m_words[k - 2])));
+        return k >= 1 && m_reading.onlyBlanksBetween(k - 1, k) && isCount(k - 1)
+            && (figures || counts.contains(m_reading.key(m_words[k - 1])))
+            && !(k >= 2 && !m_words[k - 2].capitalised && hours.contains(m_reading.key(m_words[k - 2])));
     };
     // "(4.8%)", "(340 g)": only brackets that hold nothing else.
     const auto measuredAfter = [&](qsizetype last) {
-        if (last + 1 >= m_words.size() || trim(gapAfter(last)) != u"(") {
+        if (last + 1 >= m_words.size() || trim(m_reading.gapAfter(last)) != u"(") {
             return false;
         }
         qsizetype k = last + 1;
         bool decimal = false;
-        if (!isCount(k) || counts.contains(key(m_words[k]))) {
+        if (!isCount(k) || counts.contains(m_reading.key(m_words[k]))) {
             return false;
         }
-        if (k + 2 < m_words.size() && (gapAfter(k) == u"." || gapAfter(k) == u",") && isCount(k + 1)) {
+        if (k + 2 < m_words.size() && (m_reading.gapAfter(k) == u"." || m_reading.gapAfter(k) == u",")
+            && isCount(k + 1)) {
             decimal = true;
             ++k;
         }
-        const QStringView gap = gapAfter(k);
+        const QStringView gap = m_reading.gapAfter(k);
         if (decimal && gap.startsWith(u"%)")) {
             return true;
         }
-        return k + 1 < m_words.size() && trim(gap).isEmpty() && weights.contains(key(m_words[k + 1]))
-            && gapAfter(k + 1).startsWith(u')');
+        return k + 1 < m_words.size() && trim(gap).isEmpty() && weights.contains(m_reading.key(m_words[k + 1]))
+            && m_reading.gapAfter(k + 1).startsWith(u')');
     };
     out.removeIf([&](const NameToken& t) {
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (t.hypotheses.isEmpty() || from >= to || to > m_words.size() || m_words[from].start != t.start
             || m_words[to - 1].possessive) {
             return false;
@@ -350,20 +361,21 @@ void Tagger::dropGoodsMeasuredOut(QList<NameToken>& out) const
         if (measuredAfter(to - 1)) {
             return true;
         }
-        if (from < 1 || !onlyBlanksBetween(from - 1, from)) {
+        if (from < 1 || !m_reading.onlyBlanksBetween(from - 1, from)) {
             return false;
         }
         // "four Google engineers": the name only says what the counted things are.
-        const bool describes = to < m_words.size() && !m_words[to].capitalised && onlyBlanksBetween(to - 1, to)
-            && !links.contains(key(m_words[to]));
+        const bool describes = to < m_words.size() && !m_words[to].capitalised
+            && m_reading.onlyBlanksBetween(to - 1, to) && !links.contains(m_reading.key(m_words[to]));
         if (countedWord(from, false)) {
             return !describes;
         }
         const qsizetype of = from - 1;
-        return of >= 2 && ofs.contains(key(m_words[of])) && !m_words[of].capitalised
-            && measures.contains(key(m_words[of - 1])) && !m_words[of - 1].capitalised && onlyBlanksBetween(of - 1, of)
-            && onlyBlanksBetween(of - 2, of - 1)
-            && (countedWord(of - 1, true) || (!m_words[of - 2].capitalised && singles.contains(key(m_words[of - 2]))));
+        return of >= 2 && ofs.contains(m_reading.key(m_words[of])) && !m_words[of].capitalised
+            && measures.contains(m_reading.key(m_words[of - 1])) && !m_words[of - 1].capitalised
+            && m_reading.onlyBlanksBetween(of - 1, of) && m_reading.onlyBlanksBetween(of - 2, of - 1)
+            && (countedWord(of - 1, true)
+                || (!m_words[of - 2].capitalised && singles.contains(m_reading.key(m_words[of - 2]))));
     });
 }
 
@@ -372,7 +384,7 @@ void Tagger::dropGoodsMeasuredOut(QList<NameToken>& out) const
 /// lists under its label, and the value a tracker's label or state takes, are features and tasks named with
 /// common words, no firm and no one. Only a run whose every word is a common word of the language and no list's
 /// name, opening an item of the list; "New: Anna Weber joins" and a firm the lists know stay names.
-void Tagger::dropItemsOfTrackerLists(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropItemsOfTrackerLists(QList<NameToken>& out) const
 {
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
@@ -389,11 +401,12 @@ void Tagger::dropItemsOfTrackerLists(QList<NameToken>& out) const
     // name ("Autumn Roadmap") stays a word where no list holds it as a common given name.
     constexpr quint8 anyWord = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
     const auto plainWord = [&](const Word& w) {
-        const quint8 spellings = spellingsOf(w);
+        const quint8 spellings = m_reading.spellingsOf(w);
         return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellings & anyWord) != 0
-            && ((spellings & englishProperName) == 0 || (spellings & wanted) != 0) && !l.commonGiven.contains(key(w))
-            && !l.family.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
-            && !l.organizations.contains(key(w));
+            && ((spellings & englishProperName) == 0 || (spellings & wanted) != 0)
+            && !l.commonGiven.contains(m_reading.key(w)) && !l.family.contains(m_reading.key(w))
+            && !l.places.contains(m_reading.key(w)) && !l.worldPlaces.contains(m_reading.key(w))
+            && !l.organizations.contains(m_reading.key(w));
     };
     const auto spaceBetween = [this](qsizetype a) {
         return m_words[a + 1].start - m_words[a].writtenEnd == 1 && m_text[m_words[a].writtenEnd] == u' ';
@@ -427,25 +440,25 @@ void Tagger::dropItemsOfTrackerLists(QList<NameToken>& out) const
             return false;
         }
         // The label opens its line or its sentence; "6.2:" ends none.
-        qsizetype first = wordAt(lineStart);
-        const qsizetype last = wordAt(colon) - 1;
+        qsizetype first = m_reading.wordAt(lineStart);
+        const qsizetype last = m_reading.wordAt(colon) - 1;
         if (last < first) {
             return false;
         }
         for (qsizetype at = colon - 1; at > m_words[first].start; --at) {
             if (endsSentence(at)) {
-                first = wordAt(at);
+                first = m_reading.wordAt(at);
                 break;
             }
         }
         if (last < first) {
             return false;
         }
-        if (last == first && changeWords.contains(key(m_words[first]))) {
+        if (last == first && changeWords.contains(m_reading.key(m_words[first]))) {
             return true;
         }
         for (qsizetype k = first; k <= last; ++k) {
-            if (listWords.contains(key(m_words[k]))) {
+            if (listWords.contains(m_reading.key(m_words[k]))) {
                 return true;
             }
         }
@@ -455,8 +468,8 @@ void Tagger::dropItemsOfTrackerLists(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
             return false;
         }
-        qsizetype from = wordAt(t.start);
-        qsizetype to = wordAt(t.end);
+        qsizetype from = m_reading.wordAt(t.start);
+        qsizetype to = m_reading.wordAt(t.end);
         if (from >= to || to > m_words.size()) {
             return false;
         }
@@ -469,7 +482,7 @@ void Tagger::dropItemsOfTrackerLists(QList<NameToken>& out) const
         if (to - from > 3 || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
             return false;
         }
-        if (from > 0 && !m_words[from - 1].capitalised && fieldWords.contains(key(m_words[from - 1]))
+        if (from > 0 && !m_words[from - 1].capitalised && fieldWords.contains(m_reading.key(m_words[from - 1]))
             && spaceBetween(from - 1)) {
             return true;
         }
@@ -479,7 +492,7 @@ void Tagger::dropItemsOfTrackerLists(QList<NameToken>& out) const
         const bool opensItem = (!before.isEmpty()
                                    && (before.back() == u':' || before.back() == u',' || before.back() == u';'
                                        || before.back() == u')' || before.back() == u'\u2022'))
-            || (from > 0 && before.isEmpty() && joiners.contains(key(m_words[from - 1])));
+            || (from > 0 && before.isEmpty() && joiners.contains(m_reading.key(m_words[from - 1])));
         return opensItem && underATrackerLabel(from);
     });
 }
@@ -488,7 +501,7 @@ void Tagger::dropItemsOfTrackerLists(QList<NameToken>& out) const
 /// speaks of a meal, two or three capitalised words after an article, a word of praise or a list's joining word,
 /// none of them a common given name, name a dish or a drink. Someone at the meal is written to, met or thanked
 /// with a preposition ("lunch with Chiamaka Nwosu"), opens the sentence or does what the verb after says.
-void Tagger::dropDishesOfMeals(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropDishesOfMeals(QList<NameToken>& out) const
 {
     static const WordSet meals = wordList(u"dropDishesOfMeals.meals");
     // What stands before a dish named on its own: an article or a possessive, a word of praise, a list's join.
@@ -512,7 +525,7 @@ void Tagger::dropDishesOfMeals(QList<NameToken>& out) const
             ++b;
         }
         for (qsizetype k = a; k <= b; ++k) {
-            if ((k < from || k >= to) && meals.contains(key(m_words[k]))) {
+            if ((k < from || k >= to) && meals.contains(m_reading.key(m_words[k]))) {
                 return true;
             }
         }
@@ -522,26 +535,26 @@ void Tagger::dropDishesOfMeals(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
             return false;
         }
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (to - from < 2 || to - from > 3 || from < 1 || to > m_words.size()) {
             return false;
         }
         const Word& before = m_words[from - 1];
-        const bool opened
-            = openers.contains(key(before)) && m_words[from].start - before.writtenEnd == 1 && !before.sentenceStart;
-        const bool praisedFirst = before.capitalised && before.sentenceStart && openers.contains(key(before));
+        const bool opened = openers.contains(m_reading.key(before)) && m_words[from].start - before.writtenEnd == 1
+            && !before.sentenceStart;
+        const bool praisedFirst = before.capitalised && before.sentenceStart && openers.contains(m_reading.key(before));
         if (!(opened || praisedFirst)) {
             return false;
         }
         for (qsizetype k = from; k < to; ++k) {
             const Word& w = m_words[k];
-            if (l.commonGiven.contains(key(w)) || w.initial || w.possessive || isTitle(w)) {
+            if (l.commonGiven.contains(m_reading.key(w)) || w.initial || w.possessive || m_reading.isTitle(w)) {
                 return false;
             }
         }
-        return !followedByPersonVerb(to - 1) && !followedBySayingVerb(to - 1) && !followedByModal(to - 1)
-            && inAMealsSentence(from, to);
+        return !m_personVerbs.followedByPersonVerb(to - 1) && !m_personVerbs.followedBySayingVerb(to - 1)
+            && !m_personVerbs.followedByModal(to - 1) && inAMealsSentence(from, to);
     });
 }
 
@@ -549,7 +562,7 @@ void Tagger::dropDishesOfMeals(QList<NameToken>& out) const
 /// department's word, between someone and the firm they sign for on a signature's line, name the department they
 /// work in, no firm of its own. Only a run of words no list knows as names; "Sam Jones · Harbour Cleaning Services
 /// · 0113 496 0000" signs for the firm.
-void Tagger::dropDepartmentsSignedIn(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropDepartmentsSignedIn(QList<NameToken>& out) const
 {
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
@@ -557,9 +570,10 @@ void Tagger::dropDepartmentsSignedIn(QList<NameToken>& out) const
     static const WordSet departmentWords = wordList(u"dropDepartmentsSignedIn.departmentWords");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
-        return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
-            && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
-            && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        return w.capitalised && w.text.size() >= 3 && !w.possessive && (m_reading.spellingsOf(w) & wanted) != 0
+            && (m_reading.spellingsOf(w) & englishProperName) == 0 && !l.given.contains(m_reading.key(w))
+            && !l.family.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+            && !l.worldPlaces.contains(m_reading.key(w)) && !l.organizations.contains(m_reading.key(w));
     };
     // Only a comma, a middle dot, a bar or a dash between two names of a letterhead's or a signature's line.
     const auto parted = [this](qsizetype from, qsizetype to) {
@@ -579,10 +593,10 @@ void Tagger::dropDepartmentsSignedIn(QList<NameToken>& out) const
         if (tagOf(t) != NameTag::organizationName) {
             continue;
         }
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (from >= to || to > m_words.size() || to - from > 3 || m_words[from].start != t.start
-            || !departmentWords.contains(key(m_words[to - 1]))
+            || !departmentWords.contains(m_reading.key(m_words[to - 1]))
             || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
             continue;
         }
@@ -597,7 +611,7 @@ void Tagger::dropDepartmentsSignedIn(QList<NameToken>& out) const
 /// words ending in a department's word, parted from the council or the trust before them by only a comma or a
 /// dash, name the office of that body a letter comes from, no firm of its own. A firm listed after another firm
 /// ("Hollybank Bakery, Harbour Cleaning Services") keeps its name: only a public body is signed for so.
-void Tagger::dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -606,9 +620,10 @@ void Tagger::dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
     static const WordSet bodies = wordList(u"dropDepartmentsOfAPublicBody.bodies");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
-        return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
-            && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
-            && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        return w.capitalised && w.text.size() >= 3 && !w.possessive && (m_reading.spellingsOf(w) & englishWord) != 0
+            && (m_reading.spellingsOf(w) & englishProperName) == 0 && !l.given.contains(m_reading.key(w))
+            && !l.family.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+            && !l.worldPlaces.contains(m_reading.key(w)) && !l.organizations.contains(m_reading.key(w));
     };
     const auto tagOf = [](const NameToken& t) {
         return t.hypotheses.isEmpty() ? NameTag::other : t.hypotheses.first().tag;
@@ -621,9 +636,9 @@ void Tagger::dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
         return between == u"," || between == u"\u2013" || between == u"\u2014" || between == u"-";
     };
     const auto isBody = [&](const NameToken& t) {
-        const qsizetype last = wordAt(t.end) - 1;
+        const qsizetype last = m_reading.wordAt(t.end) - 1;
         return tagOf(t) == NameTag::organizationName && last >= 0 && m_words[last].end == t.end
-            && bodies.contains(key(m_words[last]));
+            && bodies.contains(m_reading.key(m_words[last]));
     };
     std::vector<bool> drop(std::size_t(out.size()), false);
     for (qsizetype n = 1; n < out.size(); ++n) {
@@ -631,10 +646,10 @@ void Tagger::dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
         if (tagOf(t) != NameTag::organizationName || !parted(out[n - 1].end, t.start) || !isBody(out[n - 1])) {
             continue;
         }
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         drop[std::size_t(n)] = from < to && to <= m_words.size() && to - from <= 3 && m_words[from].start == t.start
-            && m_words[to - 1].end == t.end && departmentWords.contains(key(m_words[to - 1]))
+            && m_words[to - 1].end == t.end && departmentWords.contains(m_reading.key(m_words[to - 1]))
             && std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord);
     }
     qsizetype n = 0;
@@ -643,7 +658,7 @@ void Tagger::dropDepartmentsOfAPublicBody(QList<NameToken>& out) const
 
 /// "away at First Aid training", "back from the Fire Safety course": common words before the word for a course or
 /// a workshop name what is taught, no firm; "a course at Harbour Dental" is where it is held.
-void Tagger::dropCoursesNamedByWhatTheyTeach(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropCoursesNamedByWhatTheyTeach(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -652,16 +667,17 @@ void Tagger::dropCoursesNamedByWhatTheyTeach(QList<NameToken>& out) const
     static const WordSet clubs = wordList(u"dropCoursesNamedByWhatTheyTeach.clubs");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
-        return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & englishWord) != 0
-            && !l.given.contains(key(w)) && !l.family.contains(key(w)) && !l.places.contains(key(w))
-            && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        return w.capitalised && w.text.size() >= 3 && !w.possessive && (m_reading.spellingsOf(w) & englishWord) != 0
+            && !l.given.contains(m_reading.key(w)) && !l.family.contains(m_reading.key(w))
+            && !l.places.contains(m_reading.key(w)) && !l.worldPlaces.contains(m_reading.key(w))
+            && !l.organizations.contains(m_reading.key(w));
     };
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
             return false;
         }
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (from >= to || to - from > 3 || m_words[from].start != t.start || m_words[to - 1].end != t.end) {
             return false;
         }
@@ -677,7 +693,7 @@ void Tagger::dropCoursesNamedByWhatTheyTeach(QList<NameToken>& out) const
         }
         const Word& next = m_words[to];
         return !next.capitalised && next.start - m_words[to - 1].writtenEnd == 1
-            && m_text[m_words[to - 1].writtenEnd] == u' ' && courses.contains(key(next))
+            && m_text[m_words[to - 1].writtenEnd] == u' ' && courses.contains(m_reading.key(next))
             && std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord);
     });
 }
@@ -685,7 +701,7 @@ void Tagger::dropCoursesNamedByWhatTheyTeach(QList<NameToken>& out) const
 /// "la Caja Rápida no imprime tickets", "the Quick Till won't print", "l'Agenda Partagé ne charge pas": common
 /// words after the definite article, of which the clause then says that they crash or stop working, name a feature
 /// or a device; a firm or someone fails otherwise. Only words no list knows as names.
-void Tagger::dropFeaturesThatFail(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropFeaturesThatFail(QList<NameToken>& out) const
 {
     // Products borrow English words into the other languages ("la Caja Express").
     static const std::array<quint8, languageCount> common
@@ -694,35 +710,36 @@ void Tagger::dropFeaturesThatFail(QList<NameToken>& out) const
     static const WordSet definite = wordList(u"dropFeaturesThatFail.definite");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
-        return w.capitalised && w.text.size() >= 3 && !w.possessive && (spellingsOf(w) & wanted) != 0
-            && (spellingsOf(w) & englishProperName) == 0 && !l.given.contains(key(w)) && !l.family.contains(key(w))
-            && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w));
+        return w.capitalised && w.text.size() >= 3 && !w.possessive && (m_reading.spellingsOf(w) & wanted) != 0
+            && (m_reading.spellingsOf(w) & englishProperName) == 0 && !l.given.contains(m_reading.key(w))
+            && !l.family.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+            && !l.worldPlaces.contains(m_reading.key(w)) && !l.organizations.contains(m_reading.key(w));
     };
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::placeName) {
             return false;
         }
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (from < 1 || from >= to || to > m_words.size() || to - from > 3 || m_words[from].start != t.start
             || !std::all_of(m_words.begin() + from, m_words.begin() + to, plainWord)) {
             return false;
         }
         const Word& article = m_words[from - 1];
         const QStringView gap = QStringView(m_text).sliced(article.writtenEnd, t.start - article.writtenEnd);
-        const bool elided = lower(article) == u"l" && (gap == u"'" || gap == u"\u2019");
-        const bool afterArticle = elided || (definite.contains(key(article)) && gap == u" ");
-        if (!afterArticle || !breaksDown(to - 1)) {
+        const bool elided = m_reading.lower(article) == u"l" && (gap == u"'" || gap == u"\u2019");
+        const bool afterArticle = elided || (definite.contains(m_reading.key(article)) && gap == u" ");
+        if (!afterArticle || !m_lookAlikeProducts.breaksDown(to - 1)) {
             return false;
         }
         // "la Caja Rural no abre los sábados": a bank or a shop that does not open is closed, not broken; a
         // body's word opening the run needs what only a device does, printing or hanging.
-        if (!organizationHeads().contains(key(m_words[from]))) {
+        if (!organizationHeads().contains(m_reading.key(m_words[from]))) {
             return true;
         }
         static const WordSet devices = wordList(u"dropFeaturesThatFail.devices");
-        for (qsizetype k = to; k < m_words.size() && k <= to + 4 && !closesClause(m_words[k - 1]); ++k) {
-            if (devices.contains(key(m_words[k]))) {
+        for (qsizetype k = to; k < m_words.size() && k <= to + 4 && !m_reading.closesClause(m_words[k - 1]); ++k) {
+            if (devices.contains(m_reading.key(m_words[k]))) {
                 return true;
             }
         }
@@ -736,13 +753,13 @@ void Tagger::dropFeaturesThatFail(QList<NameToken>& out) const
 /// after a dash a score ("2–1 Ringwood Rovers").
 /// What a number names rather than counts when it follows: a flat, a room, a seat, a house ("Flat 5 Anna…",
 /// "at number 5 Anna Roberts").
-const WordSet& Tagger::numberedThings()
+const WordSet& LookAlikeRoomsAndItems::numberedThings()
 {
     static const WordSet numbered = wordList(u"numberedThings.numbered");
     return numbered;
 }
 
-bool Tagger::counted(qsizetype start) const
+bool LookAlikeRoomsAndItems::counted(qsizetype start) const
 {
     qsizetype at = start;
     if (at < 2 || m_text[at - 1] != u' ') {
@@ -784,78 +801,80 @@ bool Tagger::counted(qsizetype start) const
 /// an office's room goes by the article and the word for a small room or a farm building it once was, which no
 /// firm is named with alone; a pub takes a sign's words ("The Plough", "The Red Lion") and a venue more words
 /// ("The Crane Loft"), and a loft or a studio is a workplace's name as often ("Nell, The Loft").
-void Tagger::dropRoomsNamedByTheirArticle(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropRoomsNamedByTheirArticle(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
     }
     static const WordSet rooms = wordList(u"dropRoomsNamedByTheirArticle.rooms");
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
             && k + 1 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end == t.end
-            && lower(m_words[k]) == u"the" && !m_words[k + 1].possessive && rooms.contains(key(m_words[k + 1]));
+            && m_reading.lower(m_words[k]) == u"the" && !m_words[k + 1].possessive
+            && rooms.contains(m_reading.key(m_words[k + 1]));
     });
 }
 
 /// "Priority High, label Invoicing.", "added the label Calendar": a tracker's label is a word of the tracker's,
 /// filed as a field after a comma or added, applied or set; the label a band or a brand is signed to comes after
 /// its article or its trade ("the label Domino", "record label Rough Trade").
-void Tagger::dropTrackersLabels(QList<NameToken>& out) const
+void LookAlikeRoomsAndItems::dropTrackersLabels(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
     }
     static const WordSet labelling = wordList(u"dropTrackersLabels.labelling");
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || k < 1
             || k >= m_words.size() || m_words[k].start != t.start) {
             return false;
         }
         const Word& label = m_words[k - 1];
-        if (label.capitalised || (lower(label) != u"label" && lower(label) != u"tag")
+        if (label.capitalised || (m_reading.lower(label) != u"label" && m_reading.lower(label) != u"tag")
             || m_words[k].start != label.writtenEnd + 1) {
             return false;
         }
-        if (k == 1 || opensTextLine(k - 1)) {
+        if (k == 1 || m_reading.opensTextLine(k - 1)) {
             return true;
         }
         const Word& before = m_words[k - 2];
         const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, label.start - before.writtenEnd);
         const bool field = gap.contains(u',') || gap.contains(u';') || gap.contains(u'·') || gap.contains(u'|');
-        const bool added = (!before.capitalised && labelling.contains(key(before)))
-            || (k >= 3 && lower(before) == u"the" && labelling.contains(key(m_words[k - 3])));
+        const bool added = (!before.capitalised && labelling.contains(m_reading.key(before)))
+            || (k >= 3 && m_reading.lower(before) == u"the" && labelling.contains(m_reading.key(m_words[k - 3])));
         return field || added;
     });
 }
 
 /// Whether the names listed from word `k` on, each after a comma or "and", are then said to be rooms: "Rose, Daisy
 /// and Heather are the meeting rooms", "Turing is the small room".
-bool Tagger::saidToBeRooms(qsizetype k) const
+bool LookAlikeRoomsAndItems::saidToBeRooms(qsizetype k) const
 {
     if (m_language != english) {
         return false;
     }
     while (k + 1 < m_words.size() && m_words[k + 1].capitalised
-        && (commaBefore(k + 1) || (lower(m_words[k]) == u"and" && !m_words[k].capitalised))) {
-        k += commaBefore(k + 1) ? 1 : 2;
-        while (k < m_words.size() && k > 0 && m_words[k].capitalised && continues(k)) {
+        && (m_reading.commaBefore(k + 1) || (m_reading.lower(m_words[k]) == u"and" && !m_words[k].capitalised))) {
+        k += m_reading.commaBefore(k + 1) ? 1 : 2;
+        while (k < m_words.size() && k > 0 && m_words[k].capitalised && m_reading.continues(k)) {
             ++k;
         }
     }
-    if (k < m_words.size() && lower(m_words[k]) == u"and" && k + 1 < m_words.size() && m_words[k + 1].capitalised) {
+    if (k < m_words.size() && m_reading.lower(m_words[k]) == u"and" && k + 1 < m_words.size()
+        && m_words[k + 1].capitalised) {
         k += 2;
     }
     // "are in the meeting room" is where people are; "are the meeting rooms" what the names are.
     static const WordSet being = wordList(u"saidToBeRooms.being");
-    if (k + 1 >= m_words.size() || !being.contains(key(m_words[k]))
-        || !m_profile->determiners.contains(key(m_words[k + 1]))) {
+    if (k + 1 >= m_words.size() || !being.contains(m_reading.key(m_words[k]))
+        || !m_profile->determiners.contains(m_reading.key(m_words[k + 1]))) {
         return false;
     }
     static const WordSet rooms = wordList(u"saidToBeRooms.rooms");
     for (qsizetype r = k + 1; r < m_words.size() && r <= k + 6 && !m_words[r].sentenceStart; ++r) {
-        if (rooms.contains(key(m_words[r]))) {
+        if (rooms.contains(m_reading.key(m_words[r]))) {
             return true;
         }
     }
@@ -863,12 +882,13 @@ bool Tagger::saidToBeRooms(qsizetype k) const
 }
 
 /// Whether word `k` stands on a line a shopping list's label opens, after the label's colon.
-bool Tagger::onShoppingList(qsizetype k) const
+bool LookAlikeRoomsAndItems::onShoppingList(qsizetype k) const
 {
     // Asked of every name found: only an item, after the label's colon, a comma or a conjunction, is looked for.
     static const WordSet joining = wordList(u"onShoppingList.joining");
     const qsizetype gapStart = k > 0 ? m_words[k - 1].writtenEnd : 0;
-    const bool item = commaBefore(k) || (k > 0 && !m_words[k - 1].capitalised && joining.contains(key(m_words[k - 1])))
+    const bool item = m_reading.commaBefore(k)
+        || (k > 0 && !m_words[k - 1].capitalised && joining.contains(m_reading.key(m_words[k - 1])))
         || indexOfChar(QStringView(m_text).first(m_words[k].start), u':', gapStart) >= 0;
     if (!item) {
         return false;
@@ -894,7 +914,7 @@ bool Tagger::onShoppingList(qsizetype k) const
 
 /// Whether word `k` stands in an item a count and a multiplication sign open ("2 × Chunky in Storm"), up to the
 /// comma, colon or line break before it.
-bool Tagger::countedItem(qsizetype k) const
+bool LookAlikeRoomsAndItems::countedItem(qsizetype k) const
 {
     // Asked of every name found, and most texts count nothing with a multiplication sign.
     if (m_mayCountItems < 0) {
@@ -947,34 +967,34 @@ bool Tagger::countedItem(qsizetype k) const
 
 /// "Frutas Frescas", "Autos Usados", "Estudio Preliminar": a Spanish trade before an adjective names the goods or
 /// the work, where "Autos Medina" names the owner.
-bool Tagger::goodsDescribed(qsizetype from, qsizetype to) const
+bool LookAlikeRoomsAndItems::goodsDescribed(qsizetype from, qsizetype to) const
 {
     static const WordSet trades = wordList(u"goodsDescribed.trades");
-    if (to - from != 2 || !trades.contains(key(m_words[from]))) {
+    if (to - from != 2 || !trades.contains(m_reading.key(m_words[from]))) {
         return false;
     }
     // Adjectives by their endings; "-al" is left out, which Basque and Spanish surnames end in ("Ormazábal").
     static const Endings adjectives { u"os"_qs, u"as"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs, u"ado"_qs,
         u"ada"_qs, u"ido"_qs, u"ida"_qs, u"ble"_qs, u"ar"_qs };
     const Word& next = m_words[from + 1];
-    return !isKnownWord(next) && adjectives.any(lower(next));
+    return !m_reading.isKnownWord(next) && adjectives.any(m_reading.lower(next));
 }
 
 /// "Kaffee mit Hafermilch", "mit Frischhaltefolie abdecken", "20 Stück von Streuselkuchen": what German makes,
 /// covers or serves something with takes no article either, and its compound ends in the food or the stuff it
 /// is; a firm one deals "mit" is one that is met, phoned or worked with ("der Call mit Fahrwerk", "Umzug mit
 /// Kistenkönig").
-bool Tagger::madeWithGermanGoods(qsizetype from, qsizetype to) const
+bool LookAlikeRoomsAndItems::madeWithGermanGoods(qsizetype from, qsizetype to) const
 {
     static const Endings goods { u"kuchen"_qs, u"torte"_qs, u"torten"_qs, u"brot"_qs, u"brötchen"_qs, u"schnecke"_qs,
         u"schnecken"_qs, u"zucker"_qs, u"milch"_qs, u"mehl"_qs, u"glasur"_qs, u"füllung"_qs, u"creme"_qs, u"sahne"_qs,
         u"folie"_qs, u"kerne"_qs, u"kernen"_qs, u"saft"_qs, u"wurst"_qs, u"käse"_qs, u"butter"_qs, u"teig"_qs,
         u"soße"_qs, u"sauce"_qs, u"putz"_qs, u"farbe"_qs, u"lack"_qs, u"platten"_qs, u"papier"_qs, u"draht"_qs,
         u"öl"_qs, u"salz"_qs, u"tee"_qs, u"kaffee"_qs, u"haube"_qs };
-    if (goods.any(lower(m_words[to - 1]), 3)) {
+    if (goods.any(m_reading.lower(m_words[to - 1]), 3)) {
         return true;
     }
-    if (lower(m_words[from - 1]) != u"mit") {
+    if (m_reading.lower(m_words[from - 1]) != u"mit") {
         return false;
     }
     static const std::array<QStringView, 24> partnering { u"telefon", u"gespr", u"sprech", u"sprach", u"besprech",
@@ -982,7 +1002,7 @@ bool Tagger::madeWithGermanGoods(qsizetype from, qsizetype to) const
         u"umzug", u"abrechnung", u"kooperation", u"vereinbar", u"abstimm", u"abgestimmt", u"zusammen", u"kontakt",
         u"absprache" };
     const auto partners = [&](qsizetype k) {
-        const QStringView word = lower(m_words[k]);
+        const QStringView word = m_reading.lower(m_words[k]);
         return std::any_of(partnering.begin(), partnering.end(), [word](QStringView p) { return word.startsWith(p); })
             || word == u"abgesprochen";
     };
@@ -991,7 +1011,7 @@ bool Tagger::madeWithGermanGoods(qsizetype from, qsizetype to) const
         if (partners(k)) {
             return false;
         }
-        const QStringView gap = gapAfter(k);
+        const QStringView gap = m_reading.gapAfter(k);
         if (indexOfChar(gap, u';') >= 0 || indexOfChar(gap, u'?') >= 0 || indexOfChar(gap, u'!') >= 0
             || indexOfChar(gap, u':') >= 0 || indexOfChar(gap, u'\n') >= 0) {
             break;
@@ -1001,7 +1021,7 @@ bool Tagger::madeWithGermanGoods(qsizetype from, qsizetype to) const
         if (partners(k)) {
             return false;
         }
-        const QStringView gap = gapAfter(k);
+        const QStringView gap = m_reading.gapAfter(k);
         if (indexOfChar(gap, u'.') >= 0 || indexOfChar(gap, u';') >= 0 || indexOfChar(gap, u'?') >= 0
             || indexOfChar(gap, u'!') >= 0) {
             break;
@@ -1012,11 +1032,11 @@ bool Tagger::madeWithGermanGoods(qsizetype from, qsizetype to) const
 
 /// The first word of the list of single capitalised words that word `k` belongs to ("Sage" for "Ivory" in
 /// "in Sage, Olive and Ivory"); `k` when it stands alone.
-qsizetype Tagger::listHead(qsizetype k) const
+qsizetype LookAlikeRoomsAndItems::listHead(qsizetype k) const
 {
     static const WordSet conjunctions = wordList(u"listHead.conjunctions");
     for (int members = 0; members < 6 && k >= 2; ++members) {
-        const qsizetype before = conjunctions.contains(key(m_words[k - 1])) ? k - 2 : k - 1;
+        const qsizetype before = conjunctions.contains(m_reading.key(m_words[k - 1])) ? k - 2 : k - 1;
         const QStringView gap = trim(QStringView(m_text).sliced(
             m_words[before].writtenEnd, m_words[before + 1].start - m_words[before].writtenEnd));
         const bool listed = before == k - 2 ? gap.isEmpty() || gap == u"," : gap == u",";
@@ -1033,7 +1053,7 @@ qsizetype Tagger::listHead(qsizetype k) const
 
 /// Whether the line of word `k`, within a few clauses of it, names a room by its word before a name other than
 /// word `k` itself ("salle Garonne", "Meeting room Brunel", "Salas: Guadiana").
-bool Tagger::roomNamedNearby(qsizetype k) const
+bool LookAlikeRoomsAndItems::roomNamedNearby(qsizetype k) const
 {
     static const WordSet rooms = wordList(u"roomNamedNearby.rooms");
     const auto sameLine = [this](qsizetype a, qsizetype b) {
@@ -1046,7 +1066,7 @@ bool Tagger::roomNamedNearby(qsizetype k) const
         --begin;
     }
     for (qsizetype r = begin; r + 1 < m_words.size() && r - k < 24 && (r == begin || sameLine(r - 1, r)); ++r) {
-        if (!rooms.contains(key(m_words[r])) || !m_words[r + 1].capitalised || nextIsNumber(r)) {
+        if (!rooms.contains(m_reading.key(m_words[r])) || !m_words[r + 1].capitalised || nextIsNumber(r)) {
             continue;
         }
         const QStringView gap
@@ -1061,11 +1081,11 @@ bool Tagger::roomNamedNearby(qsizetype k) const
 
 /// Whether word `from` names a meeting room: after the word for one, and in German, where "im Raum Stuttgart" is
 /// the land around a town, only in a sentence about a meeting.
-bool Tagger::namesARoom(qsizetype from) const
+bool LookAlikeRoomsAndItems::namesARoom(qsizetype from) const
 {
     static const WordSet rooms = wordList(u"namesARoom.rooms");
     // "en Salle Lumière", "la Sala Ebro": the room's word may open the run with its capital.
-    if (from + 1 < m_words.size() && m_words[from + 1].capitalised && rooms.contains(key(m_words[from]))
+    if (from + 1 < m_words.size() && m_words[from + 1].capitalised && rooms.contains(m_reading.key(m_words[from]))
         && m_words[from + 1].start - m_words[from].writtenEnd == 1) {
         return true;
     }
@@ -1075,35 +1095,38 @@ bool Tagger::namesARoom(qsizetype from) const
     // "Fiifi aura le bureau Meuse": a French office named like a river or someone, where the office of someone
     // or in a town takes "de" ("le bureau de Lyon"), "Bureau Veritas" opens a firm's name with its capital and
     // "pour le bureau, Honorine" is the board someone is elected to.
-    if (m_language == french && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"bureau"
+    if (m_language == french && !m_words[from - 1].capitalised && m_reading.lower(m_words[from - 1]) == u"bureau"
         && m_words[from].start == m_words[from - 1].writtenEnd + 1) {
         return true;
     }
-    const WordKey& room = key(m_words[from - 1]);
+    const WordKey& room = m_reading.key(m_words[from - 1]);
     if (rooms.contains(room)) {
         // "la sala El Sótano", "la salle La Cigale": a hall whose name keeps its article is a venue of its own.
         static const WordSet articles = wordList(u"namesARoom.articles");
-        return !(m_words[from].capitalised && !m_words[from].sentenceStart && articles.contains(key(m_words[from]))
-            && from + 1 < m_words.size() && m_words[from + 1].capitalised);
+        return !(m_words[from].capitalised && !m_words[from].sentenceStart
+            && articles.contains(m_reading.key(m_words[from])) && from + 1 < m_words.size()
+            && m_words[from + 1].capitalised);
     }
 
     // "in the Thames room", "the Ebro meeting room".
     static const WordSet roomWords = wordList(u"namesARoom.roomWords");
     if (m_language == english && from + 1 < m_words.size() && !m_words[from + 1].capitalised
-        && roomWords.contains(key(m_words[from + 1])) && m_words[from + 1].start - m_words[from].writtenEnd == 1
-        && from >= 1 && m_profile->determiners.contains(key(m_words[from - 1]))) {
-        return lower(m_words[from + 1]) != u"meeting" || lowerAfter(from + 1).text == u"room";
+        && roomWords.contains(m_reading.key(m_words[from + 1]))
+        && m_words[from + 1].start - m_words[from].writtenEnd == 1 && from >= 1
+        && m_profile->determiners.contains(m_reading.key(m_words[from - 1]))) {
+        return m_reading.lower(m_words[from + 1]) != u"meeting" || m_reading.lowerAfter(from + 1).text == u"room";
     }
     if (room.text != u"raum") {
         return false;
     }
     // "den Raum Säntis buchen": the land around a town is named after a town the lists know.
-    if (!m_lexicon.places.contains(key(m_words[from])) && !m_lexicon.worldPlaces.contains(key(m_words[from]))) {
+    if (!m_lexicon.places.contains(m_reading.key(m_words[from]))
+        && !m_lexicon.worldPlaces.contains(m_reading.key(m_words[from]))) {
         return true;
     }
     static const WordSet meetings = wordList(u"namesARoom.meetings");
     for (qsizetype k = from - 2; k >= 0; --k) {
-        if (meetings.contains(key(m_words[k]))) {
+        if (meetings.contains(m_reading.key(m_words[k]))) {
             return true;
         }
         if (m_words[k].sentenceStart) {
@@ -1115,7 +1138,7 @@ bool Tagger::namesARoom(qsizetype from) const
 
 /// Whether a German compound ends in the word for a range of goods or a product's kind: "das Regalsystem Lindau",
 /// "die Sofaserie Bergen", "das Schreibtischmodell Oslo", whose name follows it as a town's never does.
-bool Tagger::namesAKindOfGoods(QStringView word)
+bool LookAlikeRoomsAndItems::namesAKindOfGoods(QStringView word)
 {
     static const std::array<QStringView, 7> endings { u"system", u"serie", u"modell", u"vorlage", u"design",
         u"kollektion", u"paket" };
@@ -1123,31 +1146,25 @@ bool Tagger::namesAKindOfGoods(QStringView word)
         && std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return endsIn(word, end); });
 }
 
-/// The words of food and drink that follow a dish's or a maker's name ("hotpot", "cakes", "tarta").
-const WordSet& Tagger::foods()
-{
-    static const WordSet set = wordList(u"foods.set");
-    return set;
-}
-
 /// Whether the list the words `from` to `to` stand in has a dish, named with a food's word first or last, on each
 /// side of them, or on the one side where the list goes on: the items are apart by a comma or a conjunction.
-bool Tagger::dishesAround(qsizetype from, qsizetype to) const
+bool LookAlikeRoomsAndItems::dishesAround(qsizetype from, qsizetype to) const
 {
     static const WordSet ors = wordList(u"dishesAround.ors");
     const auto food = [this](qsizetype k) {
-        return foods().contains(key(m_words[k]));
+        return TextReading::foods().contains(m_reading.key(m_words[k]));
     };
     // A dish of two words or more, opened or closed by its food's word, where "Tom Salad" is someone.
     const auto dish = [&](qsizetype start, qsizetype end) {
-        return end - start >= 2 && (food(start) || (food(end - 1) && !m_lexicon.given.contains(key(m_words[start]))));
+        return end - start >= 2
+            && (food(start) || (food(end - 1) && !m_lexicon.given.contains(m_reading.key(m_words[start]))));
     };
     const auto joined = [&](qsizetype k) {
         // Whether a list's comma or conjunction stands before word `k`: the conjunction's index, `k` for a comma.
-        if (commaBefore(k)) {
+        if (m_reading.commaBefore(k)) {
             return k;
         }
-        return k >= 2 && !m_words[k - 1].capitalised && ors.contains(key(m_words[k - 1]))
+        return k >= 2 && !m_words[k - 1].capitalised && ors.contains(m_reading.key(m_words[k - 1]))
                 && m_words[k].start - m_words[k - 1].writtenEnd == 1
                 && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1
             ? k - 1
@@ -1159,19 +1176,19 @@ bool Tagger::dishesAround(qsizetype from, qsizetype to) const
     if (left >= 1 && m_words[left - 1].capitalised) {
         ++sides;
         qsizetype start = left - 1;
-        while (start > 0 && m_words[start - 1].capitalised && continues(start) && left - start < 4) {
+        while (start > 0 && m_words[start - 1].capitalised && m_reading.continues(start) && left - start < 4) {
             --start;
         }
         dishes += dish(start, left) ? 1 : 0;
     }
     qsizetype right = to;
-    if (right < m_words.size() && !m_words[right].capitalised && ors.contains(key(m_words[right]))) {
+    if (right < m_words.size() && !m_words[right].capitalised && ors.contains(m_reading.key(m_words[right]))) {
         ++right;
     }
     if (right < m_words.size() && m_words[right].capitalised && joined(right) >= 0) {
         ++sides;
         qsizetype end = right + 1;
-        while (end < m_words.size() && continues(end) && end - right < 4) {
+        while (end < m_words.size() && m_reading.continues(end) && end - right < 4) {
             ++end;
         }
         dishes += dish(right, end) ? 1 : 0;
@@ -1182,30 +1199,30 @@ bool Tagger::dishesAround(qsizetype from, qsizetype to) const
 /// Whether the words `from` to `to` name a dish or a drink: right before a food's word ("Lancashire hotpot",
 /// "Yorkshire puddings", "Devon cream tea") or right after one ("Beef Wellington", "Crêpe Suzette", "Tarta de
 /// Santiago", "Tarte Tatin").
-bool Tagger::namesADish(qsizetype from, qsizetype to) const
+bool LookAlikeRoomsAndItems::namesADish(qsizetype from, qsizetype to) const
 {
     const auto food = [this](qsizetype k) {
-        return k >= 0 && k < m_words.size() && foods().contains(key(m_words[k]));
+        return k >= 0 && k < m_words.size() && TextReading::foods().contains(m_reading.key(m_words[k]));
     };
     // "Crêpe Suzette" on a menu, the food's word capitalised too.
-    if (to - from >= 2 && food(from) && !m_lexicon.given.contains(key(m_words[from]))) {
+    if (to - from >= 2 && food(from) && !m_lexicon.given.contains(m_reading.key(m_words[from]))) {
         return true;
     }
     // "20 Tartas de Santiago", "Turrón de Jijona": the food's word opens the dish's name before "de", though a
     // town may be spelt like it.
     if (to - from == 1 && food(from) && to + 1 < m_words.size() && !m_words[to].capitalised
-        && (lower(m_words[to]) == u"de" || lower(m_words[to]) == u"del") && m_words[to + 1].capitalised
-        && !m_lexicon.given.contains(key(m_words[from]))) {
+        && (m_reading.lower(m_words[to]) == u"de" || m_reading.lower(m_words[to]) == u"del")
+        && m_words[to + 1].capitalised && !m_lexicon.given.contains(m_reading.key(m_words[from]))) {
         return true;
     }
-    if (foodFollows(to)) {
+    if (m_reading.foodFollows(to)) {
         return true;
     }
     // "Schwarzwälder Kirschtorte", "Wiener Apfelstrudel": German joins the food's word to what it is made of.
     static const Endings germanFoods { u"torte"_qs, u"kuchen"_qs, u"suppe"_qs, u"salat"_qs, u"strudel"_qs, u"knödel"_qs,
         u"brötchen"_qs };
     if (m_language == german && to - from >= 2 && m_words[to - 1].capitalised
-        && germanFoods.any(lower(m_words[to - 1]), 3)) {
+        && germanFoods.any(m_reading.lower(m_words[to - 1]), 3)) {
         return true;
     }
     // "Lunch poll: Caesar Wrap, Cobb Salad, Reuben or Eggs Florentine?": what a list of dishes puts between two
@@ -1217,14 +1234,16 @@ bool Tagger::namesADish(qsizetype from, qsizetype to) const
     // a surname that is a meat's or a fish's word stays someone's ("Charles Lamb"), and a venue opened by its
     // article ("The Gilded Pear") is the venue, and so is a pair joined by an ampersand ("Ficelle & Fromage").
     static const WordSet surnames = wordList(u"namesADish.surnames");
-    if (to - from >= 2 && food(to - 1) && !surnames.contains(key(m_words[to - 1])) && m_words[to - 1].capitalised
-        && !m_words[to - 1].possessive && !m_lexicon.family.contains(key(m_words[to - 1])) && !isTitle(m_words[from])
-        && !articles().contains(key(m_words[from])) && !ampersandBetween(to - 2, to - 1)) {
+    if (to - from >= 2 && food(to - 1) && !surnames.contains(m_reading.key(m_words[to - 1]))
+        && m_words[to - 1].capitalised && !m_words[to - 1].possessive
+        && !m_lexicon.family.contains(m_reading.key(m_words[to - 1])) && !m_reading.isTitle(m_words[from])
+        && !TextReading::articles().contains(m_reading.key(m_words[from]))
+        && !m_organisationCues.ampersandBetween(to - 2, to - 1)) {
         return true;
     }
     // "Baba au rhum", "Pêche aux amandes": French names a dish by what it is made with after "au".
-    if (to + 1 < m_words.size() && (lower(m_words[to]) == u"au" || lower(m_words[to]) == u"aux")
-        && m_words[to].start - m_words[to - 1].writtenEnd == 1 && foodFollows(to + 1)) {
+    if (to + 1 < m_words.size() && (m_reading.lower(m_words[to]) == u"au" || m_reading.lower(m_words[to]) == u"aux")
+        && m_words[to].start - m_words[to - 1].writtenEnd == 1 && m_reading.foodFollows(to + 1)) {
         return true;
     }
     if (from < 1) {
@@ -1236,8 +1255,8 @@ bool Tagger::namesADish(qsizetype from, qsizetype to) const
     static const WordSet kitchens = wordList(u"namesADish.kitchens");
     qsizetype before = from - 1;
     if (!m_words[before].capitalised && before >= 1
-        && (lower(m_words[before]) == u"de" || lower(m_words[before]) == u"del")) {
-        if (kitchens.contains(key(m_words[from]))) {
+        && (m_reading.lower(m_words[before]) == u"de" || m_reading.lower(m_words[before]) == u"del")) {
+        if (kitchens.contains(m_reading.key(m_words[from]))) {
             return false;
         }
         --before;
@@ -1251,7 +1270,7 @@ bool Tagger::namesADish(qsizetype from, qsizetype to) const
 /// Whether the run `from` to `to` stands beside a menu path's arrow: "Help → Check for Updates", "Settings >
 /// Privacy". A journey's towns stand beside one too ("Exeter → Lisbon"), and so no known place is a menu's item,
 /// nor what stands on the arrow's other side.
-bool Tagger::inMenuPath(qsizetype from, qsizetype to) const
+bool LookAlikeRoomsAndItems::inMenuPath(qsizetype from, qsizetype to) const
 {
     const auto arrow = [this](qsizetype left, qsizetype right) {
         const QStringView t = trim(
@@ -1259,9 +1278,10 @@ bool Tagger::inMenuPath(qsizetype from, qsizetype to) const
         return t == u"→" || t == u">" || t == u"›" || t == u"»" || t == u"->";
     };
     const auto place = [this](qsizetype k) {
-        return m_lexicon.places.contains(key(m_words[k])) || m_lexicon.worldPlaces.contains(key(m_words[k]));
+        return m_lexicon.places.contains(m_reading.key(m_words[k]))
+            || m_lexicon.worldPlaces.contains(m_reading.key(m_words[k]));
     };
-    const Phrase run = phrase(from, to);
+    const Phrase run = m_reading.phrase(from, to);
     if (m_lexicon.places.contains(run) || m_lexicon.worldPlaces.contains(run)) {
         return false;
     }
@@ -1271,7 +1291,7 @@ bool Tagger::inMenuPath(qsizetype from, qsizetype to) const
 
 /// Whether word `k` is followed by a number of at most three digits that closes its clause ("in Halle 2."), or
 /// by any such number where `anywhere` ("in Room 4 at noon").
-bool Tagger::numberedThing(qsizetype k, bool anywhere) const
+bool LookAlikeRoomsAndItems::numberedThing(qsizetype k, bool anywhere) const
 {
     qsizetype at = m_words[k].writtenEnd;
     if (at + 1 >= m_text.size() || m_text[at] != u' ' || !m_text[at + 1].isDigit()) {
@@ -1292,7 +1312,7 @@ bool Tagger::numberedThing(qsizetype k, bool anywhere) const
     return anywhere ? closes || after == u' ' : closes;
 }
 
-bool Tagger::nextIsNumber(qsizetype k) const
+bool LookAlikeRoomsAndItems::nextIsNumber(qsizetype k) const
 {
     qsizetype after = m_words[k].writtenEnd;
     while (after < m_text.size() && m_text[after] == u' ') {

@@ -1,42 +1,46 @@
-#include "detector/Tagger.h"
+#include "detector/LookAlikeRules.h"
+#include "detector/OrganisationCues.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
+#include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
 /// counts is one of a kind of thing, a dish, a drink, a car, a pass, never someone, a firm or a town, which are
 /// not counted. English "a" and "an" only in English, where German "an" and Spanish "a" are prepositions before
 /// anyone's name; "a Mr Jones", "ein Herr Brandt" keep the person a title names. English "no" counts none of a
 /// kind the same way ("so no Champagne, sorry"), where Spanish "no" denies a verb.
-void Tagger::dropWhatAnArticleCounts(QList<NameToken>& out) const
+void LookAlikeRules::dropWhatAnArticleCounts(QList<NameToken>& out) const
 {
     static const WordSet englishArticles = wordList(u"dropWhatAnArticleCounts.englishArticles");
     static const WordSet anyLanguage = wordList(u"dropWhatAnArticleCounts.anyLanguage");
     static const WordSet grammarWords = wordList(u"dropWhatAnArticleCounts.grammarWords");
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || k < 1 || k >= m_words.size() || m_words[k].start != t.start
-            || isTitle(m_words[k])) {
+            || m_reading.isTitle(m_words[k])) {
             return false;
         }
         // "a Leeds firm", "a Google engineer": the article counts the word after the name, which the name only
         // qualifies; "a Sarah from billing", "una Marta de contabilidad": someone one knows only by a first name.
-        const qsizetype after = wordAt(t.end);
-        if (after < m_words.size() && !m_words[after].capitalised && !grammarWords.contains(key(m_words[after]))
-            && m_words[after].start == t.end + 1 && m_text[t.end] == u' ') {
+        const qsizetype after = m_reading.wordAt(t.end);
+        if (after < m_words.size() && !m_words[after].capitalised
+            && !grammarWords.contains(m_reading.key(m_words[after])) && m_words[after].start == t.end + 1
+            && m_text[t.end] == u' ') {
             return false;
         }
-        if (m_words[k].end == t.end && m_lexicon.commonGiven.contains(key(m_words[k]))) {
+        if (m_words[k].end == t.end && m_lexicon.commonGiven.contains(m_reading.key(m_words[k]))) {
             return false;
         }
         const Word& article = m_words[k - 1];
         // A short Spanish line is often taken for English: its "a" follows a word English lacks or shares.
-        const bool counts = anyLanguage.contains(key(article))
-            || (m_language == english && englishArticles.contains(key(article)) && k >= 2
-                && (spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord)
-            || (m_language == english && lower(article) == u"no" && !article.sentenceStart);
+        const bool counts = anyLanguage.contains(m_reading.key(article))
+            || (m_language == english && englishArticles.contains(m_reading.key(article)) && k >= 2
+                && (m_reading.spellingsOf(m_words[k - 2]) & (englishWord | spanishWord)) == englishWord)
+            || (m_language == english && m_reading.lower(article) == u"no" && !article.sentenceStart);
         return counts && !article.capitalised && article.writtenEnd + 1 == t.start
             && m_text[article.writtenEnd] == u' ';
     });
@@ -46,7 +50,7 @@ void Tagger::dropWhatAnArticleCounts(QList<NameToken>& out) const
 /// assistant is woken or asked by its name, and what it is asked is what a speaker does: play something, set a
 /// timer, switch the lights. "Ask Sarah or Alexa to book the room" and "Hi Alexa, thanks for the notes" ask
 /// someone.
-void Tagger::dropAssistantsSpokenTo(QList<NameToken>& out) const
+void LookAlikeRules::dropAssistantsSpokenTo(QList<NameToken>& out) const
 {
     static const WordSet assistants = wordList(u"dropAssistantsSpokenTo.assistants");
     // Only a name nobody bears is woken by "OK" alone: "OK Google".
@@ -58,16 +62,16 @@ void Tagger::dropAssistantsSpokenTo(QList<NameToken>& out) const
     static const WordSet commands = wordList(u"dropAssistantsSpokenTo.commands");
     constexpr qsizetype commandReach = 6;
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || k < 1 || k >= m_words.size() || m_words[k].start != t.start
-            || m_words[k].end != t.end || !assistants.contains(key(m_words[k])) || m_words[k].possessive) {
+            || m_words[k].end != t.end || !assistants.contains(m_reading.key(m_words[k])) || m_words[k].possessive) {
             return false;
         }
         qsizetype before = k - 1;
-        if (before >= 1 && !m_words[before].capitalised && to.contains(key(m_words[before]))) {
+        if (before >= 1 && !m_words[before].capitalised && to.contains(m_reading.key(m_words[before]))) {
             --before;
         }
-        const WordKey& cue = key(m_words[before]);
+        const WordKey& cue = m_reading.key(m_words[before]);
         if (waking.contains(cue) && before == k - 1) {
             return true;
         }
@@ -76,7 +80,7 @@ void Tagger::dropAssistantsSpokenTo(QList<NameToken>& out) const
         }
         for (qsizetype c = k + 1; c < m_words.size() && c <= k + commandReach && !m_words[c].sentenceStart; ++c) {
             // German writes "Wetter" and "Musik" with their capitals.
-            if (commands.contains(key(m_words[c]))) {
+            if (commands.contains(m_reading.key(m_words[c]))) {
                 return true;
             }
         }
@@ -88,7 +92,7 @@ void Tagger::dropAssistantsSpokenTo(QList<NameToken>& out) const
 /// characters of stories and films, mascots, and the drinks and sweets named after someone are common
 /// knowledge, and no one is meant by them; a greeting or what someone said still makes the name someone's
 /// ("Dear Harry Potter,", "Peter Pan wrote back").
-void Tagger::dropCharactersAndNamesakes(QList<NameToken>& out) const
+void LookAlikeRules::dropCharactersAndNamesakes(QList<NameToken>& out) const
 {
     // Written with their possessive where the brand has one.
     static const WordSet named = [] {
@@ -146,9 +150,9 @@ void Tagger::dropCharactersAndNamesakes(QList<NameToken>& out) const
         QString s;
         for (qsizetype k = from; k < to; ++k) {
             if (k > from) {
-                s += ampersandBetween(k - 1, k) ? u" & "_qs : u" "_qs;
+                s += m_organisationCues.ampersandBetween(k - 1, k) ? u" & "_qs : u" "_qs;
             }
-            s += lower(m_words[k]);
+            s += m_reading.lower(m_words[k]);
             if (m_words[k].possessive) {
                 s += u"'s"_qs;
             }
@@ -156,7 +160,7 @@ void Tagger::dropCharactersAndNamesakes(QList<NameToken>& out) const
         return s;
     };
     out.removeIf([&](const NameToken& t) {
-        const qsizetype first = wordAt(t.start);
+        const qsizetype first = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || first >= m_words.size() || m_words[first].start != t.start) {
             return false;
         }
@@ -166,12 +170,12 @@ void Tagger::dropCharactersAndNamesakes(QList<NameToken>& out) const
         }
         for (qsizetype from = std::max<qsizetype>(0, first - 2); from <= first; ++from) {
             for (qsizetype to = last + 1; to <= std::min<qsizetype>(m_words.size(), from + longest); ++to) {
-                if (!m_words[from].capitalised || !firstWords.contains(key(m_words[from]))
+                if (!m_words[from].capitalised || !firstWords.contains(m_reading.key(m_words[from]))
                     || !named.contains(written(from, to))) {
                     continue;
                 }
-                const bool greeted = from >= 1 && m_profile->greetings.contains(key(m_words[from - 1]));
-                return !greeted && !followedBySayingVerb(to - 1);
+                const bool greeted = from >= 1 && m_profile->greetings.contains(m_reading.key(m_words[from - 1]));
+                return !greeted && !m_personVerbs.followedBySayingVerb(to - 1);
             }
         }
         return false;
@@ -181,7 +185,7 @@ void Tagger::dropCharactersAndNamesakes(QList<NameToken>& out) const
 /// "Basil does Chess Club", "Forest School is every Tuesday", "tickets for four Supper Club nights": a club or a
 /// school named by a common word alone is what a school, an office or a café runs, not a body of its own; a
 /// real one is named by its town, its founder or more words ("Ludlow Chess Club", "St Mary's School").
-void Tagger::dropClubsNamedByTheirActivity(QList<NameToken>& out) const
+void LookAlikeRules::dropClubsNamedByTheirActivity(QList<NameToken>& out) const
 {
     static const WordSet heads = wordList(u"dropClubsNamedByTheirActivity.heads");
     if (m_language != english) {
@@ -189,21 +193,21 @@ void Tagger::dropClubsNamedByTheirActivity(QList<NameToken>& out) const
     }
     const Lexicon& l = m_lexicon;
     out.removeIf([&](const NameToken& t) {
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || to - from != 2
             || to > m_words.size() || m_words[from].start != t.start || m_words[to - 1].end != t.end) {
             return false;
         }
         const Word& activity = m_words[from];
         const Word& head = m_words[from + 1];
-        if (!heads.contains(key(head)) || activity.possessive || !onlyBlanksBetween(from, from + 1)
-            || (from > 0 && m_words[from - 1].capitalised && onlyBlanksBetween(from - 1, from))) {
+        if (!heads.contains(m_reading.key(head)) || activity.possessive || !m_reading.onlyBlanksBetween(from, from + 1)
+            || (from > 0 && m_words[from - 1].capitalised && m_reading.onlyBlanksBetween(from - 1, from))) {
             return false;
         }
-        const WordKey& word = key(activity);
-        return (spellingsOf(activity) & englishWord) != 0 && !l.places.contains(word) && !l.worldPlaces.contains(word)
-            && !l.given.contains(word) && !l.family.contains(word)
+        const WordKey& word = m_reading.key(activity);
+        return (m_reading.spellingsOf(activity) & englishWord) != 0 && !l.places.contains(word)
+            && !l.worldPlaces.contains(word) && !l.given.contains(word) && !l.family.contains(word)
             && !l.organizations.contains(
                 wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
     });
@@ -213,7 +217,7 @@ void Tagger::dropClubsNamedByTheirActivity(QList<NameToken>& out) const
 /// again": what only an animal is given, a groom, its claws clipped, a flea treatment, a stay in kennels, is
 /// given to a pet, so the names opening such a clause are pets', named like people. Only the clause's subject,
 /// right before the verb of what it needs or is due; "Tamsin booked Rolo in for a groom" keeps who acts.
-void Tagger::dropPetsGivenTheirCare(QList<NameToken>& out) const
+void LookAlikeRules::dropPetsGivenTheirCare(QList<NameToken>& out) const
 {
     static const WordSet needing = wordList(u"dropPetsGivenTheirCare.needing");
     static const WordSet care = wordList(u"dropPetsGivenTheirCare.care");
@@ -228,11 +232,11 @@ void Tagger::dropPetsGivenTheirCare(QList<NameToken>& out) const
         bool joined = false;
         while (last + 1 < m_words.size()) {
             const Word& next = m_words[last + 1];
-            if (!next.capitalised && lower(next) == u"and" && onlyBlanksBetween(last, last + 1)
+            if (!next.capitalised && m_reading.lower(next) == u"and" && m_reading.onlyBlanksBetween(last, last + 1)
                 && last + 2 < m_words.size() && m_words[last + 2].capitalised) {
                 last += 2;
                 joined = true;
-            } else if (next.capitalised && trim(gapAfter(last)) == u",") {
+            } else if (next.capitalised && trim(m_reading.gapAfter(last)) == u",") {
                 last += 1;
                 comma = true;
             } else {
@@ -240,29 +244,31 @@ void Tagger::dropPetsGivenTheirCare(QList<NameToken>& out) const
             }
         }
         const qsizetype verb = last + 1;
-        if ((comma && !joined) || verb >= m_words.size() || m_words[verb].capitalised || !onlyBlanksBetween(last, verb)
-            || !needing.contains(key(m_words[verb]))) {
+        if ((comma && !joined) || verb >= m_words.size() || m_words[verb].capitalised
+            || !m_reading.onlyBlanksBetween(last, verb) || !needing.contains(m_reading.key(m_words[verb]))) {
             return false;
         }
         for (qsizetype r = verb + 1; r < m_words.size() && r - verb <= careReach; ++r) {
             // "kennel cough" is caught; "the kennel keys" are fetched by someone.
-            if (care.contains(key(m_words[r]))
-                && (lower(m_words[r]) != u"kennel" || (r + 1 < m_words.size() && lower(m_words[r + 1]) == u"cough"))) {
+            if (care.contains(m_reading.key(m_words[r]))
+                && (m_reading.lower(m_words[r]) != u"kennel"
+                    || (r + 1 < m_words.size() && m_reading.lower(m_words[r + 1]) == u"cough"))) {
                 return true;
             }
-            if (closesClause(m_words[r])) {
+            if (m_reading.closesClause(m_words[r])) {
                 break;
             }
         }
         return false;
     };
     const auto opensClause = [&](qsizetype k) {
-        return k == 0 || startsClause(k) || gapAfter(k - 1).contains(u':') || gapAfter(k - 1).contains(u'\n');
+        return k == 0 || m_reading.startsClause(k) || m_reading.gapAfter(k - 1).contains(u':')
+            || m_reading.gapAfter(k - 1).contains(u'\n');
     };
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
-            || (k > 0 && isTitle(m_words[k - 1]))) {
+            || (k > 0 && m_reading.isTitle(m_words[k - 1]))) {
             return false;
         }
         return opensClause(k) && subjectBeforeCare(k);
@@ -273,7 +279,7 @@ void Tagger::dropPetsGivenTheirCare(QList<NameToken>& out) const
 /// Train", "el coro ensaya Cielito Lindo": what a class learns and a choir or a cast rehearses or sings is a tune,
 /// a song or a play, whose title may be someone's name or read as a band's. The list right after the verb, its
 /// items parted by commas and "and"; "learning with Anna" and "rehearsals at The Maltings" keep the name.
-void Tagger::dropPiecesBeingRehearsed(QList<NameToken>& out) const
+void LookAlikeRules::dropPiecesBeingRehearsed(QList<NameToken>& out) const
 {
     static const WordSet learning = wordList(u"dropPiecesBeingRehearsed.learning");
     // A book club reads a title, but a paper too ("reading The Irish Times"): only a title that goes on with
@@ -282,8 +288,8 @@ void Tagger::dropPiecesBeingRehearsed(QList<NameToken>& out) const
     // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
     static const WordSet rehearsals = wordList(u"dropPiecesBeingRehearsed.rehearsals");
     static const WordSet rehearsalLinks = wordList(u"dropPiecesBeingRehearsed.rehearsalLinks");
-    static const std::vector<quint64> cues = hashesOf(learning, reading, rehearsalLinks);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(learning, reading, rehearsalLinks);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     const auto tagOf = [](const NameToken& t) {
@@ -292,13 +298,13 @@ void Tagger::dropPiecesBeingRehearsed(QList<NameToken>& out) const
     std::vector<bool> drop(std::size_t(out.size()), false);
     qsizetype head = 0;
     for (qsizetype n = 0; n < out.size(); ++n) {
-        if (n == 0 || !listedBeside(out[n - 1].end, out[n].start)) {
+        if (n == 0 || !m_personContexts.listedBeside(out[n - 1].end, out[n].start)) {
             head = n;
         }
         if (tagOf(out[n]) == NameTag::other) {
             continue;
         }
-        const qsizetype first = wordAt(out[head].start);
+        const qsizetype first = m_reading.wordAt(out[head].start);
         if (first < 1 || first >= m_words.size() || m_words[first].start != out[head].start) {
             continue;
         }
@@ -306,13 +312,15 @@ void Tagger::dropPiecesBeingRehearsed(QList<NameToken>& out) const
         if (before.capitalised || before.writtenEnd + 1 != out[head].start) {
             continue;
         }
-        const qsizetype last = wordAt(out[n].end) - 1;
+        const qsizetype last = m_reading.wordAt(out[n].end) - 1;
         const bool titleGoesOn = m_language == english && n == head
-            && m_profile->determiners.contains(key(m_words[first])) && last + 1 < m_words.size()
-            && m_words[last].end == out[n].end && lower(m_words[last + 1]) == u"of"
-            && onlyBlanksBetween(last, last + 1);
-        drop[std::size_t(n)] = learning.contains(key(before)) || (reading.contains(key(before)) && titleGoesOn)
-            || (first >= 2 && rehearsalLinks.contains(key(before)) && rehearsals.contains(key(m_words[first - 2])));
+            && m_profile->determiners.contains(m_reading.key(m_words[first])) && last + 1 < m_words.size()
+            && m_words[last].end == out[n].end && m_reading.lower(m_words[last + 1]) == u"of"
+            && m_reading.onlyBlanksBetween(last, last + 1);
+        drop[std::size_t(n)] = learning.contains(m_reading.key(before))
+            || (reading.contains(m_reading.key(before)) && titleGoesOn)
+            || (first >= 2 && rehearsalLinks.contains(m_reading.key(before))
+                && rehearsals.contains(m_reading.key(m_words[first - 2])));
     }
     qsizetype n = 0;
     out.removeIf([&](const NameToken&) { return drop[std::size_t(n++)]; });
@@ -322,7 +330,7 @@ void Tagger::dropPiecesBeingRehearsed(QList<NameToken>& out) const
 /// "Programme du festival : Astérix le samedi": what a season's, a repertoire's or a programme's label lists are
 /// its plays, songs and shows, titled like a band or someone. Only items of the list, after the label's colon, a
 /// comma or a conjunction; a firm the lists know stays.
-void Tagger::dropWorksOfAProgramme(QList<NameToken>& out) const
+void LookAlikeRules::dropWorksOfAProgramme(QList<NameToken>& out) const
 {
     static const WordSet labels = wordList(u"dropWorksOfAProgramme.labels");
     static const WordSet joiners = wordList(u"dropWorksOfAProgramme.joiners");
@@ -331,7 +339,7 @@ void Tagger::dropWorksOfAProgramme(QList<NameToken>& out) const
     qsizetype askedLine = -1;
     qsizetype sentenceEnd = -1;
     const auto labelled = [&](qsizetype start) {
-        const auto [lineStart, lineEnd] = lineAround(start);
+        const auto [lineStart, lineEnd] = m_reading.lineAround(start);
         const qsizetype colon
             = indexOfChar(QStringView(m_text).first(std::min(start, lineStart + labelReach + 1)), u':', lineStart);
         if (colon < 0) {
@@ -339,15 +347,15 @@ void Tagger::dropWorksOfAProgramme(QList<NameToken>& out) const
         }
         // The label's word opens it ("Season at the hall:", "Our repertoire:"); "Arriendo de temporada en …:"
         // only says how a let runs.
-        qsizetype first = wordAt(lineStart);
-        if (first + 1 < m_words.size() && m_profile->determiners.contains(key(m_words[first]))) {
+        qsizetype first = m_reading.wordAt(lineStart);
+        if (first + 1 < m_words.size() && m_profile->determiners.contains(m_reading.key(m_words[first]))) {
             ++first;
         }
         // "Coming up at the arts centre:" announces what a venue puts on as a programme does.
-        const bool comingUp
-            = first + 1 < m_words.size() && lower(m_words[first]) == u"coming" && lower(m_words[first + 1]) == u"up";
+        const bool comingUp = first + 1 < m_words.size() && m_reading.lower(m_words[first]) == u"coming"
+            && m_reading.lower(m_words[first + 1]) == u"up";
         if (first >= m_words.size() || m_words[first].end > colon
-            || !(labels.contains(key(m_words[first])) || comingUp)) {
+            || !(labels.contains(m_reading.key(m_words[first])) || comingUp)) {
             return false;
         }
         // The list ends with its sentence: "… y para cerrar Macarena. Sí, Maite insistió."
@@ -363,33 +371,34 @@ void Tagger::dropWorksOfAProgramme(QList<NameToken>& out) const
         }
         return start < sentenceEnd;
     };
-    if (!hasColon()) {
+    if (!m_personContexts.hasColon()) {
         return;
     }
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty()) {
             return false;
         }
-        const qsizetype from = wordAt(t.start);
-        if (from >= m_words.size() || m_words[from].start != t.start || (from > 0 && isTitle(m_words[from - 1]))) {
+        const qsizetype from = m_reading.wordAt(t.start);
+        if (from >= m_words.size() || m_words[from].start != t.start
+            || (from > 0 && m_reading.isTitle(m_words[from - 1]))) {
             return false;
         }
         // "Moira Kelly's leaving drinks": someone's own do, whose noun follows in lower case, is no title.
-        const qsizetype to = wordAt(t.end);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (to < m_words.size() && m_words[to - 1].possessive && !m_words[to].capitalised) {
             return false;
         }
         // The title may open with capitalised words read as no name: "Ding Dong Merrily", "Educating Rita".
         qsizetype opens = from;
-        while (opens > 0 && from - opens < 3 && m_words[opens - 1].capitalised && onlyBlanksBetween(opens - 1, opens)
-            && !m_words[opens - 1].possessive) {
+        while (opens > 0 && from - opens < 3 && m_words[opens - 1].capitalised
+            && m_reading.onlyBlanksBetween(opens - 1, opens) && !m_words[opens - 1].possessive) {
             --opens;
         }
         const qsizetype gapStart = opens > 0 ? m_words[opens - 1].writtenEnd : 0;
         const QStringView gap = trim(QStringView(m_text).sliced(gapStart, m_words[opens].start - gapStart));
         const bool item = (!gap.isEmpty() && (gap.back() == u':' || gap.back() == u',' || gap.back() == u';'))
             || (opens > 0 && gap.isEmpty() && !m_words[opens - 1].capitalised
-                && joiners.contains(key(m_words[opens - 1])));
+                && joiners.contains(m_reading.key(m_words[opens - 1])));
         // Asked of a list's items only: the name's lower case is a string of its own.
         return item
             && !m_lexicon.organizations.contains(
@@ -399,7 +408,7 @@ void Tagger::dropWorksOfAProgramme(QList<NameToken>& out) const
 }
 
 /// The languages English names with a capital, as one speaks, writes or translates into them.
-const WordSet& Tagger::languageNames()
+const WordSet& LookAlikeRules::languageNames()
 {
     static const WordSet set = wordList(u"languageNames.set");
     return set;
@@ -408,7 +417,7 @@ const WordSet& Tagger::languageNames()
 /// "the leaflets are in Polish and Irish", "translate it into Ukrainian", "sung in Gaelic": a language one
 /// speaks, writes or translates into is no town and no firm. Only after the prepositions that take a language
 /// or joined to another language, as "Welsh" and "English" are surnames too.
-void Tagger::dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
+void LookAlikeRules::dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -416,17 +425,17 @@ void Tagger::dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
     static const WordSet into = wordList(u"dropLanguagesSpokenOrWritten.into");
     static const WordSet ands = wordList(u"dropLanguagesSpokenOrWritten.ands");
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised
-            || !into.contains(key(m_words[k - 1]))) {
+            || !into.contains(m_reading.key(m_words[k - 1]))) {
             return false;
         }
         // Every word of the token is a language or the conjunction between two.
         for (qsizetype r = k; r < m_words.size() && m_words[r].start < t.end; ++r) {
             const bool joins = (r - k) % 2 == 1;
             if (m_words[r].possessive
-                || !(joins ? !m_words[r].capitalised && ands.contains(key(m_words[r]))
-                           : languageNames().contains(key(m_words[r])))) {
+                || !(joins ? !m_words[r].capitalised && ands.contains(m_reading.key(m_words[r]))
+                           : languageNames().contains(m_reading.key(m_words[r])))) {
                 return false;
             }
         }
@@ -436,7 +445,7 @@ void Tagger::dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
 
 /// "three days a week (Mon, Tue, Thu)", "open Tue and Sat", "Mon–Fri": a weekday cut short beside another day is
 /// a day of a rota, though "Thu" and "Sat" are given names too. Alone ("Thu is off sick") it may be someone.
-void Tagger::dropShortDaysListedWithDays(QList<NameToken>& out) const
+void LookAlikeRules::dropShortDaysListedWithDays(QList<NameToken>& out) const
 {
     static const WordSet shortDays = wordList(u"dropShortDaysListedWithDays.shortDays");
     static const WordSet days = wordList(u"dropShortDaysListedWithDays.days");
@@ -446,24 +455,25 @@ void Tagger::dropShortDaysListedWithDays(QList<NameToken>& out) const
     }
     // Another day right beside word `k`, parted by a comma, a slash, a dash or a conjunction only.
     const auto dayBeside = [&](qsizetype k, qsizetype other) {
-        if (other < 0 || other >= m_words.size() || !days.contains(key(m_words[other]))) {
+        if (other < 0 || other >= m_words.size() || !days.contains(m_reading.key(m_words[other]))) {
             return false;
         }
         const qsizetype a = std::min(k, other);
-        const QStringView gap = trim(gapAfter(a));
+        const QStringView gap = trim(m_reading.gapAfter(a));
         return gap == u"," || gap == u"/" || gap == u"-" || gap == u"\u2013" || gap == u"&" || gap == u"·"
             || (gap.isEmpty() && std::abs(k - other) == 1);
     };
     const auto joinedToDay = [&](qsizetype k, qsizetype step) {
         const qsizetype j = k + step;
-        return j >= 0 && j < m_words.size() && !m_words[j].capitalised && joiners.contains(key(m_words[j]))
-            && onlyBlanksBetween(std::min(k, j), std::max(k, j)) && j + step >= 0 && j + step < m_words.size()
-            && days.contains(key(m_words[j + step])) && onlyBlanksBetween(std::min(j, j + step), std::max(j, j + step));
+        return j >= 0 && j < m_words.size() && !m_words[j].capitalised && joiners.contains(m_reading.key(m_words[j]))
+            && m_reading.onlyBlanksBetween(std::min(k, j), std::max(k, j)) && j + step >= 0 && j + step < m_words.size()
+            && days.contains(m_reading.key(m_words[j + step]))
+            && m_reading.onlyBlanksBetween(std::min(j, j + step), std::max(j, j + step));
     };
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || k >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end
-            || !shortDays.contains(key(m_words[k]))) {
+            || !shortDays.contains(m_reading.key(m_words[k]))) {
             return false;
         }
         return dayBeside(k, k - 1) || dayBeside(k, k + 1) || joinedToDay(k, -1) || joinedToDay(k, 1);
@@ -472,7 +482,7 @@ void Tagger::dropShortDaysListedWithDays(QList<NameToken>& out) const
 
 /// "St David's Day", "St John's Eve", "St Andrew's Night": a saint's name in the possessive before a day, an
 /// eve or a night is a feast of the calendar, no one and nowhere.
-void Tagger::dropSaintsDays(QList<NameToken>& out) const
+void LookAlikeRules::dropSaintsDays(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -480,15 +490,16 @@ void Tagger::dropSaintsDays(QList<NameToken>& out) const
     static const WordSet saints = wordList(u"dropSaintsDays.saints");
     static const WordSet days = wordList(u"dropSaintsDays.days");
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
-        const qsizetype last = wordAt(t.end) - 1;
+        const qsizetype k = m_reading.wordAt(t.start);
+        const qsizetype last = m_reading.wordAt(t.end) - 1;
         if (k >= m_words.size() || m_words[k].start != t.start || last < k || last + 1 >= m_words.size()
-            || !m_words[last].possessive || !m_words[last + 1].capitalised || !days.contains(key(m_words[last + 1]))) {
+            || !m_words[last].possessive || !m_words[last + 1].capitalised
+            || !days.contains(m_reading.key(m_words[last + 1]))) {
             return false;
         }
         // The saint's word may open the token or stand right before it ("Happy St David's Day" is read whole).
         for (qsizetype r = std::max<qsizetype>(k - 1, 0); r < last; ++r) {
-            if (saints.contains(key(m_words[r]))) {
+            if (saints.contains(m_reading.key(m_words[r]))) {
                 return true;
             }
         }
@@ -499,7 +510,7 @@ void Tagger::dropSaintsDays(QList<NameToken>& out) const
 /// "Spin to Win", "Back to School", "Click to Pay": a title that capitalises each of its words joins two common
 /// words by "to", the second a verb or a thing and no town; a town the lists know ("Leeds to Bath") and a word
 /// no dictionary holds stay where one goes.
-void Tagger::dropWordsATitleJoinsByTo(QList<NameToken>& out) const
+void LookAlikeRules::dropWordsATitleJoinsByTo(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -508,16 +519,17 @@ void Tagger::dropWordsATitleJoinsByTo(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
         }
-        const qsizetype k = wordAt(t.start);
-        if (k < 2 || k >= m_words.size() || m_words[k].start != t.start || wordAt(t.end) - k != 1
-            || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"to" || m_words[k].possessive) {
+        const qsizetype k = m_reading.wordAt(t.start);
+        if (k < 2 || k >= m_words.size() || m_words[k].start != t.start || m_reading.wordAt(t.end) - k != 1
+            || m_words[k - 1].capitalised || m_reading.lower(m_words[k - 1]) != u"to" || m_words[k].possessive) {
             return false;
         }
         const Word& first = m_words[k - 2];
         const Word& second = m_words[k];
         const auto common = [this](const Word& w) {
-            return (spellingsOf(w) & englishWord) != 0 && !m_lexicon.places.contains(key(w))
-                && !m_lexicon.placeWords.contains(key(w)) && !m_lexicon.worldPlaces.contains(key(w));
+            return (m_reading.spellingsOf(w) & englishWord) != 0 && !m_lexicon.places.contains(m_reading.key(w))
+                && !m_lexicon.placeWords.contains(m_reading.key(w))
+                && !m_lexicon.worldPlaces.contains(m_reading.key(w));
         };
         return first.capitalised && !first.possessive && m_words[k - 1].start - first.writtenEnd == 1 && common(first)
             && common(second);
@@ -527,7 +539,7 @@ void Tagger::dropWordsATitleJoinsByTo(QList<NameToken>& out) const
 /// "painted Oxford Blue", "mugs in Cambridge Blue", "the Brunswick Green glaze": a colour named after a town,
 /// its colour's word capitalised with it, is a shade on a chart. Parks and greens end in "Green" too ("Parsons
 /// Green"), so that one is a colour only where the line speaks of paint, glaze or colours.
-void Tagger::dropColoursNamedAfterTowns(QList<NameToken>& out) const
+void LookAlikeRules::dropColoursNamedAfterTowns(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -538,13 +550,13 @@ void Tagger::dropColoursNamedAfterTowns(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
         }
-        const qsizetype k = wordAt(t.start);
-        const qsizetype last = wordAt(t.end) - 1;
+        const qsizetype k = m_reading.wordAt(t.start);
+        const qsizetype last = m_reading.wordAt(t.end) - 1;
         if (k >= m_words.size() || m_words[k].start != t.start || last <= k || m_words[last].possessive) {
             return false;
         }
-        const WordKey& colour = key(m_words[last]);
-        return colours.contains(colour) || (colour.text == u"green" && saidNearOnItsLine(last, paint));
+        const WordKey& colour = m_reading.key(m_words[last]);
+        return colours.contains(colour) || (colour.text == u"green" && m_reading.saidNearOnItsLine(last, paint));
     });
 }
 
@@ -553,7 +565,7 @@ void Tagger::dropColoursNamedAfterTowns(QList<NameToken>& out) const
 /// it or passes through it ("salimos para Cuenca", "pasamos por Teruel"). Opening the sentence they say for which
 /// day or feast ("Por San Juan cerramos", "Para Reyes: roscón"), unless the journey's verb follows ("Por Teruel
 /// pasamos a las diez").
-void Tagger::dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
+void LookAlikeRules::dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
 {
     if (m_language != spanish) {
         return;
@@ -566,37 +578,30 @@ void Tagger::dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
         }
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         // "Por Sant Joan cerramos", "Para San Juan:": opening the sentence, the preposition keeps its sense.
         if (k < 1 || k >= m_words.size() || m_words[k].start != t.start
             || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)) {
             return false;
         }
-        const QStringView preposition = lower(m_words[k - 1]);
+        const QStringView preposition = m_reading.lower(m_words[k - 1]);
         if (preposition != u"para" && preposition != u"por") {
             return false;
         }
         if (m_words[k - 1].capitalised) {
-            const qsizetype after = wordAt(t.end);
+            const qsizetype after = m_reading.wordAt(t.end);
             for (qsizetype r = after; r < m_words.size() && r <= after + 2; ++r) {
-                if (going.contains(key(m_words[r])) || passing.contains(key(m_words[r]))
-                    || leaving.contains(key(m_words[r]))) {
+                if (going.contains(m_reading.key(m_words[r])) || passing.contains(m_reading.key(m_words[r]))
+                    || leaving.contains(m_reading.key(m_words[r]))) {
                     return false;
                 }
             }
             return true;
         }
         return k < 2
-            || !(going.contains(key(m_words[k - 2]))
-                || (preposition == u"por" ? passing : leaving).contains(key(m_words[k - 2])));
+            || !(going.contains(m_reading.key(m_words[k - 2]))
+                || (preposition == u"por" ? passing : leaving).contains(m_reading.key(m_words[k - 2])));
     });
-}
-
-/// The months, the days of the week and the feasts English names when something happens.
-const WordSet& Tagger::monthsAndDays()
-{
-    static const WordSet set = wordList(u"monthsAndDays.set");
-    return set;
 }
 
 /// "Brackwell Print & Mail", "Ashby & Lunt", "Marks & Spencer": an ampersand between names joins a firm's,
@@ -605,7 +610,7 @@ const WordSet& Tagger::monthsAndDays()
 /// "Tony the Tiger", "Bob the Builder": a name with its epithet is a character's; "Mario and Luigi stickers", "an
 /// Elsa costume": a name before the goods made of characters is one. Someone's own things take a possessive
 /// ("Sarah's stickers").
-bool Tagger::namesACharacter(qsizetype from, qsizetype to) const
+bool LookAlikeRules::namesACharacter(qsizetype from, qsizetype to) const
 {
     const Lexicon& l = m_lexicon;
     const Word& last = m_words[to - 1];
@@ -615,8 +620,8 @@ bool Tagger::namesACharacter(qsizetype from, qsizetype to) const
     if (to - from == 1 && to + 1 < m_words.size() && m_language == english) {
         const Word& epithet = m_words[to + 1];
         const QStringView gap = QStringView(m_text).sliced(last.writtenEnd, epithet.start - last.writtenEnd);
-        if (gap == u" the " && epithet.capitalised && !isStop(epithet) && !isKnownWord(epithet) && !isSuffix(epithet)
-            && !isHeadWord(epithet)) {
+        if (gap == u" the " && epithet.capitalised && !m_reading.isStop(epithet) && !m_reading.isKnownWord(epithet)
+            && !m_reading.isSuffix(epithet) && !m_reading.isHeadWord(epithet)) {
             return true;
         }
     }
@@ -625,8 +630,8 @@ bool Tagger::namesACharacter(qsizetype from, qsizetype to) const
     // The list of single names this one belongs to runs on to its last member.
     qsizetype end = to;
     while (to - from == 1 && end + 1 < m_words.size() && !m_words[end].capitalised
-        && conjunctions.contains(key(m_words[end])) && m_words[end + 1].capitalised
-        && l.given.contains(key(m_words[end + 1])) && !m_words[end + 1].possessive
+        && conjunctions.contains(m_reading.key(m_words[end])) && m_words[end + 1].capitalised
+        && l.given.contains(m_reading.key(m_words[end + 1])) && !m_words[end + 1].possessive
         && (end + 2 >= m_words.size() || !m_words[end + 2].capitalised)) {
         end += 2;
     }
@@ -634,46 +639,47 @@ bool Tagger::namesACharacter(qsizetype from, qsizetype to) const
     // the goods may be someone's ("la tarta de Lucía", "el disfraz de Lucía Pérez").
     static const WordSet goodsFirst = wordList(u"namesACharacter.goodsFirst");
     if ((m_language == french || m_language == spanish) && from >= 1) {
-        const bool of = from >= 2 && !m_words[from - 1].capitalised && lower(m_words[from - 1]) == u"de";
+        const bool of = from >= 2 && !m_words[from - 1].capitalised && m_reading.lower(m_words[from - 1]) == u"de";
         const bool someones = of
-            && ((to - from == 1 && l.given.contains(key(m_words[from])))
-                || (to - from >= 2 && l.family.contains(key(last))));
+            && ((to - from == 1 && l.given.contains(m_reading.key(m_words[from])))
+                || (to - from >= 2 && l.family.contains(m_reading.key(last))));
         const qsizetype noun = of ? from - 2 : from - 1;
-        if (!someones && !m_words[noun].capitalised && goodsFirst.contains(key(m_words[noun]))) {
+        if (!someones && !m_words[noun].capitalised && goodsFirst.contains(m_reading.key(m_words[noun]))) {
             return true;
         }
     }
     const qsizetype lastMember = end - 1;
-    return end < m_words.size() && !m_words[end].capitalised && goods.contains(key(m_words[end]))
+    return end < m_words.size() && !m_words[end].capitalised && goods.contains(m_reading.key(m_words[end]))
         && m_words[end].start - m_words[lastMember].writtenEnd == 1 && !m_words[lastMember].possessive;
 }
 
 /// Whether every word of the run is written in lower case in one of the four languages' dictionaries, or is a
 /// German noun: a short text is often taken for another language than its own ("Diario, 2 de enero").
-bool Tagger::commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
+bool LookAlikeRules::commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
 {
     constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
     return std::all_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
-        return !isKnownWord(w)
-            && ((dictionarySpellings(w) & common) != 0 || (m_language == german && germanFeminine(lower(w))));
+        return !m_reading.isKnownWord(w)
+            && ((m_reading.dictionarySpellings(w) & common) != 0
+                || (m_language == german && WordForms::germanFeminine(m_reading.lower(w))));
     });
 }
 
 /// "la verbena de San Juan", "las fiestas de San Fermín", "la fête de la Saint-Jean", "à la Saint-Sylvestre": a
 /// saint's name after the words of a feast, or after "la" in French, names the day, not the town.
-bool Tagger::namesAFeast(qsizetype from) const
+bool LookAlikeRules::namesAFeast(qsizetype from) const
 {
-    const QStringView first = lower(m_words[from]);
+    const QStringView first = m_reading.lower(m_words[from]);
     static const WordSet saints = wordList(u"namesAFeast.saints");
     const qsizetype hyphen = indexOfChar(first, u'-');
     const bool saint
-        = saints.contains(key(m_words[from])) || (hyphen > 0 && saints.contains(wordKey(first.left(hyphen))));
+        = saints.contains(m_reading.key(m_words[from])) || (hyphen > 0 && saints.contains(wordKey(first.left(hyphen))));
     if (!saint || from < 1 || m_words[from - 1].capitalised) {
         return false;
     }
     static const WordSet feasts = wordList(u"namesAFeast.feasts");
     static const WordSet of = wordList(u"namesAFeast.of");
-    const WordKey& before = key(m_words[from - 1]);
+    const WordKey& before = m_reading.key(m_words[from - 1]);
     if (hyphen > 0 && m_language == french && before.text == u"la") {
         return true;
     }
@@ -681,67 +687,37 @@ bool Tagger::namesAFeast(qsizetype from) const
     // is the saint's day, where one goes to a town named after the saint ("hasta San Sebastián").
     static const WordSet beforeOrAfter = wordList(u"namesAFeast.beforeOrAfter");
     static const WordSet until = wordList(u"namesAFeast.until");
-    if (m_language == spanish && saints.contains(key(m_words[from])) && from + 1 < m_words.size()
-        && m_lexicon.given.contains(key(m_words[from + 1]))
+    if (m_language == spanish && saints.contains(m_reading.key(m_words[from])) && from + 1 < m_words.size()
+        && m_lexicon.given.contains(m_reading.key(m_words[from + 1]))
         && (until.contains(before)
-            || (before.text == u"de" && from >= 2 && beforeOrAfter.contains(key(m_words[from - 2]))))) {
+            || (before.text == u"de" && from >= 2 && beforeOrAfter.contains(m_reading.key(m_words[from - 2]))))) {
         return true;
     }
     qsizetype k = from - 1;
-    while (k > 0 && k >= from - 2 && of.contains(key(m_words[k])) && !m_words[k].capitalised) {
+    while (k > 0 && k >= from - 2 && of.contains(m_reading.key(m_words[k])) && !m_words[k].capitalised) {
         --k;
     }
-    return k < from - 1 && !m_words[k].capitalised && feasts.contains(key(m_words[k]));
-}
-
-/// The days a calendar names, in the four languages, one word or several.
-const WordSet& Tagger::holidays()
-{
-    static const WordSet set = [] {
-        WordSet s = wordList(u"holidays.s");
-        for (const char16_t* phrase :
-            { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
-                u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
-                u"labor day", u"memorial day", u"independence day", u"st patrick's day", u"mardi gras", u"nouvel an",
-                u"semana santa", u"año nuevo", u"día de reyes", u"tag der arbeit",
-                // The other days a calendar of the four countries marks, bank holidays among them.
-                u"bank holiday", u"bank holidays", u"may day", u"spring bank holiday", u"summer bank holiday",
-                u"august bank holiday", u"early may bank holiday", u"remembrance day", u"remembrance sunday",
-                u"mother's day", u"father's day", u"mothering sunday", u"valentine's day", u"bonfire night",
-                u"burns night", u"shrove tuesday", u"pancake day", u"ash wednesday", u"palm sunday", u"holy saturday",
-                u"whit monday", u"st andrew's day", u"st david's day", u"st george's day", u"reyes magos",
-                u"jueves santo", u"viernes santo", u"lunes de pascua", u"fête nationale", u"fête du travail",
-                u"lundi de pâques", u"vendredi saint", u"tag der deutschen einheit", u"rosenmontag", u"karfreitag",
-                u"ostermontag", u"pfingstmontag", u"nikolaustag", u"todos los santos", u"día de todos los santos",
-                u"all saints", u"all saints' day", u"armistice day", u"fête de la musique", u"día de la hispanidad" }) {
-            s.insert(QString::fromUtf16(phrase));
-        }
-        // The national and regional days of the countries that write the four languages: "Santiago Apóstol",
-        // "Eid al-Adha", "Día de la Independencia".
-        s.unite(readList(u"holidays.txt"_qs));
-        return s;
-    }();
-    return set;
+    return k < from - 1 && !m_words[k].capitalised && feasts.contains(m_reading.key(m_words[k]));
 }
 
 /// Whether the run `from` to `to`, a lone English common word no list knows as a place, is what a setting, a
 /// plan or a card is changed to: "move the card to Done", "the account drops to Free", "switch to Calendar".
 /// One moves to a town too, but the towns named like words are the lists' ("moved to Reading").
-bool Tagger::settingChangedTo(qsizetype from, qsizetype to) const
+bool LookAlikeRules::settingChangedTo(qsizetype from, qsizetype to) const
 {
     const Lexicon& l = m_lexicon;
     if (to - from != 1 || from < 2 || m_language != english || m_words[from - 1].capitalised
-        || lower(m_words[from - 1]) != u"to" || !commonWordsOnly(from, to)
-        || (spellingsOf(m_words[from]) & englishProperName) != 0) {
+        || m_reading.lower(m_words[from - 1]) != u"to" || !m_reading.commonWordsOnly(from, to)
+        || (m_reading.spellingsOf(m_words[from]) & englishProperName) != 0) {
         return false;
     }
-    const WordKey& word = key(m_words[from]);
+    const WordKey& word = m_reading.key(m_words[from]);
     if (l.places.contains(word) || l.worldPlaces.contains(word) || l.placeWords.contains(word)) {
         return false;
     }
     static const WordSet changing = wordList(u"settingChangedTo.changing");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 6; --k) {
-        if (changing.contains(key(m_words[k]))) {
+        if (changing.contains(m_reading.key(m_words[k]))) {
             return true;
         }
         if (m_words[k].sentenceStart) {
@@ -751,22 +727,14 @@ bool Tagger::settingChangedTo(qsizetype from, qsizetype to) const
     return false;
 }
 
-/// "Saludos, Recursos Humanos", "Best regards, Customer Service": a letter signed by a team.
-bool Tagger::namesATeam(qsizetype from, qsizetype to) const
-{
-    static const WordSet teams = wordList(u"namesATeam.teams");
-    return std::any_of(m_words.begin() + from, m_words.begin() + to,
-        [this](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
-}
-
 /// Whether word `k` follows the word for a post and the "de" or "of" after it: "le poste de Chargée de Clientèle",
 /// "el puesto de Analista de Datos", "the role of Head Chef".
-bool Tagger::namesAPost(qsizetype k) const
+bool LookAlikeRules::namesAPost(qsizetype k) const
 {
     static const WordSet posts = wordList(u"namesAPost.posts");
     static const WordSet of = wordList(u"namesAPost.of");
-    return k >= 2 && !m_words[k - 1].capitalised && of.contains(key(m_words[k - 1])) && !m_words[k - 2].capitalised
-        && posts.contains(key(m_words[k - 2]));
+    return k >= 2 && !m_words[k - 1].capitalised && of.contains(m_reading.key(m_words[k - 1]))
+        && !m_words[k - 2].capitalised && posts.contains(m_reading.key(m_words[k - 2]));
 }
 
 } // namespace corvane::gazetteer

@@ -1,13 +1,20 @@
-#include "detector/Tagger.h"
+#include "detector/OrganisationCues.h"
+#include "detector/AddressRules.h"
+#include "detector/LookAlikeProducts.h"
+#include "detector/LookAlikeRules.h"
+#include "detector/OrganisationsByKind.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
+#include "detector/PlaceCues.h"
+#include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
 /// before one, and the client, the employer and the house one stays at ("Kunde:", "Hébergement :", "Venue:").
-bool Tagger::afterFirmLabel(qsizetype from) const
+bool OrganisationCues::afterFirmLabel(qsizetype from) const
 {
     if (from == 0) {
         return false;
@@ -15,12 +22,13 @@ bool Tagger::afterFirmLabel(qsizetype from) const
     static const WordSet labels = wordList(u"afterFirmLabel.labels");
     const Word& label = m_words[from - 1];
     // The label's word first: most words are none, where reading the gap after them costs more.
-    if (!labels.contains(key(label))) {
+    if (!labels.contains(m_reading.key(label))) {
         return false;
     }
     const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
     // "Firma: Encarna Soler, presidenta": a Spanish letter's "Firma" is its signature, which someone gives.
-    return indexOfChar(gap, u':') >= 0 && trim(gap) == u":" && !(m_language == spanish && lower(label) == u"firma");
+    return indexOfChar(gap, u':') >= 0 && trim(gap) == u":"
+        && !(m_language == spanish && m_reading.lower(label) == u"firma");
 }
 
 /// The firm or club a line's shape names, as the words `[from, to)`; empty where there is none. "Review: ★★★★☆
@@ -29,7 +37,7 @@ bool Tagger::afterFirmLabel(qsizetype from) const
 /// de la Peña Los Amigos, 5 de octubre": the body whose meeting minutes open with its name and the date. "(VP
 /// Logistics, Skerry Shipping)", "(Einkaufsleiter, Möbelhaus Ringler)": after someone's name, the role in brackets
 /// and, after its comma, the firm.
-std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
+std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i) const
 {
     const Word& w = m_words[i];
     // A review's stars, blanks and one dash or colon aside, right before the name ("★★☆☆☆ — The Copper Pan").
@@ -48,12 +56,12 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
     if (at > 0 && (m_text[at - 1] == u'\u2605' || m_text[at - 1] == u'\u2606')) {
         // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
         // a comma; and a review that opens with its verdict ("Tolle Beratung im …") names no one with words.
-        const qsizetype end = venueNameEnd(i);
+        const qsizetype end = m_organisationsByKind.venueNameEnd(i);
         static const WordSet where = wordList(u"bodyNamedByItsLine.where");
         const qsizetype after = m_words[end - 1].writtenEnd;
         const bool placed = after < m_text.size()
             && (m_text[after] == u','
-                || (end < m_words.size() && !m_words[end].capitalised && where.contains(key(m_words[end]))
+                || (end < m_words.size() && !m_words[end].capitalised && where.contains(m_reading.key(m_words[end]))
                     && m_words[end].start == after + 1)
                 || (after + 1 < m_text.size() && m_text[after] == u' '
                     && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
@@ -63,42 +71,45 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
         const Lexicon& l = m_lexicon;
         const bool inItsTown = end < m_words.size() && m_words[end].capitalised && after + 2 < m_text.size()
             && m_text[after] == u',' && m_words[end].start == after + 2
-            && (((l.places.contains(key(m_words[end])) || l.worldPlaces.contains(key(m_words[end])))
-                    && closesClause(m_words[end]))
-                || (end + 1 < m_words.size() && m_words[end + 1].capitalised && streets.contains(key(m_words[end + 1]))
+            && (((l.places.contains(m_reading.key(m_words[end])) || l.worldPlaces.contains(m_reading.key(m_words[end])))
+                    && m_reading.closesClause(m_words[end]))
+                || (end + 1 < m_words.size() && m_words[end + 1].capitalised
+                    && streets.contains(m_reading.key(m_words[end + 1]))
                     && m_words[end + 1].start == m_words[end].writtenEnd + 1));
         // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
-        const bool opensWithArticle = end - i >= 2 && articles().contains(key(w)) && m_words[i + 1].capitalised;
-        const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || endsWithSuffix(i, end));
+        const bool opensWithArticle
+            = end - i >= 2 && TextReading::articles().contains(m_reading.key(w)) && m_words[i + 1].capitalised;
+        const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || m_wordForms.endsWithSuffix(i, end));
         // "★★★★☆ : Bouchon des Filles, Presqu'île": French and Spanish give a verdict's first word alone its
         // capital, so common words that all take one name the venue.
         const bool capitalsThroughout
             = (m_language == french || m_language == spanish) && end - i >= 2 && m_words[end - 1].capitalised;
         if (end - i <= 6 && placed
-            && (opensWithArticle || ofItsKind || capitalsThroughout || inItsTown || !commonWordsOfAnyLanguage(i, end))
-            && !m_lexicon.places.contains(phrase(i, end))) {
+            && (opensWithArticle || ofItsKind || capitalsThroughout || inItsTown
+                || !m_lookAlikeRules.commonWordsOfAnyLanguage(i, end))
+            && !m_lexicon.places.contains(m_reading.phrase(i, end))) {
             return { i, end };
         }
         return {};
     }
     // Minutes open a line with their word, then the body's name, then a comma and the day's number.
     static const WordSet minutesWords = wordList(u"bodyNamedByItsLine.minutesWords");
-    if (w.capitalised && minutesWords.contains(key(w)) && opensLine(i) && i + 1 < m_words.size()) {
+    if (w.capitalised && minutesWords.contains(m_reading.key(w)) && m_reading.opensLine(i) && i + 1 < m_words.size()) {
         qsizetype from = i + 1;
-        if (lower(w) == u"compte") {
-            if (lower(m_words[from]) != u"rendu") {
+        if (m_reading.lower(w) == u"compte") {
+            if (m_reading.lower(m_words[from]) != u"rendu") {
                 return {};
             }
             ++from;
         }
         static const WordSet leading = wordList(u"bodyNamedByItsLine.leading");
         while (from < m_words.size() && from - i < 5 && !m_words[from].capitalised
-            && leading.contains(key(m_words[from]))) {
+            && leading.contains(m_reading.key(m_words[from]))) {
             ++from;
         }
-        const qsizetype end = venueNameEnd(from);
+        const qsizetype end = m_organisationsByKind.venueNameEnd(from);
         if (end == from || end - from > 6 || end >= m_words.size()
-            || (end - from == 1 && commonWordsOfAnyLanguage(from, end))) {
+            || (end - from == 1 && m_lookAlikeRules.commonWordsOfAnyLanguage(from, end))) {
             return {};
         }
         const qsizetype after = m_words[end - 1].writtenEnd;
@@ -111,13 +122,16 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
     // "Supplier: Quellmark", "Cliente: Nubeclara Sistemas", "Hotel: Casa do Rio": a form's or a note's label that
     // asks for a firm, a client or the house one stays at, with its colon.
     if (w.capitalised && afterFirmLabel(i)) {
-        const qsizetype end = venueNameEnd(i);
+        const qsizetype end = m_organisationsByKind.venueNameEnd(i);
         const Lexicon& l = m_lexicon;
-        const Phrase name = phrase(i, end);
-        if (end - i <= 5 && !isStop(w) && !isTitle(w) && !l.places.contains(name) && !l.worldPlaces.contains(name)
-            && !(l.given.contains(key(w)) && !endsWithSuffix(i, end)) && !namedAsSomeone(i, end)
-            && !l.neverNames.contains(key(w)) && !departments().contains(key(w)) && !articles().contains(key(w))
-            && !(end - i == 1 && commonWordsOfAnyLanguage(i, end))) {
+        const Phrase name = m_reading.phrase(i, end);
+        if (end - i <= 5 && !m_reading.isStop(w) && !m_reading.isTitle(w) && !l.places.contains(name)
+            && !l.worldPlaces.contains(name)
+            && !(l.given.contains(m_reading.key(w)) && !m_wordForms.endsWithSuffix(i, end))
+            && !m_personContexts.namedAsSomeone(i, end) && !l.neverNames.contains(m_reading.key(w))
+            && !TextReading::departments().contains(m_reading.key(w))
+            && !TextReading::articles().contains(m_reading.key(w))
+            && !(end - i == 1 && m_lookAlikeRules.commonWordsOfAnyLanguage(i, end))) {
             return { i, end };
         }
         return {};
@@ -136,11 +150,11 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
         return {};
     }
     const qsizetype from = comma + 1;
-    const qsizetype end = venueNameEnd(from);
+    const qsizetype end = m_organisationsByKind.venueNameEnd(from);
     if (end == from || end - from > 4 || m_words[end - 1].writtenEnd >= m_text.size()
-        || m_text[m_words[end - 1].writtenEnd] != u')' || isTitle(m_words[from])
-        || (m_lexicon.given.contains(key(m_words[from])) && !endsWithSuffix(from, end))
-        || m_lexicon.places.contains(phrase(from, end))) {
+        || m_text[m_words[end - 1].writtenEnd] != u')' || m_reading.isTitle(m_words[from])
+        || (m_lexicon.given.contains(m_reading.key(m_words[from])) && !m_wordForms.endsWithSuffix(from, end))
+        || m_lexicon.places.contains(m_reading.phrase(from, end))) {
         return {};
     }
     // The role's words are no one's and no firm's: the walk goes on after the firm.
@@ -151,18 +165,20 @@ std::pair<qsizetype, qsizetype> Tagger::bodyNamedByItsLine(qsizetype i) const
 /// Pour", "Copperkettle"), as small firms are named, where someone goes by a name the lists of given names know or
 /// one no dictionary holds. A sentence's first word has its capital anyway: there only two words run together say
 /// it is a name.
-bool Tagger::namedWithCommonWords(qsizetype from, qsizetype to) const
+bool OrganisationCues::namedWithCommonWords(qsizetype from, qsizetype to) const
 {
     const Lexicon& l = m_lexicon;
-    if (l.given.contains(key(m_words[from]))) {
+    if (l.given.contains(m_reading.key(m_words[from]))) {
         return false;
     }
     for (qsizetype k = from; k < to; ++k) {
         const Word& word = m_words[k];
-        const bool dictionaryWord = (spellingsOf(word) & englishWord) != 0;
-        if (isStop(word) || isTitle(word) || isAcronym(word) || pronouns().contains(key(word))
-            || departments().contains(key(word)) || l.neverNames.contains(key(word)) || l.places.contains(key(word))
-            || !(dictionaryWord ? !(k == from && word.sentenceStart) : joinsTwoEnglishWords(word))) {
+        const bool dictionaryWord = (m_reading.spellingsOf(word) & englishWord) != 0;
+        if (m_reading.isStop(word) || m_reading.isTitle(word) || TextReading::isAcronym(word)
+            || PersonVerbs::pronouns().contains(m_reading.key(word))
+            || TextReading::departments().contains(m_reading.key(word)) || l.neverNames.contains(m_reading.key(word))
+            || l.places.contains(m_reading.key(word))
+            || !(dictionaryWord ? !(k == from && word.sentenceStart) : m_reading.joinsTwoEnglishWords(word))) {
             return false;
         }
     }
@@ -173,7 +189,7 @@ bool Tagger::namedWithCommonWords(qsizetype from, qsizetype to) const
 /// made of common words ("Pain Doré", "Clé de Voûte"): those languages write common words in lower case, so two
 /// of them with their capitals are a firm's name, unless they say the writer's job or department ("Responsable
 /// Achats", "Jefa de Ventas").
-bool Tagger::namedInCapitalisedWords(qsizetype from, qsizetype to) const
+bool OrganisationCues::namedInCapitalisedWords(qsizetype from, qsizetype to) const
 {
     if (m_language != french && m_language != spanish) {
         return false;
@@ -182,7 +198,8 @@ bool Tagger::namedInCapitalisedWords(qsizetype from, qsizetype to) const
     qsizetype capitals = 0;
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
-        if (jobs.contains(key(w)) || departments().contains(key(w)) || isAcronym(w)) {
+        if (jobs.contains(m_reading.key(w)) || TextReading::departments().contains(m_reading.key(w))
+            || TextReading::isAcronym(w)) {
             return false;
         }
         capitals += w.capitalised ? 1 : 0;
@@ -190,36 +207,7 @@ bool Tagger::namedInCapitalisedWords(qsizetype from, qsizetype to) const
     return capitals >= 2;
 }
 
-/// `isOrganizationHead` of a word's lower case, remembered on the word.
-bool Tagger::readHeadWord(const Word& w) const
-{
-    // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
-    // Quintanar", "US Morteau Rugby"): in lower case most are words.
-    static const WordSet clubs = wordList(u"isHeadWord.clubs");
-    // Their lower case is asked first: a word's lower case comes with its hash, where the word as written would be
-    // hashed anew for every word read. Letters as written are one of these in lower case.
-    static const WordSet lowerClubs = [] {
-        WordSet set;
-        for (const QString& club : clubs) {
-            set.insert(club.toLower());
-        }
-        return set;
-    }();
-    // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
-    // after ("Holloway Tennis Club").
-    const bool clubFirst = (m_language == french || m_language == spanish) && (w.text == u"Club" || w.text == u"Bar");
-    // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
-    // "Cerámica Triana", "Quesos Pastor").
-    static const WordSet spanishTrades = wordList(u"isHeadWord.spanishTrades");
-    const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
-    w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames)
-            || (lowerClubs.contains(key(w)) && clubs.contains(w.text)) || clubFirst || tradeFirst
-        ? 1
-        : 0;
-    return w.organizationHead == 1;
-}
-
-bool Tagger::hasOrganizationHead(qsizetype from, qsizetype to) const
+bool OrganisationCues::hasOrganizationHead(qsizetype from, qsizetype to) const
 {
     // A run's rules ask about the same words several times over, and the answer depends on nothing else.
     if (from != m_headRunFrom || to != m_headRunTo) {
@@ -230,10 +218,10 @@ bool Tagger::hasOrganizationHead(qsizetype from, qsizetype to) const
     return m_headRun;
 }
 
-bool Tagger::readOrganizationHead(qsizetype from, qsizetype to) const
+bool OrganisationCues::readOrganizationHead(qsizetype from, qsizetype to) const
 {
     for (qsizetype k = from; k < to; ++k) {
-        if (isHeadWord(m_words[k])) {
+        if (m_reading.isHeadWord(m_words[k])) {
             return true;
         }
     }
@@ -243,14 +231,14 @@ bool Tagger::readOrganizationHead(qsizetype from, qsizetype to) const
     static const WordSet where = wordList(u"hasOrganizationHead.where");
     // "la Maison des Associations", "la Maison de Quartier Saint-Jean": the house a French town gives a group of
     // its people, or a quarter, is a public body; a house of one thing ("la Maison de la Chimie") is a venue.
-    if (m_language == french && from + 2 < m_words.size() && lower(m_words[from]) == u"maison"
+    if (m_language == french && from + 2 < m_words.size() && m_reading.lower(m_words[from]) == u"maison"
         && m_words[from + 2].capitalised && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start)
-        && (lower(m_words[from + 1]) == u"des"
-            || (lower(m_words[from + 1]) == u"de" && lower(m_words[from + 2]) == u"quartier"))) {
+        && (m_reading.lower(m_words[from + 1]) == u"des"
+            || (m_reading.lower(m_words[from + 1]) == u"de" && m_reading.lower(m_words[from + 2]) == u"quartier"))) {
         return true;
     }
-    return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(key(m_words[from]))
-        && where.contains(key(m_words[from + 1])) && m_words[from + 2].capitalised
+    return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(m_reading.key(m_words[from]))
+        && where.contains(m_reading.key(m_words[from + 1])) && m_words[from + 2].capitalised
         && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
 }
 
@@ -258,11 +246,11 @@ bool Tagger::readOrganizationHead(qsizetype from, qsizetype to) const
 /// to the kind of body that the words `from` to `to` close, where after a firm's own name it says whom or what the
 /// firm works for ("a quote from Tolley Print for the Ashcombe Civic Society", "thanks The Copperfield Bistro for
 /// Awards Night").
-bool Tagger::worksFor(qsizetype from, qsizetype to, qsizetype at) const
+bool OrganisationCues::worksFor(qsizetype from, qsizetype to, qsizetype at) const
 {
     static const WordSet standsFor = wordList(u"worksFor.standsFor");
-    return m_language == english && to - from >= 2 && at < m_words.size() && lower(m_words[at]) == u"for"
-        && !standsFor.contains(key(m_words[to - 1]));
+    return m_language == english && to - from >= 2 && at < m_words.size() && m_reading.lower(m_words[at]) == u"for"
+        && !standsFor.contains(m_reading.key(m_words[to - 1]));
 }
 
 /// Whether the run of words `from` to `to` is named by the role a firm has in its clause, whatever words it is
@@ -272,7 +260,7 @@ bool Tagger::worksFor(qsizetype from, qsizetype to, qsizetype at) const
 /// firm is ("a PO for Sitwell", "quotes from Deskcraft", "supplied by Oakline", "can Boxwell supply"). Someone's
 /// given name alone fills those slots too ("our plumber, Dave", "Ana's site", "a quote from Priya"): a run that
 /// reads as someone's is theirs, unless it ends in a common word no one is named with ("Marlowe Fresh Produce").
-bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
+bool OrganisationCues::firmByItsRole(qsizetype from, qsizetype to) const
 {
     if (m_language != english || to <= from) {
         return false;
@@ -281,30 +269,33 @@ bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
     const Word& first = m_words[from];
     const Word& last = m_words[to - 1];
     const qsizetype n = to - from;
-    if (isStop(first) || isTitle(first) || isAcronym(first) || departments().contains(key(first))
-        || l.neverNames.contains(key(first)) || pronouns().contains(key(first)) || l.places.contains(key(first))
-        || l.worldPlaces.contains(key(first)) || (from >= 1 && m_profile->greetings.contains(key(m_words[from - 1])))) {
+    if (m_reading.isStop(first) || m_reading.isTitle(first) || TextReading::isAcronym(first)
+        || TextReading::departments().contains(m_reading.key(first)) || l.neverNames.contains(m_reading.key(first))
+        || PersonVerbs::pronouns().contains(m_reading.key(first)) || l.places.contains(m_reading.key(first))
+        || l.worldPlaces.contains(m_reading.key(first))
+        || (from >= 1 && m_profile->greetings.contains(m_reading.key(m_words[from - 1])))) {
         return false;
     }
-    const bool endsInCommonWord = n >= 2 && (spellingsOf(last) & englishWord) != 0 && !l.family.contains(key(last))
-        && !l.given.contains(key(last));
-    if ((l.given.contains(key(first)) || (n == 1 && l.family.contains(key(first)))) && !endsInCommonWord) {
+    const bool endsInCommonWord = n >= 2 && (m_reading.spellingsOf(last) & englishWord) != 0
+        && !l.family.contains(m_reading.key(last)) && !l.given.contains(m_reading.key(last));
+    if ((l.given.contains(m_reading.key(first)) || (n == 1 && l.family.contains(m_reading.key(first))))
+        && !endsInCommonWord) {
         return false;
     }
     // Word `k` in lower case and in `set`.
     const auto lowerIn = [this](qsizetype k, const WordSet& set) {
-        return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(key(m_words[k]));
+        return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(m_reading.key(m_words[k]));
     };
     // What stands between word `k - 1` and word `k`.
     const auto gapBefore = [this](qsizetype k) {
         return QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
     };
-    const WordSet& kinds = tradeKinds();
+    const WordSet& kinds = OrganisationsByKind::tradeKinds();
     // "our plumber, Dripfix,", "our new caterer, Spice Route,".
     if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
         static const WordSet owners = wordList(u"firmByItsRole.owners");
         for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
-            if (owners.contains(key(m_words[k])) && (!m_words[k].capitalised || m_words[k].sentenceStart)) {
+            if (owners.contains(m_reading.key(m_words[k])) && (!m_words[k].capitalised || m_words[k].sentenceStart)) {
                 return true;
             }
             if (m_words[k].capitalised) {
@@ -338,22 +329,23 @@ bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
     static const WordSet firmsOwn = wordList(u"firmByItsRole.firmsOwn");
     // "API" is written in capitals.
     const auto owned = [this](qsizetype k) {
-        return k < m_words.size() && firmsOwn.contains(key(m_words[k]));
+        return k < m_words.size() && firmsOwn.contains(m_reading.key(m_words[k]));
     };
     if (last.possessive && owned(to)) {
         return true;
     }
-    if (to + 1 < m_words.size() && gapBefore(to) == u", "_qs && lower(m_words[to]) == u"whose" && owned(to + 1)) {
+    if (to + 1 < m_words.size() && gapBefore(to) == u", "_qs && m_reading.lower(m_words[to]) == u"whose"
+        && owned(to + 1)) {
         return true;
     }
     static const WordSet subordinators = wordList(u"firmByItsRole.subordinators");
-    if ((startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
+    if ((m_reading.startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
         for (qsizetype k = to; k + 1 < m_words.size() && k < to + 12; ++k) {
             if ((m_words[k].capitalised && !owned(k))
-                || (k > to && closesClause(m_words[k - 1]) && m_text[m_words[k - 1].writtenEnd] != u',')) {
+                || (k > to && m_reading.closesClause(m_words[k - 1]) && m_text[m_words[k - 1].writtenEnd] != u',')) {
                 break;
             }
-            if (lower(m_words[k]) == u"their" && owned(k + 1)) {
+            if (m_reading.lower(m_words[k]) == u"their" && owned(k + 1)) {
                 return true;
             }
         }
@@ -366,44 +358,44 @@ bool Tagger::firmByItsRole(qsizetype from, qsizetype to) const
     static const WordSet dealtWith = wordList(u"firmByItsRole.dealtWith");
     static const WordSet paying = wordList(u"firmByItsRole.paying");
     if (from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
-        const QStringView before = lower(m_words[from - 1]);
+        const QStringView before = m_reading.lower(m_words[from - 1]);
         const Word& deal = m_words[from - 2];
         // The slot's noun or verb, with its capital where it opens the sentence ("Quotes from Bagsworth").
         const auto dealt = [&](const WordSet& set) {
-            return (!deal.capitalised || deal.sentenceStart) && set.contains(key(deal));
+            return (!deal.capitalised || deal.sentenceStart) && set.contains(m_reading.key(deal));
         };
         if ((before == u"from" && dealt(dealtFrom)) || (before == u"by" && dealt(dealtBy))
-            || (before == u"for" && dealtFor.contains(key(deal)))
+            || (before == u"for" && dealtFor.contains(m_reading.key(deal)))
             || (before == u"with" && endsInCommonWord && dealt(dealtWith))
-            || (before == u"choosing" && lower(deal) == u"for")) {
+            || (before == u"choosing" && m_reading.lower(deal) == u"for")) {
             return true;
         }
     }
     // People are paid and booked with too ("pay Hyacinth", "booked with Nazanin"): a firm's name there ends in a
     // common word.
     if (endsInCommonWord && from >= 1 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised
-        && paying.contains(key(m_words[from - 1]))) {
+        && paying.contains(m_reading.key(m_words[from - 1]))) {
         return true;
     }
     // "can Boxwell supply", "Oakline stocks the desks".
     static const WordSet supplying = wordList(u"firmByItsRole.supplying");
     if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
-        && (!first.sentenceStart || noWords(from, to) || endsInCommonWord)) {
+        && (!first.sentenceStart || m_reading.noWords(from, to) || endsInCommonWord)) {
         return true;
     }
-    return movesPremises(from, to, endsInCommonWord);
+    return m_addressRules.movesPremises(from, to, endsInCommonWord);
 }
 
 /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
 /// does to its customers, the prices and staff only a firm has, and the one people join to work for, name a firm
 /// no list knows.
-bool Tagger::actsAsAFirm(qsizetype from, qsizetype to) const
+bool OrganisationCues::actsAsAFirm(qsizetype from, qsizetype to) const
 {
     const Word& last = m_words[to - 1];
     // "I've refunded", "We'll bill": a pronoun and its verb, which no firm's name is.
     static const Endings contractions { u"'ve"_qs, u"’ve"_qs, u"'ll"_qs, u"’ll"_qs, u"'re"_qs, u"’re"_qs, u"'d"_qs,
         u"’d"_qs, u"'m"_qs, u"’m"_qs };
-    if (contractions.any(lower(m_words[from]))) {
+    if (contractions.any(m_reading.lower(m_words[from]))) {
         return false;
     }
     const auto next = [this](qsizetype k) -> const Word* {
@@ -412,23 +404,24 @@ bool Tagger::actsAsAFirm(qsizetype from, qsizetype to) const
             ? &m_words[k + 1]
             : nullptr;
     };
-    if (startsClause(from) && !last.possessive && !m_profile->determiners.contains(key(m_words[from]))) {
+    if (m_reading.startsClause(from) && !last.possessive
+        && !m_profile->determiners.contains(m_reading.key(m_words[from]))) {
         static const std::array<WordSet, languageCount> billings = { wordList(u"en.actsAsAFirm"),
             wordList(u"de.actsAsAFirm"), wordList(u"fr.actsAsAFirm"), wordList(u"es.actsAsAFirm") };
         const WordSet& billing = billings[std::size_t(m_language)];
         static const WordSet clitics = wordList(u"actsAsAFirm.clitics");
         const Word* verb = next(to - 1);
-        if (verb && clitics.contains(key(*verb))) {
+        if (verb && clitics.contains(m_reading.key(*verb))) {
             verb = next(to);
         }
-        if (verb && billing.contains(key(*verb))) {
+        if (verb && billing.contains(m_reading.key(*verb))) {
             return true;
         }
         // "Atlassian raised its prices": a firm's own prices, fees and staff.
         static const WordSet firmsOwn = wordList(u"actsAsAFirm.firmsOwn");
         const Word* its = verb ? next(to) : nullptr;
-        const Word* owned = its && lower(*its) == u"its" ? next(to + 1) : nullptr;
-        if (m_language == english && owned && firmsOwn.contains(key(*owned))) {
+        const Word* owned = its && m_reading.lower(*its) == u"its" ? next(to + 1) : nullptr;
+        if (m_language == english && owned && firmsOwn.contains(m_reading.key(*owned))) {
             return true;
         }
     }
@@ -436,10 +429,10 @@ bool Tagger::actsAsAFirm(qsizetype from, qsizetype to) const
     // is someone's name, which the lists know.
     static const WordSet joining = wordList(u"actsAsAFirm.joining");
     return m_language == english && from >= 1 && !m_words[from - 1].capitalised
-        && joining.contains(key(m_words[from - 1])) && !last.possessive && noWords(from, to);
+        && joining.contains(m_reading.key(m_words[from - 1])) && !last.possessive && m_reading.noWords(from, to);
 }
 
-bool Tagger::articleOpensFirm(qsizetype k) const
+bool OrganisationCues::articleOpensFirm(qsizetype k) const
 {
     if (k < 1 || k + 1 >= m_words.size() || !m_profile->capitalsMarkNames) {
         return false;
@@ -449,13 +442,14 @@ bool Tagger::articleOpensFirm(qsizetype k) const
     static const WordSet openers = wordList(u"articleOpensFirm.openers");
     const Word& article = m_words[k];
     const Word& cue = m_words[k - 1];
-    if (m_language == english && article.capitalised && lower(article) == u"the" && theOpensName(k)) {
+    if (m_language == english && article.capitalised && m_reading.lower(article) == u"the" && theOpensName(k)) {
         return true;
     }
-    return article.capitalised && !article.sentenceStart && openers.contains(key(article)) && !cue.capitalised
-        && (m_profile->organizationCues.contains(key(cue)) || m_profile->organizationPrepositions.contains(key(cue))
-            || nounBeforeArticle(k - 1) || kindDescribedBefore(k - 1))
-        && m_words[k + 1].capitalised && !isStop(m_words[k + 1]) && !inHeading(k, k + 2);
+    return article.capitalised && !article.sentenceStart && openers.contains(m_reading.key(article)) && !cue.capitalised
+        && (m_profile->organizationCues.contains(m_reading.key(cue))
+            || m_profile->organizationPrepositions.contains(m_reading.key(cue)) || m_wordForms.nounBeforeArticle(k - 1)
+            || m_organisationsByKind.kindDescribedBefore(k - 1))
+        && m_words[k + 1].capitalised && !m_reading.isStop(m_words[k + 1]) && !m_lookAlikeProducts.inHeading(k, k + 2);
 }
 
 /// "The Velvet Pylons play The Cellar Bar", "Venue: The Old Corn Exchange", "Menu at The Hare & Hound": English
@@ -463,125 +457,130 @@ bool Tagger::articleOpensFirm(qsizetype k) const
 /// after a label's colon, where any sentence may start, only before two capitalised words or more. A heading gives
 /// every word its capital, unless its small words keep theirs; a team ("Regards, The Finance Team"), a firm's thing
 /// ("The Dyson") and what a quotation names stay apart.
-bool Tagger::theOpensName(qsizetype k) const
+bool OrganisationCues::theOpensName(qsizetype k) const
 {
     const Word& article = m_words[k];
     qsizetype end = k + 1;
-    while (end < m_words.size() && continues(end)) {
+    while (end < m_words.size() && m_reading.continues(end)) {
         ++end;
     }
-    if (end == k + 1 || isStop(m_words[k + 1]) || m_words[end - 1].possessive || namesATeam(k + 1, end)) {
+    if (end == k + 1 || m_reading.isStop(m_words[k + 1]) || m_words[end - 1].possessive
+        || m_reading.namesATeam(k + 1, end)) {
         return false;
     }
     const QStringView gap
         = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, article.start - m_words[k - 1].writtenEnd);
     const bool afterColon = article.sentenceStart && gap.contains(u':') && !gap.contains(u'\n');
-    if (article.sentenceStart ? !afterColon || end - k < 3 : m_words[k - 1].capitalised && !commaBefore(k)) {
+    if (article.sentenceStart ? !afterColon || end - k < 3 : m_words[k - 1].capitalised && !m_reading.commaBefore(k)) {
         return false;
     }
-    if (end - k == 2 && m_lexicon.organizations.contains(key(m_words[k + 1]))) {
+    if (end - k == 2 && m_lexicon.organizations.contains(m_reading.key(m_words[k + 1]))) {
         return false;
     }
-    return !inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
+    return !m_lookAlikeProducts.inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
 }
 
-bool Tagger::closesSmallFirm(qsizetype from, qsizetype to) const
+bool OrganisationCues::closesSmallFirm(qsizetype from, qsizetype to) const
 {
     // "Smile Studio Keswick", "Brindmoor Vets Ashbourne": the town a firm's branch is in may close its name.
-    if (to - from >= 3 && m_language == english && m_lexicon.places.contains(key(m_words[to - 1]))
-        && !m_words[to - 1].possessive && smallFirmKinds().contains(m_words[to - 2].text)
-        && !m_lexicon.places.contains(phrase(from, to))) {
+    if (to - from >= 3 && m_language == english && m_lexicon.places.contains(m_reading.key(m_words[to - 1]))
+        && !m_words[to - 1].possessive && OrganisationsByKind::smallFirmKinds().contains(m_words[to - 2].text)
+        && !m_lexicon.places.contains(m_reading.phrase(from, to))) {
         --to;
     }
-    if (m_language == english && to - from >= 3 && halledKind(to - 2)) {
+    if (m_language == english && to - from >= 3 && m_organisationsByKind.halledKind(to - 2)) {
         return true;
     }
-    if (!m_profile->capitalsMarkNames || to - from < 2 || !smallFirmKinds().contains(m_words[to - 1].text)) {
+    if (!m_profile->capitalsMarkNames || to - from < 2
+        || !OrganisationsByKind::smallFirmKinds().contains(m_words[to - 1].text)) {
         return false;
     }
     // "Anna Care", "Tom Cars": a given name before one such word is someone's name and the surname it also is.
     const Lexicon& l = m_lexicon;
-    const WordKey& first = key(m_words[from]);
+    const WordKey& first = m_reading.key(m_words[from]);
     if (to - from == 2 && l.given.contains(first) && !l.givenWords.contains(first)) {
         return false;
     }
-    if (!commonWordsOnly(from, to - 1)) {
+    if (!m_reading.commonWordsOnly(from, to - 1)) {
         return true;
     }
     // "Little Acorns Nursery", "Wild Sorrel Flowers": two words or more before the kind name a firm, where one
     // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club"); so does
     // one word where an order comes from it or one calls it ("call Harbour Print", "from Hedgerow Yarns").
     static const WordSet contacted = wordList(u"closesSmallFirm.contacted");
-    const bool afterArticle
-        = from > 0 && !m_words[from - 1].capitalised && m_profile->determiners.contains(key(m_words[from - 1]));
-    if (to - from == 2 && firmOnlyKinds().contains(m_words[to - 1].text)) {
-        return !departments().contains(first) && !m_lexicon.neverNames.contains(first);
+    const bool afterArticle = from > 0 && !m_words[from - 1].capitalised
+        && m_profile->determiners.contains(m_reading.key(m_words[from - 1]));
+    if (to - from == 2 && OrganisationsByKind::firmOnlyKinds().contains(m_words[to - 1].text)) {
+        return !TextReading::departments().contains(first) && !m_lexicon.neverNames.contains(first);
     }
     if (to - from == 2) {
         // "thanks to Pennant Tailoring", "the figures for Tidewater Insights": after a preposition, a word and
         // a trade name the firm, where a page or a feature is opened, seen or clicked ("see Upcoming Events") and
         // a participle says what the things are ("Upcoming Events", "Saved Prints").
         static const WordSet prepositions = wordList(u"closesSmallFirm.prepositions");
-        const QStringView opening = lower(m_words[from]);
+        const QStringView opening = m_reading.lower(m_words[from]);
         const bool afterLowerWord = from > 0 && !m_words[from - 1].capitalised
             && m_words[from].start - m_words[from - 1].writtenEnd == 1 && !endsIn(opening, u"ing"_qs)
             && !endsIn(opening, u"ed"_qs);
         return m_language == english && from > 0 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
-            && (contacted.contains(key(m_words[from - 1])) || (afterLowerWord && !afterArticle))
-            && !namesATeam(from, to) && !m_words[from].sentenceStart && !departments().contains(first)
-            && !m_lexicon.neverNames.contains(first);
+            && (contacted.contains(m_reading.key(m_words[from - 1])) || (afterLowerWord && !afterArticle))
+            && !m_reading.namesATeam(from, to) && !m_words[from].sentenceStart
+            && !TextReading::departments().contains(first) && !m_lexicon.neverNames.contains(first);
     }
-    return !departments().contains(first) && !afterArticle;
+    return !TextReading::departments().contains(first) && !afterArticle;
 }
 
 /// Whether a run of words joined by an ampersand holds a word that is no given name: "Health & Safety" and
 /// "Ashby & Lunt" are no one's name, "Anna & Tom" are two people's.
-bool Tagger::ampersandJoinsNoPeople(qsizetype from, qsizetype to) const
+bool OrganisationCues::ampersandJoinsNoPeople(qsizetype from, qsizetype to) const
 {
     bool ampersand = false;
     bool allGiven = true;
     for (qsizetype k = from; k < to; ++k) {
         ampersand = ampersand || (k > from && ampersandBetween(k - 1, k));
-        allGiven = allGiven && m_lexicon.given.contains(key(m_words[k])) && !m_lexicon.family.contains(key(m_words[k]));
+        allGiven = allGiven && m_lexicon.given.contains(m_reading.key(m_words[k]))
+            && !m_lexicon.family.contains(m_reading.key(m_words[k]));
     }
     return ampersand && !allGiven;
 }
 
 /// Whether the words `from` to `to` joined by an ampersand are all common nouns ("Fathers & Sons", "Cats & Dogs").
-bool Tagger::commonNounsJoined(qsizetype from, qsizetype to) const
+bool OrganisationCues::commonNounsJoined(qsizetype from, qsizetype to) const
 {
     // "Sparks & Co", "Hooks & Co.": a legal form after the ampersand makes a firm of any words.
     static const WordSet forms = wordList(u"commonNounsJoined.forms");
-    if (forms.contains(key(m_words[to - 1]))) {
+    if (forms.contains(m_reading.key(m_words[to - 1]))) {
         return false;
     }
     return ampersandJoinsNoPeople(from, to)
         && std::all_of(m_words.begin() + from, m_words.begin() + to,
-            [this](const Word& w) { return looksLikeCommonNoun(w) || isSuffix(w); });
+            [this](const Word& w) { return m_wordForms.looksLikeCommonNoun(w) || m_reading.isSuffix(w); });
 }
 
 /// Whether each word of a German run is made up, as firms' names are: no dictionary holds it, and it is no
 /// surname the lists hold; a compound is made up when its last noun is and the whole is not ("Tütenwerk").
 /// Surnames compound too ("Kornmüller", "Ostermann"), so the endings of surnames make none.
-bool Tagger::coinedGermanName(qsizetype from, qsizetype to) const
+bool OrganisationCues::coinedGermanName(qsizetype from, qsizetype to) const
 {
     static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
         u"weber"_qs, u"bauer"_qs, u"berger"_qs, u"huber"_qs, u"hofer"_qs, u"schmidt"_qs, u"schneider"_qs, u"brock"_qs,
         u"beck"_qs };
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
-        if (!w.capitalised || w.initial || isTitle(w) || w.text.size() < 4 || m_lexicon.family.contains(key(w))
-            || m_lexicon.given.contains(key(w)) || dictionarySpellings(w) != 0) {
+        if (!w.capitalised || w.initial || m_reading.isTitle(w) || w.text.size() < 4
+            || m_lexicon.family.contains(m_reading.key(w)) || m_lexicon.given.contains(m_reading.key(w))
+            || m_reading.dictionarySpellings(w) != 0) {
             return false;
         }
         // "bei Klützow", "bei Jahreszahlung": near a town, or on the terms a noun names.
         static const Endings nounEnds { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs,
             u"nis"_qs, u"ismus"_qs };
-        const QStringView word = lower(w);
+        const QStringView word = m_reading.lower(w);
         // A town's name no list holds reads like any coined word, but two common nouns joined without a town's
         // ending name a shop or a firm ("Hafenkante", "Kistenkönig"), as towns are seldom named so.
-        if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || looksLikeGermanPlace(w)
-            || (mayBeGermanTown(k) && !joinsTwoNouns(word) && !nounAfterAWordsStem(word))) {
+        if (surnameEnds.any(word, 2) || nounEnds.any(word, 2) || m_placeCues.looksLikeGermanPlace(w)
+            || (m_placeCues.mayBeGermanTown(k) && !WordForms::joinsTwoNouns(word)
+                && !WordForms::nounAfterAWordsStem(word))) {
             return false;
         }
     }
@@ -591,10 +590,11 @@ bool Tagger::coinedGermanName(qsizetype from, qsizetype to) const
 /// "in Pre-Sales", "moved to Follow-Up", "en Post-Venta": one word of the language's common words joined by
 /// hyphens, a prefix among them, is a team's, a stage's or a state's name. Towns joined so hold a name of their own
 /// ("Stratford-upon-Avon", "Saint-Malo") or are the lists'.
-bool Tagger::commonWordsJoinedByHyphens(const Word& w) const
+bool OrganisationCues::commonWordsJoinedByHyphens(const Word& w) const
 {
-    if (indexOfChar(w.text, u'-') < 0 || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))
-        || m_lexicon.townsNamedByWords.contains(key(w)) || m_lexicon.organizations.contains(key(w))) {
+    if (indexOfChar(w.text, u'-') < 0 || m_lexicon.places.contains(m_reading.key(w))
+        || m_lexicon.worldPlaces.contains(m_reading.key(w)) || m_lexicon.townsNamedByWords.contains(m_reading.key(w))
+        || m_lexicon.organizations.contains(m_reading.key(w))) {
         return false;
     }
     static const std::array<quint8, languageCount> common
@@ -602,7 +602,7 @@ bool Tagger::commonWordsJoinedByHyphens(const Word& w) const
     static const WordSet prefixes = wordList(u"commonWordsJoinedByHyphens.prefixes");
     const quint8 wanted = common[std::size_t(m_language)];
     int parts = 0;
-    for (const QStringView part : lower(w).split(u'-')) {
+    for (const QStringView part : m_reading.lower(w).split(u'-')) {
         // The key only views its text, so the part must outlive it.
         const QString text = part.toString();
         const WordKey k = wordKey(text);
@@ -617,44 +617,37 @@ bool Tagger::commonWordsJoinedByHyphens(const Word& w) const
     return parts >= 2;
 }
 
-/// The departments a firm is split into, which office text names like people ("ask Legal", "cc Finance").
-const WordSet& Tagger::departments()
-{
-    static const WordSet set = wordList(u"departments.set");
-    return set;
-}
-
 /// "salió ayer por SEUR", "shipped via UPS", "verschickt mit DPD": what goods travel by is a carrier.
-bool Tagger::shippedBy(qsizetype from) const
+bool OrganisationCues::shippedBy(qsizetype from) const
 {
     static const WordSet by = wordList(u"shippedBy.by");
     static const WordSet shipping = wordList(u"shippedBy.shipping");
-    return from >= 1 && !m_words[from - 1].capitalised && by.contains(key(m_words[from - 1]))
-        && verbNear(from, shipping);
+    return from >= 1 && !m_words[from - 1].capitalised && by.contains(m_reading.key(m_words[from - 1]))
+        && m_personVerbs.verbNear(from, shipping);
 }
 
 /// Whether words `from` and on open a role by who heads what: "Head of", "Jefe de", "Responsable des",
 /// "Leiter der".
-bool Tagger::headsSomething(qsizetype from) const
+bool OrganisationCues::headsSomething(qsizetype from) const
 {
     static const WordSet heads = wordList(u"headsSomething.heads");
     static const WordSet of = wordList(u"headsSomething.of");
-    return from + 1 < m_words.size() && heads.contains(key(m_words[from])) && of.contains(key(m_words[from + 1]))
-        && !m_words[from + 1].capitalised;
+    return from + 1 < m_words.size() && heads.contains(m_reading.key(m_words[from]))
+        && of.contains(m_reading.key(m_words[from + 1])) && !m_words[from + 1].capitalised;
 }
 
 /// "Envoyez le dossier aux RH", "Manda el contrato a RRHH", "leite es an die HR weiter": what papers are
 /// sent or handed to by its letters is a department; "moved to NYC" stays the town.
-bool Tagger::sentToDepartment(qsizetype from) const
+bool OrganisationCues::sentToDepartment(qsizetype from) const
 {
     static const WordSet to = wordList(u"sentToDepartment.to");
     static const WordSet sending = wordList(u"sentToDepartment.sending");
-    return from >= 1 && !m_words[from - 1].capitalised && to.contains(key(m_words[from - 1]))
-        && verbNear(from, sending);
+    return from >= 1 && !m_words[from - 1].capitalised && to.contains(m_reading.key(m_words[from - 1]))
+        && m_personVerbs.verbNear(from, sending);
 }
 
 /// Whether no noun follows the possessive word `k`: a conjunction or a preposition comes next.
-bool Tagger::ownsNothing(qsizetype k) const
+bool OrganisationCues::ownsNothing(qsizetype k) const
 {
     // "It's Anna Schmidt's.", "Tom Jones's is here": what someone owns may be named before.
     static const WordSet next = wordList(u"ownsNothing.next");
@@ -662,14 +655,15 @@ bool Tagger::ownsNothing(qsizetype k) const
     if (after >= m_text.size() || m_text[after] != u' ' || k + 1 >= m_words.size()) {
         return false;
     }
-    return !m_words[k + 1].capitalised && m_words[k + 1].start == after + 1 && next.contains(key(m_words[k + 1]));
+    return !m_words[k + 1].capitalised && m_words[k + 1].start == after + 1
+        && next.contains(m_reading.key(m_words[k + 1]));
 }
 
 /// "Fraser from Ellwood Brandt Recruitment", "Yaw from Skylark Fibre": whether a firm's name follows word `k` and
 /// "from", ending in a word that closes firms' names.
-bool Tagger::fromAFirm(qsizetype k) const
+bool OrganisationCues::fromAFirm(qsizetype k) const
 {
-    if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
+    if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || m_reading.lower(m_words[k + 1]) != u"from"
         || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
         return false;
     }
@@ -682,7 +676,8 @@ bool Tagger::fromAFirm(qsizetype k) const
         if (at > k + 2 && !joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
             return false;
         }
-        if (at > k + 2 && (isSuffix(m_words[at]) || (m_language == english && closesSmallFirm(k + 2, at + 1)))) {
+        if (at > k + 2
+            && (m_reading.isSuffix(m_words[at]) || (m_language == english && closesSmallFirm(k + 2, at + 1)))) {
             return true;
         }
     }
@@ -692,7 +687,7 @@ bool Tagger::fromAFirm(qsizetype k) const
 /// "can Northfold Cartons deliver 6,000 boxes?", "Quellby can't deliver before May", "¿puede Embalajes Ruiz
 /// enviarnos…?", "kann Hanse Umzüge liefern": what delivers or ships goods, the run `from` to `to` as its subject
 /// before the verb or, in a question, between the modal and the verb, is a supplier.
-bool Tagger::deliversGoods(qsizetype from, qsizetype to) const
+bool OrganisationCues::deliversGoods(qsizetype from, qsizetype to) const
 {
     static const WordSet delivering = wordList(u"deliversGoods.delivering");
     static const WordSet modals = wordList(u"deliversGoods.modals");
@@ -703,18 +698,20 @@ bool Tagger::deliversGoods(qsizetype from, qsizetype to) const
     if (!after || m_words[to].start - m_words[to - 1].writtenEnd != 1 || m_words[to - 1].possessive) {
         return false;
     }
-    if (delivering.contains(key(*after))) {
+    if (delivering.contains(m_reading.key(*after))) {
         const Word* modal = lowerAt(from - 1);
-        return modal && modals.contains(key(*modal));
+        return modal && modals.contains(m_reading.key(*modal));
     }
-    if (!modals.contains(key(*after))) {
+    if (!modals.contains(m_reading.key(*after))) {
         return false;
     }
     const Word* verb = lowerAt(to + 1);
-    if (verb && (lower(*verb) == u"not" || lower(*verb) == u"pas" || lower(*verb) == u"nicht")) {
+    if (verb
+        && (m_reading.lower(*verb) == u"not" || m_reading.lower(*verb) == u"pas"
+            || m_reading.lower(*verb) == u"nicht")) {
         verb = lowerAt(to + 2);
     }
-    return verb && delivering.contains(key(*verb)) && startsClause(from);
+    return verb && delivering.contains(m_reading.key(*verb)) && m_reading.startsClause(from);
 }
 
 /// "an order from Larkspur Uniforms", "a quote from Harlow Fabrications", "the deposit is held with Tenancy
@@ -722,17 +719,17 @@ bool Tagger::deliversGoods(qsizetype from, qsizetype to) const
 /// with or picks to supply something, in English: after "from", "with" or "via" that a word of trading opens a
 /// few words before in the same clause, or right after a verb of picking a supplier with "for" or "to" after the
 /// run that ends at `to`. People are met "with" and thanked "for", but nobody is ordered from or held with.
-bool Tagger::dealtWithAsAFirm(qsizetype from, qsizetype to) const
+bool OrganisationCues::dealtWithAsAFirm(qsizetype from, qsizetype to) const
 {
     if (m_language != english || from < 2 || m_words[from - 1].capitalised
         || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
         return false;
     }
     static const WordSet picking = wordList(u"dealtWithAsAFirm.picking");
-    const WordKey& before = key(m_words[from - 1]);
+    const WordKey& before = m_reading.key(m_words[from - 1]);
     if (picking.contains(before)) {
         static const WordSet purposes = wordList(u"dealtWithAsAFirm.purposes");
-        return to < m_words.size() && !m_words[to].capitalised && purposes.contains(key(m_words[to]))
+        return to < m_words.size() && !m_words[to].capitalised && purposes.contains(m_reading.key(m_words[to]))
             && m_words[to].start - m_words[to - 1].writtenEnd == 1;
     }
     static const WordSet throughs = wordList(u"dealtWithAsAFirm.throughs");
@@ -747,7 +744,7 @@ bool Tagger::dealtWithAsAFirm(qsizetype from, qsizetype to) const
         if (std::any_of(gap.begin(), gap.end(), [](QChar c) { return u".,;:!?()\n"_qs.contains(c); })) {
             return false;
         }
-        if (trading.contains(key(w))) {
+        if (trading.contains(m_reading.key(w))) {
             return true;
         }
     }
@@ -757,24 +754,26 @@ bool Tagger::dealtWithAsAFirm(qsizetype from, qsizetype to) const
 /// "Pizza from Forno Rosso: Margherita, Hawaiian…", "Order #4091 from Threadbare Uniforms: 20 × polo shirts": what
 /// comes from a name before a colon that opens a line's list is goods from a supplier; a town a list knows or
 /// shaped like one, a message's writer ("Message from Caspian: …") and a given name stay what they are.
-bool Tagger::supplierBeforeItsGoods(qsizetype from, qsizetype to) const
+bool OrganisationCues::supplierBeforeItsGoods(qsizetype from, qsizetype to) const
 {
     if (m_language != english || from < 2 || to - from > 3 || m_words[from - 1].capitalised
-        || lower(m_words[from - 1]) != u"from" || !labelEndsAt(to) || !opensLine(from - 2) || messageFrom(from, to)) {
+        || m_reading.lower(m_words[from - 1]) != u"from" || !m_personContexts.labelEndsAt(to)
+        || !m_reading.opensLine(from - 2) || m_personContexts.messageFrom(from, to)) {
         return false;
     }
     const Lexicon& l = m_lexicon;
     const Word& first = m_words[from];
-    const Phrase joined = phrase(from, to);
-    return !m_words[to - 1].possessive && !isStop(first) && !l.given.contains(key(first)) && !l.places.contains(joined)
-        && !l.worldPlaces.contains(joined) && !departments().contains(key(first)) && !namesATeam(from, to)
-        && !commonWordsOnly(from, to) && !hasEnglishTownEnding(m_words[to - 1]);
+    const Phrase joined = m_reading.phrase(from, to);
+    return !m_words[to - 1].possessive && !m_reading.isStop(first) && !l.given.contains(m_reading.key(first))
+        && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+        && !TextReading::departments().contains(m_reading.key(first)) && !m_reading.namesATeam(from, to)
+        && !m_reading.commonWordsOnly(from, to) && !TextReading::hasEnglishTownEnding(m_words[to - 1]);
 }
 
 /// "in touch with Pebblestone support", "I emailed Quillfield support", "Brenmoor's support team replied": only a
 /// firm has a support desk one contacts, or one of its own; a department ("IT support") and a product that no
 /// firm is named for stay apart.
-bool Tagger::firmsSupport(qsizetype from, qsizetype to) const
+bool OrganisationCues::firmsSupport(qsizetype from, qsizetype to) const
 {
     if (m_language != english || to - from > 2 || to >= m_words.size()) {
         return false;
@@ -785,29 +784,31 @@ bool Tagger::firmsSupport(qsizetype from, qsizetype to) const
         return false;
     }
     static const WordSet desks = wordList(u"firmsSupport.desks");
-    const bool desk = desks.contains(key(next))
-        || (lower(next) == u"customer" && to + 1 < m_words.size() && !m_words[to + 1].capitalised
-            && namesATeam(to + 1, to + 2));
+    const bool desk = desks.contains(m_reading.key(next))
+        || (m_reading.lower(next) == u"customer" && to + 1 < m_words.size() && !m_words[to + 1].capitalised
+            && m_reading.namesATeam(to + 1, to + 2));
     if (!desk) {
         return false;
     }
     const Lexicon& l = m_lexicon;
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
-        if ((k + 1 < to && w.possessive) || isStop(w) || isAcronym(w) || departments().contains(key(w))
-            || l.neverNames.contains(key(w)) || l.given.contains(key(w)) || l.places.contains(key(w))
-            || pronouns().contains(key(w))) {
+        if ((k + 1 < to && w.possessive) || m_reading.isStop(w) || TextReading::isAcronym(w)
+            || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
+            || l.given.contains(m_reading.key(w)) || l.places.contains(m_reading.key(w))
+            || PersonVerbs::pronouns().contains(m_reading.key(w))) {
             return false;
         }
     }
-    if (commonWordsOnly(from, to) && !l.organizations.contains(phrase(from, to))) {
+    if (m_reading.commonWordsOnly(from, to) && !l.organizations.contains(m_reading.phrase(from, to))) {
         return false;
     }
     static const WordSet contacting = wordList(u"firmsSupport.contacting");
-    const bool contacted = from > 0 && !m_words[from - 1].capitalised && contacting.contains(key(m_words[from - 1]));
+    const bool contacted
+        = from > 0 && !m_words[from - 1].capitalised && contacting.contains(m_reading.key(m_words[from - 1]));
     // "Brenmoor's support team": a support desk of its own needs no verb before it.
     static const WordSet teams = wordList(u"firmsSupport.teams");
-    const bool ownDesk = last.possessive && to + 1 < m_words.size() && teams.contains(key(m_words[to + 1]));
+    const bool ownDesk = last.possessive && to + 1 < m_words.size() && teams.contains(m_reading.key(m_words[to + 1]));
     return contacted || ownDesk;
 }
 

@@ -1,16 +1,21 @@
-#include "detector/Tagger.h"
+#include "detector/OrganisationRules.h"
+#include "detector/LookAlikeRoomsAndItems.h"
+#include "detector/OrganisationCues.h"
+#include "detector/OrganisationsByKind.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
+#include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// "our Winter Social", "your Team Plan", "notre Atelier Couture", "unser Hoffest": what a possessive names right
 /// after it is the writer's or the reader's own plan, product, event or team; one writes of a firm by what it is
 /// to one ("our supplier Harbour Foods", "mi gestoría, Asesores Llanos"), not as one's own, or by whom one knows
 /// there ("my Google contact"). German "Ihr" is left out: a letter signs for the firm with it ("Ihr Autohaus
 /// Brenninger").
-void Tagger::dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
+void OrganisationRules::dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
 {
     static const WordSet possessives = wordList(u"dropFirmsOwnedByTheWriter.possessives");
     // "my Google contact", "our Deloitte auditors": the people one deals with there, whose firm it stays.
@@ -19,9 +24,9 @@ void Tagger::dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             return false;
         }
-        const qsizetype from = wordAt(t.start);
-        const qsizetype after = wordAt(t.end);
-        if (after < m_words.size() && !m_words[after].capitalised && people.contains(key(m_words[after]))) {
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype after = m_reading.wordAt(t.end);
+        if (after < m_words.size() && !m_words[after].capitalised && people.contains(m_reading.key(m_words[after]))) {
             return false;
         }
         // "Ihr Wolkenfuchs-Team", "meine Siemens-Kollegen": the firm joined to its people signs or is dealt with.
@@ -30,14 +35,14 @@ void Tagger::dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
         }
         return from >= 1 && from < m_words.size() && m_words[from].start == t.start
             && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
-            && possessives.contains(key(m_words[from - 1]));
+            && possessives.contains(m_reading.key(m_words[from - 1]));
     });
 }
 
 /// "three quotes — Sitwell, Office Nest and Barlow Brothers", "our suppliers are Brackwell Foods, Dunmore and
 /// Pellow": the names listed beside a firm are firms too, where no dictionary holds them and no list knows them
 /// as someone or somewhere.
-void Tagger::addFirmsListedWithFirms(QList<NameToken>& out) const
+void OrganisationRules::addFirmsListedWithFirms(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
     static const WordSet ands = wordList(u"addFirmsListedWithFirms.ands");
@@ -45,7 +50,7 @@ void Tagger::addFirmsListedWithFirms(QList<NameToken>& out) const
     const auto neighbour = [&](qsizetype from, qsizetype to, int step) -> std::pair<qsizetype, qsizetype> {
         if (step < 0) {
             qsizetype end = from;
-            if (end >= 1 && !m_words[end - 1].capitalised && ands.contains(key(m_words[end - 1]))
+            if (end >= 1 && !m_words[end - 1].capitalised && ands.contains(m_reading.key(m_words[end - 1]))
                 && m_words[end].start - m_words[end - 1].writtenEnd == 1) {
                 --end;
                 if (end >= 1 && m_words[end - 1].writtenEnd == m_words[end].start - 2
@@ -54,14 +59,14 @@ void Tagger::addFirmsListedWithFirms(QList<NameToken>& out) const
                 } else if (end < 1 || m_words[end].start - m_words[end - 1].writtenEnd != 1) {
                     return { 0, 0 };
                 }
-            } else if (!commaBefore(end)) {
+            } else if (!m_reading.commaBefore(end)) {
                 return { 0, 0 };
             }
             qsizetype start = end - 1;
             if (start < 0 || !m_words[start].capitalised) {
                 return { 0, 0 };
             }
-            while (start > 0 && m_words[start - 1].capitalised && continues(start)) {
+            while (start > 0 && m_words[start - 1].capitalised && m_reading.continues(start)) {
                 --start;
             }
             return { start, end };
@@ -75,7 +80,7 @@ void Tagger::addFirmsListedWithFirms(QList<NameToken>& out) const
         if (gap != u", "_qs && gap != u" "_qs) {
             return { 0, 0 };
         }
-        if (!m_words[start].capitalised && ands.contains(key(m_words[start]))) {
+        if (!m_words[start].capitalised && ands.contains(m_reading.key(m_words[start]))) {
             ++start;
         } else if (gap != u", "_qs) {
             return { 0, 0 };
@@ -85,7 +90,7 @@ void Tagger::addFirmsListedWithFirms(QList<NameToken>& out) const
             return { 0, 0 };
         }
         qsizetype end = start + 1;
-        while (end < m_words.size() && continues(end)) {
+        while (end < m_words.size() && m_reading.continues(end)) {
             ++end;
         }
         return { start, end };
@@ -96,8 +101,8 @@ void Tagger::addFirmsListedWithFirms(QList<NameToken>& out) const
             || t.hypotheses.first().probability < 0.88) {
             continue;
         }
-        const qsizetype seedFrom = wordAt(t.start);
-        qsizetype seedTo = wordAt(t.end);
+        const qsizetype seedFrom = m_reading.wordAt(t.start);
+        qsizetype seedTo = m_reading.wordAt(t.end);
         if (seedFrom >= m_words.size() || m_words[seedFrom].start != t.start) {
             continue;
         }
@@ -114,11 +119,11 @@ void Tagger::addFirmsListedWithFirms(QList<NameToken>& out) const
                 const qsizetype finish = m_words[end - 1].end;
                 const bool covered = std::any_of(
                     out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; });
-                if (!covered && !isStop(first) && !isTitle(first) && !isAcronym(first) && !first.sentenceStart
-                    && !l.given.contains(key(first)) && !l.places.contains(key(first))
-                    && !l.worldPlaces.contains(key(first)) && !departments().contains(key(first))
-                    && !m_words[end - 1].possessive && end - start == 1 && noWords(start, end)
-                    && !namesAGermanMeeting(first)) {
+                if (!covered && !m_reading.isStop(first) && !m_reading.isTitle(first) && !TextReading::isAcronym(first)
+                    && !first.sentenceStart && !l.given.contains(m_reading.key(first))
+                    && !l.places.contains(m_reading.key(first)) && !l.worldPlaces.contains(m_reading.key(first))
+                    && !TextReading::departments().contains(m_reading.key(first)) && !m_words[end - 1].possessive
+                    && end - start == 1 && m_reading.noWords(start, end) && !m_wordForms.namesAGermanMeeting(first)) {
                     more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
                 }
                 from = start;
@@ -140,14 +145,14 @@ void Tagger::addFirmsListedWithFirms(QList<NameToken>& out) const
 /// English speaks of a firm as its people. Someone may be "they" too, but goes by a name the lists of given names
 /// know or by one no dictionary holds, where a firm is named with common words ("Slow Pour", "Hotplate") or two of
 /// them run together; a common word in the plural is what says "they" ("Parents bring their").
-void Tagger::addFirmsCalledThey(QList<NameToken>& out) const
+void OrganisationRules::addFirmsCalledThey(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
     }
     const WordDictionary& d = WordDictionary::shipped();
     const auto commonPlural = [&](const Word& w) {
-        const QStringView word = lower(w);
+        const QStringView word = m_reading.lower(w);
         return word.size() > 3 && word.endsWith(u's')
             && ((d.spellings(word.chopped(1)) & englishWord) || (d.spellings(word.chopped(2)) & englishWord));
     };
@@ -155,17 +160,17 @@ void Tagger::addFirmsCalledThey(QList<NameToken>& out) const
     static const WordSet adverbs = wordList(u"addFirmsCalledThey.adverbs");
     // "they", "their" or "them" at word `k`; with its capital too where it opens a clause (`opening`).
     const auto they = [this](qsizetype k, bool opening = false) {
-        const QStringView w = lower(m_words[k]);
+        const QStringView w = m_reading.lower(m_words[k]);
         return (!m_words[k].capitalised || opening)
             && (w == u"they" || w == u"their" || w == u"them" || w.startsWith(u"they'") || w.startsWith(u"they’"));
     };
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
-        if (!m_words[k].capitalised || (k > 0 && m_words[k - 1].capitalised && continues(k))) {
+    for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+        if (!m_words[k].capitalised || (k > 0 && m_words[k - 1].capitalised && m_reading.continues(k))) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && continues(e)) {
+        while (e < m_words.size() && m_reading.continues(e)) {
             ++e;
         }
         const Word& first = m_words[k];
@@ -178,28 +183,29 @@ void Tagger::addFirmsCalledThey(QList<NameToken>& out) const
                 && o.hypotheses.first().tag == NameTag::personalName;
         };
         if (e - k > 3 || last.possessive || commonPlural(last)
-            || (k > 0 && m_profile->determiners.contains(key(m_words[k - 1])))
+            || (k > 0 && m_profile->determiners.contains(m_reading.key(m_words[k - 1])))
             || std::any_of(out.begin(), out.end(),
                 [&](const NameToken& o) { return o.start < finish && begin < o.end && !readAsSomeone(o); })) {
             k = e - 1;
             continue;
         }
         bool calledThey = false;
-        if (namedWithCommonWords(k, e)) {
+        if (m_organisationCues.namedWithCommonWords(k, e)) {
             // "Copperkettle still haven't sent", where "Violet and Indigo are" are two and "Timesheets are" many.
             static const WordSet joining = wordList(u"addFirmsCalledThey.joining");
-            const bool one = !lower(last).endsWith(u's') && (k == 0 || !joining.contains(key(m_words[k - 1])))
+            const bool one = !m_reading.lower(last).endsWith(u's')
+                && (k == 0 || !joining.contains(m_reading.key(m_words[k - 1])))
                 && (k == 0 || m_text[m_words[k - 1].writtenEnd] != u',') && last.end - last.start > 1;
             qsizetype verb = e;
-            if (verb < m_words.size() && !m_words[verb].capitalised && adverbs.contains(key(m_words[verb]))
-                && !closesClause(m_words[verb - 1])) {
+            if (verb < m_words.size() && !m_words[verb].capitalised && adverbs.contains(m_reading.key(m_words[verb]))
+                && !m_reading.closesClause(m_words[verb - 1])) {
                 ++verb;
             }
-            calledThey = one && verb < m_words.size() && !closesClause(m_words[verb - 1]) && !m_words[verb].capitalised
-                && pluralVerbs.contains(key(m_words[verb]));
+            calledThey = one && verb < m_words.size() && !m_reading.closesClause(m_words[verb - 1])
+                && !m_words[verb].capitalised && pluralVerbs.contains(m_reading.key(m_words[verb]));
             // "ask Honeycomb whether they'll": within the clause, before anyone else is named.
             for (qsizetype m = e; !calledThey && m < m_words.size() && m < e + 10; ++m) {
-                if (closesClause(m_words[m - 1]) || m_text[m_words[m - 1].writtenEnd] == u':'
+                if (m_reading.closesClause(m_words[m - 1]) || m_text[m_words[m - 1].writtenEnd] == u':'
                     || (m_words[m].capitalised && !they(m))) {
                     break;
                 }
@@ -225,34 +231,36 @@ void Tagger::addFirmsCalledThey(QList<NameToken>& out) const
 /// as "the … lot", its people, after its name. A day, a month, a town or a team is a crowd of people called so
 /// too ("the Monday lot", "the Leeds lot", "the Finance lot"), and "lot 14" or "a lot of" count; a name that is
 /// also a surname is a family's firm's ("the Hartley lot").
-void Tagger::addFirmsKnownAsTheirLot(QList<NameToken>& out) const
+void OrganisationRules::addFirmsKnownAsTheirLot(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
     }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(1); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& article = m_words[k - 1];
-        if (!m_words[k].capitalised || lower(article) != u"the" || (article.capitalised && !startsClause(k - 1))
-            || m_words[k].start != article.writtenEnd + 1) {
+        if (!m_words[k].capitalised || m_reading.lower(article) != u"the"
+            || (article.capitalised && !m_reading.startsClause(k - 1)) || m_words[k].start != article.writtenEnd + 1) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && e - k < 3 && continues(e)) {
+        while (e < m_words.size() && e - k < 3 && m_reading.continues(e)) {
             ++e;
         }
-        if (e >= m_words.size() || m_words[e].capitalised || lower(m_words[e]) != u"lot"
+        if (e >= m_words.size() || m_words[e].capitalised || m_reading.lower(m_words[e]) != u"lot"
             || m_words[e].start != m_words[e - 1].writtenEnd + 1 || m_words[e - 1].possessive
-            || (!closesClause(m_words[e]) && nextIsNumber(e))
-            || (e + 1 < m_words.size() && !closesClause(m_words[e])
-                && (lower(m_words[e + 1]) == u"of" || m_words[e + 1].capitalised))) {
+            || (!m_reading.closesClause(m_words[e]) && m_lookAlikeRoomsAndItems.nextIsNumber(e))
+            || (e + 1 < m_words.size() && !m_reading.closesClause(m_words[e])
+                && (m_reading.lower(m_words[e + 1]) == u"of" || m_words[e + 1].capitalised))) {
             continue;
         }
-        const Phrase joined = phrase(k, e);
+        const Phrase joined = m_reading.phrase(k, e);
         const bool crowd = std::any_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
-            return isStop(w) || isTitle(w) || departments().contains(key(w)) || monthsAndDays().contains(key(w))
-                || (l.given.contains(key(w)) && !l.family.contains(key(w))) || l.worldPlaces.contains(key(w));
+            return m_reading.isStop(w) || m_reading.isTitle(w) || TextReading::departments().contains(m_reading.key(w))
+                || TextReading::monthsAndDays().contains(m_reading.key(w))
+                || (l.given.contains(m_reading.key(w)) && !l.family.contains(m_reading.key(w)))
+                || l.worldPlaces.contains(m_reading.key(w));
         });
         if (crowd || l.places.contains(joined) || l.worldPlaces.contains(joined)) {
             continue;
@@ -274,7 +282,7 @@ void Tagger::addFirmsKnownAsTheirLot(QList<NameToken>& out) const
 /// of common words that opens its line or sentence and answers, asks or writes before the message it sends, or
 /// says it is "here", speaks for a firm. People go by given names or by names no dictionary holds; an app or a
 /// feature is not said to reply or to be here, and a team or a department that writes is named by its trade.
-void Tagger::addFirmsSpeakingForThemselves(QList<NameToken>& out) const
+void OrganisationRules::addFirmsSpeakingForThemselves(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -282,24 +290,25 @@ void Tagger::addFirmsSpeakingForThemselves(QList<NameToken>& out) const
     static const WordSet writing = wordList(u"addFirmsSpeakingForThemselves.writing");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
-        if (!m_words[k].capitalised || !(m_words[k].sentenceStart || opensTextLine(k) || startsClause(k))) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+        if (!m_words[k].capitalised
+            || !(m_words[k].sentenceStart || m_reading.opensTextLine(k) || m_reading.startsClause(k))) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && continues(e)) {
+        while (e < m_words.size() && m_reading.continues(e)) {
             ++e;
         }
         const qsizetype n = e - k;
         if (n > 3 || e >= m_words.size() || m_words[e].capitalised || m_words[e - 1].possessive
-            || closesClause(m_words[e - 1]) || m_words[e].start != m_words[e - 1].writtenEnd + 1) {
+            || m_reading.closesClause(m_words[e - 1]) || m_words[e].start != m_words[e - 1].writtenEnd + 1) {
             k = e - 1;
             continue;
         }
         const Word& verb = m_words[e];
         const QStringView after = QStringView(m_text).sliced(verb.writtenEnd);
-        const bool sends = writing.contains(key(verb)) && after.startsWith(u':');
-        const bool here = lower(verb) == u"here"
+        const bool sends = writing.contains(m_reading.key(verb)) && after.startsWith(u':');
+        const bool here = m_reading.lower(verb) == u"here"
             && (after.startsWith(u" —") || after.startsWith(u" –") || after.startsWith(u" - ")
                 || after.startsWith(u','));
         if (!sends && !here) {
@@ -307,13 +316,15 @@ void Tagger::addFirmsSpeakingForThemselves(QList<NameToken>& out) const
             continue;
         }
         const bool words = std::all_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
-            const bool dictionary = (spellingsOf(w) & englishWord) != 0;
-            return !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
-                && !departments().contains(key(w)) && !l.neverNames.contains(key(w)) && !l.given.contains(key(w))
-                && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !monthsAndDays().contains(key(w))
-                && (n == 1 ? !dictionary && joinsTwoEnglishWords(w) : dictionary);
+            const bool dictionary = (m_reading.spellingsOf(w) & englishWord) != 0;
+            return !m_reading.isStop(w) && !m_reading.isTitle(w) && !TextReading::isAcronym(w)
+                && !PersonVerbs::pronouns().contains(m_reading.key(w))
+                && !TextReading::departments().contains(m_reading.key(w)) && !l.neverNames.contains(m_reading.key(w))
+                && !l.given.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+                && !l.worldPlaces.contains(m_reading.key(w)) && !TextReading::monthsAndDays().contains(m_reading.key(w))
+                && (n == 1 ? !dictionary && m_reading.joinsTwoEnglishWords(w) : dictionary);
         });
-        if (words && !namesATeam(k, e)) {
+        if (words && !m_reading.namesATeam(k, e)) {
             readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
         }
         k = e - 1;
@@ -323,7 +334,7 @@ void Tagger::addFirmsSpeakingForThemselves(QList<NameToken>& out) const
 
 /// The words from `begin` to `finish` name a firm: a reading of them as someone's name goes, and the firm's is
 /// added with the others found by the same pass.
-void Tagger::readAsFirm(QList<NameToken>& out, QList<NameToken>& more, qsizetype begin, qsizetype finish)
+void OrganisationRules::readAsFirm(QList<NameToken>& out, QList<NameToken>& more, qsizetype begin, qsizetype finish)
 {
     out.removeIf([&](const NameToken& o) {
         return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
@@ -337,7 +348,7 @@ void Tagger::readAsFirm(QList<NameToken>& out, QList<NameToken>& more, qsizetype
 /// so with common words or two of them run together, where a person chased or asked goes by a given name ("ask
 /// Priya for the key"), a desk by its service ("ask Customer Care") and an order, a bug or an invoice comes with
 /// its article ("chase the Blue Order").
-void Tagger::addFirmsThatAreChased(QList<NameToken>& out) const
+void OrganisationRules::addFirmsThatAreChased(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -346,23 +357,23 @@ void Tagger::addFirmsThatAreChased(QList<NameToken>& out) const
     static const WordSet asking = wordList(u"addFirmsThatAreChased.asking");
     static const WordSet askedOf = wordList(u"addFirmsThatAreChased.askedOf");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& verb = m_words[k - 1];
-        if (!m_words[k].capitalised || verb.capitalised || !chasing.contains(key(verb))
+        if (!m_words[k].capitalised || verb.capitalised || !chasing.contains(m_reading.key(verb))
             || m_words[k].start != verb.writtenEnd + 1) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && continues(e)) {
+        while (e < m_words.size() && m_reading.continues(e)) {
             ++e;
         }
-        if (e - k > 3 || m_words[e - 1].possessive || !namedWithCommonWords(k, e) || namesATeam(k, e)
-            || monthsAndDays().contains(key(m_words[k]))) {
+        if (e - k > 3 || m_words[e - 1].possessive || !m_organisationCues.namedWithCommonWords(k, e)
+            || m_reading.namesATeam(k, e) || TextReading::monthsAndDays().contains(m_reading.key(m_words[k]))) {
             continue;
         }
-        if (asking.contains(key(verb))
-            && (e >= m_words.size() || m_words[e].capitalised || !askedOf.contains(key(m_words[e]))
-                || closesClause(m_words[e - 1]))) {
+        if (asking.contains(m_reading.key(verb))
+            && (e >= m_words.size() || m_words[e].capitalised || !askedOf.contains(m_reading.key(m_words[e]))
+                || m_reading.closesClause(m_words[e - 1]))) {
             continue;
         }
         readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
@@ -374,20 +385,22 @@ void Tagger::addFirmsThatAreChased(QList<NameToken>& out) const
     static const WordSet whether = wordList(u"addFirmsThatAreChased.whether");
     static const WordSet could = wordList(u"addFirmsThatAreChased.could");
     static const WordSet takingOn = wordList(u"addFirmsThatAreChased.takingOn");
-    for (qsizetype k = nextCapital(2); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(2); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& asked = m_words[k - 2];
         const Word& conjunction = m_words[k - 1];
-        if (!m_words[k].capitalised || asked.capitalised || conjunction.capitalised || !wondering.contains(key(asked))
-            || !whether.contains(key(conjunction)) || m_words[k].start != conjunction.writtenEnd + 1) {
+        if (!m_words[k].capitalised || asked.capitalised || conjunction.capitalised
+            || !wondering.contains(m_reading.key(asked)) || !whether.contains(m_reading.key(conjunction))
+            || m_words[k].start != conjunction.writtenEnd + 1) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && continues(e)) {
+        while (e < m_words.size() && m_reading.continues(e)) {
             ++e;
         }
-        if (e + 1 >= m_words.size() || e - k > 3 || m_words[e - 1].possessive || !namedWithCommonWords(k, e)
-            || namesATeam(k, e) || m_words[e].capitalised || !could.contains(key(m_words[e]))
-            || m_words[e + 1].capitalised || !takingOn.contains(key(m_words[e + 1]))) {
+        if (e + 1 >= m_words.size() || e - k > 3 || m_words[e - 1].possessive
+            || !m_organisationCues.namedWithCommonWords(k, e) || m_reading.namesATeam(k, e) || m_words[e].capitalised
+            || !could.contains(m_reading.key(m_words[e])) || m_words[e + 1].capitalised
+            || !takingOn.contains(m_reading.key(m_words[e + 1]))) {
             continue;
         }
         readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
@@ -398,7 +411,7 @@ void Tagger::addFirmsThatAreChased(QList<NameToken>& out) const
 /// "Kitchen Clocks is Mairéad's band", "The Paper Lanterns are Bronwen's band, so go", "Tin Roof is my uncle's
 /// firm.": a name said to be someone's band, shop or firm is that firm's or band's, its article no part of it; what
 /// someone is ("Ana is Tom's plumber") is said of a person, who goes by a given name.
-void Tagger::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
+void OrganisationRules::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -407,26 +420,26 @@ void Tagger::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
     static const WordSet owners = wordList(u"addFirmsSaidToBeSomeones.owners");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 3 < m_words.size(); k = nextCapital(k + 1)) {
-        if (!m_words[k].capitalised || !startsClause(k)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 3 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+        if (!m_words[k].capitalised || !m_reading.startsClause(k)) {
             continue;
         }
         qsizetype from = k;
-        if (lower(m_words[from]) == u"the" && from + 1 < m_words.size() && m_words[from + 1].capitalised) {
+        if (m_reading.lower(m_words[from]) == u"the" && from + 1 < m_words.size() && m_words[from + 1].capitalised) {
             ++from;
         }
         qsizetype e = from + 1;
-        while (e < m_words.size() && e - from < 4 && continues(e)) {
+        while (e < m_words.size() && e - from < 4 && m_reading.continues(e)) {
             ++e;
         }
-        if (e + 2 >= m_words.size() || m_words[e - 1].possessive || closesClause(m_words[e - 1])
-            || m_words[e].capitalised || !copulas.contains(key(m_words[e]))) {
+        if (e + 2 >= m_words.size() || m_words[e - 1].possessive || m_reading.closesClause(m_words[e - 1])
+            || m_words[e].capitalised || !copulas.contains(m_reading.key(m_words[e]))) {
             k = e - 1;
             continue;
         }
         const Word& owner = m_words[e + 1];
         qsizetype kind = e + 2;
-        if (!owner.possessive && !(!owner.capitalised && owners.contains(key(owner)))) {
+        if (!owner.possessive && !(!owner.capitalised && owners.contains(m_reading.key(owner)))) {
             k = e - 1;
             continue;
         }
@@ -435,10 +448,12 @@ void Tagger::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
             ++kind;
         }
         const Word& first = m_words[from];
-        if (kind >= m_words.size() || m_words[kind].capitalised || !tradeKinds().contains(key(m_words[kind]))
-            || !closesClause(m_words[kind]) || isStop(first) || isTitle(first) || isAcronym(first)
-            || pronouns().contains(key(first)) || l.given.contains(key(first)) || looksLikePerson(from, e)
-            || l.places.contains(phrase(from, e)) || l.worldPlaces.contains(phrase(from, e))) {
+        if (kind >= m_words.size() || m_words[kind].capitalised
+            || !OrganisationsByKind::tradeKinds().contains(m_reading.key(m_words[kind]))
+            || !m_reading.closesClause(m_words[kind]) || m_reading.isStop(first) || m_reading.isTitle(first)
+            || TextReading::isAcronym(first) || PersonVerbs::pronouns().contains(m_reading.key(first))
+            || l.given.contains(m_reading.key(first)) || m_personContexts.looksLikePerson(from, e)
+            || l.places.contains(m_reading.phrase(from, e)) || l.worldPlaces.contains(m_reading.phrase(from, e))) {
             k = e - 1;
             continue;
         }
@@ -459,7 +474,7 @@ void Tagger::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
 /// "Stand-up, Mon 3 August — Kittiwake", "Retro, 14 May — Hollowell": a meeting's heading, its day, and after a
 /// dash at the line's end the firm it is held with or for. "Ship to: Quiet Cousins c/o The Crane Loft": the name a
 /// parcel is addressed to, before the one it is left with, is a firm's where no list knows it as someone's.
-void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
+void OrganisationRules::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -470,18 +485,20 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
     // A name no list knows as someone's or somewhere, of at most four words.
     const auto firmsName = [&](qsizetype from, qsizetype end) {
         const Word& first = m_words[from];
-        const Phrase name = phrase(from, end);
-        return end > from && end - from <= 4 && !isStop(first) && !isTitle(first) && !articles().contains(key(first))
-            && !monthsAndDays().contains(key(first)) && !departments().contains(key(first))
-            && !(l.given.contains(key(first)) && !endsWithSuffix(from, end)) && !l.places.contains(name)
-            && !l.worldPlaces.contains(name) && !namedAsSomeone(from, end);
+        const Phrase name = m_reading.phrase(from, end);
+        return end > from && end - from <= 4 && !m_reading.isStop(first) && !m_reading.isTitle(first)
+            && !TextReading::articles().contains(m_reading.key(first))
+            && !TextReading::monthsAndDays().contains(m_reading.key(first))
+            && !TextReading::departments().contains(m_reading.key(first))
+            && !(l.given.contains(m_reading.key(first)) && !m_wordForms.endsWithSuffix(from, end))
+            && !l.places.contains(name) && !l.worldPlaces.contains(name) && !m_personContexts.namedAsSomeone(from, end);
     };
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
-        if (!m_words[k].capitalised || !opensTextLine(k)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+        if (!m_words[k].capitalised || !m_reading.opensTextLine(k)) {
             continue;
         }
-        if (meetings.contains(key(m_words[k]))) {
+        if (meetings.contains(m_reading.key(m_words[k]))) {
             // The line's last dash, with a capitalised run after it that closes the line.
             qsizetype lineEnd = m_words[k].writtenEnd;
             while (lineEnd < m_text.size() && m_text[lineEnd] != u'\n') {
@@ -492,11 +509,11 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
             if (dash < 0 || !std::any_of(line.begin(), line.begin() + dash, [](QChar c) { return c.isDigit(); })) {
                 continue;
             }
-            const qsizetype from = wordAt(m_words[k].writtenEnd + dash + 3);
+            const qsizetype from = m_reading.wordAt(m_words[k].writtenEnd + dash + 3);
             if (from >= m_words.size() || m_words[from].start != m_words[k].writtenEnd + dash + 3) {
                 continue;
             }
-            const qsizetype end = venueNameEnd(from);
+            const qsizetype end = m_organisationsByKind.venueNameEnd(from);
             if (m_words[end - 1].writtenEnd != lineEnd || !firmsName(from, end)) {
                 continue;
             }
@@ -504,14 +521,15 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
             continue;
         }
         // "Ship to:" and the name, then "c/o".
-        if (!shipping.contains(key(m_words[k])) || lower(m_words[k + 1]) != u"to" || m_words[k + 1].capitalised) {
+        if (!shipping.contains(m_reading.key(m_words[k])) || m_reading.lower(m_words[k + 1]) != u"to"
+            || m_words[k + 1].capitalised) {
             continue;
         }
         const qsizetype from = k + 2;
-        if (!afterLabelColon(from) || !m_words[from].capitalised) {
+        if (!m_personContexts.afterLabelColon(from) || !m_words[from].capitalised) {
             continue;
         }
-        const qsizetype end = venueNameEnd(from);
+        const qsizetype end = m_organisationsByKind.venueNameEnd(from);
         const QStringView after = QStringView(m_text).sliced(m_words[end - 1].writtenEnd);
         if (!(after.startsWith(u" c/o "_qs) || after.startsWith(u", c/o "_qs)) || !firmsName(from, end)) {
             continue;
@@ -521,16 +539,17 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
     // "The samples went with Gull Freight, tracking GF22…": what a parcel goes with or by, before its
     // tracking number, is the carrier; an article there with its capital opens the carrier's name ("An Seol").
     static const WordSet carried = wordList(u"addFirmsOfMeetingsAndParcels.carried");
-    for (qsizetype k = nextCapital(1); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
-        if (!carried.contains(key(m_words[k - 1])) || m_words[k - 1].capitalised || !m_words[k].capitalised
+    for (qsizetype k = m_reading.nextCapital(1); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+        if (!carried.contains(m_reading.key(m_words[k - 1])) || m_words[k - 1].capitalised || !m_words[k].capitalised
             || m_words[k].start != m_words[k - 1].writtenEnd + 1) {
             continue;
         }
-        const qsizetype end = venueNameEnd(k);
-        if (end >= m_words.size() || m_words[end].capitalised || lower(m_words[end]) != u"tracking"
+        const qsizetype end = m_organisationsByKind.venueNameEnd(k);
+        if (end >= m_words.size() || m_words[end].capitalised || m_reading.lower(m_words[end]) != u"tracking"
             || m_words[end].start != m_words[end - 1].writtenEnd + 2 || m_text[m_words[end - 1].writtenEnd] != u','
-            || !(
-                firmsName(k, end) || (end - k >= 2 && articles().contains(key(m_words[k])) && firmsName(k + 1, end)))) {
+            || !(firmsName(k, end)
+                || (end - k >= 2 && TextReading::articles().contains(m_reading.key(m_words[k]))
+                    && firmsName(k + 1, end)))) {
             continue;
         }
         more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
@@ -541,7 +560,7 @@ void Tagger::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const
 /// "Salary as agreed with Bryony from Kestrel Search", "Thanks, Roisin @ Mossgiel": someone is from, or at, the
 /// firm they work for, where no list knows the name as a town ("Priya from Leeds") and it names no team or
 /// department ("Tomas from Accounts", "Sam from People Ops", "Ivo from Planning").
-void Tagger::addFirmsSomeoneIsFrom(QList<NameToken>& out) const
+void OrganisationRules::addFirmsSomeoneIsFrom(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -561,28 +580,30 @@ void Tagger::addFirmsSomeoneIsFrom(QList<NameToken>& out) const
                 break;
             }
         }
-        const qsizetype k = gap ? wordAt(t.end + gap) : m_words.size();
+        const qsizetype k = gap ? m_reading.wordAt(t.end + gap) : m_words.size();
         if (k >= m_words.size() || m_words[k].start != t.end + gap || !m_words[k].capitalised) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && e - k < 4 && continues(e)) {
+        while (e < m_words.size() && e - k < 4 && m_reading.continues(e)) {
             ++e;
         }
         const Word& first = m_words[k];
         const qsizetype begin = first.start;
         const qsizetype finish = m_words[e - 1].end;
-        const Phrase joined = phrase(k, e);
-        const bool team = std::any_of(m_words.begin() + k, m_words.begin() + e,
-            [&](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
+        const Phrase joined = m_reading.phrase(k, e);
+        const bool team = std::any_of(m_words.begin() + k, m_words.begin() + e, [&](const Word& w) {
+            return teams.contains(m_reading.key(w)) || TextReading::departments().contains(m_reading.key(w));
+        });
         // "Ivo Marsh from Planning": a common word alone names the team someone is from.
-        if (team || (e - k == 1 && (spellingsOf(first) & englishWord)) || m_words[e - 1].possessive || isStop(first)
-            || isTitle(first) || isAcronym(first) || pronouns().contains(key(first))
-            || l.neverNames.contains(key(first)) || l.given.contains(key(first)) || l.places.contains(key(first))
-            || l.worldPlaces.contains(key(first)) || l.places.contains(joined) || l.worldPlaces.contains(joined)
-            || (e < m_words.size() && continues(e)) || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
-                   return o.start < finish && begin < o.end;
-               })) {
+        if (team || (e - k == 1 && (m_reading.spellingsOf(first) & englishWord)) || m_words[e - 1].possessive
+            || m_reading.isStop(first) || m_reading.isTitle(first) || TextReading::isAcronym(first)
+            || PersonVerbs::pronouns().contains(m_reading.key(first)) || l.neverNames.contains(m_reading.key(first))
+            || l.given.contains(m_reading.key(first)) || l.places.contains(m_reading.key(first))
+            || l.worldPlaces.contains(m_reading.key(first)) || l.places.contains(joined)
+            || l.worldPlaces.contains(joined) || (e < m_words.size() && m_reading.continues(e))
+            || std::any_of(
+                out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; })) {
             continue;
         }
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
@@ -596,7 +617,7 @@ void Tagger::addFirmsSomeoneIsFrom(QList<NameToken>& out) const
 /// building, a leave or a day one comes back from keeps its word for the kind of thing it is ("from Lower Ground",
 /// "from Sick Leave", "from Black Friday"), and a name that goes on with a thing's plural names the kind of it
 /// ("from Smart Meter readings").
-void Tagger::addFirmsThingsComeFrom(QList<NameToken>& out) const
+void OrganisationRules::addFirmsThingsComeFrom(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -604,27 +625,28 @@ void Tagger::addFirmsThingsComeFrom(QList<NameToken>& out) const
     static const WordSet things = wordList(u"addFirmsThingsComeFrom.things");
     static const WordSet verbsInS = wordList(u"addFirmsThingsComeFrom.verbsInS");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& from = m_words[k - 1];
-        if (!m_words[k].capitalised || m_words[k].sentenceStart || from.capitalised || lower(from) != u"from"
+        if (!m_words[k].capitalised || m_words[k].sentenceStart || from.capitalised || m_reading.lower(from) != u"from"
             || m_words[k].start != from.writtenEnd + 1) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && e - k < 4 && continues(e)) {
+        while (e < m_words.size() && e - k < 4 && m_reading.continues(e)) {
             ++e;
         }
         const Word& last = m_words[e - 1];
-        const bool plural = e < m_words.size() && !m_words[e].capitalised && !closesClause(last)
-            && lower(m_words[e]).size() > 3 && endsIn(lower(m_words[e]), u"s"_qs) && !verbsInS.contains(key(m_words[e]))
-            && (spellingsOf(m_words[e]) & englishWord);
+        const bool plural = e < m_words.size() && !m_words[e].capitalised && !m_reading.closesClause(last)
+            && m_reading.lower(m_words[e]).size() > 3 && endsIn(m_reading.lower(m_words[e]), u"s"_qs)
+            && !verbsInS.contains(m_reading.key(m_words[e])) && (m_reading.spellingsOf(m_words[e]) & englishWord);
         const qsizetype begin = m_words[k].start;
         const qsizetype finish = last.end;
-        if (e - k < 2 || e - k > 3 || !namedWithCommonWords(k, e) || namesATeam(k, e) || last.possessive
-            || things.contains(key(last)) || plural || monthsAndDays().contains(key(m_words[k]))
-            || holidays().contains(phrase(k, e)) || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
-                   return o.start < finish && begin < o.end;
-               })) {
+        if (e - k < 2 || e - k > 3 || !m_organisationCues.namedWithCommonWords(k, e) || m_reading.namesATeam(k, e)
+            || last.possessive || things.contains(m_reading.key(last)) || plural
+            || TextReading::monthsAndDays().contains(m_reading.key(m_words[k]))
+            || TextReading::holidays().contains(m_reading.phrase(k, e))
+            || std::any_of(
+                out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; })) {
             k = e - 1;
             continue;
         }
@@ -639,7 +661,7 @@ void Tagger::addFirmsThingsComeFrom(QList<NameToken>& out) const
 /// capitalised words no list knows as a town either, opens a firm's name; "from Bath to Wells" is a journey between
 /// towns the lists know. The words after the connector may have been read as towns of their own on the way, which
 /// the firm's name takes in. German capitalises its nouns, so two of them joined say nothing of a name.
-void Tagger::joinFirmsReadAsATown(QList<NameToken>& out) const
+void OrganisationRules::joinFirmsReadAsATown(QList<NameToken>& out) const
 {
     if (!m_profile->capitalsMarkNames) {
         return;
@@ -653,8 +675,9 @@ void Tagger::joinFirmsReadAsATown(QList<NameToken>& out) const
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
     const quint8 wanted = common[std::size_t(m_language)];
     const auto noTown = [&](const Word& w) {
-        return !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.placeWords.contains(key(w))
-            && !isStop(w) && !isTitle(w) && !isAcronym(w);
+        return !l.places.contains(m_reading.key(w)) && !l.worldPlaces.contains(m_reading.key(w))
+            && !l.placeWords.contains(m_reading.key(w)) && !m_reading.isStop(w) && !m_reading.isTitle(w)
+            && !TextReading::isAcronym(w);
     };
     const auto readAsTown = [](const NameToken& o) {
         return !o.hypotheses.isEmpty() && o.hypotheses.first().tag == NameTag::placeName;
@@ -665,27 +688,27 @@ void Tagger::joinFirmsReadAsATown(QList<NameToken>& out) const
         if (takenIn[std::size_t(at)] || !readAsTown(t)) {
             continue;
         }
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (k + 2 >= m_words.size() || m_words[k].start != t.start || m_words[k].end != t.end || m_words[k].possessive
-            || !(spellingsOf(m_words[k]) & wanted) || !noTown(m_words[k])) {
+            || !(m_reading.spellingsOf(m_words[k]) & wanted) || !noTown(m_words[k])) {
             continue;
         }
         const Word& connector = m_words[k + 1];
         const Word& next = m_words[k + 2];
-        if (connector.capitalised || !connectors.contains(key(connector)) || !next.capitalised
+        if (connector.capitalised || !connectors.contains(m_reading.key(connector)) || !next.capitalised
             || !joinable(m_text, m_words[k].writtenEnd, connector.start)
             || !joinable(m_text, connector.writtenEnd, next.start)) {
             continue;
         }
         qsizetype e = k + 3;
-        while (e < m_words.size() && e - k < 5 && continues(e)) {
+        while (e < m_words.size() && e - k < 5 && m_reading.continues(e)) {
             ++e;
         }
         const qsizetype finish = m_words[e - 1].end;
         // Outside English a firm so named is two common words: "Sevilla y Granada" are two towns.
         const bool commonWords = m_language == english
             || std::all_of(m_words.begin() + k + 2, m_words.begin() + e,
-                [&](const Word& w) { return (spellingsOf(w) & wanted) != 0; });
+                [&](const Word& w) { return (m_reading.spellingsOf(w) & wanted) != 0; });
         const bool towns
             = std::any_of(m_words.begin() + k + 2, m_words.begin() + e, [&](const Word& w) { return !noTown(w); });
         std::vector<qsizetype> inside;
@@ -718,7 +741,7 @@ void Tagger::joinFirmsReadAsATown(QList<NameToken>& out) const
 /// "l'agence Clé en Main", "Fil en Aiguille": French names a firm with a phrase, "en" inside it, so a firm's name
 /// read up to "en" goes on to the capitalised common word after it, which closes it; a region or a country there
 /// is where the firm is ("Boulangerie Martin en Provence"). Spanish "en" puts anything in its town.
-void Tagger::joinFirmsNamedWithEn(QList<NameToken>& out) const
+void OrganisationRules::joinFirmsNamedWithEn(QList<NameToken>& out) const
 {
     if (m_language != french) {
         return;
@@ -729,8 +752,8 @@ void Tagger::joinFirmsNamedWithEn(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
         }
-        const qsizetype en = wordAt(t.end);
-        if (en + 1 >= m_words.size() || m_words[en].capitalised || lower(m_words[en]) != u"en"
+        const qsizetype en = m_reading.wordAt(t.end);
+        if (en + 1 >= m_words.size() || m_words[en].capitalised || m_reading.lower(m_words[en]) != u"en"
             || m_words[en].start - t.end != 1 || m_text[t.end] != u' ') {
             continue;
         }
@@ -738,9 +761,10 @@ void Tagger::joinFirmsNamedWithEn(QList<NameToken>& out) const
         const bool closes = en + 2 >= m_words.size() || !m_words[en + 2].capitalised
             || !joinable(m_text, closing.writtenEnd, m_words[en + 2].start);
         if (!closing.capitalised || closing.possessive || !closes
-            || !joinable(m_text, m_words[en].writtenEnd, closing.start) || l.places.contains(key(closing))
-            || l.worldPlaces.contains(key(closing)) || l.given.contains(key(closing)) || isStop(closing)
-            || monthsAndDays().contains(key(closing)) || (spellingsOf(closing) & frenchWord) == 0) {
+            || !joinable(m_text, m_words[en].writtenEnd, closing.start) || l.places.contains(m_reading.key(closing))
+            || l.worldPlaces.contains(m_reading.key(closing)) || l.given.contains(m_reading.key(closing))
+            || m_reading.isStop(closing) || TextReading::monthsAndDays().contains(m_reading.key(closing))
+            || (m_reading.spellingsOf(closing) & frenchWord) == 0) {
             continue;
         }
         t.end = closing.end;
@@ -754,7 +778,7 @@ void Tagger::joinFirmsNamedWithEn(QList<NameToken>& out) const
 /// "Could Greenleaf Packaging ship the box?", "Can QA confirm?": an English question opens with its verb, which a
 /// name's run takes in with its capital; the name is what follows it. Letters alone after it are a team's
 /// ("QA", "HR"), unless a list knows the firm.
-void Tagger::dropQuestionsVerb(QList<NameToken>& out) const
+void OrganisationRules::dropQuestionsVerb(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -763,14 +787,14 @@ void Tagger::dropQuestionsVerb(QList<NameToken>& out) const
     QList<qsizetype> teams;
     for (qsizetype index = 0; index < out.size(); ++index) {
         NameToken& t = out[index];
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || k + 1 >= m_words.size() || m_words[k].start != t.start
-            || !m_words[k].sentenceStart || !verbs.contains(key(m_words[k])) || m_words[k + 1].end > t.end) {
+            || !m_words[k].sentenceStart || !verbs.contains(m_reading.key(m_words[k])) || m_words[k + 1].end > t.end) {
             continue;
         }
         // "Will Harvey come to the party?": a given name that is also the verb is read as the person's.
-        if (t.hypotheses.first().tag == NameTag::personalName && m_lexicon.given.contains(key(m_words[k]))
-            && !isAcronym(m_words[k + 1])) {
+        if (t.hypotheses.first().tag == NameTag::personalName && m_lexicon.given.contains(m_reading.key(m_words[k]))
+            && !TextReading::isAcronym(m_words[k + 1])) {
             continue;
         }
         qsizetype end = t.end;
@@ -783,7 +807,8 @@ void Tagger::dropQuestionsVerb(QList<NameToken>& out) const
         }
         t.start = m_words[k + 1].start;
         const Word& rest = m_words[k + 1];
-        if (rest.end == t.end && isAcronym(rest) && !m_lexicon.organizations.contains(key(rest))) {
+        if (rest.end == t.end && TextReading::isAcronym(rest)
+            && !m_lexicon.organizations.contains(m_reading.key(rest))) {
             teams.append(index);
         }
     }
@@ -793,7 +818,7 @@ void Tagger::dropQuestionsVerb(QList<NameToken>& out) const
 }
 
 /// Adds to `out` those of `more` that no name found already overlaps, keeping `out` in order of the names' start.
-void Tagger::addWhereNothingIs(QList<NameToken>& out, const QList<NameToken>& more)
+void OrganisationRules::addWhereNothingIs(QList<NameToken>& out, const QList<NameToken>& more)
 {
     const qsizetype found = out.size();
     for (const NameToken& t : more) {
@@ -810,27 +835,29 @@ void Tagger::addWhereNothingIs(QList<NameToken>& out, const QList<NameToken>& mo
 /// "La Espiga pide 40 roscones", "Le Fournil d'Aimé commande 50 Paris-Brest", "Tostadores del Sur sube los
 /// precios": a name that opens its clause and orders, bills, delivers or raises prices is a firm's, however
 /// common its words; its article opens the name, and a given name inside it is the firm's too.
-void Tagger::addFirmsThatOrderOrBill(QList<NameToken>& out) const
+void OrganisationRules::addFirmsThatOrderOrBill(QList<NameToken>& out) const
 {
     if (m_language != french && m_language != spanish) {
         return;
     }
     static const WordSet dealing = wordList(u"addFirmsThatOrderOrBill.dealing");
     const Lexicon& l = m_lexicon;
-    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& head = m_words[k];
         const QStringView gap = k == 0
             ? QStringView()
             : QStringView(m_text).sliced(m_words[k - 1].writtenEnd, head.start - m_words[k - 1].writtenEnd);
         const bool opensClause = k == 0 || head.sentenceStart || trim(gap) == u"," || trim(gap) == u":";
-        if (!head.capitalised || !opensClause || isTitle(head) || l.given.contains(key(head))
-            || m_profile->greetings.contains(key(head)) || (isStop(head) && !articles().contains(key(head)))) {
+        if (!head.capitalised || !opensClause || m_reading.isTitle(head) || l.given.contains(m_reading.key(head))
+            || m_profile->greetings.contains(m_reading.key(head))
+            || (m_reading.isStop(head) && !TextReading::articles().contains(m_reading.key(head)))) {
             continue;
         }
-        const qsizetype end = venueNameEnd(k);
-        if (end - k < 2 || end >= m_words.size() || m_words[end].capitalised || !dealing.contains(key(m_words[end]))
-            || !m_words[k + 1].capitalised || l.places.contains(phrase(k, end))
-            || l.worldPlaces.contains(phrase(k, end)) || pronouns().contains(key(head))) {
+        const qsizetype end = m_organisationsByKind.venueNameEnd(k);
+        if (end - k < 2 || end >= m_words.size() || m_words[end].capitalised
+            || !dealing.contains(m_reading.key(m_words[end])) || !m_words[k + 1].capitalised
+            || l.places.contains(m_reading.phrase(k, end)) || l.worldPlaces.contains(m_reading.phrase(k, end))
+            || PersonVerbs::pronouns().contains(m_reading.key(head))) {
             continue;
         }
         const qsizetype start = head.start;
@@ -857,22 +884,23 @@ void Tagger::addFirmsThatOrderOrBill(QList<NameToken>& out) const
 /// Marsh"). Only where the words open their sentence, as a gig's notice gives its acts: support asked for on a
 /// night is no act ("we need more support on the night: Bar Staff…"), and what a venture is "supported by" is
 /// as often a fund or a system.
-void Tagger::addSupportActs(QList<NameToken>& out) const
+void OrganisationRules::addSupportActs(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        const QStringView word = lower(m_words[k]);
+        const QStringView word = m_reading.lower(m_words[k]);
         qsizetype from = -1;
-        if (word == u"support" && lower(m_words[k + 1]) == u"act") {
-            from = k + 2 < m_words.size() && lower(m_words[k + 2]) == u"is" && !m_words[k + 2].capitalised ? k + 3
-                                                                                                           : k + 2;
-        } else if (word == u"support" && k + 4 < m_words.size() && lower(m_words[k + 1]) == u"on"
-            && lower(m_words[k + 2]) == u"the" && lower(m_words[k + 3]) == u"night") {
+        if (word == u"support" && m_reading.lower(m_words[k + 1]) == u"act") {
+            from = k + 2 < m_words.size() && m_reading.lower(m_words[k + 2]) == u"is" && !m_words[k + 2].capitalised
+                ? k + 3
+                : k + 2;
+        } else if (word == u"support" && k + 4 < m_words.size() && m_reading.lower(m_words[k + 1]) == u"on"
+            && m_reading.lower(m_words[k + 2]) == u"the" && m_reading.lower(m_words[k + 3]) == u"night") {
             from = k + 4;
         }
         if (from < 0 || from >= m_words.size() || !m_words[from].capitalised || !m_words[k].capitalised
-            || !(opensTextLine(k) || m_words[k].sentenceStart)) {
+            || !(m_reading.opensTextLine(k) || m_words[k].sentenceStart)) {
             continue;
         }
         // Only blanks, or the colon or dash of a line's label, between the words and the act.
@@ -886,11 +914,13 @@ void Tagger::addSupportActs(QList<NameToken>& out) const
             && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
             ++end;
         }
-        const qsizetype named = articles().contains(key(m_words[from])) && end - from >= 2 ? from + 1 : from;
-        const Phrase whole = phrase(from, end);
-        if (l.given.contains(key(m_words[named])) || isTitle(m_words[named]) || isStop(m_words[named])
-            || monthsAndDays().contains(key(m_words[named])) || l.neverNames.contains(key(m_words[named]))
-            || l.places.contains(whole) || l.worldPlaces.contains(whole) || m_words[end - 1].possessive) {
+        const qsizetype named
+            = TextReading::articles().contains(m_reading.key(m_words[from])) && end - from >= 2 ? from + 1 : from;
+        const Phrase whole = m_reading.phrase(from, end);
+        if (l.given.contains(m_reading.key(m_words[named])) || m_reading.isTitle(m_words[named])
+            || m_reading.isStop(m_words[named]) || TextReading::monthsAndDays().contains(m_reading.key(m_words[named]))
+            || l.neverNames.contains(m_reading.key(m_words[named])) || l.places.contains(whole)
+            || l.worldPlaces.contains(whole) || m_words[end - 1].possessive) {
             continue;
         }
         const qsizetype begin = m_words[from].start;
@@ -909,7 +939,7 @@ void Tagger::addSupportActs(QList<NameToken>& out) const
 /// Spanish write common words in lower case, so two or more of them capitalised mid-sentence, right after what
 /// one orders from, works for or buys at, are a name, and a name dealt with so is a firm's. A town or someone's
 /// name there is a list's.
-void Tagger::addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
+void OrganisationRules::addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
 {
     if (m_language != french && m_language != spanish) {
         return;
@@ -918,7 +948,7 @@ void Tagger::addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& before = m_words[k - 1];
         const Word& head = m_words[k];
         // "seguir con Números Claros", "trabajamos con Luz Norte": with whom one works is a firm where a verb
@@ -927,26 +957,29 @@ void Tagger::addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
             static const Endings verbs { u"ar"_qs, u"er"_qs, u"ir"_qs, u"amos"_qs, u"emos"_qs, u"imos"_qs, u"ó"_qs,
                 u"é"_qs, u"aron"_qs, u"ieron"_qs };
             return m_language == spanish && k >= 2 && !m_words[k - 2].capitalised
-                && verbs.any(lower(m_words[k - 2]), 2);
+                && verbs.any(m_reading.lower(m_words[k - 2]), 2);
         };
         // "Xavi habla con Pasarela Andina", "merci à Fleurs de Lune": one speaks, meets and works with someone
         // and thanks them, in the present as in the past.
         static const WordSet speaking = wordList(u"addFirmsDealtWithByTheirWords.speaking");
         static const WordSet thanking = wordList(u"addFirmsDealtWithByTheirWords.thanking");
         const bool speaksWith = k >= 2 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
-            && ((m_language == spanish && lower(before) == u"con" && speaking.contains(key(m_words[k - 2])))
-                || (m_language == french && lower(before) == u"à" && thanking.contains(key(m_words[k - 2]))));
+            && ((m_language == spanish && m_reading.lower(before) == u"con"
+                    && speaking.contains(m_reading.key(m_words[k - 2])))
+                || (m_language == french && m_reading.lower(before) == u"à"
+                    && thanking.contains(m_reading.key(m_words[k - 2]))));
         // A feast or a firm's own service is thanked too ("merci à Fête de la Musique", "grâce à Service Client").
         static const WordSet noFirms = wordList(u"addFirmsDealtWithByTheirWords.noFirms");
-        const bool withWhom = (!before.capitalised && lower(before) == u"con" && verbBefore())
-            || (speaksWith && !noFirms.contains(key(head)));
+        const bool withWhom = (!before.capitalised && m_reading.lower(before) == u"con" && verbBefore())
+            || (speaksWith && !noFirms.contains(m_reading.key(head)));
         if (!head.capitalised || head.sentenceStart || before.capitalised
-            || (!dealtWith.contains(key(before)) && !withWhom) || head.start != before.writtenEnd + 1 || isStop(head)
-            || isTitle(head) || isAcronym(head) || departments().contains(key(head)) || l.given.contains(key(head))
-            || headsSomething(k)) {
+            || (!dealtWith.contains(m_reading.key(before)) && !withWhom) || head.start != before.writtenEnd + 1
+            || m_reading.isStop(head) || m_reading.isTitle(head) || TextReading::isAcronym(head)
+            || TextReading::departments().contains(m_reading.key(head)) || l.given.contains(m_reading.key(head))
+            || m_organisationCues.headsSomething(k)) {
             continue;
         }
-        const qsizetype end = venueNameEnd(k);
+        const qsizetype end = m_organisationsByKind.venueNameEnd(k);
         qsizetype capitals = 0;
         bool words = true;
         for (qsizetype w = k; w < end && words; ++w) {
@@ -956,16 +989,16 @@ void Tagger::addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
             }
             ++capitals;
             // Whom one speaks with may be named in another language of the country ("Caixa Ponent").
-            words = !isKnownWord(part) && !part.possessive
-                && ((spellingsOf(part) & common) != 0 || (speaksWith && !isAcronym(part)))
-                && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part));
+            words = !m_reading.isKnownWord(part) && !part.possessive
+                && ((m_reading.spellingsOf(part) & common) != 0 || (speaksWith && !TextReading::isAcronym(part)))
+                && !l.places.contains(m_reading.key(part)) && !l.worldPlaces.contains(m_reading.key(part));
         }
-        if (!words || capitals < 2 || end - k > 5 || l.places.contains(phrase(k, end))
-            || l.worldPlaces.contains(phrase(k, end))) {
+        if (!words || capitals < 2 || end - k > 5 || l.places.contains(m_reading.phrase(k, end))
+            || l.worldPlaces.contains(m_reading.phrase(k, end))) {
             continue;
         }
         if (speaksWith) {
-            replaceGuessedReading(out, head.start, m_words[end - 1].end);
+            m_reading.replaceGuessedReading(out, head.start, m_words[end - 1].end);
         }
         more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         k = end - 1;
@@ -977,7 +1010,7 @@ void Tagger::addFirmsDealtWithByTheirWords(QList<NameToken>& out) const
 /// in lower case, so two or more with their capitals before what a supplier does (raising its prices, sending,
 /// delivering, billing, answering) are a firm's name. A department does so too ("Recursos Humanos envía …"), and
 /// stays.
-void Tagger::addFirmsThatDealInCommonWords(QList<NameToken>& out) const
+void OrganisationRules::addFirmsThatDealInCommonWords(QList<NameToken>& out) const
 {
     if (m_language != french && m_language != spanish) {
         return;
@@ -989,13 +1022,13 @@ void Tagger::addFirmsThatDealInCommonWords(QList<NameToken>& out) const
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& head = m_words[k];
-        if (!head.capitalised || (k > 0 && m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || isStop(head)
-            || isTitle(head) || l.given.contains(key(head))) {
+        if (!head.capitalised || (k > 0 && m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
+            || m_reading.isStop(head) || m_reading.isTitle(head) || l.given.contains(m_reading.key(head))) {
             continue;
         }
-        const qsizetype end = venueNameEnd(k);
+        const qsizetype end = m_organisationsByKind.venueNameEnd(k);
         qsizetype capitals = 0;
         bool words = end - k >= 2 && end - k <= 4;
         for (qsizetype w = k; w < end && words; ++w) {
@@ -1004,20 +1037,22 @@ void Tagger::addFirmsThatDealInCommonWords(QList<NameToken>& out) const
                 continue;
             }
             ++capitals;
-            words = !isKnownWord(part) && !part.possessive && !isAcronym(part) && (spellingsOf(part) & common) != 0
-                && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part))
-                && !departments().contains(key(part)) && !staff.contains(key(part));
+            words = !m_reading.isKnownWord(part) && !part.possessive && !TextReading::isAcronym(part)
+                && (m_reading.spellingsOf(part) & common) != 0 && !l.places.contains(m_reading.key(part))
+                && !l.worldPlaces.contains(m_reading.key(part))
+                && !TextReading::departments().contains(m_reading.key(part)) && !staff.contains(m_reading.key(part));
         }
-        if (!words || capitals < 2 || end >= m_words.size() || l.places.contains(phrase(k, end))
+        if (!words || capitals < 2 || end >= m_words.size() || l.places.contains(m_reading.phrase(k, end))
             || !joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
             k = std::max(k, end - 1);
             continue;
         }
         const Word& verb = m_words[end];
-        const bool deals = dealing.contains(key(verb))
-            || (auxiliaries.contains(key(verb)) && end + 1 < m_words.size() && dealt.contains(key(m_words[end + 1])));
+        const bool deals = dealing.contains(m_reading.key(verb))
+            || (auxiliaries.contains(m_reading.key(verb)) && end + 1 < m_words.size()
+                && dealt.contains(m_reading.key(m_words[end + 1])));
         if (deals && !verb.capitalised) {
-            replaceGuessedReading(out, head.start, m_words[end - 1].end);
+            m_reading.replaceGuessedReading(out, head.start, m_words[end - 1].end);
             more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
         k = end - 1;
@@ -1028,7 +1063,7 @@ void Tagger::addFirmsThatDealInCommonWords(QList<NameToken>& out) const
 /// "Envío para Mecánica Duero: Carretera de …", "Livraison pour Potager Malin : bâtiment B, …": a French or Spanish
 /// delivery label opens its line with what it is and for whom, then a colon before where it goes; the one it is
 /// for is a firm, whatever words name it, where someone is named by their given name or their title.
-void Tagger::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
+void OrganisationRules::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
 {
     if (m_language != french && m_language != spanish) {
         return;
@@ -1038,19 +1073,20 @@ void Tagger::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!labels.contains(key(m_words[k])) || !opensTextLine(k) || m_words[k + 1].capitalised
-            || !forWhom.contains(key(m_words[k + 1]))) {
+        if (!labels.contains(m_reading.key(m_words[k])) || !m_reading.opensTextLine(k) || m_words[k + 1].capitalised
+            || !forWhom.contains(m_reading.key(m_words[k + 1]))) {
             continue;
         }
         const qsizetype from = k + 2;
-        const qsizetype to = venueNameEnd(from);
-        if (to == from || to - from > 5 || trim(gapAfter(to - 1)) != u":"_qs) {
+        const qsizetype to = m_organisationsByKind.venueNameEnd(from);
+        if (to == from || to - from > 5 || trim(m_reading.gapAfter(to - 1)) != u":"_qs) {
             continue;
         }
         const Word& first = m_words[from];
-        const WordKey& joined = to - from == 1 ? key(first) : phrase(from, to);
-        if (isTitle(first) || isStop(first) || l.given.contains(key(first)) || looksLikePerson(from, to)
-            || l.places.contains(joined) || l.worldPlaces.contains(joined) || departments().contains(key(first))) {
+        const WordKey& joined = to - from == 1 ? m_reading.key(first) : m_reading.phrase(from, to);
+        if (m_reading.isTitle(first) || m_reading.isStop(first) || l.given.contains(m_reading.key(first))
+            || m_personContexts.looksLikePerson(from, to) || l.places.contains(joined) || l.worldPlaces.contains(joined)
+            || TextReading::departments().contains(m_reading.key(first))) {
             continue;
         }
         const qsizetype start = first.start;
@@ -1067,14 +1103,14 @@ void Tagger::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
 /// "Lieferschein: Kartonfabrik Nord an Mehlwerk, Hafenweg 3, …", "Rechnung RE-118 — Leimholz an Bäckerei Korn":
 /// a German delivery note or bill opens its line with what it is, its number, then who sends it "an" whom; both
 /// are firms whatever they are named with, where someone is named by their given name and surname or their title.
-void Tagger::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
+void OrganisationRules::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
 {
     if (m_language != german) {
         return;
     }
     static const WordSet notes = wordList(u"addFirmsOfDeliveryNotes.notes");
-    static const std::vector<quint64> cues = hashesOf(notes);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(notes);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     const Lexicon& l = m_lexicon;
@@ -1087,16 +1123,17 @@ void Tagger::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
             && (to == from || joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start))) {
             ++to;
         }
-        if (to == from || isTitle(m_words[from]) || isStop(m_words[from]) || looksLikePerson(from, to)
-            || (l.given.contains(key(m_words[from])) && !l.givenWords.contains(key(m_words[from])))
-            || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))
-            || l.worldPlaces.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
+        if (to == from || m_reading.isTitle(m_words[from]) || m_reading.isStop(m_words[from])
+            || m_personContexts.looksLikePerson(from, to)
+            || (l.given.contains(m_reading.key(m_words[from])) && !l.givenWords.contains(m_reading.key(m_words[from])))
+            || l.places.contains(to - from == 1 ? m_reading.key(m_words[from]) : m_reading.phrase(from, to))
+            || l.worldPlaces.contains(to - from == 1 ? m_reading.key(m_words[from]) : m_reading.phrase(from, to))) {
             return from;
         }
         return to;
     };
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!notes.contains(key(m_words[k])) || !opensTextLine(k)) {
+        if (!notes.contains(m_reading.key(m_words[k])) || !m_reading.opensTextLine(k)) {
             continue;
         }
         // Past the note's number ("FS-3390", "Nr. 118") to the colon or the dash that ends the heading.
@@ -1111,12 +1148,12 @@ void Tagger::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
                 break;
             }
         }
-        const qsizetype from = colon < 0 ? m_words.size() : wordAt(colon);
+        const qsizetype from = colon < 0 ? m_words.size() : m_reading.wordAt(colon);
         if (from >= m_words.size() || from > k + 4) {
             continue;
         }
         const qsizetype sender = firm(from);
-        if (sender == from || sender + 1 >= m_words.size() || lower(m_words[sender]) != u"an"
+        if (sender == from || sender + 1 >= m_words.size() || m_reading.lower(m_words[sender]) != u"an"
             || m_words[sender].capitalised) {
             continue;
         }
@@ -1141,7 +1178,7 @@ void Tagger::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
 /// article before a common noun that opens a clause, so a word no dictionary holds, standing bare before what a
 /// supplier does (delivering, sending, billing, answering), is a firm's name. A machine that fails is said so
 /// with other verbs ("Bondrucker hat gestreikt").
-void Tagger::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
+void OrganisationRules::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
 {
     if (m_language != german) {
         return;
@@ -1151,7 +1188,7 @@ void Tagger::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
     static const WordSet dealt = wordList(u"addGermanFirmsDealingWithoutArticle.dealt");
     static const WordSet openers = wordList(u"addGermanFirmsDealingWithoutArticle.openers");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& name = m_words[k];
         // Only a capitalised word before a lower-case one is asked where it stands: most words are not.
         if (!name.capitalised || name.possessive || m_words[k + 1].capitalised) {
@@ -1160,25 +1197,27 @@ void Tagger::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
         // Only a verb of dealing, or an auxiliary before one, makes the word a firm: most words are followed by
         // neither, and are let go before their place in the sentence is read.
         const Word& verb = m_words[k + 1];
-        if (!dealing.contains(key(verb)) && !auxiliaries.contains(key(verb))) {
+        if (!dealing.contains(m_reading.key(verb)) && !auxiliaries.contains(m_reading.key(verb))) {
             continue;
         }
-        const bool opens = name.sentenceStart || opensTextLine(k)
+        const bool opens = name.sentenceStart || m_reading.opensTextLine(k)
             || (k > 0 && m_words[k - 1].start < name.start
                 && trim(QStringView(m_text).sliced(m_words[k - 1].writtenEnd, name.start - m_words[k - 1].writtenEnd))
                     == u":")
-            || (k > 0 && openers.contains(key(m_words[k - 1]))
-                && (m_words[k - 1].sentenceStart || opensTextLine(k - 1)));
-        if (!opens || !joinable(m_text, name.writtenEnd, m_words[k + 1].start) || !coinedGermanName(k, k + 1)
-            || departments().contains(key(name)) || m_lexicon.neverNames.contains(key(name))) {
+            || (k > 0 && openers.contains(m_reading.key(m_words[k - 1]))
+                && (m_words[k - 1].sentenceStart || m_reading.opensTextLine(k - 1)));
+        if (!opens || !joinable(m_text, name.writtenEnd, m_words[k + 1].start)
+            || !m_organisationCues.coinedGermanName(k, k + 1)
+            || TextReading::departments().contains(m_reading.key(name))
+            || m_lexicon.neverNames.contains(m_reading.key(name))) {
             continue;
         }
-        bool deals = dealing.contains(key(verb));
-        if (!deals && auxiliaries.contains(key(verb))) {
+        bool deals = dealing.contains(m_reading.key(verb));
+        if (!deals && auxiliaries.contains(m_reading.key(verb))) {
             // The participle closes the clause: "hat die Testzugänge noch nicht geschickt".
             for (qsizetype w = k + 2; w < m_words.size() && w < k + 10 && !deals; ++w) {
-                deals = dealt.contains(key(m_words[w]));
-                const QStringView gap = gapAfter(w);
+                deals = dealt.contains(m_reading.key(m_words[w]));
+                const QStringView gap = m_reading.gapAfter(w);
                 if (indexOfChar(gap, u'.') >= 0 || indexOfChar(gap, u',') >= 0 || indexOfChar(gap, u';') >= 0) {
                     break;
                 }
@@ -1195,7 +1234,7 @@ void Tagger::addGermanFirmsDealingWithoutArticle(QList<NameToken>& out) const
 /// a trade's worker, a van or a bill belong to a firm, so the capitalised words of the language after them and
 /// "de" are its name, however common: French and Spanish write common nouns in lower case inside a sentence.
 /// A department ("la sede de Recursos Humanos") and a town ("l'adresse de Saint-Malo") are no firm.
-void Tagger::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
+void OrganisationRules::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
 {
     if (m_language != french && m_language != spanish) {
         return;
@@ -1205,23 +1244,24 @@ void Tagger::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(2); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& owner = m_words[k - 2];
         const Word& particle = m_words[k - 1];
         const Word& head = m_words[k];
-        if (owner.capitalised || particle.capitalised || !owned.contains(key(owner)) || !of.contains(key(particle))
-            || !head.capitalised || head.start != particle.writtenEnd + 1 || particle.start != owner.writtenEnd + 1
-            || isStop(head) || isTitle(head) || isAcronym(head) || departments().contains(key(head))
-            || l.given.contains(key(head))) {
+        if (owner.capitalised || particle.capitalised || !owned.contains(m_reading.key(owner))
+            || !of.contains(m_reading.key(particle)) || !head.capitalised || head.start != particle.writtenEnd + 1
+            || particle.start != owner.writtenEnd + 1 || m_reading.isStop(head) || m_reading.isTitle(head)
+            || TextReading::isAcronym(head) || TextReading::departments().contains(m_reading.key(head))
+            || l.given.contains(m_reading.key(head))) {
             continue;
         }
-        qsizetype end = venueNameEnd(k);
+        qsizetype end = m_organisationsByKind.venueNameEnd(k);
         // "Gota a Gota", "Clé en Main": a name of common words joins them as the language does.
         static const WordSet joins = wordList(u"addFirmsOfWhatOnlyFirmsHave.joins");
-        while (end + 1 < m_words.size() && !m_words[end].capitalised && joins.contains(key(m_words[end]))
+        while (end + 1 < m_words.size() && !m_words[end].capitalised && joins.contains(m_reading.key(m_words[end]))
             && m_words[end + 1].capitalised && m_words[end].start == m_words[end - 1].writtenEnd + 1
             && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
-            end = venueNameEnd(end + 1);
+            end = m_organisationsByKind.venueNameEnd(end + 1);
         }
         // The offices of a firm's people and customers ("Recursos Humanos", "Service Clients").
         static const WordSet staff = wordList(u"addFirmsOfWhatOnlyFirmsHave.staff");
@@ -1234,19 +1274,20 @@ void Tagger::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
             }
             ++capitals;
             // A name in another language of the country ("Fruits del Segrià") is no word of the text's.
-            words = !part.possessive && !isAcronym(part)
-                && ((spellingsOf(part) & common) != 0 ? !isKnownWord(part) : !l.given.contains(key(part)))
-                && !l.places.contains(key(part)) && !l.worldPlaces.contains(key(part))
-                && !departments().contains(key(part)) && !staff.contains(key(part));
+            words = !part.possessive && !TextReading::isAcronym(part)
+                && ((m_reading.spellingsOf(part) & common) != 0 ? !m_reading.isKnownWord(part)
+                                                                : !l.given.contains(m_reading.key(part)))
+                && !l.places.contains(m_reading.key(part)) && !l.worldPlaces.contains(m_reading.key(part))
+                && !TextReading::departments().contains(m_reading.key(part)) && !staff.contains(m_reading.key(part));
         }
         // Two words at least, or a pair joined by "&": one common word alone is the bill's or the van's kind
         // ("la factura de Agua").
-        const bool ampersand = end - k == 2 && indexOfChar(gapAfter(k), u'&') >= 0;
-        if (!words || (capitals < 2 && !ampersand) || end - k > 5 || l.places.contains(phrase(k, end))
-            || l.worldPlaces.contains(phrase(k, end))) {
+        const bool ampersand = end - k == 2 && indexOfChar(m_reading.gapAfter(k), u'&') >= 0;
+        if (!words || (capitals < 2 && !ampersand) || end - k > 5 || l.places.contains(m_reading.phrase(k, end))
+            || l.worldPlaces.contains(m_reading.phrase(k, end))) {
             continue;
         }
-        replaceGuessedReading(out, head.start, m_words[end - 1].end);
+        m_reading.replaceGuessedReading(out, head.start, m_words[end - 1].end);
         more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         k = end - 1;
     }
@@ -1256,7 +1297,7 @@ void Tagger::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
 /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
 /// "de" and a name no list knows as a town or as someone's give the firm they are with, whatever it is named
 /// with; "Philomène Diouf de Rufisque" comes from a town.
-void Tagger::addFirmsOfSomeoneNamed(QList<NameToken>& out) const
+void OrganisationRules::addFirmsOfSomeoneNamed(QList<NameToken>& out) const
 {
     if (m_language != french && m_language != spanish) {
         return;
@@ -1268,23 +1309,24 @@ void Tagger::addFirmsOfSomeoneNamed(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
             continue;
         }
-        const qsizetype particle = wordAt(t.end);
+        const qsizetype particle = m_reading.wordAt(t.end);
         const qsizetype from = particle + 1;
         if (from >= m_words.size() || m_words[particle].start != t.end + 1 || m_text[t.end] != u' '
-            || m_words[particle].capitalised || !of.contains(key(m_words[particle]))
+            || m_words[particle].capitalised || !of.contains(m_reading.key(m_words[particle]))
             || m_words[from].start != m_words[particle].writtenEnd + 1 || !m_words[from].capitalised) {
             continue;
         }
         qsizetype to = from + 1;
-        while (to < m_words.size() && to - from < 4 && continues(to)) {
+        while (to < m_words.size() && to - from < 4 && m_reading.continues(to)) {
             ++to;
         }
         const Word& head = m_words[from];
-        const WordKey& joined = to - from == 1 ? key(head) : phrase(from, to);
-        if (to - from > 3 || isTitle(head) || isStop(head) || isAcronym(head) || departments().contains(key(head))
-            || l.places.contains(joined) || l.worldPlaces.contains(joined) || l.places.contains(key(head))
-            || l.worldPlaces.contains(key(head)) || l.given.contains(key(head)) || l.family.contains(key(head))
-            || m_words[to - 1].possessive) {
+        const WordKey& joined = to - from == 1 ? m_reading.key(head) : m_reading.phrase(from, to);
+        if (to - from > 3 || m_reading.isTitle(head) || m_reading.isStop(head) || TextReading::isAcronym(head)
+            || TextReading::departments().contains(m_reading.key(head)) || l.places.contains(joined)
+            || l.worldPlaces.contains(joined) || l.places.contains(m_reading.key(head))
+            || l.worldPlaces.contains(m_reading.key(head)) || l.given.contains(m_reading.key(head))
+            || l.family.contains(m_reading.key(head)) || m_words[to - 1].possessive) {
             continue;
         }
         more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
@@ -1296,7 +1338,7 @@ void Tagger::addFirmsOfSomeoneNamed(QList<NameToken>& out) const
 /// more of the language, none a surname, is someone of the firm those words name; surnames with their particle
 /// ("Ana de la Fuente", "Juan de Dios Pérez") and given names of one word after it ("María del Mar") stay
 /// someone's.
-void Tagger::splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
+void OrganisationRules::splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
 {
     if (m_language != french && m_language != spanish) {
         return;
@@ -1308,30 +1350,31 @@ void Tagger::splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
             continue;
         }
-        const qsizetype first = wordAt(t.start);
-        qsizetype to = wordAt(t.end);
-        if (first + 2 >= to || m_words[first].start != t.start || !l.given.contains(key(m_words[first]))) {
+        const qsizetype first = m_reading.wordAt(t.start);
+        qsizetype to = m_reading.wordAt(t.end);
+        if (first + 2 >= to || m_words[first].start != t.start || !l.given.contains(m_reading.key(m_words[first]))) {
             continue;
         }
         const qsizetype particle = first + 1;
-        if (m_words[particle].capitalised || key(m_words[particle]).text != u"de") {
+        if (m_words[particle].capitalised || m_reading.key(m_words[particle]).text != u"de") {
             continue;
         }
         // "Laia de Tinta y Tela": a firm's words joined by "and", where someone's run stops.
         static const WordSet ands = wordList(u"splitFirmsOffSomeoneNamed.ands");
-        if (to + 1 < m_words.size() && !m_words[to].capitalised && ands.contains(key(m_words[to]))
+        if (to + 1 < m_words.size() && !m_words[to].capitalised && ands.contains(m_reading.key(m_words[to]))
             && m_words[to + 1].capitalised && joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start)
             && joinable(m_text, m_words[to].writtenEnd, m_words[to + 1].start)) {
             to += 2;
         }
         const auto common = [&](const Word& w) {
-            return w.capitalised && !w.initial && w.text.size() >= 3 && !l.family.contains(key(w))
-                && !l.given.contains(key(w)) && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w))
-                && (spellingsOf(w) & wanted) != 0;
+            return w.capitalised && !w.initial && w.text.size() >= 3 && !l.family.contains(m_reading.key(w))
+                && !l.given.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+                && !l.worldPlaces.contains(m_reading.key(w)) && (m_reading.spellingsOf(w) & wanted) != 0;
         };
         bool allCommon = to - particle >= 3;
         for (qsizetype k = particle + 1; allCommon && k < to; ++k) {
-            allCommon = common(m_words[k]) || (k > particle + 1 && k + 1 < to && ands.contains(key(m_words[k])));
+            allCommon
+                = common(m_words[k]) || (k > particle + 1 && k + 1 < to && ands.contains(m_reading.key(m_words[k])));
         }
         if (!allCommon) {
             continue;
@@ -1345,12 +1388,12 @@ void Tagger::splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
     }
 }
 
-bool Tagger::joinedByAmpersand(qsizetype from, qsizetype to) const
+bool OrganisationRules::joinedByAmpersand(qsizetype from, qsizetype to) const
 {
     // Asked of nearly every run of capitals, and nearly every one has no ampersand.
     bool ampersand = false;
     for (qsizetype k = from + 1; k < to && !ampersand; ++k) {
-        ampersand = ampersandBetween(k - 1, k);
+        ampersand = m_organisationCues.ampersandBetween(k - 1, k);
     }
     if (!ampersand) {
         return false;
@@ -1358,12 +1401,13 @@ bool Tagger::joinedByAmpersand(qsizetype from, qsizetype to) const
     static const WordSet headings = wordList(u"joinedByAmpersand.headings");
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
-        if (w.text.size() < 2 || w.possessive || headings.contains(key(w)) || departments().contains(key(w))
-            || m_lexicon.neverNames.contains(key(w))) {
+        if (w.text.size() < 2 || w.possessive || headings.contains(m_reading.key(w))
+            || TextReading::departments().contains(m_reading.key(w))
+            || m_lexicon.neverNames.contains(m_reading.key(w))) {
             return false;
         }
     }
-    return ampersandJoinsNoPeople(from, to) && !commonNounsJoined(from, to);
+    return m_organisationCues.ampersandJoinsNoPeople(from, to) && !m_organisationCues.commonNounsJoined(from, to);
 }
 
 } // namespace corvane::gazetteer

@@ -1,14 +1,20 @@
-#include "detector/Tagger.h"
+#include "detector/OrganisationsByKind.h"
+#include "detector/LookAlikeProducts.h"
+#include "detector/OrganisationCues.h"
+#include "detector/OrganisationRules.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
+#include "detector/PlaceCues.h"
+#include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
 /// a venue's or a club's name ("Le Comptoir de Zélie", "Amicale des Pêcheurs de Bégard"), up to the first
 /// punctuation, lower-case word or line break; `from` when word `from` opens none.
-qsizetype Tagger::venueNameEnd(qsizetype from) const
+qsizetype OrganisationsByKind::venueNameEnd(qsizetype from) const
 {
     static const WordSet joining = wordList(u"venueNameEnd.joining");
     if (from >= m_words.size() || !m_words[from].capitalised) {
@@ -32,7 +38,8 @@ qsizetype Tagger::venueNameEnd(qsizetype from) const
         }
         // Small words join only where a capitalised word follows them ("de la Fuente" too).
         qsizetype k = end;
-        while (k < m_words.size() && k - end < 2 && !m_words[k].capitalised && joining.contains(key(m_words[k]))) {
+        while (k < m_words.size() && k - end < 2 && !m_words[k].capitalised
+            && joining.contains(m_reading.key(m_words[k]))) {
             ++k;
         }
         if (k == end || k >= m_words.size() || !m_words[k].capitalised
@@ -49,7 +56,7 @@ qsizetype Tagger::venueNameEnd(qsizetype from) const
 /// One named after its owner or its town ("Tischlerei Brandt", "Schützenverein Ebersbach") is named by both, as
 /// are the shops, inns and nurseries whose sign carries their kind ("Bäckerei Sonnenkorn", "Hotel Seeblick",
 /// "Kita Regenbogen"), which are left out of the kinds here.
-void Tagger::dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const
+void OrganisationsByKind::dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const
 {
     if (m_language != german && m_language != french) {
         return;
@@ -87,33 +94,33 @@ void Tagger::dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
         }
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end > t.end
             || m_words[k].possessive || !joinable(m_text, m_words[k].writtenEnd, m_words[k + 1].start)) {
             continue;
         }
         const Word& kind = m_words[k];
         const Word& name = m_words[k + 1];
-        if (!kind.capitalised || !name.capitalised || name.initial || isTitle(name)
-            || legalFormCloses(k + 1, wordAt(t.end))) {
+        if (!kind.capitalised || !name.capitalised || name.initial || m_reading.isTitle(name)
+            || m_reading.legalFormCloses(k + 1, m_reading.wordAt(t.end))) {
             continue;
         }
         bool coined = false;
         if (m_language == german) {
             // A short plain noun may be an owner's name too ("Tischlerei Kranz"), a compound seldom is; a
             // town's ending makes it the club's town.
-            const QStringView word = lower(name);
+            const QStringView word = m_reading.lower(name);
             const bool nameGoesOn = k + 2 < m_words.size() && m_words[k + 2].end <= t.end;
-            coined = (germanKinds.contains(key(kind)) || germanKindEnds.any(lower(kind), 3))
-                && !m_lexicon.family.contains(key(name)) && !m_lexicon.given.contains(key(name))
-                && !m_lexicon.places.contains(key(name)) && !isHeadWord(name) && word.size() >= 4
-                && !looksLikeGermanPlace(name) && !surnameEnds.any(word, 2)
-                && (joinsTwoNouns(word) || endsInNoun(word) || startsWithNoun(word)
+            coined = (germanKinds.contains(m_reading.key(kind)) || germanKindEnds.any(m_reading.lower(kind), 3))
+                && !m_lexicon.family.contains(m_reading.key(name)) && !m_lexicon.given.contains(m_reading.key(name))
+                && !m_lexicon.places.contains(m_reading.key(name)) && !m_reading.isHeadWord(name) && word.size() >= 4
+                && !m_placeCues.looksLikeGermanPlace(name) && !surnameEnds.any(word, 2)
+                && (WordForms::joinsTwoNouns(word) || endsInNoun(word) || startsWithNoun(word)
                     || ((word.size() >= 8 || nameGoesOn)
-                        && (dictionarySpellings(name) & (germanNoun | germanWord)) != 0));
+                        && (m_reading.dictionarySpellings(name) & (germanNoun | germanWord)) != 0));
         } else {
-            coined = frenchKinds.contains(key(kind)) && frenchArticles.contains(key(name)) && k + 2 < m_words.size()
-                && m_words[k + 2].capitalised && m_words[k + 2].end <= t.end;
+            coined = frenchKinds.contains(m_reading.key(kind)) && frenchArticles.contains(m_reading.key(name))
+                && k + 2 < m_words.size() && m_words[k + 2].capitalised && m_words[k + 2].end <= t.end;
         }
         if (coined) {
             t.start = name.start;
@@ -126,7 +133,7 @@ void Tagger::dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const
 /// ("Preisliste Tannhof GmbH", "Elternbrief Grundschule Auental"), before a name that says its own kind, at its
 /// head or at its end, describes the firm the name names on its own. A legal form closes the whole name
 /// ("Möbelwerkstätten Irlbach GmbH"), which keeps its first word.
-void Tagger::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
+void OrganisationsByKind::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
 {
     if (m_language != german) {
         return;
@@ -141,7 +148,7 @@ void Tagger::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
         }
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         qsizetype to = k;
         while (to < m_words.size() && m_words[to].end <= t.end) {
             ++to;
@@ -155,22 +162,25 @@ void Tagger::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
         const Word& last = m_words[to - 1];
         // A customer or a meeting is never a firm's first word, whatever form closes the firm.
         const bool aboutTheFirm = m_language == german
-            && (labels.contains(key(kind)) || meetings.any(lower(kind), 4) || papers.any(lower(kind), 3));
-        const bool describes = isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))
-            || agencyKinds().contains(key(kind)) || aboutTheFirm;
+            && (labels.contains(m_reading.key(kind)) || meetings.any(m_reading.lower(kind), 4)
+                || papers.any(m_reading.lower(kind), 3));
+        const bool describes = m_reading.isHeadWord(kind) || m_profile->organizationCues.contains(m_reading.key(kind))
+            || agencyKinds().contains(m_reading.key(kind)) || aboutTheFirm;
         // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
         // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
         static const WordSet partners = wordList(u"dropKindsBeforeNamesOfTheirOwnKind.partners");
         bool joined = false;
         for (qsizetype w = k + 1; w < to && !joined; ++w) {
-            joined = ampersandBetween(w - 1, w) || lower(m_words[w]) == u"et" || lower(m_words[w]) == u"y"
-                || lower(m_words[w]) == u"e" || lower(m_words[w]) == u"und";
+            joined = m_organisationCues.ampersandBetween(w - 1, w) || m_reading.lower(m_words[w]) == u"et"
+                || m_reading.lower(m_words[w]) == u"y" || m_reading.lower(m_words[w]) == u"e"
+                || m_reading.lower(m_words[w]) == u"und";
         }
-        const bool ownKind = (m_language == german && isHeadWord(name) && !isAcronym(name)
-                                 && (!organizationHeads().contains(key(name)) || aboutTheFirm))
-            || (isSuffix(last) && !partners.contains(key(last))) || pluralTrades.contains(key(last));
-        if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !isSuffix(kind) && !isTitle(name)
-            && (aboutTheFirm || !legalFormCloses(k + 1, to))) {
+        const bool ownKind = (m_language == german && m_reading.isHeadWord(name) && !TextReading::isAcronym(name)
+                                 && (!organizationHeads().contains(m_reading.key(name)) || aboutTheFirm))
+            || (m_reading.isSuffix(last) && !partners.contains(m_reading.key(last)))
+            || pluralTrades.contains(m_reading.key(last));
+        if (describes && ownKind && !joined && kind.capitalised && name.capitalised && !m_reading.isSuffix(kind)
+            && !m_reading.isTitle(name) && (aboutTheFirm || !m_reading.legalFormCloses(k + 1, to))) {
             t.start = name.start;
         }
     }
@@ -180,7 +190,7 @@ void Tagger::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const
 /// firm or body with an adjective of what it does or whose it is, and no name, is a feature, a room or a town's
 /// service, which French and Spanish give capitals; a firm's own name says more ("Transportes Veloz", "Banque
 /// Populaire des Alpes") or is one the lists know.
-void Tagger::dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
+void OrganisationsByKind::dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
 {
     if (m_language != french && m_language != spanish) {
         return;
@@ -196,7 +206,7 @@ void Tagger::dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             return false;
         }
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (k + 2 > m_words.size() || m_words[k].start != t.start || m_words[k + 1].end != t.end) {
             return false;
         }
@@ -205,53 +215,55 @@ void Tagger::dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const
         // "frente al Teatro Principal", "au Théâtre Municipal": a theatre goes by its adjective alone, as no
         // feature or room of a program does.
         static const WordSet theatres = wordList(u"dropKindsNamedOnlyByAnAdjective.theatres");
-        if (!kind.capitalised || !adjective.capitalised || isAcronym(kind) || isAcronym(adjective)
-            || theatres.contains(key(kind)) || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))
+        if (!kind.capitalised || !adjective.capitalised || TextReading::isAcronym(kind)
+            || TextReading::isAcronym(adjective) || theatres.contains(m_reading.key(kind))
+            || !(m_reading.isHeadWord(kind) || m_profile->organizationCues.contains(m_reading.key(kind)))
             || !joinable(m_text, kind.writtenEnd, adjective.start)) {
             return false;
         }
-        const WordKey& second = key(adjective);
+        const WordKey& second = m_reading.key(adjective);
         // "Municipale", "Générale": a feminine whose masculine the dictionary holds too.
-        const QStringView word = lower(adjective);
+        const QStringView word = m_reading.lower(adjective);
         const bool feminine = word.size() > 5 && endsIn(word, u"ale"_qs)
             && (WordDictionary::shipped().spellings(word.chopped(1)) & wanted) != 0;
-        return (adjectives.any(word, 3) || feminine) && (spellingsOf(adjective) & wanted) != 0
+        return (adjectives.any(word, 3) || feminine) && (m_reading.spellingsOf(adjective) & wanted) != 0
             && !l.places.contains(second) && !l.worldPlaces.contains(second) && !l.given.contains(second)
-            && !l.family.contains(second) && !l.organizations.contains(phrase(k, k + 2));
+            && !l.family.contains(second) && !l.organizations.contains(m_reading.phrase(k, k + 2));
     });
 }
 
 /// "Menu at Sal's Smokehouse: …", "Carte du Bistrot Gaston : …", "Carta de Casa Paco: …": a menu or a card of
 /// dishes is a restaurant's, bar's or café's, which the name after it is.
-void Tagger::addKitchensOfMenus(QList<NameToken>& out) const
+void OrganisationsByKind::addKitchensOfMenus(QList<NameToken>& out) const
 {
     static const WordSet menus = wordList(u"addKitchensOfMenus.menus");
-    static const std::vector<quint64> cues = hashesOf(menus);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(menus);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     static const WordSet of = wordList(u"addKitchensOfMenus.of");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(2); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& first = m_words[k];
         const Word& by = m_words[k - 1];
-        if (!first.capitalised || by.capitalised || !of.contains(key(by)) || !menus.contains(key(m_words[k - 2]))
-            || by.start - m_words[k - 2].writtenEnd != 1 || first.start - by.writtenEnd != 1) {
+        if (!first.capitalised || by.capitalised || !of.contains(m_reading.key(by))
+            || !menus.contains(m_reading.key(m_words[k - 2])) || by.start - m_words[k - 2].writtenEnd != 1
+            || first.start - by.writtenEnd != 1) {
             continue;
         }
         qsizetype to = k + 1;
         while (to < m_words.size() && to - k < 4
-            && (continues(to)
+            && (m_reading.continues(to)
                 || (m_words[to - 1].possessive && m_words[to].capitalised
                     && m_words[to].start - m_words[to - 1].writtenEnd == 1))) {
             ++to;
         }
         // The menu is a heading's: its colon follows the name.
-        if (!labelEndsAt(to) && to < m_words.size()) {
+        if (!m_personContexts.labelEndsAt(to) && to < m_words.size()) {
             continue;
         }
-        if (isStop(first) || isTitle(first) || m_profile->determiners.contains(key(first))
-            || m_lexicon.places.contains(key(first))) {
+        if (m_reading.isStop(first) || m_reading.isTitle(first) || m_profile->determiners.contains(m_reading.key(first))
+            || m_lexicon.places.contains(m_reading.key(first))) {
             continue;
         }
         const qsizetype start = first.start;
@@ -272,7 +284,7 @@ void Tagger::addKitchensOfMenus(QList<NameToken>& out) const
 /// Yoga", "Sales notes, Brickyard Climbing").
 /// What a firm sells or runs is headed by other words ("Café menu — Winter Specials"), and someone doing the
 /// trade goes by a given name ("Dog walking — Sarah").
-void Tagger::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
+void OrganisationsByKind::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -282,7 +294,7 @@ void Tagger::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
     static const WordSet salesNotes = wordList(u"addFirmsHeadedByTheirKind.salesNotes");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const QStringView gap
             = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
         const bool dash = gap == u" — "_qs || gap == u" – "_qs;
@@ -290,10 +302,10 @@ void Tagger::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
             continue;
         }
         qsizetype label = k - 1;
-        while (label > 0 && k - label < 4 && !opensTextLine(label)) {
+        while (label > 0 && k - label < 4 && !m_reading.opensTextLine(label)) {
             --label;
         }
-        if (!opensTextLine(label) || !m_words[label].capitalised) {
+        if (!m_reading.opensTextLine(label) || !m_words[label].capitalised) {
             continue;
         }
         bool lowerLabel = true;
@@ -305,16 +317,18 @@ void Tagger::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
         }
         const Word& closing = m_words[k - 1];
         // "Sales call notes — Lantern Yoga", "Sales notes, Brickyard Climbing": a sales call is made to a client.
-        const bool salesCall = lower(m_words[label]) == u"sales" && k - label >= 2 && salesNotes.contains(key(closing));
+        const bool salesCall = m_reading.lower(m_words[label]) == u"sales" && k - label >= 2
+            && salesNotes.contains(m_reading.key(closing));
         if (!lowerLabel
-            || !(salesCall || (dash && kindNamed && (namesAKindOfFirm(closing) || notices.contains(key(closing)))))) {
+            || !(salesCall
+                || (dash && kindNamed && (namesAKindOfFirm(closing) || notices.contains(m_reading.key(closing)))))) {
             continue;
         }
         qsizetype e = k + 1;
         while (e < m_words.size() && e - k < 5) {
-            if (continues(e)) {
+            if (m_reading.continues(e)) {
                 ++e;
-            } else if (e + 1 < m_words.size() && !m_words[e].capitalised && joining.contains(key(m_words[e]))
+            } else if (e + 1 < m_words.size() && !m_words[e].capitalised && joining.contains(m_reading.key(m_words[e]))
                 && m_words[e + 1].capitalised && m_words[e].start == m_words[e - 1].writtenEnd + 1
                 && m_words[e + 1].start == m_words[e].writtenEnd + 1) {
                 e += 2;
@@ -327,10 +341,11 @@ void Tagger::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
         const QStringView rest = QStringView(m_text).sliced(last.writtenEnd);
         const bool closes = rest.isEmpty() || rest.startsWith(u'\n') || rest.startsWith(u':')
             || rest.startsWith(u" on ") || rest.startsWith(u" at ") || rest.startsWith(u" in ");
-        if (!closes || e - k > 4 || last.possessive || isStop(first) || isTitle(first) || isAcronym(first)
-            || l.given.contains(key(first)) || departments().contains(key(first))
-            || monthsAndDays().contains(key(first)) || l.places.contains(phrase(k, e))
-            || l.worldPlaces.contains(phrase(k, e)) || looksLikePerson(k, e)) {
+        if (!closes || e - k > 4 || last.possessive || m_reading.isStop(first) || m_reading.isTitle(first)
+            || TextReading::isAcronym(first) || l.given.contains(m_reading.key(first))
+            || TextReading::departments().contains(m_reading.key(first))
+            || TextReading::monthsAndDays().contains(m_reading.key(first)) || l.places.contains(m_reading.phrase(k, e))
+            || l.worldPlaces.contains(m_reading.phrase(k, e)) || m_personContexts.looksLikePerson(k, e)) {
             continue;
         }
         const qsizetype begin = first.start;
@@ -342,7 +357,7 @@ void Tagger::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "the logo concepts for Open Table Leeds", "new menu boards for Dumpling Drift", "the rebrand she did for Sunday
@@ -351,7 +366,7 @@ void Tagger::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
 /// Summer Fair") or is a feast's or a day's name ("cards for Christmas"), and a person goes by a given name. After
 /// "for the" the client stands before the work ("for the Hunslet Silver programme design"), where an event is
 /// named by what it is ("for the Summer Fair posters").
-void Tagger::addClientsOfAStudio(QList<NameToken>& out) const
+void OrganisationsByKind::addClientsOfAStudio(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -361,27 +376,29 @@ void Tagger::addClientsOfAStudio(QList<NameToken>& out) const
     QList<NameToken> more;
     static const WordSet madeAfter = wordList(u"addClientsOfAStudio.madeAfter");
     static const WordSet events = wordList(u"addClientsOfAStudio.events");
-    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(2); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& forWord = m_words[k - 1];
-        if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised || lower(forWord) != u"for"
-            || m_words[k].start != forWord.writtenEnd + 1) {
+        if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised
+            || m_reading.lower(forWord) != u"for" || m_words[k].start != forWord.writtenEnd + 1) {
             // "the invoice for the Hunslet Silver programme design": the client between the article and the work.
-            if (m_words[k].capitalised && !forWord.capitalised && lower(forWord) == u"the" && k >= 2
-                && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"for") {
+            if (m_words[k].capitalised && !forWord.capitalised && m_reading.lower(forWord) == u"the" && k >= 2
+                && !m_words[k - 2].capitalised && m_reading.lower(m_words[k - 2]) == u"for") {
                 qsizetype e = k + 1;
-                while (e < m_words.size() && e - k < 4 && continues(e)) {
+                while (e < m_words.size() && e - k < 4 && m_reading.continues(e)) {
                     ++e;
                 }
                 const Word& first = m_words[k];
                 if (e < m_words.size() && e - k <= 3 && !m_words[e].capitalised
-                    && (made.contains(key(m_words[e])) || madeAfter.contains(key(m_words[e])))
-                    && m_words[e].start == m_words[e - 1].writtenEnd + 1 && !m_words[e - 1].possessive && !isStop(first)
-                    && !isTitle(first) && !isAcronym(first) && !l.given.contains(key(first))
-                    && !departments().contains(key(first)) && !namesATeam(k, e) && !monthsAndDays().contains(key(first))
-                    && !holidays().contains(key(first))
+                    && (made.contains(m_reading.key(m_words[e])) || madeAfter.contains(m_reading.key(m_words[e])))
+                    && m_words[e].start == m_words[e - 1].writtenEnd + 1 && !m_words[e - 1].possessive
+                    && !m_reading.isStop(first) && !m_reading.isTitle(first) && !TextReading::isAcronym(first)
+                    && !l.given.contains(m_reading.key(first))
+                    && !TextReading::departments().contains(m_reading.key(first)) && !m_reading.namesATeam(k, e)
+                    && !TextReading::monthsAndDays().contains(m_reading.key(first))
+                    && !TextReading::holidays().contains(m_reading.key(first))
                     && std::none_of(m_words.begin() + k, m_words.begin() + e,
-                        [&](const Word& w) { return events.contains(key(w)); })
-                    && !l.places.contains(phrase(k, e)) && !l.worldPlaces.contains(phrase(k, e))) {
+                        [&](const Word& w) { return events.contains(m_reading.key(w)); })
+                    && !l.places.contains(m_reading.phrase(k, e)) && !l.worldPlaces.contains(m_reading.phrase(k, e))) {
                     more.append({ first.start, m_words[e - 1].end, { { NameTag::organizationName, 0.8 } } });
                     k = e - 1;
                 }
@@ -390,34 +407,37 @@ void Tagger::addClientsOfAStudio(QList<NameToken>& out) const
         }
         bool madeBefore = false;
         for (qsizetype b = k - 2; b >= 0 && b >= k - 5 && !madeBefore; --b) {
-            if (m_words[b].capitalised || closesClause(m_words[b])) {
+            if (m_words[b].capitalised || m_reading.closesClause(m_words[b])) {
                 break;
             }
-            madeBefore = made.contains(key(m_words[b]));
+            madeBefore = made.contains(m_reading.key(m_words[b]));
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && e - k < 4 && continues(e)) {
+        while (e < m_words.size() && e - k < 4 && m_reading.continues(e)) {
             ++e;
         }
         const Word& first = m_words[k];
-        const Phrase joined = phrase(k, e);
-        if (!madeBefore || e - k > 3 || m_words[e - 1].possessive || isStop(first) || isTitle(first) || isAcronym(first)
-            || l.given.contains(key(first)) || pronouns().contains(key(first)) || departments().contains(key(first))
-            || namesATeam(k, e) || monthsAndDays().contains(key(first)) || holidays().contains(key(first))
-            || l.places.contains(joined) || l.worldPlaces.contains(joined)) {
+        const Phrase joined = m_reading.phrase(k, e);
+        if (!madeBefore || e - k > 3 || m_words[e - 1].possessive || m_reading.isStop(first) || m_reading.isTitle(first)
+            || TextReading::isAcronym(first) || l.given.contains(m_reading.key(first))
+            || PersonVerbs::pronouns().contains(m_reading.key(first))
+            || TextReading::departments().contains(m_reading.key(first)) || m_reading.namesATeam(k, e)
+            || TextReading::monthsAndDays().contains(m_reading.key(first))
+            || TextReading::holidays().contains(m_reading.key(first)) || l.places.contains(joined)
+            || l.worldPlaces.contains(joined)) {
             continue;
         }
         more.append({ first.start, m_words[e - 1].end, { { NameTag::organizationName, 0.8 } } });
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain
 /// Realign": a name after the kind of firm it is, in lower case after an article or a possessive, or opening the
 /// clause before "is" with the name closing it, is the firm's, where it does not read as someone's ("the plumber
 /// Stanislav", "The plumber is Dave").
-void Tagger::addFirmsAfterTheirKind(QList<NameToken>& out) const
+void OrganisationsByKind::addFirmsAfterTheirKind(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -427,31 +447,34 @@ void Tagger::addFirmsAfterTheirKind(QList<NameToken>& out) const
     static const WordSet owners = wordList(u"addFirmsAfterTheirKind.owners");
     static const WordSet copulas = wordList(u"addFirmsAfterTheirKind.copulas");
     const auto lowerIn = [this](qsizetype k, const WordSet& set) {
-        return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(key(m_words[k]));
+        return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(m_reading.key(m_words[k]));
     };
     // An article or a possessive at word `k`, with its capital where it opens the sentence.
     const auto owner = [this](qsizetype k) {
-        return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart) && owners.contains(key(m_words[k]))
-            && !closesClause(m_words[k]);
+        return k >= 0 && (!m_words[k].capitalised || m_words[k].sentenceStart)
+            && owners.contains(m_reading.key(m_words[k])) && !m_reading.closesClause(m_words[k]);
     };
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(2); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         if (!m_words[k].capitalised || m_words[k].sentenceStart || m_words[k - 1].capitalised) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && continues(e)) {
+        while (e < m_words.size() && m_reading.continues(e)) {
             ++e;
         }
         const Word& first = m_words[k];
         const qsizetype begin = first.start;
         const qsizetype finish = m_words[e - 1].end;
-        const bool named = e - k <= 4 && !m_words[e - 1].possessive && !isStop(first) && !isTitle(first)
-            && !isAcronym(first) && !pronouns().contains(key(first)) && !departments().contains(key(first))
-            && !l.neverNames.contains(key(first)) && !l.given.contains(key(first))
-            && !l.family.contains(key(m_words[e - 1])) && !l.places.contains(phrase(k, e)) && !looksLikePerson(k, e)
-            && std::none_of(
-                out.begin(), out.end(), [&](const NameToken& o) { return o.start < finish && begin < o.end; });
+        const bool named = e - k <= 4 && !m_words[e - 1].possessive && !m_reading.isStop(first)
+            && !m_reading.isTitle(first) && !TextReading::isAcronym(first)
+            && !PersonVerbs::pronouns().contains(m_reading.key(first))
+            && !TextReading::departments().contains(m_reading.key(first))
+            && !l.neverNames.contains(m_reading.key(first)) && !l.given.contains(m_reading.key(first))
+            && !l.family.contains(m_reading.key(m_words[e - 1])) && !l.places.contains(m_reading.phrase(k, e))
+            && !m_personContexts.looksLikePerson(k, e) && std::none_of(out.begin(), out.end(), [&](const NameToken& o) {
+                   return o.start < finish && begin < o.end;
+               });
         if (!named) {
             k = e - 1;
             continue;
@@ -459,37 +482,38 @@ void Tagger::addFirmsAfterTheirKind(QList<NameToken>& out) const
         // "The band is", "The food truck is", "Hotel is": the kind opens the clause, after its article and a
         // word that says what it serves or none.
         const Word& kind = m_words[k - 2];
-        const bool kindOpens = kind.capitalised
-            ? kind.sentenceStart
-            : owner(k - 3) || (k >= 4 && !m_words[k - 3].capitalised && !closesClause(m_words[k - 3]) && owner(k - 4));
-        const bool kindIsName = lowerIn(k - 1, copulas) && kinds.contains(key(kind)) && kindOpens
-            && (e == m_words.size() || closesClause(m_words[e - 1]));
-        const bool kindBeforeName = lowerIn(k - 1, kinds) && !closesClause(m_words[k - 1])
-            && (owner(k - 2) || (!kind.capitalised && !closesClause(kind) && owner(k - 3)));
+        const bool kindOpens = kind.capitalised ? kind.sentenceStart
+                                                : owner(k - 3)
+                || (k >= 4 && !m_words[k - 3].capitalised && !m_reading.closesClause(m_words[k - 3]) && owner(k - 4));
+        const bool kindIsName = lowerIn(k - 1, copulas) && kinds.contains(m_reading.key(kind)) && kindOpens
+            && (e == m_words.size() || m_reading.closesClause(m_words[e - 1]));
+        const bool kindBeforeName = lowerIn(k - 1, kinds) && !m_reading.closesClause(m_words[k - 1])
+            && (owner(k - 2) || (!kind.capitalised && !m_reading.closesClause(kind) && owner(k - 3)));
         if (kindIsName || kindBeforeName) {
             more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
         }
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "Gosling's did our rewire", "Slee's have the key": a name in the possessive that opens a clause before a verb
 /// that "is" or "has" cannot go before is the shop or the firm called after its owner, possessive and all;
 /// "Sarah's coming" and "Sarah's been" are Sarah.
-void Tagger::addShopsNamedInThePossessive(QList<NameToken>& out) const
+void OrganisationsByKind::addShopsNamedInThePossessive(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
     }
     static const WordSet verbs = wordList(u"addShopsNamedInThePossessive.verbs");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& verb = m_words[k + 1];
-        if (!w.capitalised || !w.possessive || !startsClause(k) || verb.capitalised || !verbs.contains(key(verb))
-            || verb.start - w.writtenEnd != 1 || m_text[w.writtenEnd] != u' ' || isStop(w) || isTitle(w)
-            || pronouns().contains(key(w)) || m_lexicon.places.contains(key(w))) {
+        if (!w.capitalised || !w.possessive || !m_reading.startsClause(k) || verb.capitalised
+            || !verbs.contains(m_reading.key(verb)) || verb.start - w.writtenEnd != 1 || m_text[w.writtenEnd] != u' '
+            || m_reading.isStop(w) || m_reading.isTitle(w) || PersonVerbs::pronouns().contains(m_reading.key(w))
+            || m_lexicon.places.contains(m_reading.key(w))) {
             continue;
         }
         const qsizetype start = w.start;
@@ -501,14 +525,14 @@ void Tagger::addShopsNamedInThePossessive(QList<NameToken>& out) const
         });
         more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "St Anne's Primary School", "St Brigid's Traditional Music School", "St Aidan's C of E Academy", "the St
 /// Colman's parish hall": a saint's name in the possessive opens the name of the school named after the saint,
 /// up to the word of its kind with the capitalised words before it; in lower case that word says what the
 /// saint's name is, and is no part of it. Towns go by the saint without the possessive ("St Ives").
-void Tagger::addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
+void OrganisationsByKind::addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -518,10 +542,10 @@ void Tagger::addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
     static const WordSet kinds = wordList(u"addInstitutionsNamedAfterSaints.kinds");
     static const WordSet lowerKinds = wordList(u"addInstitutionsNamedAfterSaints.lowerKinds");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& saint = m_words[k];
         const Word& name = m_words[k + 1];
-        if (!saint.capitalised || !saints.contains(key(saint)) || !name.capitalised || !name.possessive
+        if (!saint.capitalised || !saints.contains(m_reading.key(saint)) || !name.capitalised || !name.possessive
             || name.start - saint.writtenEnd != 1 || m_text[name.writtenEnd] != u' ') {
             continue;
         }
@@ -529,18 +553,18 @@ void Tagger::addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
         qsizetype n = k + 2;
         qsizetype lastKind = 0;
         while (n < m_words.size() && n - k <= 7 && m_words[n].start - m_words[n - 1].writtenEnd == 1
-            && (m_words[n].capitalised || lower(m_words[n]) == u"of")) {
-            if (kinds.contains(key(m_words[n])) && m_words[n].capitalised) {
+            && (m_words[n].capitalised || m_reading.lower(m_words[n]) == u"of")) {
+            if (kinds.contains(m_reading.key(m_words[n])) && m_words[n].capitalised) {
                 lastKind = n;
             }
-            if (closesClause(m_words[n])) {
+            if (m_reading.closesClause(m_words[n])) {
                 break;
             }
             ++n;
         }
         if (lastKind > 0) {
             end = m_words[lastKind].end;
-        } else if (!m_words[k + 2].capitalised && lowerKinds.contains(key(m_words[k + 2]))) {
+        } else if (!m_words[k + 2].capitalised && lowerKinds.contains(m_reading.key(m_words[k + 2]))) {
             end = name.writtenEnd;
         }
         if (end == 0) {
@@ -551,7 +575,7 @@ void Tagger::addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
         more.append({ start, end, { { NameTag::organizationName, 0.85 } } });
         k = std::max(k + 1, lastKind);
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "before it goes near the Saltmarsh Forge account", "the Kestrel's Nest account is ours now": the account a
@@ -559,14 +583,14 @@ void Tagger::addInstitutionsNamedAfterSaints(QList<NameToken>& out) const
 /// the client is named with. Someone's account goes by their possessive ("Ana's account"), one's own tool's by
 /// the owner ("my Slack account"), and a plan's or a product's words, a single one ("the Admin account") or a
 /// tool's, say what kind of account it is.
-void Tagger::addClientsByTheirAccount(QList<NameToken>& out) const
+void OrganisationsByKind::addClientsByTheirAccount(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
     static const WordSet accounts = wordList(u"addClientsByTheirAccount.accounts");
     QList<NameToken> more;
     for (qsizetype a = 3; a < m_words.size(); ++a) {
         const Word& account = m_words[a];
-        if (account.capitalised || !accounts.contains(key(account)) || !m_words[a - 1].capitalised
+        if (account.capitalised || !accounts.contains(m_reading.key(account)) || !m_words[a - 1].capitalised
             || account.start != m_words[a - 1].writtenEnd + 1 || m_text[m_words[a - 1].writtenEnd] != u' ') {
             continue;
         }
@@ -578,15 +602,17 @@ void Tagger::addClientsByTheirAccount(QList<NameToken>& out) const
             --k;
         }
         const Word& article = m_words[k - 1];
-        if (a - k < 2 || article.capitalised || lower(article) != u"the" || m_words[k].start != article.writtenEnd + 1
-            || m_words[a - 1].possessive || l.given.contains(key(m_words[k])) || l.places.contains(phrase(k, a))
-            || l.worldPlaces.contains(phrase(k, a))) {
+        if (a - k < 2 || article.capitalised || m_reading.lower(article) != u"the"
+            || m_words[k].start != article.writtenEnd + 1 || m_words[a - 1].possessive
+            || l.given.contains(m_reading.key(m_words[k])) || l.places.contains(m_reading.phrase(k, a))
+            || l.worldPlaces.contains(m_reading.phrase(k, a))) {
             continue;
         }
         const bool named = std::all_of(m_words.begin() + k, m_words.begin() + a, [&](const Word& w) {
-            return !w.sentenceStart && !isStop(w) && !isTitle(w) && !isAcronym(w) && !pronouns().contains(key(w))
-                && !monthsAndDays().contains(key(w)) && !departments().contains(key(w))
-                && !l.neverNames.contains(key(w));
+            return !w.sentenceStart && !m_reading.isStop(w) && !m_reading.isTitle(w) && !TextReading::isAcronym(w)
+                && !PersonVerbs::pronouns().contains(m_reading.key(w))
+                && !TextReading::monthsAndDays().contains(m_reading.key(w))
+                && !TextReading::departments().contains(m_reading.key(w)) && !l.neverNames.contains(m_reading.key(w));
         });
         if (!named) {
             continue;
@@ -599,13 +625,13 @@ void Tagger::addClientsByTheirAccount(QList<NameToken>& out) const
         });
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "call the client Gravy", "calling the client \"Puffin\"", "Gravy the restaurant, gravy_mode the flag": a client
 /// named with a common word, or a common word the kind of firm it is follows as its apposition, is the firm a
 /// team serves; people are clients too, but go by names ("the client Anna", "Bob the builder").
-void Tagger::addClientsNamedWithCommonWords(QList<NameToken>& out) const
+void OrganisationsByKind::addClientsNamedWithCommonWords(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -615,13 +641,13 @@ void Tagger::addClientsNamedWithCommonWords(QList<NameToken>& out) const
     static const WordSet clients = wordList(u"addClientsNamedWithCommonWords.clients");
     static const WordSet owners = wordList(u"addClientsNamedWithCommonWords.owners");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& first = m_words[k];
         if (!first.capitalised) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && e - k < 3 && continues(e)) {
+        while (e < m_words.size() && e - k < 3 && m_reading.continues(e)) {
             ++e;
         }
         const qsizetype begin = first.start;
@@ -629,9 +655,10 @@ void Tagger::addClientsNamedWithCommonWords(QList<NameToken>& out) const
         bool commonWords = true;
         for (qsizetype n = k; n < e; ++n) {
             const Word& w = m_words[n];
-            commonWords = commonWords && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(key(w))
-                && !l.family.contains(key(w)) && !isStop(w) && !isTitle(w) && !pronouns().contains(key(w))
-                && !monthsAndDays().contains(key(w)) && !l.places.contains(key(w));
+            commonWords = commonWords && (m_reading.spellingsOf(w) & englishWord) != 0
+                && !l.given.contains(m_reading.key(w)) && !l.family.contains(m_reading.key(w)) && !m_reading.isStop(w)
+                && !m_reading.isTitle(w) && !PersonVerbs::pronouns().contains(m_reading.key(w))
+                && !TextReading::monthsAndDays().contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w));
         }
         if (!commonWords || m_words[e - 1].possessive || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
                 return o.start < finish && begin < o.end;
@@ -641,19 +668,20 @@ void Tagger::addClientsNamedWithCommonWords(QList<NameToken>& out) const
         }
         // The client's word and its article or owner before the name, a quote between them or none.
         bool named = false;
-        if (k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 1].possessive && clients.contains(key(m_words[k - 1]))
-            && !m_words[k - 2].capitalised && owners.contains(key(m_words[k - 2]))) {
+        if (k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 1].possessive
+            && clients.contains(m_reading.key(m_words[k - 1])) && !m_words[k - 2].capitalised
+            && owners.contains(m_reading.key(m_words[k - 2]))) {
             const QStringView gap
                 = QStringView(m_text).sliced(m_words[k - 1].writtenEnd, first.start - m_words[k - 1].writtenEnd);
             named
                 = gap == u" "_qs || gap == u" \""_qs || gap == u" \u201c"_qs || gap == u" '"_qs || gap == u" \u2018"_qs;
         }
         // The kind after the name, with its article, closing the clause.
-        if (!named && e + 1 < m_words.size() && lower(m_words[e]) == u"the" && !m_words[e].capitalised
+        if (!named && e + 1 < m_words.size() && m_reading.lower(m_words[e]) == u"the" && !m_words[e].capitalised
             && QStringView(m_text).sliced(m_words[e - 1].writtenEnd, m_words[e].start - m_words[e - 1].writtenEnd)
                 == u" "_qs) {
             const Word& kind = m_words[e + 1];
-            named = !kind.capitalised && tradeKinds().contains(key(kind)) && closesClause(kind)
+            named = !kind.capitalised && tradeKinds().contains(m_reading.key(kind)) && m_reading.closesClause(kind)
                 && m_text[kind.writtenEnd] == u',';
         }
         if (named) {
@@ -661,14 +689,14 @@ void Tagger::addClientsNamedWithCommonWords(QList<NameToken>& out) const
         }
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "Kindly Crumbs volunteers: the rota is up", "Minutes, Hillside Larder volunteers, 3 May": the volunteers,
 /// trustees or members a name has without an article are a charity's, a club's or a firm's; an event's come with
 /// their article ("the Fun Run volunteers"), and a common word alone says what kind they are ("Hospice
 /// volunteers").
-void Tagger::addBodiesOfTheirVolunteers(QList<NameToken>& out) const
+void OrganisationsByKind::addBodiesOfTheirVolunteers(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -676,34 +704,36 @@ void Tagger::addBodiesOfTheirVolunteers(QList<NameToken>& out) const
     static const WordSet people = wordList(u"addBodiesOfTheirVolunteers.people");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         if (!m_words[k].capitalised) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && e - k < 4 && continues(e)) {
+        while (e < m_words.size() && e - k < 4 && m_reading.continues(e)) {
             ++e;
         }
         const Word& first = m_words[k];
         const Word& last = m_words[e - 1];
-        if ((k > 0 && m_profile->determiners.contains(key(m_words[k - 1]))) || e >= m_words.size()
-            || m_words[e].capitalised || !people.contains(key(m_words[e])) || m_words[e].start != last.writtenEnd + 1
-            || last.possessive || isStop(first) || isTitle(first) || l.given.contains(key(first)) || namesATeam(k, e)
-            || monthsAndDays().contains(key(first)) || holidays().contains(phrase(k, e))
-            || l.places.contains(phrase(k, e)) || l.worldPlaces.contains(phrase(k, e))
-            || (e - k == 1 && (spellingsOf(first) & englishWord) && !joinsTwoEnglishWords(first))) {
+        if ((k > 0 && m_profile->determiners.contains(m_reading.key(m_words[k - 1]))) || e >= m_words.size()
+            || m_words[e].capitalised || !people.contains(m_reading.key(m_words[e]))
+            || m_words[e].start != last.writtenEnd + 1 || last.possessive || m_reading.isStop(first)
+            || m_reading.isTitle(first) || l.given.contains(m_reading.key(first)) || m_reading.namesATeam(k, e)
+            || TextReading::monthsAndDays().contains(m_reading.key(first))
+            || TextReading::holidays().contains(m_reading.phrase(k, e)) || l.places.contains(m_reading.phrase(k, e))
+            || l.worldPlaces.contains(m_reading.phrase(k, e))
+            || (e - k == 1 && (m_reading.spellingsOf(first) & englishWord) && !m_reading.joinsTwoEnglishWords(first))) {
             k = e - 1;
             continue;
         }
-        readAsFirm(out, more, first.start, last.end);
+        OrganisationRules::readAsFirm(out, more, first.start, last.end);
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "East Lothian Council", "West Berkshire Council": a point of the compass before a body's name opens the name
 /// of the county or town it is named after, and so its own, though alone it is a direction.
-void Tagger::joinCompassPointsToBodies(QList<NameToken>& out) const
+void OrganisationsByKind::joinCompassPointsToBodies(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -713,12 +743,12 @@ void Tagger::joinCompassPointsToBodies(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
         }
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (k < 1 || k >= m_words.size() || m_words[k].start != t.start) {
             continue;
         }
         const Word& point = m_words[k - 1];
-        if (point.capitalised && !point.possessive && compass.contains(key(point))
+        if (point.capitalised && !point.possessive && compass.contains(m_reading.key(point))
             && joinable(m_text, point.writtenEnd, m_words[k].start) && m_words[k].start - point.writtenEnd == 1
             && std::none_of(out.begin(), out.end(),
                 [&](const NameToken& o) { return o.start < point.end && point.start < o.end; })) {
@@ -730,36 +760,38 @@ void Tagger::joinCompassPointsToBodies(QList<NameToken>& out) const
 /// "Charity update: Second Helpings collected 1.2 tonnes", "Start-up chat: Nimbus is pitching": a line's label that
 /// opens with a kind of firm or club says what the name right after its colon is; a title or a given name there
 /// is someone's ("School office: Kai in Year 5…", "Clinic note: Mr Kilbride").
-void Tagger::addFirmsAfterKindLabels(QList<NameToken>& out) const
+void OrganisationsByKind::addFirmsAfterKindLabels(QList<NameToken>& out) const
 {
-    if (!hasColon()) {
+    if (!m_personContexts.hasColon()) {
         return;
     }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& first = m_words[k];
-        if (!first.capitalised || !labelEndsAt(k)) {
+        if (!first.capitalised || !m_personContexts.labelEndsAt(k)) {
             continue;
         }
         // The label: one or two words opening the line, the first the kind.
         qsizetype label = k - 1;
-        while (label > 0 && k - label < 2 && !opensTextLine(label)) {
+        while (label > 0 && k - label < 2 && !m_reading.opensTextLine(label)) {
             --label;
         }
         // "Firma: Encarna Soler, presidenta": the "Firma" a Spanish letter closes with is its signature.
-        if (!opensTextLine(label) || !m_profile->organizationCues.contains(key(m_words[label]))
-            || (m_language == spanish && label + 1 == k && lower(m_words[label]) == u"firma")) {
+        if (!m_reading.opensTextLine(label) || !m_profile->organizationCues.contains(m_reading.key(m_words[label]))
+            || (m_language == spanish && label + 1 == k && m_reading.lower(m_words[label]) == u"firma")) {
             continue;
         }
         qsizetype to = k + 1;
-        while (to < m_words.size() && continues(to) && to - k < 4) {
+        while (to < m_words.size() && m_reading.continues(to) && to - k < 4) {
             ++to;
         }
-        if (isStop(first) || isTitle(first) || isAcronym(first) || l.given.contains(key(first))
-            || l.places.contains(key(first)) || departments().contains(key(first))
-            || m_profile->determiners.contains(key(first)) || m_words[to - 1].possessive
-            || (to < m_words.size() && m_words[to].capitalised) || (to == k + 1 && namesAGermanMeeting(first))) {
+        if (m_reading.isStop(first) || m_reading.isTitle(first) || TextReading::isAcronym(first)
+            || l.given.contains(m_reading.key(first)) || l.places.contains(m_reading.key(first))
+            || TextReading::departments().contains(m_reading.key(first))
+            || m_profile->determiners.contains(m_reading.key(first)) || m_words[to - 1].possessive
+            || (to < m_words.size() && m_words[to].capitalised)
+            || (to == k + 1 && m_wordForms.namesAGermanMeeting(first))) {
             continue;
         }
         const qsizetype start = first.start;
@@ -784,7 +816,7 @@ void Tagger::addFirmsAfterKindLabels(QList<NameToken>& out) const
 /// described by its town ("der Sportverein aus Eckelsbach") or named by whom it is for ("der Förderverein der
 /// Lindenschule") is any of its kind, or part of a longer name. A chamber is a room as often as a body
 /// ("Kühlkammer"), an association a dressing ("Druckverband"), so neither is read so.
-void Tagger::addGermanClubsNamedByTheirKind(QList<NameToken>& out) const
+void OrganisationsByKind::addGermanClubsNamedByTheirKind(QList<NameToken>& out) const
 {
     if (m_language != german) {
         return;
@@ -793,27 +825,28 @@ void Tagger::addGermanClubsNamedByTheirKind(QList<NameToken>& out) const
     static const WordSet definite = wordList(u"addGermanClubsNamedByTheirKind.definite");
     static const WordSet describedBy = wordList(u"addGermanClubsNamedByTheirKind.describedBy");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
-        if (!w.capitalised || w.possessive || !definite.contains(key(m_words[k - 1]))
+        if (!w.capitalised || w.possessive || !definite.contains(m_reading.key(m_words[k - 1]))
             || !joinable(m_text, m_words[k - 1].writtenEnd, w.start)
             || (k + 1 < m_words.size() && m_words[k + 1].capitalised
                 && joinable(m_text, w.writtenEnd, m_words[k + 1].start))
-            || (k + 2 < m_words.size() && describedBy.contains(key(m_words[k + 1])) && m_words[k + 2].capitalised)) {
+            || (k + 2 < m_words.size() && describedBy.contains(m_reading.key(m_words[k + 1]))
+                && m_words[k + 2].capitalised)) {
             continue;
         }
-        const qsizetype club = clubs.longest(lower(w), 3);
-        if (club > 0 && lower(w).size() >= club + 4) {
+        const qsizetype club = clubs.longest(m_reading.lower(w), 3);
+        if (club > 0 && m_reading.lower(w).size() >= club + 4) {
             more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "in der Scharnhorstschule", "die Goetheschule", "am Schiller-Gymnasium": a German school joined to someone's or
 /// a place's name is that one school, where one joined to what it teaches or whom it takes is any of its kind
 /// ("Musikschule", "Volkshochschule"), and its head is a word the lists hold.
-void Tagger::addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
+void OrganisationsByKind::addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
 {
     if (m_language != german) {
         return;
@@ -822,14 +855,14 @@ void Tagger::addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
     const WordDictionary& d = WordDictionary::shipped();
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
         if (!w.capitalised || w.possessive) {
             continue;
         }
-        const QStringView word = lower(w);
+        const QStringView word = m_reading.lower(w);
         const qsizetype school = schools.longest(word, 3);
-        if (school == 0 || word.size() - school < 4 || dictionarySpellings(w) != 0) {
+        if (school == 0 || word.size() - school < 4 || m_reading.dictionarySpellings(w) != 0) {
             continue;
         }
         QStringView head = word.chopped(school);
@@ -840,26 +873,26 @@ void Tagger::addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const
         const QStringView last = hyphen < 0 ? head : head.sliced(hyphen + 1);
         const WordKey headKey = wordKey(last);
         const bool named = l.family.contains(headKey) || l.given.contains(headKey) || l.places.contains(headKey)
-            || (d.spellings(last) == 0 && !germanNounForm(last)
+            || (d.spellings(last) == 0 && !WordForms::germanNounForm(last)
                 && (d.spellings(QString(last.toString() + u'n')) & germanWord) == 0);
         if (named && last.size() >= 4) {
             more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "die Band Die Dachlatten", "el concierto de Los Martes Rotos", "Grupo de música Los Tranvías": a band takes
 /// an article into its name, which the word for a band or its concert says is a name and no sentence's article.
-void Tagger::addBandsNamedWithTheirArticle(QList<NameToken>& out) const
+void OrganisationsByKind::addBandsNamedWithTheirArticle(QList<NameToken>& out) const
 {
     if (m_language == english) {
-        addSupportActs(out);
+        m_organisationRules.addSupportActs(out);
         return;
     }
     static const WordSet bands = wordList(u"addBandsNamedWithTheirArticle.bands");
-    static const std::vector<quint64> cues = hashesOf(bands);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(bands);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     static const WordSet of = wordList(u"addBandsNamedWithTheirArticle.of");
@@ -867,17 +900,17 @@ void Tagger::addBandsNamedWithTheirArticle(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (!bands.contains(key(m_words[k]))) {
+        if (!bands.contains(m_reading.key(m_words[k]))) {
             continue;
         }
         qsizetype from = k + 1;
-        while (
-            from < m_words.size() && from - k <= 2 && !m_words[from].capitalised && of.contains(key(m_words[from]))) {
+        while (from < m_words.size() && from - k <= 2 && !m_words[from].capitalised
+            && of.contains(m_reading.key(m_words[from]))) {
             ++from;
         }
-        if (from + 1 >= m_words.size() || !m_words[from].capitalised || !nameArticles.contains(key(m_words[from]))
-            || !m_words[from + 1].capitalised || m_words[from].sentenceStart
-            || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
+        if (from + 1 >= m_words.size() || !m_words[from].capitalised
+            || !nameArticles.contains(m_reading.key(m_words[from])) || !m_words[from + 1].capitalised
+            || m_words[from].sentenceStart || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
             continue;
         }
         qsizetype end = from + 1;
@@ -885,19 +918,20 @@ void Tagger::addBandsNamedWithTheirArticle(QList<NameToken>& out) const
             && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
             ++end;
         }
-        const Phrase rest = phrase(from + 1, end);
-        if (l.places.contains(rest) || l.worldPlaces.contains(rest) || l.given.contains(key(m_words[from + 1]))) {
+        const Phrase rest = m_reading.phrase(from + 1, end);
+        if (l.places.contains(rest) || l.worldPlaces.contains(rest)
+            || l.given.contains(m_reading.key(m_words[from + 1]))) {
             continue;
         }
         more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "Ayuntamiento de Getafe, Servicio de Urbanismo: …", "Gemeinde Wendelstein, Ordnungsamt: …", "Concello de
 /// Lugo: …": a notice that opens its line with the town's council and then its department, or a colon, is
 /// written by the council, which is a body; "Die Gemeinde Sonthofen baut …" speaks of the town.
-void Tagger::addCouncilsThatWrite(QList<NameToken>& out) const
+void OrganisationsByKind::addCouncilsThatWrite(QList<NameToken>& out) const
 {
     if (m_language == english) {
         return;
@@ -908,15 +942,15 @@ void Tagger::addCouncilsThatWrite(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             continue;
         }
-        const qsizetype town = wordAt(t.start);
+        const qsizetype town = m_reading.wordAt(t.start);
         if (town >= m_words.size() || m_words[town].start != t.start || town < 1) {
             continue;
         }
         qsizetype kind = town - 1;
-        if (kind >= 1 && !m_words[kind].capitalised && of.contains(key(m_words[kind]))) {
+        if (kind >= 1 && !m_words[kind].capitalised && of.contains(m_reading.key(m_words[kind]))) {
             --kind;
         }
-        if (!m_words[kind].capitalised || !councils.contains(key(m_words[kind]))
+        if (!m_words[kind].capitalised || !councils.contains(m_reading.key(m_words[kind]))
             || !joinable(m_text, m_words[kind].writtenEnd, m_words[kind + 1].start)) {
             continue;
         }
@@ -924,10 +958,10 @@ void Tagger::addCouncilsThatWrite(QList<NameToken>& out) const
         // the council its capital inside a sentence where they mean the body; "la Mairie de Vannes" is as often
         // the building one meets at, whose town is the place.
         const bool namedAsBody = (m_language == french || m_language == spanish) && !m_words[kind].sentenceStart
-            && !opensTextLine(kind) && lower(m_words[kind]) != u"mairie";
+            && !m_reading.opensTextLine(kind) && m_reading.lower(m_words[kind]) != u"mairie";
         const QStringView after = QStringView(m_text).sliced(t.end);
         const bool department = after.size() > 2 && after[0] == u',' && after[1] == u' ' && after[2].isUpper();
-        if (!namedAsBody && (!opensTextLine(kind) || (!department && !after.startsWith(u':')))) {
+        if (!namedAsBody && (!m_reading.opensTextLine(kind) || (!department && !after.startsWith(u':')))) {
             continue;
         }
         t.start = m_words[kind].start;
@@ -937,7 +971,7 @@ void Tagger::addCouncilsThatWrite(QList<NameToken>& out) const
 
 /// "para Día de Muertos", "la Fête des Récoltes", "am Tag der Arbeit": a day, a fair or a feast named by what it
 /// keeps is a date of the calendar, never a firm, whatever the capitals of its words.
-void Tagger::dropFeastsReadAsFirms(QList<NameToken>& out) const
+void OrganisationsByKind::dropFeastsReadAsFirms(QList<NameToken>& out) const
 {
     if (m_language == english) {
         return;
@@ -945,10 +979,11 @@ void Tagger::dropFeastsReadAsFirms(QList<NameToken>& out) const
     static const WordSet days = wordList(u"dropFeastsReadAsFirms.days");
     static const WordSet of = wordList(u"dropFeastsReadAsFirms.of");
     out.removeIf([&](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
             && k + 2 < m_words.size() && m_words[k].start == t.start && m_words[k + 1].end < t.end
-            && days.contains(key(m_words[k])) && !m_words[k + 1].capitalised && of.contains(key(m_words[k + 1]));
+            && days.contains(m_reading.key(m_words[k])) && !m_words[k + 1].capitalised
+            && of.contains(m_reading.key(m_words[k + 1]));
     });
 }
 
@@ -957,7 +992,7 @@ void Tagger::dropFeastsReadAsFirms(QList<NameToken>& out) const
 /// kind with its capital and the name after it, which a town, a saint or a word may give; the whole is the body
 /// that keeps it, however the town or the saint inside it was read. A market or a cellar counted or left in lower
 /// case is any of its kind, and a town the lists know whole ("Mercado Libre" no more than "San Sebastián") stays.
-void Tagger::addVenuesNamedByTheirKind(QList<NameToken>& out) const
+void OrganisationsByKind::addVenuesNamedByTheirKind(QList<NameToken>& out) const
 {
     if (m_language != spanish && m_language != french) {
         return;
@@ -968,9 +1003,10 @@ void Tagger::addVenuesNamedByTheirKind(QList<NameToken>& out) const
     static const WordSet adjectives = wordList(u"addVenuesNamedByTheirKind.adjectives");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& kind = m_words[k];
-        if (!kind.capitalised || kind.sentenceStart || !kinds.contains(key(kind)) || opensTextLine(k)) {
+        if (!kind.capitalised || kind.sentenceStart || !kinds.contains(m_reading.key(kind))
+            || m_reading.opensTextLine(k)) {
             continue;
         }
         const qsizetype end = venueNameEnd(k);
@@ -980,11 +1016,11 @@ void Tagger::addVenuesNamedByTheirKind(QList<NameToken>& out) const
         const Word& next = m_words[k + 1];
         // The name follows the kind straight ("Sainte-Croix", "Central") or after "de" ("du Tourbillon").
         static const WordSet saints = wordList(u"addVenuesNamedByTheirKind.saints");
-        const QStringView first = lower(next);
-        const bool named = !next.capitalised || adjectives.contains(key(next)) || saints.contains(key(next))
-            || first.startsWith(u"saint-") || first.startsWith(u"sainte-")
-            || (!isKnownWord(next) && (spellingsOf(next) & (frenchWord | spanishWord)) == 0);
-        const WordKey& joined = phrase(k, end);
+        const QStringView first = m_reading.lower(next);
+        const bool named = !next.capitalised || adjectives.contains(m_reading.key(next))
+            || saints.contains(m_reading.key(next)) || first.startsWith(u"saint-") || first.startsWith(u"sainte-")
+            || (!m_reading.isKnownWord(next) && (m_reading.spellingsOf(next) & (frenchWord | spanishWord)) == 0);
+        const WordKey& joined = m_reading.phrase(k, end);
         if (!named || l.places.contains(joined) || l.worldPlaces.contains(joined) || l.organizations.contains(joined)
             || m_words[end - 1].possessive) {
             continue;
@@ -998,13 +1034,13 @@ void Tagger::addVenuesNamedByTheirKind(QList<NameToken>& out) const
         more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
         k = end - 1;
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "El concierto en La Casa Azul es el sábado", "la presentación en Sala Faro", "le concert au Chat Noir": where a
 /// concert, a show or a premiere is held is a venue, which a club, a bar or a theatre names; a town is where it is,
 /// and the lists know it, and so is a square or a park ("en Plaza Mayor").
-void Tagger::addVenuesOfEvents(QList<NameToken>& out) const
+void OrganisationsByKind::addVenuesOfEvents(QList<NameToken>& out) const
 {
     if (m_language != spanish && m_language != french) {
         return;
@@ -1016,38 +1052,39 @@ void Tagger::addVenuesOfEvents(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
-        if (!events.contains(key(m_words[k - 1])) || !at.contains(key(m_words[k])) || m_words[k].capitalised) {
+        if (!events.contains(m_reading.key(m_words[k - 1])) || !at.contains(m_reading.key(m_words[k]))
+            || m_words[k].capitalised) {
             continue;
         }
         qsizetype from = k + 1;
-        const bool article = !m_words[from].capitalised && articles.contains(key(m_words[from]));
+        const bool article = !m_words[from].capitalised && articles.contains(m_reading.key(m_words[from]));
         if (article) {
             ++from;
         }
-        if (from >= m_words.size() || !m_words[from].capitalised || isTitle(m_words[from])
-            || squares.contains(key(m_words[from])) || l.given.contains(key(m_words[from]))) {
+        if (from >= m_words.size() || !m_words[from].capitalised || m_reading.isTitle(m_words[from])
+            || squares.contains(m_reading.key(m_words[from])) || l.given.contains(m_reading.key(m_words[from]))) {
             continue;
         }
         const qsizetype end = venueNameEnd(from);
-        const WordKey& joined = end - from == 1 ? key(m_words[from]) : phrase(from, end);
+        const WordKey& joined = end - from == 1 ? m_reading.key(m_words[from]) : m_reading.phrase(from, end);
         // A venue of one word needs its article ("en el Sótano"), as a town has none; one that opens with its own
         // ("La Casa del Loco") or runs to two words is named so.
         const bool named = article || end - from >= 2;
         if (!named || end - from > 5 || l.places.contains(joined) || l.worldPlaces.contains(joined)
-            || l.places.contains(key(m_words[from])) || looksLikePerson(from, end)) {
+            || l.places.contains(m_reading.key(m_words[from])) || m_personContexts.looksLikePerson(from, end)) {
             continue;
         }
-        replaceGuessedReading(out, m_words[from].start, m_words[end - 1].end);
+        m_reading.replaceGuessedReading(out, m_words[from].start, m_words[end - 1].end);
         more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "the class visits Carrick Castle", "our trip to the Quarry Museum", "Year 4 will visit Ardmore House and Gardens
 /// on Tuesday": what a class or a group visits or makes a trip to, named by a museum's, a castle's, a garden's or a
 /// zoo's kind at its end, is the attraction that takes them in, however common the words before the kind; a town
 /// visited has no such kind, and a park is as often a town's open ground as a body's.
-void Tagger::addAttractionsGroupsVisit(QList<NameToken>& out) const
+void OrganisationsByKind::addAttractionsGroupsVisit(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -1059,31 +1096,32 @@ void Tagger::addAttractionsGroupsVisit(QList<NameToken>& out) const
     QList<NameToken> more;
     for (qsizetype k = 1; k < size; ++k) {
         const Word& before = m_words[k - 1];
-        const bool visited = !before.capitalised && visiting.contains(key(before));
-        const bool tripTo = k >= 2 && !before.capitalised && lower(before) == u"to" && !m_words[k - 2].capitalised
-            && journeys.contains(key(m_words[k - 2]));
+        const bool visited = !before.capitalised && visiting.contains(m_reading.key(before));
+        const bool tripTo = k >= 2 && !before.capitalised && m_reading.lower(before) == u"to"
+            && !m_words[k - 2].capitalised && journeys.contains(m_reading.key(m_words[k - 2]));
         if (!visited && !tripTo) {
             continue;
         }
         qsizetype from = k;
-        if (!m_words[from].capitalised && lower(m_words[from]) == u"the" && from + 1 < size) {
+        if (!m_words[from].capitalised && m_reading.lower(m_words[from]) == u"the" && from + 1 < size) {
             ++from;
         }
         if (!m_words[from].capitalised || m_words[from].start != m_words[from - 1].writtenEnd + 1) {
             continue;
         }
         qsizetype end = from + 1;
-        while (end < size && end - from < 5 && continues(end)) {
+        while (end < size && end - from < 5 && m_reading.continues(end)) {
             ++end;
         }
         // "House and Gardens" is one estate's.
-        if (end + 1 < size && !m_words[end].capitalised && lower(m_words[end]) == u"and" && m_words[end + 1].capitalised
-            && kinds.contains(key(m_words[end + 1])) && m_words[end].start == m_words[end - 1].writtenEnd + 1
+        if (end + 1 < size && !m_words[end].capitalised && m_reading.lower(m_words[end]) == u"and"
+            && m_words[end + 1].capitalised && kinds.contains(m_reading.key(m_words[end + 1]))
+            && m_words[end].start == m_words[end - 1].writtenEnd + 1
             && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
             end += 2;
         }
         const Word& kind = m_words[end - 1];
-        if (end - from < 2 || !kind.capitalised || kind.possessive || !kinds.contains(key(kind))) {
+        if (end - from < 2 || !kind.capitalised || kind.possessive || !kinds.contains(m_reading.key(kind))) {
             continue;
         }
         const qsizetype start = m_words[from].start;
@@ -1092,13 +1130,13 @@ void Tagger::addAttractionsGroupsVisit(QList<NameToken>& out) const
         more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
         k = end - 1;
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "dejar en el Kiosko Don Lucho", "compramos en la Tienda Doña Rosa": a shop or a stall goes by its kind and the
 /// keeper it is known by, with the courtesy Spanish gives them; the kind's capital says it is the shop's name,
 /// where a street, a title or a relative before the keeper is theirs ("Calle Don Pedro", "el Tío Don Julio").
-void Tagger::addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const
+void OrganisationsByKind::addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const
 {
     if (m_language != spanish) {
         return;
@@ -1106,15 +1144,16 @@ void Tagger::addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const
     static const WordSet courtesies = wordList(u"addShopsNamedAfterTheirKeeper.courtesies");
     static const WordSet notShops = wordList(u"addShopsNamedAfterTheirKeeper.notShops");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(1); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& kind = m_words[k];
         const Word& courtesy = m_words[k + 1];
         const Word& keeper = m_words[k + 2];
         if (!kind.capitalised || kind.sentenceStart || m_words[k - 1].capitalised || !courtesy.capitalised
-            || !courtesies.contains(key(courtesy)) || !keeper.capitalised || keeper.possessive
-            || notShops.contains(key(kind)) || isTitle(kind) || isAcronym(kind) || m_lexicon.given.contains(key(kind))
-            || m_lexicon.family.contains(key(kind)) || m_lexicon.places.contains(key(kind))
-            || courtesy.start != kind.writtenEnd + 1 || keeper.start != courtesy.writtenEnd + 1) {
+            || !courtesies.contains(m_reading.key(courtesy)) || !keeper.capitalised || keeper.possessive
+            || notShops.contains(m_reading.key(kind)) || m_reading.isTitle(kind) || TextReading::isAcronym(kind)
+            || m_lexicon.given.contains(m_reading.key(kind)) || m_lexicon.family.contains(m_reading.key(kind))
+            || m_lexicon.places.contains(m_reading.key(kind)) || courtesy.start != kind.writtenEnd + 1
+            || keeper.start != courtesy.writtenEnd + 1) {
             continue;
         }
         const qsizetype start = kind.start;
@@ -1126,12 +1165,12 @@ void Tagger::addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const
         });
         more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// Whether word `k`, a capitalised word of its own, may be a given name in a list: 2 where a list knows it as one
 /// and it is no word, 1 where it is no word of any language, 0 otherwise.
-int Tagger::candidateKind(qsizetype k) const
+int OrganisationsByKind::candidateKind(qsizetype k) const
 {
     const Lexicon& l = m_lexicon;
     const Word& w = m_words[k];
@@ -1139,20 +1178,23 @@ int Tagger::candidateKind(qsizetype k) const
         return 0;
     }
     if ((k > 0 && m_words[k - 1].capitalised && joinable(m_text, m_words[k - 1].writtenEnd, w.start)
-            && !ampersandBetween(k - 1, k))
+            && !m_organisationCues.ampersandBetween(k - 1, k))
         || (k + 1 < m_words.size() && m_words[k + 1].capitalised && joinable(m_text, w.writtenEnd, m_words[k + 1].start)
-            && !ampersandBetween(k, k + 1))) {
+            && !m_organisationCues.ampersandBetween(k, k + 1))) {
         return 0;
     }
     int kind = 0;
-    if (l.given.contains(key(w))) {
-        kind
-            = !l.givenWords.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w)) ? 2 : 0;
-    } else if (!isKnownWord(w) && noWords(k, k + 1)) {
+    if (l.given.contains(m_reading.key(w))) {
+        kind = !l.givenWords.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+                && !l.organizations.contains(m_reading.key(w))
+            ? 2
+            : 0;
+    } else if (!m_reading.isKnownWord(w) && m_reading.noWords(k, k + 1)) {
         kind = 1;
     }
-    if (kind == 0 || isStop(w) || isTitle(w) || pronouns().contains(key(w)) || departments().contains(key(w))
-        || l.neverNames.contains(key(w)) || isCodeIdentifier(w)) {
+    if (kind == 0 || m_reading.isStop(w) || m_reading.isTitle(w) || PersonVerbs::pronouns().contains(m_reading.key(w))
+        || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
+        || m_lookAlikeProducts.isCodeIdentifier(w)) {
         return 0;
     }
     return kind;
@@ -1161,20 +1203,22 @@ int Tagger::candidateKind(qsizetype k) const
 /// "le collège Jean-Rostand", "l'école Paul-Bert", "el instituto Ramón y Cajal": French and Spanish write a
 /// school's kind in lower case before the name it takes from someone or a saint, and the kind is the school's
 /// name's too. The end of the name that opens at word `i`, or `i`; a town after "de" is where the school stands.
-qsizetype Tagger::schoolNamedAfterSomeone(qsizetype i) const
+qsizetype OrganisationsByKind::schoolNamedAfterSomeone(qsizetype i) const
 {
     static const WordSet schools = wordList(u"schoolNamedAfterSomeone.schools");
     // "al colegio CEIP Rosalía de Castro": a school's letters of its own kind open its name.
     if (i < 1 || (m_language != french && m_language != spanish) || m_words[i - 1].capitalised
-        || !schools.contains(key(m_words[i - 1])) || m_words[i].start - m_words[i - 1].writtenEnd != 1
-        || isStop(m_words[i]) || (isAcronym(m_words[i]) && isHeadWord(m_words[i]))
-        || m_lexicon.places.contains(key(m_words[i])) || m_lexicon.worldPlaces.contains(key(m_words[i]))) {
+        || !schools.contains(m_reading.key(m_words[i - 1])) || m_words[i].start - m_words[i - 1].writtenEnd != 1
+        || m_reading.isStop(m_words[i]) || (TextReading::isAcronym(m_words[i]) && m_reading.isHeadWord(m_words[i]))
+        || m_lexicon.places.contains(m_reading.key(m_words[i]))
+        || m_lexicon.worldPlaces.contains(m_reading.key(m_words[i]))) {
         return i;
     }
     qsizetype end = venueNameEnd(i);
     // "le lycée Montaigne de Bordeaux": the town the school stands in is no part of its name.
     if (end - i >= 3
-        && (m_lexicon.places.contains(key(m_words[end - 1])) || m_lexicon.worldPlaces.contains(key(m_words[end - 1])))
+        && (m_lexicon.places.contains(m_reading.key(m_words[end - 1]))
+            || m_lexicon.worldPlaces.contains(m_reading.key(m_words[end - 1])))
         && !m_words[end - 2].capitalised) {
         end -= 2;
     }
@@ -1183,14 +1227,14 @@ qsizetype Tagger::schoolNamedAfterSomeone(qsizetype i) const
 
 /// Whether the kind of a firm, a club or a group stands right before word `from` ("the company Hooli", "die
 /// Firma Hettlage", "la ONG Manos Unidas"): in lower case where capitals mark names, as an acronym in any case.
-bool Tagger::kindBefore(qsizetype from) const
+bool OrganisationsByKind::kindBefore(qsizetype from) const
 {
     if (from < 1) {
         return false;
     }
     const Word& kind = m_words[from - 1];
-    if ((!kind.capitalised || !m_profile->capitalsMarkNames || isAcronym(kind))
-        && m_profile->organizationCues.contains(key(kind))) {
+    if ((!kind.capitalised || !m_profile->capitalsMarkNames || TextReading::isAcronym(kind))
+        && m_profile->organizationCues.contains(m_reading.key(kind))) {
         return true;
     }
     // "la asociación vecinal Barrio Vivo", "l'association sportive Les Cigales": French and Spanish put the
@@ -1200,9 +1244,9 @@ bool Tagger::kindBefore(qsizetype from) const
     }
     const Word& described = m_words[from - 2];
     // "Clínica veterinaria Cuatro Patas", "Asociación vecinal Barrio Vivo": at a sentence's start too.
-    if ((m_language == french || m_language == spanish) && !kind.capitalised && looksLikeAdjective(kind)
-        && (!described.capitalised || described.sentenceStart) && m_profile->organizationCues.contains(key(described))
-        && kind.start - described.writtenEnd == 1) {
+    if ((m_language == french || m_language == spanish) && !kind.capitalised && m_wordForms.looksLikeAdjective(kind)
+        && (!described.capitalised || described.sentenceStart)
+        && m_profile->organizationCues.contains(m_reading.key(described)) && kind.start - described.writtenEnd == 1) {
         return true;
     }
     // "la agencia de transportes Vuela Vuela", "Cabinet de kinésithérapie Le Bon Geste": they say what the firm
@@ -1214,15 +1258,16 @@ bool Tagger::kindBefore(qsizetype from) const
     // "la sala de reuniones Alhambra": a room named so is no firm, where "la sala Galileo" may be a venue.
     static const WordSet rooms = wordList(u"kindBefore.rooms");
     const Word& opening = m_words[from - 3];
-    return !kind.capitalised && !described.capitalised && of.contains(key(described))
-        && (!opening.capitalised || opening.sentenceStart) && !rooms.contains(key(opening))
-        && (m_profile->organizationCues.contains(key(opening)) || organizationHeads().contains(key(opening)))
+    return !kind.capitalised && !described.capitalised && of.contains(m_reading.key(described))
+        && (!opening.capitalised || opening.sentenceStart) && !rooms.contains(m_reading.key(opening))
+        && (m_profile->organizationCues.contains(m_reading.key(opening))
+            || organizationHeads().contains(m_reading.key(opening)))
         && joinable(m_text, opening.writtenEnd, described.start) && joinable(m_text, described.writtenEnd, kind.start);
 }
 
 /// The kinds of firm, shop and trade written in lower case beside a name that the kind makes a firm's ("our
 /// plumber, Dripfix", "the florist Petal Pushers", "Clearsight is the agency").
-const WordSet& Tagger::tradeKinds()
+const WordSet& OrganisationsByKind::tradeKinds()
 {
     static const WordSet kinds = wordList(u"tradeKinds.kinds");
     return kinds;
@@ -1230,12 +1275,12 @@ const WordSet& Tagger::tradeKinds()
 
 /// Whether word `w`, in lower case in a sentence, names a trade or the kind of a firm or a club ("bakery", "choir",
 /// "grooming"); the kinds that close a firm's name are listed with their capital.
-bool Tagger::namesAKindOfFirm(const Word& w) const
+bool OrganisationsByKind::namesAKindOfFirm(const Word& w) const
 {
-    if (tradeKinds().contains(key(w))) {
+    if (tradeKinds().contains(m_reading.key(w))) {
         return true;
     }
-    QString capital = lower(w).toString();
+    QString capital = m_reading.lower(w).toString();
     capital[0] = capital[0].toUpper();
     return smallFirmKinds().contains(capital);
 }
@@ -1244,16 +1289,16 @@ bool Tagger::namesAKindOfFirm(const Word& w) const
 /// says what a shop, a workshop or a club does after its kind, in an adjective or with "de" and a word, before the
 /// article its name opens with. A room or a centre so described is no firm ("la sala de reuniones La Nave").
 /// French writes the same, but names its papers, guides and ranges so too ("le guide de voyage Le Routard").
-bool Tagger::kindDescribedBefore(qsizetype k) const
+bool OrganisationsByKind::kindDescribedBefore(qsizetype k) const
 {
     if (m_language != spanish || k < 1 || m_words[k].capitalised) {
         return false;
     }
     qsizetype at = k - 1;
     static const WordSet of = wordList(u"kindDescribedBefore.of");
-    if (at >= 1 && !m_words[at].capitalised && of.contains(key(m_words[at]))) {
+    if (at >= 1 && !m_words[at].capitalised && of.contains(m_reading.key(m_words[at]))) {
         --at;
-    } else if (!looksLikeAdjective(m_words[k])) {
+    } else if (!m_wordForms.looksLikeAdjective(m_words[k])) {
         return false;
     }
     static const WordSet rooms = wordList(u"kindDescribedBefore.rooms");
@@ -1264,29 +1309,31 @@ bool Tagger::kindDescribedBefore(qsizetype k) const
             return false;
         }
     }
-    return (!kind.capitalised || kind.sentenceStart || opensTextLine(at)) && !rooms.contains(key(kind))
-        && (m_profile->organizationCues.contains(key(kind)) || organizationHeads().contains(key(kind))
-            || isOrganizationHead(key(kind), false));
+    return (!kind.capitalised || kind.sentenceStart || m_reading.opensTextLine(at))
+        && !rooms.contains(m_reading.key(kind))
+        && (m_profile->organizationCues.contains(m_reading.key(kind))
+            || organizationHeads().contains(m_reading.key(kind)) || isOrganizationHead(m_reading.key(kind), false));
 }
 
 /// "Tolle Beratung im Laden", "Schnelle Lieferung, faire Preise": German gives an adjective its capital at a
 /// sentence's start, so a word the dictionary holds only in lower case, inflected, before a word that closes firms'
 /// names describes the service; "Müller Beratung" is a firm.
-bool Tagger::kindDescribed(qsizetype from, qsizetype to) const
+bool OrganisationsByKind::kindDescribed(qsizetype from, qsizetype to) const
 {
     if (m_language != german || to - from != 2) {
         return false;
     }
     const Word& w = m_words[from];
     static const Endings inflected { u"e"_qs, u"er"_qs, u"es"_qs, u"en"_qs, u"em"_qs };
-    const quint8 spellings = dictionarySpellings(w);
-    return !isKnownWord(w) && (spellings & germanWord) && !(spellings & germanNoun) && inflected.any(lower(w));
+    const quint8 spellings = m_reading.dictionarySpellings(w);
+    return !m_reading.isKnownWord(w) && (spellings & germanWord) && !(spellings & germanNoun)
+        && inflected.any(m_reading.lower(w));
 }
 
 /// "Our wholesaler, Dunmore Seafoods, …", "our choir, the Ashby Harmonics", "unser Chor, der Liederkranz
 /// Oberweier": the kind of firm or club one has, then its name after a comma, an article between them or not.
 /// A given name there is a person's ("our caterer, Janet"), and a run of common words a description.
-bool Tagger::namedAfterItsKind(qsizetype from, qsizetype to) const
+bool OrganisationsByKind::namedAfterItsKind(qsizetype from, qsizetype to) const
 {
     static const WordSet possessives = wordList(u"namedAfterItsKind.possessives");
     const Lexicon& l = m_lexicon;
@@ -1295,8 +1342,9 @@ bool Tagger::namedAfterItsKind(qsizetype from, qsizetype to) const
         return false;
     }
     qsizetype k = from - 1;
-    if (!commaBefore(from)) {
-        if (!commaBefore(k) || m_words[k].capitalised || !articles().contains(key(m_words[k]))) {
+    if (!m_reading.commaBefore(from)) {
+        if (!m_reading.commaBefore(k) || m_words[k].capitalised
+            || !TextReading::articles().contains(m_reading.key(m_words[k]))) {
             return false;
         }
         --k;
@@ -1306,21 +1354,21 @@ bool Tagger::namedAfterItsKind(qsizetype from, qsizetype to) const
     }
     const Word& kind = m_words[k];
     const Word& owner = m_words[k - 1];
-    if ((kind.capitalised && m_profile->capitalsMarkNames) || !m_profile->organizationCues.contains(key(kind))
-        || !possessives.contains(key(owner))) {
+    if ((kind.capitalised && m_profile->capitalsMarkNames) || !m_profile->organizationCues.contains(m_reading.key(kind))
+        || !possessives.contains(m_reading.key(owner))) {
         return false;
     }
-    const WordKey& first = key(m_words[from]);
-    return ((!(l.given.contains(first) && !l.givenWords.contains(first)) && !looksLikePerson(from, to))
-               || pluralOfCommonWordClosing(from, to))
-        && !commonWordsOnly(from, to) && !l.places.contains(phrase(from, to));
+    const WordKey& first = m_reading.key(m_words[from]);
+    return ((!(l.given.contains(first) && !l.givenWords.contains(first)) && !m_personContexts.looksLikePerson(from, to))
+               || m_personContexts.pluralOfCommonWordClosing(from, to))
+        && !m_reading.commonWordsOnly(from, to) && !l.places.contains(m_reading.phrase(from, to));
 }
 
 /// "Greenlow Vets", "Tamar Valley Cardiology", "Holloway Tennis Club", "Dunmore Seafoods": the kinds of small
 /// firm, practice, school, club and charity office text names by a place or an owner before what they do. The
 /// same words close what a department or a heading is called ("Customer Care", "Upcoming Events", "the Tennis
 /// Club"), so a common word of the language alone before them names nobody's firm.
-const WordSet& Tagger::smallFirmKinds()
+const WordSet& OrganisationsByKind::smallFirmKinds()
 {
     static const WordSet kinds = wordList(u"smallFirmKinds.kinds");
     return kinds;
@@ -1329,7 +1377,7 @@ const WordSet& Tagger::smallFirmKinds()
 /// The kinds of small firm that close nothing but a firm's name: a department, a page or a club's section is never
 /// called an inn or a tearoom, so one word of the language before them names the firm too ("the Millrace Inn",
 /// "Bramble Tearooms"), where "the Tennis Club" and "Customer Care" stay.
-const WordSet& Tagger::firmOnlyKinds()
+const WordSet& OrganisationsByKind::firmOnlyKinds()
 {
     static const WordSet kinds = wordList(u"firmOnlyKinds.kinds");
     return kinds;
@@ -1338,28 +1386,29 @@ const WordSet& Tagger::firmOnlyKinds()
 /// "Brockley Village Hall", "Tarn Community Hall", "Hollin Farm Shop": the hall a village, a parish or a community
 /// keeps and the shop a farm runs are named by two words of their kind after the place or the farm; the words
 /// alone are any such hall ("the Village Hall") and a hall inside a building is a room ("Main Hall").
-bool Tagger::halledKind(qsizetype k) const
+bool OrganisationsByKind::halledKind(qsizetype k) const
 {
     static const WordSet halls = wordList(u"halledKind.halls");
     static const WordSet shops = wordList(u"halledKind.shops");
     const Word& kind = m_words[k + 1];
-    const QStringView last = lower(kind);
+    const QStringView last = m_reading.lower(kind);
     const bool hall = last == u"hall";
     if (!hall && last != u"shop") {
         return false;
     }
     return m_words[k].capitalised && kind.capitalised && !kind.possessive
-        && (hall ? halls : shops).contains(key(m_words[k])) && joinable(m_text, m_words[k].writtenEnd, kind.start);
+        && (hall ? halls : shops).contains(m_reading.key(m_words[k]))
+        && joinable(m_text, m_words[k].writtenEnd, kind.start);
 }
 
 /// Whether the capitalised word `k` stands a blank after an article or a preposition of its own sentence.
-bool Tagger::kindInsideAClause(qsizetype k) const
+bool OrganisationsByKind::kindInsideAClause(qsizetype k) const
 {
     if (k == 0 || m_words[k].sentenceStart) {
         return false;
     }
     const Word& before = m_words[k - 1];
-    const WordKey& b = key(before);
+    const WordKey& b = m_reading.key(before);
     return !before.capitalised && m_words[k].start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' '
         && (m_profile->determiners.contains(b) || m_profile->placePrepositions.contains(b)
             || m_profile->personCues.contains(b) || m_profile->connectors.contains(b));
@@ -1367,14 +1416,15 @@ bool Tagger::kindInsideAClause(qsizetype k) const
 
 /// Whether word `k` follows the preposition that opens its sentence and is followed by what says goods are to be
 /// had there: "Bei Lidl gibt es…", "En Primark hay…", "Chez Picard, il y a…", "At Tesco there are…".
-bool Tagger::shopWithGoods(qsizetype k) const
+bool OrganisationsByKind::shopWithGoods(qsizetype k) const
 {
     static const WordSet openers = wordList(u"shopWithGoods.openers");
-    if (k < 1 || !m_words[k - 1].sentenceStart || !openers.contains(key(m_words[k - 1])) || k + 2 >= m_words.size()) {
+    if (k < 1 || !m_words[k - 1].sentenceStart || !openers.contains(m_reading.key(m_words[k - 1]))
+        || k + 2 >= m_words.size()) {
         return false;
     }
     const auto lowerAt = [this](qsizetype at, QStringView word) {
-        return at < m_words.size() && !m_words[at].capitalised && lower(m_words[at]) == word;
+        return at < m_words.size() && !m_words[at].capitalised && m_reading.lower(m_words[at]) == word;
     };
     const qsizetype at = k + 1;
     if ((lowerAt(at, u"gibt") && lowerAt(at + 1, u"es")) || lowerAt(at, u"hay")
@@ -1388,10 +1438,10 @@ bool Tagger::shopWithGoods(qsizetype k) const
         if (m_words[w].capitalised && w > at) {
             return false;
         }
-        if (offers.contains(key(m_words[w]))) {
+        if (offers.contains(m_reading.key(m_words[w]))) {
             return true;
         }
-        if (closesClause(m_words[w]) && w > at) {
+        if (m_reading.closesClause(m_words[w]) && w > at) {
             return false;
         }
     }
@@ -1403,30 +1453,32 @@ bool Tagger::shopWithGoods(qsizetype k) const
 /// "Embalajes Levante"). The nouns that open the names of streets, landforms, feasts and relatives ("Calle Alcalá",
 /// "Río Tajo", "Tía Carmen") name those instead, and two common words a heading or a feature ("Puertas Abiertas",
 /// "Firma Digital").
-bool Tagger::tradeBeforeName(qsizetype from, qsizetype to) const
+bool OrganisationsByKind::tradeBeforeName(qsizetype from, qsizetype to) const
 {
-    if ((m_language != french && m_language != spanish) || m_words[from].sentenceStart || opensLine(from)
+    if ((m_language != french && m_language != spanish) || m_words[from].sentenceStart || m_reading.opensLine(from)
         || m_words[to - 1].possessive) {
         return false;
     }
     const Word& trade = m_words[from];
     const Lexicon& l = m_lexicon;
     static const WordSet others = wordList(u"tradeBeforeName.others");
-    if (to - from != 2 || isKnownWord(trade) || isStop(trade) || others.contains(key(trade)) || isTitle(trade)
-        || !commonWordsOnly(from, from + 1)) {
+    if (to - from != 2 || m_reading.isKnownWord(trade) || m_reading.isStop(trade)
+        || others.contains(m_reading.key(trade)) || m_reading.isTitle(trade)
+        || !m_reading.commonWordsOnly(from, from + 1)) {
         return false;
     }
     // A trade is named by what it makes or does, in the plural or by its work ("Embalajes", "Nettoyage"), or by
     // the kind of firm ("Maison"): a fruit, a feast's word or a tree before a name makes a dish, a day or a
     // person ("Pêche Melba", "Nouvel An").
-    const QStringView word = lower(trade);
+    const QStringView word = m_reading.lower(trade);
     static const Endings works { u"age"_qs, u"ages"_qs };
     const bool kind = (word.size() >= 6 && (word.endsWith(u's') || word.endsWith(u'x'))) || works.any(word)
-        || m_profile->organizationCues.contains(key(trade));
+        || m_profile->organizationCues.contains(m_reading.key(trade));
     const Word& owner = m_words[from + 1];
     // "enviado por Correos Express": the carrier's service a parcel goes by.
-    return kind && owner.text.size() >= 3 && !commonWordsOnly(from + 1, to) && !isAcronym(owner) && !isStop(owner)
-        && !l.organizations.contains(key(trade)) && !shippedBy(from);
+    return kind && owner.text.size() >= 3 && !m_reading.commonWordsOnly(from + 1, to) && !TextReading::isAcronym(owner)
+        && !m_reading.isStop(owner) && !l.organizations.contains(m_reading.key(trade))
+        && !m_organisationCues.shippedBy(from);
 }
 
 } // namespace corvane::gazetteer

@@ -1,31 +1,36 @@
-#include "detector/Tagger.h"
+#include "detector/OrganisationsThatSign.h"
+#include "detector/LookAlikeRules.h"
+#include "detector/OrganisationCues.h"
+#include "detector/OrganisationRules.h"
+#include "detector/OrganisationsByKind.h"
+#include "detector/PersonContexts.h"
+#include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// "Hausverwaltung Ilmtal Wohnen, Herr Kuczera, 03643 …", "Agence Saône Habitat, Mme Marchetti, …": a letter-head
 /// or a card that opens its line with the firm's trade, bare of any article, and goes on with its name, then a
 /// comma and how to reach it, or a colon and what the letter is ("Hausverwaltung Auwald Immobilien: Abrechnung
 /// …"), files the trade as a heading; the firm is the name after it. Inside a sentence the trade stays the name's
 /// ("an Hausverwaltung Sternberg überweisen").
-void Tagger::dropLetterheadKinds(QList<NameToken>& out) const
+void OrganisationsThatSign::dropLetterheadKinds(QList<NameToken>& out) const
 {
     for (NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || t.end >= m_text.size()
             || (m_text[t.end] != u',' && m_text[t.end] != u':')) {
             continue;
         }
-        const qsizetype k = wordAt(t.start);
-        if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end > t.end || !opensTextLine(k)
-            || !m_words[k + 1].capitalised || m_words[k].possessive || m_words[k + 1].start - m_words[k].writtenEnd != 1
-            || m_text[m_words[k].writtenEnd] != u' ') {
+        const qsizetype k = m_reading.wordAt(t.start);
+        if (k + 1 >= m_words.size() || m_words[k].start != t.start || m_words[k + 1].end > t.end
+            || !m_reading.opensTextLine(k) || !m_words[k + 1].capitalised || m_words[k].possessive
+            || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_text[m_words[k].writtenEnd] != u' ') {
             continue;
         }
         const Word& kind = m_words[k];
-        if ((isHeadWord(kind) || m_profile->organizationCues.contains(key(kind))) && !isSuffix(kind)
-            && !isHeadWord(m_words[k + 1])) {
+        if ((m_reading.isHeadWord(kind) || m_profile->organizationCues.contains(m_reading.key(kind)))
+            && !m_reading.isSuffix(kind) && !m_reading.isHeadWord(m_words[k + 1])) {
             t.start = m_words[k + 1].start;
         }
     }
@@ -35,7 +40,7 @@ void Tagger::dropLetterheadKinds(QList<NameToken>& out) const
 /// Hobelspan — Angebot …": a letter-head opens its line with the kind of firm or club, what it does, its name, then
 /// a dash before what the letter is; the firm is the name, whatever words it is named with. Inns, nurseries and
 /// print shops carry their kind on their sign, which is left as it is.
-void Tagger::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
+void OrganisationsThatSign::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
 {
     if (m_language == english) {
         return;
@@ -45,10 +50,11 @@ void Tagger::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
     static const WordSet joins = wordList(u"addFirmsOfLetterheadsBeforeADash.joins");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& kind = m_words[k];
-        if (!kind.capitalised || !opensTextLine(k) || signs.contains(key(kind)) || isAcronym(kind)
-            || !(isHeadWord(kind) || m_profile->organizationCues.contains(key(kind)))) {
+        if (!kind.capitalised || !m_reading.opensTextLine(k) || signs.contains(m_reading.key(kind))
+            || TextReading::isAcronym(kind)
+            || !(m_reading.isHeadWord(kind) || m_profile->organizationCues.contains(m_reading.key(kind)))) {
             continue;
         }
         // What it does, in lower case or after "de" ("de vecinos", "de Salud", "vecinal").
@@ -59,25 +65,27 @@ void Tagger::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
             if (!joinable(m_text, m_words[from - 1].writtenEnd, w.start)) {
                 break;
             }
-            if (!w.capitalised && !joins.contains(key(w))) {
+            if (!w.capitalised && !joins.contains(m_reading.key(w))) {
                 ++from;
                 continue;
             }
             // "Cabinet d'orthophonie …": French elides "de" before a vowel.
             const bool of = !w.capitalised
-                && (key(w).text == u"de" || key(w).text == u"für" || (m_language == french && key(w).text == u"d"));
+                && (m_reading.key(w).text == u"de" || m_reading.key(w).text == u"für"
+                    || (m_language == french && m_reading.key(w).text == u"d"));
             if (of && !next.capitalised) {
                 from += 2;
                 continue;
             }
             if (of && next.capitalised && from + 2 < m_words.size() && m_words[from + 2].capitalised
-                && commonWordsOnly(from + 1, from + 2) && !isStop(next) && !joins.contains(key(next))) {
+                && m_reading.commonWordsOnly(from + 1, from + 2) && !m_reading.isStop(next)
+                && !joins.contains(m_reading.key(next))) {
                 from += 2;
                 continue;
             }
             break;
         }
-        if (from >= m_words.size() || !m_words[from].capitalised || isTitle(m_words[from])
+        if (from >= m_words.size() || !m_words[from].capitalised || m_reading.isTitle(m_words[from])
             || !joinable(m_text, m_words[from - 1].writtenEnd, m_words[from].start)) {
             continue;
         }
@@ -87,15 +95,16 @@ void Tagger::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
         bool closesLine = false;
         while (to < m_words.size() && to - from < 7) {
             const Word& w = m_words[to];
-            if (!w.capitalised && !joins.contains(key(w))) {
+            if (!w.capitalised && !joins.contains(m_reading.key(w))) {
                 break;
             }
             // "Cabinet Duval à Vannes": a town after "à" is where the firm is.
-            if (!w.capitalised && key(w).text == u"à" && to + 1 < m_words.size()
-                && (l.places.contains(key(m_words[to + 1])) || l.worldPlaces.contains(key(m_words[to + 1])))) {
+            if (!w.capitalised && m_reading.key(w).text == u"à" && to + 1 < m_words.size()
+                && (l.places.contains(m_reading.key(m_words[to + 1]))
+                    || l.worldPlaces.contains(m_reading.key(m_words[to + 1])))) {
                 break;
             }
-            const QStringView gap = gapAfter(to);
+            const QStringView gap = m_reading.gapAfter(to);
             ++to;
             if (indexOfChar(gap, u'—') >= 0 || indexOfChar(gap, u'–') >= 0) {
                 dash = gap.trimmed().size() == 1 && to < m_words.size();
@@ -111,16 +120,17 @@ void Tagger::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
         }
         if (closesLine && !dash) {
             // "Praxis für Ergotherapie Handwerk & Herz": the one noun after "für" is what the practice does.
-            if (from == k + 2 && to - from >= 2 && lower(m_words[k + 1]) == u"für") {
+            if (from == k + 2 && to - from >= 2 && m_reading.lower(m_words[k + 1]) == u"für") {
                 ++from;
             }
-            if (!headsALineAlone(k, from, to)) {
+            if (!m_reading.headsALineAlone(k, from, to)) {
                 continue;
             }
         }
-        if ((!dash && !closesLine) || !m_words[to - 1].capitalised || looksLikePerson(from, to)
-            || (l.given.contains(key(m_words[from])) && to - from == 2 && l.family.contains(key(m_words[from + 1])))
-            || l.places.contains(to - from == 1 ? key(m_words[from]) : phrase(from, to))) {
+        if ((!dash && !closesLine) || !m_words[to - 1].capitalised || m_personContexts.looksLikePerson(from, to)
+            || (l.given.contains(m_reading.key(m_words[from])) && to - from == 2
+                && l.family.contains(m_reading.key(m_words[from + 1])))
+            || l.places.contains(to - from == 1 ? m_reading.key(m_words[from]) : m_reading.phrase(from, to))) {
             continue;
         }
         const qsizetype begin = m_words[from].start;
@@ -137,7 +147,7 @@ void Tagger::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& out) const
 /// "Praxis Dr. Seidler, Lindenweg 4, …", "Cabinet du Dr Amrani · 3 rue …": a practice's letter-head, its kind and
 /// its doctor before how to reach it, names the doctor, whom the address reaches; "die Praxis Dr. Ruhwald" inside a
 /// sentence, and a practice of colleagues ("Praxis Dr. Kern & Kollegen"), are named by the practice.
-void Tagger::readLetterheadPracticesAsTheirDoctor(QList<NameToken>& out) const
+void OrganisationsThatSign::readLetterheadPracticesAsTheirDoctor(QList<NameToken>& out) const
 {
     if (m_language == english) {
         return;
@@ -145,23 +155,24 @@ void Tagger::readLetterheadPracticesAsTheirDoctor(QList<NameToken>& out) const
     static const WordSet of = wordList(u"readLetterheadPracticesAsTheirDoctor.of");
     static const Endings practices { u"praxis"_qs };
     static const WordSet kinds = wordList(u"readLetterheadPracticesAsTheirDoctor.kinds");
-    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& kind = m_words[k];
-        if (!kind.capitalised || !opensTextLine(k) || !(kinds.contains(key(kind)) || practices.any(lower(kind), 3))) {
+        if (!kind.capitalised || !m_reading.opensTextLine(k)
+            || !(kinds.contains(m_reading.key(kind)) || practices.any(m_reading.lower(kind), 3))) {
             continue;
         }
         qsizetype title = k + 1;
-        if (!m_words[title].capitalised && of.contains(key(m_words[title]))) {
+        if (!m_words[title].capitalised && of.contains(m_reading.key(m_words[title]))) {
             ++title;
         }
-        if (title + 1 >= m_words.size() || !isTitle(m_words[title]) || !m_words[title + 1].capitalised) {
+        if (title + 1 >= m_words.size() || !m_reading.isTitle(m_words[title]) || !m_words[title + 1].capitalised) {
             continue;
         }
         qsizetype to = title + 2;
-        while (to < m_words.size() && to - title < 3 && continues(to)) {
+        while (to < m_words.size() && to - title < 3 && m_reading.continues(to)) {
             ++to;
         }
-        const QStringView gap = gapAfter(to - 1);
+        const QStringView gap = m_reading.gapAfter(to - 1);
         const QStringView closing = gap.trimmed();
         if (closing.isEmpty() || (closing.front() != u',' && closing.front() != u'·')) {
             continue;
@@ -170,7 +181,7 @@ void Tagger::readLetterheadPracticesAsTheirDoctor(QList<NameToken>& out) const
         const qsizetype end = m_words[to - 1].end;
         if (indexOfChar(QStringView(m_text).sliced(start, end - start), u'&') >= 0
             || std::any_of(m_words.begin() + title + 1, m_words.begin() + to,
-                [this](const Word& w) { return isSuffix(w) || isHeadWord(w); })) {
+                [this](const Word& w) { return m_reading.isSuffix(w) || m_reading.isHeadWord(w); })) {
             continue;
         }
         out.removeIf([&](const NameToken& t) { return t.start < end && kind.start < t.end; });
@@ -182,33 +193,34 @@ void Tagger::readLetterheadPracticesAsTheirDoctor(QList<NameToken>& out) const
 /// "Antwort von Parkwerk: Danke, …": a review's reply is labelled with who answers it, in German the firm
 /// reviewed unless a given name or a surname says a person answers ("Antwort von Detlef:"); French and Spanish
 /// writers put the person answering there most.
-void Tagger::addFirmsThatReplyToReviews(QList<NameToken>& out) const
+void OrganisationsThatSign::addFirmsThatReplyToReviews(QList<NameToken>& out) const
 {
     if (m_language != german) {
         return;
     }
     static const QStringView label = u"antwort";
     static const std::vector<quint64> cues { hashWord(label) };
-    if (!mayWriteAnyOf(cues)) {
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        if (lower(m_words[k]) != label || lower(m_words[k + 1]) != u"von" || m_words[k + 1].capitalised
-            || !opensTextLine(k)) {
+        if (m_reading.lower(m_words[k]) != label || m_reading.lower(m_words[k + 1]) != u"von"
+            || m_words[k + 1].capitalised || !m_reading.opensTextLine(k)) {
             continue;
         }
         const qsizetype from = k + 2;
         qsizetype to = from + 1;
-        while (to < m_words.size() && to - from < 3 && continues(to)) {
+        while (to < m_words.size() && to - from < 3 && m_reading.continues(to)) {
             ++to;
         }
-        const QStringView after = gapAfter(to - 1);
+        const QStringView after = m_reading.gapAfter(to - 1);
         const Word& first = m_words[from];
-        if (!first.capitalised || !after.trimmed().startsWith(u':') || isStop(first) || isTitle(first)
-            || m_profile->determiners.contains(key(first)) || l.given.contains(key(first))
-            || l.family.contains(key(m_words[to - 1])) || l.places.contains(key(first))) {
+        if (!first.capitalised || !after.trimmed().startsWith(u':') || m_reading.isStop(first)
+            || m_reading.isTitle(first) || m_profile->determiners.contains(m_reading.key(first))
+            || l.given.contains(m_reading.key(first)) || l.family.contains(m_reading.key(m_words[to - 1]))
+            || l.places.contains(m_reading.key(first))) {
             continue;
         }
         // A word no list knows as anyone's, read as whoever speaks before the colon, is the firm's.
@@ -222,14 +234,14 @@ void Tagger::addFirmsThatReplyToReviews(QList<NameToken>& out) const
             more.append({ first.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "Delivery note: Lintel — 2 × card reader", "Payment reminder — Fennel Print", "Invoice SC-0419 · Fettle Bikes ·
 /// 2 × …": a line that opens with the word for a firm's paper, its number or none, and a dash, a colon or a dot,
 /// names the firm that sent it, up to the line's end or the items after another dash or dot. A date, a month or
 /// someone's given name there says when or for whom; an amount after the dash says what a job cost.
-void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
+void OrganisationsThatSign::addFirmsADocumentOpensWith(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -238,15 +250,15 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
     static const WordSet twoWordPapers = wordList(u"addFirmsADocumentOpensWith.twoWordPapers");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
-        if (!m_words[k].capitalised || !opensTextLine(k)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+        if (!m_words[k].capitalised || !m_reading.opensTextLine(k)) {
             continue;
         }
         qsizetype from = k + 1;
-        if (!papers.contains(key(m_words[k]))) {
+        if (!papers.contains(m_reading.key(m_words[k]))) {
             static const WordSet seconds = wordList(u"addFirmsADocumentOpensWith.seconds");
-            if (!twoWordPapers.contains(key(m_words[k])) || m_words[k + 1].capitalised
-                || !seconds.contains(key(m_words[k + 1]))) {
+            if (!twoWordPapers.contains(m_reading.key(m_words[k])) || m_words[k + 1].capitalised
+                || !seconds.contains(m_reading.key(m_words[k + 1]))) {
                 continue;
             }
             ++from;
@@ -278,11 +290,11 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
         while (nameAt < m_text.size() && m_text[nameAt] == u' ') {
             ++nameAt;
         }
-        from = wordAt(nameAt);
+        from = m_reading.wordAt(nameAt);
         if (from >= m_words.size() || m_words[from].start != nameAt || !m_words[from].capitalised) {
             continue;
         }
-        const qsizetype end = venueNameEnd(from);
+        const qsizetype end = m_organisationsByKind.venueNameEnd(from);
         if (end - from > 5) {
             continue;
         }
@@ -302,11 +314,13 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
             closed = item < m_text.size() && m_text[item].isDigit();
         }
         const Word& first = m_words[from];
-        const Phrase name = phrase(from, end);
-        if (!closed || isStop(first) || isTitle(first) || monthsAndDays().contains(key(first))
-            || articles().contains(key(first)) || (l.given.contains(key(first)) && !endsWithSuffix(from, end))
-            || l.places.contains(name) || l.worldPlaces.contains(name) || namedAsSomeone(from, end)
-            || departments().contains(key(first))) {
+        const Phrase name = m_reading.phrase(from, end);
+        if (!closed || m_reading.isStop(first) || m_reading.isTitle(first)
+            || TextReading::monthsAndDays().contains(m_reading.key(first))
+            || TextReading::articles().contains(m_reading.key(first))
+            || (l.given.contains(m_reading.key(first)) && !m_wordForms.endsWithSuffix(from, end))
+            || l.places.contains(name) || l.worldPlaces.contains(name) || m_personContexts.namedAsSomeone(from, end)
+            || TextReading::departments().contains(m_reading.key(first))) {
             continue;
         }
         const qsizetype start = first.start;
@@ -318,14 +332,14 @@ void Tagger::addFirmsADocumentOpensWith(QList<NameToken>& out) const
         more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
     }
     addFirmsHeadingTheirPapers(out, more);
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "Kestrel Hill Strings — concert dates", "Ferny Brook Gardeners — show schedule for members": a line that opens
 /// with a name and, after a dash, says in lower case which paper it heads is the letter-head of the firm or the
 /// club that sends it, however common its words. A greeting, a day or someone there opens a message instead
 /// ("Morning all — standup"), and a sentence after the dash asks or tells something ("Quick one — does anyone…").
-void Tagger::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>& more) const
+void OrganisationsThatSign::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>& more) const
 {
     static const WordSet papers = wordList(u"addFirmsHeadingTheirPapers.papers");
     static const WordSet events = wordList(u"addFirmsHeadingTheirPapers.events");
@@ -333,10 +347,11 @@ void Tagger::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>&
     static const WordSet addressed = wordList(u"addFirmsHeadingTheirPapers.addressed");
     const Lexicon& l = m_lexicon;
     const QStringView text(m_text);
-    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& first = m_words[k];
-        if (!first.capitalised || !opensTextLine(k) || isStop(first) || isTitle(first) || isAcronym(first)
-            || monthsAndDays().contains(key(first)) || m_profile->greetings.contains(key(first))) {
+        if (!first.capitalised || !m_reading.opensTextLine(k) || m_reading.isStop(first) || m_reading.isTitle(first)
+            || TextReading::isAcronym(first) || TextReading::monthsAndDays().contains(m_reading.key(first))
+            || m_profile->greetings.contains(m_reading.key(first))) {
             continue;
         }
         qsizetype to = k;
@@ -344,10 +359,11 @@ void Tagger::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>&
         while (to < m_words.size() && to - k < 6) {
             const Word& w = m_words[to];
             if (!w.capitalised
-                && !(to > k && joiners.contains(key(w)) && to + 1 < m_words.size() && m_words[to + 1].capitalised)) {
+                && !(to > k && joiners.contains(m_reading.key(w)) && to + 1 < m_words.size()
+                    && m_words[to + 1].capitalised)) {
                 break;
             }
-            const QStringView gap = gapAfter(to);
+            const QStringView gap = m_reading.gapAfter(to);
             ++to;
             if (indexOfChar(gap, u'\u2014') >= 0 || indexOfChar(gap, u'\u2013') >= 0) {
                 dash = trim(gap).size() == 1 && to < m_words.size();
@@ -374,21 +390,22 @@ void Tagger::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>&
         qsizetype j = to;
         for (; j < m_words.size() && m_words[j].start < lineEnd && j - to < 4; ++j) {
             const Word& w = m_words[j];
-            if (w.capitalised || isStop(w) || addressed.contains(key(w))) {
+            if (w.capitalised || m_reading.isStop(w) || addressed.contains(m_reading.key(w))) {
                 break;
             }
-            paper = paper || papers.contains(key(w));
+            paper = paper || papers.contains(m_reading.key(w));
         }
-        const bool closed
-            = j == m_words.size() || m_words[j].start >= lineEnd || (j > to && addressed.contains(key(m_words[j])));
-        const Phrase name = to - k == 1 ? Phrase {} : phrase(k, to);
-        const WordKey& joined = to - k == 1 ? key(first) : name;
+        const bool closed = j == m_words.size() || m_words[j].start >= lineEnd
+            || (j > to && addressed.contains(m_reading.key(m_words[j])));
+        const Phrase name = to - k == 1 ? Phrase {} : m_reading.phrase(k, to);
+        const WordKey& joined = to - k == 1 ? m_reading.key(first) : name;
         // An event heads its papers as well ("Summer Fair — stall list"), and two common words name a room or a
         // group as often as a club ("Staff Room — cleaning rota", "Book Club — reading list").
-        if (!paper || !closed || looksLikePerson(k, to) || events.contains(key(m_words[to - 1]))
-            || (to - k <= 2 && commonWordsOfAnyLanguage(k, to)) || (to - k == 1 && !noWords(k, to))
-            || l.given.contains(joined) || l.places.contains(joined) || l.worldPlaces.contains(joined)
-            || departments().contains(key(first))) {
+        if (!paper || !closed || m_personContexts.looksLikePerson(k, to)
+            || events.contains(m_reading.key(m_words[to - 1]))
+            || (to - k <= 2 && m_lookAlikeRules.commonWordsOfAnyLanguage(k, to))
+            || (to - k == 1 && !m_reading.noWords(k, to)) || l.given.contains(joined) || l.places.contains(joined)
+            || l.worldPlaces.contains(joined) || TextReading::departments().contains(m_reading.key(first))) {
             continue;
         }
         const qsizetype start = first.start;
@@ -407,7 +424,7 @@ void Tagger::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>&
 /// them comes next; after someone's own name only a number or an address to reach them says the part between is
 /// their firm ("Thanks, Anna, Rota Planner" names a product), and a line's last part after a closing dash signs
 /// it. Whatever language the line is in, its shape is the same; a team or a desk signs too and is no firm.
-void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
+void OrganisationsThatSign::addFirmsOfSignatureLines(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
     struct Part
@@ -423,7 +440,7 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
     static const WordSet teams = wordList(u"addFirmsOfSignatureLines.teams");
     static const WordSet joiners = wordList(u"addFirmsOfSignatureLines.joiners");
     const auto wordsIn = [this](qsizetype start, qsizetype end) {
-        return std::pair { wordAt(start), wordAt(end) };
+        return std::pair { m_reading.wordAt(start), m_reading.wordAt(end) };
     };
     const auto isRole = [&](const Part& p) {
         const auto [from, to] = wordsIn(p.start, p.end);
@@ -434,7 +451,7 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
         static const Endings roleEnds { u"leitung"_qs, u"leiter"_qs, u"leiterin"_qs, u"führung"_qs, u"referent"_qs,
             u"referentin"_qs, u"assistenz"_qs, u"management"_qs };
         return std::any_of(m_words.begin() + from, m_words.begin() + to,
-            [&](const Word& w) { return roles.contains(key(w)) || roleEnds.any(lower(w), 0); });
+            [&](const Word& w) { return roles.contains(m_reading.key(w)) || roleEnds.any(m_reading.lower(w), 0); });
     };
     const auto personAt = [&](const Part& p) {
         return std::find_if(out.begin(), out.end(), [&](const NameToken& t) {
@@ -444,10 +461,12 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
     };
     // "Orla, Dental Nurse": what someone's job ends in says the part is theirs, no firm's.
     const auto endsInSomeonesRole = [&](const Part& p) {
-        const qsizetype to = wordAt(p.end);
+        const qsizetype to = m_reading.wordAt(p.end);
         return to >= 1 && to <= m_words.size()
-            && (peoplesRoles().contains(key(m_words[to - 1])) || kinAndRoles().contains(key(m_words[to - 1]))
-                || jobRoles().contains(key(m_words[to - 1])) || jobTitles().contains(key(m_words[to - 1])));
+            && (PersonContexts::peoplesRoles().contains(m_reading.key(m_words[to - 1]))
+                || PersonContexts::kinAndRoles().contains(m_reading.key(m_words[to - 1]))
+                || PersonContexts::jobRoles().contains(m_reading.key(m_words[to - 1]))
+                || PersonContexts::jobTitles().contains(m_reading.key(m_words[to - 1])));
     };
     const auto reaches = [&](const Part& p) {
         const QStringView part = QStringView(m_text).sliced(p.start, p.end - p.start);
@@ -460,7 +479,7 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
     // at every blank.
     std::vector<qsizetype> spots;
     for (const char16_t mark : { u',', u'\u2014', u'\u2013', u'\u00b7', u'|', u'@' }) {
-        for (qsizetype q = mayHoldMark(mark) ? m_text.indexOf(QChar(mark)) : -1; q >= 0;
+        for (qsizetype q = m_reading.mayHoldMark(mark) ? m_text.indexOf(QChar(mark)) : -1; q >= 0;
              q = m_text.indexOf(QChar(mark), q + 1)) {
             if (mark == u',' ? q + 1 < m_text.size() && m_text[q + 1] == u' ' : q >= 1 && m_text[q - 1] == u' ') {
                 spots.push_back(mark == u',' ? q : q - 1);
@@ -472,7 +491,7 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
     qsizetype lineStart = 0;
     while (lineStart < m_text.size()) {
         // A line may be the whole text: the library's search reads it many characters at a time.
-        qsizetype lineEnd = mayHoldMark(u'\n') ? m_text.indexOf(u'\n', lineStart) : -1;
+        qsizetype lineEnd = m_reading.mayHoldMark(u'\n') ? m_text.indexOf(u'\n', lineStart) : -1;
         if (lineEnd < 0) {
             lineEnd = m_text.size();
         }
@@ -555,23 +574,25 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
                 || isRole(part)) {
                 continue;
             }
-            const bool named = std::all_of(m_words.begin() + from, m_words.begin() + to,
-                [&](const Word& w) { return (w.capitalised && !isAcronym(w)) || joiners.contains(key(w)); });
+            const bool named = std::all_of(m_words.begin() + from, m_words.begin() + to, [&](const Word& w) {
+                return (w.capitalised && !TextReading::isAcronym(w)) || joiners.contains(m_reading.key(w));
+            });
             const Word& first = m_words[from];
-            const Phrase words = to - from == 1 ? Phrase {} : phrase(from, to);
-            const WordKey& joined = to - from == 1 ? key(first) : words;
+            const Phrase words = to - from == 1 ? Phrase {} : m_reading.phrase(from, to);
+            const WordKey& joined = to - from == 1 ? m_reading.key(first) : words;
             // A firm signing with one word takes one no dictionary holds ("Mossgiel", "Ledgerly"), where one
             // word of the language names a team, a job or a desk ("— Office", "Ainara, Ayuda").
-            const bool team = namesATeam(from, to)
+            const bool team = m_reading.namesATeam(from, to)
                 || std::any_of(m_words.begin() + from, m_words.begin() + to,
-                    [&](const Word& w) { return teams.contains(key(w)); });
+                    [&](const Word& w) { return teams.contains(m_reading.key(w)); });
             // After its signer's job, though, the part is the firm's, whatever it is named with ("Head of Product ·
             // Tallyho").
             const bool afterRole = n >= 1 && isRole(parts[n - 1]);
-            if (!named || team || (to - from == 1 && !noWords(from, to) && !afterRole) || !first.capitalised
-                || isTitle(first) || m_profile->greetings.contains(key(first)) || l.places.contains(joined)
-                || l.worldPlaces.contains(joined) || l.given.contains(key(first))
-                || l.family.contains(key(m_words[to - 1])) || departments().contains(key(first))) {
+            if (!named || team || (to - from == 1 && !m_reading.noWords(from, to) && !afterRole) || !first.capitalised
+                || m_reading.isTitle(first) || m_profile->greetings.contains(m_reading.key(first))
+                || l.places.contains(joined) || l.worldPlaces.contains(joined) || l.given.contains(m_reading.key(first))
+                || l.family.contains(m_reading.key(m_words[to - 1]))
+                || TextReading::departments().contains(m_reading.key(first))) {
                 continue;
             }
             const auto covering = std::find_if(
@@ -584,11 +605,11 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
                 = n >= 1 && to - from == 1 && isRole(parts[n - 1]) && personAt(part) != out.end() && [&] {
                       const auto [roleFrom, roleTo] = wordsIn(parts[n - 1].start, parts[n - 1].end);
                       return std::none_of(m_words.begin() + roleFrom, m_words.begin() + roleTo,
-                          [&](const Word& w) { return teams.contains(key(w)); });
+                          [&](const Word& w) { return teams.contains(m_reading.key(w)); });
                   }();
             // "— Sanjay, ClearSight": a word with a capital inside is a product's.
-            if ((covering == out.end() || signerAfterRole) && !capitalInside(firm)
-                && !l.neverNames.contains(key(first))) {
+            if ((covering == out.end() || signerAfterRole) && !m_reading.capitalInside(firm)
+                && !l.neverNames.contains(m_reading.key(first))) {
                 if (signerAfterRole) {
                     out.erase(personAt(part));
                 }
@@ -608,7 +629,7 @@ void Tagger::addFirmsOfSignatureLines(QList<NameToken>& out) const
 /// its writer, then a comma, a dash or "from" and a name before the line ends, an address or a way to reach them,
 /// signs with the firm the writer is with. After a comma a job's title is words and no name ("— Ottavio, Head of
 /// Sales", "Responsable RH"); a place is a list's.
-void Tagger::addSignersFirms(QList<NameToken>& out) const
+void OrganisationsThatSign::addSignersFirms(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
     static const WordSet withFirm = wordList(u"addSignersFirms.withFirm");
@@ -622,14 +643,15 @@ void Tagger::addSignersFirms(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
             continue;
         }
-        const qsizetype first = wordAt(t.start);
-        qsizetype from = wordAt(t.end);
+        const qsizetype first = m_reading.wordAt(t.start);
+        qsizetype from = m_reading.wordAt(t.end);
         if (first >= m_words.size() || from >= m_words.size()) {
             continue;
         }
         // Signed after a dash that opens the line or ends a sentence, or after a sign-off's comma.
-        const bool signs = signsAfterDash(first, first + 1) || signsAfterDash(first, from)
-            || (first >= 1 && commaBefore(first) && signOffs.contains(key(m_words[first - 1])));
+        const bool signs = m_personContexts.signsAfterDash(first, first + 1)
+            || m_personContexts.signsAfterDash(first, from)
+            || (first >= 1 && m_reading.commaBefore(first) && signOffs.contains(m_reading.key(m_words[first - 1])));
         if (!signs) {
             continue;
         }
@@ -638,7 +660,7 @@ void Tagger::addSignersFirms(QList<NameToken>& out) const
         bool afterWith = false;
         if (gap == u", "_qs || afterDash) {
             // The firm follows the writer's comma or dash.
-        } else if (trim(gap).isEmpty() && withFirm.contains(key(m_words[from])) && !m_words[from].capitalised
+        } else if (trim(gap).isEmpty() && withFirm.contains(m_reading.key(m_words[from])) && !m_words[from].capitalised
             && from + 1 < m_words.size()) {
             ++from;
             afterWith = true;
@@ -662,9 +684,9 @@ void Tagger::addSignersFirms(QList<NameToken>& out) const
         if (!ends && rest.startsWith(u", "_qs) && to < m_words.size()) {
             const QStringView next = trim(rest.sliced(2));
             const QStringView line = next.left(next.indexOf(u'\n') < 0 ? next.size() : next.indexOf(u'\n'));
-            reached = contacts.contains(key(m_words[to]))
+            reached = contacts.contains(m_reading.key(m_words[to]))
                 || (afterDash && std::any_of(line.begin(), line.end(), [](QChar c) { return c.isDigit(); }))
-                || m_profile->determiners.contains(key(m_words[from]))
+                || m_profile->determiners.contains(m_reading.key(m_words[from]))
                 || (!next.isEmpty() && (next.front().isDigit() || next.front() == u'+'))
                 || indexOfChar(next.left(next.indexOf(u' ') < 0 ? next.size() : next.indexOf(u' ')), u'@') >= 0;
         }
@@ -672,14 +694,17 @@ void Tagger::addSignersFirms(QList<NameToken>& out) const
             continue;
         }
         const Word& head = m_words[from];
-        const Phrase words = to - from == 1 ? Phrase {} : phrase(from, to);
-        const WordKey& joined = to - from == 1 ? key(head) : words;
-        if (isTitle(head) || isAcronym(head) || departments().contains(key(head)) || l.places.contains(joined)
-            || l.worldPlaces.contains(joined) || l.given.contains(key(head)) || l.neverNames.contains(key(head))
-            || std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isAcronym(w); })
-            || (!afterWith && !afterDash && !m_profile->determiners.contains(key(head))
-                && (ends ? !noWords(from, to) && !namedInCapitalisedWords(from, to)
-                         : commonWordsOfAnyLanguage(from, to)))) {
+        const Phrase words = to - from == 1 ? Phrase {} : m_reading.phrase(from, to);
+        const WordKey& joined = to - from == 1 ? m_reading.key(head) : words;
+        if (m_reading.isTitle(head) || TextReading::isAcronym(head)
+            || TextReading::departments().contains(m_reading.key(head)) || l.places.contains(joined)
+            || l.worldPlaces.contains(joined) || l.given.contains(m_reading.key(head))
+            || l.neverNames.contains(m_reading.key(head))
+            || std::any_of(m_words.begin() + from, m_words.begin() + to,
+                [this](const Word& w) { return TextReading::isAcronym(w); })
+            || (!afterWith && !afterDash && !m_profile->determiners.contains(m_reading.key(head))
+                && (ends ? !m_reading.noWords(from, to) && !m_organisationCues.namedInCapitalisedWords(from, to)
+                         : m_lookAlikeRules.commonWordsOfAnyLanguage(from, to)))) {
             continue;
         }
         const qsizetype start = head.start;
@@ -689,7 +714,7 @@ void Tagger::addSignersFirms(QList<NameToken>& out) const
         if (covering == out.end()) {
             more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
         } else if (covering->start == start && covering->end == end && !covering->hypotheses.isEmpty()
-            && covering->hypotheses.first().tag == NameTag::personalName && noWords(from, to)
+            && covering->hypotheses.first().tag == NameTag::personalName && m_reading.noWords(from, to)
             && !l.family.contains(joined)) {
             // Read as a second someone, though no one signs with another's name.
             firms.append(covering - out.begin());
@@ -708,7 +733,7 @@ void Tagger::addSignersFirms(QList<NameToken>& out) const
 /// 06 …": a signature that runs its parts together between dots, dashes or bars gives the writer's job in words
 /// and then the firm they are with, before a way to reach them. Whatever the firm is named with, its place in
 /// the line says what it is; a town there is a list's.
-void Tagger::addFirmsSignedAfterARole(QList<NameToken>& out) const
+void OrganisationsThatSign::addFirmsSignedAfterARole(QList<NameToken>& out) const
 {
     if (m_language == english) {
         return;
@@ -731,7 +756,7 @@ void Tagger::addFirmsSignedAfterARole(QList<NameToken>& out) const
     // A job is named with words, in any of the languages and in the plural too ("Responsable de Compras").
     const auto jobWords = [this](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to; ++k) {
-            if (isKnownWord(m_words[k]) || noWords(k, k + 1)) {
+            if (m_reading.isKnownWord(m_words[k]) || m_reading.noWords(k, k + 1)) {
                 return false;
             }
         }
@@ -761,8 +786,8 @@ void Tagger::addFirmsSignedAfterARole(QList<NameToken>& out) const
             || !plainWords(firmStart, firmEnd)) {
             continue;
         }
-        const qsizetype role = wordAt(roleStart);
-        const qsizetype from = wordAt(firmStart);
+        const qsizetype role = m_reading.wordAt(roleStart);
+        const qsizetype from = m_reading.wordAt(firmStart);
         qsizetype to = from;
         while (to < m_words.size() && m_words[to].end <= firmEnd) {
             ++to;
@@ -771,21 +796,21 @@ void Tagger::addFirmsSignedAfterARole(QList<NameToken>& out) const
             continue;
         }
         const Word& head = m_words[from];
-        const WordKey& joined = to - from == 1 ? key(head) : phrase(from, to);
-        if (!head.capitalised || isTitle(head) || departments().contains(key(head)) || l.places.contains(joined)
-            || l.worldPlaces.contains(joined) || l.given.contains(joined)) {
+        const WordKey& joined = to - from == 1 ? m_reading.key(head) : m_reading.phrase(from, to);
+        if (!head.capitalised || m_reading.isTitle(head) || TextReading::departments().contains(m_reading.key(head))
+            || l.places.contains(joined) || l.worldPlaces.contains(joined) || l.given.contains(joined)) {
             continue;
         }
         more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "Grüße, Jadwiga Wróbel, Kaffeeklatsch", "Maxence, Clé de Voûte", "L'équipe Vélo Facile", "Ihr Team vom
 /// Bewegungsraum": a message signed, at its line's end, by someone and then a name after their comma, or by the
 /// team of a name, is signed for the firm that name is, whatever it is named with; a town there is a list's, and
 /// a team named by what it does is a department.
-void Tagger::addFirmsThatSign(QList<NameToken>& out) const
+void OrganisationsThatSign::addFirmsThatSign(QList<NameToken>& out) const
 {
     if (m_language == english) {
         return;
@@ -803,10 +828,11 @@ void Tagger::addFirmsThatSign(QList<NameToken>& out) const
     };
     const auto firmName = [&](qsizetype from, qsizetype end) {
         const Word& head = m_words[from];
-        const WordKey& joined = end - from == 1 ? key(head) : phrase(from, end);
-        return end - from <= 4 && head.capitalised && !isStop(head) && !isTitle(head) && !isAcronym(head)
-            && !departments().contains(key(head)) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
-            && !l.given.contains(key(head)) && !l.family.contains(joined) && !m_words[end - 1].possessive;
+        const WordKey& joined = end - from == 1 ? m_reading.key(head) : m_reading.phrase(from, end);
+        return end - from <= 4 && head.capitalised && !m_reading.isStop(head) && !m_reading.isTitle(head)
+            && !TextReading::isAcronym(head) && !TextReading::departments().contains(m_reading.key(head))
+            && !l.places.contains(joined) && !l.worldPlaces.contains(joined) && !l.given.contains(m_reading.key(head))
+            && !l.family.contains(joined) && !m_words[end - 1].possessive;
     };
     qsizetype t = 0;
     for (qsizetype k = 1; k < m_words.size(); ++k) {
@@ -821,29 +847,29 @@ void Tagger::addFirmsThatSign(QList<NameToken>& out) const
                 && out[t].hypotheses.first().tag == NameTag::personalName) {
                 from = k;
             }
-        } else if (teams.contains(key(before)) && !m_words[k].capitalised && of.contains(key(m_words[k]))
-            && k + 1 < m_words.size()) {
+        } else if (teams.contains(m_reading.key(before)) && !m_words[k].capitalised
+            && of.contains(m_reading.key(m_words[k])) && k + 1 < m_words.size()) {
             from = k + 1;
         }
         if (from < 0 || from >= m_words.size() || !m_words[from].capitalised) {
             continue;
         }
-        const qsizetype end = venueNameEnd(from);
+        const qsizetype end = m_organisationsByKind.venueNameEnd(from);
         // Departments and roles sign so too ("Léonie, Service Client", "Ainara, Ayuda"), named with common
         // words, where a firm's name is made up.
-        if (end > from && endsLine(end) && firmName(from, end) && !commonWordsOfAnyLanguage(from, end)
-            && std::none_of(
-                m_words.begin() + from, m_words.begin() + end, [](const Word& w) { return isAcronym(w); })) {
+        if (end > from && endsLine(end) && firmName(from, end) && !m_lookAlikeRules.commonWordsOfAnyLanguage(from, end)
+            && std::none_of(m_words.begin() + from, m_words.begin() + end,
+                [](const Word& w) { return TextReading::isAcronym(w); })) {
             more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "Viele Grüße, Ihr Mehlwerk-Team", "L'équipe Pain Perdu": a reply signed by its team at the end of the text
 /// or its line gives the firm's name, whatever it is made of. A practice's or a hotel's own team ("Ihr
 /// Praxis-Team") and a department's ("L'équipe Support") are named by a word of the language, and stay.
-void Tagger::addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
+void OrganisationsThatSign::addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
 {
     if (m_language != german && m_language != french) {
         return;
@@ -858,47 +884,50 @@ void Tagger::addFirmsSigningAsTheirTeam(QList<NameToken>& out) const
     QList<NameToken> more;
     if (m_language == german) {
         static const WordSet yours = wordList(u"addFirmsSigningAsTheirTeam.yours");
-        static const std::vector<quint64> cues = hashesOf(yours);
-        if (!mayWriteAnyOf(cues)) {
+        static const std::vector<quint64> cues = TextReading::hashesOf(yours);
+        if (!m_reading.mayWriteAnyOf(cues)) {
             return;
         }
-        for (qsizetype k = nextCapital(1); k < m_words.size(); k = nextCapital(k + 1)) {
+        for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
             const Word& w = m_words[k];
-            const QStringView word = lower(w);
+            const QStringView word = m_reading.lower(w);
             if (!w.capitalised || !endsIn(word, u"-team"_qs) || word.size() < 9 || !closesLine(k)
-                || !yours.contains(key(m_words[k - 1]))) {
+                || !yours.contains(m_reading.key(m_words[k - 1]))) {
                 continue;
             }
             const QStringView name = word.chopped(5);
             const bool worded = d.spellings(name) != 0 || (name.endsWith(u's') && d.spellings(name.chopped(1)) != 0)
                 || indexOfChar(name, u'-') >= 0;
-            if (!worded && !departments().contains(wordKey(name)) && !m_lexicon.given.contains(wordKey(name))) {
+            if (!worded && !TextReading::departments().contains(wordKey(name))
+                && !m_lexicon.given.contains(wordKey(name))) {
                 more.append({ w.start, w.start + name.size(), { { NameTag::organizationName, 0.8 } } });
             }
         }
     } else {
-        for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
+        for (qsizetype k = m_reading.nextCapital(2); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
             const Word& team = m_words[k - 1];
             const Word& article = m_words[k - 2];
-            if (lower(team) != u"équipe" || lower(article) != u"l" || !m_words[k].capitalised
-                || !(article.sentenceStart || opensTextLine(k - 2) || (k >= 3 && lower(m_words[k - 3]) == u"toute"))) {
+            if (m_reading.lower(team) != u"équipe" || m_reading.lower(article) != u"l" || !m_words[k].capitalised
+                || !(article.sentenceStart || m_reading.opensTextLine(k - 2)
+                    || (k >= 3 && m_reading.lower(m_words[k - 3]) == u"toute"))) {
                 continue;
             }
-            const qsizetype end = venueNameEnd(k);
-            if (!closesLine(end - 1) || end - k > 4 || departments().contains(key(m_words[k])) || isAcronym(m_words[k])
-                || m_lexicon.places.contains(end - k == 1 ? key(m_words[k]) : phrase(k, end))
-                || (end - k == 1 && (spellingsOf(m_words[k]) & frenchWord) != 0)) {
+            const qsizetype end = m_organisationsByKind.venueNameEnd(k);
+            if (!closesLine(end - 1) || end - k > 4 || TextReading::departments().contains(m_reading.key(m_words[k]))
+                || TextReading::isAcronym(m_words[k])
+                || m_lexicon.places.contains(end - k == 1 ? m_reading.key(m_words[k]) : m_reading.phrase(k, end))
+                || (end - k == 1 && (m_reading.spellingsOf(m_words[k]) & frenchWord) != 0)) {
                 continue;
             }
             more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".
 /// The offices, desks and groups that sign a message as a whole, as a department does.
-const WordSet& Tagger::signingOffices()
+const WordSet& OrganisationsThatSign::signingOffices()
 {
     static const WordSet set = wordList(u"signingOffices.set");
     return set;
@@ -906,27 +935,28 @@ const WordSet& Tagger::signingOffices()
 
 /// Whether thanks, or a task assigned, and the preposition they go to someone with stand right before word `from`:
 /// "merci à", "gracias a", "thanks to", "thank you to", "danke an", "assigned to", "zugewiesen an".
-bool Tagger::thanked(qsizetype from) const
+bool OrganisationsThatSign::thanked(qsizetype from) const
 {
     static const WordSet to = wordList(u"thanked.to");
     // "Grüße an Jurgita", "besos a Nahia", "love to Wren": greetings are sent to someone as thanks are.
     static const WordSet thanks = wordList(u"thanked.thanks");
-    if (from < 2 || m_words[from - 1].capitalised || !to.contains(key(m_words[from - 1]))
+    if (from < 2 || m_words[from - 1].capitalised || !to.contains(m_reading.key(m_words[from - 1]))
         || m_words[from].start - m_words[from - 1].writtenEnd != 1
         || m_words[from - 1].start - m_words[from - 2].writtenEnd != 1) {
         return false;
     }
     // "zugewiesen an Veikko", "assigned to Thiago", "asignado a Jhon": a ticket or a task is someone's.
     static const WordSet assigned = wordList(u"thanked.assigned");
-    const WordKey& before = key(m_words[from - 2]);
+    const WordKey& before = m_reading.key(m_words[from - 2]);
     return thanks.contains(before) || assigned.contains(before)
-        || (from >= 3 && lower(m_words[from - 2]) == u"you" && lower(m_words[from - 3]) == u"thank");
+        || (from >= 3 && m_reading.lower(m_words[from - 2]) == u"you"
+            && m_reading.lower(m_words[from - 3]) == u"thank");
 }
 
 /// "la factura de Movistar", "le devis de Brelvanne", "die Rechnung von Quellwerk", "the invoice from Brenmoor":
 /// what a firm sends its customers, an invoice, a quote, an order or a contract, comes from a firm; a town a list
 /// knows or shaped like one, a given name and a word of the language stay what they are.
-bool Tagger::documentOfAFirm(qsizetype from, qsizetype to) const
+bool OrganisationsThatSign::documentOfAFirm(qsizetype from, qsizetype to) const
 {
     if (!m_profile->capitalsMarkNames && m_language != german) {
         return false;
@@ -937,26 +967,29 @@ bool Tagger::documentOfAFirm(qsizetype from, qsizetype to) const
     static const WordSet of = wordList(u"documentOfAFirm.of");
     static const WordSet documents = wordList(u"documentOfAFirm.documents");
     const qsizetype document = from - 2;
-    if (!of.contains(key(m_words[from - 1])) || (m_words[document].capitalised && m_profile->capitalsMarkNames)
-        || !documents.contains(key(m_words[document]))) {
+    if (!of.contains(m_reading.key(m_words[from - 1]))
+        || (m_words[document].capitalised && m_profile->capitalsMarkNames)
+        || !documents.contains(m_reading.key(m_words[document]))) {
         return false;
     }
     const Lexicon& l = m_lexicon;
     const Word& first = m_words[from];
-    const Phrase joined = phrase(from, to);
-    return !isStop(first) && !isAcronym(first) && !l.given.contains(key(first)) && !l.places.contains(joined)
-        && !l.worldPlaces.contains(joined) && !departments().contains(key(first)) && !namesATeam(from, to)
-        && !commonWordsOfAnyLanguage(from, to) && !l.neverNames.contains(key(first))
-        && !(m_language == english && hasEnglishTownEnding(m_words[to - 1]))
-        && (m_profile->capitalsMarkNames || (!looksLikeNoun(first) && !isBareGermanNoun(lower(first))));
+    const Phrase joined = m_reading.phrase(from, to);
+    return !m_reading.isStop(first) && !TextReading::isAcronym(first) && !l.given.contains(m_reading.key(first))
+        && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+        && !TextReading::departments().contains(m_reading.key(first)) && !m_reading.namesATeam(from, to)
+        && !m_lookAlikeRules.commonWordsOfAnyLanguage(from, to) && !l.neverNames.contains(m_reading.key(first))
+        && !(m_language == english && TextReading::hasEnglishTownEnding(m_words[to - 1]))
+        && (m_profile->capitalsMarkNames
+            || (!m_wordForms.looksLikeNoun(first) && !m_wordForms.isBareGermanNoun(m_reading.lower(first))));
 }
 
 /// "— Leonor, Kitchenhaus", "— Grigore Popescu, Danube Logistics.": a line signed after its dash by someone, then
 /// a comma and a name that ends the line, is signed for the firm; a role is named with common words ("— Ottavio
 /// Bianchi-Raines, Head of Sales") and a town is one a list knows.
-bool Tagger::signedForAFirm(qsizetype from, qsizetype to, const QList<NameToken>& out) const
+bool OrganisationsThatSign::signedForAFirm(qsizetype from, qsizetype to, const QList<NameToken>& out) const
 {
-    if (to - from > 3 || !commaBefore(from) || out.isEmpty() || !m_profile->capitalsMarkNames) {
+    if (to - from > 3 || !m_reading.commaBefore(from) || out.isEmpty() || !m_profile->capitalsMarkNames) {
         return false;
     }
     const NameToken& signer = out.last();
@@ -968,7 +1001,7 @@ bool Tagger::signedForAFirm(qsizetype from, qsizetype to, const QList<NameToken>
     while (start > 0 && start > from - 5 && m_words[start].start > signer.start) {
         --start;
     }
-    if (m_words[start].start != signer.start || !signsAfterDash(start, from)) {
+    if (m_words[start].start != signer.start || !m_personContexts.signsAfterDash(start, from)) {
         return false;
     }
     const qsizetype after = m_words[to - 1].writtenEnd;
@@ -977,10 +1010,19 @@ bool Tagger::signedForAFirm(qsizetype from, qsizetype to, const QList<NameToken>
         || (rest.startsWith(u'.') && rest.size() == 2 && rest[1].isSpace());
     const Lexicon& l = m_lexicon;
     const Word& first = m_words[from];
-    const Phrase joined = phrase(from, to);
-    return endsLine && !m_words[to - 1].possessive && !isStop(first) && !l.given.contains(key(first))
-        && !l.places.contains(joined) && !l.worldPlaces.contains(joined) && !departments().contains(key(first))
-        && !namesATeam(from, to) && !commonWordsOfAnyLanguage(from, to) && !hasEnglishTownEnding(m_words[to - 1]);
+    const Phrase joined = m_reading.phrase(from, to);
+    return endsLine && !m_words[to - 1].possessive && !m_reading.isStop(first)
+        && !l.given.contains(m_reading.key(first)) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
+        && !TextReading::departments().contains(m_reading.key(first)) && !m_reading.namesATeam(from, to)
+        && !m_lookAlikeRules.commonWordsOfAnyLanguage(from, to) && !TextReading::hasEnglishTownEnding(m_words[to - 1]);
+}
+
+bool OrganisationsThatSign::fromATeam(qsizetype k) const
+{
+    return k + 2 < m_words.size() && !m_words[k + 1].capitalised
+        && TextReading::fromWords().contains(m_reading.key(m_words[k + 1]))
+        && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
+        && TextReading::departments().contains(m_reading.key(m_words[k + 2]));
 }
 
 } // namespace corvane::gazetteer

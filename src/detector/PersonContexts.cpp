@@ -1,13 +1,19 @@
-#include "detector/Tagger.h"
+#include "detector/PersonContexts.h"
+#include "detector/AddressRules.h"
+#include "detector/LookAlikeProducts.h"
+#include "detector/LookAlikeRoomsAndItems.h"
+#include "detector/OrganisationCues.h"
+#include "detector/PersonVerbs.h"
+#include "detector/PlaceCues.h"
+#include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// Whether only a comma, "and", "&" or an article stands between two names, from `from` to `to`: they are items
 /// of one list.
-bool Tagger::listedBeside(qsizetype from, qsizetype to) const
+bool PersonContexts::listedBeside(qsizetype from, qsizetype to) const
 {
     if (to <= from || to - from > 10) {
         return false;
@@ -26,52 +32,38 @@ bool Tagger::listedBeside(qsizetype from, qsizetype to) const
     return !inner.isEmpty() || between.startsWith(u',');
 }
 
-/// Whether the word of `name` from `wordStart`, whose capital is at `capital`, is an Irish surname after its
-/// particle with the "h" or the "n" put before its vowel ("Ó hAodha", "Uí nDónaill").
-bool Tagger::irishPrefix(QStringView name, qsizetype wordStart, qsizetype capital)
-{
-    if (capital - wordStart != 1 || (name[wordStart] != u'h' && name[wordStart] != u'n') || wordStart < 2
-        || name[wordStart - 1] != u' ') {
-        return false;
-    }
-    const QStringView before = name.first(wordStart - 1);
-    return std::any_of(irishParticles().begin(), irishParticles().end(), [&](const QString& particle) {
-        return before.endsWith(particle)
-            && (before.size() == particle.size() || before[before.size() - particle.size() - 1] == u' ');
-    });
-}
-
 /// "Client : Evrard Kerhervé", "Kunde: Okafor Nwachukwu": a client or a landlord may be someone, whose name is a
 /// surname the lists know or a name no dictionary holds, then a surname no dictionary holds, without a firm's kind
 /// or legal form; "Client: Harbour Print" is named with words.
-bool Tagger::namedAsSomeone(qsizetype from, qsizetype to) const
+bool PersonContexts::namedAsSomeone(qsizetype from, qsizetype to) const
 {
     static const WordSet mayBeSomeone = wordList(u"namedAsSomeone.mayBeSomeone");
-    if (from == 0 || !mayBeSomeone.contains(key(m_words[from - 1])) || to - from < 2 || to - from > 3
-        || endsWithSuffix(from, to) || hasOrganizationHead(from, to)) {
+    if (from == 0 || !mayBeSomeone.contains(m_reading.key(m_words[from - 1])) || to - from < 2 || to - from > 3
+        || m_wordForms.endsWithSuffix(from, to) || m_organisationCues.hasOrganizationHead(from, to)) {
         return false;
     }
     const Word& first = m_words[from];
-    return (m_lexicon.family.contains(key(first)) || noWords(from, from + 1)) && noWords(from + 1, to)
-        && std::none_of(
-            m_words.begin() + from, m_words.begin() + to, [](const Word& w) { return isAcronym(w) || w.possessive; });
+    return (m_lexicon.family.contains(m_reading.key(first)) || m_reading.noWords(from, from + 1))
+        && m_reading.noWords(from + 1, to)
+        && std::none_of(m_words.begin() + from, m_words.begin() + to,
+            [](const Word& w) { return TextReading::isAcronym(w) || w.possessive; });
 }
 
 /// Whether word `w` is a word of any of the languages with an "s" added, or the plural of who does a word's act,
 /// which the dictionaries leave out ("Updates", "Blockers"): a label's heading, where a name seldom ends so.
-bool Tagger::pluralOfAnyWord(const Word& w) const
+bool PersonContexts::pluralOfAnyWord(const Word& w) const
 {
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     const WordDictionary& d = WordDictionary::shipped();
     return word.size() >= 4 && word.endsWith(u's')
         && (d.spellings(word.chopped(1)) != 0 || (word.endsWith(u"ers") && d.spellings(word.chopped(3)) != 0));
 }
 
 /// `pluralOfAnyWord` in the line's own language only: a Spanish name may end as a French plural does ("Ares").
-bool Tagger::pluralOfOwnWord(const Word& w) const
+bool PersonContexts::pluralOfOwnWord(const Word& w) const
 {
     const quint8 own = m_language == french ? frenchWord : m_language == spanish ? spanishWord : germanWord;
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     const WordDictionary& d = WordDictionary::shipped();
     return word.size() >= 4 && word.endsWith(u's')
         && ((d.spellings(word.chopped(1)) & own) != 0
@@ -80,7 +72,7 @@ bool Tagger::pluralOfOwnWord(const Word& w) const
 
 /// Whether `gap`, after a name opening a chat's line, is its colon, and at most a face or the opening mark of a
 /// Spanish question after it before the words: "Grace: 🙃 I booked the van", "Nuria: ¿quién trae las sillas?".
-bool Tagger::speakersColon(QStringView gap)
+bool PersonContexts::speakersColon(QStringView gap)
 {
     if (gap == u": " || gap == u" : ") {
         return true;
@@ -97,20 +89,20 @@ bool Tagger::speakersColon(QStringView gap)
 /// Whether word `at`, in lower case, opens what a stand-up's line says its writer did or is doing, with the
 /// subject left out as people leave it out there ("found it", "still on the webhooks", "working on the export",
 /// "corrigé en 3.8"); a program's notice names what happened to a thing ("build failed", "3 new errors").
-bool Tagger::reportsOwnWork(qsizetype at) const
+bool PersonContexts::reportsOwnWork(qsizetype at) const
 {
     const Word& w = m_words[at];
     if (w.capitalised) {
         return false;
     }
     static const WordSet states = wordList(u"reportsOwnWork.states");
-    if (states.contains(key(w)) || outOfWork(at) || followedByPastOfSomeone(at - 1, true)) {
+    if (states.contains(m_reading.key(w)) || outOfWork(at) || m_personVerbs.followedByPastOfSomeone(at - 1, true)) {
         return true;
     }
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     const WordDictionary& d = WordDictionary::shipped();
     if (m_language == english) {
-        return word.size() >= 6 && word.endsWith(u"ing") && (dictionarySpellings(w) & englishWord) != 0;
+        return word.size() >= 6 && word.endsWith(u"ing") && (m_reading.dictionarySpellings(w) & englishWord) != 0;
     }
     // French writes the past participle of its verbs in "-er" with "-é": the infinitive made from it is a word.
     if (m_language == french && word.size() >= 5 && word.endsWith(u'é')) {
@@ -132,13 +124,13 @@ bool Tagger::reportsOwnWork(qsizetype at) const
 /// words are words.
 /// The roles and relations a person has, which a name may follow as it follows a title: "tenant Baraka Otieno",
 /// "buddy Nurul", "locataire Aune Kettunen".
-const WordSet& Tagger::peoplesRoles()
+const WordSet& PersonContexts::peoplesRoles()
 {
     static const WordSet set = wordList(u"peoplesRoles.set");
     return set;
 }
 
-qsizetype Tagger::nameAfterRole(qsizetype k) const
+qsizetype PersonContexts::nameAfterRole(qsizetype k) const
 {
     const WordSet& roles = peoplesRoles();
     // Roles that are verbs too ("contact Quorvane for a quote", "hire Brightpath") only where "is" says the name
@@ -149,38 +141,40 @@ qsizetype Tagger::nameAfterRole(qsizetype k) const
         return k;
     }
     const bool adjacent = !m_words[k - 1].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1
-        && m_text[m_words[k - 1].writtenEnd] == u' ' && roles.contains(key(m_words[k - 1]));
+        && m_text[m_words[k - 1].writtenEnd] == u' ' && roles.contains(m_reading.key(m_words[k - 1]));
     const bool said = k >= 2 && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
-        && (lower(m_words[k - 1]) == u"is" || lower(m_words[k - 1]) == u"was")
-        && (roles.contains(key(m_words[k - 2])) || saidRoles.contains(key(m_words[k - 2])))
+        && (m_reading.lower(m_words[k - 1]) == u"is" || m_reading.lower(m_words[k - 1]) == u"was")
+        && (roles.contains(m_reading.key(m_words[k - 2])) || saidRoles.contains(m_reading.key(m_words[k - 2])))
         && m_words[k].start - m_words[k - 1].writtenEnd == 1 && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
-    const bool owned = ownedRelationBefore(k);
+    const bool owned = m_personVerbs.ownedRelationBefore(k);
     // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
     // possessive opens, and after its comma who holds it; the name closes its clause.
     static const WordSet determined = wordList(u"nameAfterRole.determined");
     const bool apposed = (m_language == english || m_language == french || m_language == spanish) && k >= 2
         && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
         && m_words[k].start - m_words[k - 1].writtenEnd == 2 && m_text[m_words[k - 1].writtenEnd] == u','
-        && roles.contains(key(m_words[k - 1])) && determined.contains(key(m_words[k - 2]))
+        && roles.contains(m_reading.key(m_words[k - 1])) && determined.contains(m_reading.key(m_words[k - 2]))
         && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1;
     // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
     const auto ownedName = [&](qsizetype at) {
-        const QStringView word = lower(m_words[at]);
-        return !m_words[at].possessive && !nextIsNumber(at)
-            && (l.given.contains(key(m_words[at]))
+        const QStringView word = m_reading.lower(m_words[at]);
+        return !m_words[at].possessive && !m_lookAlikeRoomsAndItems.nextIsNumber(at)
+            && (l.given.contains(m_reading.key(m_words[at]))
                 || !((endsIn(word, u"ed"_qs) || endsIn(word, u"ing"_qs))
-                    && (spellingsOf(m_words[at]) & englishWord) != 0));
+                    && (m_reading.spellingsOf(m_words[at]) & englishWord) != 0));
     };
     if (!adjacent && !said && !owned && !apposed) {
         return k;
     }
     const auto nameWord = [&](qsizetype at) {
         const Word& w = m_words[at];
-        return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
-            && !l.neverNames.contains(key(w)) && !l.places.contains(key(w)) && !l.organizations.contains(key(w))
-            && !departments().contains(key(w)) && !isCodeIdentifier(w)
-            && ((l.given.contains(key(w)) && !l.givenWords.contains(key(w))) || l.family.contains(key(w))
-                || noWords(at, at + 1) || (owned && at == k && ownedName(at)));
+        return w.capitalised && !w.initial && w.text.size() >= 2 && !TextReading::isAcronym(w) && !m_reading.isStop(w)
+            && !m_reading.isTitle(w) && !l.neverNames.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+            && !l.organizations.contains(m_reading.key(w)) && !TextReading::departments().contains(m_reading.key(w))
+            && !m_lookAlikeProducts.isCodeIdentifier(w)
+            && ((l.given.contains(m_reading.key(w)) && !l.givenWords.contains(m_reading.key(w)))
+                || l.family.contains(m_reading.key(w)) || m_reading.noWords(at, at + 1)
+                || (owned && at == k && ownedName(at)));
     };
     qsizetype end = k;
     // "tenant Baraka Otieno", "locataire Aune Kettunen": a given name that is also a word of some language, before
@@ -188,12 +182,14 @@ qsizetype Tagger::nameAfterRole(qsizetype k) const
     const auto wordBeforeSurname = [&](qsizetype at) {
         const Word& w = m_words[at];
         return at == k && at + 1 < m_words.size() && w.capitalised && !w.initial && !w.possessive && w.text.size() >= 3
-            && !isAcronym(w) && !isStop(w) && !isTitle(w) && !l.neverNames.contains(key(w))
-            && !l.places.contains(key(w)) && !l.worldPlaces.contains(key(w)) && !l.organizations.contains(key(w))
-            && !departments().contains(key(w)) && !isCodeIdentifier(w) && !isSuffix(w) && !isHeadWord(w)
+            && !TextReading::isAcronym(w) && !m_reading.isStop(w) && !m_reading.isTitle(w)
+            && !l.neverNames.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+            && !l.worldPlaces.contains(m_reading.key(w)) && !l.organizations.contains(m_reading.key(w))
+            && !TextReading::departments().contains(m_reading.key(w)) && !m_lookAlikeProducts.isCodeIdentifier(w)
+            && !m_reading.isSuffix(w) && !m_reading.isHeadWord(w)
             && joinable(m_text, w.writtenEnd, m_words[at + 1].start) && nameWord(at + 1) && !m_words[at + 1].possessive
-            && (l.family.contains(key(m_words[at + 1])) || noWords(at + 1, at + 2)) && !isSuffix(m_words[at + 1])
-            && !isHeadWord(m_words[at + 1]);
+            && (l.family.contains(m_reading.key(m_words[at + 1])) || m_reading.noWords(at + 1, at + 2))
+            && !m_reading.isSuffix(m_words[at + 1]) && !m_reading.isHeadWord(m_words[at + 1]);
     };
     while (end < m_words.size() && end - k < 3 && (nameWord(end) || wordBeforeSurname(end))
         && (end == k || joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start))) {
@@ -218,10 +214,10 @@ qsizetype Tagger::nameAfterRole(qsizetype k) const
 
 /// Whether a comma, an ampersand or a conjunction may join word `k` to a list's next or last item: asked of every
 /// capitalised word before the list is read.
-bool Tagger::mayBeListed(qsizetype k) const
+bool PersonContexts::mayBeListed(qsizetype k) const
 {
     // Asked of every capitalised word: the list and the text's characters are taken once.
-    static const WordSet& conjunctions = listConjunctions();
+    static const WordSet& conjunctions = TextReading::listConjunctions();
     const QChar* text = m_text.constData();
     const qsizetype size = m_text.size();
     const Word& w = m_words[k];
@@ -230,7 +226,7 @@ bool Tagger::mayBeListed(qsizetype k) const
         const Word& next = m_words[k + 1];
         if (end < size
             && (text[end] == u',' || (end + 1 < size && text[end + 1] == u'&')
-                || (!next.capitalised && next.start - end == 1 && conjunctions.contains(key(next))))) {
+                || (!next.capitalised && next.start - end == 1 && conjunctions.contains(m_reading.key(next))))) {
             return true;
         }
     }
@@ -239,44 +235,15 @@ bool Tagger::mayBeListed(qsizetype k) const
         const qsizetype end = before.writtenEnd;
         if (end < size
             && (text[end] == u',' || (end + 1 < size && text[end + 1] == u'&')
-                || (!before.capitalised && w.start - end == 1 && conjunctions.contains(key(before))))) {
+                || (!before.capitalised && w.start - end == 1 && conjunctions.contains(m_reading.key(before))))) {
             return true;
         }
     }
     return false;
 }
 
-bool Tagger::readTitle(const Word& w) const
-{
-    // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
-    // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
-    // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
-    static const WordSet anyLanguage = wordList(u"isTitle.anyLanguage");
-    w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
-    return w.title == 1;
-}
-
-/// Whether word `k`, a word for a relative that stands as a title does ("Nana", "Tante"), follows a title and so
-/// is a given name: "Mr Nana Asamoah", "Frau Tante" is no one's way of writing.
-bool Tagger::relativeWordAsName(qsizetype k) const
-{
-    static const WordSet relatives = wordList(u"relativeWordAsName.relatives");
-    return k >= 1 && relatives.contains(key(m_words[k])) && !relatives.contains(key(m_words[k - 1]))
-        && isTitle(m_words[k - 1]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
-}
-
-/// Whether `phrase(from, to)` is in `set`.
-bool Tagger::listed(const WordSet& set, qsizetype from, qsizetype to) const
-{
-    // An empty run joins to "", which no list holds.
-    if (to <= from) {
-        return false;
-    }
-    return set.contains(phrase(from, to));
-}
-
 /// Whether a colon follows word `k - 1`, blanks aside: the run before it is a label's.
-bool Tagger::labelEndsAt(qsizetype k) const
+bool PersonContexts::labelEndsAt(qsizetype k) const
 {
     qsizetype at = m_words[k - 1].writtenEnd;
     while (at < m_text.size() && (m_text[at] == u' ' || m_text[at] == u'\u00a0' || m_text[at] == u'\u202f')) {
@@ -287,27 +254,27 @@ bool Tagger::labelEndsAt(qsizetype k) const
 
 /// Whether a capitalised word that no list knows is the plural of a common word of the text's language, of
 /// seven letters or more: "Settings", "Blankets", "Matemáticas".
-bool Tagger::pluralOfCommonWord(const Word& w) const
+bool PersonContexts::pluralOfCommonWord(const Word& w) const
 {
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     if (word.size() < 7 || !word.endsWith(u's')
-        || !commonWordsOnly(qsizetype(&w - m_words.begin()), qsizetype(&w - m_words.begin()) + 1)) {
+        || !m_reading.commonWordsOnly(qsizetype(&w - m_words.begin()), qsizetype(&w - m_words.begin()) + 1)) {
         return false;
     }
     static const std::array<quint8, languageCount> common = { englishWord, germanWord, frenchWord, spanishWord };
     const quint8 wanted = common[std::size_t(m_language)];
     return (WordDictionary::shipped().spellings(word.chopped(1)) & wanted)
-        || (m_language == spanish && spanishForm(word));
+        || (m_language == spanish && TextReading::spanishForm(word));
 }
 
 /// "the Ashby Singers", "the Marlow Harmonics": a run of two words or more closed by the plural of a common word
 /// that is no surname names a group, though its first word is a given name.
-bool Tagger::pluralOfCommonWordClosing(qsizetype from, qsizetype to) const
+bool PersonContexts::pluralOfCommonWordClosing(qsizetype from, qsizetype to) const
 {
     const Word& last = m_words[to - 1];
-    const QStringView word = lower(last);
+    const QStringView word = m_reading.lower(last);
     if (to - from < 2 || last.possessive || word.size() < 5 || !word.endsWith(u's')
-        || m_lexicon.family.contains(key(last)) || m_lexicon.given.contains(key(last))
+        || m_lexicon.family.contains(m_reading.key(last)) || m_lexicon.given.contains(m_reading.key(last))
         || m_lexicon.family.contains(word.chopped(1))) {
         // "the Ashby Smiths" are a household, by its surname in the plural.
         return false;
@@ -319,10 +286,11 @@ bool Tagger::pluralOfCommonWordClosing(qsizetype from, qsizetype to) const
 
 /// Whether a word is given names joined by hyphens, each a list's given name and no place's: "Mei-Ling",
 /// "Anne-Sophie", "Hans-Peter".
-bool Tagger::givenNamesJoined(const Word& w) const
+bool PersonContexts::givenNamesJoined(const Word& w) const
 {
     const QStringView text = w.text;
-    if (indexOfChar(text, u'-') < 0 || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+    if (indexOfChar(text, u'-') < 0 || m_lexicon.places.contains(m_reading.key(w))
+        || m_lexicon.worldPlaces.contains(m_reading.key(w))) {
         return false;
     }
     int parts = 0;
@@ -341,7 +309,7 @@ bool Tagger::givenNamesJoined(const Word& w) const
 
 /// What one calls out, sighs or laughs at a message's start, as chats spell it, in the four languages: no
 /// dictionary holds most of them, so they look like names no list knows ("Righto, will do", "Servus, kurze Frage").
-const WordSet& Tagger::exclamations()
+const WordSet& PersonContexts::exclamations()
 {
     static const WordSet set = wordList(u"exclamations.set");
     return set;
@@ -351,7 +319,7 @@ const WordSet& Tagger::exclamations()
 /// message opens by is whom it speaks to, whatever it goes on with ("Feargus, the van is booked for Friday",
 /// "Wübke, mein Zug hat Verspätung"). A list goes on with its next item ("Quorbix, Zorblat and Leafwater"), and a
 /// thing described closes the description with a second comma ("Quorbix, the new tool, goes live").
-bool Tagger::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
+bool PersonContexts::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
 {
     const Word& w = m_words[k];
     if (k + 2 >= m_words.size() || w.writtenEnd + 1 >= m_text.size() || m_text[w.writtenEnd] != u','
@@ -366,7 +334,7 @@ bool Tagger::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
     }
     // "Hmm, the printer again", "Yikes, the van", "Servus, der Termin": what one sighs or calls out opens a message
     // too, short or drawn out; no dictionary holds how it is spelt.
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     bool drawnOut = false;
     for (qsizetype c = 2; c < word.size() && !drawnOut; ++c) {
         drawnOut = word[c] == word[c - 1] && word[c] == word[c - 2];
@@ -377,9 +345,9 @@ bool Tagger::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
         laughs = word[c] == word[c - 2];
     }
     const Word& next = m_words[k + 1];
-    if (word.size() < 5 || drawnOut || laughs || exclamations().contains(key(w))
-        || m_profile->greetings.contains(key(w)) || next.capitalised || !next.text.front().isLetter()
-        || listConjunctions().contains(key(next))) {
+    if (word.size() < 5 || drawnOut || laughs || exclamations().contains(m_reading.key(w))
+        || m_profile->greetings.contains(m_reading.key(w)) || next.capitalised || !next.text.front().isLetter()
+        || TextReading::listConjunctions().contains(m_reading.key(next))) {
         return false;
     }
     // "Oolong, no sugar.": a thing no list knows on an order line and how one wants it, where a message to
@@ -387,7 +355,7 @@ bool Tagger::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
     qsizetype clause = 0;
     for (qsizetype c = k + 1; nameNoListKnows && c < m_words.size() && clause < 3; ++c) {
         ++clause;
-        const QStringView gap = gapAfter(c);
+        const QStringView gap = m_reading.gapAfter(c);
         if (gap.contains(u'.') || gap.contains(u'!') || gap.contains(u'?') || gap.contains(u';')
             || gap.contains(u'\n')) {
             break;
@@ -395,12 +363,13 @@ bool Tagger::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
     }
     // "Oolong, no milk and no sugar", "Rooibos, sans sucre": how one wants the thing, not what one tells someone.
     static const WordSet howWanted = wordList(u"opensMessageAddressed.howWanted");
-    if ((nameNoListKnows && clause < 3) || howWanted.contains(key(m_words[k + 1]))) {
+    if ((nameNoListKnows && clause < 3) || howWanted.contains(m_reading.key(m_words[k + 1]))) {
         return false;
     }
-    const bool describes = articles().contains(key(next)) || m_profile->determiners.contains(key(next));
+    const bool describes
+        = TextReading::articles().contains(m_reading.key(next)) || m_profile->determiners.contains(m_reading.key(next));
     for (qsizetype c = k + 1; describes && c < m_words.size() && c <= k + 6; ++c) {
-        const QStringView gap = gapAfter(c);
+        const QStringView gap = m_reading.gapAfter(c);
         if (gap.contains(u',')) {
             return false;
         }
@@ -415,13 +384,13 @@ bool Tagger::opensMessageAddressed(qsizetype k, bool nameNoListKnows) const
 /// The roles English office text gives capitals ("Office Manager", "Finance Director").
 /// The English words a job's title ends in, as signatures write them: "Head Brewer", "Cider Maker", "Events
 /// Officer".
-const WordSet& Tagger::jobTitles()
+const WordSet& PersonContexts::jobTitles()
 {
     static const WordSet set = wordList(u"jobTitles.set");
     return set;
 }
 
-const WordSet& Tagger::jobRoles()
+const WordSet& PersonContexts::jobRoles()
 {
     static const WordSet set = wordList(u"jobRoles.set");
     return set;
@@ -431,15 +400,15 @@ const WordSet& Tagger::jobRoles()
 /// any language's text; a town so joined holds a word of no dictionary ("Stoke-on-Trent", "Bradford-on-Avon") or
 /// a saint's word that opens towns' names ("Saint-Flour").
 /// Whether word `k` follows "from" after a noun of what only people give over work: a check, a review, news.
-bool Tagger::sentBySomeone(qsizetype k) const
+bool PersonContexts::sentBySomeone(qsizetype k) const
 {
     static const WordSet given = wordList(u"sentBySomeone.given");
-    return k >= 2 && lower(m_words[k - 1]) == u"from" && !m_words[k - 2].capitalised && onlyBlanksBetween(k - 2, k - 1)
-        && given.contains(key(m_words[k - 2]));
+    return k >= 2 && m_reading.lower(m_words[k - 1]) == u"from" && !m_words[k - 2].capitalised
+        && m_reading.onlyBlanksBetween(k - 2, k - 1) && given.contains(m_reading.key(m_words[k - 2]));
 }
 
 /// What people call their relatives and the people they work for, capitalised as names are ("Mum said…").
-const WordSet& Tagger::kinAndRoles()
+const WordSet& PersonContexts::kinAndRoles()
 {
     static const WordSet set = wordList(u"kinAndRoles.set");
     return set;
@@ -449,35 +418,39 @@ const WordSet& Tagger::kinAndRoles()
 /// Whether the words `from` to `to` follow a label that says a person follows (`afterPersonLabel`) and read like
 /// someone's name: a given name or a surname the lists know, or, after a label that asks for a name ("Name:",
 /// "Nom :"), a first name and a surname no list knows. Teams, bots, products and code are no one.
-bool Tagger::labelsAPerson(qsizetype from, qsizetype to) const
+bool PersonContexts::labelsAPerson(qsizetype from, qsizetype to) const
 {
     const int label = afterPersonLabel(from);
-    if (label == 0 || namesATeam(from, to)
-        || std::any_of(m_words.begin() + from, m_words.begin() + to,
-            [this](const Word& w) { return m_lexicon.neverNames.contains(key(w)) || isCodeIdentifier(w); })) {
+    if (label == 0 || m_reading.namesATeam(from, to)
+        || std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+               return m_lexicon.neverNames.contains(m_reading.key(w)) || m_lookAlikeProducts.isCodeIdentifier(w);
+           })) {
         return false;
     }
-    const bool named = std::any_of(m_words.begin() + from, m_words.begin() + to,
-        [this](const Word& w) { return m_lexicon.given.contains(key(w)) || m_lexicon.family.contains(key(w)); });
+    const bool named = std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+        return m_lexicon.given.contains(m_reading.key(w)) || m_lexicon.family.contains(m_reading.key(w));
+    });
     // "Present: Dagny, Torvald": who was there or sent apologies is listed by name, one word each.
     static const WordSet attendance = wordList(u"labelsAPerson.attendance");
     const qsizetype after = m_words[to - 1].writtenEnd;
-    const bool listed = to - from == 1 && attendance.contains(key(m_words[from - 1]))
+    const bool listed = to - from == 1 && attendance.contains(m_reading.key(m_words[from - 1]))
         && (after >= m_text.size() || m_text[after] == u',' || m_text[after] == u';' || m_text[after] == u'\n')
-        && !departments().contains(key(m_words[from])) && !pronouns().contains(key(m_words[from]))
-        && !addressNouns().contains(key(m_words[from])) && !isAcronym(m_words[from]);
+        && !TextReading::departments().contains(m_reading.key(m_words[from]))
+        && !PersonVerbs::pronouns().contains(m_reading.key(m_words[from]))
+        && !AddressRules::addressNouns().contains(m_reading.key(m_words[from]))
+        && !TextReading::isAcronym(m_words[from]);
     // "Guest: Aigerim Bekova", "CC: Ragnhild Tveit": two words or more that no dictionary holds, after a label that
     // asks for someone, are a full name no list knows.
-    const bool unknownFullName = label == 1 && to - from >= 2 && noWords(from, to)
+    const bool unknownFullName = label == 1 && to - from >= 2 && m_reading.noWords(from, to)
         && std::none_of(m_words.begin() + from, m_words.begin() + to,
-            [](const Word& w) { return isAcronym(w) || w.initial || w.possessive; });
+            [](const Word& w) { return TextReading::isAcronym(w) || w.initial || w.possessive; });
     return named || listed || (label == 2 && to - from >= 2) || unknownFullName;
 }
 
 /// Whether the words `from` to `to` are one of the names a list of who was there or sent apologies gives after its
 /// label, each name of one to four words and apart from the next by a comma ("Anwesend: Friederike Kallmeyer, Ugur
 /// Aksoy, Malte; entschuldigt: …"). Teams, products and code are no one.
-bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
+bool PersonContexts::inAttendanceList(qsizetype from, qsizetype to) const
 {
     static const WordSet labels = wordList(u"inAttendanceList.labels");
     const auto endsItem = [this](qsizetype k) {
@@ -502,16 +475,17 @@ bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
     // "Protokoll vom 6. Oktober: anwesend Waltraud Hartung, Bernd": minutes may give the label in lower case
     // without its colon.
     const auto bareLabel = [&](qsizetype k) {
-        return gapBefore(k).isEmpty() && !m_words[k - 1].capitalised && labels.contains(key(m_words[k - 1]))
+        return gapBefore(k).isEmpty() && !m_words[k - 1].capitalised && labels.contains(m_reading.key(m_words[k - 1]))
             && m_words[k].start - m_words[k - 1].writtenEnd == 1;
     };
     const QStringView opening = gapBefore(from);
-    if ((opening != u":" && opening != u"," && !bareLabel(from)) || namesATeam(from, to)) {
+    if ((opening != u":" && opening != u"," && !bareLabel(from)) || m_reading.namesATeam(from, to)) {
         return false;
     }
     const auto nobody = [this](const Word& w) {
-        return m_lexicon.neverNames.contains(key(w)) || isCodeIdentifier(w) || pronouns().contains(key(w))
-            || addressNouns().contains(key(w)) || isAcronym(w) || w.possessive;
+        return m_lexicon.neverNames.contains(m_reading.key(w)) || m_lookAlikeProducts.isCodeIdentifier(w)
+            || PersonVerbs::pronouns().contains(m_reading.key(w))
+            || AddressRules::addressNouns().contains(m_reading.key(w)) || TextReading::isAcronym(w) || w.possessive;
     };
     if (std::any_of(m_words.begin() + from, m_words.begin() + to, nobody)) {
         return false;
@@ -525,7 +499,7 @@ bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
         if (gap == u":") {
             const Word& label = m_words[k - 1];
             const QStringView before = k >= 2 ? gapBefore(k - 1) : QStringView();
-            return labels.contains(key(label))
+            return labels.contains(m_reading.key(label))
                 && (label.sentenceStart || k == 1 || before.contains(u';') || before.contains(u'\n'));
         }
         if (gap != u"," || !endsItem(k - 1)) {
@@ -535,7 +509,8 @@ bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
         qsizetype start = k - 1;
         while (start >= 1 && k - start < 4 && gapBefore(start) != u"," && gapBefore(start) != u":"
             && gapBefore(start).isEmpty()
-            && (m_words[start - 1].capitalised || surnameParticleWords().contains(key(m_words[start - 1])))) {
+            && (m_words[start - 1].capitalised
+                || PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[start - 1])))) {
             --start;
         }
         // A team may send its apologies too ("apologies: Sales Team, …"), and the list goes on.
@@ -550,7 +525,7 @@ bool Tagger::inAttendanceList(qsizetype from, qsizetype to) const
 /// Whether word `from` follows, with its colon, a label that opens a line or a sentence and says a person
 /// follows ("Name:", "Ansprechpartner:", "Contacto :", "Assignee:"): 2 where the label asks for a name, 1 where
 /// it asks for someone, 0 where there is none.
-int Tagger::afterPersonLabel(qsizetype from) const
+int PersonContexts::afterPersonLabel(qsizetype from) const
 {
     static const WordSet names = wordList(u"afterPersonLabel.names");
     static const WordSet labels = wordList(u"afterPersonLabel.labels");
@@ -568,18 +543,18 @@ int Tagger::afterPersonLabel(qsizetype from) const
     if (!opens || trim(gap) != u":") {
         return 0;
     }
-    return names.contains(key(label)) ? 2 : labels.contains(key(label)) ? 1 : 0;
+    return names.contains(m_reading.key(label)) ? 2 : labels.contains(m_reading.key(label)) ? 1 : 0;
 }
 
 /// The roles German names someone by before the surname ("Kollege Hagen", "Bürgermeisterin Brandt").
-const WordSet& Tagger::germanRoles()
+const WordSet& PersonContexts::germanRoles()
 {
     static const WordSet set = WordSet(wordList(u"germanRoles.set")).unite(germanKin());
     return set;
 }
 
 /// The relatives German names before their given name ("meine Schwester Hilke", "mein Sohn Jannik").
-const WordSet& Tagger::germanKin()
+const WordSet& PersonContexts::germanKin()
 {
     static const WordSet set = wordList(u"germanKin.set");
     return set;
@@ -587,81 +562,47 @@ const WordSet& Tagger::germanKin()
 
 /// "is out sick", "is out of office", "is out until Friday": word `k` says someone is not at work, where "is out
 /// now" is a release and "is out of stock" a product.
-bool Tagger::outOfWork(qsizetype k) const
+bool PersonContexts::outOfWork(qsizetype k) const
 {
     static const WordSet when = wordList(u"outOfWork.when");
-    if (k + 1 >= m_words.size() || m_words[k].capitalised || lower(m_words[k]) != u"out"
+    if (k + 1 >= m_words.size() || m_words[k].capitalised || m_reading.lower(m_words[k]) != u"out"
         || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_words[k + 1].capitalised) {
         return false;
     }
-    const WordKey& next = key(m_words[k + 1]);
+    const WordKey& next = m_reading.key(m_words[k + 1]);
     if (when.contains(next)) {
         return true;
     }
-    const qsizetype office = k + 2 < m_words.size() && lower(m_words[k + 2]) == u"the" ? k + 3 : k + 2;
-    return next.text == u"of" && office < m_words.size() && lower(m_words[office]) == u"office";
-}
-
-/// Whether a letter's sign-off of several words and its comma stand right before word `k`: "Bien à vous,", "Un
-/// saludo,", "Take care,", "Bis bald,".
-bool Tagger::afterSignOff(qsizetype k) const
-{
-    // A letter is signed off in its writer's language whatever a short text is taken for.
-    static const WordSet signOffs = wordList(u"afterSignOff.signOffs");
-    if (k >= 1 && commaBefore(k) && signOffs.contains(key(m_words[k - 1]))) {
-        return true;
-    }
-    if (k < 2 || !commaBefore(k)) {
-        return false;
-    }
-    const QStringView last = lower(m_words[k - 1]);
-    const QStringView before = lower(m_words[k - 2]);
-    // "Happy birthday, Covadonga!", "Feliz cumpleaños, Íñigo": wishes a name follows.
-    static const WordSet birthdays = wordList(u"afterSignOff.birthdays");
-    static const WordSet wishing = wordList(u"afterSignOff.wishing");
-    if (birthdays.contains(key(m_words[k - 1])) && wishing.contains(key(m_words[k - 2]))) {
-        return true;
-    }
-    // "Thanks a million, Bláthnaid", "Thank you so much, Efua", "Thanks again, Ros": thanks made stronger.
-    static const WordSet thanks = wordList(u"afterSignOff.thanks");
-    static const WordSet stronger = wordList(u"afterSignOff.stronger");
-    if (stronger.contains(key(m_words[k - 1])) && !departments().contains(key(m_words[k]))
-        && (thanks.contains(key(m_words[k - 2])) || (k >= 3 && thanks.contains(key(m_words[k - 3])))
-            || (k >= 4 && thanks.contains(key(m_words[k - 4])) && lower(m_words[k - 3]) == u"you"))) {
-        return true;
-    }
-    // "Thank you, Eithne Rudd": the thanks of a letter's last line, written out in full.
-    if (last == u"you" && before == u"thank" && !departments().contains(key(m_words[k]))) {
-        return true;
-    }
-    return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
-        || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
-        || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+    const qsizetype office = k + 2 < m_words.size() && m_reading.lower(m_words[k + 2]) == u"the" ? k + 3 : k + 2;
+    return next.text == u"of" && office < m_words.size() && m_reading.lower(m_words[office]) == u"office";
 }
 
 /// "Yannick et Aïcha", "Nkechi and Chiara": whether word `k` and a given name that is no word stand on either side
 /// of a conjunction (`after`: the given name comes first), with nothing capitalised after the pair.
-bool Tagger::listedWithSomeone(qsizetype k, bool after) const
+bool PersonContexts::listedWithSomeone(qsizetype k, bool after) const
 {
     static const WordSet conjunctions = wordList(u"listedWithSomeone.conjunctions");
     const qsizetype first = after ? k - 2 : k;
     if (first < 0 || first + 2 >= m_words.size() || m_words[first + 1].capitalised
-        || !conjunctions.contains(key(m_words[first + 1]))) {
+        || !conjunctions.contains(m_reading.key(m_words[first + 1]))) {
         return false;
     }
     const Word& w = m_words[k];
     const Word& someone = m_words[after ? k - 2 : k + 2];
-    return someone.capitalised && !someone.possessive && m_lexicon.given.contains(key(someone))
-        && !m_lexicon.givenWords.contains(key(someone)) && m_words[first + 1].start - m_words[first].writtenEnd == 1
+    return someone.capitalised && !someone.possessive && m_lexicon.given.contains(m_reading.key(someone))
+        && !m_lexicon.givenWords.contains(m_reading.key(someone))
+        && m_words[first + 1].start - m_words[first].writtenEnd == 1
         && m_words[first + 2].start - m_words[first + 1].writtenEnd == 1
-        && (first + 3 >= m_words.size() || !m_words[first + 3].capitalised) && !departments().contains(key(w))
-        && !m_lexicon.neverNames.contains(key(w)) && !hasAbstractEnding(w) && !pronouns().contains(key(w))
-        && !isCodeIdentifier(w) && !isAcronym(w) && !(m_language == english && lower(w).endsWith(u's'));
+        && (first + 3 >= m_words.size() || !m_words[first + 3].capitalised)
+        && !TextReading::departments().contains(m_reading.key(w)) && !m_lexicon.neverNames.contains(m_reading.key(w))
+        && !WordForms::hasAbstractEnding(w) && !PersonVerbs::pronouns().contains(m_reading.key(w))
+        && !m_lookAlikeProducts.isCodeIdentifier(w) && !TextReading::isAcronym(w)
+        && !(m_language == english && m_reading.lower(w).endsWith(u's'));
 }
 
 /// "ok thanks rory", "jess said she'd look": chat leaves names in lower case; a given name that is no word of any
 /// of the four languages is someone's after a greeting or thanks, or before what people say.
-bool Tagger::lowerCaseName(qsizetype k) const
+bool PersonContexts::lowerCaseName(qsizetype k) const
 {
     const Word& w = m_words[k];
     if (!m_profile->capitalsMarkNames || w.text.size() < 3 || !w.text[0].isLower()) {
@@ -669,9 +610,11 @@ bool Tagger::lowerCaseName(qsizetype k) const
     }
     static const WordSet greetings = wordList(u"lowerCaseName.greetings");
     static const WordSet saying = wordList(u"lowerCaseName.saying");
-    const bool greeted = k >= 1 && greetings.contains(key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
-    const bool says = k + 1 < m_words.size() && saying.contains(key(m_words[k + 1]))
-        && m_words[k + 1].start - w.writtenEnd == 1 && (k == 0 || closesClause(m_words[k - 1]) || w.sentenceStart);
+    const bool greeted
+        = k >= 1 && greetings.contains(m_reading.key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
+    const bool says = k + 1 < m_words.size() && saying.contains(m_reading.key(m_words[k + 1]))
+        && m_words[k + 1].start - w.writtenEnd == 1
+        && (k == 0 || m_reading.closesClause(m_words[k - 1]) || w.sentenceStart);
     // "review from @gosia": a chat's mention, in lower case as handles are written.
     const bool mentioned
         = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
@@ -682,22 +625,23 @@ bool Tagger::lowerCaseName(qsizetype k) const
     // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen
     // or digits.
     static const Endings teamEnds { u"ops"_qs, u"bot"_qs, u"team"_qs, u"admin"_qs, u"desk"_qs, u"help"_qs };
-    if (mentioned && noWords(k, k + 1) && !joinsTwoEnglishWords(w) && !teamEnds.any(lower(w))
+    if (mentioned && m_reading.noWords(k, k + 1) && !m_reading.joinsTwoEnglishWords(w)
+        && !teamEnds.any(m_reading.lower(w))
         && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); })
         && (w.writtenEnd >= m_text.size() || (m_text[w.writtenEnd] != u'-' && m_text[w.writtenEnd] != u'_'))) {
         return true;
     }
     // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
-    return m_lexicon.given.contains(key(w)) && !m_lexicon.givenWords.contains(key(w))
-        && (dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
+    return m_lexicon.given.contains(m_reading.key(w)) && !m_lexicon.givenWords.contains(m_reading.key(w))
+        && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
 }
 
 /// Whether word `k`, alone as a sentence after another that a full stop, an exclamation or a question mark closed,
 /// ends the text or its line, with at most a full stop or an exclamation mark after it.
-bool Tagger::signsOffText(qsizetype k) const
+bool PersonContexts::signsOffText(qsizetype k) const
 {
     const Word& w = m_words[k];
-    if (k == 0 || (k + 1 < m_words.size() && !opensTextLine(k + 1))) {
+    if (k == 0 || (k + 1 < m_words.size() && !m_reading.opensTextLine(k + 1))) {
         return false;
     }
     const qsizetype end = k + 1 < m_words.size() ? m_words[k + 1].start : m_text.size();
@@ -707,25 +651,25 @@ bool Tagger::signsOffText(qsizetype k) const
     }
     const QStringView before
         = trim(QStringView(m_text).sliced(m_words[k - 1].writtenEnd, w.start - m_words[k - 1].writtenEnd));
-    return !before.isEmpty() && QStringView(u".!?").contains(before.back()) && !opensTextLine(k);
+    return !before.isEmpty() && QStringView(u".!?").contains(before.back()) && !m_reading.opensTextLine(k);
 }
 
 /// Whether word `k` stands between a question's auxiliary and its verb: "Where did Zaid leave…?", "Has Tendai
 /// sent it?", with the auxiliary opening the sentence or after its question word, and a question mark closing it.
-bool Tagger::subjectOfQuestion(qsizetype k) const
+bool PersonContexts::subjectOfQuestion(qsizetype k) const
 {
     static const WordSet auxiliaries = wordList(u"subjectOfQuestion.auxiliaries");
     static const WordSet questions = wordList(u"subjectOfQuestion.questions");
     // What people do and programs do not: "Why does Zorblix crash?" asks about a program.
     static const WordSet acts = wordList(u"subjectOfQuestion.acts");
     if (k < 1 || k + 1 >= m_words.size() || m_words[k].start - m_words[k - 1].writtenEnd != 1
-        || !auxiliaries.contains(key(m_words[k - 1])) || !followedByVerbLike(k)
-        || !acts.contains(key(m_words[k + 1]))) {
+        || !auxiliaries.contains(m_reading.key(m_words[k - 1])) || !m_personVerbs.followedByVerbLike(k)
+        || !acts.contains(m_reading.key(m_words[k + 1]))) {
         return false;
     }
     const Word& auxiliary = m_words[k - 1];
     const bool opens = auxiliary.sentenceStart
-        || (k >= 2 && m_words[k - 2].sentenceStart && questions.contains(key(m_words[k - 2])));
+        || (k >= 2 && m_words[k - 2].sentenceStart && questions.contains(m_reading.key(m_words[k - 2])));
     if (!opens) {
         return false;
     }
@@ -734,7 +678,7 @@ bool Tagger::subjectOfQuestion(qsizetype k) const
         if (end < m_text.size() && m_text[end] == u'?') {
             return true;
         }
-        if (closesClause(m_words[at]) && m_text[end] != u',') {
+        if (m_reading.closesClause(m_words[at]) && m_text[end] != u',') {
             return false;
         }
     }
@@ -743,25 +687,26 @@ bool Tagger::subjectOfQuestion(qsizetype k) const
 
 /// Whether word `k` is joined by a conjunction to a given name that is no word, and a verb in the plural or one
 /// of what people do follows the two.
-bool Tagger::pairedWithSomeone(qsizetype k) const
+bool PersonContexts::pairedWithSomeone(qsizetype k) const
 {
     static const WordSet conjunctions = wordList(u"pairedWithSomeone.conjunctions");
     static const WordSet plurals = wordList(u"pairedWithSomeone.plurals");
-    if (k + 3 >= m_words.size() || m_words[k + 1].capitalised || !conjunctions.contains(key(m_words[k + 1]))
+    if (k + 3 >= m_words.size() || m_words[k + 1].capitalised || !conjunctions.contains(m_reading.key(m_words[k + 1]))
         || m_words[k + 1].start - m_words[k].writtenEnd != 1) {
         return false;
     }
     const Word& other = m_words[k + 2];
     return other.capitalised && !other.possessive && other.start - m_words[k + 1].writtenEnd == 1
-        && m_lexicon.given.contains(key(other)) && !m_lexicon.givenWords.contains(key(other))
-        && !m_lexicon.places.contains(key(other)) && (plurals.contains(lowerWordAt(k + 3)) || personalVerbAfter(k + 2));
+        && m_lexicon.given.contains(m_reading.key(other)) && !m_lexicon.givenWords.contains(m_reading.key(other))
+        && !m_lexicon.places.contains(m_reading.key(other))
+        && (plurals.contains(m_reading.lowerWordAt(k + 3)) || m_personVerbs.personalVerbAfter(k + 2));
 }
 
 /// Whether the words `from` to `to` stand alone on their line, right under a line that a sign-off ends ("Thanks!",
 /// "Regards,", "Un saludo").
 /// Whether the run from `from` to `to` ends the text, but for a message's kisses, after the stop that closes a
 /// sentence of at least three words.
-bool Tagger::signsAfterLastSentence(qsizetype from, qsizetype to) const
+bool PersonContexts::signsAfterLastSentence(qsizetype from, qsizetype to) const
 {
     if (from < 3 || !m_words[from].sentenceStart) {
         return false;
@@ -796,29 +741,31 @@ bool Tagger::signsAfterLastSentence(qsizetype from, qsizetype to) const
         && stop.front() != u'-' && stop.front() != u'\u2014' && stop.front() != u'\u2013';
 }
 
-bool Tagger::aloneAfterSignOff(qsizetype from, qsizetype to) const
+bool PersonContexts::aloneAfterSignOff(qsizetype from, qsizetype to) const
 {
-    if (from < 1 || !m_profile->greetings.contains(key(m_words[from - 1]))) {
+    if (from < 1 || !m_profile->greetings.contains(m_reading.key(m_words[from - 1]))) {
         return false;
     }
     const Word& before = m_words[from - 1];
     const QStringView gap = QStringView(m_text).sliced(before.writtenEnd, m_words[from].start - before.writtenEnd);
     const qsizetype after = m_words[to - 1].writtenEnd;
     const qsizetype lineEnd = to < m_words.size() ? m_words[to].start : m_text.size();
-    return gap.contains(u'\n') && trim(gap).size() <= 2 && m_profile->greetings.contains(key(before))
+    return gap.contains(u'\n') && trim(gap).size() <= 2 && m_profile->greetings.contains(m_reading.key(before))
         && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
-        && !pronouns().contains(key(m_words[from])) && !addressNouns().contains(key(m_words[from]))
-        && !namesATeam(from, to) && !isAcronym(m_words[from]);
+        && !PersonVerbs::pronouns().contains(m_reading.key(m_words[from]))
+        && !AddressRules::addressNouns().contains(m_reading.key(m_words[from])) && !m_reading.namesATeam(from, to)
+        && !TextReading::isAcronym(m_words[from]);
 }
 
 /// "Message from Caspian:", "Respuesta de Paco:", "Nachricht von Ole:": whether the words `from` to `to` say whose
 /// message the line opening with its noun quotes, with a colon after them.
-bool Tagger::messageFrom(qsizetype from, qsizetype to) const
+bool PersonContexts::messageFrom(qsizetype from, qsizetype to) const
 {
     static const WordSet messages = wordList(u"messageFrom.messages");
     static const WordSet fromWords = wordList(u"messageFrom.fromWords");
-    if (from < 2 || !fromWords.contains(key(m_words[from - 1])) || !messages.contains(key(m_words[from - 2]))
-        || !(m_words[from - 2].sentenceStart || opensLine(from - 2))) {
+    if (from < 2 || !fromWords.contains(m_reading.key(m_words[from - 1]))
+        || !messages.contains(m_reading.key(m_words[from - 2]))
+        || !(m_words[from - 2].sentenceStart || m_reading.opensLine(from - 2))) {
         return false;
     }
     const qsizetype after = m_words[to - 1].writtenEnd;
@@ -829,7 +776,7 @@ bool Tagger::messageFrom(qsizetype from, qsizetype to) const
 /// "— Ottavio Bianchi-Raines, Head of Sales", "… me la cambiaron. — Maite S.": whether the words `from` to `to`
 /// sign a line or a quotation after a dash that opens the line or follows a sentence's end, and a comma or the
 /// line's end follows them.
-bool Tagger::signsAfterDash(qsizetype from, qsizetype to) const
+bool PersonContexts::signsAfterDash(qsizetype from, qsizetype to) const
 {
     const qsizetype start = m_words[from].start;
     qsizetype k = start - 1;
@@ -848,17 +795,18 @@ bool Tagger::signsAfterDash(qsizetype from, qsizetype to) const
     }
     const qsizetype after = m_words[to - 1].writtenEnd;
     // "— Aiyana at Tidewater": the writer and the firm they answer for.
-    const bool atFirm = to + 1 < m_words.size() && lower(m_words[to]) == u"at" && m_words[to + 1].capitalised
+    const bool atFirm = to + 1 < m_words.size() && m_reading.lower(m_words[to]) == u"at" && m_words[to + 1].capitalised
         && m_words[to].start == after + 1 && m_words[to + 1].start == m_words[to].writtenEnd + 1;
     return after >= m_text.size() || m_text[after] == u',' || m_text[after] == u'\n'
         || (m_text[after] == u'.' && after + 1 >= m_text.size()) || atFirm;
 }
 
 /// Whether word `k` signs a line that a greeting or thanks opens: it follows a comma and ends the line.
-bool Tagger::signsOffLine(qsizetype k) const
+bool PersonContexts::signsOffLine(qsizetype k) const
 {
     const Word& w = m_words[k];
-    if (k < 2 || !commaBefore(k) || pronouns().contains(key(w)) || addressNouns().contains(key(w)) || isAcronym(w)) {
+    if (k < 2 || !m_reading.commaBefore(k) || PersonVerbs::pronouns().contains(m_reading.key(w))
+        || AddressRules::addressNouns().contains(m_reading.key(w)) || TextReading::isAcronym(w)) {
         return false;
     }
     const qsizetype after = w.writtenEnd;
@@ -870,16 +818,16 @@ bool Tagger::signsOffLine(qsizetype k) const
     for (qsizetype b = k - 1; b >= 0 && b >= k - 10; --b) {
         const qsizetype start = b > 0 ? m_words[b - 1].writtenEnd : 0;
         if (b == 0 || QStringView(m_text).sliced(start, m_words[b].start - start).contains(u'\n')) {
-            return m_profile->greetings.contains(key(m_words[b]));
+            return m_profile->greetings.contains(m_reading.key(m_words[b]));
         }
     }
     return false;
 }
 
 /// "Sven-Ole", "Anna-Lena", "Jean-Baptiste": two given names joined by a hyphen, which the lists hold apart.
-bool Tagger::hyphenatedGiven(const Word& w) const
+bool PersonContexts::hyphenatedGiven(const Word& w) const
 {
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     const qsizetype hyphen = indexOfChar(word, u'-');
     return hyphen > 1 && hyphen + 2 < word.size() && m_lexicon.given.contains(wordKey(word.left(hyphen)))
         && m_lexicon.given.contains(wordKey(word.mid(hyphen + 1)));
@@ -887,61 +835,47 @@ bool Tagger::hyphenatedGiven(const Word& w) const
 
 /// Whether word `k` is one of the commonest Vietnamese family names and the next is the middle name "Thi" or "Van",
 /// written with their accents or without: the order of a Vietnamese name, which no other name has.
-bool Tagger::vietnameseOrder(qsizetype k) const
+bool PersonContexts::vietnameseOrder(qsizetype k) const
 {
     // "Le", "Do", "Ho" and "Ly" only with their accents: without, they are words of French and English too ("Le
     // Van Gogh du musée").
     static const WordSet families = wordList(u"vietnameseOrder.families");
     static const WordSet middles = wordList(u"vietnameseOrder.middles");
     return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised && m_words[k + 2].capitalised
-        && families.contains(key(m_words[k])) && middles.contains(key(m_words[k + 1]))
+        && families.contains(m_reading.key(m_words[k])) && middles.contains(m_reading.key(m_words[k + 1]))
         && m_words[k + 1].start - m_words[k].writtenEnd == 1 && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1;
-}
-
-/// "al-Hashimi", "el-Sayed", "ud-Din": a surname written with the Arabic article in lower case and its hyphen,
-/// which goes on the name before it as a particle does.
-bool Tagger::arabicArticleSurname(const Word& w)
-{
-    static const std::array<QStringView, 12> articles
-        = { u"al-", u"el-", u"ul-", u"ud-", u"ad-", u"ar-", u"as-", u"ash-", u"at-", u"az-", u"an-", u"adh-" };
-    // Every run's next word is asked this: the article's first letter turns nearly all of them away at once.
-    if (w.text.size() < 5 || (w.text[0] != u'a' && w.text[0] != u'e' && w.text[0] != u'u')) {
-        return false;
-    }
-    return std::any_of(articles.begin(), articles.end(), [&w](QStringView article) {
-        return w.text.size() > article.size() + 2 && w.text.startsWith(article) && w.text[article.size()].isUpper()
-            && w.text[article.size() + 1].isLower();
-    });
 }
 
 /// Whether word `k` follows a person found just before it and a conjunction ("Kasia or Wojtek"), or a comma where
 /// the list goes on after it ("Dagny, Torvald, Ingrid"); "Hi Anna, Quorbix is down" is no list.
-bool Tagger::listedAfterPerson(qsizetype k, const QList<NameToken>& out) const
+bool PersonContexts::listedAfterPerson(qsizetype k, const QList<NameToken>& out) const
 {
     if (k < 1 || out.isEmpty() || out.last().hypotheses.isEmpty()
         || out.last().hypotheses.first().tag != NameTag::personalName) {
         return false;
     }
-    if (k >= 2 && !m_words[k - 1].capitalised && orWords().contains(key(m_words[k - 1]))) {
+    if (k >= 2 && !m_words[k - 1].capitalised && TextReading::orWords().contains(m_reading.key(m_words[k - 1]))) {
         return out.last().end == m_words[k - 2].end;
     }
     const Word& w = m_words[k];
     const Word& before = m_words[k - 1];
-    if (out.last().end != before.end || !commaBefore(k)) {
+    if (out.last().end != before.end || !m_reading.commaBefore(k)) {
         return false;
     }
     const qsizetype after = w.writtenEnd;
     return after >= m_text.size() || m_text[after] == u',' || m_text[after] == u'\n' || m_text[after] == u';'
         || (after + 1 < m_text.size() && m_text[after] == u' ' && m_text[after + 1] == u'(')
-        || (k + 1 < m_words.size() && !m_words[k + 1].capitalised && orWords().contains(key(m_words[k + 1])));
+        || (k + 1 < m_words.size() && !m_words[k + 1].capitalised
+            && TextReading::orWords().contains(m_reading.key(m_words[k + 1])));
 }
 
 /// Whether word `k` opens a clause after a comma, before a verb, in a list of clauses whose one before it was
 /// opened by the person found last, also before a verb: "Harriet opened the meeting, Obi presented the figures".
-bool Tagger::clauseLikeThePersonsBefore(qsizetype k, const QList<NameToken>& out) const
+bool PersonContexts::clauseLikeThePersonsBefore(qsizetype k, const QList<NameToken>& out) const
 {
     if (k < 3 || out.isEmpty() || out.last().hypotheses.isEmpty()
-        || out.last().hypotheses.first().tag != NameTag::personalName || !commaBefore(k) || !followedByVerbLike(k)) {
+        || out.last().hypotheses.first().tag != NameTag::personalName || !m_reading.commaBefore(k)
+        || !m_personVerbs.followedByVerbLike(k)) {
         return false;
     }
     // Back to the person: the words of the clause before are lower case, at most six of them.
@@ -950,7 +884,7 @@ bool Tagger::clauseLikeThePersonsBefore(qsizetype k, const QList<NameToken>& out
         --at;
     }
     const Word& someone = m_words[at];
-    if (someone.end != out.last().end || !followedByVerbLike(at) || k - at < 3) {
+    if (someone.end != out.last().end || !m_personVerbs.followedByVerbLike(at) || k - at < 3) {
         return false;
     }
     // The person opens the clause before: a sentence, a line, a colon or another comma stands before it.
@@ -965,29 +899,29 @@ bool Tagger::clauseLikeThePersonsBefore(qsizetype k, const QList<NameToken>& out
 /// Whether "from" and where people are from follow word `k`: a firm whose name ends in a word that closes firms'
 /// names, the flat upstairs or next door, or a team or an office of ours ("from our Talent team", "from the
 /// Leeds office").
-bool Tagger::fromWhereSomeoneIs(qsizetype k) const
+bool PersonContexts::fromWhereSomeoneIs(qsizetype k) const
 {
-    if (fromAFirm(k)) {
+    if (m_organisationCues.fromAFirm(k)) {
         return true;
     }
-    if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || lower(m_words[k + 1]) != u"from"
+    if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || m_reading.lower(m_words[k + 1]) != u"from"
         || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
         return false;
     }
     static const WordSet nearby = wordList(u"fromWhereSomeoneIs.nearby");
-    if (!m_words[k + 2].capitalised && nearby.contains(key(m_words[k + 2]))) {
+    if (!m_words[k + 2].capitalised && nearby.contains(m_reading.key(m_words[k + 2]))) {
         return true;
     }
     static const WordSet owners = wordList(u"fromWhereSomeoneIs.owners");
     static const WordSet groups = wordList(u"fromWhereSomeoneIs.groups");
-    if (m_words[k + 2].capitalised || !owners.contains(key(m_words[k + 2]))) {
+    if (m_words[k + 2].capitalised || !owners.contains(m_reading.key(m_words[k + 2]))) {
         return false;
     }
     for (qsizetype at = k + 3; at < m_words.size() && at <= k + 5; ++at) {
         if (!joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
             return false;
         }
-        if (!m_words[at].capitalised && groups.contains(key(m_words[at]))) {
+        if (!m_words[at].capitalised && groups.contains(m_reading.key(m_words[at]))) {
             return at > k + 3;
         }
     }
@@ -997,15 +931,17 @@ bool Tagger::fromWhereSomeoneIs(qsizetype k) const
 /// "Earl Grey", "May Day", "Autumn Mixer", "Joy Division": in English a given name that is also a word, before a
 /// common word no list knows as a surname, names a drink, a day, an event or a band; someone greeted, cued or
 /// saying something by such a name stays someone ("Hi Rose Garden", "ask Amber Field", "Hope Morning said").
-bool Tagger::givenWordBeforeCommonWord(qsizetype from, qsizetype to, bool greeted) const
+bool PersonContexts::givenWordBeforeCommonWord(qsizetype from, qsizetype to, bool greeted) const
 {
-    if (to - from != 2 || m_language != english || greeted || !m_lexicon.givenWords.contains(key(m_words[from]))
-        || !(dictionarySpellings(m_words[from]) & englishWord) || !commonWordsOnly(to - 1, to)
+    if (to - from != 2 || m_language != english || greeted
+        || !m_lexicon.givenWords.contains(m_reading.key(m_words[from]))
+        || !(m_reading.dictionarySpellings(m_words[from]) & englishWord) || !m_reading.commonWordsOnly(to - 1, to)
         || m_words[to - 1].possessive) {
         return false;
     }
-    const bool cued = from > 0 && m_profile->personCues.contains(key(m_words[from - 1]));
-    return !cued && !followedBySayingVerb(to - 1) && !followedByPersonVerb(to - 1) && !followedByModal(to - 1);
+    const bool cued = from > 0 && m_profile->personCues.contains(m_reading.key(m_words[from - 1]));
+    return !cued && !m_personVerbs.followedBySayingVerb(to - 1) && !m_personVerbs.followedByPersonVerb(to - 1)
+        && !m_personVerbs.followedByModal(to - 1);
 }
 
 /// "Grace Kim from Stripe joined the call", "Dev from Brightwater asked": right after someone's name, "from" says
@@ -1013,10 +949,10 @@ bool Tagger::givenWordBeforeCommonWord(qsizetype from, qsizetype to, bool greete
 /// like one ("from Kettlewick"). 1 for a firm, -1 for a team named with common words, a plural, a gerund or
 /// several of them ("from Planning", "from Customer Services"), which is neither a firm nor a town, and 0 where
 /// the words after "from" are none of these or follow no one.
-int Tagger::personIsFrom(qsizetype from, qsizetype to, const QList<NameToken>& out) const
+int PersonContexts::personIsFrom(qsizetype from, qsizetype to, const QList<NameToken>& out) const
 {
     if (m_language != english || from < 2 || to - from > 3 || out.isEmpty() || m_words[from - 1].capitalised
-        || lower(m_words[from - 1]) != u"from" || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
+        || m_reading.lower(m_words[from - 1]) != u"from" || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
         return 0;
     }
     const NameToken& before = out.last();
@@ -1027,30 +963,34 @@ int Tagger::personIsFrom(qsizetype from, qsizetype to, const QList<NameToken>& o
     const Lexicon& l = m_lexicon;
     const Word& first = m_words[from];
     const Word& last = m_words[to - 1];
-    const Phrase joined = phrase(from, to);
-    if (first.possessive || last.possessive || isStop(first) || l.places.contains(joined)
-        || l.worldPlaces.contains(joined) || l.given.contains(key(first)) || departments().contains(key(first))
-        || l.neverNames.contains(key(first)) || namesATeam(from, to)) {
+    const Phrase joined = m_reading.phrase(from, to);
+    if (first.possessive || last.possessive || m_reading.isStop(first) || l.places.contains(joined)
+        || l.worldPlaces.contains(joined) || l.given.contains(m_reading.key(first))
+        || TextReading::departments().contains(m_reading.key(first)) || l.neverNames.contains(m_reading.key(first))
+        || m_reading.namesATeam(from, to)) {
         return 0;
     }
     for (qsizetype k = from; k < to; ++k) {
-        const WordKey& word = key(m_words[k]);
+        const WordKey& word = m_reading.key(m_words[k]);
         if ((l.given.contains(word) || l.places.contains(word)) && !l.organizations.contains(word)) {
             return 0;
         }
     }
-    if (commonWordsOnly(from, to)) {
-        return to - from == 1 && !lower(first).endsWith(u"ing") && !looksLikeCommonNoun(last)
-                && !hasAbstractEnding(last)
+    if (m_reading.commonWordsOnly(from, to)) {
+        return to - from == 1 && !m_reading.lower(first).endsWith(u"ing") && !m_wordForms.looksLikeCommonNoun(last)
+                && !WordForms::hasAbstractEnding(last)
             ? 1
             : -1;
     }
-    return hasEnglishTownEnding(last) || hasAbstractEnding(last) || looksLikeCommonNoun(last) ? 0 : 1;
+    return TextReading::hasEnglishTownEnding(last) || WordForms::hasAbstractEnding(last)
+            || m_wordForms.looksLikeCommonNoun(last)
+        ? 0
+        : 1;
 }
 
 /// Whether a short bracket of capitalised words follows word `k` and closes its line: a signature's role,
 /// "(Support Engineer)", "(Head of Sales)".
-bool Tagger::roleInBracketsCloses(qsizetype k) const
+bool PersonContexts::roleInBracketsCloses(qsizetype k) const
 {
     const qsizetype open = m_words[k].writtenEnd;
     if (open + 2 >= m_text.size() || m_text[open] != u' ' || m_text[open + 1] != u'(' || !m_text[open + 2].isUpper()) {

@@ -1,15 +1,22 @@
-#include "detector/Tagger.h"
+#include "detector/PersonRules.h"
+#include "detector/AddressRules.h"
+#include "detector/OrganisationCues.h"
+#include "detector/OrganisationRules.h"
+#include "detector/OrganisationsByKind.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
+#include "detector/PlaceCues.h"
+#include "detector/WordForms.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// "a nombre de Pepa Micó", "au nom de Lucie Fabre", "in the name of Tom Reyes": an account, a booking or a
 /// deposit is held in someone's name, given in full to close the clause; a firm holds one too, but by a name with
 /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words. Post sent "c/o"
 /// or "care of" someone is held in their name the same way ("to Kofi Mensah, c/o Nuala Breen, 4 Quay Street").
-void Tagger::addAccountHolders(QList<NameToken>& out) const
+void PersonRules::addAccountHolders(QList<NameToken>& out) const
 {
     // Only these languages' cues name a holder: a text in another is not walked.
     if (m_language != english && m_language != spanish && m_language != french) {
@@ -17,7 +24,7 @@ void Tagger::addAccountHolders(QList<NameToken>& out) const
     }
     const Lexicon& l = m_lexicon;
     QList<NameToken> holders;
-    for (qsizetype k = nextCapital(1); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         // Only a capitalised word is a holder: the cues before it are asked of no other.
         if (!m_words[k].capitalised) {
             continue;
@@ -26,35 +33,38 @@ void Tagger::addAccountHolders(QList<NameToken>& out) const
         const QStringView before = QStringView(m_text).first(m_words[k].start);
         const bool inCareOf = m_language == english && !of.capitalised
             && ((before.endsWith(u"c/o ") && (before.size() == 4 || !before[before.size() - 5].isLetterOrNumber()))
-                || (lower(of) == u"of" && k >= 2 && lower(m_words[k - 2]) == u"care" && !m_words[k - 2].capitalised
-                    && m_words[k].start == of.writtenEnd + 1));
+                || (m_reading.lower(of) == u"of" && k >= 2 && m_reading.lower(m_words[k - 2]) == u"care"
+                    && !m_words[k - 2].capitalised && m_words[k].start == of.writtenEnd + 1));
         if (k < 2 && !inCareOf) {
             continue;
         }
         const Word& name = m_words[std::max<qsizetype>(k - 2, 0)];
         const bool cue = inCareOf
             || (!of.capitalised && !name.capitalised
-                && ((m_language == spanish && lower(of) == u"de" && lower(name) == u"nombre" && k >= 3
-                        && lower(m_words[k - 3]) == u"a")
-                    || (m_language == french && lower(of) == u"de" && lower(name) == u"nom" && k >= 3
-                        && lower(m_words[k - 3]) == u"au")
-                    || (m_language == english && lower(of) == u"of" && lower(name) == u"name" && k >= 4
-                        && lower(m_words[k - 3]) == u"the" && lower(m_words[k - 4]) == u"in")));
+                && ((m_language == spanish && m_reading.lower(of) == u"de" && m_reading.lower(name) == u"nombre"
+                        && k >= 3 && m_reading.lower(m_words[k - 3]) == u"a")
+                    || (m_language == french && m_reading.lower(of) == u"de" && m_reading.lower(name) == u"nom"
+                        && k >= 3 && m_reading.lower(m_words[k - 3]) == u"au")
+                    || (m_language == english && m_reading.lower(of) == u"of" && m_reading.lower(name) == u"name"
+                        && k >= 4 && m_reading.lower(m_words[k - 3]) == u"the"
+                        && m_reading.lower(m_words[k - 4]) == u"in")));
         if (!cue || !m_words[k].capitalised || (!inCareOf && m_words[k].start != of.writtenEnd + 1)) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && e - k < 4 && continues(e)) {
+        while (e < m_words.size() && e - k < 4 && m_reading.continues(e)) {
             ++e;
         }
         const qsizetype after = m_words[e - 1].writtenEnd;
         const bool closes = after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u','
             || m_text[after] == u';' || m_text[after] == u'\n';
-        const bool firmsWords = std::any_of(m_words.begin() + k, m_words.begin() + e,
-            [this](const Word& w) { return isSuffix(w) || isHeadWord(w) || isTitle(w) || w.possessive; });
-        if (e - k < 2 || e - k > 3 || !closes || firmsWords || l.places.contains(phrase(k, e))
-            || l.organizations.contains(phrase(k, e))
-            || !(l.given.contains(key(m_words[k])) || l.family.contains(key(m_words[e - 1])) || noWords(k + 1, e))) {
+        const bool firmsWords = std::any_of(m_words.begin() + k, m_words.begin() + e, [this](const Word& w) {
+            return m_reading.isSuffix(w) || m_reading.isHeadWord(w) || m_reading.isTitle(w) || w.possessive;
+        });
+        if (e - k < 2 || e - k > 3 || !closes || firmsWords || l.places.contains(m_reading.phrase(k, e))
+            || l.organizations.contains(m_reading.phrase(k, e))
+            || !(l.given.contains(m_reading.key(m_words[k])) || l.family.contains(m_reading.key(m_words[e - 1]))
+                || m_reading.noWords(k + 1, e))) {
             continue;
         }
         holders.append({ m_words[k].start, m_words[e - 1].end, { { NameTag::personalName, 0.8 } } });
@@ -76,7 +86,7 @@ void Tagger::addAccountHolders(QList<NameToken>& out) const
 /// the barber's?" singles out one of two people by where they are from; German speech that puts the article before
 /// a first name ("die Anna", "der Jonas") and a family named by its plural ("the Smiths", "les Martin") are left
 /// alone.
-void Tagger::dropPeopleAfterAnArticle(QList<NameToken>& out) const
+void PersonRules::dropPeopleAfterAnArticle(QList<NameToken>& out) const
 {
     static const WordSet articles = wordList(u"dropPeopleAfterAnArticle.articles");
     static const WordSet singlingOut = wordList(u"dropPeopleAfterAnArticle.singlingOut");
@@ -85,53 +95,54 @@ void Tagger::dropPeopleAfterAnArticle(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
             return false;
         }
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
-        if (from < 1 || from >= m_words.size() || m_words[from].start != t.start || isTitle(m_words[from])) {
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
+        if (from < 1 || from >= m_words.size() || m_words[from].start != t.start || m_reading.isTitle(m_words[from])) {
             return false;
         }
         const Word& article = m_words[from - 1];
-        if ((article.capitalised && !article.sentenceStart) || !articles.contains(key(article))
+        if ((article.capitalised && !article.sentenceStart) || !articles.contains(m_reading.key(article))
             || article.writtenEnd + 1 != t.start) {
             return false;
         }
         // "the Grace Kelly biography", "the Agatha Christie novels": what the article counts is about someone or
         // by them, who keeps the name; "the Lily Rose print" is a print's.
         const bool qualifies = m_language == english && to < m_words.size() && !m_words[to].capitalised
-            && m_words[to].start == m_words[to - 1].writtenEnd + 1 && aboutSomeone.contains(key(m_words[to]));
+            && m_words[to].start == m_words[to - 1].writtenEnd + 1 && aboutSomeone.contains(m_reading.key(m_words[to]));
         // "the Ashby Smiths moved away": a family by its plural.
-        const QStringView last = lower(m_words[to - 1]);
+        const QStringView last = m_reading.lower(m_words[to - 1]);
         const QString singular = last.endsWith(u's') ? last.chopped(1).toString() : QString();
         const bool family = !singular.isEmpty() && m_lexicon.family.contains(wordKey(singular));
         return !qualifies && !family
-            && !(to < m_words.size() && !m_words[to].capitalised && singlingOut.contains(key(m_words[to])));
+            && !(to < m_words.size() && !m_words[to].capitalised && singlingOut.contains(m_reading.key(m_words[to])));
     });
 }
 
 /// "Nahbus Live", "Tisséo Mobile", "Parkwise Online": a name closed by the word a service's app or site takes
 /// is the service's; no surname is "Live" or "Online", so it is no one's name.
-void Tagger::dropPeopleNamedLikeServices(QList<NameToken>& out) const
+void PersonRules::dropPeopleNamedLikeServices(QList<NameToken>& out) const
 {
     static const WordSet serviceTails = wordList(u"dropPeopleNamedLikeServices.serviceTails");
     out.removeIf([&](const NameToken& t) {
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName && to - from >= 2
-            && to <= m_words.size() && m_words[to - 1].end == t.end && serviceTails.contains(key(m_words[to - 1]))
-            && !m_lexicon.family.contains(key(m_words[to - 1]));
+            && to <= m_words.size() && m_words[to - 1].end == t.end
+            && serviceTails.contains(m_reading.key(m_words[to - 1]))
+            && !m_lexicon.family.contains(m_reading.key(m_words[to - 1]));
     });
 }
 
 /// "D. Teodoro Bielsa", "Dª Remedios Vallejo": Spanish abbreviates "don" and "doña" to a capital, which reads as
 /// an initial; before a given name it is the courtesy title, no part of the name ("José D. Martínez" keeps its
 /// middle initial).
-void Tagger::dropSpanishCourtesyInitials(QList<NameToken>& out) const
+void PersonRules::dropSpanishCourtesyInitials(QList<NameToken>& out) const
 {
     if (m_language != spanish) {
         return;
     }
     for (NameToken& t : out) {
-        const qsizetype k = wordAt(t.start);
+        const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName || k + 1 >= m_words.size()
             || m_words[k].start != t.start || m_words[k + 1].end > t.end) {
             continue;
@@ -139,7 +150,7 @@ void Tagger::dropSpanishCourtesyInitials(QList<NameToken>& out) const
         const QStringView title = m_words[k].text;
         const Word& name = m_words[k + 1];
         if ((title == u"D." || title == u"Dª" || title == u"Dña") && name.capitalised
-            && m_lexicon.given.contains(key(name))) {
+            && m_lexicon.given.contains(m_reading.key(name))) {
             t.start = name.start;
         }
     }
@@ -147,14 +158,14 @@ void Tagger::dropSpanishCourtesyInitials(QList<NameToken>& out) const
 
 /// "Dao Thi Lan", "Lam Van Phuc": a person found from the middle name on takes the Vietnamese family name before
 /// it, which a run read alone may leave aside as a sentence's first word or a word of no list.
-void Tagger::joinVietnameseFamilies(QList<NameToken>& out) const
+void PersonRules::joinVietnameseFamilies(QList<NameToken>& out) const
 {
     for (qsizetype t = 0; t < out.size(); ++t) {
         if (out[t].hypotheses.isEmpty() || out[t].hypotheses.first().tag != NameTag::personalName) {
             continue;
         }
-        const qsizetype k = wordAt(out[t].start);
-        if (k < 1 || k >= m_words.size() || !vietnameseOrder(k - 1)) {
+        const qsizetype k = m_reading.wordAt(out[t].start);
+        if (k < 1 || k >= m_words.size() || !m_personContexts.vietnameseOrder(k - 1)) {
             continue;
         }
         const qsizetype familyStart = m_words[k - 1].start;
@@ -172,7 +183,7 @@ void Tagger::joinVietnameseFamilies(QList<NameToken>& out) const
 /// "Montserrat Vilaró i Casals", "Jordi Puigvert i Soler": a Catalan name joins its two surnames with "i", which
 /// is no word of Spanish; the second surname is the full name's too. Only after someone's given name and surname,
 /// and before a word that opens no name of its own after it.
-void Tagger::joinCatalanSurnames(QList<NameToken>& out) const
+void PersonRules::joinCatalanSurnames(QList<NameToken>& out) const
 {
     if (m_language != spanish) {
         return;
@@ -182,8 +193,8 @@ void Tagger::joinCatalanSurnames(QList<NameToken>& out) const
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
             continue;
         }
-        const qsizetype from = wordAt(t.start);
-        const qsizetype to = wordAt(t.end);
+        const qsizetype from = m_reading.wordAt(t.start);
+        const qsizetype to = m_reading.wordAt(t.end);
         if (to - from < 2 || to + 1 >= m_words.size() || m_words[to - 1].end != t.end) {
             continue;
         }
@@ -192,7 +203,8 @@ void Tagger::joinCatalanSurnames(QList<NameToken>& out) const
         const bool spaced = joiner.start == t.end + 1 && m_text[t.end] == u' ' && surname.start == joiner.writtenEnd + 1
             && m_text[joiner.writtenEnd] == u' ';
         if (!spaced || joiner.capitalised || joiner.text != u"i" || !surname.capitalised || surname.possessive
-            || isStop(surname) || l.organizations.contains(key(surname)) || isSuffix(surname)
+            || m_reading.isStop(surname) || l.organizations.contains(m_reading.key(surname))
+            || m_reading.isSuffix(surname)
             || (to + 2 < m_words.size() && m_words[to + 2].capitalised
                 && joinable(m_text, surname.writtenEnd, m_words[to + 2].start))) {
             continue;
@@ -205,12 +217,12 @@ void Tagger::joinCatalanSurnames(QList<NameToken>& out) const
 /// says whose son or daughter, and its own capital may follow an "h" or an "n" the particle puts before a vowel
 /// ("hAodha"), which no word of the languages read does; particle and surname are one person's, with the given
 /// name before them, where a word that opens the sentence is no given name ("Hi Ó Cuinn").
-void Tagger::joinIrishSurnames(QList<NameToken>& out) const
+void PersonRules::joinIrishSurnames(QList<NameToken>& out) const
 {
     // Asked of every word of the text: a set of the particles, not their list.
     static const WordSet particles = [] {
         WordSet s;
-        for (const QString& particle : irishParticles()) {
+        for (const QString& particle : TextReading::irishParticles()) {
             s.insert(particle);
         }
         return s;
@@ -219,7 +231,7 @@ void Tagger::joinIrishSurnames(QList<NameToken>& out) const
     // told apart without hashing them.
     static const std::pair<QString, qsizetype> shape = [] {
         std::pair<QString, qsizetype> firsts { QString(), 0 };
-        for (const QString& particle : irishParticles()) {
+        for (const QString& particle : TextReading::irishParticles()) {
             if (!firsts.first.contains(particle.front())) {
                 firsts.first += particle.front();
             }
@@ -239,11 +251,12 @@ void Tagger::joinIrishSurnames(QList<NameToken>& out) const
         const QStringView text = w.text;
         const bool prefixed = text.size() >= 3 && (text.front() == u'h' || text.front() == u'n') && text[1].isUpper()
             && std::all_of(text.begin() + 2, text.end(), [](QChar c) { return c.isLower(); });
-        return (w.capitalised && !isAcronym(w) && !isStop(w) && !isSuffix(w)) || prefixed;
+        return (w.capitalised && !TextReading::isAcronym(w) && !m_reading.isStop(w) && !m_reading.isSuffix(w))
+            || prefixed;
     };
     QList<NameToken> joined;
     // Every particle opens with a capital, so only the capitalised words are asked.
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& particle = m_words[k];
         const Word& surname = m_words[k + 1];
         if (!mayBeParticle(particle.text) || surname.start != particle.writtenEnd + 1
@@ -254,9 +267,10 @@ void Tagger::joinIrishSurnames(QList<NameToken>& out) const
         if (k > 0) {
             const Word& given = m_words[k - 1];
             if (given.capitalised && !given.possessive && !given.initial && given.writtenEnd + 1 == particle.start
-                && m_text[given.writtenEnd] == u' ' && !isTitle(given) && !isStop(given) && !isAcronym(given)
-                && !m_profile->greetings.contains(key(given))
-                && !(given.sentenceStart && !m_lexicon.given.contains(key(given)) && !noWords(k - 1, k))) {
+                && m_text[given.writtenEnd] == u' ' && !m_reading.isTitle(given) && !m_reading.isStop(given)
+                && !TextReading::isAcronym(given) && !m_profile->greetings.contains(m_reading.key(given))
+                && !(given.sentenceStart && !m_lexicon.given.contains(m_reading.key(given))
+                    && !m_reading.noWords(k - 1, k))) {
                 start = given.start;
             }
         }
@@ -278,7 +292,7 @@ void Tagger::joinIrishSurnames(QList<NameToken>& out) const
 /// holds, found once as someone's, is theirs elsewhere in the text too. After an article the name is a thing's
 /// ("hi Dev, the Dev environment is down"), and a word the dictionaries hold keeps its other reading where a
 /// sentence starts with it ("Will you…").
-void Tagger::addPeopleNamedInFull(QList<NameToken>& out) const
+void PersonRules::addPeopleNamedInFull(QList<NameToken>& out) const
 {
     WordSet names;
     // The surnames of the names read in full, given name first.
@@ -297,19 +311,20 @@ void Tagger::addPeopleNamedInFull(QList<NameToken>& out) const
             ++last;
         }
         const auto add = [&](const Word& word) {
-            if (word.capitalised && !word.initial && word.text.size() >= 3 && !isStop(word) && !isTitle(word)
-                && !isAcronym(word) && !m_profile->greetings.contains(key(word))) {
-                names.insert(lower(word).toString());
+            if (word.capitalised && !word.initial && word.text.size() >= 3 && !m_reading.isStop(word)
+                && !m_reading.isTitle(word) && !TextReading::isAcronym(word)
+                && !m_profile->greetings.contains(m_reading.key(word))) {
+                names.insert(m_reading.lower(word).toString());
                 any = true;
             }
         };
         if (last - w >= 2) {
             add(m_words[w]);
             add(m_words[last - 1]);
-            if (!isTitle(m_words[w])) {
-                surnames.insert(lower(m_words[last - 1]).toString());
+            if (!m_reading.isTitle(m_words[w])) {
+                surnames.insert(m_reading.lower(m_words[last - 1]).toString());
             }
-        } else if (last - w == 1 && noWords(w, w + 1)) {
+        } else if (last - w == 1 && m_reading.noWords(w, w + 1)) {
             add(m_words[w]);
         }
     }
@@ -318,9 +333,9 @@ void Tagger::addPeopleNamedInFull(QList<NameToken>& out) const
     }
     QList<NameToken> more;
     qsizetype at = 0;
-    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& word = m_words[k];
-        if (!word.capitalised || !names.contains(key(word))) {
+        if (!word.capitalised || !names.contains(m_reading.key(word))) {
             continue;
         }
         while (at < out.size() && out[at].end <= word.start) {
@@ -332,15 +347,15 @@ void Tagger::addPeopleNamedInFull(QList<NameToken>& out) const
         // "Margaret Guess … Ms Guess": a title before the surname of a full name met again is no other name beside
         // it; "Mrs Pettigrew cakes" after "Mrs Pettigrew baked them" stays the maker's, whose name was not read in
         // full.
-        const bool beside = (k > 0 && m_words[k - 1].capitalised && continues(k)
-                                && !(isTitle(m_words[k - 1]) && surnames.contains(key(word))))
-            || (k + 1 < m_words.size() && continues(k + 1));
+        const bool beside = (k > 0 && m_words[k - 1].capitalised && m_reading.continues(k)
+                                && !(m_reading.isTitle(m_words[k - 1]) && surnames.contains(m_reading.key(word))))
+            || (k + 1 < m_words.size() && m_reading.continues(k + 1));
         // "Roscón de Reyes", "the Duke of Wellington": after a particle the word ends another name.
-        const bool wordReading
-            = (k > 0
-                  && (m_profile->determiners.contains(key(m_words[k - 1]))
-                      || (!m_words[k - 1].capitalised && m_profile->connectors.contains(key(m_words[k - 1])))))
-            || (word.sentenceStart && !noWords(k, k + 1));
+        const bool wordReading = (k > 0
+                                     && (m_profile->determiners.contains(m_reading.key(m_words[k - 1]))
+                                         || (!m_words[k - 1].capitalised
+                                             && m_profile->connectors.contains(m_reading.key(m_words[k - 1])))))
+            || (word.sentenceStart && !m_reading.noWords(k, k + 1));
         if (!covered && !beside && !wordReading) {
             more.append({ word.start, word.end, { { NameTag::personalName, 0.8 } } });
         }
@@ -355,7 +370,7 @@ void Tagger::addPeopleNamedInFull(QList<NameToken>& out) const
 /// before a colon by a given name ("Jolanta: is the room free?"), whom a chat mentions by a name at a line's
 /// start, where what follows may read like the name's verb ("@Tunde the font looks off"), and whose mailbox an
 /// address names beside them ("Hortensia Bermejo, hortensia.bermejo@…", where both words are also words).
-void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
+void PersonRules::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
 {
     const bool mentions = indexOfChar(m_text, u'@') >= 0;
     const Lexicon& l = m_lexicon;
@@ -368,9 +383,10 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
         return next < out.size() && out[next].start < to.end;
     };
     const auto mayBeSomeone = [&](const Word& w) {
-        return w.capitalised && !w.initial && w.text.size() >= 2 && !isAcronym(w) && !isStop(w) && !isTitle(w)
-            && !pronouns().contains(key(w)) && !departments().contains(key(w)) && !l.neverNames.contains(key(w))
-            && !l.places.contains(key(w)) && !l.organizations.contains(key(w));
+        return w.capitalised && !w.initial && w.text.size() >= 2 && !TextReading::isAcronym(w) && !m_reading.isStop(w)
+            && !m_reading.isTitle(w) && !PersonVerbs::pronouns().contains(m_reading.key(w))
+            && !TextReading::departments().contains(m_reading.key(w)) && !l.neverNames.contains(m_reading.key(w))
+            && !l.places.contains(m_reading.key(w)) && !l.organizations.contains(m_reading.key(w));
     };
     // The alphabetic parts of each mailbox's name, folded to plain letters: "hortensia.bermejo", "j-m.roux".
     QList<QStringList> mailboxes;
@@ -387,8 +403,8 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
             }
             static const QRegularExpression separators(u"[._\\-\\d]+"_qs);
             QStringList parts;
-            for (const QString& part :
-                plainLetters(m_text.sliced(from, at - from).toLower()).split(separators, Qt::SkipEmptyParts)) {
+            for (const QString& part : TextReading::plainLetters(m_text.sliced(from, at - from).toLower())
+                                           .split(separators, Qt::SkipEmptyParts)) {
                 if (part.size() >= 2) {
                     parts << part;
                 }
@@ -411,23 +427,23 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
         if (mailboxes.isEmpty()) {
             return false;
         }
-        const QStringView lowerW = lower(w);
+        const QStringView lowerW = m_reading.lower(w);
         if (std::all_of(lowerW.begin(), lowerW.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-            return mailboxParts.contains(key(w));
+            return mailboxParts.contains(m_reading.key(w));
         }
-        return mailboxParts.contains(QStringView(plainLetters(lowerW.toString())));
+        return mailboxParts.contains(QStringView(TextReading::plainLetters(lowerW.toString())));
     };
     const auto inMailbox = [&](const Word& a, const Word& b) {
         if (!partOfAMailbox(a)) {
             return false;
         }
-        const QString first = plainLetters(lower(a).toString());
-        const QString second = plainLetters(lower(b).toString());
+        const QString first = TextReading::plainLetters(m_reading.lower(a).toString());
+        const QString second = TextReading::plainLetters(m_reading.lower(b).toString());
         return std::any_of(mailboxes.begin(), mailboxes.end(),
             [&](const QStringList& parts) { return parts.contains(first) && parts.contains(second); });
     };
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
         if (!w.capitalised || w.possessive) {
             continue;
@@ -441,7 +457,8 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
             --newline;
         }
         // "[07:02] Saoirse: on my way": a chat's export stamps each line with its time before who wrote it.
-        const bool stamped = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u':' && afterClockStamp(w);
+        const bool stamped
+            = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u':' && m_reading.afterClockStamp(w);
         const bool inLine = k > 0 && newline < 0 && !stamped;
         // Inside a line only a mailbox or, where capitals mark names, a role reads a name: in German, whose every
         // noun is capitalised, most words are no mailbox's and are let go before the lists are asked about them.
@@ -464,7 +481,7 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
         }
         // "tenant Baraka Otieno", "buddy Nurul", "locataire Aune Kettunen": a role or a relation a person has,
         // right before a name whose every word is a given name that is no word, a surname or no word at all.
-        if (const qsizetype end = nameAfterRole(k); end > k) {
+        if (const qsizetype end = m_personContexts.nameAfterRole(k); end > k) {
             if (!covered(w, m_words[end - 1])) {
                 more.append({ w.start, m_words[end - 1].end, { { NameTag::personalName, 0.78 } } });
             }
@@ -472,8 +489,8 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
             continue;
         }
         // "— Marthe, La Ruche, marthe@laruche.fr": a given name that opens the mailbox's name beside it.
-        if (!mailboxes.isEmpty() && l.given.contains(key(w)) && !l.givenWords.contains(key(w))) {
-            const QString name = plainLetters(lower(w).toString());
+        if (!mailboxes.isEmpty() && l.given.contains(m_reading.key(w)) && !l.givenWords.contains(m_reading.key(w))) {
+            const QString name = TextReading::plainLetters(m_reading.lower(w).toString());
             if (std::any_of(mailboxes.begin(), mailboxes.end(),
                     [&name](const QStringList& parts) { return parts.first() == name; })
                 && !covered(w, w)) {
@@ -491,8 +508,9 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
         if (opening.isEmpty() || opening == u"-" || opening == u"*" || opening == u"•") {
             if (const auto [to, end] = addressedByArrow(k); end > to) {
                 const auto whole = [&](qsizetype a, qsizetype b) {
-                    return std::all_of(m_words.begin() + a, m_words.begin() + b,
-                        [&](const Word& x) { return !l.worldPlaces.contains(key(x)) || l.given.contains(key(x)); });
+                    return std::all_of(m_words.begin() + a, m_words.begin() + b, [&](const Word& x) {
+                        return !l.worldPlaces.contains(m_reading.key(x)) || l.given.contains(m_reading.key(x));
+                    });
                 };
                 if (whole(k, to) && whole(to, end)) {
                     if (!covered(w, m_words[to - 1])) {
@@ -507,17 +525,17 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
             }
         }
         // "@Tunde the font…": a mention opening its line, by a given name or a name no dictionary holds.
-        if (opening == u"@" && (l.given.contains(key(w)) || noWords(k, k + 1))) {
+        if (opening == u"@" && (l.given.contains(m_reading.key(w)) || m_reading.noWords(k, k + 1))) {
             more.append({ w.start, w.end, { { NameTag::personalName, 0.85 } } });
             continue;
         }
         // "Respuesta de Paco: cambia…", "Nachricht von Kerrin: …": whose message a line opens with.
         static const WordSet messages = wordList(u"addSpeakersMentionsAndMailboxes.messages");
         static const WordSet fromWords = wordList(u"addSpeakersMentionsAndMailboxes.fromWords");
-        if (opening.isEmpty() && messages.contains(key(w)) && k + 2 < m_words.size() && !m_words[k + 1].capitalised
-            && fromWords.contains(key(m_words[k + 1])) && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive
-            && !covered(m_words[k + 2], m_words[k + 2])
-            && (l.given.contains(key(m_words[k + 2])) || noWords(k + 2, k + 3))) {
+        if (opening.isEmpty() && messages.contains(m_reading.key(w)) && k + 2 < m_words.size()
+            && !m_words[k + 1].capitalised && fromWords.contains(m_reading.key(m_words[k + 1]))
+            && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive && !covered(m_words[k + 2], m_words[k + 2])
+            && (l.given.contains(m_reading.key(m_words[k + 2])) || m_reading.noWords(k + 2, k + 3))) {
             qsizetype after = m_words[k + 2].writtenEnd;
             // "Réponse de Gwenolé (Support) :": the writer's team in brackets between the name and the colon.
             if (after + 2 < m_text.size() && m_text[after] == u' ' && m_text[after + 1] == u'('
@@ -551,31 +569,36 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
         // it", "Pilar: genial"), where a label is a word no list gives anyone ("Note: still waiting").
         // Word processors and PDFs turn a typed hyphen into a dash, which bullets a line as well.
         const bool bullet = opening == u"-" || opening == u"*" || opening == u"•" || opening == u"–" || opening == u"—";
-        const bool named = l.given.contains(key(w)) && !l.givenWords.contains(key(w));
+        const bool named = l.given.contains(m_reading.key(w)) && !l.givenWords.contains(m_reading.key(w));
         // "Summer: closed on Sundays": a season heads a notice's line.
         static const WordSet seasons = wordList(u"addSpeakersMentionsAndMailboxes.seasons");
         // "Okonjo: I'll take it", "Grace: 🙃 I booked the van", "Itziar: voy yo": who writes in the first person
         // or answers as people do speaks the line, by any name a list knows or none, a face or a Spanish
         // question's mark between; a label or a program speaks of what it heads, never as "I".
-        if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && !seasons.contains(key(w))
-            && speakersColon(QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd))
-            && speaksInTheFirstPerson(k + 1)
-            && (l.given.contains(key(w)) || l.family.contains(key(w)) || noWords(k, k + 1))) {
+        if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && !seasons.contains(m_reading.key(w))
+            && PersonContexts::speakersColon(
+                QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd))
+            && m_personVerbs.speaksInTheFirstPerson(k + 1)
+            && (l.given.contains(m_reading.key(w)) || l.family.contains(m_reading.key(w))
+                || m_reading.noWords(k, k + 1))) {
             more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
             continue;
         }
         if ((opening.isEmpty() || bullet) && k + 1 < m_words.size() && m_words[k + 1].text.front().isLetter()
-            && !articles().contains(key(m_words[k + 1]))
+            && !TextReading::articles().contains(m_reading.key(m_words[k + 1]))
             && (!m_words[k + 1].capitalised || named || m_words[k + 1].text == u"I")) {
             const QStringView gap = QStringView(m_text).sliced(w.writtenEnd, m_words[k + 1].start - w.writtenEnd);
-            const bool surname = l.family.contains(key(w)) && !l.given.contains(key(w)) && noWords(k, k + 1);
+            const bool surname = l.family.contains(m_reading.key(w)) && !l.given.contains(m_reading.key(w))
+                && m_reading.noWords(k, k + 1);
             if ((gap == u": " || gap == u" : ")
-                && (named || ((noWords(k, k + 1) || surname) && asksInChat(k + 1))
-                    || (l.givenWords.contains(key(w)) && !seasons.contains(key(w))
+                && (named || ((m_reading.noWords(k, k + 1) || surname) && m_personVerbs.asksInChat(k + 1))
+                    || (l.givenWords.contains(m_reading.key(w)) && !seasons.contains(m_reading.key(w))
                         && (!m_words[k + 1].capitalised || m_words[k + 1].text == u"I"))
-                    || (bullet && noWords(k, k + 1) && !m_words[k + 1].capitalised && indexOfChar(w.text, u'-') < 0)
-                    || ((surname || noWords(k, k + 1)) && m_words[k + 1].text == u"I")
-                    || (noWords(k, k + 1) && !pluralOfAnyWord(w) && reportsOwnWork(k + 1)))) {
+                    || (bullet && m_reading.noWords(k, k + 1) && !m_words[k + 1].capitalised
+                        && indexOfChar(w.text, u'-') < 0)
+                    || ((surname || m_reading.noWords(k, k + 1)) && m_words[k + 1].text == u"I")
+                    || (m_reading.noWords(k, k + 1) && !m_personContexts.pluralOfAnyWord(w)
+                        && m_personContexts.reportsOwnWork(k + 1)))) {
                 more.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
                 continue;
             }
@@ -590,25 +613,26 @@ void Tagger::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
 /// "Honey herself is running it now", "Ask for Rodney himself", "Capucine elle-même l'a signé": only someone is
 /// said to be themselves in person, so the capitalised word right before is their name, a word or not; after an
 /// article it is a role ("the Mayor himself").
-void Tagger::addPeopleSaidToBeThemselves(QList<NameToken>& out) const
+void PersonRules::addPeopleSaidToBeThemselves(QList<NameToken>& out) const
 {
     static const WordSet selves = wordList(u"addPeopleSaidToBeThemselves.selves");
-    static const std::vector<quint64> cues = hashesOf(selves);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(selves);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& next = m_words[k + 1];
         if (!w.capitalised || w.possessive || next.capitalised || next.start - w.writtenEnd != 1
-            || !selves.contains(key(next)) || isAcronym(w) || isStop(w) || isTitle(w) || w.text.size() < 2
-            || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
-            || l.places.contains(key(w)) || l.organizations.contains(key(w))
+            || !selves.contains(m_reading.key(next)) || TextReading::isAcronym(w) || m_reading.isStop(w)
+            || m_reading.isTitle(w) || w.text.size() < 2 || PersonVerbs::pronouns().contains(m_reading.key(w))
+            || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
+            || l.places.contains(m_reading.key(w)) || l.organizations.contains(m_reading.key(w))
             || (k > 0
-                && (m_profile->determiners.contains(key(m_words[k - 1]))
-                    || articles().contains(key(m_words[k - 1]))))) {
+                && (m_profile->determiners.contains(m_reading.key(m_words[k - 1]))
+                    || TextReading::articles().contains(m_reading.key(m_words[k - 1]))))) {
             continue;
         }
         if (std::none_of(
@@ -625,29 +649,32 @@ void Tagger::addPeopleSaidToBeThemselves(QList<NameToken>& out) const
 /// "Patin ist Ubbine.", "Vertretung macht Talke.", "Ansprechpartnerin ist Frauke.": German names who holds a role
 /// after the role and its verb, closing the sentence with a given name or a name no dictionary holds; "Zuständig
 /// ist Vertrieb" names a department.
-void Tagger::addPeopleARoleIsGivenTo(QList<NameToken>& out) const
+void PersonRules::addPeopleARoleIsGivenTo(QList<NameToken>& out) const
 {
     if (m_language != german) {
         return;
     }
     static const WordSet roles = wordList(u"addPeopleARoleIsGivenTo.roles");
     static const WordSet verbs = wordList(u"addPeopleARoleIsGivenTo.verbs");
-    static const std::vector<quint64> cues = hashesOf(verbs);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(verbs);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = nextCapital(2); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(2); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& verb = m_words[k - 1];
         const Word& role = m_words[k - 2];
-        if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || !closesSentence(k) || verb.capitalised
-            || !verbs.contains(key(verb)) || w.start - verb.writtenEnd != 1 || verb.start - role.writtenEnd != 1
-            || !roles.contains(key(role)) || !startsClause(k - 2)
-            || !(noWords(k, k + 1) || (l.given.contains(key(w)) && !l.givenWords.contains(key(w)))) || isAcronym(w)
-            || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
-            || l.organizations.contains(key(w))) {
+        if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || !m_reading.closesSentence(k)
+            || verb.capitalised || !verbs.contains(m_reading.key(verb)) || w.start - verb.writtenEnd != 1
+            || verb.start - role.writtenEnd != 1 || !roles.contains(m_reading.key(role))
+            || !m_reading.startsClause(k - 2)
+            || !(m_reading.noWords(k, k + 1)
+                || (l.given.contains(m_reading.key(w)) && !l.givenWords.contains(m_reading.key(w))))
+            || TextReading::isAcronym(w) || TextReading::departments().contains(m_reading.key(w))
+            || l.neverNames.contains(m_reading.key(w)) || l.places.contains(m_reading.key(w))
+            || l.organizations.contains(m_reading.key(w))) {
             continue;
         }
         if (std::none_of(
@@ -666,7 +693,7 @@ void Tagger::addPeopleARoleIsGivenTo(QList<NameToken>& out) const
 /// writer's or an article's apposition gives, and only people hold either. A team or a firm signs with its kind
 /// of body ("Cornwall Council, Events Officer"), and common words alone ("Customer Service, Team Lead") name a
 /// team.
-void Tagger::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
+void PersonRules::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
 {
     if (m_language != english || indexOfChar(m_text, u',') < 0) {
         return;
@@ -675,18 +702,19 @@ void Tagger::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     const QStringView text(m_text);
     const auto nameWord = [&](const Word& w) {
-        return w.capitalised && !w.initial && !w.possessive && w.text.size() >= 2 && !isAcronym(w) && !isStop(w)
-            && !isTitle(w) && !articles().contains(key(w)) && !pronouns().contains(key(w))
-            && !departments().contains(key(w)) && !l.neverNames.contains(key(w)) && !l.places.contains(key(w))
-            && !l.organizations.contains(key(w));
+        return w.capitalised && !w.initial && !w.possessive && w.text.size() >= 2 && !TextReading::isAcronym(w)
+            && !m_reading.isStop(w) && !m_reading.isTitle(w) && !TextReading::articles().contains(m_reading.key(w))
+            && !PersonVerbs::pronouns().contains(m_reading.key(w))
+            && !TextReading::departments().contains(m_reading.key(w)) && !l.neverNames.contains(m_reading.key(w))
+            && !l.places.contains(m_reading.key(w)) && !l.organizations.contains(m_reading.key(w));
     };
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
-        if (!nameWord(m_words[k]) || (k > 0 && m_words[k - 1].capitalised && continues(k))) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+        if (!nameWord(m_words[k]) || (k > 0 && m_words[k - 1].capitalised && m_reading.continues(k))) {
             continue;
         }
         qsizetype e = k + 1;
-        while (e < m_words.size() && e - k < 3 && nameWord(m_words[e]) && continues(e)) {
+        while (e < m_words.size() && e - k < 3 && nameWord(m_words[e]) && m_reading.continues(e)) {
             ++e;
         }
         const Word& last = m_words[e - 1];
@@ -695,25 +723,27 @@ void Tagger::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
             k = e - 1;
             continue;
         }
-        const WordKey& joined = e - k == 1 ? key(m_words[k]) : phrase(k, e);
-        const bool given = std::all_of(
-            m_words.begin() + k, m_words.begin() + e, [&](const Word& w) { return l.given.contains(key(w)); });
+        const WordKey& joined = e - k == 1 ? m_reading.key(m_words[k]) : m_reading.phrase(k, e);
+        const bool given = std::all_of(m_words.begin() + k, m_words.begin() + e,
+            [&](const Word& w) { return l.given.contains(m_reading.key(w)); });
         if (l.places.contains(joined) || l.worldPlaces.contains(joined) || l.organizations.contains(joined)
-            || hasOrganizationHead(k, e) || endsWithSuffix(k, e) || namesATeam(k, e)
-            || (commonWordsOnly(k, e) && !given)) {
+            || m_organisationCues.hasOrganizationHead(k, e) || m_wordForms.endsWithSuffix(k, e)
+            || m_reading.namesATeam(k, e) || (m_reading.commonWordsOnly(k, e) && !given)) {
             k = e - 1;
             continue;
         }
         // The job's words, with the writer's or an article's word before them in an apposition.
         qsizetype r = e;
-        const bool apposition = !m_words[r].capitalised && owners.contains(key(m_words[r]));
+        const bool apposition = !m_words[r].capitalised && owners.contains(m_reading.key(m_words[r]));
         if (apposition) {
             ++r;
         }
         // Whom the writer has is a relative or someone they deal with, too: "Elowen, my granddaughter, …".
         const auto isJob = [&](const Word& w) {
-            return jobTitles().contains(key(w))
-                || (apposition && (peoplesRoles().contains(key(w)) || kinAndRoles().contains(key(w))));
+            return PersonContexts::jobTitles().contains(m_reading.key(w))
+                || (apposition
+                    && (PersonContexts::peoplesRoles().contains(m_reading.key(w))
+                        || PersonContexts::kinAndRoles().contains(m_reading.key(w))));
         };
         qsizetype job = r;
         const auto joins = [&](qsizetype at) {
@@ -744,8 +774,8 @@ void Tagger::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
             const QStringView before = k == 0
                 ? QStringView()
                 : trim(text.sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd));
-            const bool opens
-                = opensTextLine(k) || (!before.isEmpty() && QStringView(u".!?\u2014\u2013-").contains(before.back()));
+            const bool opens = m_reading.opensTextLine(k)
+                || (!before.isEmpty() && QStringView(u".!?\u2014\u2013-").contains(before.back()));
             signs = opens
                 && (rest.isEmpty() || rest.startsWith(u',') || rest.startsWith(u'\u00B7') || rest.startsWith(u'|')
                     || rest.startsWith(u'\u2014') || rest.startsWith(u'\u2013'));
@@ -755,14 +785,14 @@ void Tagger::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
         }
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
+    OrganisationRules::addWhereNothingIs(out, more);
 }
 
 /// "Hi, I'm Nii Darko, starting in October", "my name is Comfort", "I am Darragh Quill, the tenant at number 4":
 /// who introduces themself gives their name, closed by the clause's end, "from" or "and"; after "I'm" a word may
 /// say what one is ("I'm Irish"), so only names no dictionary holds or a list gives someone count there, where
 /// "my name is" gives a name whatever it means.
-void Tagger::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
+void PersonRules::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -772,27 +802,30 @@ void Tagger::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     const auto nameWord = [&](qsizetype at, bool first, bool anyWord) {
         const Word& w = m_words[at];
-        if (!w.capitalised || w.possessive || w.initial || isAcronym(w) || isStop(w) || isTitle(w) || w.text.size() < 2
-            || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
-            || l.places.contains(key(w)) || l.organizations.contains(key(w)) || isSuffix(w) || isHeadWord(w)) {
+        if (!w.capitalised || w.possessive || w.initial || TextReading::isAcronym(w) || m_reading.isStop(w)
+            || m_reading.isTitle(w) || w.text.size() < 2 || PersonVerbs::pronouns().contains(m_reading.key(w))
+            || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
+            || l.places.contains(m_reading.key(w)) || l.organizations.contains(m_reading.key(w))
+            || m_reading.isSuffix(w) || m_reading.isHeadWord(w)) {
             return false;
         }
-        return anyWord || (l.given.contains(key(w)) && !l.givenWords.contains(key(w)))
-            || (!first && l.family.contains(key(w))) || noWords(at, at + 1);
+        return anyWord || (l.given.contains(m_reading.key(w)) && !l.givenWords.contains(m_reading.key(w)))
+            || (!first && l.family.contains(m_reading.key(w))) || m_reading.noWords(at, at + 1);
     };
     bool changed = false;
     for (qsizetype k = 1; k < m_words.size(); ++k) {
         // The word before the name: "I'm", "am" after "I", "is" after "my name", or "my name's".
         const Word& before = m_words[k - 1];
         bool named = false;
-        if (selves.contains(key(before))) {
+        if (selves.contains(m_reading.key(before))) {
             named = false;
-        } else if (lower(before) == u"am" && k >= 2 && m_words[k - 2].text == u"I") {
+        } else if (m_reading.lower(before) == u"am" && k >= 2 && m_words[k - 2].text == u"I") {
             named = false;
-        } else if (k >= 3 && lower(before) == u"is" && lower(m_words[k - 2]) == u"name"
-            && lower(m_words[k - 3]) == u"my") {
+        } else if (k >= 3 && m_reading.lower(before) == u"is" && m_reading.lower(m_words[k - 2]) == u"name"
+            && m_reading.lower(m_words[k - 3]) == u"my") {
             named = true;
-        } else if (k >= 2 && before.possessive && lower(before) == u"name" && lower(m_words[k - 2]) == u"my") {
+        } else if (k >= 2 && before.possessive && m_reading.lower(before) == u"name"
+            && m_reading.lower(m_words[k - 2]) == u"my") {
             named = true;
         } else {
             continue;
@@ -806,8 +839,8 @@ void Tagger::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
             ++end;
         }
         const Word& last = m_words[end - 1];
-        const bool closed = closesClause(last)
-            || (end < m_words.size() && !m_words[end].capitalised && closing.contains(key(m_words[end]))
+        const bool closed = m_reading.closesClause(last)
+            || (end < m_words.size() && !m_words[end].capitalised && closing.contains(m_reading.key(m_words[end]))
                 && joinable(m_text, last.writtenEnd, m_words[end].start));
         if (!closed) {
             continue;
@@ -830,23 +863,25 @@ void Tagger::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
 
 /// "Senan's mood", "Mairéad's band", "Tendai's laptop": what only a person has, after a name in the possessive
 /// that no dictionary holds or a list gives someone, says whose it is; a firm's pricing or its API says nothing.
-void Tagger::addOwnersOfPersonalThings(QList<NameToken>& out) const
+void PersonRules::addOwnersOfPersonalThings(QList<NameToken>& out) const
 {
     static const WordSet personal = wordList(u"addOwnersOfPersonalThings.personal");
-    static const std::vector<quint64> cues = hashesOf(personal);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(personal);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& next = m_words[k + 1];
         if (!w.capitalised || !w.possessive || w.initial || w.text.size() < 3 || next.capitalised
-            || next.start - w.writtenEnd != 1 || !personal.contains(key(next)) || isAcronym(w) || isStop(w)
-            || isTitle(w) || !(noWords(k, k + 1) || (l.given.contains(key(w)) && !l.givenWords.contains(key(w))))
-            || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
-            || l.organizations.contains(key(w))) {
+            || next.start - w.writtenEnd != 1 || !personal.contains(m_reading.key(next)) || TextReading::isAcronym(w)
+            || m_reading.isStop(w) || m_reading.isTitle(w)
+            || !(m_reading.noWords(k, k + 1)
+                || (l.given.contains(m_reading.key(w)) && !l.givenWords.contains(m_reading.key(w))))
+            || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
+            || l.places.contains(m_reading.key(w)) || l.organizations.contains(m_reading.key(w))) {
             continue;
         }
         const auto at = std::find_if(
@@ -866,34 +901,37 @@ void Tagger::addOwnersOfPersonalThings(QList<NameToken>& out) const
 /// then doing something, is one of its people; "Feedback from sales says" is no given name. "Clover from Tansy &
 /// Reed rang", "Faith from Orchard Blooms here": in English, from a firm named in capitals, who rang or says they
 /// are here.
-void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
+void PersonRules::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
 {
     static const WordSet where = wordList(u"addPeopleOfATeamWhoAct.where");
-    static const std::vector<quint64> cues = hashesOf(where);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(where);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     static const WordSet owners = wordList(u"addPeopleOfATeamWhoAct.owners");
     static const WordSet groups = wordList(u"addPeopleOfATeamWhoAct.groups");
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = nextCapital(0); k + 3 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 3 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
         // The word after it first: few capitalised words are followed by where one works.
         if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || m_words[k + 1].capitalised
-            || !where.contains(key(m_words[k + 1])) || isAcronym(w) || isStop(w) || isTitle(w)
-            || m_words[k + 1].start - w.writtenEnd != 1 || pronouns().contains(key(w)) || departments().contains(key(w))
-            || l.neverNames.contains(key(w)) || l.places.contains(key(w)) || l.organizations.contains(key(w))
-            || kinAndRoles().contains(key(w))) {
+            || !where.contains(m_reading.key(m_words[k + 1])) || TextReading::isAcronym(w) || m_reading.isStop(w)
+            || m_reading.isTitle(w) || m_words[k + 1].start - w.writtenEnd != 1
+            || PersonVerbs::pronouns().contains(m_reading.key(w))
+            || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
+            || l.places.contains(m_reading.key(w)) || l.organizations.contains(m_reading.key(w))
+            || PersonContexts::kinAndRoles().contains(m_reading.key(w))) {
             continue;
         }
         const Word& head = m_words[k + 2];
-        const bool fromFirm = m_language == english && head.capitalised && lower(m_words[k + 1]) == u"from"
+        const bool fromFirm = m_language == english && head.capitalised && m_reading.lower(m_words[k + 1]) == u"from"
             && head.start - m_words[k + 1].writtenEnd == 1;
         // One who rings from a firm may bear a name English holds with its capital though it is a word too
         // ("Duke"); a plural is the firm's goods ("Flowers from Kew").
-        if (!(l.given.contains(key(w)) || noWords(k, k + 1)
-                || (fromFirm && (spellingsOf(w) & englishProperName) != 0 && !pluralOfAnyWord(w)))) {
+        if (!(l.given.contains(m_reading.key(w)) || m_reading.noWords(k, k + 1)
+                || (fromFirm && (m_reading.spellingsOf(w) & englishProperName) != 0
+                    && !m_personContexts.pluralOfAnyWord(w)))) {
             continue;
         }
         // The team's last word: a department alone, or a group an owner opens, within three words.
@@ -913,11 +951,11 @@ void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
                 && m_words[end].start - m_words[end - 1].writtenEnd == 1) {
                 const Word& after = m_words[end];
                 const qsizetype close = after.writtenEnd;
-                const bool here = lower(after) == u"here"
+                const bool here = m_reading.lower(after) == u"here"
                     && (close >= m_text.size() || m_text[close] == u'.' || m_text[close] == u','
                         || m_text[close] == u'!');
                 static const WordSet calls = wordList(u"addPeopleOfATeamWhoAct.calls");
-                if (here || calls.contains(key(after))) {
+                if (here || calls.contains(m_reading.key(after))) {
                     last = end - 1;
                 }
             }
@@ -929,20 +967,21 @@ void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
             }
             continue;
         }
-        if (!head.capitalised && head.start - m_words[k + 1].writtenEnd == 1 && departments().contains(key(head))) {
+        if (!head.capitalised && head.start - m_words[k + 1].writtenEnd == 1
+            && TextReading::departments().contains(m_reading.key(head))) {
             last = k + 2;
-        } else if (!head.capitalised && owners.contains(key(head))) {
+        } else if (!head.capitalised && owners.contains(m_reading.key(head))) {
             for (qsizetype at = k + 3; at < m_words.size() && at <= k + 5; ++at) {
                 if (!joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
                     break;
                 }
-                if (!m_words[at].capitalised && groups.contains(key(m_words[at]))) {
+                if (!m_words[at].capitalised && groups.contains(m_reading.key(m_words[at]))) {
                     last = at;
                     break;
                 }
             }
         }
-        if (last < 0 || !followedByVerbLike(last) || !followedByVerbOfSomeone(last)) {
+        if (last < 0 || !m_personVerbs.followedByVerbLike(last) || !m_personVerbs.followedByVerbOfSomeone(last)) {
             continue;
         }
         if (std::none_of(
@@ -959,28 +998,30 @@ void Tagger::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
 /// "Big thanks to Temperance for covering", "Kudos to Marigold for the fix", "Congrats to Comfort on the
 /// promotion": praise goes to someone for what they did, by a name that may be a word too, which a town's reading
 /// gives way to; "thanks to Covid," is a cause, and a team is thanked too ("thanks to Finance for").
-void Tagger::addPeoplePraisedFor(QList<NameToken>& out) const
+void PersonRules::addPeoplePraisedFor(QList<NameToken>& out) const
 {
     static const WordSet praise = wordList(u"addPeoplePraisedFor.praise");
     static const WordSet reasons = wordList(u"addPeoplePraisedFor.reasons");
-    static const std::vector<quint64> cues = hashesOf(reasons);
-    if (!mayWriteAnyOf(cues)) {
+    static const std::vector<quint64> cues = TextReading::hashesOf(reasons);
+    if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = nextCapital(2); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(2); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& to = m_words[k - 1];
         const Word& after = m_words[k + 1];
-        if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || to.capitalised || lower(to) != u"to"
-            || w.start - to.writtenEnd != 1 || after.capitalised || after.start - w.writtenEnd != 1
-            || !reasons.contains(key(after)) || m_words[k + 2].capitalised
-            || (!praise.contains(key(m_words[k - 2])) && !(k >= 3 && praise.contains(key(m_words[k - 3]))))
-            || to.start - m_words[k - 2].writtenEnd != 1 || isAcronym(w) || isStop(w) || isTitle(w)
-            || pronouns().contains(key(w)) || departments().contains(key(w)) || l.neverNames.contains(key(w))
-            || l.places.contains(key(w)) || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w))
-            || pluralOfAnyWord(w)) {
+        if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || to.capitalised
+            || m_reading.lower(to) != u"to" || w.start - to.writtenEnd != 1 || after.capitalised
+            || after.start - w.writtenEnd != 1 || !reasons.contains(m_reading.key(after)) || m_words[k + 2].capitalised
+            || (!praise.contains(m_reading.key(m_words[k - 2]))
+                && !(k >= 3 && praise.contains(m_reading.key(m_words[k - 3]))))
+            || to.start - m_words[k - 2].writtenEnd != 1 || TextReading::isAcronym(w) || m_reading.isStop(w)
+            || m_reading.isTitle(w) || PersonVerbs::pronouns().contains(m_reading.key(w))
+            || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
+            || l.places.contains(m_reading.key(w)) || l.organizations.contains(m_reading.key(w))
+            || PersonContexts::kinAndRoles().contains(m_reading.key(w)) || m_personContexts.pluralOfAnyWord(w)) {
             continue;
         }
         const auto at = std::find_if(
@@ -1002,7 +1043,7 @@ void Tagger::addPeoplePraisedFor(QList<NameToken>& out) const
 /// question that asks whether someone will fetch, bring or cover something, or is on a shift, names who by the
 /// word between its auxiliary and the act, a word too though the name may be; a program is asked whether it
 /// crashes or works ("Is Figma still crashing?"), and a team is a department ("Can Finance check it?").
-void Tagger::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
+void PersonRules::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
 {
     if (m_language != english) {
         return;
@@ -1016,35 +1057,40 @@ void Tagger::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
     static const WordSet away = wordList(u"addPeopleAQuestionAsksAbout.away");
     const Lexicon& l = m_lexicon;
     bool changed = false;
-    for (qsizetype k = nextCapital(1); k + 2 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(1); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
         const Word& aux = m_words[k - 1];
         if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || w.start - aux.writtenEnd != 1
             || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
-            || (!modals.contains(key(aux)) && !beings.contains(key(aux))) || (aux.capitalised && !aux.sentenceStart)) {
+            || (!modals.contains(m_reading.key(aux)) && !beings.contains(m_reading.key(aux)))
+            || (aux.capitalised && !aux.sentenceStart)) {
             continue;
         }
         qsizetype at = k + 1;
-        if (adverbs.contains(key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
+        if (adverbs.contains(m_reading.key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
             && m_words[at + 1].start - m_words[at].writtenEnd == 1) {
             ++at;
         }
         const Word& act = m_words[at];
         bool asked = false;
-        if (modals.contains(key(aux))) {
-            asked = acts.contains(key(act));
-        } else if (doing.contains(key(act)) || away.contains(key(act))) {
+        if (modals.contains(m_reading.key(aux))) {
+            asked = acts.contains(m_reading.key(act));
+        } else if (doing.contains(m_reading.key(act)) || away.contains(m_reading.key(act))) {
             asked = true;
-        } else if (lower(act) == u"on" && at + 2 < m_words.size()) {
+        } else if (m_reading.lower(act) == u"on" && at + 2 < m_words.size()) {
             // "on the desk", "on shift": a post or a turn only people take.
-            const qsizetype post = lower(m_words[at + 1]) == u"the" ? at + 2 : at + 1;
-            asked = !m_words[post].capitalised && posts.contains(key(m_words[post]));
+            const qsizetype post = m_reading.lower(m_words[at + 1]) == u"the" ? at + 2 : at + 1;
+            asked = !m_words[post].capitalised && posts.contains(m_reading.key(m_words[post]));
         }
-        if (!asked || isAcronym(w) || isStop(w) || isTitle(w) || pronouns().contains(key(w))
-            || departments().contains(key(w)) || l.neverNames.contains(key(w)) || l.places.contains(key(w))
-            || l.organizations.contains(key(w)) || kinAndRoles().contains(key(w)) || peoplesRoles().contains(key(w))
-            || addressNouns().contains(key(w)) || pluralOfAnyWord(w)
-            || !(l.given.contains(key(w)) || noWords(k, k + 1) || (spellingsOf(w) & englishProperName) != 0)) {
+        if (!asked || TextReading::isAcronym(w) || m_reading.isStop(w) || m_reading.isTitle(w)
+            || PersonVerbs::pronouns().contains(m_reading.key(w))
+            || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
+            || l.places.contains(m_reading.key(w)) || l.organizations.contains(m_reading.key(w))
+            || PersonContexts::kinAndRoles().contains(m_reading.key(w))
+            || PersonContexts::peoplesRoles().contains(m_reading.key(w))
+            || AddressRules::addressNouns().contains(m_reading.key(w)) || m_personContexts.pluralOfAnyWord(w)
+            || !(l.given.contains(m_reading.key(w)) || m_reading.noWords(k, k + 1)
+                || (m_reading.spellingsOf(w) & englishProperName) != 0)) {
             continue;
         }
         if (std::none_of(
@@ -1062,9 +1108,9 @@ void Tagger::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
 /// or a field that asks for people, opening its line or after a semicolon, before the names it lists, each of
 /// words that are a given name, a surname or no word of any language, parted by commas, semicolons or "and"; a
 /// field that goes on with common words ("To: all staff", "Owner: Finance") or a town names no one.
-void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
+void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
 {
-    if (!hasColon()) {
+    if (!m_personContexts.hasColon()) {
         return;
     }
     static const WordSet labels = wordList(u"addPeopleAfterHeaderLabels.labels");
@@ -1074,37 +1120,39 @@ void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
     static const WordSet groups = wordList(u"addPeopleAfterHeaderLabels.groups");
     const auto calledOnRoll = [&](qsizetype at) {
         const Word& w = m_words[at];
-        const WordKey& lowerWord = key(w);
-        return w.capitalised && !w.possessive && !isAcronym(w) && !isStop(w) && !isTitle(w) && w.text.size() >= 2
-            && !l.places.contains(lowerWord) && !l.worldPlaces.contains(lowerWord)
-            && !l.organizations.contains(lowerWord) && !l.neverNames.contains(lowerWord)
-            && !departments().contains(lowerWord) && !groups.contains(lowerWord) && !pronouns().contains(lowerWord)
-            && !pluralOfAnyWord(w) && gapAfter(at) != u" ";
+        const WordKey& lowerWord = m_reading.key(w);
+        return w.capitalised && !w.possessive && !TextReading::isAcronym(w) && !m_reading.isStop(w)
+            && !m_reading.isTitle(w) && w.text.size() >= 2 && !l.places.contains(lowerWord)
+            && !l.worldPlaces.contains(lowerWord) && !l.organizations.contains(lowerWord)
+            && !l.neverNames.contains(lowerWord) && !TextReading::departments().contains(lowerWord)
+            && !groups.contains(lowerWord) && !PersonVerbs::pronouns().contains(lowerWord)
+            && !m_personContexts.pluralOfAnyWord(w) && m_reading.gapAfter(at) != u" ";
     };
     const auto someonesWord = [&](qsizetype at, bool first) {
         const Word& w = m_words[at];
-        const WordKey& lowerWord = key(w);
-        if (!w.capitalised || w.possessive || isAcronym(w) || isStop(w) || isTitle(w) || w.text.size() < 2
-            || l.places.contains(lowerWord) || l.worldPlaces.contains(lowerWord) || l.organizations.contains(lowerWord)
-            || l.neverNames.contains(lowerWord) || departments().contains(lowerWord)
-            || pronouns().contains(lowerWord)) {
+        const WordKey& lowerWord = m_reading.key(w);
+        if (!w.capitalised || w.possessive || TextReading::isAcronym(w) || m_reading.isStop(w) || m_reading.isTitle(w)
+            || w.text.size() < 2 || l.places.contains(lowerWord) || l.worldPlaces.contains(lowerWord)
+            || l.organizations.contains(lowerWord) || l.neverNames.contains(lowerWord)
+            || TextReading::departments().contains(lowerWord) || PersonVerbs::pronouns().contains(lowerWord)) {
             return false;
         }
         return (l.given.contains(lowerWord) && !l.givenWords.contains(lowerWord))
-            || (!first && l.family.contains(lowerWord)) || noWords(at, at + 1) || properNameOnly(w);
+            || (!first && l.family.contains(lowerWord)) || m_reading.noWords(at, at + 1) || m_reading.properNameOnly(w);
     };
     // "Firma: Encarna Soler", "Recibe: Chelo Mas": who signs a Spanish letter or receives a delivery; German
     // heads a firm's name with the same "Firma".
     static const WordSet spanishSigners = wordList(u"addPeopleAfterHeaderLabels.spanishSigners");
     QList<NameToken> more;
-    for (qsizetype k = nextCapital(0); k + 1 < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& label = m_words[k];
-        const bool signer = m_language == spanish && spanishSigners.contains(key(label));
-        if (!label.capitalised || !(labels.contains(key(label)) || signer) || !trim(gapAfter(k)).startsWith(u':')) {
+        const bool signer = m_language == spanish && spanishSigners.contains(m_reading.key(label));
+        if (!label.capitalised || !(labels.contains(m_reading.key(label)) || signer)
+            || !trim(m_reading.gapAfter(k)).startsWith(u':')) {
             continue;
         }
         // A signature closes a letter's last sentence on its line.
-        if (!opensTextLine(k) && !(signer && label.sentenceStart)) {
+        if (!m_reading.opensTextLine(k) && !(signer && label.sentenceStart)) {
             const QStringView before
                 = trim(QStringView(m_text).sliced(m_words[k - 1].writtenEnd, label.start - m_words[k - 1].writtenEnd));
             if (before != u";" && before != u"|") {
@@ -1114,35 +1162,37 @@ void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
         // "Present: Cedric, Wen, Dot, Hilary": a roll call lists people only, so once it has named someone a
         // word alone between its commas is someone's too, a word of the language or a given name that is one
         // ("Apologies: Wojtek, Finance" names a department).
-        const bool roll = rollCalls.contains(key(label));
+        const bool roll = rollCalls.contains(m_reading.key(label));
         qsizetype listed = 0;
         qsizetype at = k + 1;
-        while (at < m_words.size() && !opensTextLine(at)) {
+        while (at < m_words.size() && !m_reading.opensTextLine(at)) {
             // Who signs gives a given name that may be a word too before the surname ("Firma: Encarna Soler").
             const bool named = someonesWord(at, true)
-                || (signer && at + 1 < m_words.size() && m_words[at].capitalised && !isStop(m_words[at])
-                    && !isTitle(m_words[at]) && gapAfter(at) == u" " && someonesWord(at + 1, false));
+                || (signer && at + 1 < m_words.size() && m_words[at].capitalised && !m_reading.isStop(m_words[at])
+                    && !m_reading.isTitle(m_words[at]) && m_reading.gapAfter(at) == u" "
+                    && someonesWord(at + 1, false));
             if (!named && !(roll && listed > 0 && calledOnRoll(at))) {
                 break;
             }
             qsizetype end = at + 1;
             while (named && end < m_words.size() && end - at < 4) {
-                const QStringView gap = gapAfter(end - 1);
+                const QStringView gap = m_reading.gapAfter(end - 1);
                 if (gap == u" " && someonesWord(end, false)) {
                     ++end;
                 } else if (gap == u" " && !m_words[end].capitalised
-                    && surnameParticleWords().contains(key(m_words[end])) && end + 1 < m_words.size()
-                    && gapAfter(end) == u" " && (someonesWord(end + 1, false) || m_words[end + 1].capitalised)) {
+                    && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[end]))
+                    && end + 1 < m_words.size() && m_reading.gapAfter(end) == u" "
+                    && (someonesWord(end + 1, false) || m_words[end + 1].capitalised)) {
                     end += 2;
                 } else {
                     break;
                 }
             }
             // What follows the name: the next one's separator, the line's end, or a mailbox or a note.
-            const QStringView after = trim(gapAfter(end - 1));
-            const bool lineEnds = end == m_words.size() || opensTextLine(end);
+            const QStringView after = trim(m_reading.gapAfter(end - 1));
+            const bool lineEnds = end == m_words.size() || m_reading.opensTextLine(end);
             const bool conjunction = end < m_words.size() && after.isEmpty() && !m_words[end].capitalised
-                && ands.contains(key(m_words[end]));
+                && ands.contains(m_reading.key(m_words[end]));
             if (!(lineEnds || after == u"," || after == u";" || after == u"&" || conjunction || after.startsWith(u'<')
                     || after.startsWith(u'('))) {
                 break;
@@ -1150,7 +1200,8 @@ void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
             // "To: Osagie Ehigiator, Leith": a word alone after a name and its comma may be where they are, unless
             // a list knows it as a given name.
             const bool alone = end == at + 1 && !roll
-                && !(l.given.contains(key(m_words[at])) && !l.givenWords.contains(key(m_words[at])));
+                && !(
+                    l.given.contains(m_reading.key(m_words[at])) && !l.givenWords.contains(m_reading.key(m_words[at])));
             ++listed;
             const bool covered = std::any_of(out.begin(), out.end(),
                 [&](const NameToken& t) { return t.start < m_words[end - 1].end && m_words[at].start < t.end; });
@@ -1161,7 +1212,7 @@ void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
                 break;
             }
             at = conjunction ? end + 1 : end;
-            if (after == u";" && at < m_words.size() && labels.contains(key(m_words[at]))) {
+            if (after == u";" && at < m_words.size() && labels.contains(m_reading.key(m_words[at]))) {
                 break;
             }
         }
@@ -1174,19 +1225,21 @@ void Tagger::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
 
 /// Where the name of whom a chat line writes to starts and ends, when word `k` opens the name of who writes, of
 /// one word or two, then an arrow and the other's name, of one word or two, then a colon; {k, k} where not.
-std::pair<qsizetype, qsizetype> Tagger::addressedByArrow(qsizetype k) const
+std::pair<qsizetype, qsizetype> PersonRules::addressedByArrow(qsizetype k) const
 {
     const auto someone = [this](qsizetype at) {
         const Word& w = m_words[at];
-        return w.capitalised && !w.initial && !w.possessive && !isAcronym(w) && !isStop(w) && !isTitle(w)
-            && !pronouns().contains(key(w)) && !departments().contains(key(w)) && !m_lexicon.neverNames.contains(key(w))
-            && !m_lexicon.places.contains(key(w)) && !m_lexicon.organizations.contains(key(w));
+        return w.capitalised && !w.initial && !w.possessive && !TextReading::isAcronym(w) && !m_reading.isStop(w)
+            && !m_reading.isTitle(w) && !PersonVerbs::pronouns().contains(m_reading.key(w))
+            && !TextReading::departments().contains(m_reading.key(w))
+            && !m_lexicon.neverNames.contains(m_reading.key(w)) && !m_lexicon.places.contains(m_reading.key(w))
+            && !m_lexicon.organizations.contains(m_reading.key(w));
     };
     const auto nameEnd = [&](qsizetype from) {
         if (from >= m_words.size() || !someone(from)) {
             return from;
         }
-        if (from + 1 < m_words.size() && trim(gapAfter(from)).isEmpty() && someone(from + 1)) {
+        if (from + 1 < m_words.size() && trim(m_reading.gapAfter(from)).isEmpty() && someone(from + 1)) {
             return from + 2;
         }
         return from + 1;
@@ -1195,12 +1248,12 @@ std::pair<qsizetype, qsizetype> Tagger::addressedByArrow(qsizetype k) const
     if (to == k || to >= m_words.size()) {
         return { k, k };
     }
-    const QStringView arrow = trim(gapAfter(to - 1));
+    const QStringView arrow = trim(m_reading.gapAfter(to - 1));
     if (arrow != u"→" && arrow != u"->" && arrow != u"⇒" && arrow != u"=>") {
         return { k, k };
     }
     const qsizetype end = nameEnd(to);
-    if (end == to || !trim(gapAfter(end - 1)).startsWith(u':')) {
+    if (end == to || !trim(m_reading.gapAfter(end - 1)).startsWith(u':')) {
         return { k, k };
     }
     return { to, end };
@@ -1208,7 +1261,7 @@ std::pair<qsizetype, qsizetype> Tagger::addressedByArrow(qsizetype k) const
 
 /// "— Dorota & Piotr", "Jasper & Ayşe": an ampersand between given names joins two people, each a name of their
 /// own, where between the names of a firm it makes one ("Ashby & Lunt", which no given name opens).
-void Tagger::splitCouples(QList<NameToken>& out) const
+void PersonRules::splitCouples(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
     for (qsizetype t = 0; t < out.size(); ++t) {
@@ -1228,11 +1281,14 @@ void Tagger::splitCouples(QList<NameToken>& out) const
             }
             if (partStart < 0) {
                 const Word& first = m_words[k];
-                people = people && first.capitalised && (l.given.contains(key(first)) || noWords(k, k + 1));
-                unambiguous = unambiguous || (l.given.contains(key(first)) && !l.givenWords.contains(key(first)));
+                people = people && first.capitalised
+                    && (l.given.contains(m_reading.key(first)) || m_reading.noWords(k, k + 1));
+                unambiguous = unambiguous
+                    || (l.given.contains(m_reading.key(first)) && !l.givenWords.contains(m_reading.key(first)));
                 partStart = k;
             }
-            if (k + 1 >= m_words.size() || m_words[k + 1].start >= token.end || ampersandBetween(k, k + 1)) {
+            if (k + 1 >= m_words.size() || m_words[k + 1].start >= token.end
+                || m_organisationCues.ampersandBetween(k, k + 1)) {
                 parts.append({ partStart, k + 1 });
                 partStart = -1;
             }
@@ -1252,7 +1308,7 @@ void Tagger::splitCouples(QList<NameToken>& out) const
 /// someone's name, each a name of its own, are people too where they are given names or no word of any language.
 /// A list needs someone in it already, or a given name that is no word, so that lists of goods and programs ("Jira,
 /// Slack and Zorblix") and of rooms named with words ("Rose, Daisy and Heather") stay as they were.
-void Tagger::addListedPeople(QList<NameToken>& out) const
+void PersonRules::addListedPeople(QList<NameToken>& out) const
 {
     if (out.isEmpty() && m_words.size() < 3) {
         return;
@@ -1281,12 +1337,12 @@ void Tagger::addListedPeople(QList<NameToken>& out) const
         }
         qint8& kind = kinds[std::size_t(k)];
         if (kind < 0) {
-            kind = qint8(candidateKind(k));
+            kind = qint8(m_organisationsByKind.candidateKind(k));
         }
         return kind;
     };
     // The word a list joins to word `k` on the side `step` (-1 or +1): ", ", " & " or a conjunction between them.
-    const WordSet& conjunctions = listConjunctions();
+    const WordSet& conjunctions = TextReading::listConjunctions();
     const auto neighbour = [&](qsizetype k, int step) -> qsizetype {
         const qsizetype left = step < 0 ? k - 1 : k;
         if (left < 0 || left + 1 >= m_words.size()) {
@@ -1300,7 +1356,7 @@ void Tagger::addListedPeople(QList<NameToken>& out) const
         const qsizetype middle = step < 0 ? k - 1 : k + 1;
         const qsizetype other = step < 0 ? k - 2 : k + 2;
         if (other < 0 || other >= m_words.size() || m_words[middle].capitalised
-            || !conjunctions.contains(key(m_words[middle]))) {
+            || !conjunctions.contains(m_reading.key(m_words[middle]))) {
             return -1;
         }
         const qsizetype a = std::min(k, other);
@@ -1321,16 +1377,16 @@ void Tagger::addListedPeople(QList<NameToken>& out) const
             return true;
         }
         if (gap == u" ") {
-            return !m_words[k + 1].capitalised && conjunctions.contains(key(m_words[k + 1]));
+            return !m_words[k + 1].capitalised && conjunctions.contains(m_reading.key(m_words[k + 1]));
         }
         return std::any_of(gap.begin(), gap.end(), [](QChar c) { return !c.isSpace(); });
     };
     std::vector<qsizetype> added;
     std::vector<qsizetype> places;
     std::vector<qsizetype> items;
-    for (qsizetype k = nextCapital(0); k < m_words.size(); k = nextCapital(k + 1)) {
+    for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         // Most capitalised words stand in no list: the separators are asked before the lists.
-        if (!m_words[k].capitalised || taken[std::size_t(k)] != 0 || !mayBeListed(k)
+        if (!m_words[k].capitalised || taken[std::size_t(k)] != 0 || !m_personContexts.mayBeListed(k)
             || (neighbour(k, -1) < 0 && neighbour(k, 1) < 0) || candidate(k) == 0) {
             continue;
         }
@@ -1384,7 +1440,8 @@ void Tagger::addListedPeople(QList<NameToken>& out) const
                                                   }));
         };
         if (m_profile->capitalsMarkNames && opening > 0 && !m_words[opening - 1].capitalised
-            && where.contains(key(m_words[opening - 1])) && std::all_of(items.begin(), items.end(), oneWord)) {
+            && where.contains(m_reading.key(m_words[opening - 1]))
+            && std::all_of(items.begin(), items.end(), oneWord)) {
             for (const qsizetype at : items) {
                 if (taken[std::size_t(at)] == 1) {
                     out.removeIf([&](const NameToken& t) { return t.start == m_words[at].start; });
@@ -1419,9 +1476,9 @@ void Tagger::addListedPeople(QList<NameToken>& out) const
 
 /// Whether word `k` ends a short exclamation, or the text, after a comma, with at most five words before it on its
 /// line or in its sentence: "Bonnes vacances, Ysée !", "Well done, Tendai".
-bool Tagger::addressedAtTheEnd(qsizetype k) const
+bool PersonRules::addressedAtTheEnd(qsizetype k) const
 {
-    if (k < 1 || !commaBefore(k)) {
+    if (k < 1 || !m_reading.commaBefore(k)) {
         return false;
     }
     const qsizetype after = m_words[k].writtenEnd;
@@ -1450,7 +1507,7 @@ bool Tagger::addressedAtTheEnd(qsizetype k) const
 /// Cliff. We'll meet on the Wednesday", "Thanks a mill, Ultan.", "Fair point Wilf.". The reply is at most three
 /// words, opened by one that agrees, thanks or acknowledges; a bare "Yes," or "No," answers a question as often
 /// ("No, Leeds."), so those need a word more ("No bother, Cliff.").
-bool Tagger::addressedAfterAReply(qsizetype k) const
+bool PersonRules::addressedAfterAReply(qsizetype k) const
 {
     if (m_language != english || k < 1 || m_words[k].writtenEnd >= m_text.size()) {
         return false;
@@ -1475,9 +1532,10 @@ bool Tagger::addressedAfterAReply(qsizetype k) const
             return c == u'\n' || c == u'.' || c == u'!' || c == u'?';
         });
         if (opens) {
-            return m_words[b].capitalised && replies.contains(key(m_words[b]))
-                && (b + 1 < k || !bare.contains(key(m_words[b])))
-                && (lower(m_words[b]) != u"of" || (b + 1 < k && lower(m_words[b + 1]) == u"course"));
+            return m_words[b].capitalised && replies.contains(m_reading.key(m_words[b]))
+                && (b + 1 < k || !bare.contains(m_reading.key(m_words[b])))
+                && (m_reading.lower(m_words[b]) != u"of"
+                    || (b + 1 < k && m_reading.lower(m_words[b + 1]) == u"course"));
         }
         if (m_words[b].capitalised || gap.contains(u',')) {
             return false;
@@ -1488,7 +1546,7 @@ bool Tagger::addressedAfterAReply(qsizetype k) const
 
 /// Whether word `k` is addressed: a comma after it, and what one says to someone after that ("Wiremu, can you
 /// send…", "Esteban, ¿puedes…", "Baptiste, tu peux…").
-bool Tagger::addressedByComma(qsizetype k) const
+bool PersonRules::addressedByComma(qsizetype k) const
 {
     const Word& w = m_words[k];
     if (k + 1 >= m_words.size() || w.writtenEnd + 1 >= m_text.size()) {
@@ -1506,22 +1564,22 @@ bool Tagger::addressedByComma(qsizetype k) const
         return false;
     }
     static const WordSet orders = wordList(u"addressedByComma.orders");
-    if (dash && orders.contains(key(next))) {
+    if (dash && orders.contains(m_reading.key(next))) {
         return true;
     }
     static const WordSet openers = wordList(u"addressedByComma.openers");
-    if (openers.contains(key(next)) || orderedByName(k + 1)) {
+    if (openers.contains(m_reading.key(next)) || m_reading.orderedByName(k + 1)) {
         return true;
     }
     // "Maarten, übernimmst du das?", "Solène, prends tu le train ?": a question puts its verb before "du" or "tu".
     static const WordSet youAfterVerb = wordList(u"addressedByComma.youAfterVerb");
     return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
-        && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(key(m_words[k + 2]));
+        && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(m_reading.key(m_words[k + 2]));
 }
 
 /// "Lindiwe and I booked the cottage", "Jannis und ich", "Nassim et moi": whether word `from` opens its clause and
 /// is joined to the writer.
-bool Tagger::joinedToMe(qsizetype from) const
+bool PersonRules::joinedToMe(qsizetype from) const
 {
     if (from + 2 >= m_words.size() || m_words[from + 1].capitalised
         || m_words[from + 1].start - m_words[from].writtenEnd != 1
@@ -1531,23 +1589,25 @@ bool Tagger::joinedToMe(qsizetype from) const
     static const WordSet conjunctions = wordList(u"joinedToMe.conjunctions");
     static const WordSet me = wordList(u"joinedToMe.me");
     // The clause's start is asked last: it costs the most, and few names are followed by "and I".
-    return conjunctions.contains(key(m_words[from + 1])) && me.contains(key(m_words[from + 2])) && startsClause(from);
+    return conjunctions.contains(m_reading.key(m_words[from + 1])) && me.contains(m_reading.key(m_words[from + 2]))
+        && m_reading.startsClause(from);
 }
 
 /// "can someone add Babatunde to the channel?", "invite Ilse to the call": people are added to where people
 /// talk; a program is added to a stack or a page ("add Stripe to the checkout").
-bool Tagger::addedToAGroup(qsizetype k) const
+bool PersonRules::addedToAGroup(qsizetype k) const
 {
     static const WordSet adding = wordList(u"addedToAGroup.adding");
     static const WordSet groups = wordList(u"addedToAGroup.groups");
-    if (!adding.contains(key(m_words[k - 1])) || k + 2 >= m_words.size() || lower(m_words[k + 1]) != u"to") {
+    if (!adding.contains(m_reading.key(m_words[k - 1])) || k + 2 >= m_words.size()
+        || m_reading.lower(m_words[k + 1]) != u"to") {
         return false;
     }
     for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5; ++at) {
-        if (groups.contains(key(m_words[at]))) {
+        if (groups.contains(m_reading.key(m_words[at]))) {
             return true;
         }
-        if (closesClause(m_words[at])) {
+        if (m_reading.closesClause(m_words[at])) {
             return false;
         }
     }
@@ -1556,17 +1616,17 @@ bool Tagger::addedToAGroup(qsizetype k) const
 
 /// Whether word `k` is followed by "you", or by an auxiliary and "you", with only blanks between: the name the
 /// sentence speaks to.
-bool Tagger::addressedWithoutComma(qsizetype k) const
+bool PersonRules::addressedWithoutComma(qsizetype k) const
 {
     if (m_language != english) {
         return false;
     }
     static const WordSet asking = wordList(u"addressedWithoutComma.asking");
     qsizetype at = k + 1;
-    if (!lowerWordAt(at).text.isEmpty() && asking.contains(lowerWordAt(at))) {
+    if (!m_reading.lowerWordAt(at).text.isEmpty() && asking.contains(m_reading.lowerWordAt(at))) {
         ++at;
     }
-    return lowerWordAt(at).text == u"you";
+    return m_reading.lowerWordAt(at).text == u"you";
 }
 
 } // namespace corvane::gazetteer

@@ -1,44 +1,50 @@
-#include "detector/Tagger.h"
+#include "detector/PersonVerbs.h"
+#include "detector/AddressRules.h"
+#include "detector/LookAlikeProducts.h"
+#include "detector/OrganisationsThatSign.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonRules.h"
+#include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// "ist die Isar frei?", "Watzmann ist bis 12 Uhr belegt", "Is Errigal free after lunch?", "la Vilaine est
 /// réservée": whether the clause says of word `k` itself that it is free or taken, which a room, a desk or a slot
 /// is and a river or a mountain never. A town is full as a store is, and free of work on a holiday ("in Köln ist
 /// frei"), so a name the lists know as a town's (`listed`) is a room only where it is said to be taken.
 /// The verb stands right after the name, the state a few words on, or the verb opens the question and the state
 /// follows the name.
-bool Tagger::saidToBeFreeOrTaken(qsizetype k, bool listed) const
+bool PersonVerbs::saidToBeFreeOrTaken(qsizetype k, bool listed) const
 {
     static const WordSet taken = wordList(u"saidToBeFreeOrTaken.taken");
     static const WordSet free = wordList(u"saidToBeFreeOrTaken.free");
     const auto said = [&](qsizetype r) {
-        return taken.contains(key(m_words[r])) || (!listed && free.contains(key(m_words[r])));
+        return taken.contains(m_reading.key(m_words[r])) || (!listed && free.contains(m_reading.key(m_words[r])));
     };
     static const WordSet copulas = wordList(u"saidToBeFreeOrTaken.copulas");
     static const WordSet articles = wordList(u"saidToBeFreeOrTaken.articles");
-    if (k + 1 < m_words.size() && onlyBlanksBetween(k, k + 1) && copulas.contains(key(m_words[k + 1]))) {
-        for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && onlyBlanksBetween(r - 1, r); ++r) {
+    if (k + 1 < m_words.size() && m_reading.onlyBlanksBetween(k, k + 1)
+        && copulas.contains(m_reading.key(m_words[k + 1]))) {
+        for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && m_reading.onlyBlanksBetween(r - 1, r); ++r) {
             if (said(r)) {
                 return true;
             }
         }
     }
     qsizetype verb = k - 1;
-    if (verb >= 1 && articles.contains(key(m_words[verb])) && onlyBlanksBetween(verb, verb + 1)) {
+    if (verb >= 1 && articles.contains(m_reading.key(m_words[verb])) && m_reading.onlyBlanksBetween(verb, verb + 1)) {
         --verb;
     }
-    return verb >= 0 && verb < k && copulas.contains(key(m_words[verb])) && startsClause(verb) && k + 1 < m_words.size()
-        && onlyBlanksBetween(k, k + 1) && said(k + 1);
+    return verb >= 0 && verb < k && copulas.contains(m_reading.key(m_words[verb])) && m_reading.startsClause(verb)
+        && k + 1 < m_words.size() && m_reading.onlyBlanksBetween(k, k + 1) && said(k + 1);
 }
 
 /// Whether word `k` follows, with only blanks between, a relation or a post that a possessive opens: "my wife
 /// Tegen", "our new intern Blessing", "their admin Precious", "his mam Honor". Whom one's wife or intern is can
 /// only be someone, so the name may be a word too.
-bool Tagger::ownedRelationBefore(qsizetype k) const
+bool PersonVerbs::ownedRelationBefore(qsizetype k) const
 {
     static const WordSet owners = wordList(u"ownedRelationBefore.owners");
     // Parents go unnamed mostly ("my mum"), and a boss, a doctor or a coach may be a program or a bus.
@@ -58,32 +64,32 @@ bool Tagger::ownedRelationBefore(qsizetype k) const
         return after.start - before.writtenEnd == 1 && m_text[before.writtenEnd] == u' ';
     };
     if (abroad) {
-        return !role.capitalised && spaced(role, m_words[k]) && relationsAbroad.contains(key(role))
+        return !role.capitalised && spaced(role, m_words[k]) && relationsAbroad.contains(m_reading.key(role))
             && !m_words[k - 2].capitalised && spaced(m_words[k - 2], role)
-            && ownersAbroad.contains(key(m_words[k - 2]));
+            && ownersAbroad.contains(m_reading.key(m_words[k - 2]));
     }
     if (role.capitalised || !spaced(role, m_words[k])
-        || !(relations.contains(key(role)) || posts.contains(key(role)))) {
+        || !(relations.contains(m_reading.key(role)) || posts.contains(m_reading.key(role)))) {
         return false;
     }
     qsizetype owner = k - 2;
-    if (owner >= 1 && !m_words[owner].capitalised && epithets.contains(key(m_words[owner]))
+    if (owner >= 1 && !m_words[owner].capitalised && epithets.contains(m_reading.key(m_words[owner]))
         && spaced(m_words[owner], role)) {
         --owner;
     }
     const Word& o = m_words[owner];
-    return owners.contains(key(o)) && spaced(o, m_words[owner + 1]);
+    return owners.contains(m_reading.key(o)) && spaced(o, m_words[owner + 1]);
 }
 
 /// Whether word `k` opens a question that a chat's line asks, up to its question mark on the same line: "is the
 /// room free at 11?", "can someone cover Friday?", "kann jemand…?", "quelqu'un peut…?", "¿alguien puede…?".
-bool Tagger::asksInChat(qsizetype k) const
+bool PersonVerbs::asksInChat(qsizetype k) const
 {
     static const WordSet openings = wordList(u"asksInChat.openings");
-    if (!openings.contains(key(m_words[k]))) {
+    if (!openings.contains(m_reading.key(m_words[k]))) {
         return false;
     }
-    const qsizetype end = mayHoldMark(u'\n') ? m_text.indexOf(u'\n', m_words[k].start) : -1;
+    const qsizetype end = m_reading.mayHoldMark(u'\n') ? m_text.indexOf(u'\n', m_words[k].start) : -1;
     const QStringView line
         = QStringView(m_text).sliced(m_words[k].start, (end < 0 ? m_text.size() : end) - m_words[k].start);
     return indexOfChar(line, u'?') >= 0;
@@ -92,26 +98,26 @@ bool Tagger::asksInChat(qsizetype k) const
 /// Whether a lower-case word that may be a verb follows word `k`: none of the language's grammar words.
 /// `stopWordsToo`: the words a capital at a sentence's start says little about count, as most of them are verbs
 /// ("call", "send", "check").
-bool Tagger::followedByVerbLike(qsizetype k, bool stopWordsToo) const
+bool PersonVerbs::followedByVerbLike(qsizetype k, bool stopWordsToo) const
 {
     if (k + 1 >= m_words.size()) {
         return false;
     }
     const Word& next = m_words[k + 1];
     static const WordSet grammar = wordList(u"followedByVerbLike.grammar");
-    return !next.capitalised && next.start - m_words[k].writtenEnd == 1 && !grammar.contains(key(next))
-        && (stopWordsToo || !isStop(next)) && !isSuffix(next);
+    return !next.capitalised && next.start - m_words[k].writtenEnd == 1 && !grammar.contains(m_reading.key(next))
+        && (stopWordsToo || !m_reading.isStop(next)) && !m_reading.isSuffix(next);
 }
 
 /// The verbs of taking data out of where it is kept: exporting, importing, downloading.
-const WordSet& Tagger::takingVerbs()
+const WordSet& PersonVerbs::takingVerbs()
 {
     static const WordSet set = wordList(u"takingVerbs.set");
     return set;
 }
 
 /// The verbs of paying, ordering and booking, through whatever does it for someone.
-const WordSet& Tagger::payingVerbs()
+const WordSet& PersonVerbs::payingVerbs()
 {
     static const WordSet set = wordList(u"payingVerbs.set");
     return set;
@@ -120,7 +126,7 @@ const WordSet& Tagger::payingVerbs()
 /// Whether a word of `verbs` stands in the clause around word `at`: up to five words before it, or up to
 /// three after it, where German puts its participle ("bei Amazon günstiger gefunden"), with no punctuation
 /// between ("bei Amazon gefunden, sie arbeitet bei Amazon").
-bool Tagger::verbNear(qsizetype at, const WordSet& verbs) const
+bool PersonVerbs::verbNear(qsizetype at, const WordSet& verbs) const
 {
     const auto joined = [this](qsizetype k) {
         const QStringView gap
@@ -128,33 +134,12 @@ bool Tagger::verbNear(qsizetype at, const WordSet& verbs) const
         return std::none_of(gap.begin(), gap.end(), [](QChar c) { return c.isPunct(); });
     };
     for (qsizetype k = at - 1; k >= 1 && k >= at - 5 && joined(k - 1); --k) {
-        if (verbs.contains(key(m_words[k - 1]))) {
+        if (verbs.contains(m_reading.key(m_words[k - 1]))) {
             return true;
         }
     }
     for (qsizetype k = at; k + 1 < m_words.size() && k < at + 3 && joined(k); ++k) {
-        if (!m_words[k + 1].capitalised && verbs.contains(key(m_words[k + 1]))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-/// Whether one of `words` stands on the line of word `k`, within a few clauses of it.
-bool Tagger::saidNearOnItsLine(qsizetype k, const WordSet& words) const
-{
-    const auto sameLine = [this](qsizetype a, qsizetype b) {
-        return indexOfChar(
-                   QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd), u'\n')
-            < 0;
-    };
-    for (qsizetype r = k - 1; r >= 0 && k - r <= 24 && sameLine(r, r + 1); --r) {
-        if (words.contains(key(m_words[r]))) {
-            return true;
-        }
-    }
-    for (qsizetype r = k + 1; r < m_words.size() && r - k <= 24 && sameLine(r - 1, r); ++r) {
-        if (words.contains(key(m_words[r]))) {
+        if (!m_words[k + 1].capitalised && verbs.contains(m_reading.key(m_words[k + 1]))) {
             return true;
         }
     }
@@ -162,16 +147,16 @@ bool Tagger::saidNearOnItsLine(qsizetype k, const WordSet& words) const
 }
 
 /// The word after word `k` is a modal verb, with only a blank between: "Mark will", "Grant can".
-bool Tagger::followedByModal(qsizetype k) const
+bool PersonVerbs::followedByModal(qsizetype k) const
 {
     static const WordSet modals = wordList(u"followedByModal.modals");
     return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && !m_words[k + 1].capitalised
-        && modals.contains(key(m_words[k + 1]));
+        && modals.contains(m_reading.key(m_words[k + 1]));
 }
 
 /// The pronouns a capital at a sentence's start or in a greeting gives a name's look: "Nobody asked", "Bonjour à
 /// Tous", "Hola a Todos".
-const WordSet& Tagger::pronouns()
+const WordSet& PersonVerbs::pronouns()
 {
     static const WordSet set = wordList(u"pronouns.set");
     return set;
@@ -179,39 +164,39 @@ const WordSet& Tagger::pronouns()
 
 /// Whether the word after word `k`, a capitalised word of its own, is a verb only people do, with only a blank
 /// between; a word in capitals ("IT asked"), a code identifier and a pronoun ("Nobody asked") are nobody's name.
-bool Tagger::followedByPersonOnlyVerb(qsizetype k) const
+bool PersonVerbs::followedByPersonOnlyVerb(qsizetype k) const
 {
     const Word& w = m_words[k];
     if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
-        || w.text.size() < 3 || !w.text[1].isLower() || isCodeIdentifier(w)) {
+        || w.text.size() < 3 || !w.text[1].isLower() || m_lookAlikeProducts.isCodeIdentifier(w)) {
         return false;
     }
     static const WordSet verbs = wordList(u"followedByPersonOnlyVerb.verbs");
     // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
     // many people and none by name.
     static const WordSet many = wordList(u"followedByPersonOnlyVerb.many");
-    const bool plural = m_language == english && lower(w).endsWith(u's');
+    const bool plural = m_language == english && m_reading.lower(w).endsWith(u's');
     // "Ikechukwu says the van is booked": English nouns say things too ("Policy says", "Research shows"), so
     // only a word with no noun's ending.
     static const WordSet saying = wordList(u"followedByPersonOnlyVerb.saying");
     static const Endings nounEnds { u"cy"_qs, u"ch"_qs, u"ge"_qs, u"ce"_qs, u"ry"_qs, u"ly"_qs, u"al"_qs };
-    const bool says = m_language == english && saying.contains(key(m_words[k + 1])) && !looksLikeCommonNoun(w)
-        && !hasAbstractEnding(w) && !nounEnds.any(lower(w));
+    const bool says = m_language == english && saying.contains(m_reading.key(m_words[k + 1]))
+        && !m_wordForms.looksLikeCommonNoun(w) && !WordForms::hasAbstractEnding(w) && !nounEnds.any(m_reading.lower(w));
     // "Yerlan se incorpora al equipo", "Osagie se encarga del turno": who joins a team or takes a task on.
     static const WordSet reflexiveActs = wordList(u"followedByPersonOnlyVerb.reflexiveActs");
-    const bool joins = m_language == spanish && lower(m_words[k + 1]) == u"se" && k + 2 < m_words.size()
+    const bool joins = m_language == spanish && m_reading.lower(m_words[k + 1]) == u"se" && k + 2 < m_words.size()
         && !m_words[k + 2].capitalised && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
-        && reflexiveActs.contains(key(m_words[k + 2]));
-    return (verbs.contains(key(m_words[k + 1])) || says || joins) && !pronouns().contains(key(w))
-        && !departments().contains(key(w)) && !m_lexicon.neverNames.contains(key(w)) && !addressNouns().contains(key(w))
-        && !many.contains(key(w)) && !plural;
+        && reflexiveActs.contains(m_reading.key(m_words[k + 2]));
+    return (verbs.contains(m_reading.key(m_words[k + 1])) || says || joins) && !pronouns().contains(m_reading.key(w))
+        && !TextReading::departments().contains(m_reading.key(w)) && !m_lexicon.neverNames.contains(m_reading.key(w))
+        && !AddressRules::addressNouns().contains(m_reading.key(w)) && !many.contains(m_reading.key(w)) && !plural;
 }
 
 /// "Lyle fixed his bike", "Tammy said she'd ring", "Blessing is on her way": English gives people, and nothing
 /// else a sentence names, "he" and "she"; word `k`, the end of a clause's subject, is followed by its verb and, in
 /// the same clause, by one of them. "Her" alone is also whom a firm writes to ("Tesco sent her a voucher"), so it
 /// counts only after a preposition; "Earl Grey is her favourite" says what something is to someone.
-bool Tagger::referredToByPronoun(qsizetype k) const
+bool PersonVerbs::referredToByPronoun(qsizetype k) const
 {
     if (m_language != english || !followedByVerbLike(k)) {
         return false;
@@ -219,8 +204,8 @@ bool Tagger::referredToByPronoun(qsizetype k) const
     static const WordSet personal = wordList(u"referredToByPronoun.personal");
     static const WordSet before = wordList(u"referredToByPronoun.before");
     static const WordSet being = wordList(u"referredToByPronoun.being");
-    if (k + 2 < m_words.size() && being.contains(key(m_words[k + 1])) && !m_words[k + 2].capitalised
-        && (lower(m_words[k + 2]) == u"her" || lower(m_words[k + 2]) == u"his")) {
+    if (k + 2 < m_words.size() && being.contains(m_reading.key(m_words[k + 1])) && !m_words[k + 2].capitalised
+        && (m_reading.lower(m_words[k + 2]) == u"her" || m_reading.lower(m_words[k + 2]) == u"his")) {
         return false;
     }
     // "Will is on parental leave, so Ezinne covers his tickets", "Grace has offered again, bless her": past a
@@ -238,8 +223,9 @@ bool Tagger::referredToByPronoun(qsizetype k) const
             })) {
             return false;
         }
-        if (personal.contains(key(w))
-            || (lower(w) == u"her" && !m_words[at - 1].capitalised && before.contains(key(m_words[at - 1])))) {
+        if (personal.contains(m_reading.key(w))
+            || (m_reading.lower(w) == u"her" && !m_words[at - 1].capitalised
+                && before.contains(m_reading.key(m_words[at - 1])))) {
             return true;
         }
     }
@@ -247,10 +233,10 @@ bool Tagger::referredToByPronoun(qsizetype k) const
 }
 
 /// Whether word `k` is followed by a verb of thinking, with only a blank between.
-bool Tagger::thinksAsSomeone(qsizetype k) const
+bool PersonVerbs::thinksAsSomeone(qsizetype k) const
 {
     static const WordSet thinking = wordList(u"thinksAsSomeone.thinking");
-    if (thinking.contains(lowerWordAt(k + 1))) {
+    if (thinking.contains(m_reading.lowerWordAt(k + 1))) {
         return true;
     }
     // "Heath asks whether…", "Marigold asks the choir to…", "Comfort thanks the bakers": someone asks a question
@@ -259,18 +245,19 @@ bool Tagger::thinksAsSomeone(qsizetype k) const
     // "Linnet is helping after lunch", "Bracken is judging the jam": what people are busy doing for others.
     static const WordSet being = wordList(u"thinksAsSomeone.being");
     static const WordSet helping = wordList(u"thinksAsSomeone.helping");
-    if (being.contains(lowerWordAt(k + 1)) && k + 2 < m_words.size() && helping.contains(lowerWordAt(k + 2))) {
+    if (being.contains(m_reading.lowerWordAt(k + 1)) && k + 2 < m_words.size()
+        && helping.contains(m_reading.lowerWordAt(k + 2))) {
         return true;
     }
     static const WordSet asking = wordList(u"thinksAsSomeone.asking");
     static const WordSet forWhat = wordList(u"thinksAsSomeone.forWhat");
-    const WordKey after = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
-    return asking.contains(lowerWordAt(k + 1)) && !after.text.isEmpty() && !forWhat.contains(after);
+    const WordKey after = k + 2 < m_words.size() ? m_reading.lowerWordAt(k + 2) : WordKey {};
+    return asking.contains(m_reading.lowerWordAt(k + 1)) && !after.text.isEmpty() && !forWhat.contains(after);
 }
 
 /// Whether "he", "she" or one of their forms stands after word `k` in its sentence, which only a full stop, a
 /// question or an exclamation, a new line or a quotation ends.
-bool Tagger::pronounLaterInSentence(qsizetype k) const
+bool PersonVerbs::pronounLaterInSentence(qsizetype k) const
 {
     static const WordSet personal = wordList(u"pronounLaterInSentence.personal");
     static const WordSet before = wordList(u"pronounLaterInSentence.before");
@@ -288,9 +275,10 @@ bool Tagger::pronounLaterInSentence(qsizetype k) const
         const bool closing = w.writtenEnd >= m_text.size()
             || (!m_text[w.writtenEnd].isLetterOrNumber() && m_text[w.writtenEnd] != u' ');
         if (!w.capitalised
-            && (personal.contains(key(w))
-                || (lower(w) == u"her"
-                    && (closing || (!m_words[at - 1].capitalised && before.contains(key(m_words[at - 1]))))))) {
+            && (personal.contains(m_reading.key(w))
+                || (m_reading.lower(w) == u"her"
+                    && (closing
+                        || (!m_words[at - 1].capitalised && before.contains(m_reading.key(m_words[at - 1]))))))) {
             return true;
         }
     }
@@ -298,43 +286,31 @@ bool Tagger::pronounLaterInSentence(qsizetype k) const
 }
 
 /// The word after word `k` says what someone said or asked, with only a blank between.
-bool Tagger::followedBySayingVerb(qsizetype k) const
+bool PersonVerbs::followedBySayingVerb(qsizetype k) const
 {
     static const WordSet verbs = wordList(u"followedBySayingVerb.verbs");
     return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && !m_words[k + 1].capitalised
-        && verbs.contains(key(m_words[k + 1]));
+        && verbs.contains(m_reading.key(m_words[k + 1]));
 }
 
 /// Whether word `from` follows a preposition that follows a verb of working for someone.
-bool Tagger::afterEmploymentVerb(qsizetype from) const
+bool PersonVerbs::afterEmploymentVerb(qsizetype from) const
 {
     static const WordSet prepositions = wordList(u"afterEmploymentVerb.prepositions");
     static const WordSet verbs = wordList(u"afterEmploymentVerb.verbs");
-    return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(key(m_words[from - 1]))
+    return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(m_reading.key(m_words[from - 1]))
         && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
-        && verbs.contains(key(m_words[from - 2]));
+        && verbs.contains(m_reading.key(m_words[from - 2]));
 }
 
-/// The word after word `k` is one of the verbs that people do, with only a blank between.
-/// Whether the words after the lone name at word `k` say a person acts: a verb only people do, a verb of
-/// being with where someone is or what they are doing ("is in Leeds", "ist heute im Büro", "is covering"), or
-/// the team someone is from ("from accounts"). A name that is also a word needs the team: "Ivy covers the wall"
-/// and "Grace is needed" are words.
-/// What people do at work that nothing else does: ask, want, draft, check, take something on.
-const WordSet& Tagger::peoplesActs()
+bool PersonVerbs::actsAsSomeone(qsizetype k, bool wordLike) const
 {
-    static const WordSet set = wordList(u"peoplesActs.set");
-    return set;
-}
-
-bool Tagger::actsAsSomeone(qsizetype k, bool wordLike) const
-{
-    const WordKey next = lowerWordAt(k + 1);
+    const WordKey next = m_reading.lowerWordAt(k + 1);
     if (next.text.isEmpty()) {
         return false;
     }
-    if (fromWords().contains(next)) {
-        return fromATeam(k);
+    if (TextReading::fromWords().contains(next)) {
+        return m_organisationsThatSign.fromATeam(k);
     }
     static const WordSet being = wordList(u"actsAsSomeone.being");
     if (wordLike) {
@@ -345,43 +321,46 @@ bool Tagger::actsAsSomeone(qsizetype k, bool wordLike) const
         // "Moira and Callum McAuley own it": listed with someone's full name.
         static const WordSet conjunctions = wordList(u"actsAsSomeone.conjunctions");
         if (conjunctions.contains(next) && k + 3 < m_words.size() && m_words[k + 2].capitalised
-            && m_words[k + 3].capitalised && m_lexicon.given.contains(key(m_words[k + 2]))
-            && !m_lexicon.givenWords.contains(key(m_words[k + 2]))
-            && joinable(m_text, m_words[k + 2].writtenEnd, m_words[k + 3].start) && !isSuffix(m_words[k + 3])
-            && !isHeadWord(m_words[k + 3])) {
+            && m_words[k + 3].capitalised && m_lexicon.given.contains(m_reading.key(m_words[k + 2]))
+            && !m_lexicon.givenWords.contains(m_reading.key(m_words[k + 2]))
+            && joinable(m_text, m_words[k + 2].writtenEnd, m_words[k + 3].start) && !m_reading.isSuffix(m_words[k + 3])
+            && !m_reading.isHeadWord(m_words[k + 3])) {
             return true;
         }
-        const WordKey then = lowerWordAt(k + 2);
+        const WordKey then = m_reading.lowerWordAt(k + 2);
         if (!being.contains(next) || then.text.isEmpty()) {
             return false;
         }
-        const WordKey after = on.contains(then) ? lowerWordAt(k + 3) : WordKey {};
-        return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after)) || outOfWork(k + 2);
+        const WordKey after = on.contains(then) ? m_reading.lowerWordAt(k + 3) : WordKey {};
+        return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after))
+            || m_personContexts.outOfWork(k + 2);
     }
-    if (m_profile->personFollowers.contains(next) || peoplesActs().contains(next)) {
+    if (m_profile->personFollowers.contains(next) || TextReading::peoplesActs().contains(next)) {
         return true;
     }
     // "Eudora et Hollis sont absents": listed with someone else's given name.
     static const WordSet conjunctions = wordList(u"actsAsSomeone.conjunctions2");
     if (conjunctions.contains(next) && k + 2 < m_words.size() && m_words[k + 2].capitalised
-        && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1 && m_lexicon.given.contains(key(m_words[k + 2]))
-        && !m_lexicon.givenWords.contains(key(m_words[k + 2]))) {
+        && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
+        && m_lexicon.given.contains(m_reading.key(m_words[k + 2]))
+        && !m_lexicon.givenWords.contains(m_reading.key(m_words[k + 2]))) {
         return true;
     }
     // A town is somewhere too ("Lincoln is in Nebraska"), and a product is in beta or on hold: what a person is
     // that nothing else is are away, off sick or in a place one names.
-    if (m_lexicon.places.contains(key(m_words[k]))) {
+    if (m_lexicon.places.contains(m_reading.key(m_words[k]))) {
         return false;
     }
     static const WordSet awayOrWhen = wordList(u"actsAsSomeone.awayOrWhen");
     static const WordSet in = wordList(u"actsAsSomeone.in");
     static const WordSet articles = wordList(u"actsAsSomeone.articles");
     static const WordSet spots = wordList(u"actsAsSomeone.spots");
-    const WordKey then = lowerWordAt(k + 2);
+    const WordKey then = m_reading.lowerWordAt(k + 2);
     if (!being.contains(next) || then.text.isEmpty()) {
         return false;
     }
-    if (awayOrWhen.contains(then) || (m_language == english && endsIn(then.text, u"ing"_qs)) || outOfWork(k + 2)) {
+    if (awayOrWhen.contains(then) || (m_language == english && endsIn(then.text, u"ing"_qs))
+        || m_personContexts.outOfWork(k + 2)) {
         return true;
     }
     // "Tiwaloluwa is coeliac", "Oyelade was delighted": what only a body or a mind is.
@@ -395,24 +374,26 @@ bool Tagger::actsAsSomeone(qsizetype k, bool wordLike) const
     // "is in Singapore", "is in the office", "est en réunion"; "is in beta" and "is in the backlog" are a
     // product's.
     qsizetype at = k + 3;
-    if (at < m_words.size() && !m_words[at].capitalised && articles.contains(key(m_words[at]))) {
+    if (at < m_words.size() && !m_words[at].capitalised && articles.contains(m_reading.key(m_words[at]))) {
         ++at;
     }
     if (at >= m_words.size()) {
         return false;
     }
     const Word& spot = m_words[at];
-    return spot.capitalised ? !isStop(spot) && !m_lexicon.neverNames.contains(key(spot)) : spots.contains(key(spot));
+    return spot.capitalised ? !m_reading.isStop(spot) && !m_lexicon.neverNames.contains(m_reading.key(spot))
+                            : spots.contains(m_reading.key(spot));
 }
 
 /// Whether the words `from` to `to` follow a birthday's wish with no comma between and end their sentence:
 /// "Happy Birthday Tegwen!!", "Feliz cumpleaños Aritz".
-bool Tagger::birthdayWish(qsizetype from, qsizetype to) const
+bool PersonVerbs::birthdayWish(qsizetype from, qsizetype to) const
 {
     static const WordSet birthdays = wordList(u"birthdayWish.birthdays");
     static const WordSet wishing = wordList(u"birthdayWish.wishing");
     if (from < 2 || m_words[from].start - m_words[from - 1].writtenEnd != 1
-        || !birthdays.contains(key(m_words[from - 1])) || !wishing.contains(key(m_words[from - 2]))) {
+        || !birthdays.contains(m_reading.key(m_words[from - 1]))
+        || !wishing.contains(m_reading.key(m_words[from - 2]))) {
         return false;
     }
     const qsizetype after = m_words[to - 1].writtenEnd;
@@ -423,49 +404,51 @@ bool Tagger::birthdayWish(qsizetype from, qsizetype to) const
 
 /// Whether a verb of what people do comes right after word `k`, after the auxiliaries and adverbs that may stand
 /// before it: "have both asked", "has already left", "will check".
-bool Tagger::personalVerbAfter(qsizetype k) const
+bool PersonVerbs::personalVerbAfter(qsizetype k) const
 {
     static const WordSet helpers = wordList(u"personalVerbAfter.helpers");
     qsizetype at = k + 1;
     while (at < m_words.size() && at <= k + 3 && !m_words[at].capitalised
-        && m_words[at].start - m_words[at - 1].writtenEnd == 1 && helpers.contains(key(m_words[at]))) {
+        && m_words[at].start - m_words[at - 1].writtenEnd == 1 && helpers.contains(m_reading.key(m_words[at]))) {
         ++at;
     }
-    if (at + 2 < m_words.size() && lowerWordAt(at).text == u"be") {
+    if (at + 2 < m_words.size() && m_reading.lowerWordAt(at).text == u"be") {
         // "Ultan and Cathaoir will be your crew": what only people are to someone.
         static const WordSet whose = wordList(u"personalVerbAfter.whose");
         static const WordSet crews = wordList(u"personalVerbAfter.crews");
-        const WordKey determiner = lowerWordAt(at + 1);
-        const WordKey noun = lowerWordAt(at + 2);
-        if (whose.contains(determiner) && (crews.contains(noun) || peoplesRoles().contains(noun))) {
+        const WordKey determiner = m_reading.lowerWordAt(at + 1);
+        const WordKey noun = m_reading.lowerWordAt(at + 2);
+        if (whose.contains(determiner) && (crews.contains(noun) || PersonContexts::peoplesRoles().contains(noun))) {
             return true;
         }
     }
     return at < m_words.size() && !m_words[at].capitalised && m_words[at].start - m_words[at - 1].writtenEnd == 1
-        && (peoplesActs().contains(key(m_words[at])) || m_profile->personFollowers.contains(key(m_words[at])));
+        && (TextReading::peoplesActs().contains(m_reading.key(m_words[at]))
+            || m_profile->personFollowers.contains(m_reading.key(m_words[at])));
 }
 
 /// "Jun-seo and Aroha have both asked", "Tendai et Wiremu sont partis": two names that no list knows and no
 /// dictionary holds, opening a clause joined by a conjunction, and what they then do is what people do.
-bool Tagger::pairActs(qsizetype k) const
+bool PersonVerbs::pairActs(qsizetype k) const
 {
     static const WordSet conjunctions = wordList(u"pairActs.conjunctions");
-    if (!startsClause(k) || k + 2 >= m_words.size() || m_words[k + 1].capitalised
-        || !conjunctions.contains(key(m_words[k + 1])) || !noWords(k, k + 1)) {
+    if (!m_reading.startsClause(k) || k + 2 >= m_words.size() || m_words[k + 1].capitalised
+        || !conjunctions.contains(m_reading.key(m_words[k + 1])) || !m_reading.noWords(k, k + 1)) {
         return false;
     }
     const Word& other = m_words[k + 2];
-    const bool someone = !m_lexicon.givenWords.contains(key(other))
-        && (m_lexicon.given.contains(key(other)) || (!isKnownWord(other) && noWords(k + 2, k + 3)));
-    return other.capitalised && !other.possessive && someone && !isAcronym(m_words[k]) && !isAcronym(other)
-        && m_words[k + 1].start - m_words[k].writtenEnd == 1 && other.start - m_words[k + 1].writtenEnd == 1
-        && personalVerbAfter(k + 2);
+    const bool someone = !m_lexicon.givenWords.contains(m_reading.key(other))
+        && (m_lexicon.given.contains(m_reading.key(other))
+            || (!m_reading.isKnownWord(other) && m_reading.noWords(k + 2, k + 3)));
+    return other.capitalised && !other.possessive && someone && !TextReading::isAcronym(m_words[k])
+        && !TextReading::isAcronym(other) && m_words[k + 1].start - m_words[k].writtenEnd == 1
+        && other.start - m_words[k + 1].writtenEnd == 1 && personalVerbAfter(k + 2);
 }
 
 /// Whether the lower-case word after word `k` reads as a verb that has a subject. English puts nouns after a name
 /// as well ("Eudora launch slipped"), so there only a verb's ending or a common irregular past counts; the other
 /// languages put what describes a name after it with a preposition.
-bool Tagger::followedByVerbOfSomeone(qsizetype k) const
+bool PersonVerbs::followedByVerbOfSomeone(qsizetype k) const
 {
     if (m_language != english) {
         return true;
@@ -474,35 +457,36 @@ bool Tagger::followedByVerbOfSomeone(qsizetype k) const
     // verb.
     static const WordSet adverbs = wordList(u"followedByVerbOfSomeone.adverbs");
     qsizetype at = k + 1;
-    if (adverbs.contains(key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
+    if (adverbs.contains(m_reading.key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
         && m_words[at + 1].start - m_words[at].writtenEnd == 1) {
         ++at;
     }
-    const QStringView next = lower(m_words[at]);
+    const QStringView next = m_reading.lower(m_words[at]);
     // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
     static const WordSet pasts = wordList(u"followedByVerbOfSomeone.pasts");
-    return pasts.contains(key(m_words[at])) || endsIn(next, u"ed"_qs)
+    return pasts.contains(m_reading.key(m_words[at])) || endsIn(next, u"ed"_qs)
         || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
 }
 
 /// "el cumpleaños de Henar", "l'anniversaire de Capucine", "die Taufe von Jonte": whether word `from` follows a day
 /// in someone's life and the word that says whose.
-bool Tagger::afterLifeEvent(qsizetype from) const
+bool PersonVerbs::afterLifeEvent(qsizetype from) const
 {
     static const WordSet whose = wordList(u"afterLifeEvent.whose");
     static const WordSet events = wordList(u"afterLifeEvent.events");
-    return from >= 2 && !m_words[from - 1].capitalised && whose.contains(key(m_words[from - 1]))
+    return from >= 2 && !m_words[from - 1].capitalised && whose.contains(m_reading.key(m_words[from - 1]))
         && m_words[from].start - m_words[from - 1].writtenEnd == 1
-        && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1 && events.contains(key(m_words[from - 2]));
+        && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
+        && events.contains(m_reading.key(m_words[from - 2]));
 }
 
 /// "hey it's Oğuz, new number", "Hola, soy Maider", "Salut, c'est Ysée !": whether word `from` is who a message
 /// says it is from, right after "it's" and its like, and ends the clause or says where the writer is from.
 /// `to`: the end of the name, whose last word the clause's end or "from" follows ("soy Dzifa Amedzro, busco…").
-bool Tagger::introducesSelf(qsizetype from, qsizetype to) const
+bool PersonVerbs::introducesSelf(qsizetype from, qsizetype to) const
 {
     static const WordSet selves = wordList(u"introducesSelf.selves");
-    if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(key(m_words[from - 1])))
+    if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(m_reading.key(m_words[from - 1])))
         || m_words[from].start - m_words[from - 1].writtenEnd != 1 || from + 1 > m_words.size()) {
         return false;
     }
@@ -510,12 +494,14 @@ bool Tagger::introducesSelf(qsizetype from, qsizetype to) const
     // "it's" is split as a possessive.
     const Word& before = m_words[from - 1];
     // "Hi, this is Senga at the vets": a call's or a message's way of saying who speaks.
-    const bool thisIs = from >= 2 && lower(before) == u"is" && lower(m_words[from - 2]) == u"this"
+    const bool thisIs = from >= 2 && m_reading.lower(before) == u"is" && m_reading.lower(m_words[from - 2]) == u"this"
         && !m_words[from - 2].possessive && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
-        && (startsClause(from - 2) || (from >= 3 && m_profile->greetings.contains(key(m_words[from - 3]))));
+        && (m_reading.startsClause(from - 2)
+            || (from >= 3 && m_profile->greetings.contains(m_reading.key(m_words[from - 3]))));
     if (!thisIs
-        && (!(itIs.contains(key(before)) || (before.possessive && lower(before) == u"it"))
-            || (from >= 2 && !startsClause(from - 1) && !m_profile->greetings.contains(key(m_words[from - 2]))))) {
+        && (!(itIs.contains(m_reading.key(before)) || (before.possessive && m_reading.lower(before) == u"it"))
+            || (from >= 2 && !m_reading.startsClause(from - 1)
+                && !m_profile->greetings.contains(m_reading.key(m_words[from - 2]))))) {
         return false;
     }
     const qsizetype last = to - 1;
@@ -524,18 +510,18 @@ bool Tagger::introducesSelf(qsizetype from, qsizetype to) const
     }
     // "it's Kemi at Harrow Glass", "this is Senga from the vets", "soy Maider de Txoko".
     static const WordSet froms = wordList(u"introducesSelf.froms");
-    return closesClause(m_words[last])
-        || (!m_words[last + 1].capitalised && froms.contains(key(m_words[last + 1]))
+    return m_reading.closesClause(m_words[last])
+        || (!m_words[last + 1].capitalised && froms.contains(m_reading.key(m_words[last + 1]))
             && m_words[last + 1].start - m_words[last].writtenEnd == 1);
 }
 
 /// "Hi team, Kjersti here — quick reminder", "Fenja hier, kurz zur Info", "Quique aquí.": whether word `from` opens
 /// its clause and says who writes, with "here" and the end of the clause after it.
-bool Tagger::namesSelfHere(qsizetype from) const
+bool PersonVerbs::namesSelfHere(qsizetype from) const
 {
     static const WordSet here = wordList(u"namesSelfHere.here");
-    if (from + 1 >= m_words.size() || !here.contains(key(m_words[from + 1]))
-        || m_words[from + 1].start - m_words[from].writtenEnd != 1 || !startsClause(from)) {
+    if (from + 1 >= m_words.size() || !here.contains(m_reading.key(m_words[from + 1]))
+        || m_words[from + 1].start - m_words[from].writtenEnd != 1 || !m_reading.startsClause(from)) {
         return false;
     }
     const qsizetype end = m_words[from + 1].writtenEnd;
@@ -544,34 +530,34 @@ bool Tagger::namesSelfHere(qsizetype from) const
     }
     const QStringView rest = QStringView(m_text).sliced(end, std::min<qsizetype>(3, m_text.size() - end));
     // "Oluwadamilare here from Bramley Bakes": here from the firm one writes for.
-    const bool fromAFirm = from + 3 < m_words.size() && lower(m_words[from + 2]) == u"from"
+    const bool fromAFirm = from + 3 < m_words.size() && m_reading.lower(m_words[from + 2]) == u"from"
         && m_words[from + 2].start - end == 1 && m_words[from + 3].capitalised
         && m_words[from + 3].start - m_words[from + 2].writtenEnd == 1;
-    return closesClause(m_words[from + 1]) || rest.startsWith(u" —"_qs) || rest.startsWith(u" –"_qs)
+    return m_reading.closesClause(m_words[from + 1]) || rest.startsWith(u" —"_qs) || rest.startsWith(u" –"_qs)
         || rest.startsWith(u" -"_qs) || rest.startsWith(u':') || fromAFirm;
 }
 
 /// "Ran into Farouk at the allotments", "bumped into Radomir": whom one met by chance, not where one went.
-bool Tagger::metByChance(qsizetype from) const
+bool PersonVerbs::metByChance(qsizetype from) const
 {
     static const WordSet verbs = wordList(u"metByChance.verbs");
     static const WordSet into = wordList(u"metByChance.into");
-    return from >= 2 && !m_words[from - 1].capitalised && into.contains(key(m_words[from - 1]))
-        && verbs.contains(key(m_words[from - 2]));
+    return from >= 2 && !m_words[from - 1].capitalised && into.contains(m_reading.key(m_words[from - 1]))
+        && verbs.contains(m_reading.key(m_words[from - 2]));
 }
 
 /// "Halvard to fix the booking form; Dotun to call the printer": notes that open a line or follow a semicolon
 /// with who is to do what, the way minutes list their actions without the label.
-bool Tagger::takesAnAction(qsizetype from, qsizetype to) const
+bool PersonVerbs::takesAnAction(qsizetype from, qsizetype to) const
 {
     static const WordSet toWord = wordList(u"takesAnAction.toWord");
-    if (to + 1 >= m_words.size() || !toWord.contains(key(m_words[to])) || m_words[to + 1].capitalised
+    if (to + 1 >= m_words.size() || !toWord.contains(m_reading.key(m_words[to])) || m_words[to + 1].capitalised
         || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to, true)) {
         return false;
     }
     // "Zorblix to be updated": what is to be done to a thing.
     static const WordSet passives = wordList(u"takesAnAction.passives");
-    if (passives.contains(key(m_words[to + 1]))) {
+    if (passives.contains(m_reading.key(m_words[to + 1]))) {
         return false;
     }
     if (from > 0) {
@@ -595,8 +581,8 @@ bool Tagger::takesAnAction(qsizetype from, qsizetype to) const
     // "Tarkan to chase the printer for the proofs": a note of one action opens the text with a given name a list
     // holds and that is no word, where a word there opens a plan ("Zorblix to launch in May").
     if (from == 0) {
-        return to == from + 1 && m_lexicon.given.contains(key(m_words[from]))
-            && !m_lexicon.givenWords.contains(key(m_words[from])) && noWords(from, to);
+        return to == from + 1 && m_lexicon.given.contains(m_reading.key(m_words[from]))
+            && !m_lexicon.givenWords.contains(m_reading.key(m_words[from])) && m_reading.noWords(from, to);
     }
     return true;
 }
@@ -604,7 +590,7 @@ bool Tagger::takesAnAction(qsizetype from, qsizetype to) const
 /// "Ayaan: no worries", "Keziah: running late": whether word `from` opens a line and says, with its colon, who
 /// writes the chat's line after it, which goes on in lower case. A label is a word ("Note:", "Grace:", "Reyes:",
 /// "Recuerde:"), so the caller asks this only of given names that are no word.
-bool Tagger::speaksInChat(qsizetype from) const
+bool PersonVerbs::speaksInChat(qsizetype from) const
 {
     const Word& w = m_words[from];
     // "Teamchat Kommunikation — Fenja: wer bucht…": a chat's name and a dash may open the line.
@@ -620,24 +606,25 @@ bool Tagger::speaksInChat(qsizetype from) const
     // "Reyes: el día 6 la oficina está cerrada": a notice under its heading opens with an article, a chat's line
     // seldom does.
     return (gap == u": " || gap == u" : ") && !m_words[from + 1].capitalised
-        && m_words[from + 1].text.front().isLetter() && !articles().contains(key(m_words[from + 1]));
+        && m_words[from + 1].text.front().isLetter()
+        && !TextReading::articles().contains(m_reading.key(m_words[from + 1]));
 }
 
 /// Whether word `k` opens a chat's line the way people answer one another: "np", "yo", "moi", "ok", "can
 /// someone…"; a program's notice opens with what happened ("Jira: build failed").
-bool Tagger::repliesInChat(qsizetype k) const
+bool PersonVerbs::repliesInChat(qsizetype k) const
 {
     static const WordSet replies = wordList(u"repliesInChat.replies");
-    return k < m_words.size() && !m_words[k].capitalised && replies.contains(key(m_words[k]));
+    return k < m_words.size() && !m_words[k].capitalised && replies.contains(m_reading.key(m_words[k]));
 }
 
 /// "Action: Tendai to chase the joiners": whether the words `from` to `to` follow the label of a minutes' action
 /// and come before the "to" of what they are to do.
-bool Tagger::ownsAnAction(qsizetype from, qsizetype to) const
+bool PersonVerbs::ownsAnAction(qsizetype from, qsizetype to) const
 {
     static const WordSet labels = wordList(u"ownsAnAction.labels");
-    if (from < 1 || to + 1 >= m_words.size() || !labels.contains(key(m_words[from - 1])) || !opensLine(from)
-        || lower(m_words[to]) != u"to" || m_words[to + 1].capitalised) {
+    if (from < 1 || to + 1 >= m_words.size() || !labels.contains(m_reading.key(m_words[from - 1]))
+        || !m_reading.opensLine(from) || m_reading.lower(m_words[to]) != u"to" || m_words[to + 1].capitalised) {
         return false;
     }
     const QStringView gap
@@ -647,7 +634,7 @@ bool Tagger::ownsAnAction(qsizetype from, qsizetype to) const
 
 /// Whether what follows word `k` in French or Spanish is a verb of what people do, with the pronouns and the
 /// auxiliary that may stand before it: "revisó", "la revisó", "a relu", "l'a envoyé", "s'en occupe".
-bool Tagger::didWhatPeopleDo(qsizetype k) const
+bool PersonVerbs::didWhatPeopleDo(qsizetype k) const
 {
     static const WordSet spanishPronouns = wordList(u"didWhatPeopleDo.spanishPronouns");
     static const WordSet spanishActs = wordList(u"didWhatPeopleDo.spanishActs");
@@ -660,22 +647,22 @@ bool Tagger::didWhatPeopleDo(qsizetype k) const
     static const WordSet spanishAdverbs = wordList(u"didWhatPeopleDo.spanishAdverbs");
     static const WordSet frenchAdverbs = wordList(u"didWhatPeopleDo.frenchAdverbs");
     qsizetype at = k + 1;
-    if (m_language == spanish && spanishAdverbs.contains(lowerWordAt(at))) {
+    if (m_language == spanish && spanishAdverbs.contains(m_reading.lowerWordAt(at))) {
         ++at;
     }
-    const WordKey next = lowerWordAt(at);
+    const WordKey next = m_reading.lowerWordAt(at);
     if (next.text.isEmpty()) {
         return false;
     }
     // The preterite's third person ends in an accented "ó" that no noun ends in ("actualizó", "bloqueó"), and the
     // perfect's participle after "ha" in "-ado" or "-ido"; by their ending alone only after a given name, as firms
     // do things too ("Renfe canceló el tren").
-    const bool named = m_lexicon.given.contains(key(m_words[k]));
+    const bool named = m_lexicon.given.contains(m_reading.key(m_words[k]));
     const auto spanishPast = [&](const WordKey& word) {
         return spanishActs.contains(word) || (named && word.text.size() >= 4 && endsIn(word.text, u"ó"_qs));
     };
     if (m_language == spanish) {
-        const WordKey then = lowerWordAt(at + 1);
+        const WordKey then = m_reading.lowerWordAt(at + 1);
         return spanishPast(next) || (spanishPronouns.contains(next) && spanishPast(then))
             || (named && next.text == u"ha" && then.text.size() >= 5
                 && (endsIn(then.text, u"ado"_qs) || endsIn(then.text, u"ido"_qs)));
@@ -684,21 +671,21 @@ bool Tagger::didWhatPeopleDo(qsizetype k) const
         return false;
     }
     if (frenchSelves.contains(next)) {
-        return next.text.endsWith(u"occupe") || frenchCharges.contains(lowerWordAt(at + 1));
+        return next.text.endsWith(u"occupe") || frenchCharges.contains(m_reading.lowerWordAt(at + 1));
     }
     if (!frenchAuxiliaries.contains(next)) {
         return false;
     }
     qsizetype after = at + 1;
     // "nous a", "lui a": the auxiliary after the pronoun.
-    if (lowerWordAt(after).text == u"a") {
+    if (m_reading.lowerWordAt(after).text == u"a") {
         ++after;
     }
-    if (frenchAdverbs.contains(lowerWordAt(after))) {
+    if (frenchAdverbs.contains(m_reading.lowerWordAt(after))) {
         ++after;
     }
     // A participle ends in "é", "i", "u", "is" or "it" ("envoyé", "fini", "relu", "mis", "écrit").
-    const WordKey then = lowerWordAt(after);
+    const WordKey then = m_reading.lowerWordAt(after);
     static const QStringList participleEnds = { u"é"_qs, u"i"_qs, u"u"_qs, u"is"_qs, u"it"_qs };
     return frenchActs.contains(then)
         || (then.text.size() >= 3 && std::any_of(participleEnds.begin(), participleEnds.end(), [&](const QString& end) {
@@ -708,18 +695,18 @@ bool Tagger::didWhatPeopleDo(qsizetype k) const
 
 /// Whether word `k`, before "to", says something is said, asked or handed to someone: "thanks", "questions",
 /// "talk", "reply", "forward this", "hand it".
-bool Tagger::directedAtSomeone(qsizetype k) const
+bool PersonVerbs::directedAtSomeone(qsizetype k) const
 {
     static const WordSet saying = wordList(u"directedAtSomeone.saying");
     static const WordSet objects = wordList(u"directedAtSomeone.objects");
-    if (k >= 1 && !m_words[k].capitalised && objects.contains(key(m_words[k]))) {
+    if (k >= 1 && !m_words[k].capitalised && objects.contains(m_reading.key(m_words[k]))) {
         --k;
     }
-    return (!m_words[k].capitalised || m_words[k].sentenceStart) && saying.contains(key(m_words[k]));
+    return (!m_words[k].capitalised || m_words[k].sentenceStart) && saying.contains(m_reading.key(m_words[k]));
 }
 
 /// The participles of what people do to papers and meetings, before "by" and who did it.
-const WordSet& Tagger::doneBySomeone()
+const WordSet& PersonVerbs::doneBySomeone()
 {
     static const WordSet set = wordList(u"doneBySomeone.set");
     return set;
@@ -727,12 +714,13 @@ const WordSet& Tagger::doneBySomeone()
 
 /// Whether word `k` is what a verb of asking, calling or thanking someone takes: right after it, or in Spanish
 /// after the "a" that marks a person ("llama a Txema", "avisad a Itziar").
-bool Tagger::askedByName(qsizetype k) const
+bool PersonVerbs::askedByName(qsizetype k) const
 {
     // "Contact Loveday at…": the verb may open the sentence, as long as what it names does not go on to be
     // something ("Ask Jeeves was a search engine").
     static const WordSet being = wordList(u"askedByName.being");
-    if (k < 1 || (m_words[k - 1].capitalised && (!m_words[k - 1].sentenceStart || being.contains(lowerAfter(k))))) {
+    if (k < 1
+        || (m_words[k - 1].capitalised && (!m_words[k - 1].sentenceStart || being.contains(m_reading.lowerAfter(k))))) {
         return false;
     }
     if (m_language == french) {
@@ -741,23 +729,27 @@ bool Tagger::askedByName(qsizetype k) const
         static const WordSet calling = wordList(u"askedByName.calling");
         // "demande à Ebele si…", "dis à Aubin que…": one asks and tells people, where one writes to firms too.
         static const WordSet telling = wordList(u"askedByName.telling");
-        return calling.contains(key(m_words[k - 1]))
-            || (k >= 2 && lower(m_words[k - 1]) == u"à" && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
-                && telling.contains(key(m_words[k - 2])));
+        return calling.contains(m_reading.key(m_words[k - 1]))
+            || (k >= 2 && m_reading.lower(m_words[k - 1]) == u"à"
+                && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
+                && telling.contains(m_reading.key(m_words[k - 2])));
     }
     if (m_language == spanish) {
         static const WordSet calling = wordList(u"askedByName.calling2");
-        return k >= 2 && lower(m_words[k - 1]) == u"a" && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
-            && calling.contains(key(m_words[k - 2]));
+        return k >= 2 && m_reading.lower(m_words[k - 1]) == u"a"
+            && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
+            && calling.contains(m_reading.key(m_words[k - 2]));
     }
     // "tell Quorbix support", "ask Brightwater sales": a firm's team is asked, not its name.
     const bool team = k + 1 < m_words.size() && !m_words[k + 1].capitalised
-        && (departments().contains(key(m_words[k + 1])) || addressNouns().contains(key(m_words[k + 1])));
-    return m_language == english && !team && (askingVerbs().contains(key(m_words[k - 1])) || addedToAGroup(k));
+        && (TextReading::departments().contains(m_reading.key(m_words[k + 1]))
+            || AddressRules::addressNouns().contains(m_reading.key(m_words[k + 1])));
+    return m_language == english && !team
+        && (askingVerbs().contains(m_reading.key(m_words[k - 1])) || m_personRules.addedToAGroup(k));
 }
 
 /// The verbs whose object is someone: one asks, tells, thanks and copies in people, not towns.
-const WordSet& Tagger::askingVerbs()
+const WordSet& PersonVerbs::askingVerbs()
 {
     static const WordSet set = wordList(u"askingVerbs.set");
     return set;
@@ -765,7 +757,7 @@ const WordSet& Tagger::askingVerbs()
 
 /// Whether a French or Spanish object pronoun follows word `k`, and a verb after it: "Dolores me mandó", "Claire
 /// nous a écrit", "Claire m'a appelé".
-bool Tagger::followedByClitic(qsizetype k) const
+bool PersonVerbs::followedByClitic(qsizetype k) const
 {
     const bool inFrench = m_language == french;
     if ((!inFrench && m_language != spanish) || k + 2 >= m_words.size()) {
@@ -778,30 +770,30 @@ bool Tagger::followedByClitic(qsizetype k) const
         return false;
     }
     // "m'a" is one word to the split; the pronoun is its first letters.
-    const QStringView word = lower(clitic);
+    const QStringView word = m_reading.lower(clitic);
     if (inFrench && word.size() > 2 && word[0] == u'm' && isApostrophe(word[1])) {
         return true;
     }
-    return (inFrench ? frenchClitics : spanishClitics).contains(key(clitic));
+    return (inFrench ? frenchClitics : spanishClitics).contains(m_reading.key(clitic));
 }
 
 /// Whether a lower-case noun of what people own or do follows the possessive word `k` ("Gemma's laptop"), not a
 /// part of a time ("Summer's end").
-bool Tagger::ownedBySomeone(qsizetype k) const
+bool PersonVerbs::ownedBySomeone(qsizetype k) const
 {
     static const WordSet times = wordList(u"ownedBySomeone.times");
     return k + 1 < m_words.size() && !m_words[k + 1].capitalised && m_words[k + 1].start - m_words[k].writtenEnd == 1
-        && !isStop(m_words[k + 1]) && !times.contains(key(m_words[k + 1]));
+        && !m_reading.isStop(m_words[k + 1]) && !times.contains(m_reading.key(m_words[k + 1]));
 }
 
 /// Whether the word after word `k`, in lower case a blank after it (or anything, with `anyGap`), is an English
 /// verb in the past that people do: an irregular one of theirs, or a word the English dictionaries hold ending in
 /// "-ed", other than what programs and machines do too.
-bool Tagger::followedByPastOfSomeone(qsizetype k, bool anyGap) const
+bool PersonVerbs::followedByPastOfSomeone(qsizetype k, bool anyGap) const
 {
-    const WordKey next = anyGap
-        ? (k + 1 < m_words.size() && !m_words[k + 1].capitalised ? key(m_words[k + 1]) : wordKey(QStringView()))
-        : lowerWordAt(k + 1);
+    const WordKey next = anyGap ? (k + 1 < m_words.size() && !m_words[k + 1].capitalised ? m_reading.key(m_words[k + 1])
+                                                                                         : wordKey(QStringView()))
+                                : m_reading.lowerWordAt(k + 1);
     if (next.text.isEmpty() || k + 2 > m_words.size()) {
         return false;
     }
@@ -820,47 +812,47 @@ bool Tagger::followedByPastOfSomeone(qsizetype k, bool anyGap) const
 /// Whether the word after word `k`, in lower case a blank after it, is an English verb in the present's third
 /// person that people do and programs and firms seldom, then what it is done to: "does the banking", "brings the
 /// milk", "holds the spare keys". A product sends, runs and syncs; "Quorbix queues look healthy" is a noun.
-bool Tagger::followedByPresentOfSomeone(qsizetype k) const
+bool PersonVerbs::followedByPresentOfSomeone(qsizetype k) const
 {
     static const WordSet verbs = wordList(u"followedByPresentOfSomeone.verbs");
     static const WordSet objects = wordList(u"followedByPresentOfSomeone.objects");
-    return verbs.contains(lowerWordAt(k + 1)) && objects.contains(lowerWordAt(k + 2));
+    return verbs.contains(m_reading.lowerWordAt(k + 1)) && objects.contains(m_reading.lowerWordAt(k + 2));
 }
 
 /// Whether what follows word `k` is what only people do in German: ask, take over, see to, say and write, live,
 /// study and commute, or be off sick or away; a thing comes, is here and has things too.
-bool Tagger::actsAsSomeoneInGerman(qsizetype k) const
+bool PersonVerbs::actsAsSomeoneInGerman(qsizetype k) const
 {
     static const WordSet acts = wordList(u"actsAsSomeoneInGerman.acts");
-    const WordKey next = lowerWordAt(k + 1);
+    const WordKey next = m_reading.lowerWordAt(k + 1);
     if (acts.contains(next)) {
         return true;
     }
     static const WordSet being = wordList(u"actsAsSomeoneInGerman.being");
     static const WordSet away = wordList(u"actsAsSomeoneInGerman.away");
-    const WordKey then = k + 2 < m_words.size() ? lowerWordAt(k + 2) : WordKey {};
+    const WordKey then = k + 2 < m_words.size() ? m_reading.lowerWordAt(k + 2) : WordKey {};
     return being.contains(next)
         && (away.contains(then)
-            || (then.text == u"im" && k + 3 < m_words.size() && lower(m_words[k + 3]) == u"urlaub"));
+            || (then.text == u"im" && k + 3 < m_words.size() && m_reading.lower(m_words[k + 3]) == u"urlaub"));
 }
 
 /// Whether the word after word `k`, in lower case a blank after it, is a French, Spanish or German verb in the
 /// third person: its ending that of the present or the past, and its infinitive, made from it, a word of the
 /// language ("arrive" of "arriver", "propone" of "proponer", "llegó" of "llegar", "zeigt" of "zeigen"); an
 /// adjective or a noun ends alike ("pâle", "apagada", "Kalender") but makes no infinitive.
-bool Tagger::followedByThirdPersonVerb(qsizetype k) const
+bool PersonVerbs::followedByThirdPersonVerb(qsizetype k) const
 {
     // "Aimée le rappelle", "Félicité les prévient": French puts the object's pronoun before the verb.
     static const WordSet frenchObjects = wordList(u"followedByThirdPersonVerb.frenchObjects");
     if (m_language == french && k + 2 < m_words.size() && !m_words[k + 1].capitalised
-        && m_words[k + 1].start - m_words[k].writtenEnd == 1 && frenchObjects.contains(key(m_words[k + 1]))
+        && m_words[k + 1].start - m_words[k].writtenEnd == 1 && frenchObjects.contains(m_reading.key(m_words[k + 1]))
         && followedByThirdPersonVerb(k + 1)) {
         return true;
     }
     if (m_language == english || !followedByVerbLike(k)) {
         return false;
     }
-    const QStringView next = lower(m_words[k + 1]);
+    const QStringView next = m_reading.lower(m_words[k + 1]);
     if (next.size() < 4 || !std::all_of(next.begin(), next.end(), [](QChar c) { return c.isLetter(); })) {
         return false;
     }
@@ -895,41 +887,41 @@ bool Tagger::followedByThirdPersonVerb(qsizetype k) const
     switch (m_language) {
     case french:
         return (endsIn(next, u"e"_qs) && makes(0, u"r", frenchWord)) || frenchStemChanged
-            || frenchIrregular.contains(key(m_words[k + 1]));
+            || frenchIrregular.contains(m_reading.key(m_words[k + 1]));
     case spanish:
         return endsIn(next, u"a"_qs) || endsIn(next, u"e"_qs) || endsIn(next, u"ó"_qs);
     default:
-        return endsIn(next, u"t"_qs) && !germanAdverbs.contains(key(m_words[k + 1]));
+        return endsIn(next, u"t"_qs) && !germanAdverbs.contains(m_reading.key(m_words[k + 1]));
     }
 }
 
 /// Whether the word after word `k` is a verb as a sentence's subject takes it ("feiert", "ist", "plant").
-bool Tagger::followedByFiniteVerb(qsizetype k) const
+bool PersonVerbs::followedByFiniteVerb(qsizetype k) const
 {
     static const WordSet verbs = wordList(u"followedByFiniteVerb.verbs");
-    const WordKey& next = lowerAfter(k);
+    const WordKey& next = m_reading.lowerAfter(k);
     return !next.text.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
 }
 
 /// Whether "is" or "was", a determiner and a role only people have follow word `k`: "is your artist", "is the
 /// contact", "was our new admin".
-bool Tagger::saidToBeSomeonesRole(qsizetype k) const
+bool PersonVerbs::saidToBeSomeonesRole(qsizetype k) const
 {
     static const WordSet being = wordList(u"saidToBeSomeonesRole.being");
     static const WordSet whose = wordList(u"saidToBeSomeonesRole.whose");
     // Roles that are said of someone more than put before their name.
     static const WordSet said = wordList(u"saidToBeSomeonesRole.said");
-    const WordKey verb = lowerWordAt(k + 1);
-    const WordKey determiner = lowerWordAt(k + 2);
+    const WordKey verb = m_reading.lowerWordAt(k + 1);
+    const WordKey determiner = m_reading.lowerWordAt(k + 2);
     if (verb.text.isEmpty() || determiner.text.isEmpty() || !being.contains(verb) || !whose.contains(determiner)) {
         return false;
     }
     for (qsizetype at = k + 3; at < m_words.size() && at <= k + 4; ++at) {
-        const WordKey noun = lowerWordAt(at);
+        const WordKey noun = m_reading.lowerWordAt(at);
         if (noun.text.isEmpty()) {
             return false;
         }
-        if (peoplesRoles().contains(noun) || said.contains(noun)) {
+        if (PersonContexts::peoplesRoles().contains(noun) || said.contains(noun)) {
             return true;
         }
     }
@@ -938,10 +930,16 @@ bool Tagger::saidToBeSomeonesRole(qsizetype k) const
 
 /// Whether word `k` is whom a verb of asking, telling or thanking speaks to, or whom one works with: a name
 /// for someone stands there, where a screen's, a dish's or a pet's stands after other verbs.
-bool Tagger::askedOrWith(qsizetype k) const
+bool PersonVerbs::askedOrWith(qsizetype k) const
 {
     static const WordSet asking = wordList(u"askedOrWith.asking");
-    return k > 0 && asking.contains(key(m_words[k - 1])) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+    return k > 0 && asking.contains(m_reading.key(m_words[k - 1])) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+}
+
+bool PersonVerbs::followedByPersonVerb(qsizetype k) const
+{
+    return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
+        && m_profile->personFollowers.contains(m_reading.key(m_words[k + 1]));
 }
 
 } // namespace corvane::gazetteer

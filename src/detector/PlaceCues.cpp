@@ -1,13 +1,17 @@
-#include "detector/Tagger.h"
+#include "detector/PlaceCues.h"
+#include "detector/LookAlikeRoomsAndItems.h"
+#include "detector/OrganisationCues.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
+#include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// The first words of the gazetteer's towns named by common words and a particle between them ("viña del mar",
 /// "santa cruz de la sierra"), each with the most words a town it opens has.
-const QHash<QString, qsizetype>& Tagger::townsWithParticlesOpenings()
+const QHash<QString, qsizetype>& PlaceCues::townsWithParticlesOpenings()
 {
     static const QHash<QString, qsizetype> openings = [] {
         static const QStringList particles { u"de"_qs, u"del"_qs, u"la"_qs, u"las"_qs, u"los"_qs, u"du"_qs, u"des"_qs };
@@ -27,7 +31,7 @@ const QHash<QString, qsizetype>& Tagger::townsWithParticlesOpenings()
 }
 
 /// The same first words, asked without building a string.
-const WordSet& Tagger::townsWithParticlesOpeningWords()
+const WordSet& PlaceCues::townsWithParticlesOpeningWords()
 {
     static const WordSet words = [] {
         WordSet found;
@@ -42,7 +46,7 @@ const WordSet& Tagger::townsWithParticlesOpeningWords()
 /// Whether every capitalised word of the run is a common word of the text's language, spelt as no proper name
 /// and known as no town, with only the language's particles between them ("Fleurs de Coquelicot", "Potager
 /// Malin"), and no list knows the run as a place.
-bool Tagger::wordsAcrossParticles(qsizetype from, qsizetype to) const
+bool PlaceCues::wordsAcrossParticles(qsizetype from, qsizetype to) const
 {
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
@@ -50,12 +54,12 @@ bool Tagger::wordsAcrossParticles(qsizetype from, qsizetype to) const
     int capitalised = 0;
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
-        if (!w.capitalised && m_profile->connectors.contains(key(w))) {
+        if (!w.capitalised && m_profile->connectors.contains(m_reading.key(w))) {
             continue;
         }
-        const quint8 spellings = spellingsOf(w);
+        const quint8 spellings = m_reading.spellingsOf(w);
         if (w.text.size() < 3 || !(spellings & wanted) || (spellings & (englishProperName | otherCapitalised)) != 0
-            || m_lexicon.places.contains(key(w)) || m_lexicon.worldPlaces.contains(key(w))) {
+            || m_lexicon.places.contains(m_reading.key(w)) || m_lexicon.worldPlaces.contains(m_reading.key(w))) {
             return false;
         }
         ++capitalised;
@@ -63,13 +67,13 @@ bool Tagger::wordsAcrossParticles(qsizetype from, qsizetype to) const
     // "au Jardin des Plantes", "en la Playa de las Américas", "in Hackney Wick": a kind of place opening the name,
     // a landform's word or a town's ending in it names the place.
     const auto namesAPlace = [this](const Word& w) {
-        return landforms().contains(key(w)) || openGrounds().contains(key(w));
+        return landforms().contains(m_reading.key(w)) || openGrounds().contains(m_reading.key(w));
     };
-    if (kindsOfPlace().contains(key(m_words[from])) || hasEnglishTownEnding(m_words[to - 1])
+    if (kindsOfPlace().contains(m_reading.key(m_words[from])) || TextReading::hasEnglishTownEnding(m_words[to - 1])
         || std::any_of(m_words.begin() + from, m_words.begin() + to, namesAPlace)) {
         return false;
     }
-    const WordKey joined = phrase(from, to);
+    const WordKey joined = m_reading.phrase(from, to);
     return capitalised >= 2 && !m_lexicon.places.contains(joined) && !m_lexicon.worldPlaces.contains(joined)
         && !m_lexicon.townsNamedByWords.contains(joined);
 }
@@ -78,13 +82,13 @@ bool Tagger::wordsAcrossParticles(qsizetype from, qsizetype to) const
 /// particle are how towns name themselves by a river, a region or a neighbour. The dishes, ranks and kin built so
 /// ("Coq-au-Vin", "Editor-in-Chief", "Mother-in-Law") are common words only, and a given name before "de" opens a
 /// person's ("Jean-de-Dieu").
-bool Tagger::townJoinedByParticle(const Word& w) const
+bool PlaceCues::townJoinedByParticle(const Word& w) const
 {
     if (!w.capitalised || indexOfChar(w.text, u'-') < 0) {
         return false;
     }
-    static const WordSet particles = wordList(u"townJoinedByParticle.particles");
-    static const WordSet personParticles = wordList(u"townJoinedByParticle.personParticles");
+    static const WordSet particles = wordList(u"places.townParticles");
+    static const WordSet personParticles = wordList(u"places.surnameParticlesInTowns");
     constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord;
     const QList<QStringView> parts = w.text.split(u'-');
     bool particle = false;
@@ -119,36 +123,36 @@ bool Tagger::townJoinedByParticle(const Word& w) const
 /// Priority Support", but "à Tulle", "in Hackney Wick"). Such runs name plans, states and queues. A single English
 /// or Spanish word is left to the other rules: villages and districts named by one such word that no list holds
 /// ("en Gracia") are as common there as screens.
-bool Tagger::commonWordsNamingNoTown(qsizetype from, qsizetype to) const
+bool PlaceCues::commonWordsNamingNoTown(qsizetype from, qsizetype to) const
 {
-    if (to - from == 1 && commonWordsJoinedByHyphens(m_words[from])) {
+    if (to - from == 1 && m_organisationCues.commonWordsJoinedByHyphens(m_words[from])) {
         return true;
     }
-    if (((m_language == english || m_language == spanish) && to - from == 1) || !commonWordsOnly(from, to)) {
+    if (((m_language == english || m_language == spanish) && to - from == 1) || !m_reading.commonWordsOnly(from, to)) {
         return false;
     }
     const bool properToo = std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
-        return (dictionarySpellings(w) & (englishProperName | otherCapitalised)) != 0
-            || m_lexicon.places.contains(key(w)) || m_lexicon.townsNamedByWords.contains(key(w));
+        return (m_reading.dictionarySpellings(w) & (englishProperName | otherCapitalised)) != 0
+            || m_lexicon.places.contains(m_reading.key(w)) || m_lexicon.townsNamedByWords.contains(m_reading.key(w));
     });
-    const WordKey joined = to - from == 1 ? key(m_words[from]) : phrase(from, to);
+    const WordKey joined = to - from == 1 ? m_reading.key(m_words[from]) : m_reading.phrase(from, to);
     return !properToo && !m_lexicon.townsNamedByWords.contains(joined) && !m_lexicon.places.contains(joined);
 }
 
 /// Whether the clause of word `k`, a name after "at", says someone swims, walks or paddles there, or is stuck or
 /// held up there on the way: what is done outdoors or on the road is done at a village, a beach or a bay. A bus
 /// or a ferry stops, and a slipway or a beach's flags stand, at a village too.
-bool Tagger::outdoorsAt(qsizetype k) const
+bool PlaceCues::outdoorsAt(qsizetype k) const
 {
     if (m_language != english) {
         return false;
     }
-    static const WordSet doing = wordList(u"outdoorsAt.doing");
+    static const WordSet doing = wordList(u"places.outdoorDoings");
     for (qsizetype b = k - 2; b >= 0 && b >= k - 6; --b) {
-        if (doing.contains(key(m_words[b]))) {
+        if (doing.contains(m_reading.key(m_words[b]))) {
             return true;
         }
-        if (m_words[b].sentenceStart || closesClause(m_words[b])) {
+        if (m_words[b].sentenceStart || m_reading.closesClause(m_words[b])) {
             break;
         }
     }
@@ -157,11 +161,11 @@ bool Tagger::outdoorsAt(qsizetype k) const
 
 /// "the keynote at WWDC", "our booth at Dreamforce", "spoke at Kubecon": after "at", what is talked or shown at is
 /// an event; "works at Hooli" and "met her at Hooli" stay the firm.
-bool Tagger::atAnEvent(qsizetype from) const
+bool PlaceCues::atAnEvent(qsizetype from) const
 {
-    static const WordSet cues = wordList(u"atAnEvent.cues");
+    static const WordSet cues = wordList(u"places.eventActs");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 5; --k) {
-        if (cues.contains(key(m_words[k]))) {
+        if (cues.contains(m_reading.key(m_words[k]))) {
             return true;
         }
         if (m_words[k].sentenceStart) {
@@ -171,23 +175,10 @@ bool Tagger::atAnEvent(qsizetype from) const
     return false;
 }
 
-/// The endings English towns' names have ("Kettering", "Grimsby", "Bury", "Ludlow"), which programs' names
-/// seldom have.
-bool Tagger::hasEnglishTownEnding(const Word& w)
-{
-    // Asked of most runs in every language: the endings by their last letters, not one after another.
-    static const Endings endings { u"ton"_qs, u"ham"_qs, u"by"_qs, u"ford"_qs, u"field"_qs, u"bury"_qs, u"ley"_qs,
-        u"worth"_qs, u"wick"_qs, u"caster"_qs, u"chester"_qs, u"mouth"_qs, u"borough"_qs, u"stead"_qs, u"well"_qs,
-        u"ing"_qs, u"pool"_qs, u"port"_qs, u"minster"_qs, u"bridge"_qs, u"dale"_qs, u"combe"_qs, u"thorpe"_qs,
-        u"don"_qs, u"burgh"_qs, u"shire"_qs, u"sey"_qs, u"mere"_qs, u"low"_qs, u"gate"_qs, u"hurst"_qs, u"stow"_qs,
-        u"town"_qs };
-    return endings.any(w.lower.text);
-}
-
 /// The openings of Irish, Scottish and Welsh towns' and townlands' names, the Gaelic and Welsh words for a town, a
 /// church, a hill, a ford or a river's mouth ("Ballymena", "Kilkenny", "Inverurie", "Llandudno"), which English
 /// words, given names and firms' coinages seldom open with.
-bool Tagger::hasGaelicTownOpening(const Word& w)
+bool PlaceCues::hasGaelicTownOpening(const Word& w)
 {
     static const std::array<QStringView, 14> openings { u"bally", u"carrick", u"clon", u"drum", u"knock", u"inver",
         u"strath", u"aber", u"llan", u"kil", u"rath", u"tully", u"inish", u"auchter" };
@@ -200,7 +191,7 @@ bool Tagger::hasGaelicTownOpening(const Word& w)
 /// a beach, an island or a mountain before its own name, which with it names the place, whatever the words after it
 /// are, a given name or a common word; a kind of place that is also someone's name ("Sierra", "Valle") before a
 /// surname is someone.
-bool Tagger::opensWithAKindOfPlace(qsizetype from, qsizetype to) const
+bool PlaceCues::opensWithAKindOfPlace(qsizetype from, qsizetype to) const
 {
     if ((m_language != french && m_language != spanish) || to - from < 2 || to - from > 4) {
         return false;
@@ -208,27 +199,30 @@ bool Tagger::opensWithAKindOfPlace(qsizetype from, qsizetype to) const
     const Word& first = m_words[from];
     const Word& last = m_words[to - 1];
     // A wood, a garden, a bridge or a harbour names shops and firms as often ("chez Bois Flotté").
-    static const WordSet grounds = wordList(u"opensWithAKindOfPlace.grounds");
-    if (!grounds.contains(key(first)) || first.possessive || last.possessive || isAcronym(last)) {
+    static const WordSet grounds = wordList(u"places.landformsOpeningNames");
+    if (!grounds.contains(m_reading.key(first)) || first.possessive || last.possessive
+        || TextReading::isAcronym(last)) {
         return false;
     }
-    const bool someonesNameToo = m_lexicon.given.contains(key(first)) || m_lexicon.family.contains(key(first));
-    return !someonesNameToo || !m_lexicon.family.contains(key(last)) || m_lexicon.places.contains(key(last));
+    const bool someonesNameToo
+        = m_lexicon.given.contains(m_reading.key(first)) || m_lexicon.family.contains(m_reading.key(first));
+    return !someonesNameToo || !m_lexicon.family.contains(m_reading.key(last))
+        || m_lexicon.places.contains(m_reading.key(last));
 }
 
 /// The French and Spanish kinds of place that open a place's name of words ("Jardin des Plantes", "Playa de las
 /// Américas").
-const WordSet& Tagger::kindsOfPlace()
+const WordSet& PlaceCues::kindsOfPlace()
 {
-    static const WordSet set = wordList(u"kindsOfPlace.set");
+    static const WordSet set = wordList(u"places.kindsOfPlace");
     return set;
 }
 
 /// The nouns a town before them says where of: the premises, the people or the journey ("the Leeds office", "our
 /// Bristol team", "the York train").
-const WordSet& Tagger::townNouns()
+const WordSet& PlaceCues::townNouns()
 {
-    static const WordSet where = wordList(u"townNouns.where");
+    static const WordSet where = wordList(u"places.premisesInTowns");
     return where;
 }
 
@@ -237,11 +231,11 @@ const WordSet& Tagger::townNouns()
 /// Assam and Darjeeling sampler", "Ashford and Windsor stay for old accounts"). Office text says where things are
 /// with a preposition ("the meeting in Leeds"), so a town standing bare before these is mostly a product, a
 /// codename, a tea or a dish named after it. German gives every noun a capital and its towns rules of their own.
-bool Tagger::townIsWhatAClauseSpeaksOf(qsizetype to) const
+bool PlaceCues::townIsWhatAClauseSpeaksOf(qsizetype to) const
 {
-    static const WordSet follows = wordList(u"townIsWhatAClauseSpeaksOf.follows");
+    static const WordSet follows = wordList(u"places.verbsAfterASubject");
     return m_profile->capitalsMarkNames && to < m_words.size() && !m_words[to].capitalised
-        && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(key(m_words[to]));
+        && m_words[to].start - m_words[to - 1].writtenEnd == 1 && follows.contains(m_reading.key(m_words[to]));
 }
 
 /// What the clause around words `from` to `to`, read as a place no list knows as one, says they name instead:
@@ -249,7 +243,7 @@ bool Tagger::townIsWhatAClauseSpeaksOf(qsizetype to) const
 /// one asks or looks for in German ("fragt nach Kreppband": "nach" leads to a town only where one goes), and for
 /// a compass point naming a works' or a car park's part ("im Werk Nord", "le parking Sud"); a firm for a shop
 /// named by a family's name in the plural ("collect from Morrisons"). A place it keeps.
-NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPlaceCue) const
+NameTag PlaceCues::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPlaceCue) const
 {
     const Lexicon& l = m_lexicon;
     if (to - from != 1 || from < 1) {
@@ -258,23 +252,25 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
     // "the pickup from Sainsbury's on Kingsmead Road": a name in the possessive owning nothing after it, where
     // something is fetched or taken, is the shop the possessive belongs to; towns own what follows them.
     if (m_words[from].possessive) {
-        return m_language == english && ownsNothing(from) ? NameTag::organizationName : NameTag::placeName;
+        return m_language == english && m_organisationCues.ownsNothing(from) ? NameTag::organizationName
+                                                                             : NameTag::placeName;
     }
     const Word& first = m_words[from];
-    const WordKey& lowerFirst = key(first);
+    const WordKey& lowerFirst = m_reading.key(first);
     const Word& before = m_words[from - 1];
     // A town's or a borough's quarter keeps its compass point as its name ("im Stadtteil Nord", "distrito Sur").
-    static const WordSet compass = wordList(u"placeTheClauseUndoes.compass");
-    static const WordSet areas = wordList(u"placeTheClauseUndoes.areas");
+    static const WordSet compass = wordList(u"places.compassPoints");
+    static const WordSet areas = wordList(u"places.germanAreas");
     if (compass.contains(lowerFirst) && before.capitalised && !before.sentenceStart
-        && first.start - before.writtenEnd == 1 && !areas.contains(key(before)) && commonWordsOnly(from - 1, from)) {
+        && first.start - before.writtenEnd == 1 && !areas.contains(m_reading.key(before))
+        && m_reading.commonWordsOnly(from - 1, from)) {
         return NameTag::other;
     }
     // "traerá a Canela", "recojo a Triana a las cinco": Spanish puts "a" before whom one brings, fetches, calls or
     // waits for, where the verb moves no one to a town; "vamos a Burgos" keeps the town. Whom one sees, looks for
     // or sends off takes it too ("¿viste a Iñaki?", "manda a Quique"), where a town is seen without it; "ve a
     // Toledo" is where one goes.
-    static const WordSet personalA = wordList(u"placeTheClauseUndoes.personalA");
+    static const WordSet personalA = wordList(u"places.spanishVerbsOfBringing");
     // The verbs of calling, asking and writing to someone take it in every person and mood ("llamen a Nicéforo",
     // "pregúntale a", "escriban a"), read by their stem.
     static const std::array<QStringView, 8> askingStems { u"llam", u"contact", u"pregunt", u"avis", u"salud", u"invit",
@@ -285,41 +281,42 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
             && std::any_of(askingStems.begin(), askingStems.end(),
                 [verb](QStringView stem) { return verb.startsWith(stem) && verb.size() <= stem.size() + 5; });
     };
-    if (m_language == spanish && from >= 2 && !before.capitalised && lower(before) == u"a"
+    if (m_language == spanish && from >= 2 && !before.capitalised && m_reading.lower(before) == u"a"
         && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
-        && (personalA.contains(key(m_words[from - 2])) || asksSomeone(lower(m_words[from - 2])))) {
+        && (personalA.contains(m_reading.key(m_words[from - 2])) || asksSomeone(m_reading.lower(m_words[from - 2])))) {
         return NameTag::other;
     }
     // "so no Champagne", "le Beaujolais reste interdit le midi", "un Chablis bien frais": a wine or a spirit named
     // after its region is the drink wherever no preposition puts something in the region ("dans le Beaujolais",
     // "in der Champagne", "we drove to Rioja").
-    static const WordSet drinks = wordList(u"placeTheClauseUndoes.drinks");
-    static const WordSet inWords = wordList(u"placeTheClauseUndoes.inWords");
+    static const WordSet drinks = wordList(u"places.drinksNamedAfterPlaces");
+    static const WordSet inWords = wordList(u"places.inWithItsArticle");
     const auto placedBy = [this](const Word& w) {
-        return !w.capitalised && (m_profile->placePrepositions.contains(key(w)) || inWords.contains(key(w)));
+        return !w.capitalised
+            && (m_profile->placePrepositions.contains(m_reading.key(w)) || inWords.contains(m_reading.key(w)));
     };
     if (drinks.contains(lowerFirst) && !afterPlaceCue && !placedBy(before)
-        && !(from >= 2 && m_profile->determiners.contains(key(before)) && placedBy(m_words[from - 2]))) {
+        && !(from >= 2 && m_profile->determiners.contains(m_reading.key(before)) && placedBy(m_words[from - 2]))) {
         return NameTag::other;
     }
     if (afterPlaceCue || l.places.contains(lowerFirst) || l.worldPlaces.contains(lowerFirst)
         || l.placeWords.contains(lowerFirst)) {
         return NameTag::placeName;
     }
-    const QStringView word = lower(first);
+    const QStringView word = m_reading.lower(first);
     // "To Do:", "To Book:", "Nice to Have": a list's heading or a label the infinitive "to" opens names what is
     // left to do.
-    static const WordSet infinitives = wordList(u"placeTheClauseUndoes.infinitives");
-    if (m_language == english && lower(before) == u"to"
+    static const WordSet infinitives = wordList(u"places.englishInfinitives");
+    if (m_language == english && m_reading.lower(before) == u"to"
         && (infinitives.contains(lowerFirst)
             || (before.sentenceStart && first.writtenEnd < m_text.size() && m_text[first.writtenEnd] == u':'
-                && (spellingsOf(first) & englishWord) != 0))) {
+                && (m_reading.spellingsOf(first) & englishWord) != 0))) {
         return NameTag::other;
     }
     // "der Export nach BMD", "sync to CRM": letters in capitals no list knows as a place's are a program's or a
     // body's, where a place is not written so.
-    if (isAcronym(first) && word.size() >= 3 && !before.capitalised
-        && m_profile->placePrepositions.contains(key(before)) && !placeAcronyms().contains(lowerFirst)
+    if (TextReading::isAcronym(first) && word.size() >= 3 && !before.capitalised
+        && m_profile->placePrepositions.contains(m_reading.key(before)) && !placeAcronyms().contains(lowerFirst)
         && !isPlaceAbbreviation(lowerFirst)) {
         return NameTag::other;
     }
@@ -327,7 +324,7 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
     // colour, which a town's name hardly does ("Lauterngrün" and "Rotenbraun" do, so green and brown are left).
     static const std::array<QStringView, 9> colours { u"weiß", u"weiss", u"schwarz", u"grau", u"blau", u"gelb",
         u"beige", u"anthrazit", u"silber" };
-    if (m_language == german && !before.capitalised && lower(before) == u"in"
+    if (m_language == german && !before.capitalised && m_reading.lower(before) == u"in"
         && std::any_of(colours.begin(), colours.end(),
             [word](QStringView colour) { return word.size() >= colour.size() + 3 && word.endsWith(colour); })) {
         return NameTag::other;
@@ -335,22 +332,22 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
     static const std::array<QStringView, 5> fields { u"ática", u"ítica", u"ística", u"logía", u"grafía" };
     if (m_language == spanish && !before.capitalised && word.size() > 6
         && std::any_of(fields.begin(), fields.end(), [word](QStringView end) { return endsIn(word, end); })
-        && commonWordsOnly(from, to)) {
+        && m_reading.commonWordsOnly(from, to)) {
         return NameTag::other;
     }
     static const std::array<QStringView, 11> seeking { u"frag", u"such", u"erkundig", u"verlang", u"greif", u"sehn",
         u"riech", u"schmeck", u"duftet", u"schau", u"gesucht" };
-    if (m_language == german && !before.capitalised && lower(before) == u"nach") {
-        for (qsizetype k = from - 2; k >= 0 && k >= from - 7 && oneClause(k, from - 1); --k) {
-            const QStringView verb = lower(m_words[k]);
+    if (m_language == german && !before.capitalised && m_reading.lower(before) == u"nach") {
+        for (qsizetype k = from - 2; k >= 0 && k >= from - 7 && m_reading.oneClause(k, from - 1); --k) {
+            const QStringView verb = m_reading.lower(m_words[k]);
             if (!m_words[k].capitalised
                 && std::any_of(seeking.begin(), seeking.end(), [verb](QStringView s) { return verb.startsWith(s); })) {
                 return NameTag::other;
             }
         }
     }
-    if (m_language == english && word.size() > 4 && word.endsWith(u's') && !isKnownWord(first)
-        && spellingsOf(first) == 0
+    if (m_language == english && word.size() > 4 && word.endsWith(u's') && !m_reading.isKnownWord(first)
+        && m_reading.spellingsOf(first) == 0
         && (l.family.contains(wordKey(word.chopped(1))) || l.given.contains(wordKey(word.chopped(1))))) {
         return NameTag::organizationName;
     }
@@ -360,16 +357,16 @@ NameTag Tagger::placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPla
 /// Whether the lone name at word `from` is where a ride goes: "taxi to Clifton", "the train to Chester", "a lift
 /// to Kendal". A ride takes one to a town, where a file is sent to someone; a name the lists know as a town or
 /// as a town named like someone is the town there.
-bool Tagger::whereARideGoes(qsizetype from) const
+bool PlaceCues::whereARideGoes(qsizetype from) const
 {
     if (m_language != english || from < 2 || m_words[from].possessive) {
         return false;
     }
-    static const WordSet rides = wordList(u"whereARideGoes.rides");
+    static const WordSet rides = wordList(u"places.rides");
     const Word& to = m_words[from - 1];
     const Word& ride = m_words[from - 2];
-    const WordKey& name = key(m_words[from]);
-    return !to.capitalised && lower(to) == u"to" && !ride.capitalised && rides.contains(key(ride))
+    const WordKey& name = m_reading.key(m_words[from]);
+    return !to.capitalised && m_reading.lower(to) == u"to" && !ride.capitalised && rides.contains(m_reading.key(ride))
         && (m_lexicon.places.contains(name) || m_lexicon.worldPlaces.contains(name)
             || m_lexicon.townsNamedLikePeople.contains(name));
 }
@@ -377,7 +374,7 @@ bool Tagger::whereARideGoes(qsizetype from) const
 /// Whether words `from` to `to`, a name no list holds or a less common given name alone, follow "de" after a
 /// verb of leaving or coming back, or after a round or a market named by where it goes ("part de Roissy",
 /// "vuelve de Triana", "la ruta de Deusto", "le marché d'Aligre"): one leaves a place and not someone.
-bool Tagger::whereOneLeavesFrom(qsizetype from, qsizetype to) const
+bool PlaceCues::whereOneLeavesFrom(qsizetype from, qsizetype to) const
 {
     if ((m_language != french && m_language != spanish) || from < 2 || to - from > 2) {
         return false;
@@ -386,31 +383,31 @@ bool Tagger::whereOneLeavesFrom(qsizetype from, qsizetype to) const
     const Word& of = m_words[from - 1];
     const Word& lead = m_words[from - 2];
     const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
-    if (of.capitalised || lead.capitalised || (lower(of) != u"de" && lower(of) != u"d")
+    if (of.capitalised || lead.capitalised || (m_reading.lower(of) != u"de" && m_reading.lower(of) != u"d")
         || (!elided && m_words[from].start - of.writtenEnd != 1) || of.start - lead.writtenEnd != 1) {
         return false;
     }
-    static const WordSet leaving = wordList(u"whereOneLeavesFrom.leaving");
-    static const WordSet rounds = wordList(u"whereOneLeavesFrom.rounds");
+    static const WordSet leaving = wordList(u"places.leavingVerbs");
+    static const WordSet rounds = wordList(u"places.roundsAndRoutes");
     // Tasks and files leave a program too ("las tareas salen de Asana"): a verb of leaving says where from only
     // in a clause about a journey.
     const auto onAJourney = [this, from] {
-        for (qsizetype k = from - 3; k >= 0 && k >= from - 10 && oneClause(k, from - 2); --k) {
-            if (travelWords().contains(key(m_words[k]))) {
+        for (qsizetype k = from - 3; k >= 0 && k >= from - 10 && m_reading.oneClause(k, from - 2); --k) {
+            if (travelWords().contains(m_reading.key(m_words[k]))) {
                 return true;
             }
         }
         return false;
     };
-    if (!rounds.contains(key(lead)) && !(leaving.contains(key(lead)) && onAJourney())) {
+    if (!rounds.contains(m_reading.key(lead)) && !(leaving.contains(m_reading.key(lead)) && onAJourney())) {
         return false;
     }
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
-        const WordKey& lowerWord = key(w);
-        if (w.possessive || isAcronym(w) || isStop(w) || l.organizations.contains(lowerWord)
+        const WordKey& lowerWord = m_reading.key(w);
+        if (w.possessive || TextReading::isAcronym(w) || m_reading.isStop(w) || l.organizations.contains(lowerWord)
             || l.commonGiven.contains(lowerWord) || l.family.contains(lowerWord)
-            || (isKnownWord(w) && !l.rareGiven.contains(lowerWord)) || !noWords(k, k + 1)) {
+            || (m_reading.isKnownWord(w) && !l.rareGiven.contains(lowerWord)) || !m_reading.noWords(k, k + 1)) {
             return false;
         }
     }
@@ -421,27 +418,28 @@ bool Tagger::whereOneLeavesFrom(qsizetype from, qsizetype to) const
 /// place: "interested in", "answers to", "experienced in", "muy bien en", "mejoras en", "demander à". One is
 /// interested in a feature, answers to a pet's name, has improved a search and asks someone; the towns these take
 /// are the lists' ("interested in Leeds").
-bool Tagger::prepositionSaysNoPlace(qsizetype from) const
+bool PlaceCues::prepositionSaysNoPlace(qsizetype from) const
 {
-    static const WordSet governors = wordList(u"prepositionSaysNoPlace.governors");
+    static const WordSet governors = wordList(u"places.wordsGoverningIn");
     if (from < 2) {
         return false;
     }
     const Word& governor = m_words[from - 2];
-    return (!governor.capitalised || governor.sentenceStart) && governors.contains(key(governor));
+    return (!governor.capitalised || governor.sentenceStart) && governors.contains(m_reading.key(governor));
 }
 
 /// Where a listed town starts at the end of the run of words `from` to `to` that opens with someone's full
 /// name ("Sabine Ortmann Wetzlar"); `to` when it does not.
-qsizetype Tagger::townAfterName(qsizetype from, qsizetype to) const
+qsizetype PlaceCues::townAfterName(qsizetype from, qsizetype to) const
 {
     const Lexicon& l = m_lexicon;
-    if (to - from < 3 || isKnownRun(from, to) || hasOrganizationHead(from, to) || endsWithSuffix(from, to)) {
+    if (to - from < 3 || m_reading.isKnownRun(from, to) || m_organisationCues.hasOrganizationHead(from, to)
+        || m_wordForms.endsWithSuffix(from, to)) {
         return to;
     }
     for (qsizetype k = from + 2; k < to; ++k) {
-        const Phrase town = phrase(k, to);
-        if (looksLikePerson(from, k) && l.places.contains(town) && !l.family.contains(town)
+        const Phrase town = m_reading.phrase(k, to);
+        if (m_personContexts.looksLikePerson(from, k) && l.places.contains(town) && !l.family.contains(town)
             && !l.given.contains(town)) {
             return k;
         }
@@ -451,30 +449,31 @@ qsizetype Tagger::townAfterName(qsizetype from, qsizetype to) const
 
 /// Where someone's full name starts inside the run of words `from` to `to`, when the run opens with a
 /// town right after a place preposition ("in Rosenheim Markus Lehner"); `from` when it does not.
-qsizetype Tagger::nameAfterTown(qsizetype from, qsizetype to) const
+qsizetype PlaceCues::nameAfterTown(qsizetype from, qsizetype to) const
 {
     const Lexicon& l = m_lexicon;
     if (from == 0 || to - from < 3 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
         return from;
     }
-    const bool placed = m_profile->placePrepositions.contains(key(m_words[from - 1]))
-        || (!m_profile->capitalsMarkNames && placeWordsBefore().contains(key(m_words[from - 1])));
+    const bool placed = m_profile->placePrepositions.contains(m_reading.key(m_words[from - 1]))
+        || (!m_profile->capitalsMarkNames && placeWordsBefore().contains(m_reading.key(m_words[from - 1])));
     if (!placed) {
         return from;
     }
     for (qsizetype k = from + 1; k + 1 < to && k - from <= 3; ++k) {
-        if (!looksLikePerson(k, to) || isKnownRun(from, to) || hasOrganizationHead(from, to)) {
+        if (!m_personContexts.looksLikePerson(k, to) || m_reading.isKnownRun(from, to)
+            || m_organisationCues.hasOrganizationHead(from, to)) {
             continue;
         }
-        const Phrase town = phrase(from, k);
+        const Phrase town = m_reading.phrase(from, k);
         const bool known = l.places.contains(town) && !l.given.contains(town) && !l.family.contains(town);
         // An unknown town needs a town's shape: one word with a town's ending in German, else no known
         // word and no sentence opener.
         bool unknown = false;
-        if (!isKnown(town)) {
+        if (!m_reading.isKnown(town)) {
             unknown = m_profile->capitalsMarkNames
                 ? std::none_of(m_words.begin() + from, m_words.begin() + k,
-                    [this](const Word& w) { return isKnownWord(w) || isStop(w); })
+                    [this](const Word& w) { return m_reading.isKnownWord(w) || m_reading.isStop(w); })
                 : k - from == 1 && looksLikeGermanPlace(m_words[from]) && mayBeGermanTown(from);
         }
         if (known || unknown) {
@@ -486,7 +485,7 @@ qsizetype Tagger::nameAfterTown(qsizetype from, qsizetype to) const
 
 /// Whether the words `from` to `to` open a journey of a travel line: a dash or an arrow to a listed place, or
 /// "to" and a capitalised word, after a word of travel earlier on the line ("vol Brest – Marrakech").
-bool Tagger::startsJourney(qsizetype from, qsizetype to) const
+bool PlaceCues::startsJourney(qsizetype from, qsizetype to) const
 {
     if (to + 1 >= m_words.size()) {
         return false;
@@ -498,12 +497,12 @@ bool Tagger::startsJourney(qsizetype from, qsizetype to) const
     bool leads = false;
     if ((mark == u"–" || mark == u"—" || mark == u"→" || mark == u"->" || (mark == u"-" && gap.size() > 1))
         && m_words[to].capitalised) {
-        const WordKey& target = key(m_words[to]);
+        const WordKey& target = m_reading.key(m_words[to]);
         leads = l.places.contains(target) || l.worldPlaces.contains(target);
     } else if (gap == u" " && !m_words[to].capitalised && m_words[to + 1].capitalised
         && m_words[to + 1].start - m_words[to].writtenEnd == 1) {
-        static const WordSet toWords = wordList(u"startsJourney.toWords");
-        leads = toWords.contains(key(m_words[to]));
+        static const WordSet toWords = wordList(u"places.toWords");
+        leads = toWords.contains(m_reading.key(m_words[to]));
     }
     if (!leads) {
         return false;
@@ -514,22 +513,22 @@ bool Tagger::startsJourney(qsizetype from, qsizetype to) const
         if (indexOfChar(between, u'\n') >= 0) {
             return false;
         }
-        if (travelWords().contains(key(m_words[k]))) {
+        if (travelWords().contains(m_reading.key(m_words[k]))) {
             return true;
         }
     }
     return false;
 }
 
-const WordSet& Tagger::travelWords()
+const WordSet& PlaceCues::travelWords()
 {
-    static const WordSet set = wordList(u"travelWords.set");
+    static const WordSet set = wordList(u"places.travelWords");
     return set;
 }
 
 /// Whether word `from` follows the place just tagged with only a dash or an arrow between, on a line a travel
 /// word opens: the journey's end after its start.
-bool Tagger::endsJourney(qsizetype from, const QList<NameToken>& out) const
+bool PlaceCues::endsJourney(qsizetype from, const QList<NameToken>& out) const
 {
     if (out.isEmpty() || out.last().hypotheses.isEmpty() || out.last().hypotheses.first().tag != NameTag::placeName
         || out.last().end > m_words[from].start) {
@@ -550,7 +549,7 @@ bool Tagger::endsJourney(qsizetype from, const QList<NameToken>& out) const
         if (indexOfChar(between, u'\n') >= 0) {
             return false;
         }
-        if (travelWords().contains(key(m_words[k]))) {
+        if (travelWords().contains(m_reading.key(m_words[k]))) {
             return true;
         }
     }
@@ -559,7 +558,7 @@ bool Tagger::endsJourney(qsizetype from, const QList<NameToken>& out) const
 
 /// Whether word `from` comes after a place that was just tagged, with a comma or a conjunction
 /// between them.
-bool Tagger::followsPlaceInList(qsizetype from, const QList<NameToken>& out) const
+bool PlaceCues::followsPlaceInList(qsizetype from, const QList<NameToken>& out) const
 {
     if (out.isEmpty() || from < 2) {
         return false;
@@ -568,10 +567,10 @@ bool Tagger::followsPlaceInList(qsizetype from, const QList<NameToken>& out) con
     if (previous.hypotheses.isEmpty() || previous.hypotheses.first().tag != NameTag::placeName) {
         return false;
     }
-    static const WordSet conjunctions = wordList(u"followsPlaceInList.conjunctions");
+    static const WordSet conjunctions = wordList(u"places.listConjunctions");
     qsizetype k = from - 1;
     bool conjunction = false;
-    if (!m_words[k].capitalised && conjunctions.contains(key(m_words[k]))) {
+    if (!m_words[k].capitalised && conjunctions.contains(m_reading.key(m_words[k]))) {
         conjunction = true;
         --k;
     }
@@ -586,7 +585,7 @@ bool Tagger::followsPlaceInList(qsizetype from, const QList<NameToken>& out) con
 
 /// Nouns that say a town's name follows; German makes more of them by compounding ("die Universitätsstadt
 /// Tübingen", "die Nachbargemeinde Welzach", "der Luftkurort Hinterzarten").
-bool Tagger::isPlaceCue(const WordKey& lower) const
+bool PlaceCues::isPlaceCue(const WordKey& lower) const
 {
     if (m_profile->placeCues.contains(lower)) {
         return true;
@@ -595,7 +594,7 @@ bool Tagger::isPlaceCue(const WordKey& lower) const
         return false;
     }
     // The kinds of town before "-stadt", "-gemeinde", "-ort" and "-dorf"; "Darmstadt" and "Weinstadt" are towns.
-    static const WordSet kinds = wordList(u"isPlaceCue.kinds");
+    static const WordSet kinds = wordList(u"places.germanPlaceCueStems");
     static const Endings ends { u"stadt"_qs, u"gemeinde"_qs, u"ort"_qs, u"dorf"_qs };
     const QString* end = ends.first(lower.text);
     return end && kinds.contains(lower.text.chopped(end->size())) && !m_lexicon.places.contains(lower);
@@ -603,7 +602,7 @@ bool Tagger::isPlaceCue(const WordKey& lower) const
 
 /// Whether word `from` stands between commas (or a comma and the sentence's end), or in brackets, right after
 /// a firm or a person just tagged.
-bool Tagger::townAfterFirm(qsizetype from, const QList<NameToken>& out) const
+bool PlaceCues::townAfterFirm(qsizetype from, const QList<NameToken>& out) const
 {
     if (out.isEmpty() || from < 1 || out.last().hypotheses.isEmpty()
         || out.last().hypotheses.first().tag == NameTag::placeName) {
@@ -622,48 +621,51 @@ bool Tagger::townAfterFirm(qsizetype from, const QList<NameToken>& out) const
 }
 
 /// The spots in a town that German names with "am" or "im" after the town ("in Zell am Bahnhof").
-const WordSet& Tagger::townSpots()
+const WordSet& PlaceCues::townSpots()
 {
-    static const WordSet set = wordList(u"townSpots.set");
+    static const WordSet set = wordList(u"places.townSpots");
     return set;
 }
 
 /// "Schloss Neuschwanstein", "Kloster Andechs", "Burg Eltz": a landmark named with its kind.
-bool Tagger::namesALandmark(qsizetype k) const
+bool PlaceCues::namesALandmark(qsizetype k) const
 {
-    static const WordSet kinds = wordList(u"namesALandmark.kinds");
-    if (k + 1 >= m_words.size() || !kinds.contains(key(m_words[k]))) {
+    static const WordSet kinds = wordList(u"places.landmarkKinds");
+    if (k + 1 >= m_words.size() || !kinds.contains(m_reading.key(m_words[k]))) {
         return false;
     }
     const Word& name = m_words[k + 1];
-    const QStringView word = lower(name);
-    const bool bareNoun
-        = m_lexicon.bareNounsGerman.contains(key(name)) || (isBareGermanNoun(word) && !looksLikeGermanPlace(name));
-    return !name.possessive && word.size() >= 3 && !isStop(name) && !bareNoun && !germanTimeNouns().contains(key(name))
-        && !m_lexicon.given.contains(key(name)) && !m_lexicon.organizations.contains(key(name))
-        && (m_lexicon.places.contains(key(name)) || !looksLikeNoun(name) || looksLikeGermanPlace(name));
+    const QStringView word = m_reading.lower(name);
+    const bool bareNoun = m_lexicon.bareNounsGerman.contains(m_reading.key(name))
+        || (m_wordForms.isBareGermanNoun(word) && !looksLikeGermanPlace(name));
+    return !name.possessive && word.size() >= 3 && !m_reading.isStop(name) && !bareNoun
+        && !WordForms::germanTimeNouns().contains(m_reading.key(name)) && !m_lexicon.given.contains(m_reading.key(name))
+        && !m_lexicon.organizations.contains(m_reading.key(name))
+        && (m_lexicon.places.contains(m_reading.key(name)) || !m_wordForms.looksLikeNoun(name)
+            || looksLikeGermanPlace(name));
 }
 
 /// "auf den Wendelstein", "zum Nebelhorn", "auf die Hochplatte": a mountain after the words that climb one,
 /// in a sentence about hiking or climbing, minus the nouns with a mountain's ending ("Meilenstein").
-bool Tagger::mountainFollowsPreposition(qsizetype k) const
+bool PlaceCues::mountainFollowsPreposition(qsizetype k) const
 {
     const Word& w = m_words[k];
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     if (k < 1 || w.possessive || m_words[k - 1].capitalised) {
         return false;
     }
-    static const WordSet joined = wordList(u"mountainFollowsPreposition.joined");
-    static const WordSet articles = wordList(u"mountainFollowsPreposition.articles");
-    const WordKey& before = key(m_words[k - 1]);
+    static const WordSet joined = wordList(u"places.prepositionsWithArticleBeforeMountains");
+    static const WordSet articles = wordList(u"places.articlesBeforeMountains");
+    const WordKey& before = m_reading.key(m_words[k - 1]);
     const bool placed = joined.contains(before)
-        || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised && lower(m_words[k - 2]) == u"auf");
-    if (!placed || isKnownWord(w)) {
+        || (k >= 2 && articles.contains(before) && !m_words[k - 2].capitalised
+            && m_reading.lower(m_words[k - 2]) == u"auf");
+    if (!placed || m_reading.isKnownWord(w)) {
         return false;
     }
     static const Endings endings { u"berg"_qs, u"stein"_qs, u"spitze"_qs, u"horn"_qs, u"kopf"_qs, u"kogel"_qs,
         u"kofel"_qs, u"joch"_qs, u"platte"_qs, u"wand"_qs };
-    static const WordSet kinds = wordList(u"mountainFollowsPreposition.kinds");
+    static const WordSet kinds = wordList(u"places.commonMountainStems");
     const QString* end = endings.first(word);
     if (end) {
         const QStringView stem = word.chopped(end->size());
@@ -671,14 +673,14 @@ bool Tagger::mountainFollowsPreposition(qsizetype k) const
             return false;
         }
     }
-    const bool mountainLike = end || m_lexicon.placeWords.contains(key(w));
+    const bool mountainLike = end || m_lexicon.placeWords.contains(m_reading.key(w));
     if (!mountainLike) {
         return false;
     }
     // The sentence says someone climbs, hikes or looks out.
-    static const WordSet cues = wordList(u"mountainFollowsPreposition.cues");
+    static const WordSet cues = wordList(u"places.hikingWords");
     for (qsizetype b = std::max<qsizetype>(0, k - 8); b < std::min<qsizetype>(m_words.size(), k + 6); ++b) {
-        if (b != k && cues.contains(key(m_words[b]))) {
+        if (b != k && cues.contains(m_reading.key(m_words[b]))) {
             return true;
         }
     }
@@ -686,16 +688,16 @@ bool Tagger::mountainFollowsPreposition(qsizetype k) const
 }
 
 /// A known town, a hyphen and a district's name ("Hamburg-Altona", "Hannover-Kleefeld", "Berlin-Mitte").
-bool Tagger::isTownDistrict(const Word& w) const
+bool PlaceCues::isTownDistrict(const Word& w) const
 {
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     const qsizetype hyphen = indexOfChar(word, u'-');
-    if (hyphen < 3 || indexOfChar(word, u'-', hyphen + 1) >= 0 || isKnownWord(w)) {
+    if (hyphen < 3 || indexOfChar(word, u'-', hyphen + 1) >= 0 || m_reading.isKnownWord(w)) {
         return false;
     }
     const QStringView town = word.left(hyphen);
     const QStringView district = word.sliced(hyphen + 1);
-    static const WordSet parts = wordList(u"isTownDistrict.parts");
+    static const WordSet parts = wordList(u"places.districtParts");
     return district.size() >= 4 && m_lexicon.places.contains(town)
         && (parts.contains(district) || m_lexicon.places.contains(district)
             || (looksLikeGermanPlace(partOfWord(w.text.sliced(hyphen + 1), district))
@@ -703,37 +705,37 @@ bool Tagger::isTownDistrict(const Word& w) const
 }
 
 /// "am Titisee", "zum Schliersee": a lake's name after the words that take one, minus the kinds of lake.
-bool Tagger::lakeFollowsPreposition(qsizetype k) const
+bool PlaceCues::lakeFollowsPreposition(qsizetype k) const
 {
-    static const WordSet before = wordList(u"lakeFollowsPreposition.before");
-    static const WordSet kinds = wordList(u"lakeFollowsPreposition.kinds");
-    const QStringView word = lower(m_words[k]);
+    static const WordSet before = wordList(u"places.wordsBeforeLakes");
+    static const WordSet kinds = wordList(u"places.commonLakeStems");
+    const QStringView word = m_reading.lower(m_words[k]);
     if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || word.size() < 7
-        || !endsIn(word, u"see"_qs) || isKnownWord(m_words[k])) {
+        || !endsIn(word, u"see"_qs) || m_reading.isKnownWord(m_words[k])) {
         return false;
     }
     const QStringView stem = word.chopped(3);
-    return before.contains(key(m_words[k - 1])) && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
+    return before.contains(m_reading.key(m_words[k - 1])) && !kinds.contains(stem) && !kinds.contains(stem.chopped(1));
 }
 
 /// "im Zillertal", "ins Siegerland", "im Rhein-Sieg-Kreis", "im Schanzenviertel": a valley, region, district
 /// or quarter by its ending, after the words that take one, minus the common nouns with those endings.
-bool Tagger::regionFollowsPreposition(qsizetype k) const
+bool PlaceCues::regionFollowsPreposition(qsizetype k) const
 {
-    const QStringView word = lower(m_words[k]);
+    const QStringView word = m_reading.lower(m_words[k]);
     // A district or an area named after places joined by hyphens is never a common noun
     // ("im Rhein-Sieg-Kreis", "im Rhein-Main-Gebiet").
     if ((endsIn(word, u"-kreis"_qs) || endsIn(word, u"-gebiet"_qs) || endsIn(word, u"-region"_qs))
         && word.size() > 10) {
         return true;
     }
-    static const WordSet before = wordList(u"regionFollowsPreposition.before");
-    if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart) || !before.contains(key(m_words[k - 1]))
-        || isKnownWord(m_words[k])) {
+    static const WordSet before = wordList(u"places.wordsBeforeRegions");
+    if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
+        || !before.contains(m_reading.key(m_words[k - 1])) || m_reading.isKnownWord(m_words[k])) {
         return false;
     }
     static const Endings endings { u"tal"_qs, u"gau"_qs, u"land"_qs, u"viertel"_qs };
-    static const WordSet kinds = wordList(u"regionFollowsPreposition.kinds");
+    static const WordSet kinds = wordList(u"places.commonLandStems");
     const QString* end = endings.first(word);
     if (!end) {
         return false;
@@ -751,36 +753,36 @@ bool Tagger::regionFollowsPreposition(qsizetype k) const
 
 /// "Lüneburger Heide", "Bayerischen Wald", "Starnberger See": words `k` and `k + 1` are an adjective
 /// made from a place or a people and the kind of landscape it names.
-bool Tagger::namesALandscape(qsizetype k) const
+bool PlaceCues::namesALandscape(qsizetype k) const
 {
-    static const WordSet landscapes = wordList(u"namesALandscape.landscapes");
+    static const WordSet landscapes = wordList(u"places.landscapeEndings");
     static const Endings adjectiveEndings { u"er"_qs, u"ische"_qs, u"ischer"_qs, u"isches"_qs, u"ischen"_qs,
         u"ischem"_qs };
-    const QStringView adjective = lower(m_words[k]);
+    const QStringView adjective = m_reading.lower(m_words[k]);
     return k + 1 < m_words.size() && adjective.size() >= 5 && adjectiveEndings.any(adjective)
-        && landscapes.contains(key(m_words[k + 1]));
+        && landscapes.contains(m_reading.key(m_words[k + 1]));
 }
 
-bool Tagger::afterPlaceLabel(qsizetype from) const
+bool PlaceCues::afterPlaceLabel(qsizetype from) const
 {
-    static const WordSet labels = wordList(u"afterPlaceLabel.labels");
+    static const WordSet labels = wordList(u"places.placeLabels");
     if (from == 0) {
         return false;
     }
     // German labels of a place in a form: "Lieferort", "Einsatzort", "Firmensitz", "Treffpunkt".
-    static const WordSet germanLabels = wordList(u"afterPlaceLabel.germanLabels");
+    static const WordSet germanLabels = wordList(u"places.germanPlaceLabels");
     const Word& label = m_words[from - 1];
     const QStringView gap = QStringView(m_text).sliced(label.writtenEnd, m_words[from].start - label.writtenEnd);
-    const QStringView word = lower(label);
+    const QStringView word = m_reading.lower(label);
     return indexOfChar(gap, u':') >= 0 && trim(gap) == u":"
-        && (labels.contains(key(label))
+        && (labels.contains(m_reading.key(label))
             || (!m_profile->capitalsMarkNames
-                && (germanLabels.contains(key(label)) || (word.size() >= 6 && endsIn(word, u"ort"_qs)))));
+                && (germanLabels.contains(m_reading.key(label)) || (word.size() >= 6 && endsIn(word, u"ort"_qs)))));
 }
 
 /// "Zeven hat 14.000 Einwohner", "Sögel ist eine Gemeinde im Emsland": a sentence that opens with
 /// a name, goes on with "hat" or "ist" and soon says what only towns have or are.
-bool Tagger::describesTown(qsizetype from) const
+bool PlaceCues::describesTown(qsizetype from) const
 {
     if (m_words[from].possessive) {
         return false;
@@ -802,8 +804,8 @@ bool Tagger::describesTown(qsizetype from) const
     if (find(sentence, u" Einwohner") >= 0) {
         return true;
     }
-    static const WordSet verbs = wordList(u"describesTown.verbs");
-    if (!verbs.contains(lowerAfter(from))) {
+    static const WordSet verbs = wordList(u"places.verbsDescribingTowns");
+    if (!verbs.contains(m_reading.lowerAfter(from))) {
         return false;
     }
     static const QStringList marks { u"stadt "_qs, u"stadt."_qs, u" Stadt"_qs, u" Gemeinde"_qs, u" Dorf"_qs,
@@ -814,15 +816,15 @@ bool Tagger::describesTown(qsizetype from) const
 
 /// "Wir besuchen morgen Stolpen", "verließ gestern Jever": a German verb of travel, with at most one
 /// word between it and the town.
-bool Tagger::afterTravelVerb(qsizetype from) const
+bool PlaceCues::afterTravelVerb(qsizetype from) const
 {
-    static const WordSet verbs = wordList(u"afterTravelVerb.verbs");
+    static const WordSet verbs = wordList(u"places.travelVerbs");
     // "erreichte ein Brief": the word after an article is a thing the verb's subject is.
-    if (from >= 1 && m_profile->determiners.contains(key(m_words[from - 1]))) {
+    if (from >= 1 && m_profile->determiners.contains(m_reading.key(m_words[from - 1]))) {
         return false;
     }
     for (qsizetype k = std::max<qsizetype>(0, from - 2); k < from; ++k) {
-        if (!m_words[k].capitalised && verbs.contains(key(m_words[k]))) {
+        if (!m_words[k].capitalised && verbs.contains(m_reading.key(m_words[k]))) {
             return true;
         }
     }
@@ -831,34 +833,34 @@ bool Tagger::afterTravelVerb(qsizetype from) const
 
 /// "bis Engen.", "durch Zwiefalten gefahren", "von Tengen wird": a town whose name ends like a plural
 /// ("-gen", "-ten", "-nen"), told from one by closing its clause, where "nach Angaben der" goes on.
-bool Tagger::townDespiteNounEnding(qsizetype k) const
+bool PlaceCues::townDespiteNounEnding(qsizetype k) const
 {
     const Word& w = m_words[k];
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     static const Endings endings { u"gen"_qs, u"ten"_qs, u"nen"_qs };
-    if (word.size() < 5 || w.possessive || !endings.any(word) || endsIn(word, u"ungen"_qs) || isKnownWord(w)
-        || isStop(w) || isBareGermanNoun(word) || nextIsNumber(k)) {
+    if (word.size() < 5 || w.possessive || !endings.any(word) || endsIn(word, u"ungen"_qs) || m_reading.isKnownWord(w)
+        || m_reading.isStop(w) || m_wordForms.isBareGermanNoun(word) || m_lookAlikeRoomsAndItems.nextIsNumber(k)) {
         return false;
     }
     qsizetype after = w.writtenEnd;
     if (after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!' || m_text[after] == u'?') {
         return true;
     }
-    static const WordSet verbs = wordList(u"townDespiteNounEnding.verbs");
-    const WordKey& next = lowerAfter(k);
-    return verbs.contains(next) || looksLikeParticiple(next.text);
+    static const WordSet verbs = wordList(u"places.verbsOfLying");
+    const WordKey& next = m_reading.lowerAfter(k);
+    return verbs.contains(next) || TextReading::looksLikeParticiple(next.text);
 }
 
 /// "zog nach Kandern", "stammt aus Benediktbeuern", "nach Laichingen gezogen": where someone moves to, comes
 /// from or lives is a town, though its name ends like a plural ("Fehlern", "Tüten"); nouns made with a
 /// suffix ("Richtung", "Freiheit") and those German uses without an article ("nach Jahren") stay nouns.
-bool Tagger::townAfterMovingVerb(qsizetype k) const
+bool PlaceCues::townAfterMovingVerb(qsizetype k) const
 {
     const Word& w = m_words[k];
-    const QStringView word = lower(w);
-    static const WordSet prepositions = wordList(u"townAfterMovingVerb.prepositions");
+    const QStringView word = m_reading.lower(w);
+    static const WordSet prepositions = wordList(u"places.movingPrepositions");
     if (k < 1 || word.size() < 5 || w.possessive || m_words[k - 1].capitalised
-        || !prepositions.contains(key(m_words[k - 1]))) {
+        || !prepositions.contains(m_reading.key(m_words[k - 1]))) {
         return false;
     }
     static const Endings plurals { u"gen"_qs, u"ten"_qs, u"nen"_qs, u"ern"_qs };
@@ -866,20 +868,21 @@ bool Tagger::townAfterMovingVerb(qsizetype k) const
     static const Endings suffixes { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs, u"ment"_qs,
         u"tum"_qs, u"nis"_qs, u"nisse"_qs, u"ungen"_qs, u"heiten"_qs, u"keiten"_qs, u"schaften"_qs, u"tionen"_qs,
         u"täten"_qs, u"menten"_qs, u"tumen"_qs, u"nisen"_qs, u"nisseen"_qs };
-    if (!plurals.any(word) || suffixes.any(word) || isKnownWord(w) || isStop(w) || germanTimeNouns().contains(key(w))
-        || isBareGermanNoun(word) || nextIsNumber(k)) {
+    if (!plurals.any(word) || suffixes.any(word) || m_reading.isKnownWord(w) || m_reading.isStop(w)
+        || WordForms::germanTimeNouns().contains(m_reading.key(w)) || m_wordForms.isBareGermanNoun(word)
+        || m_lookAlikeRoomsAndItems.nextIsNumber(k)) {
         return false;
     }
-    static const WordSet verbs = wordList(u"townAfterMovingVerb.verbs");
-    static const WordSet participles = wordList(u"townAfterMovingVerb.participles");
-    if (participles.contains(lowerAfter(k))) {
+    static const WordSet verbs = wordList(u"places.movingVerbs");
+    static const WordSet participles = wordList(u"places.movingParticiples");
+    if (participles.contains(m_reading.lowerAfter(k))) {
         return true;
     }
     // The verb may stand further back when the town closes the sentence ("zog nach dem Studium nach Kandern.").
     const qsizetype after = w.writtenEnd;
     const bool closes = after >= m_text.size() || m_text[after] == u'.' || m_text[after] == u'!';
     for (qsizetype b = k - 2; b >= std::max<qsizetype>(0, k - (closes ? 10 : 4)); --b) {
-        if (!m_words[b].capitalised && verbs.contains(key(m_words[b]))) {
+        if (!m_words[b].capitalised && verbs.contains(m_reading.key(m_words[b]))) {
             return true;
         }
         if (m_words[b].sentenceStart) {
@@ -891,7 +894,7 @@ bool Tagger::townAfterMovingVerb(qsizetype k) const
 
 /// Whether the capitalised word `k` could be a German town's name rather than a noun used without
 /// an article.
-bool Tagger::mayBeGermanTown(qsizetype k) const
+bool PlaceCues::mayBeGermanTown(qsizetype k) const
 {
     const Word& w = m_words[k];
     if (w.germanTown < 0) {
@@ -900,60 +903,63 @@ bool Tagger::mayBeGermanTown(qsizetype k) const
     return w.germanTown == 1;
 }
 
-bool Tagger::isGermanTownShape(qsizetype k) const
+bool PlaceCues::isGermanTownShape(qsizetype k) const
 {
     const Word& w = m_words[k];
-    const QStringView word = lower(w);
-    if (word.size() < 3 || w.possessive || (looksLikeNoun(w) && !looksLikeGermanPlace(w)) || isStop(w)
-        || m_lexicon.given.contains(key(w)) || m_lexicon.organizations.contains(key(w)) || nextIsNumber(k)) {
+    const QStringView word = m_reading.lower(w);
+    if (word.size() < 3 || w.possessive || (m_wordForms.looksLikeNoun(w) && !looksLikeGermanPlace(w))
+        || m_reading.isStop(w) || m_lexicon.given.contains(m_reading.key(w))
+        || m_lexicon.organizations.contains(m_reading.key(w)) || m_lookAlikeRoomsAndItems.nextIsNumber(k)) {
         return false;
     }
     // "Falkenstein" ends like "Stein", but a town's ending outweighs a bare noun's inside a compound.
-    return !m_lexicon.bareNounsGerman.contains(key(w)) && (!isBareGermanNoun(word) || looksLikeGermanPlace(w));
+    return !m_lexicon.bareNounsGerman.contains(m_reading.key(w))
+        && (!m_wordForms.isBareGermanNoun(word) || looksLikeGermanPlace(w));
 }
 
 /// A town after a German preposition that takes one without an article: "in", "nach", "aus"…;
 /// "von" only where a way leads on ("von Springe nach Rahden"), "bei" only after the name of a thing
 /// ("das Lager bei Lohne"), as both also take people and firms.
-bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
+bool PlaceCues::germanTownAfterPreposition(qsizetype from, qsizetype to) const
 {
     // The preposition may open the sentence ("Von Weener aus").
     if (from == 0 || (m_words[from - 1].capitalised && !m_words[from - 1].sentenceStart)) {
         return false;
     }
-    static const WordSet prepositions = wordList(u"germanTownAfterPreposition.prepositions");
-    static const WordSet onTheWay = wordList(u"germanTownAfterPreposition.onTheWay");
-    static const WordSet praise = wordList(u"germanTownAfterPreposition.praise");
-    const QStringView before = lower(m_words[from - 1]);
+    static const WordSet prepositions = wordList(u"places.germanTownPrepositions");
+    static const WordSet onTheWay = wordList(u"places.beforeAndBehind");
+    static const WordSet praise = wordList(u"places.praiseOfTowns");
+    const QStringView before = m_reading.lower(m_words[from - 1]);
     // Only these words before a name make it a town below: most capitalised words follow none of them, which one
     // set of them all says at once.
     static const WordSet anyBefore
         = WordSet(prepositions).unite(onTheWay).unite(praise).unite(WordSet { u"an"_qs, u"von"_qs, u"bei"_qs });
-    const bool listedBefore = anyBefore.contains(key(m_words[from - 1]));
+    const bool listedBefore = anyBefore.contains(m_reading.key(m_words[from - 1]));
     if (!listedBefore && !(before.size() >= 5 && endsIn(before, u"en"_qs))) {
         return false;
     }
-    static const WordSet joined = wordList(u"germanTownAfterPreposition.joined");
-    static const WordSet articles = wordList(u"germanTownAfterPreposition.articles");
-    static const WordSet ahead = wordList(u"germanTownAfterPreposition.ahead");
+    static const WordSet joined = wordList(u"places.germanPrepositionsWithArticle");
+    static const WordSet articles = wordList(u"places.dativeArticles");
+    static const WordSet ahead = wordList(u"places.germanPrepositionsAhead");
     // Any other word ending in "-en" says a town follows only as an adjective after an article and a preposition,
     // or after a preposition with its article, before one word ("aus dem verschneiten Waldkirchen"): the words
     // before it are asked first, where the town's shape below costs more.
     if (!listedBefore
         && !(to - from == 1 && from >= 2 && !m_words[from - 2].capitalised
-            && (joined.contains(key(m_words[from - 2]))
-                || (from >= 3 && articles.contains(key(m_words[from - 2])) && !m_words[from - 3].capitalised
-                    && ahead.contains(key(m_words[from - 3])))))) {
+            && (joined.contains(m_reading.key(m_words[from - 2]))
+                || (from >= 3 && articles.contains(m_reading.key(m_words[from - 2])) && !m_words[from - 3].capitalised
+                    && ahead.contains(m_reading.key(m_words[from - 3])))))) {
         return false;
     }
     // "wir bitten um Ausgleich", "um Verständnis": "um" takes a town only around it ("rund um Celle", "um Celle
     // herum"), and what is asked for otherwise.
-    if (before == u"um" && lowerAfter(to - 1).text != u"herum" && !(from >= 2 && lower(m_words[from - 2]) == u"rund")) {
+    if (before == u"um" && m_reading.lowerAfter(to - 1).text != u"herum"
+        && !(from >= 2 && m_reading.lower(m_words[from - 2]) == u"rund")) {
         return false;
     }
     // "nach Abschluss des Studiums", "in Anwesenheit der Eltern": a noun takes a genitive, a town does not.
     // "aus Omas Küche": a name's genitive and the noun it owns.
-    if (followedByGenitive(to - 1) || (to - from == 2 && lower(m_words[from]).endsWith(u's'))) {
+    if (m_reading.followedByGenitive(to - 1) || (to - from == 2 && m_reading.lower(m_words[from]).endsWith(u's'))) {
         return false;
     }
     // A surname alone after a preposition names no one ("in Kessel"); two words make a town's
@@ -961,47 +967,48 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
     for (qsizetype k = from; k < to; ++k) {
         const bool town
             = mayBeGermanTown(k) || (to - from == 1 && (townDespiteNounEnding(k) || townAfterMovingVerb(k)));
-        if (!town || (to - from == 2 && m_lexicon.family.contains(key(m_words[k])))) {
+        if (!town || (to - from == 2 && m_lexicon.family.contains(m_reading.key(m_words[k])))) {
             return false;
         }
     }
-    if (prepositions.contains(key(m_words[from - 1]))) {
+    if (prepositions.contains(m_reading.key(m_words[from - 1]))) {
         return true;
     }
     // "kurz vor Pfullendorf", "hinter Mooszell": on the way, where "vor" alone also says when; a name with a
     // town's ending is no time.
-    if (onTheWay.contains(key(m_words[from - 1])) && to - from == 1 && looksLikeGermanPlace(m_words[from])
-        && !m_lexicon.bareNounsGerman.contains(key(m_words[from]))) {
+    if (onTheWay.contains(m_reading.key(m_words[from - 1])) && to - from == 1 && looksLikeGermanPlace(m_words[from])
+        && !m_lexicon.bareNounsGerman.contains(m_reading.key(m_words[from]))) {
         return true;
     }
     // "vorbei an Gossenried", "grenzt an Wulfsrode": "an" takes a town only after the words of passing
     // or bordering ("an Bord", "an Ostern" stay apart).
-    static const WordSet passing = wordList(u"germanTownAfterPreposition.passing");
-    if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised && passing.contains(key(m_words[from - 2]))
-        && to - from == 1) {
+    static const WordSet passing = wordList(u"places.passingWords");
+    if (before == u"an" && from >= 2 && !m_words[from - 2].capitalised
+        && passing.contains(m_reading.key(m_words[from - 2])) && to - from == 1) {
         return true;
     }
     // "aus dem sonnigen Dassel", "im beschaulichen Sögel": the words that praise a town.
     // Any adjective does when the name has a town's ending ("aus dem verschneiten Waldkirchen").
     // A word of praise before a lone word no list knows and with no town's ending praises a thing ("vom alten
     // Scheunentor", "am kleinen Ortsrand"): German nouns have capitals too.
-    const bool praised
-        = (praise.contains(key(m_words[from - 1]))
-              && (to - from != 1 || looksLikeGermanPlace(m_words[from]) || m_lexicon.places.contains(key(m_words[from]))
-                  || m_lexicon.worldPlaces.contains(key(m_words[from]))))
+    const bool praised = (praise.contains(m_reading.key(m_words[from - 1]))
+                             && (to - from != 1 || looksLikeGermanPlace(m_words[from])
+                                 || m_lexicon.places.contains(m_reading.key(m_words[from]))
+                                 || m_lexicon.worldPlaces.contains(m_reading.key(m_words[from]))))
         || (before.size() >= 5 && endsIn(before, u"en"_qs) && to - from == 1 && looksLikeGermanPlace(m_words[from]));
     if (from >= 2 && praised && !m_words[from - 2].capitalised) {
-        if (joined.contains(key(m_words[from - 2]))
-            || (from >= 3 && articles.contains(key(m_words[from - 2])) && !m_words[from - 3].capitalised
-                && ahead.contains(key(m_words[from - 3])))) {
+        if (joined.contains(m_reading.key(m_words[from - 2]))
+            || (from >= 3 && articles.contains(m_reading.key(m_words[from - 2])) && !m_words[from - 3].capitalised
+                && ahead.contains(m_reading.key(m_words[from - 3])))) {
             return true;
         }
     }
     if (before == u"von") {
         // "südlich von Zeven", "in der Nähe von Jever" say where a town is, too.
-        static const WordSet onwards = wordList(u"germanTownAfterPreposition.onwards");
-        static const WordSet whereabouts = wordList(u"germanTownAfterPreposition.whereabouts");
-        return onwards.contains(lowerAfter(from)) || (from >= 2 && whereabouts.contains(key(m_words[from - 2])));
+        static const WordSet onwards = wordList(u"places.wordsOfDistance");
+        static const WordSet whereabouts = wordList(u"places.whereabouts");
+        return onwards.contains(m_reading.lowerAfter(from))
+            || (from >= 2 && whereabouts.contains(m_reading.key(m_words[from - 2])));
     }
     if (before == u"bei") {
         return nearTownAfterBei(from);
@@ -1016,49 +1023,49 @@ bool Tagger::germanTownAfterPreposition(qsizetype from, qsizetype to) const
 /// apart so, where a department or a firm takes no commas ("Ana de Ventas"). A firm set apart the same way
 /// ("Luis, de Acme, llamó") is told by a name no list of towns or surnames holds, so only those lists' names
 /// count; many Spanish and Catalan towns share their names with surnames.
-bool Tagger::originBetweenCommas(qsizetype from, qsizetype to) const
+bool PlaceCues::originBetweenCommas(qsizetype from, qsizetype to) const
 {
     if ((m_language != spanish && m_language != french) || from < 2 || to >= m_words.size()) {
         return false;
     }
     const Word& of = m_words[from - 1];
-    const bool elided = m_language == french && lower(of) == u"d" && of.writtenEnd == m_words[from].start - 1;
-    if (of.capitalised || (lower(of) != u"de" && !elided) || !commaBefore(from - 1) || !m_words[from - 2].capitalised
-        || !nextIsComma(to - 1)) {
+    const bool elided = m_language == french && m_reading.lower(of) == u"d" && of.writtenEnd == m_words[from].start - 1;
+    if (of.capitalised || (m_reading.lower(of) != u"de" && !elided) || !m_reading.commaBefore(from - 1)
+        || !m_words[from - 2].capitalised || !m_reading.nextIsComma(to - 1)) {
         return false;
     }
-    return listed(m_lexicon.places, from, to) || listed(m_lexicon.worldPlaces, from, to)
-        || listed(m_lexicon.townsNamedByWords, from, to)
-        || (to - from == 1 && m_lexicon.family.contains(key(m_words[from])));
+    return m_reading.listed(m_lexicon.places, from, to) || m_reading.listed(m_lexicon.worldPlaces, from, to)
+        || m_reading.listed(m_lexicon.townsNamedByWords, from, to)
+        || (to - from == 1 && m_lexicon.family.contains(m_reading.key(m_words[from])));
 }
 
-bool Tagger::comesFrom(qsizetype from) const
+bool PlaceCues::comesFrom(qsizetype from) const
 {
     if (m_language != spanish || from < 2) {
         return false;
     }
-    static const WordSet of = wordList(u"comesFrom.of");
+    static const WordSet of = wordList(u"places.spanishOf");
     const Word& preposition = m_words[from - 1];
-    if (preposition.capitalised || !of.contains(key(preposition))) {
+    if (preposition.capitalised || !of.contains(m_reading.key(preposition))) {
         return false;
     }
-    static const WordSet origin = wordList(u"comesFrom.origin");
+    static const WordSet origin = wordList(u"places.comingVerbs");
     const Word& verb = m_words[from - 2];
-    return (!verb.capitalised || verb.sentenceStart) && origin.contains(key(verb));
+    return (!verb.capitalised || verb.sentenceStart) && origin.contains(m_reading.key(verb));
 }
 
 /// Whether the "bei" before word `from` says near which town something is, rather than with whom one has an
 /// appointment, a job or an account ("der Termin bei Blattwerk", "das Praktikum bei Nordlicht"): after where
 /// a thing lies or someone lives ("liegt bei Lohne", "wohnt direkt bei Uslar"), a road or a mark on it ("die A7
 /// bei Uslar"), or a noun of premises, ground or crossing ("das Lager bei Lohne", "die Fähre bei Bleckede").
-bool Tagger::nearTownAfterBei(qsizetype from) const
+bool PlaceCues::nearTownAfterBei(qsizetype from) const
 {
-    static const WordSet lying = wordList(u"nearTownAfterBei.lying");
+    static const WordSet lying = wordList(u"places.lyingNear");
     if (from < 2) {
         return false;
     }
     const Word& before = m_words[from - 2];
-    if (!before.capitalised && lying.contains(key(before))) {
+    if (!before.capitalised && lying.contains(m_reading.key(before))) {
         return true;
     }
     if (!before.capitalised
@@ -1072,18 +1079,19 @@ bool Tagger::nearTownAfterBei(qsizetype from) const
         u"siedlung"_qs, u"kloster"_qs, u"schloss"_qs, u"burg"_qs, u"brücke"_qs, u"ausfahrt"_qs, u"abfahrt"_qs,
         u"fähre"_qs, u"anleger"_qs, u"hafen"_qs, u"strand"_qs, u"ufer"_qs, u"wald"_qs, u"feld"_qs, u"acker"_qs,
         u"weinberg"_qs, u"kreuzung"_qs };
-    return before.capitalised && !before.sentenceStart && nearby.any(lower(before))
-        && !germanTimeNouns().contains(key(before)) && !looksLikeParticiple(lowerAfter(from).text);
+    return before.capitalised && !before.sentenceStart && nearby.any(m_reading.lower(before))
+        && !WordForms::germanTimeNouns().contains(m_reading.key(before))
+        && !TextReading::looksLikeParticiple(m_reading.lowerAfter(from).text);
 }
 
 /// A firm after "bei" (words `from` to `to`): "arbeitet bei Velorix", "bei Elbtronik gekauft".
-bool Tagger::germanFirmAfterBei(qsizetype from, qsizetype to) const
+bool PlaceCues::germanFirmAfterBei(qsizetype from, qsizetype to) const
 {
-    if (from == 0 || m_words[from - 1].capitalised || lower(m_words[from - 1]) != u"bei") {
+    if (from == 0 || m_words[from - 1].capitalised || m_reading.lower(m_words[from - 1]) != u"bei") {
         return false;
     }
     for (qsizetype k = from; k < to; ++k) {
-        if (!mayBeGermanTown(k) || isKnownWord(m_words[k])) {
+        if (!mayBeGermanTown(k) || m_reading.isKnownWord(m_words[k])) {
             return false;
         }
     }
@@ -1091,17 +1099,17 @@ bool Tagger::germanFirmAfterBei(qsizetype from, qsizetype to) const
         return false;
     }
     // "bei" also says when ("bei Regen", "bei Pech"): a firm needs someone working, being or buying there.
-    static const WordSet cues = wordList(u"germanFirmAfterBei.cues");
+    static const WordSet cues = wordList(u"places.workingAtBei");
     for (qsizetype k = std::max<qsizetype>(0, from - 4); k < from - 1; ++k) {
-        if (cues.contains(key(m_words[k]))) {
+        if (cues.contains(m_reading.key(m_words[k]))) {
             return true;
         }
     }
-    return looksLikeParticiple(lowerAfter(to - 1).text);
+    return TextReading::looksLikeParticiple(m_reading.lowerAfter(to - 1).text);
 }
 
 /// The endings of German, Austrian and Swiss town names ("-hausen", "-ingen", "-brück").
-bool Tagger::looksLikeGermanPlace(const Word& w) const
+bool PlaceCues::looksLikeGermanPlace(const Word& w) const
 {
     if (w.townEnding < 0) {
         w.townEnding = hasGermanPlaceEnding(w);
@@ -1109,7 +1117,7 @@ bool Tagger::looksLikeGermanPlace(const Word& w) const
     return w.townEnding > 0;
 }
 
-bool Tagger::hasGermanPlaceEnding(const Word& w) const
+bool PlaceCues::hasGermanPlaceEnding(const Word& w) const
 {
     static const Endings endings { u"dorf"_qs, u"hausen"_qs, u"heim"_qs, u"burg"_qs, u"berg"_qs, u"bergen"_qs,
         u"stadt"_qs, u"feld"_qs, u"felde"_qs, u"bach"_qs, u"ingen"_qs, u"furt"_qs, u"rode"_qs, u"roda"_qs, u"born"_qs,
@@ -1122,7 +1130,7 @@ bool Tagger::hasGermanPlaceEnding(const Word& w) const
         u"mund"_qs, u"gau"_qs, u"hude"_qs, u"beuern"_qs, u"schwand"_qs, u"egg"_qs };
     static const Endings nounEndings { u"ung"_qs, u"ungen"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs,
         u"tät"_qs, u"ment"_qs, u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs };
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     // "Ebingen", "Owingen": the commonest ending needs less before it. A town's ending that holds a
     // noun's ("Holzkirchen" ends like "Mädchen") is the town's.
     // "Neubau", "Ehefrau", "Rückstau", "Vorschau" end like "Passau".
@@ -1145,66 +1153,66 @@ bool Tagger::hasGermanPlaceEnding(const Word& w) const
 
 /// Whether word `k` opens a saint's name ("Saint-Martin", "San Roque", "St Mary's") right after the word for a
 /// parish, "de" or "of" between them or not.
-bool Tagger::parishOfSaint(qsizetype k) const
+bool PlaceCues::parishOfSaint(qsizetype k) const
 {
-    static const WordSet parishes = wordList(u"parishOfSaint.parishes");
-    static const WordSet of = wordList(u"parishOfSaint.of");
+    static const WordSet parishes = wordList(u"places.parishes");
+    static const WordSet of = wordList(u"places.parishOf");
     qsizetype cue = k - 1;
-    if (cue >= 1 && !m_words[cue].capitalised && of.contains(key(m_words[cue]))) {
+    if (cue >= 1 && !m_words[cue].capitalised && of.contains(m_reading.key(m_words[cue]))) {
         --cue;
     }
     if (cue < 0 || (m_words[cue].capitalised && m_profile->capitalsMarkNames)
-        || !parishes.contains(key(m_words[cue]))) {
+        || !parishes.contains(m_reading.key(m_words[cue]))) {
         return false;
     }
-    static const WordSet saints = wordList(u"parishOfSaint.saints");
-    const QStringView word = lower(m_words[k]);
-    return (saints.contains(key(m_words[k])) && k + 1 < m_words.size() && m_words[k + 1].capitalised)
+    static const WordSet saints = wordList(u"places.saintsOfParishes");
+    const QStringView word = m_reading.lower(m_words[k]);
+    return (saints.contains(m_reading.key(m_words[k])) && k + 1 < m_words.size() && m_words[k + 1].capitalised)
         || word.startsWith(u"saint-") || word.startsWith(u"sainte-") || word.startsWith(u"sankt-");
 }
 
 /// Whether the lone name at word `k`, after a lower-case "chez", is someone's home: no word of any language, in a
 /// clause about coming over, spending the evening or leaving one's things there. One signs, orders and works "chez"
 /// a firm.
-bool Tagger::atSomeonesHome(qsizetype k) const
+bool PlaceCues::atSomeonesHome(qsizetype k) const
 {
-    if (m_language != french || k < 1 || m_words[k - 1].capitalised || lower(m_words[k - 1]) != u"chez"
-        || m_words[k].possessive || isAcronym(m_words[k]) || !noWords(k, k + 1)) {
+    if (m_language != french || k < 1 || m_words[k - 1].capitalised || m_reading.lower(m_words[k - 1]) != u"chez"
+        || m_words[k].possessive || TextReading::isAcronym(m_words[k]) || !m_reading.noWords(k, k + 1)) {
         return false;
     }
-    static const WordSet visiting = wordList(u"atSomeonesHome.visiting");
-    return verbNear(k, visiting);
+    static const WordSet visiting = wordList(u"places.visitingVerbs");
+    return m_personVerbs.verbNear(k, visiting);
 }
 
 /// "Welzhausen feiert", "gehört Hagenrode zu", "Tickets für Lindenbrück": the endings that nearly only towns
 /// have, on word `k` that may be a town, minus the compounds of everyday nouns with the same ends ("Eigenheim",
 /// "Spielfeld", "Weinberg").
-bool Tagger::hasTownEnding(qsizetype k, bool onlyTowns) const
+bool PlaceCues::hasTownEnding(qsizetype k, bool onlyTowns) const
 {
     static const Endings endings { u"dorf"_qs, u"hausen"_qs, u"ingen"_qs, u"stedt"_qs, u"rode"_qs, u"hofen"_qs,
         u"beuren"_qs, u"weiler"_qs, u"kirchen"_qs, u"brück"_qs, u"hagen"_qs, u"büttel"_qs, u"heim"_qs, u"bach"_qs,
         u"feld"_qs, u"berg"_qs, u"burg"_qs, u"stadt"_qs, u"reuth"_qs, u"ried"_qs, u"grün"_qs, u"zell"_qs };
-    static const WordSet nouns = wordList(u"hasTownEnding.nouns");
-    const QStringView word = lower(m_words[k]);
+    static const WordSet nouns = wordList(u"places.commonHeimStems");
+    const QStringView word = m_reading.lower(m_words[k]);
     // "für" takes many nouns: there only the endings that no everyday compound has.
     static const qsizetype townOnlyEndings = 12;
     const QString* end = endings.first(word, [&word, onlyTowns](const QString& end, qsizetype index) {
         return (!onlyTowns || index < townOnlyEndings) && word.size() >= end.size() + 3;
     });
     if (!end || endsIn(word, u"ungen"_qs) || indexOfChar(word, u'-') >= 0 || !mayBeGermanTown(k)
-        || isPlaceCue(key(m_words[k]))) {
+        || isPlaceCue(m_reading.key(m_words[k]))) {
         return false;
     }
     const QStringView stem = word.chopped(end->size());
-    return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !isBareGermanNoun(word);
+    return !nouns.contains(stem) && !nouns.contains(stem.chopped(1)) && !m_wordForms.isBareGermanNoun(word);
 }
 
 /// "Heute feiert Dornhagen", "Seit 2010 gehört Hagenrode zu": word `k` after the verbs a town is the subject of,
 /// put first by a word of time.
-bool Tagger::afterTownVerb(qsizetype k) const
+bool PlaceCues::afterTownVerb(qsizetype k) const
 {
-    static const WordSet verbs = wordList(u"afterTownVerb.verbs");
-    return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(key(m_words[k - 1]))
+    static const WordSet verbs = wordList(u"places.verbsOfTowns");
+    return k >= 1 && !m_words[k - 1].capitalised && verbs.contains(m_reading.key(m_words[k - 1]))
         && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }
 

@@ -1,40 +1,19 @@
-#include "detector/Tagger.h"
+#include "detector/WordForms.h"
+#include "detector/OrganisationCues.h"
+#include "detector/PersonVerbs.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// Whether a word is an English noun of something that happens or is done ("Parking", "Registration",
 /// "Collection", "Lunch"), by its ending or as one of the few that have none.
-bool Tagger::englishNounOfWhatHappens(const Word& w) const
+bool WordForms::englishNounOfWhatHappens(const Word& w) const
 {
     static const WordSet plain = wordList(u"englishNounOfWhatHappens.plain");
-    const QStringView word = lower(w);
-    return plain.contains(key(w)) || endsIn(word, u"ing"_qs) || endsIn(word, u"tion"_qs) || endsIn(word, u"sion"_qs)
-        || endsIn(word, u"ment"_qs);
-}
-
-/// `organizationSuffixes` of a word as written, remembered on the word.
-bool Tagger::readSuffix(const Word& w) const
-{
-    // Trades and services that close firms' names ("Pitcairn Packaging", "Fairlight Dental Practice"), which
-    // German borrows as nouns ("die Kosten für Catering").
-    static const WordSet trades = wordList(u"isSuffix.trades");
-    // The legal forms' lower case is asked first: a word's lower case comes with its hash, where the word as
-    // written is hashed anew, and a legal form as written is one of these in lower case.
-    static const WordSet lowerForms = [] {
-        WordSet set;
-        for (const QString& form : organizationSuffixes()) {
-            set.insert(form.toLower());
-        }
-        return set;
-    }();
-    w.suffix = (lowerForms.contains(key(w)) && organizationSuffixes().contains(w.text))
-            || (m_profile->capitalsMarkNames && trades.contains(w.text))
-        ? 1
-        : 0;
-    return w.suffix == 1;
+    const QStringView word = m_reading.lower(w);
+    return plain.contains(m_reading.key(w)) || endsIn(word, u"ing"_qs) || endsIn(word, u"tion"_qs)
+        || endsIn(word, u"sion"_qs) || endsIn(word, u"ment"_qs);
 }
 
 /// "l'association Les Amis du Vieux Lavoir", "chez Les Délices de Margaux", "la peña Los Amigos del Vino", "at The
@@ -43,7 +22,7 @@ bool Tagger::readSuffix(const Word& w) const
 /// "la banda Los Tejones", "le groupe de jazz… la ferme Les Trois Chênes": in French and Spanish a noun after
 /// its own article, in lower case, names the kind of what a capitalised article then opens, whatever kind it is;
 /// a town's kind says a place follows ("el barrio El Carmen"), which the place cues read.
-bool Tagger::nounBeforeArticle(qsizetype k) const
+bool WordForms::nounBeforeArticle(qsizetype k) const
 {
     if ((m_language != french && m_language != spanish) || k < 1) {
         return false;
@@ -51,24 +30,25 @@ bool Tagger::nounBeforeArticle(qsizetype k) const
     static const WordSet articles = wordList(u"nounBeforeArticle.articles");
     const Word& noun = m_words[k];
     const Word& article = m_words[k - 1];
-    return (!article.capitalised || article.sentenceStart) && articles.contains(key(article)) && noun.text.size() >= 3
-        && !isStop(noun) && !m_profile->placeCues.contains(key(noun)) && !m_profile->connectors.contains(key(noun))
-        && m_words[k + 1].start - noun.writtenEnd == 1 && noun.start - article.writtenEnd == 1;
+    return (!article.capitalised || article.sentenceStart) && articles.contains(m_reading.key(article))
+        && noun.text.size() >= 3 && !m_reading.isStop(noun) && !m_profile->placeCues.contains(m_reading.key(noun))
+        && !m_profile->connectors.contains(m_reading.key(noun)) && m_words[k + 1].start - noun.writtenEnd == 1
+        && noun.start - article.writtenEnd == 1;
 }
 
 /// A word no list knows, shaped like a plural or an abstract noun ("Cats", "Prejudice", "Safety"): names of firms
 /// are made of names, and a title or a heading of such words.
-bool Tagger::looksLikeCommonNoun(const Word& w) const
+bool WordForms::looksLikeCommonNoun(const Word& w) const
 {
     static const Endings endings { u"ness"_qs, u"ment"_qs, u"tion"_qs, u"sion"_qs, u"ity"_qs, u"ship"_qs, u"dom"_qs,
         u"ism"_qs, u"ance"_qs, u"ence"_qs, u"ice"_qs, u"ure"_qs, u"ty"_qs, u"th"_qs };
-    const QStringView word = lower(w);
-    return !isKnownWord(w) && word.size() > 3 && (word.endsWith(u's') || endings.any(word));
+    const QStringView word = m_reading.lower(w);
+    return !m_reading.isKnownWord(w) && word.size() > 3 && (word.endsWith(u's') || endings.any(word));
 }
 
 /// "Kassenwartin", "Jugendwartinnen", "Platzwartin": the word lists hold a German role in its masculine, and the
 /// feminine joins "-in" to it, a word like any other.
-bool Tagger::germanFeminine(QStringView word)
+bool WordForms::germanFeminine(QStringView word)
 {
     QStringView stem = word;
     if (endsIn(stem, u"innen"_qs)) {
@@ -83,7 +63,7 @@ bool Tagger::germanFeminine(QStringView word)
 
 /// Whether the word lists hold a German noun in this form or in its plural or genitive: they hold many nouns
 /// only so ("Blicks", "Wiesen").
-bool Tagger::germanNounForm(QStringView part)
+bool WordForms::germanNounForm(QStringView part)
 {
     const WordDictionary& d = WordDictionary::shipped();
     if ((d.spellings(part) & germanNoun) != 0) {
@@ -104,7 +84,7 @@ bool Tagger::germanNounForm(QStringView part)
 
 /// Whether a German word no dictionary holds is two nouns it does hold, joined as German compounds join them,
 /// with or without the linking letters ("Tütenwerk", "Hafenkante", "Kistenkönig").
-bool Tagger::joinsTwoNouns(QStringView word)
+bool WordForms::joinsTwoNouns(QStringView word)
 {
     const auto noun = [](QStringView part) {
         return germanNounForm(part);
@@ -125,7 +105,7 @@ bool Tagger::joinsTwoNouns(QStringView word)
 /// Whether a German compound ends in a noun after the stem of any word, a verb's or an adjective's too
 /// ("Nagelwerk", "Zahlwerk", "Blauwal"): the word lists hold many nouns only in their compounds and plurals, so
 /// the head is known by the word it begins, where the last noun must be one they hold.
-bool Tagger::nounAfterAWordsStem(QStringView word)
+bool WordForms::nounAfterAWordsStem(QStringView word)
 {
     const WordDictionary& d = WordDictionary::shipped();
     static constexpr quint8 german = germanWord | germanNoun;
@@ -143,43 +123,9 @@ bool Tagger::nounAfterAWordsStem(QStringView word)
     return false;
 }
 
-/// Whether a Spanish word is a plural, a participle or a gerund of a word the dictionary lists ("recursos",
-/// "recibido", "trabajando"): the Spanish list holds each word once, in its plain form.
-bool Tagger::spanishForm(QStringView word)
-{
-    const WordDictionary& d = WordDictionary::shipped();
-    QString stem;
-    const auto listed = [&d, &stem](QStringView w, QStringView ending = {}) {
-        stem = w.toString() + ending;
-        return (d.spellings(QStringView(stem)) & spanishWord) != 0;
-    };
-    if (word.size() < 4) {
-        return false;
-    }
-    if (word.endsWith(u's') && (listed(word.chopped(1)) || (word.endsWith(u"es") && listed(word.chopped(2))))) {
-        return true;
-    }
-    const QStringView w = word.endsWith(u's') ? word.chopped(1) : word;
-    static const std::array<std::pair<QStringView, QStringView>, 9> forms = { {
-        { u"ado", u"ar" },
-        { u"ada", u"ar" },
-        { u"ando", u"ar" },
-        { u"ido", u"er" },
-        { u"ido", u"ir" },
-        { u"ida", u"er" },
-        { u"ida", u"ir" },
-        { u"iendo", u"er" },
-        { u"iendo", u"ir" },
-    } };
-    return std::any_of(forms.begin(), forms.end(), [&](const auto& form) {
-        return w.size() > form.first.size() + 1 && w.endsWith(form.first)
-            && listed(w.chopped(form.first.size()), form.second);
-    });
-}
-
 /// The endings of abstract and plural nouns that no town's or person's name has: "Preferences",
 /// "Notifications", "Configuración", "Sécurité".
-bool Tagger::hasAbstractEnding(const Word& w)
+bool WordForms::hasAbstractEnding(const Word& w)
 {
     static const std::array<QStringView, 22> endings { u"tion", u"tions", u"sion", u"sions", u"ment", u"ments", u"ness",
         u"ity", u"ities", u"ship", u"ships", u"ism", u"ology", u"ences", u"ances", u"ité", u"ités", u"ción", u"ciones",
@@ -190,38 +136,38 @@ bool Tagger::hasAbstractEnding(const Word& w)
 }
 
 /// French and Spanish adjectives by their endings ("judiciaire", "départemental", "municipal").
-bool Tagger::looksLikeAdjective(const Word& w) const
+bool WordForms::looksLikeAdjective(const Word& w) const
 {
     static const Endings endings { u"al"_qs, u"ale"_qs, u"aire"_qs, u"ier"_qs, u"ière"_qs, u"ique"_qs, u"if"_qs,
         u"ive"_qs, u"el"_qs, u"elle"_qs, u"ien"_qs, u"ienne"_qs, u"ico"_qs, u"ica"_qs, u"ivo"_qs, u"iva"_qs, u"ario"_qs,
         u"aria"_qs, u"ar"_qs, u"ial"_qs, u"ole"_qs };
-    const QStringView word = lower(w);
-    return word.size() >= 5 && endings.any(word) && !m_profile->connectors.contains(key(w));
+    const QStringView word = m_reading.lower(w);
+    return word.size() >= 5 && endings.any(word) && !m_profile->connectors.contains(m_reading.key(w));
 }
 
 /// "im Winter", "zum Glück": German prepositions that carry an article, which names of people do not take.
-bool Tagger::afterGermanContraction(qsizetype k) const
+bool WordForms::afterGermanContraction(qsizetype k) const
 {
     static const WordSet set = wordList(u"afterGermanContraction.set");
     // "Im Winter" opens its sentence with the preposition.
     return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
-        && set.contains(key(m_words[k - 1]));
+        && set.contains(m_reading.key(m_words[k - 1]));
 }
 
 /// German nouns made from other words keep their endings ("Rechnung", "Freiheit", "Mannschaft").
-bool Tagger::looksLikeNoun(const Word& w) const
+bool WordForms::looksLikeNoun(const Word& w) const
 {
     static const Endings endings { u"ung"_qs, u"heit"_qs, u"keit"_qs, u"schaft"_qs, u"tion"_qs, u"tät"_qs, u"ment"_qs,
         u"nis"_qs, u"tum"_qs, u"ismus"_qs, u"chen"_qs, u"lein"_qs, u"ei"_qs, u"ie"_qs, u"ik"_qs, u"ur"_qs, u"gen"_qs,
         u"ten"_qs, u"nen"_qs, u"gaben"_qs, u"ern"_qs };
     if (w.nounEnding < 0) {
-        w.nounEnding = endings.any(lower(w));
+        w.nounEnding = endings.any(m_reading.lower(w));
     }
     return w.nounEnding > 0;
 }
 
 /// A noun German uses without an article, alone or as the end of a compound ("Kleingruppen").
-bool Tagger::isBareGermanNoun(QStringView word) const
+bool WordForms::isBareGermanNoun(QStringView word) const
 {
     const WordSet& nouns = m_lexicon.bareNounsGerman;
     if (nouns.contains(word)) {
@@ -242,30 +188,31 @@ bool Tagger::isBareGermanNoun(QStringView word) const
 /// Whether word `k`, an English word that is also a given name, stands right before a lower-case common word that
 /// reads as a noun or an adjective it describes: no grammar word, no verb by its ending or its kind, no word of
 /// when ("with Carol yesterday"), and no clause's end between.
-bool Tagger::modifiesNoun(qsizetype k) const
+bool WordForms::modifiesNoun(qsizetype k) const
 {
     if (m_language != english || m_words[k].possessive || k + 1 >= m_words.size() || m_words[k + 1].capitalised
         || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_text[m_words[k].writtenEnd] != u' '
-        || !(dictionarySpellings(m_words[k]) & englishWord)) {
+        || !(m_reading.dictionarySpellings(m_words[k]) & englishWord)) {
         return false;
     }
     static const WordSet when = wordList(u"modifiesNoun.when");
     const Word& next = m_words[k + 1];
-    return !isStop(next) && !when.contains(key(next)) && commonWordsOnly(k + 1, k + 2) && !followedBySayingVerb(k)
-        && !followedByPersonVerb(k) && !followedByModal(k) && !followedByAct(k) && !followedByVerbOfSomeone(k)
-        && !m_profile->personFollowers.contains(key(next));
+    return !m_reading.isStop(next) && !when.contains(m_reading.key(next)) && m_reading.commonWordsOnly(k + 1, k + 2)
+        && !m_personVerbs.followedBySayingVerb(k) && !m_personVerbs.followedByPersonVerb(k)
+        && !m_personVerbs.followedByModal(k) && !m_reading.followedByAct(k) && !m_personVerbs.followedByVerbOfSomeone(k)
+        && !m_profile->personFollowers.contains(m_reading.key(next));
 }
 
 /// "Hat jemand Hinrika erreicht?", "bei Problemen Wübbo anrufen": German puts the verb last, so a word right before
 /// a verb of reaching someone that closes its clause is whom one calls, asks or has seen.
-bool Tagger::reachedInGerman(qsizetype k) const
+bool WordForms::reachedInGerman(qsizetype k) const
 {
     static const WordSet reaching = wordList(u"reachedInGerman.reaching");
     if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - m_words[k].writtenEnd != 1
-        || !reaching.contains(key(m_words[k + 1]))) {
+        || !reaching.contains(m_reading.key(m_words[k + 1]))) {
         return false;
     }
-    const QStringView gap = gapAfter(k + 1);
+    const QStringView gap = m_reading.gapAfter(k + 1);
     return k + 2 >= m_words.size() || std::any_of(gap.begin(), gap.end(), [](QChar c) {
         return c == u'?' || c == u'.' || c == u',' || c == u'!' || c == u';' || c == u'\n';
     });
@@ -273,9 +220,9 @@ bool Tagger::reachedInGerman(qsizetype k) const
 
 /// Whether a word no dictionary holds is two German words written together, as German writes its compound nouns
 /// ("Kundenservice", "Lagerhalle", "Zahlungseingang"), the first maybe with its joining "s" or "n".
-bool Tagger::joinsTwoGermanWords(const Word& w) const
+bool WordForms::joinsTwoGermanWords(const Word& w) const
 {
-    const QStringView word = lower(w);
+    const QStringView word = m_reading.lower(w);
     const WordDictionary& d = WordDictionary::shipped();
     const auto german = [&d](QStringView piece) {
         return (d.spellings(piece) & (germanWord | germanNoun)) != 0;
@@ -288,6 +235,16 @@ bool Tagger::joinsTwoGermanWords(const Word& w) const
         }
     }
     return false;
+}
+
+bool WordForms::endsWithSuffix(qsizetype from, qsizetype to) const
+{
+    return to - from >= 2 && (m_reading.isSuffix(m_words[to - 1]) || m_organisationCues.closesSmallFirm(from, to));
+}
+
+bool WordForms::followedByNoun(qsizetype k) const
+{
+    return k + 1 < m_words.size() && m_words[k + 1].capitalised && m_words[k + 1].start - m_words[k].writtenEnd == 1;
 }
 
 } // namespace corvane::gazetteer

@@ -1,13 +1,12 @@
-#include "detector/Tagger.h"
+#include "detector/TextReading.h"
 #include "platform/WordDictionary.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 
 namespace corvane::gazetteer {
-
 /// `scratch`: the split of an earlier tagger (`takeSplit`), whose buffers this one reuses.
-Tagger::Tagger(const QString& text, const QString& language, Split&& scratch)
+TextReading::TextReading(const QString& text, const QString& language, Split&& scratch)
     : m_text(text)
 {
     // Without a language from the identifier, the text's own function words pick one.
@@ -33,7 +32,7 @@ Tagger::Tagger(const QString& text, const QString& language, Split&& scratch)
     indexWords();
 }
 
-void Tagger::indexWords()
+void TextReading::indexWords()
 {
     const std::size_t stretches = (std::size_t(m_text.size()) >> wordAtShift) + 2;
     m_firstWordAt.resize(stretches);
@@ -54,186 +53,10 @@ void Tagger::indexWords()
     }
 }
 
-QList<NameToken> Tagger::tokens() const
-{
-    QList<NameToken> out;
-    qsizetype i = 0;
-    while (i < m_words.size()) {
-        if (!m_words[i].capitalised) {
-            if (lowerCaseName(i)) {
-                out.append({ m_words[i].start, m_words[i].end, { { NameTag::personalName, 0.76 } } });
-            }
-            ++i;
-            continue;
-        }
-        if (const auto [from, to] = bodyNamedByItsLine(i); to > from) {
-            // "★★★★★ — Bridie Mac's, Quay Street": a shop named in the possessive keeps it in its name.
-            const Word& last = m_words[to - 1];
-            const bool shopsPossessive
-                = last.possessive && last.writtenEnd < m_text.size() && m_text[last.writtenEnd] == u',';
-            out.append({ m_words[from].start, shopsPossessive ? last.writtenEnd : last.end,
-                { { NameTag::organizationName, 0.8 } } });
-            i = to;
-            continue;
-        }
-        const qsizetype next = tagRunAt(i, out);
-        i = std::max(next, i + 1);
-    }
-
-    joinVietnameseFamilies(out);
-    joinCatalanSurnames(out);
-    joinIrishSurnames(out);
-    dropSpanishCourtesyInitials(out);
-    addListedPeople(out);
-    addPeopleAfterHeaderLabels(out);
-    addSpeakersMentionsAndMailboxes(out);
-    addPeopleSaidToBeThemselves(out);
-    addPeoplePraisedFor(out);
-    addPeopleAQuestionAsksAbout(out);
-    addPeopleOfATeamWhoAct(out);
-    addOwnersOfPersonalThings(out);
-    addPeopleARoleIsGivenTo(out);
-    addPeopleByTheirJobAfterAComma(out);
-    addPeopleNamedInFull(out);
-    addPeopleWhoIntroduceThemselves(out);
-    dropLetterheadKinds(out);
-    addSignersFirms(out);
-    addFirmsSignedAfterARole(out);
-    splitFirmsOffSomeoneNamed(out);
-    addFirmsOfSomeoneNamed(out);
-    addFirmsDealtWithByTheirWords(out);
-    addFirmsOfWhatOnlyFirmsHave(out);
-    addGermanFirmsDealingWithoutArticle(out);
-    addFirmsSigningAsTheirTeam(out);
-    addFirmsOfDeliveryNotes(out);
-    addFirmsDeliveriesAreFor(out);
-    addShopsNamedAfterTheirKeeper(out);
-    addVenuesOfEvents(out);
-    addAttractionsGroupsVisit(out);
-    addVenuesNamedByTheirKind(out);
-    addFirmsThatDealInCommonWords(out);
-    dropFeastsReadAsFirms(out);
-    addCouncilsThatWrite(out);
-    addGermanClubsNamedByTheirKind(out);
-    addGermanSchoolsNamedAfterSomeone(out);
-    addFirmsThatSign(out);
-    addBandsNamedWithTheirArticle(out);
-    addFirmsThatOrderOrBill(out);
-    dropQuestionsVerb(out);
-    addFirmsAfterKindLabels(out);
-    addFirmsListedWithFirms(out);
-    retagPlacesListedWithFirms(out);
-    addFirmsCalledThey(out);
-    addFirmsKnownAsTheirLot(out);
-    addFirmsSpeakingForThemselves(out);
-    addFirmsHeadedByTheirKind(out);
-    addFirmsThatAreChased(out);
-    addFirmsSaidToBeSomeones(out);
-    addClientsOfAStudio(out);
-    addFirmsAfterTheirKind(out);
-    addClientsNamedWithCommonWords(out);
-    addInstitutionsNamedAfterSaints(out);
-    addFirmsADocumentOpensWith(out);
-    addShopsNamedInThePossessive(out);
-    addFirmsAtTheirAddress(out);
-    addFirmsOfMeetingsAndParcels(out);
-    addFriendsOfAPlace(out);
-    addFirmsSomeoneIsFrom(out);
-    addFirmsThingsComeFrom(out);
-    addBodiesOfTheirVolunteers(out);
-    joinFirmsReadAsATown(out);
-    joinCompassPointsToBodies(out);
-    joinFirmsNamedWithEn(out);
-    addFirmsOfSignatureLines(out);
-    readPlacesBesideAFirmsKind(out);
-    dropRoomsNamedByTheirArticle(out);
-    dropTrackersLabels(out);
-    addKitchensOfMenus(out);
-    dropServiceKindsBeforeCoinedNames(out);
-    dropKindsBeforeNamesOfTheirOwnKind(out);
-    dropLegalFormsThatOpenCodes(out);
-    addFirmsOfLetterheadsBeforeADash(out);
-    addFirmsThatReplyToReviews(out);
-    readLetterheadPracticesAsTheirDoctor(out);
-    dropKindsNamedOnlyByAnAdjective(out);
-    dropGermanKindsDescribedWhere(out);
-    dropWhatAnArticleCounts(out);
-    dropRoomsALineOffers(out);
-    dropGermanPlacesInTitles(out);
-    dropRoomsListedUnderTheirLabel(out);
-    dropRoomsHeldForAMeeting(out);
-    dropWorksOfAProgramme(out);
-    dropNamesGivenToThings(out);
-    dropPetsGivenTheirCare(out);
-    dropAppsNamedByTheirApposition(out);
-    dropPeopleNamedLikeServices(out);
-    dropClubsNamedByTheirActivity(out);
-    dropAssistantsSpokenTo(out);
-    dropCharactersAndNamesakes(out);
-    dropNamesARoomIsGiven(out);
-    dropCodeNamesOfProjects(out);
-    dropPiecesBeingRehearsed(out);
-    dropItemsOfAPriceList(out);
-    dropGoodsMeasuredOut(out);
-    dropTownsAThingIsNamedAfter(out);
-    dropWhatParaAndPorLeadTo(out);
-    dropSpanishTownsNoPrepositionLeadsTo(out);
-    dropLanguagesSpokenOrWritten(out);
-    dropSaintsDays(out);
-    dropShortDaysListedWithDays(out);
-    dropColoursNamedAfterTowns(out);
-    dropWordsATitleJoinsByTo(out);
-    dropItemsOfTrackerLists(out);
-    dropDishesOfMeals(out);
-    dropDepartmentsSignedIn(out);
-    dropDepartmentsOfAPublicBody(out);
-    dropFeaturesThatFail(out);
-    dropCoursesNamedByWhatTheyTeach(out);
-    dropTownsGivenAsNames(out);
-    dropStreetsReadAsFirms(out);
-    out.removeIf([this](const NameToken& t) {
-        return !t.hypotheses.isEmpty() && t.hypotheses.first().tag != NameTag::placeName && counted(t.start);
-    });
-    for (NameToken& t : out) {
-        if (!t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::personalName
-            && (endsInLetters(t) || capitalInside(t))) {
-            // Only as sure as the reading as someone was: products end in letters too ("Power BI", "Smart TV").
-            t.hypotheses.first().tag = NameTag::organizationName;
-        }
-    }
-    // "las reservas llegan por TheFork", "die Tickets in ServiceNow": a word with a capital inside is a product's
-    // or a tool's, which no town writes; a firm left for another ("moved from BrightPath to NovaTech") is where
-    // someone worked.
-    const auto writtenLikeAProduct = [this](const NameToken& t) {
-        return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && capitalInside(t)
-            && !m_lexicon.places.contains(
-                wordKey(QStringView(m_text).sliced(t.start, t.end - t.start).toString().toLower()));
-    };
-    out.removeIf([&](const NameToken& t) { return writtenLikeAProduct(t) && !movedBetween(wordAt(t.start)); });
-    out.removeIf([this](const NameToken& t) { return namedByNoOnesNames(t); });
-    out.removeIf([this](const NameToken& t) {
-        const qsizetype k = wordAt(t.start);
-        return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::placeName && k < m_words.size()
-            && m_words[k].start == t.start && m_words[k].end == t.end && hyphenedCommonWords(m_words[k]);
-    });
-    joinPlacesBySlash(out);
-    joinTownsByTheirCountry(out);
-    addTownsNamedWithParticles(out);
-    dropFirmsOwnedByTheWriter(out);
-    dropPeopleAfterAnArticle(out);
-    addAccountHolders(out);
-    for (NameToken& t : out) {
-        if (writtenLikeAProduct(t)) {
-            t.hypotheses = { { NameTag::organizationName, 0.8 } };
-        }
-    }
-    return out;
-}
-
 /// "Rota Builder", "Goods In", "Ledger Cloud": two words read as someone's name where no list of given names or
 /// surnames holds either of them and the second is a common word of the language name a product, a feature or a
 /// place in a building; someone whose names no list knows is named with words no dictionary holds.
-bool Tagger::namedByNoOnesNames(const NameToken& t) const
+bool TextReading::namedByNoOnesNames(const NameToken& t) const
 {
     if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName || m_language != english) {
         return false;
@@ -260,7 +83,7 @@ bool Tagger::namedByNoOnesNames(const NameToken& t) const
     return !someonesName(first) && !someonesName(second) && (spellingsOf(second) & englishWord) != 0 && !signsLetter;
 }
 
-bool Tagger::capitalInside(const NameToken& t) const
+bool TextReading::capitalInside(const NameToken& t) const
 {
     static const QStringList prefixes = { u"Mc"_qs, u"Mac"_qs, u"De"_qs, u"Di"_qs, u"Da"_qs, u"Du"_qs, u"Le"_qs,
         u"La"_qs, u"Van"_qs, u"Von"_qs, u"Fitz"_qs };
@@ -284,7 +107,7 @@ bool Tagger::capitalInside(const NameToken& t) const
     return false;
 }
 
-bool Tagger::endsInLetters(const NameToken& t) const
+bool TextReading::endsInLetters(const NameToken& t) const
 {
     const QStringView name = QStringView(m_text).sliced(t.start, t.end - t.start);
     const qsizetype blank = name.lastIndexOf(u' ');
@@ -300,7 +123,7 @@ bool Tagger::endsInLetters(const NameToken& t) const
 }
 
 /// Whether word `k` is one end of "from … to …" between two capitalised names, in any of the four languages.
-bool Tagger::movedBetween(qsizetype k) const
+bool TextReading::movedBetween(qsizetype k) const
 {
     static const WordSet fromWords = wordList(u"movedBetween.fromWords");
     static const WordSet toWords = wordList(u"movedBetween.toWords");
@@ -314,14 +137,14 @@ bool Tagger::movedBetween(qsizetype k) const
         || (wordIn(k - 1, toWords) && capitalisedAt(k - 2) && wordIn(k - 3, fromWords));
 }
 
-void Tagger::appendHashes(std::vector<quint64>& hashes, const WordSet& cues)
+void TextReading::appendHashes(std::vector<quint64>& hashes, const WordSet& cues)
 {
     for (const QString& cue : cues) {
         hashes.push_back(hashWord(cue));
     }
 }
 
-bool Tagger::mayWriteAnyOf(const std::vector<quint64>& cues) const
+bool TextReading::mayWriteAnyOf(const std::vector<quint64>& cues) const
 {
     // The top bits of a word's hash pick its bit: the sets' own bits are its lower ones.
     if (m_writtenBits.empty()) {
@@ -343,7 +166,7 @@ bool Tagger::mayWriteAnyOf(const std::vector<quint64>& cues) const
 /// shops carry theirs on their sign ("Boulangerie Le Fournil", "Estudio Girasol") unless what they do stands
 /// between, and a school is named by its kind and its street or town ("Grundschule Lindenhof"). A German name
 /// no dictionary holds any part of is the owner's, which the sign carries with the trade ("Bäckerei Strobel").
-bool Tagger::headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
+bool TextReading::headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
 {
     if (from == k + 1) {
         static const Endings schools { u"schule"_qs, u"gymnasium"_qs, u"kolleg"_qs };
@@ -395,7 +218,7 @@ bool Tagger::headsALineAlone(qsizetype k, qsizetype from, qsizetype to) const
 /// Drops a reading of the words `begin` to `finish` as someone or a place that no list holds, which a rule guessed
 /// from the words' shape alone, where what stands around them says a firm: "habla con Caixa Ponent", "la sede de
 /// Fruits del Segrià". A given name the lists know opening them stays someone's ("la oficina de Jordi Puig").
-void Tagger::replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsizetype finish) const
+void TextReading::replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsizetype finish) const
 {
     const Lexicon& l = m_lexicon;
     const qsizetype from = wordAt(begin);
@@ -413,7 +236,7 @@ void Tagger::replaceGuessedReading(QList<NameToken>& out, qsizetype begin, qsize
 }
 
 /// Whether word `w` follows a clock time alone at its line's start: "[07:02] ", "08:15 ", "[19:04:33] ".
-bool Tagger::afterClockStamp(const Word& w) const
+bool TextReading::afterClockStamp(const Word& w) const
 {
     const qsizetype from = std::max<qsizetype>(0, w.start - 12);
     QStringView before = QStringView(m_text).sliced(from, w.start - from);
@@ -440,7 +263,7 @@ bool Tagger::afterClockStamp(const Word& w) const
 }
 
 /// `text` without its accents: a mailbox's name is mostly written in plain letters ("jose.garcia" for José García).
-QString Tagger::plainLetters(const QString& text)
+QString TextReading::plainLetters(const QString& text)
 {
     // Plain ASCII has no accents to take off and is its own decomposition.
     if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
@@ -456,14 +279,14 @@ QString Tagger::plainLetters(const QString& text)
     return plain;
 }
 
-bool Tagger::readStop(const Word& w) const
+bool TextReading::readStop(const Word& w) const
 {
     w.stop = m_profile->stopWords.contains(key(w)) ? 1 : 0;
     return w.stop == 1;
 }
 
 /// `isKnown` of a word's lower case, remembered on the word: a run's rules ask it of the same words many times.
-bool Tagger::readKnownWord(const Word& w) const
+bool TextReading::readKnownWord(const Word& w) const
 {
     w.listedAsName = isKnown(key(w)) ? 1 : 0;
     return w.listedAsName == 1;
@@ -471,7 +294,7 @@ bool Tagger::readKnownWord(const Word& w) const
 
 /// Whether word `k` may continue a name that word `k - 1` belongs to.
 /// The rest of `continues`, for a word with its capital or a surname after its Arabic article ("Khalid al-Rashid").
-bool Tagger::continuesCapitalised(qsizetype k) const
+bool TextReading::continuesCapitalised(qsizetype k) const
 {
     const Word& previous = m_words[k - 1];
     const Word& w = m_words[k];
@@ -526,7 +349,7 @@ bool Tagger::continuesCapitalised(qsizetype k) const
 /// ("Anna's Report"), and a day of the calendar ("The Queen's Birthday"), a heading ("The Chair's Report") or a
 /// place ("Bishop's Castle") is read as such. Without the article the possessive is as often a heading's or a
 /// day's.
-bool Tagger::commonWordInPossessiveNames(qsizetype k) const
+bool TextReading::commonWordInPossessiveNames(qsizetype k) const
 {
     const Word& owner = m_words[k - 1];
     const Word& w = m_words[k];
@@ -543,7 +366,7 @@ bool Tagger::commonWordInPossessiveNames(qsizetype k) const
         && !possessedPlaces().contains(key(w)) && !ownedByTheCalendar.contains(key(w));
 }
 
-Phrase Tagger::phrase(qsizetype from, qsizetype to) const
+Phrase TextReading::phrase(qsizetype from, qsizetype to) const
 {
     Phrase p;
     // Most runs are one word, whose lower case and hash are the word's.
@@ -583,7 +406,7 @@ Phrase Tagger::phrase(qsizetype from, qsizetype to) const
     return p;
 }
 
-bool Tagger::isKnownRun(qsizetype from, qsizetype to) const
+bool TextReading::isKnownRun(qsizetype from, qsizetype to) const
 {
     if (to <= from) {
         return false;
@@ -603,7 +426,7 @@ bool Tagger::isKnownRun(qsizetype from, qsizetype to) const
 /// Whether every word of the run is a common word of the text's language that no name list knows: written in
 /// lower case in the language's dictionary, or a German noun. The names that are also words ("Rose", "Mark") are
 /// the lists', which their rules decide.
-bool Tagger::commonWordsOnly(qsizetype from, qsizetype to) const
+bool TextReading::commonWordsOnly(qsizetype from, qsizetype to) const
 {
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
@@ -623,7 +446,7 @@ bool Tagger::commonWordsOnly(qsizetype from, qsizetype to) const
 
 /// Whether no word of the run is a word of any of the four languages in any spelling ("I've" included, which the
 /// lists hold with its apostrophe only): products and headings are mostly named with words.
-bool Tagger::noWords(qsizetype from, qsizetype to) const
+bool TextReading::noWords(qsizetype from, qsizetype to) const
 {
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
@@ -638,7 +461,7 @@ bool Tagger::noWords(qsizetype from, qsizetype to) const
 /// Whether word `k`, after a name and its comma, tells the one named what to do: an English verb of what one asks
 /// of a colleague ("Wiremu, delete the card once it's paid"), or a Spanish imperative carrying its pronoun,
 /// accented as only the imperative is ("Nayeli, bórrala", "Urko, mándamelo").
-bool Tagger::orderedByName(qsizetype k) const
+bool TextReading::orderedByName(qsizetype k) const
 {
     const Word& w = m_words[k];
     if (w.capitalised) {
@@ -657,7 +480,7 @@ bool Tagger::orderedByName(qsizetype k) const
 }
 
 /// Whether the text between words `from` and `to` holds nothing that ends a clause.
-bool Tagger::oneClause(qsizetype from, qsizetype to) const
+bool TextReading::oneClause(qsizetype from, qsizetype to) const
 {
     for (qsizetype k = from; k < to; ++k) {
         for (const QChar c : gapAfter(k)) {
@@ -669,7 +492,7 @@ bool Tagger::oneClause(qsizetype from, qsizetype to) const
     return true;
 }
 
-bool Tagger::hyphenedCommonWords(const Word& w) const
+bool TextReading::hyphenedCommonWords(const Word& w) const
 {
     const QStringView word = lower(w);
     if (indexOfChar(word, u'-') < 0) {
@@ -696,7 +519,7 @@ bool Tagger::hyphenedCommonWords(const Word& w) const
 /// ("Dealbook", "Salesnest", "Campfolio"), or one with a maker's ending ("Spendly", "Slotify", "Plannerio"). Towns
 /// are run together from words too, but from the words of a landscape ("Bayswater", "Maidstone", "Portland") or
 /// with an ending of their own ("Kingsbridge", "Ashford").
-bool Tagger::coinedFromWords(const Word& w)
+bool TextReading::coinedFromWords(const Word& w)
 {
     // "BrightPath", "NovaTech": a capital inside marks a firm's name, which its own rules read.
     const QStringView word = w.lower.text;
@@ -731,7 +554,7 @@ bool Tagger::coinedFromWords(const Word& w)
 
 /// Whether no word of the run is a common word of any of the four languages: no word at all, or one the English
 /// dictionaries hold only as a proper name ("Lyle", "Tammy"), which a town's or a firm's name may be too.
-bool Tagger::noCommonWords(qsizetype from, qsizetype to) const
+bool TextReading::noCommonWords(qsizetype from, qsizetype to) const
 {
     constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
     return std::none_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
@@ -740,7 +563,7 @@ bool Tagger::noCommonWords(qsizetype from, qsizetype to) const
 }
 
 /// Whether word `from` opens a line or follows a colon ("Ort und Datum: Kandern, 3. Mai").
-bool Tagger::opensLine(qsizetype from) const
+bool TextReading::opensLine(qsizetype from) const
 {
     if (from == 0) {
         return true;
@@ -753,7 +576,7 @@ bool Tagger::opensLine(qsizetype from) const
 /// Whether a letter's date follows word `k`: "Leisnig, den 3. März", "Vierzon, le 4 mai".
 /// "Teamrunde, 12. Oktober:", "Retro, 3 mars :": whether the line ends in a colon right after the date that
 /// follows word `k`, which heads the notes of a meeting below it; a letter's dateline closes no line so.
-bool Tagger::headsWhatFollows(qsizetype k) const
+bool TextReading::headsWhatFollows(qsizetype k) const
 {
     qsizetype end = indexOfChar(QStringView(m_text).sliced(m_words[k].writtenEnd), u'\n');
     end = end < 0 ? m_text.size() : m_words[k].writtenEnd + end;
@@ -764,7 +587,7 @@ bool Tagger::headsWhatFollows(qsizetype k) const
 /// `pattern` matched at `offset` of the text. The regular expression library checks the UTF-16 of the whole
 /// text from `offset` on before each match, which costs a stretch's length for a match that reads a few
 /// characters: a text without surrogates cannot fail that check, so it is asked once instead.
-QRegularExpressionMatch Tagger::matchAt(const QRegularExpression& pattern, qsizetype offset) const
+QRegularExpressionMatch TextReading::matchAt(const QRegularExpression& pattern, qsizetype offset) const
 {
     if (m_surrogates < 0) {
         m_surrogates = hasSurrogate(QStringView(m_text)) ? 1 : 0;
@@ -774,7 +597,7 @@ QRegularExpressionMatch Tagger::matchAt(const QRegularExpression& pattern, qsize
 }
 
 /// Whether a French or Spanish definite article, or a preposition joined to one, stands right before word `k`.
-bool Tagger::articleBeforeName(qsizetype k) const
+bool TextReading::articleBeforeName(qsizetype k) const
 {
     if ((m_language != french && m_language != spanish) || k < 1) {
         return false;
@@ -788,7 +611,7 @@ bool Tagger::articleBeforeName(qsizetype k) const
 }
 
 /// Whether word `k` opens a sentence or a clause: after punctuation or a conjunction that joins clauses.
-bool Tagger::startsClause(qsizetype k) const
+bool TextReading::startsClause(qsizetype k) const
 {
     static const WordSet clauses = wordList(u"startsClause.clauses");
     return m_words[k].sentenceStart
@@ -799,7 +622,7 @@ bool Tagger::startsClause(qsizetype k) const
 
 /// Whether a word no dictionary holds is two English words written together ("Skyscanner", "Rootstock",
 /// "Mailchimp"): the way products and firms are named, where people's names seldom split so.
-bool Tagger::joinsTwoEnglishWords(const Word& w) const
+bool TextReading::joinsTwoEnglishWords(const Word& w) const
 {
     const QStringView word = lower(w);
     const WordDictionary& d = WordDictionary::shipped();
@@ -818,7 +641,7 @@ bool Tagger::joinsTwoEnglishWords(const Word& w) const
 /// Whether the line of word `k` writes the same word in lower case elsewhere, as a word of its own: an address's
 /// or a site's letters ("events.kelso@…", "physiolane.ie") are lower case whatever they name. Asked last, of a
 /// lone capitalised word every other sign has let through, so few words read their line.
-bool Tagger::writtenLowerOnItsLine(qsizetype k) const
+bool TextReading::writtenLowerOnItsLine(qsizetype k) const
 {
     const auto [start, end] = lineAround(m_words[k].start);
     const Word* it = m_words.begin() + wordAt(start);
@@ -840,7 +663,7 @@ bool Tagger::writtenLowerOnItsLine(qsizetype k) const
 /// Whether word `k` stands where someone's name may: outside any run of capitals, not after a name in the
 /// possessive ("St Stephen's Day") nor after a capital and a joining word ("Food for Thought"); not in quotes or
 /// after a menu's arrow, where a screen's or a button's label stands ("“Save” saves it", "Settings → Users").
-bool Tagger::aloneInItsWords(qsizetype k) const
+bool TextReading::aloneInItsWords(qsizetype k) const
 {
     if (k == 0) {
         return true;
@@ -861,7 +684,7 @@ bool Tagger::aloneInItsWords(qsizetype k) const
 }
 
 /// The start and the end of the line that holds position `at`.
-std::pair<qsizetype, qsizetype> Tagger::lineAround(qsizetype at) const
+std::pair<qsizetype, qsizetype> TextReading::lineAround(qsizetype at) const
 {
     if (!m_lineBreaksFound) {
         for (qsizetype k = mayHoldMark(u'\n') ? indexOfChar(m_text, u'\n') : -1; k >= 0;
@@ -873,6 +696,293 @@ std::pair<qsizetype, qsizetype> Tagger::lineAround(qsizetype at) const
     const auto next = std::lower_bound(m_lineBreaks.begin(), m_lineBreaks.end(), at);
     const qsizetype start = next == m_lineBreaks.begin() ? 0 : *(next - 1) + 1;
     return { start, next == m_lineBreaks.end() ? m_text.size() : *next };
+}
+
+/// The words of food and drink that follow a dish's or a maker's name ("hotpot", "cakes", "tarta").
+const WordSet& TextReading::foods()
+{
+    static const WordSet set = wordList(u"foods.set");
+    return set;
+}
+
+/// The months, the days of the week and the feasts English names when something happens.
+const WordSet& TextReading::monthsAndDays()
+{
+    static const WordSet set = wordList(u"monthsAndDays.set");
+    return set;
+}
+
+/// The days a calendar names, in the four languages, one word or several.
+const WordSet& TextReading::holidays()
+{
+    static const WordSet set = [] {
+        WordSet s = wordList(u"holidays.s");
+        for (const char16_t* phrase :
+            { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
+                u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
+                u"labor day", u"memorial day", u"independence day", u"st patrick's day", u"mardi gras", u"nouvel an",
+                u"semana santa", u"año nuevo", u"día de reyes", u"tag der arbeit",
+                // The other days a calendar of the four countries marks, bank holidays among them.
+                u"bank holiday", u"bank holidays", u"may day", u"spring bank holiday", u"summer bank holiday",
+                u"august bank holiday", u"early may bank holiday", u"remembrance day", u"remembrance sunday",
+                u"mother's day", u"father's day", u"mothering sunday", u"valentine's day", u"bonfire night",
+                u"burns night", u"shrove tuesday", u"pancake day", u"ash wednesday", u"palm sunday", u"holy saturday",
+                u"whit monday", u"st andrew's day", u"st david's day", u"st george's day", u"reyes magos",
+                u"jueves santo", u"viernes santo", u"lunes de pascua", u"fête nationale", u"fête du travail",
+                u"lundi de pâques", u"vendredi saint", u"tag der deutschen einheit", u"rosenmontag", u"karfreitag",
+                u"ostermontag", u"pfingstmontag", u"nikolaustag", u"todos los santos", u"día de todos los santos",
+                u"all saints", u"all saints' day", u"armistice day", u"fête de la musique", u"día de la hispanidad" }) {
+            s.insert(QString::fromUtf16(phrase));
+        }
+        // The national and regional days of the countries that write the four languages: "Santiago Apóstol",
+        // "Eid al-Adha", "Día de la Independencia".
+        s.unite(readList(u"holidays.txt"_qs));
+        return s;
+    }();
+    return set;
+}
+
+/// "Saludos, Recursos Humanos", "Best regards, Customer Service": a letter signed by a team.
+bool TextReading::namesATeam(qsizetype from, qsizetype to) const
+{
+    static const WordSet teams = wordList(u"namesATeam.teams");
+    return std::any_of(m_words.begin() + from, m_words.begin() + to,
+        [this](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
+}
+
+/// `isOrganizationHead` of a word's lower case, remembered on the word.
+bool TextReading::readHeadWord(const Word& w) const
+{
+    // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
+    // Quintanar", "US Morteau Rugby"): in lower case most are words.
+    static const WordSet clubs = wordList(u"isHeadWord.clubs");
+    // Their lower case is asked first: a word's lower case comes with its hash, where the word as written would be
+    // hashed anew for every word read. Letters as written are one of these in lower case.
+    static const WordSet lowerClubs = [] {
+        WordSet set;
+        for (const QString& club : clubs) {
+            set.insert(club.toLower());
+        }
+        return set;
+    }();
+    // French and Spanish put the club before its name ("Club Balonmano Guadalajara"), as English puts it
+    // after ("Holloway Tennis Club").
+    const bool clubFirst = (m_language == french || m_language == spanish) && (w.text == u"Club" || w.text == u"Bar");
+    // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
+    // "Cerámica Triana", "Quesos Pastor").
+    static const WordSet spanishTrades = wordList(u"isHeadWord.spanishTrades");
+    const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
+    w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames)
+            || (lowerClubs.contains(key(w)) && clubs.contains(w.text)) || clubFirst || tradeFirst
+        ? 1
+        : 0;
+    return w.organizationHead == 1;
+}
+
+/// The departments a firm is split into, which office text names like people ("ask Legal", "cc Finance").
+const WordSet& TextReading::departments()
+{
+    static const WordSet set = wordList(u"departments.set");
+    return set;
+}
+
+/// Whether the word of `name` from `wordStart`, whose capital is at `capital`, is an Irish surname after its
+/// particle with the "h" or the "n" put before its vowel ("Ó hAodha", "Uí nDónaill").
+bool TextReading::irishPrefix(QStringView name, qsizetype wordStart, qsizetype capital)
+{
+    if (capital - wordStart != 1 || (name[wordStart] != u'h' && name[wordStart] != u'n') || wordStart < 2
+        || name[wordStart - 1] != u' ') {
+        return false;
+    }
+    const QStringView before = name.first(wordStart - 1);
+    return std::any_of(irishParticles().begin(), irishParticles().end(), [&](const QString& particle) {
+        return before.endsWith(particle)
+            && (before.size() == particle.size() || before[before.size() - particle.size() - 1] == u' ');
+    });
+}
+
+bool TextReading::readTitle(const Word& w) const
+{
+    // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
+    // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
+    // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
+    static const WordSet anyLanguage = wordList(u"isTitle.anyLanguage");
+    w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
+    return w.title == 1;
+}
+
+/// Whether word `k`, a word for a relative that stands as a title does ("Nana", "Tante"), follows a title and so
+/// is a given name: "Mr Nana Asamoah", "Frau Tante" is no one's way of writing.
+bool TextReading::relativeWordAsName(qsizetype k) const
+{
+    static const WordSet relatives = wordList(u"relativeWordAsName.relatives");
+    return k >= 1 && relatives.contains(key(m_words[k])) && !relatives.contains(key(m_words[k - 1]))
+        && isTitle(m_words[k - 1]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+}
+
+/// Whether `phrase(from, to)` is in `set`.
+bool TextReading::listed(const WordSet& set, qsizetype from, qsizetype to) const
+{
+    // An empty run joins to "", which no list holds.
+    if (to <= from) {
+        return false;
+    }
+    return set.contains(phrase(from, to));
+}
+
+/// Whether a letter's sign-off of several words and its comma stand right before word `k`: "Bien à vous,", "Un
+/// saludo,", "Take care,", "Bis bald,".
+bool TextReading::afterSignOff(qsizetype k) const
+{
+    // A letter is signed off in its writer's language whatever a short text is taken for.
+    static const WordSet signOffs = wordList(u"afterSignOff.signOffs");
+    if (k >= 1 && commaBefore(k) && signOffs.contains(key(m_words[k - 1]))) {
+        return true;
+    }
+    if (k < 2 || !commaBefore(k)) {
+        return false;
+    }
+    const QStringView last = lower(m_words[k - 1]);
+    const QStringView before = lower(m_words[k - 2]);
+    // "Happy birthday, Covadonga!", "Feliz cumpleaños, Íñigo": wishes a name follows.
+    static const WordSet birthdays = wordList(u"afterSignOff.birthdays");
+    static const WordSet wishing = wordList(u"afterSignOff.wishing");
+    if (birthdays.contains(key(m_words[k - 1])) && wishing.contains(key(m_words[k - 2]))) {
+        return true;
+    }
+    // "Thanks a million, Bláthnaid", "Thank you so much, Efua", "Thanks again, Ros": thanks made stronger.
+    static const WordSet thanks = wordList(u"afterSignOff.thanks");
+    static const WordSet stronger = wordList(u"afterSignOff.stronger");
+    if (stronger.contains(key(m_words[k - 1])) && !departments().contains(key(m_words[k]))
+        && (thanks.contains(key(m_words[k - 2])) || (k >= 3 && thanks.contains(key(m_words[k - 3])))
+            || (k >= 4 && thanks.contains(key(m_words[k - 4])) && lower(m_words[k - 3]) == u"you"))) {
+        return true;
+    }
+    // "Thank you, Eithne Rudd": the thanks of a letter's last line, written out in full.
+    if (last == u"you" && before == u"thank" && !departments().contains(key(m_words[k]))) {
+        return true;
+    }
+    return (last == u"vous" && before == u"à" && k >= 3 && lower(m_words[k - 3]) == u"bien")
+        || (last == u"bientôt" && before == u"à") || ((last == u"saludo" || last == u"abrazo") && before == u"un")
+        || (last == u"care" && before == u"take") || (last == u"bald" && before == u"bis");
+}
+
+/// "al-Hashimi", "el-Sayed", "ud-Din": a surname written with the Arabic article in lower case and its hyphen,
+/// which goes on the name before it as a particle does.
+bool TextReading::arabicArticleSurname(const Word& w)
+{
+    static const std::array<QStringView, 12> articles
+        = { u"al-", u"el-", u"ul-", u"ud-", u"ad-", u"ar-", u"as-", u"ash-", u"at-", u"az-", u"an-", u"adh-" };
+    // Every run's next word is asked this: the article's first letter turns nearly all of them away at once.
+    if (w.text.size() < 5 || (w.text[0] != u'a' && w.text[0] != u'e' && w.text[0] != u'u')) {
+        return false;
+    }
+    return std::any_of(articles.begin(), articles.end(), [&w](QStringView article) {
+        return w.text.size() > article.size() + 2 && w.text.startsWith(article) && w.text[article.size()].isUpper()
+            && w.text[article.size() + 1].isLower();
+    });
+}
+
+/// Whether one of `words` stands on the line of word `k`, within a few clauses of it.
+bool TextReading::saidNearOnItsLine(qsizetype k, const WordSet& words) const
+{
+    const auto sameLine = [this](qsizetype a, qsizetype b) {
+        return indexOfChar(
+                   QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd), u'\n')
+            < 0;
+    };
+    for (qsizetype r = k - 1; r >= 0 && k - r <= 24 && sameLine(r, r + 1); --r) {
+        if (words.contains(key(m_words[r]))) {
+            return true;
+        }
+    }
+    for (qsizetype r = k + 1; r < m_words.size() && r - k <= 24 && sameLine(r - 1, r); ++r) {
+        if (words.contains(key(m_words[r]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The word after word `k` is one of the verbs that people do, with only a blank between.
+/// Whether the words after the lone name at word `k` say a person acts: a verb only people do, a verb of
+/// being with where someone is or what they are doing ("is in Leeds", "ist heute im Büro", "is covering"), or
+/// the team someone is from ("from accounts"). A name that is also a word needs the team: "Ivy covers the wall"
+/// and "Grace is needed" are words.
+/// What people do at work that nothing else does: ask, want, draft, check, take something on.
+const WordSet& TextReading::peoplesActs()
+{
+    static const WordSet set = wordList(u"peoplesActs.set");
+    return set;
+}
+
+/// The endings English towns' names have ("Kettering", "Grimsby", "Bury", "Ludlow"), which programs' names
+/// seldom have.
+bool TextReading::hasEnglishTownEnding(const Word& w)
+{
+    // Asked of most runs in every language: the endings by their last letters, not one after another.
+    static const Endings endings { u"ton"_qs, u"ham"_qs, u"by"_qs, u"ford"_qs, u"field"_qs, u"bury"_qs, u"ley"_qs,
+        u"worth"_qs, u"wick"_qs, u"caster"_qs, u"chester"_qs, u"mouth"_qs, u"borough"_qs, u"stead"_qs, u"well"_qs,
+        u"ing"_qs, u"pool"_qs, u"port"_qs, u"minster"_qs, u"bridge"_qs, u"dale"_qs, u"combe"_qs, u"thorpe"_qs,
+        u"don"_qs, u"burgh"_qs, u"shire"_qs, u"sey"_qs, u"mere"_qs, u"low"_qs, u"gate"_qs, u"hurst"_qs, u"stow"_qs,
+        u"town"_qs };
+    return endings.any(w.lower.text);
+}
+
+/// `organizationSuffixes` of a word as written, remembered on the word.
+bool TextReading::readSuffix(const Word& w) const
+{
+    // Trades and services that close firms' names ("Pitcairn Packaging", "Fairlight Dental Practice"), which
+    // German borrows as nouns ("die Kosten für Catering").
+    static const WordSet trades = wordList(u"isSuffix.trades");
+    // The legal forms' lower case is asked first: a word's lower case comes with its hash, where the word as
+    // written is hashed anew, and a legal form as written is one of these in lower case.
+    static const WordSet lowerForms = [] {
+        WordSet set;
+        for (const QString& form : organizationSuffixes()) {
+            set.insert(form.toLower());
+        }
+        return set;
+    }();
+    w.suffix = (lowerForms.contains(key(w)) && organizationSuffixes().contains(w.text))
+            || (m_profile->capitalsMarkNames && trades.contains(w.text))
+        ? 1
+        : 0;
+    return w.suffix == 1;
+}
+
+/// Whether a Spanish word is a plural, a participle or a gerund of a word the dictionary lists ("recursos",
+/// "recibido", "trabajando"): the Spanish list holds each word once, in its plain form.
+bool TextReading::spanishForm(QStringView word)
+{
+    const WordDictionary& d = WordDictionary::shipped();
+    QString stem;
+    const auto listed = [&d, &stem](QStringView w, QStringView ending = {}) {
+        stem = w.toString() + ending;
+        return (d.spellings(QStringView(stem)) & spanishWord) != 0;
+    };
+    if (word.size() < 4) {
+        return false;
+    }
+    if (word.endsWith(u's') && (listed(word.chopped(1)) || (word.endsWith(u"es") && listed(word.chopped(2))))) {
+        return true;
+    }
+    const QStringView w = word.endsWith(u's') ? word.chopped(1) : word;
+    static const std::array<std::pair<QStringView, QStringView>, 9> forms = { {
+        { u"ado", u"ar" },
+        { u"ada", u"ar" },
+        { u"ando", u"ar" },
+        { u"ido", u"er" },
+        { u"ido", u"ir" },
+        { u"ida", u"er" },
+        { u"ida", u"ir" },
+        { u"iendo", u"er" },
+        { u"iendo", u"ir" },
+    } };
+    return std::any_of(forms.begin(), forms.end(), [&](const auto& form) {
+        return w.size() > form.first.size() + 1 && w.endsWith(form.first)
+            && listed(w.chopped(form.first.size()), form.second);
+    });
 }
 
 } // namespace corvane::gazetteer

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "detector/RuleFamily.h"
+
+namespace corvane::gazetteer {
+
+class AddressRules;
+class LookAlikeProducts;
+class LookAlikeRules;
+class OrganisationsByKind;
+class PersonContexts;
+class PersonVerbs;
+class PlaceCues;
+class WordForms;
+
+/// Organisations: the words around a firm, a club or a public body that say it is one.
+class OrganisationCues : RuleFamily
+{
+public:
+    OrganisationCues(const TextReading& reading, const AddressRules& addressRules,
+        const LookAlikeProducts& lookAlikeProducts, const LookAlikeRules& lookAlikeRules,
+        const OrganisationsByKind& organisationsByKind, const PersonContexts& personContexts,
+        const PersonVerbs& personVerbs, const PlaceCues& placeCues, const WordForms& wordForms)
+        : RuleFamily(reading)
+        , m_addressRules(addressRules)
+        , m_lookAlikeProducts(lookAlikeProducts)
+        , m_lookAlikeRules(lookAlikeRules)
+        , m_organisationsByKind(organisationsByKind)
+        , m_personContexts(personContexts)
+        , m_personVerbs(personVerbs)
+        , m_placeCues(placeCues)
+        , m_wordForms(wordForms)
+    { }
+
+    std::pair<qsizetype, qsizetype> bodyNamedByItsLine(qsizetype i) const;
+    bool namedWithCommonWords(qsizetype from, qsizetype to) const;
+    bool namedInCapitalisedWords(qsizetype from, qsizetype to) const;
+    bool hasOrganizationHead(qsizetype from, qsizetype to) const;
+    bool worksFor(qsizetype from, qsizetype to, qsizetype at) const;
+    bool firmByItsRole(qsizetype from, qsizetype to) const;
+    bool actsAsAFirm(qsizetype from, qsizetype to) const;
+    bool articleOpensFirm(qsizetype k) const;
+    bool closesSmallFirm(qsizetype from, qsizetype to) const;
+    /// Whether " & " stands between words `k` and `k + 1`.
+    bool ampersandBetween(qsizetype k, qsizetype next) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[next].start - m_words[k].writtenEnd);
+        return gap == u" & ";
+    }
+    bool ampersandJoinsNoPeople(qsizetype from, qsizetype to) const;
+    bool commonNounsJoined(qsizetype from, qsizetype to) const;
+    /// The prepositions after which a German name with no article is mostly a firm's ("bei", "von", "mit").
+    static const WordSet& germanFirmPrepositions()
+    {
+        static const WordSet set = wordList(u"germanFirmPrepositions.set");
+        return set;
+    }
+    bool coinedGermanName(qsizetype from, qsizetype to) const;
+    bool commonWordsJoinedByHyphens(const Word& w) const;
+    bool shippedBy(qsizetype from) const;
+    bool headsSomething(qsizetype from) const;
+    bool sentToDepartment(qsizetype from) const;
+    bool ownsNothing(qsizetype k) const;
+    bool fromAFirm(qsizetype k) const;
+    bool deliversGoods(qsizetype from, qsizetype to) const;
+    bool dealtWithAsAFirm(qsizetype from, qsizetype to) const;
+    bool supplierBeforeItsGoods(qsizetype from, qsizetype to) const;
+    bool firmsSupport(qsizetype from, qsizetype to) const;
+
+private:
+    bool afterFirmLabel(qsizetype from) const;
+    bool readOrganizationHead(qsizetype from, qsizetype to) const;
+    bool theOpensName(qsizetype k) const;
+    mutable qsizetype m_headRunFrom = -1;
+    mutable qsizetype m_headRunTo = -1;
+    mutable bool m_headRun = false;
+    const AddressRules& m_addressRules;
+    const LookAlikeProducts& m_lookAlikeProducts;
+    const LookAlikeRules& m_lookAlikeRules;
+    const OrganisationsByKind& m_organisationsByKind;
+    const PersonContexts& m_personContexts;
+    const PersonVerbs& m_personVerbs;
+    const PlaceCues& m_placeCues;
+    const WordForms& m_wordForms;
+};
+
+} // namespace corvane::gazetteer

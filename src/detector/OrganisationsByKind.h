@@ -1,0 +1,85 @@
+#pragma once
+
+#include "detector/RuleFamily.h"
+
+namespace corvane::gazetteer {
+
+class LookAlikeProducts;
+class OrganisationCues;
+class OrganisationRules;
+class PersonContexts;
+class PlaceCues;
+class WordForms;
+
+/// Organisations named by their kind: venues, shops, clubs, schools, councils.
+class OrganisationsByKind : RuleFamily
+{
+public:
+    OrganisationsByKind(const TextReading& reading, const LookAlikeProducts& lookAlikeProducts,
+        const OrganisationCues& organisationCues, const OrganisationRules& organisationRules,
+        const PersonContexts& personContexts, const PlaceCues& placeCues, const WordForms& wordForms)
+        : RuleFamily(reading)
+        , m_lookAlikeProducts(lookAlikeProducts)
+        , m_organisationCues(organisationCues)
+        , m_organisationRules(organisationRules)
+        , m_personContexts(personContexts)
+        , m_placeCues(placeCues)
+        , m_wordForms(wordForms)
+    { }
+
+    qsizetype venueNameEnd(qsizetype from) const;
+    void dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const;
+    void dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const;
+    void dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const;
+    void addKitchensOfMenus(QList<NameToken>& out) const;
+    void addFirmsHeadedByTheirKind(QList<NameToken>& out) const;
+    void addClientsOfAStudio(QList<NameToken>& out) const;
+    void addFirmsAfterTheirKind(QList<NameToken>& out) const;
+    void addShopsNamedInThePossessive(QList<NameToken>& out) const;
+    void addInstitutionsNamedAfterSaints(QList<NameToken>& out) const;
+    void addClientsNamedWithCommonWords(QList<NameToken>& out) const;
+    void addBodiesOfTheirVolunteers(QList<NameToken>& out) const;
+    void joinCompassPointsToBodies(QList<NameToken>& out) const;
+    void addFirmsAfterKindLabels(QList<NameToken>& out) const;
+    void addGermanClubsNamedByTheirKind(QList<NameToken>& out) const;
+    void addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const;
+    void addBandsNamedWithTheirArticle(QList<NameToken>& out) const;
+    void addCouncilsThatWrite(QList<NameToken>& out) const;
+    void dropFeastsReadAsFirms(QList<NameToken>& out) const;
+    void addVenuesNamedByTheirKind(QList<NameToken>& out) const;
+    void addVenuesOfEvents(QList<NameToken>& out) const;
+    void addAttractionsGroupsVisit(QList<NameToken>& out) const;
+    void addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const;
+    int candidateKind(qsizetype k) const;
+    qsizetype schoolNamedAfterSomeone(qsizetype i) const;
+    bool kindBefore(qsizetype from) const;
+    static const WordSet& tradeKinds();
+    bool namesAKindOfFirm(const Word& w) const;
+    bool kindDescribedBefore(qsizetype k) const;
+    bool kindDescribed(qsizetype from, qsizetype to) const;
+    bool namedAfterItsKind(qsizetype from, qsizetype to) const;
+    static const WordSet& smallFirmKinds();
+    static const WordSet& firmOnlyKinds();
+    bool halledKind(qsizetype k) const;
+    /// The kinds of French and Spanish agency whose name stands after them on its own; German writers count the
+    /// kind that opens a name as the name's.
+    static const WordSet& agencyKinds()
+    {
+        static const WordSet set = wordList(u"agencyKinds.set");
+        return set;
+    }
+    bool kindInsideAClause(qsizetype k) const;
+    bool shopWithGoods(qsizetype k) const;
+    bool tradeBeforeName(qsizetype from, qsizetype to) const;
+
+private:
+    void addClientsByTheirAccount(QList<NameToken>& out) const;
+    const LookAlikeProducts& m_lookAlikeProducts;
+    const OrganisationCues& m_organisationCues;
+    const OrganisationRules& m_organisationRules;
+    const PersonContexts& m_personContexts;
+    const PlaceCues& m_placeCues;
+    const WordForms& m_wordForms;
+};
+
+} // namespace corvane::gazetteer

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "detector/RuleFamily.h"
+
+namespace corvane::gazetteer {
+
+class AddressRules;
+class OrganisationsByKind;
+
+/// Places: the rules that add, join or drop towns.
+class PlaceRules : RuleFamily
+{
+public:
+    PlaceRules(
+        const TextReading& reading, const AddressRules& addressRules, const OrganisationsByKind& organisationsByKind)
+        : RuleFamily(reading)
+        , m_addressRules(addressRules)
+        , m_organisationsByKind(organisationsByKind)
+    { }
+
+    void dropGermanPlacesInTitles(QList<NameToken>& out) const;
+    void dropTownsGivenAsNames(QList<NameToken>& out) const;
+    void dropSpanishTownsNoPrepositionLeadsTo(QList<NameToken>& out) const;
+    void joinPlacesBySlash(QList<NameToken>& out) const;
+    void addTownsNamedWithParticles(QList<NameToken>& out) const;
+    void joinTownsByTheirCountry(QList<NameToken>& out) const;
+    void dropGermanKindsDescribedWhere(QList<NameToken>& out) const;
+    void readPlacesBesideAFirmsKind(QList<NameToken>& out) const;
+    void addFriendsOfAPlace(QList<NameToken>& out) const;
+    void retagPlacesListedWithFirms(QList<NameToken>& out) const;
+
+private:
+    const AddressRules& m_addressRules;
+    const OrganisationsByKind& m_organisationsByKind;
+};
+
+} // namespace corvane::gazetteer

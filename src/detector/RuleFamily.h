@@ -1,0 +1,30 @@
+#pragma once
+
+#include "detector/TextReading.h"
+
+namespace corvane::gazetteer {
+
+/// What a family of rules reads: the text's reading, and beside it the words, the language and the lexicon that its
+/// rules ask of nearly every word, kept here so that asking them costs no more than it did the tagger.
+struct RuleFamily
+{
+    explicit RuleFamily(const TextReading& reading)
+        : m_reading(reading)
+        , m_text(reading.m_text)
+        , m_lexicon(reading.m_lexicon)
+        , m_language(reading.m_language)
+        , m_profile(reading.m_profile)
+        , m_split(reading.m_split)
+        , m_words(reading.m_words)
+    { }
+
+    const TextReading& m_reading;
+    const QString& m_text;
+    const Lexicon& m_lexicon;
+    Language m_language;
+    const Profile* m_profile;
+    const Split& m_split;
+    WordView m_words;
+};
+
+} // namespace corvane::gazetteer

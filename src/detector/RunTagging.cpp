@@ -1,0 +1,907 @@
+#include "detector/RunTagging.h"
+#include "detector/AddressRules.h"
+#include "detector/LookAlikeProducts.h"
+#include "detector/LookAlikeRoomsAndItems.h"
+#include "detector/LookAlikeRules.h"
+#include "detector/OrganisationCues.h"
+#include "detector/OrganisationsByKind.h"
+#include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
+#include "detector/PlaceCues.h"
+#include "detector/RunDoubts.h"
+#include "detector/RunKinds.h"
+#include "detector/WordForms.h"
+#include "platform/WordDictionary.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace corvane::gazetteer {
+/// Tags the name that starts at word `i` (if any) and returns the index of the first word after it.
+qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
+{
+    const Lexicon& l = m_lexicon;
+    // Only French and Spanish schools are read so, which the language says before the call on every run does.
+    if (const qsizetype end
+        = m_language == french || m_language == spanish ? m_organisationsByKind.schoolNamedAfterSomeone(i) : i;
+        end > i) {
+        out.append({ m_words[i - 1].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
+        return end;
+    }
+    qsizetype j = i + 1;
+    while (j < m_words.size() && m_reading.continues(j)) {
+        ++j;
+    }
+    // "Hadrian's Wall", "Bishop's Castle", "Robin Hood's Bay": a name in the possessive before the capitalised word
+    // of a kind of place is the place, in English.
+    if (m_language == english && j < m_words.size() && m_words[j - 1].possessive && m_words[j].capitalised
+        && m_words[j].start - m_words[j - 1].writtenEnd == 1 && m_text[m_words[j - 1].writtenEnd] == u' '
+        && TextReading::possessedPlaces().contains(m_reading.key(m_words[j]))
+        && !m_lexicon.neverNames.contains(m_reading.key(m_words[i]))) {
+        out.append({ m_words[i].start, m_words[j].end, { { NameTag::placeName, 0.8 } } });
+        return j + 1;
+    }
+    // "Kaya's Barbers", "Dunmore's Bakehouse", "Brennan's Bar": a name in the possessive before the kind of a
+    // small firm or of the place it keeps is the firm's name, in English, and what the firm sells may stand
+    // between them, each word with its capital ("Brennan's Oyster Bar", "Kaya's Hair Studio").
+    // A known firm's possessive is its own shop or product ("Apple's App Store"), no second firm.
+    if (m_language == english && j < m_words.size() && m_words[j - 1].possessive
+        && !m_lexicon.neverNames.contains(m_reading.key(m_words[i]))
+        && !m_reading.listed(m_lexicon.organizations, i, j)) {
+        static const WordSet places = wordList(u"tagRunAt.places");
+        qsizetype end = j;
+        for (qsizetype at = j; at < m_words.size() && at < j + 4; ++at) {
+            const Word& w = m_words[at];
+            if (!w.capitalised || (at > j && m_words[at - 1].possessive) || w.start - m_words[at - 1].writtenEnd != 1
+                || m_text[m_words[at - 1].writtenEnd] != u' ') {
+                break;
+            }
+            if (OrganisationsByKind::smallFirmKinds().contains(w.text) || places.contains(w.text)) {
+                end = at + 1;
+            } else if (end > j) {
+                break;
+            }
+        }
+        if (end > j) {
+            out.append({ m_words[i].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
+            return end;
+        }
+    }
+    // Legal forms written in lower case close a name too ("Harbour Foods plc").
+    if (j < m_words.size() && !m_words[j].capitalised && m_reading.isSuffix(m_words[j])
+        && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
+        ++j;
+    }
+    // Lower-case particles may join an institution's or a firm's name ("University of Bristol",
+    // "Transportes del Norte S.A.", "Klinikum rechts der Isar") and places ("Frankfurt am Main");
+    // a person's name never runs on into a firm ("Emma Wilson de Siemens AG").
+    const ParticleReach reach = reachAcrossParticles(i, j);
+    if (reach.skipped) {
+        return reach.end;
+    }
+    const bool townWithParticle = reach.townWithParticle;
+    j = reach.end;
+    // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
+    // particles the run joins.
+    // Most runs open with no listed place's first word, where the call would only give back the run's start.
+    if (l.placeOpeningWords.contains(m_reading.key(m_words[i]))) {
+        j = std::max(j, m_addressRules.listedPlaceEnd(i));
+    }
+
+    // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
+    bool afterTitle = i > 0 && m_reading.isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
+    // "Thanks! Patience is a virtue": a greeting that ends its own sentence greets no one in the next, where a
+    // letter's sign-off signs on the line below ("Thanks!\nJoaquim").
+    const auto greetedHere = [&] {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[i - 1].writtenEnd, m_words[i].start - m_words[i - 1].writtenEnd);
+        return indexOfChar(gap, u'\n') >= 0
+            || std::none_of(gap.begin(), gap.end(), [](QChar c) { return c == u'!' || c == u'.' || c == u'?'; });
+    };
+    bool afterGreeting = i > 0
+        && ((m_profile->greetings.contains(m_reading.key(m_words[i - 1])) && greetedHere())
+            // A sign-off stands before its comma, which the inline test finds before the call does.
+            || (m_reading.commaBefore(i) && m_reading.afterSignOff(i)));
+    bool afterDeterminer = i > 0 && m_profile->determiners.contains(m_reading.key(m_words[i - 1]));
+    bool sentenceStart = m_words[i].sentenceStart;
+    qsizetype from = i;
+    // Whether the kind of firm that opened the run was left out of the name after it.
+    bool kindLead = false;
+    skipLeadingWords(i, j, from, kindLead, afterTitle, afterGreeting, afterDeterminer, sentenceStart);
+    // "hat in Rosenheim Markus Lehner den Vortrag gehalten": German puts where before who, so a town
+    // after its preposition and someone's full name may stand side by side in one run of capitals.
+    if (const qsizetype name = j - from >= 3 ? m_placeCues.nameAfterTown(from, j) : from; name > from) {
+        out.append({ m_words[from].start, m_words[name - 1].end, { { NameTag::placeName, 0.85 } } });
+        afterTitle = false;
+        afterGreeting = false;
+        afterDeterminer = false;
+        sentenceStart = false;
+        from = name;
+    }
+    // "Farewell Party For Grace Liu", "Notes From Grace": a heading gives the cue before someone its capital, so
+    // the name starts after it.
+    if (m_profile->capitalsMarkNames && j - from >= 3 && !m_organisationCues.hasOrganizationHead(from, j)
+        && !m_wordForms.endsWithSuffix(from, j) && !m_reading.isKnownRun(from, j)) {
+        for (qsizetype k = from + 2; k < j; ++k) {
+            const Word& cue = m_words[k - 1];
+            if (cue.text.size() <= 4 && m_profile->personCues.contains(m_reading.key(cue))
+                && !m_reading.isKnownWord(cue) && (l.given.contains(m_reading.key(m_words[k])) || m_words[k].initial)) {
+                afterTitle = false;
+                afterGreeting = false;
+                afterDeterminer = false;
+                sentenceStart = false;
+                from = k;
+                break;
+            }
+        }
+    }
+    // "Können Sie Thomas Schneider": words before a first name are not part of the name (a run of three or more).
+    if (j - from >= 3 && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
+        && !m_reading.isKnownRun(from, j)) {
+        for (qsizetype k = from + 1; k + 1 < j; ++k) {
+            // "Unser Koch Jonas Bauer": after an article German's capital is a noun's, though a surname is
+            // spelt like it.
+            const bool nounAfterArticle = !m_profile->capitalsMarkNames && k == from + 1 && afterDeterminer;
+            if ((m_reading.isKnownWord(m_words[k - 1]) && !nounAfterArticle) || m_words[k - 1].initial) {
+                break;
+            }
+            if (l.given.contains(m_reading.key(m_words[k])) && !l.givenWords.contains(m_reading.key(m_words[k]))) {
+                afterTitle = m_reading.isTitle(m_words[k - 1]);
+                afterGreeting = m_profile->greetings.contains(m_reading.key(m_words[k - 1]));
+                afterDeterminer = false;
+                sentenceStart = false;
+                from = k;
+                break;
+            }
+        }
+    }
+    // "bei Problemen Wübbo anrufen", "bei Fragen Hilko fragen": the noun before whom one reaches, in any of its
+    // forms, is no part of the name; after an article it is a firm's kind, named by its owner ("die
+    // Hausverwaltung Kröger informiert").
+    if (!m_profile->capitalsMarkNames && j - from == 2 && !afterDeterminer && !m_reading.isKnownWord(m_words[from])
+        && !m_reading.isHeadWord(m_words[from])
+        && !OrganisationsByKind::agencyKinds().contains(m_reading.key(m_words[from]))
+        && m_wordForms.reachedInGerman(j - 1)) {
+        const QStringView noun = m_reading.lower(m_words[from]);
+        const WordDictionary& d = WordDictionary::shipped();
+        const auto nounOf = [&d](QStringView form) {
+            return (d.spellings(form) & germanNoun) != 0;
+        };
+        if (nounOf(noun) || m_wordForms.isBareGermanNoun(noun) || (noun.size() > 4 && nounOf(noun.chopped(1)))
+            || (noun.size() > 5 && endsIn(noun, u"en"_qs) && nounOf(noun.chopped(2)))) {
+            from = j - 1;
+            afterTitle = false;
+            afterGreeting = false;
+            afterDeterminer = false;
+            sentenceStart = false;
+        }
+    }
+    // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
+    // it acts on may stand side by side; the name ends where the listed town starts.
+    if (j - from >= 3) {
+        j = std::min(j, m_placeCues.townAfterName(from, j));
+    }
+    // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
+    // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
+    // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
+    const bool oneTown = townWithParticle && !m_reading.isKnownWord(m_words[j - 1]);
+    if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !m_reading.isKnownRun(from, j)
+        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
+        const bool afterTownPreposition = from > 0 && !m_words[from - 1].capitalised
+            && PlaceCues::placeWordsBefore().contains(m_reading.key(m_words[from - 1]));
+        // A listed place of several words opens with one of the words the lexicon keeps for that, which most runs'
+        // first words are not: their words are then joined only to ask for the one word.
+        const bool placeOpens = l.placeOpeningWords.contains(m_reading.key(m_words[from]));
+        for (qsizetype k = j - 1; k > from; --k) {
+            const Word& after = m_words[k];
+            if (m_reading.isKnownWord(after)) {
+                continue;
+            }
+            const bool noun = l.bareNounsGerman.contains(m_reading.key(after)) || m_wordForms.looksLikeNoun(after);
+            // "in Sankt Gilgen": a prefix word is no town without the name after it.
+            if (((placeOpens || k == from + 1) && m_reading.listed(l.places, from, k))
+                || (afterTownPreposition && k == from + 1 && noun && m_placeCues.mayBeGermanTown(from)
+                    && !PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[from])))) {
+                j = k;
+            }
+        }
+    }
+    // "in der Region Stuttgart", "am Flughafen Frankfurt", "Unser Büro München": German nouns have capitals, so
+    // the noun a listed place belongs to may open the run; the place is what follows it.
+    // "Bad Säckingen" and "Rain am Lech" are one name.
+    if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !m_reading.isKnownRun(from, j)
+        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
+        && !PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[from]))) {
+        for (qsizetype k = from + 1; k < j; ++k) {
+            const Word& noun = m_words[k - 1];
+            // "Ruppiner Schweiz", "Hohe Tauern": an adjective keeps its capital only as part of the name.
+            static const WordSet adjectives = wordList(u"tagRunAt.adjectives");
+            const QStringView word = m_reading.lower(noun);
+            const bool adjective = adjectives.contains(m_reading.key(noun))
+                || (endsIn(word, u"er"_qs) && !PersonContexts::germanRoles().contains(m_reading.key(noun)))
+                || endsIn(word, u"ische"_qs) || endsIn(word, u"ischen"_qs) || endsIn(word, u"ischer"_qs)
+                || endsIn(word, u"isches"_qs);
+            if (!noun.capitalised || adjective || m_reading.isKnownWord(noun) || m_reading.isTitle(noun)
+                || noun.possessive || noun.initial) {
+                break;
+            }
+            // "Kollege Hagen", "Trainer Minden": after a role a surname that is also a town's is someone's.
+            // The words after the noun are joined only where they may be a listed place: one word, or several after
+            // a place's opening word.
+            const bool tailMayBePlace = j - k == 1 || l.placeOpeningWords.contains(m_reading.key(m_words[k]));
+            const Phrase tail = tailMayBePlace ? m_reading.phrase(k, j) : Phrase {};
+            const bool someone = k == from + 1 && j == k + 1
+                && (l.family.contains(tail) || l.given.contains(tail)
+                    || (PersonContexts::germanKin().contains(m_reading.key(noun)) && m_reading.noWords(k, j)));
+            // "Pfarrer Ambrosius Leitner": a role before a given name and a surname is no part of the name.
+            const bool fullName = k == from + 1 && j == k + 2
+                && ((l.given.contains(m_reading.key(m_words[k])) && !l.givenWords.contains(m_reading.key(m_words[k])))
+                    || m_reading.noWords(k, k + 1))
+                && (l.family.contains(m_reading.key(m_words[k + 1])) || m_reading.noWords(k + 1, k + 2));
+            if ((someone || fullName) && PersonContexts::germanRoles().contains(m_reading.key(noun))) {
+                from = k;
+                afterTitle = true;
+                afterGreeting = false;
+                afterDeterminer = false;
+                sentenceStart = false;
+                break;
+            }
+            if (tailMayBePlace && l.places.contains(tail) && !someone) {
+                from = k;
+                afterTitle = false;
+                afterGreeting = false;
+                afterDeterminer = false;
+                sentenceStart = false;
+                break;
+            }
+        }
+    }
+    if (from == j - 1
+        && (m_reading.isTitle(m_words[from]) || m_profile->greetings.contains(m_reading.key(m_words[from])))) {
+        return j;
+    }
+    // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
+    bool afterPlaceCue = false;
+    // "der Zug Richtung Horb", "das Werk Standort Calw": the cue may follow another noun of the run.
+    if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !m_reading.isKnownWord(m_words[from])
+        && m_placeCues.isPlaceCue(m_reading.key(m_words[from + 1]))
+        && !m_placeCues.isPlaceCue(m_reading.key(m_words[from]))) {
+        ++from;
+    }
+    if (!m_profile->capitalsMarkNames && j - from >= 2 && m_placeCues.isPlaceCue(m_reading.key(m_words[from]))) {
+        ++from;
+        afterPlaceCue = true;
+        afterDeterminer = false;
+        sentenceStart = false;
+    } else if (from > 0 && !m_words[from - 1].capitalised && !m_words[from].sentenceStart) {
+        // "the best in town. — Jun W.": the cue must stand in the name's clause, only blanks between them.
+        const auto blanksOnly = [this](qsizetype before, qsizetype after) {
+            return m_text.sliced(m_words[before].writtenEnd, m_words[after].start - m_words[before].writtenEnd)
+                .trimmed()
+                .isEmpty();
+        };
+        afterPlaceCue = (m_profile->placeCues.contains(m_reading.key(m_words[from - 1])) && blanksOnly(from - 1, from))
+            || (from > 1 && m_profile->connectors.contains(m_reading.key(m_words[from - 1]))
+                && !m_words[from - 2].capitalised && m_profile->placeCues.contains(m_reading.key(m_words[from - 2]))
+                && blanksOnly(from - 1, from) && blanksOnly(from - 2, from - 1))
+            // "el barrio de la Chantrea", "le quartier de la Croix-Rousse": "de" and an article.
+            || (from > 2 && m_profile->capitalsMarkNames
+                && m_profile->connectors.contains(m_reading.key(m_words[from - 1]))
+                && TextReading::articles().contains(m_reading.key(m_words[from - 1])) && !m_words[from - 2].capitalised
+                && m_profile->connectors.contains(m_reading.key(m_words[from - 2])) && !m_words[from - 3].capitalised
+                && m_profile->placeCues.contains(m_reading.key(m_words[from - 3])) && blanksOnly(from - 1, from)
+                && blanksOnly(from - 2, from - 1) && blanksOnly(from - 3, from - 2));
+    }
+    // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
+    // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
+    // "l'association Coup de Pouce", "la asociación Vecinos del Carmen": after the kind of firm or club, the name
+    // runs on across its particles as well.
+    // "La ONG Manos Unidas", "the NGO Open Hands": a kind written in capitals is no part of the name after it.
+    if (m_profile->capitalsMarkNames) {
+        for (qsizetype k = from; k + 1 < j; ++k) {
+            if (TextReading::isAcronym(m_words[k]) && m_profile->organizationCues.contains(m_reading.key(m_words[k]))) {
+                from = k + 1;
+                sentenceStart = false;
+                afterDeterminer = false;
+                break;
+            }
+        }
+    }
+    const bool articleFirm = from == i && m_profile->capitalsMarkNames && m_organisationCues.articleOpensFirm(i);
+    const bool kindFirm = m_profile->capitalsMarkNames && m_organisationsByKind.kindBefore(from)
+        && !m_words[from].sentenceStart && !m_personContexts.looksLikePerson(from, j);
+    for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
+        const Word& particle = m_words[j];
+        // "Les Potagers de la Butte", "La Grange aux Hirondelles", "Amigos de los Caminos": French and Spanish
+        // put an article after the particle, or join the two into one.
+        static const WordSet contracted = wordList(u"tagRunAt.contracted");
+        static const WordSet articlesAfter = wordList(u"tagRunAt.articlesAfter");
+        const bool withArticle = j + 2 < m_words.size() && !m_words[j + 1].capitalised
+            && articlesAfter.contains(m_reading.key(m_words[j + 1]))
+            && m_profile->connectors.contains(m_reading.key(particle))
+            && joinable(m_text, particle.writtenEnd, m_words[j + 1].start);
+        const qsizetype at = withArticle ? j + 1 : j;
+        const Word& next = m_words[at + 1];
+        // "Le Fournil d'Aimé": an elided particle stands its apostrophe before the next word.
+        const bool elided = next.start - m_words[at].writtenEnd == 1 && isApostrophe(m_text[m_words[at].writtenEnd]);
+        if (particle.capitalised
+            || !(m_profile->connectors.contains(m_reading.key(particle))
+                || (m_language == french && contracted.contains(m_reading.key(particle))))
+            || !next.capitalised || !joinable(m_text, m_words[j - 1].writtenEnd, particle.start)
+            || (!elided && !joinable(m_text, m_words[at].writtenEnd, next.start))) {
+            break;
+        }
+        // "a desk at The Loft for August": when, no part of the name.
+        if (m_language == english
+            && (TextReading::monthsAndDays().contains(m_reading.key(next))
+                || m_organisationCues.worksFor(from, j, j))) {
+            break;
+        }
+        // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
+        const bool town
+            = m_lexicon.places.contains(m_reading.key(next)) || m_lexicon.worldPlaces.contains(m_reading.key(next));
+        if (!articleFirm && town && (at + 2 >= m_words.size() || !m_reading.continues(at + 2))) {
+            break;
+        }
+        j = at + 2;
+        while (j < m_words.size() && m_reading.continues(j)) {
+            ++j;
+        }
+    }
+    // "Lowther Road Allotment Society AGM": the letters of the meeting a club holds are no part of its name.
+    static const WordSet meetings = wordList(u"tagRunAt.meetings");
+    if (m_profile->capitalsMarkNames && j - from >= 3 && TextReading::isAcronym(m_words[j - 1])
+        && meetings.contains(m_reading.key(m_words[j - 1])) && m_wordForms.endsWithSuffix(from, j - 1)) {
+        --j;
+    }
+    // "drive her to Ardmore Sunday", "the van is in with Dunmore Motors Friday": English leaves out the "on"
+    // before a weekday, which says when and names no part of the town or the firm; the feasts keep theirs
+    // ("Easter Sunday", "Good Friday"), and after a given name it may be a surname.
+    static const WordSet englishWeekdays = wordList(u"tagRunAt.englishWeekdays");
+    static const WordSet feasts = wordList(u"tagRunAt.feasts");
+    if (m_language == english && j - from >= 2 && !l.given.contains(m_reading.key(m_words[from]))
+        && englishWeekdays.contains(m_reading.key(m_words[j - 1])) && !feasts.contains(m_reading.key(m_words[j - 2]))
+        && !TextReading::holidays().contains(m_reading.key(m_words[j - 2]))) {
+        --j;
+    }
+    const qsizetype n = j - from;
+    const Word& first = m_words[from];
+    const Word& last = m_words[j - 1];
+    // "de Port-en-Bessin", "at Hutton-le-Hole": the shape names the town wherever it stands, and no firm's or
+    // person's reading of a lone word outweighs it; a capitalised word after it makes it a name's first part.
+    // The word is read for its hyphen once, where three readings of a joined word would each look.
+    const bool firstHyphened = indexOfChar(first.text, u'-') >= 0;
+    if (n == 1 && firstHyphened && m_placeCues.townJoinedByParticle(first)
+        && !l.organizations.contains(m_reading.key(first))
+        && !(j < m_words.size() && m_words[j].capitalised && joinable(m_text, first.writtenEnd, m_words[j].start))) {
+        out.append({ first.start, first.end, { { NameTag::placeName, 0.9 } } });
+        return j;
+    }
+    // Most runs are one word, whose lower case and hash are the word's own.
+    const Phrase words = n == 1 ? Phrase {} : m_reading.phrase(from, j);
+    const WordKey& joined = n == 1 ? m_reading.key(first) : words;
+    const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(m_reading.key(m_words[from - 1]));
+    const bool afterFirmPreposition
+        = from > 0 && m_profile->organizationPrepositions.contains(m_reading.key(m_words[from - 1]));
+    const bool unknownWords = std::none_of(m_words.begin() + from, m_words.begin() + j,
+        [this](const Word& w) { return m_reading.isKnownWord(w) || m_reading.isStop(w); });
+
+    // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
+    const bool genitive = !m_profile->capitalsMarkNames && !afterTitle && !m_reading.isKnownWord(first)
+        && m_reading.lower(first).endsWith(u's');
+    const WordKey withoutS = genitive ? wordKey(m_reading.lower(first).chopped(1)) : WordKey {};
+    if (genitive && l.given.contains(withoutS) && !l.givenWords.contains(withoutS)) {
+        out.append({ first.start, first.end - 1, { { NameTag::personalName, 0.85 } } });
+        return from + 1;
+    }
+    // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from; an unknown town's too
+    // when what follows belongs only to towns ("Uslars Bürgermeister").
+    static const WordSet townParts = wordList(u"tagRunAt.townParts");
+    // "die Täler des Harzes": a short name takes "-es".
+    if (genitive && m_reading.lower(first).endsWith(u"es"_qs) && m_reading.lower(first).size() > 5
+        && l.places.contains(m_reading.lower(first).chopped(2))) {
+        out.append({ first.start, first.end - 2, { { NameTag::placeName, 0.85 } } });
+        return from + 1;
+    }
+    // "wohnt in Esens": a genitive owns a noun after it, so a lone word right after the preposition is a
+    // town's own name.
+    const bool aloneAfterPreposition = n == 1 && from > 0 && !m_words[from - 1].capitalised
+        && PlaceCues::placeWordsBefore().contains(m_reading.key(m_words[from - 1]))
+        && !m_wordForms.followedByNoun(from);
+    if (genitive && !aloneAfterPreposition
+        && (l.places.contains(withoutS)
+            || (from + 1 < m_words.size() && townParts.contains(m_reading.key(m_words[from + 1]))
+                && first.text.size() > 3))) {
+        out.append({ first.start, first.end - 1, { { NameTag::placeName, 0.85 } } });
+        return from + 1;
+    }
+    // "die Altstadt Bambergs", "im Süden Niedersachsens": a known place's genitive after the nouns
+    // it belongs to, which German writes with capitals too.
+    if (!m_profile->capitalsMarkNames && n >= 2 && !m_organisationCues.hasOrganizationHead(from, j)
+        && !m_wordForms.endsWithSuffix(from, j)) {
+        for (qsizetype k = from + 1; k < j; ++k) {
+            const QStringView word = m_reading.lower(m_words[k]);
+            if (m_reading.isKnownWord(m_words[k - 1])) {
+                break;
+            }
+            if (word.size() <= 4 || !word.endsWith(u's') || m_reading.isKnownWord(m_words[k])) {
+                continue;
+            }
+            // "die Einwohner Welzhausens": an unknown town's genitive after what only towns have.
+            const bool unknownTown = townParts.contains(m_reading.key(m_words[k - 1])) && word.size() > 6
+                && m_placeCues.looksLikeGermanPlace(partOfWord(m_words[k].text.chopped(1), word.chopped(1)));
+            if (l.places.contains(word.chopped(1)) || unknownTown) {
+                out.append({ m_words[k].start, m_words[k].end - 1, { { NameTag::placeName, 0.85 } } });
+                return k + 1;
+            }
+        }
+    }
+    // "Köln-Deutz", "Berlin-Mitte": a known town and its district, where "Berlin-Reise" is a trip.
+    if (!m_profile->capitalsMarkNames && n == 1 && firstHyphened && m_placeCues.isTownDistrict(first)) {
+        out.append({ first.start, first.end, { { NameTag::placeName, 0.85 } } });
+        return j;
+    }
+    // "in der Gartenstraße", "am Lindenplatz": a street named without its number still says where.
+    // A street, a lake and a mountain each follow one of a few articles and prepositions, which one set holds for
+    // the three: most words before a noun are none of them, and say no for the three calls at once.
+    static const WordSet placing = WordSet(wordList(u"addresses.prepositionsWithArticle"))
+                                       .unite(wordList(u"addresses.articles"))
+                                       .unite(wordList(u"places.wordsBeforeLakes"))
+                                       .unite(wordList(u"places.prepositionsWithArticleBeforeMountains"))
+                                       .unite(wordList(u"places.articlesBeforeMountains"));
+    if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart) {
+        const bool placed = from > 0 && placing.contains(m_reading.key(m_words[from - 1]));
+        if ((placed && (m_addressRules.streetFollowsPreposition(from) || m_placeCues.lakeFollowsPreposition(from)))
+            || m_placeCues.regionFollowsPreposition(from) || (placed && m_placeCues.mountainFollowsPreposition(from))) {
+            out.append({ first.start, first.end, { { NameTag::placeName, 0.8 } } });
+            return j;
+        }
+    }
+    // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
+    // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
+    // The sentence's start and the comma a kind is set off by are asked before the calls: most runs have neither.
+    const bool afterOrganizationCue = (!m_words[from].sentenceStart && m_organisationsByKind.kindBefore(from)
+                                          && !m_personContexts.looksLikePerson(from, j))
+        || (from >= 2 && (m_reading.commaBefore(from) || m_reading.commaBefore(from - 1))
+            && m_organisationsByKind.namedAfterItsKind(from, j))
+        || articleFirm || kindLead;
+    // What stands right before and after the run, asked first by the rules that read the words around it.
+    const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
+    const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
+    const bool lowerNext = from + 1 < m_words.size() && !m_words[from + 1].capitalised;
+    // Nine rules read a run only after one of a few short words of their own: a parish or its "of", a birthday,
+    // "from", a household, whose event it is, "to" after thanks, a preposition after a verb of work, a verb that
+    // only towns do, "of" after a firm's document. One set holds all their words, and says no for the nine at once
+    // after nearly every word.
+    static const WordSet cues = WordSet(wordList(u"places.parishes"))
+                                    .unite(wordList(u"places.parishOf"))
+                                    .unite(wordList(u"birthdayWish.birthdays"))
+                                    .unite(wordList(u"messageFrom.fromWords"))
+                                    .unite(wordList(u"afterHousehold.households"))
+                                    .unite(wordList(u"afterLifeEvent.whose"))
+                                    .unite(wordList(u"thanked.to"))
+                                    .unite(wordList(u"afterEmploymentVerb.prepositions"))
+                                    .unite(wordList(u"places.verbsOfTowns"))
+                                    .unite(wordList(u"documentOfAFirm.of"));
+    const bool cueBefore = from > 0 && cues.contains(m_reading.key(m_words[from - 1]));
+    Run run { i, from, j, first, last, joined, afterTitle, afterGreeting, afterDeterminer, sentenceStart, afterPlaceCue,
+        townWithParticle, articleFirm, afterPreposition, afterFirmPreposition, unknownWords, afterOrganizationCue,
+        lowerBefore, lowerAfterRun, lowerNext, firstHyphened, cueBefore };
+    QList<NameTagHypothesis> hypotheses = m_runKinds.kindOfRun(run, out);
+    m_runDoubts.reconsiderKind(run, hypotheses, out);
+    if (!hypotheses.isEmpty()) {
+        // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
+        // nothing after it, is a pub or a shop whose name the possessive belongs to.
+        const bool shopByPossessive = n == 1 && last.possessive && (afterFirmPreposition || afterPreposition)
+            && hypotheses.first().tag == NameTag::organizationName && m_language == english;
+        qsizetype end = run.saintsInstitution || shopByPossessive ? last.writtenEnd : last.end;
+        if (hypotheses.first().tag == NameTag::placeName) {
+            // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
+            static const QRegularExpression bracketed(QStringLiteral(R"(\G \(\p{Lu}[\p{L}.\- ]{1,30}\))"));
+            const qsizetype after = last.writtenEnd;
+            if (after + 2 < m_text.size() && m_text[after + 1] == u'(') {
+                if (const auto m = m_reading.matchAt(bracketed, after); m.hasMatch()) {
+                    end = m.capturedEnd();
+                }
+            }
+        }
+        if (hypotheses.first().tag == NameTag::personalName && n == 1 && l.given.contains(m_reading.key(first))) {
+            // "Gareth "Gaz" Treharne": a nickname in quotes between the given name and the surname is part of
+            // the name.
+            static const QRegularExpression nicknamed(
+                QStringLiteral(R"(\G ["“‘']\p{Lu}[\p{L}'’\-]{1,20}["”’'] \p{Lu}[\p{L}'’\-]{1,30})"));
+            if (last.writtenEnd + 3 < m_text.size() && m_text[last.writtenEnd + 1] != u' ') {
+                if (const auto m = m_reading.matchAt(nicknamed, last.writtenEnd); m.hasMatch()) {
+                    end = m.capturedEnd();
+                }
+            }
+        }
+        out.append({ first.start, end, hypotheses });
+        // The bracket's words are the name's now, not a name of their own ("Halle (Saale)").
+        while (j < m_words.size() && m_words[j].start < end) {
+            ++j;
+        }
+    }
+    return j;
+}
+
+/// How far the run reaches across the lower-case particles that join an institution's, a firm's, a town's or a
+/// surname's words ("University of Bristol", "Frankfurt am Main", "van der Berg"); a town's own office ends the run
+/// before its particle, untagged.
+RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetype j) const
+{
+    const Lexicon& l = m_lexicon;
+    qsizetype extended = j;
+    bool townWithParticle = false;
+    for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
+        qsizetype k = extended;
+        // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
+        // stand between an institution's head word and its particle.
+        if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
+            && m_reading.isHeadWord(m_words[extended - 1])) {
+            for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
+                 && m_wordForms.looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+                 ++adjectives) {
+                ++k;
+            }
+        }
+        // Most runs end before a word that is no particle, or before a capital or a mark: no particle joins them,
+        // and what says whose name opens the run, read below for the particles alone, would be read for nothing.
+        if (m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            || (!m_profile->connectors.contains(m_reading.key(m_words[k]))
+                && !PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
+            break;
+        }
+        // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
+        // or a title, a surname's particles join it too.
+        // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
+        // dictionary holds after a title, joins a surname only after two particles, which no phrase of common words
+        // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
+        const auto twoParticlesAhead = [&] {
+            return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
+                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))
+                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k + 1]))
+                && m_words[k + 2].capitalised;
+        };
+        const bool personStart = joins == 0 && extended - i <= 2
+            && ((l.given.contains(m_reading.key(m_words[i]))
+                    && (extended - i == 1 || !l.abroad.contains(m_reading.key(m_words[i])))
+                    && (!l.givenWords.contains(m_reading.key(m_words[i])) || twoParticlesAhead()))
+                || (extended - i == 1 && m_reading.isTitle(m_words[i]))
+                || (extended - i == 2 && m_reading.isTitle(m_words[i])
+                    && (l.given.contains(m_reading.key(m_words[i + 1]))
+                        || (m_reading.noWords(i + 1, i + 2) && twoParticlesAhead()))));
+        // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
+        // and join the father's name to a given name of one word or two, whichever list knows it.
+        static const WordSet patronymics = wordList(u"tagRunAt.patronymics");
+        const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
+            && patronymics.contains(m_reading.key(m_words[k])) && l.given.contains(m_reading.key(m_words[i]));
+        const qsizetype particleAt = k;
+        qsizetype connectors = 0;
+        bool surnameParticles = personStart || patronymic;
+        while (k < m_words.size() && connectors < 2
+            && (m_profile->connectors.contains(m_reading.key(m_words[k]))
+                || ((personStart || patronymic)
+                    && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))))
+            && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
+            surnameParticles
+                = surnameParticles && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]));
+            ++k;
+            ++connectors;
+        }
+        // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
+        // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
+        // particles.
+        static const WordSet germanArticles = wordList(u"tagRunAt.germanArticles");
+        if (personStart && !m_profile->capitalsMarkNames && connectors == 1
+            && germanArticles.contains(m_reading.key(m_words[particleAt]))) {
+            break;
+        }
+        // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
+        // names, where "Lefebvre Frères et Fils" is one.
+        static const WordSet joiningConjunctions = wordList(u"tagRunAt.joiningConjunctions");
+        // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
+        // conjunction.
+        static const WordSet germanPrepositionsJoined = wordList(u"tagRunAt.germanPrepositionsJoined");
+        const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(m_reading.key(m_words[extended]))
+            && (TextReading::articles().contains(m_reading.key(m_words[extended + 1]))
+                || (m_language == german && germanPrepositionsJoined.contains(m_reading.key(m_words[extended + 1]))));
+        // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
+        // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
+        // Earth" joins by "of".
+        static const WordSet clauseJoins = wordList(u"tagRunAt.clauseJoins");
+        const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart && m_language == english
+            && clauseJoins.contains(m_reading.key(m_words[particleAt])) && m_reading.commonWordsOnly(i, extended);
+        // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
+        // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
+        // Spencer" and "Dunmore and Sons" are one.
+        const bool firmsListed = m_language == english && connectors == 1 && joins == 0
+            && m_reading.lower(m_words[particleAt]) == u"and"
+            && (m_wordForms.endsWithSuffix(i, extended)
+                || (i >= 2 && m_reading.commaBefore(i) && m_words[i - 1].capitalised));
+        // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
+        // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
+        static const WordSet bareArticles = wordList(u"tagRunAt.bareArticles");
+        const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
+            && m_organisationCues.hasOrganizationHead(i, extended)
+            && bareArticles.contains(m_reading.key(m_words[particleAt]));
+        const bool forWhom = connectors >= 1 && m_organisationCues.worksFor(i, extended, particleAt);
+        // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
+        // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
+        static const WordSet germanWhen = wordList(u"tagRunAt.germanWhen");
+        if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
+            || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+            || (m_language == english && TextReading::monthsAndDays().contains(m_reading.key(m_words[k])))
+            || (m_language == german && germanWhen.contains(m_reading.key(m_words[k])))) {
+            break;
+        }
+        qsizetype end = k + 1;
+        while (end < m_words.size() && m_reading.continues(end)) {
+            ++end;
+        }
+        // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
+        // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
+        // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
+        static const WordSet ofWordsBeforeTown = wordList(u"tagRunAt.ofWordsBeforeTown");
+        if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
+            && ofWordsBeforeTown.contains(m_reading.key(m_words[particleAt])) && m_reading.isHeadWord(m_words[i])
+            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
+            && !m_reading.isHeadWord(m_words[k]) && !m_reading.isSuffix(m_words[k])
+            && !l.given.contains(m_reading.key(m_words[k]))) {
+            static const WordSet townsOffices = wordList(u"tagRunAt.townsOffices");
+            const bool townsOffice = extended - i == 1
+                && ((particleAt == extended && townsOffices.contains(m_reading.key(m_words[i])))
+                    || (particleAt == extended + 1 && m_reading.lower(m_words[i]) == u"conseil"
+                        && m_reading.lower(m_words[extended]) == u"municipal"));
+            if (townsOffice) {
+                return { particleAt, townWithParticle, true };
+            }
+            if (particleAt == extended && extended - i >= 2
+                && !m_lookAlikeRules.commonWordsOfAnyLanguage(i + 1, extended)) {
+                break;
+            }
+        }
+        // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
+        // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
+        static const WordSet germanWhere = wordList(u"tagRunAt.germanWhere");
+        if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
+            && germanWhere.contains(m_reading.key(m_words[particleAt]))
+            && m_organisationCues.hasOrganizationHead(i, extended)
+            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
+            && !m_reading.isHeadWord(m_words[k]) && !l.given.contains(m_reading.key(m_words[k]))) {
+            break;
+        }
+        // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
+        // Telefónica SA" are two names.
+        const Phrase before = m_reading.phrase(i, extended);
+        // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
+        // noun is a firm's kind ("Universität der Künste").
+        bool articlesOnly = !m_profile->capitalsMarkNames;
+        for (qsizetype c = extended; c < k; ++c) {
+            articlesOnly = articlesOnly && PlaceCues::germanArticleParticles().contains(m_reading.key(m_words[c]));
+        }
+        // "Kolleginnen und Kollegen", "Industrie und Handel": German nouns have capitals, so a word that
+        // closes firms' names after "und" makes a firm only of a name ("Schmidt und Partner").
+        const bool nounsJoined = !m_profile->capitalsMarkNames && m_reading.particlesOnlyConjunction(extended, k)
+            && std::none_of(m_words.begin() + i, m_words.begin() + extended, [this](const Word& w) {
+                   return m_reading.isKnownWord(w)
+                       || (!m_wordForms.looksLikeNoun(w) && !m_reading.isSuffix(w) && !m_reading.isHeadWord(w)
+                           && !m_reading.isStop(w) && !m_profile->greetings.contains(m_reading.key(w)));
+               });
+        // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
+        static const WordSet kin = wordList(u"tagRunAt.kin");
+        const bool kinOnly = end - k == 1 && kin.contains(m_reading.key(m_words[k]))
+            && std::all_of(m_words.begin() + i, m_words.begin() + extended,
+                [this](const Word& w) { return m_wordForms.looksLikeCommonNoun(w); });
+        // "the AGM of Ribble Valley Harriers": a meeting's or a role's letters before "of" are no part of the firm.
+        const Word& letters = m_words[extended - 1];
+        const bool lettersOf = TextReading::isAcronym(letters) && !m_reading.isHeadWord(letters)
+            && !l.organizations.contains(m_reading.key(letters))
+            && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1, [this](const Word& w) {
+                   return m_reading.isStop(w) || m_profile->determiners.contains(m_reading.key(w));
+               });
+        const bool organisation
+            = (m_organisationCues.hasOrganizationHead(i, extended) && !m_personContexts.looksLikePerson(i, extended)
+                  && !m_lookAlikeRoomsAndItems.goodsDescribed(i, extended))
+            || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && m_wordForms.endsWithSuffix(i, end)
+                && !m_personContexts.looksLikePerson(i, extended) && !l.places.contains(before)
+                && !l.organizations.contains(before) && !m_reading.isKnownRun(k, end - 1)
+                && !(m_reading.phrase(k, end - 1).text.endsWith(u's')
+                    && m_reading.isKnown(m_reading.phrase(k, end - 1).text.chopped(1))));
+        // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
+        // particle that is no conjunction and one more word make one town, unless a given name
+        // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
+        // Madrid").
+        static const WordSet conjunctions = wordList(u"tagRunAt.conjunctions");
+        bool particlesOnly = true;
+        for (qsizetype c = extended; c < k; ++c) {
+            particlesOnly = particlesOnly && !conjunctions.contains(m_reading.key(m_words[c]));
+        }
+        // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
+        const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
+            && PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[i]));
+        // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
+        // or a region, not the spot in town where one meets.
+        const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(m_reading.key(m_words[k]))
+            || (!m_wordForms.looksLikeNoun(m_words[k]) && !m_wordForms.isBareGermanNoun(m_reading.lower(m_words[k]))
+                && !m_reading.isStop(m_words[k]) && !PlaceCues::townSpots().contains(m_reading.key(m_words[k])));
+        const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
+            && m_profile->placePrepositions.contains(m_reading.key(m_words[i - 1]))
+            && !l.given.contains(m_reading.key(m_words[i]))
+            && !TextReading::departments().contains(m_reading.key(m_words[i]))
+            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[k])
+            && !m_reading.isHeadWord(m_words[i]) && !m_addressRules.isStreetName(m_words[k])
+            && !TextReading::seas().contains(m_reading.key(m_words[k])) && riverOrRegion
+            && (m_profile->capitalsMarkNames || m_placeCues.looksLikeGermanPlace(m_words[i])
+                || l.places.contains(m_reading.key(m_words[k])))
+            // "im Urlaub im Ötztal": a noun and the place it was spent in.
+            && (m_profile->capitalsMarkNames || prefixed || l.places.contains(m_reading.key(m_words[i]))
+                || m_placeCues.mayBeGermanTown(i));
+        const bool surname = surnameParticles && end - k <= 2 && !l.places.contains(m_reading.key(m_words[k]))
+            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[end - 1])
+            && !m_organisationCues.hasOrganizationHead(k, end) && !l.neverNames.contains(m_reading.key(m_words[k]))
+            && !TextReading::departments().contains(m_reading.key(m_words[k]));
+        // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
+        // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
+        const bool wordsOnly = town && m_profile->capitalsMarkNames
+            && (m_placeCues.wordsAcrossParticles(i, end) || m_lookAlikeProducts.townClosesAThingsName(k));
+        if (organisation || town || surname || m_reading.listedPlaceOrFirm(i, end)) {
+            townWithParticle = town && !organisation && !wordsOnly;
+            extended = end;
+        } else {
+            break;
+        }
+    }
+    return { extended, townWithParticle, false };
+}
+
+/// Steps `from` over the leading words that are no part of the name after them: greetings, titles, articles, a
+/// sentence's first verb or cue, the kind of firm that opens a firm's name; what each says of the name is kept.
+void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, bool& kindLead, bool& afterTitle,
+    bool& afterGreeting, bool& afterDeterminer, bool& sentenceStart) const
+{
+    const Lexicon& l = m_lexicon;
+    while (from < j - 1) {
+        // A firm opened by its article is read only where capitals mark names, which the profile says first.
+        if (from == i && m_profile->capitalsMarkNames && m_organisationCues.articleOpensFirm(i)) {
+            break;
+        }
+        const Word& w = m_words[from];
+        const Word& rest = m_words[from + 1];
+        // A name only the lists of births abroad hold is no sign that the word before it opens nothing: "Cosmin
+        // Dragomir" is one name.
+        // An initial that closes the run after a given name is that name's surname, written short ("— Auriane
+        // T.", "Rufus T."), whichever list knows the given name; one before a surname may follow a cue ("Call J.
+        // Okafor").
+        const bool restIsName
+            = (m_lexicon.given.contains(m_reading.key(rest)) && !m_lexicon.abroad.contains(m_reading.key(rest)))
+            || m_lexicon.places.contains(m_reading.key(rest)) || m_lexicon.organizations.contains(m_reading.key(rest))
+            || (rest.initial && (from + 2 < j || !m_lexicon.given.contains(m_reading.key(w))));
+        // A sentence's first preposition or cue is never a name's first word ("Avec Fulbert Quintard").
+        // A heading gives its cues capitals too ("Call With Mark").
+        const bool leadingCue = ((w.sentenceStart
+                                     && (m_profile->personCues.contains(m_reading.key(w))
+                                         || m_profile->placePrepositions.contains(m_reading.key(w))
+                                         || m_profile->organizationPrepositions.contains(m_reading.key(w))
+                                         || (!m_profile->capitalsMarkNames
+                                             && WordForms::germanOpeningPrepositions().contains(m_reading.key(w)))))
+                                    && !m_reading.isKnownWord(w))
+            || (m_profile->capitalsMarkNames && restIsName && w.text.size() <= 4 && !m_reading.isKnownWord(w)
+                && m_profile->personCues.contains(m_reading.key(w)));
+        // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
+        static const WordSet households = wordList(u"tagRunAt.households");
+        const bool household = !m_profile->capitalsMarkNames && households.contains(m_reading.key(w))
+            && l.family.contains(m_reading.key(rest)) && !l.places.contains(m_reading.key(rest));
+        // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
+        // someone's; "meine Schwester Hilke": after a relative, so is a name no dictionary holds.
+        const bool role = !m_profile->capitalsMarkNames && from + 2 == j
+            && PersonContexts::germanRoles().contains(m_reading.key(w))
+            && (l.family.contains(m_reading.key(rest)) || l.given.contains(m_reading.key(rest))
+                || l.places.contains(m_reading.key(rest))
+                || (PersonContexts::germanKin().contains(m_reading.key(w)) && m_reading.noWords(from + 1, j)));
+        // "April Hughes", "May Fletcher": a month that is also a given name opens the name before a surname,
+        // or before another unknown word where no word of time puts the month first ("in May Fletcher
+        // joined").
+        static const WordSet timeWords = wordList(u"tagRunAt.timeWords");
+        const bool monthAsName = from + 2 == j && m_reading.isStop(w) && l.given.contains(m_reading.key(w))
+            && (l.family.contains(m_reading.key(rest))
+                || (!l.places.contains(m_reading.key(rest)) && !l.organizations.contains(m_reading.key(rest))
+                    && !m_reading.isStop(rest) && !rest.initial && from > 0
+                    && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
+                    && !timeWords.contains(m_reading.key(m_words[from - 1]))));
+        const bool stopWord = m_reading.isStop(w) && !monthAsName;
+        // "Ramatoulaye Sylla relit", "Wiebold Ludwig fängt an": a sentence's first word that no dictionary
+        // holds, before a surname, or one that only the lists of births abroad give, is the given name of a full
+        // name, where a word of the language before a name ("Merci Camille") is not.
+        const bool givenBeforeSurname = w.sentenceStart && from + 2 == j && m_language != english
+            && (l.abroad.contains(m_reading.key(w)) || l.family.contains(m_reading.key(rest)))
+            && m_reading.noWords(from, from + 1) && !PersonContexts::exclamations().contains(m_reading.key(w))
+            && !m_profile->greetings.contains(m_reading.key(w)) && !TextReading::isAcronym(w) && !rest.possessive;
+        // "Marks & Spencer": what an ampersand joins is one name.
+        // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
+        static const WordSet auxiliaries = wordList(u"tagRunAt.auxiliaries");
+        const bool question = w.sentenceStart && m_language == english && auxiliaries.contains(m_reading.key(w))
+            && l.given.contains(m_reading.key(rest));
+        // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
+        static const WordSet wishing = wordList(u"tagRunAt.wishing");
+        static const WordSet birthdays = wordList(u"tagRunAt.birthdays");
+        const bool wish = (wishing.contains(m_reading.key(w)) && birthdays.contains(m_reading.key(rest)))
+            || (from > i && birthdays.contains(m_reading.key(w)) && wishing.contains(m_reading.key(m_words[from - 1])));
+        // "der Verein TSV Eintracht Wolfhagen", "die Praxis Dr. Bachmaier & Kollegen": German gives the kind of a
+        // club or a practice its capital, and the name after it stands on its own; "die Praxis Dr. Ruhland" is
+        // named by the kind and the doctor both.
+        static const WordSet kinds = wordList(u"tagRunAt.kinds");
+        if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(m_reading.key(w))
+            && ((m_reading.isTitle(rest) && m_wordForms.endsWithSuffix(from + 1, j))
+                || (m_reading.isHeadWord(rest) && TextReading::isAcronym(rest)))) {
+            ++from;
+            sentenceStart = false;
+            afterDeterminer = false;
+            break;
+        }
+        // "Hausverwaltung Elbblick", "Agencia Zubi Etxeak": an agency, an administration or an association goes by
+        // its name after its kind, which is no part of it; one named after its owner ("Hausverwaltung Kröger")
+        // or closed by its legal form is named by both. Inside a clause, after an article or a preposition ("para
+        // la Gestoría Sanchis Ferrandis", "avec Agence Colibri"), the capital makes the kind the name's first word,
+        // as a heading's or a card's bare kind is not.
+        if (from == i && w.capitalised && OrganisationsByKind::agencyKinds().contains(m_reading.key(w)) && j - from >= 2
+            && j - from <= 4 && !m_reading.isKnownWord(rest) && !l.family.contains(m_reading.key(rest))
+            && !l.given.contains(m_reading.key(rest)) && !m_reading.isTitle(rest)
+            && !m_reading.legalFormCloses(from + 1, j) && !m_organisationsByKind.kindInsideAClause(i)) {
+            ++from;
+            kindLead = true;
+            sentenceStart = false;
+            afterDeterminer = false;
+            break;
+        }
+        // "Devis Plomberie Gauthier :", "Factura Reformas Jiménez:": a document's common word opens the label
+        // before the kind of firm that opens the firm's name; "Cave Coopérative de Limoux" runs on in a sentence.
+        const bool documentWord = m_profile->capitalsMarkNames && m_language != english && w.sentenceStart
+            && m_reading.isHeadWord(rest) && !m_reading.isHeadWord(w) && m_reading.commonWordsOnly(from, from + 1)
+            && m_personContexts.labelEndsAt(j);
+        // "Mme Le Gall", "M. La Rochelle", "Herr De Vries": after a title an article with its capital opens the
+        // surname.
+        static const WordSet particles = wordList(u"tagRunAt.particles");
+        const bool particleAfterTitle = afterTitle && from + 1 < j && particles.contains(m_reading.key(w));
+        // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
+        static const WordSet selves = wordList(u"tagRunAt.selves");
+        const bool self = m_language == english && selves.contains(m_reading.key(w));
+        // "Thu Agata and Kabir", "Sat Ottoline": a rota's day, written short, before who works it, by a given
+        // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
+        static const WordSet shortDays = wordList(u"tagRunAt.shortDays");
+        const bool shortDay = j - from == 2 && restIsName && shortDays.contains(w.text);
+        // "Los de Txoko Digital mandaron…": a particle left first by the article before it opens no name.
+        const bool particleFirst = from > i && !w.capitalised && !particleAfterTitle && m_profile->capitalsMarkNames
+            && m_profile->connectors.contains(m_reading.key(w));
+        const bool lead = shortDay || particleFirst
+            || (m_reading.isTitle(w) && !(from > i && m_reading.relativeWordAsName(from)))
+            || m_profile->greetings.contains(m_reading.key(w)) || (stopWord && !particleAfterTitle) || leadingCue
+            || household || wish || role || self
+            || (m_profile->determiners.contains(m_reading.key(w)) && !particleAfterTitle) || question || documentWord
+            || (w.sentenceStart && !m_reading.isKnownWord(w) && !m_reading.isHeadWord(w)
+                && restIsName
+                // "Signed: T. Lewis.": an initial opening its sentence before one name is that name's given
+                // name written short, though the surname is a given name too; French writes "M." for Monsieur.
+                && !(w.initial && from + 2 == j && m_language == english)
+                && !m_organisationCues.ampersandBetween(from, from + 1)
+                && !givenBeforeSurname
+
+                // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
+                && !(TextReading::villagePrefixes().contains(m_reading.key(w))
+                    && m_organisationCues.closesSmallFirm(from, j)))
+            // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
+            // one spelt like a name, before a firm that a trade or a legal form closes.
+            || (w.sentenceStart && m_language == english && PersonVerbs::requestVerbs().contains(m_reading.key(w))
+                && j - from >= 3 && m_wordForms.endsWithSuffix(from + 1, j));
+        if (!lead || m_reading.listedPlaceOrFirm(from, j)) {
+            break;
+        }
+        afterTitle = m_reading.isTitle(w) || household || role;
+        afterGreeting = m_profile->greetings.contains(m_reading.key(w));
+        afterDeterminer = m_profile->determiners.contains(m_reading.key(w));
+        sentenceStart = false;
+        ++from;
+    }
+}
+
+} // namespace corvane::gazetteer

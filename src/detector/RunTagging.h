@@ -1,0 +1,70 @@
+#pragma once
+
+#include "detector/RuleFamily.h"
+
+namespace corvane::gazetteer {
+
+class AddressRules;
+class LookAlikeProducts;
+class LookAlikeRoomsAndItems;
+class LookAlikeRules;
+class OrganisationCues;
+class OrganisationsByKind;
+class PersonContexts;
+class PlaceCues;
+class RunDoubts;
+class RunKinds;
+class WordForms;
+
+/// Where a run of capitalised words starts and ends, and the token the run's kind makes of it.
+class RunTagging : RuleFamily
+{
+public:
+    RunTagging(const TextReading& reading, const AddressRules& addressRules, const LookAlikeProducts& lookAlikeProducts,
+        const LookAlikeRoomsAndItems& lookAlikeRoomsAndItems, const LookAlikeRules& lookAlikeRules,
+        const OrganisationCues& organisationCues, const OrganisationsByKind& organisationsByKind,
+        const PersonContexts& personContexts, const PlaceCues& placeCues, const RunDoubts& runDoubts,
+        const RunKinds& runKinds, const WordForms& wordForms)
+        : RuleFamily(reading)
+        , m_addressRules(addressRules)
+        , m_lookAlikeProducts(lookAlikeProducts)
+        , m_lookAlikeRoomsAndItems(lookAlikeRoomsAndItems)
+        , m_lookAlikeRules(lookAlikeRules)
+        , m_organisationCues(organisationCues)
+        , m_organisationsByKind(organisationsByKind)
+        , m_personContexts(personContexts)
+        , m_placeCues(placeCues)
+        , m_runDoubts(runDoubts)
+        , m_runKinds(runKinds)
+        , m_wordForms(wordForms)
+    { }
+
+    qsizetype tagRunAt(qsizetype i, QList<NameToken>& out) const;
+
+private:
+    // The steps of `tagRunAt` that move the run's ends.
+    /// Where the particles take the run's end, whether a town's name joined them, and whether the run's words are
+    /// skipped untagged up to there.
+    struct ParticleReach
+    {
+        qsizetype end;
+        bool townWithParticle;
+        bool skipped;
+    };
+    ParticleReach reachAcrossParticles(qsizetype i, qsizetype j) const;
+    void skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, bool& kindLead, bool& afterTitle,
+        bool& afterGreeting, bool& afterDeterminer, bool& sentenceStart) const;
+    const AddressRules& m_addressRules;
+    const LookAlikeProducts& m_lookAlikeProducts;
+    const LookAlikeRoomsAndItems& m_lookAlikeRoomsAndItems;
+    const LookAlikeRules& m_lookAlikeRules;
+    const OrganisationCues& m_organisationCues;
+    const OrganisationsByKind& m_organisationsByKind;
+    const PersonContexts& m_personContexts;
+    const PlaceCues& m_placeCues;
+    const RunDoubts& m_runDoubts;
+    const RunKinds& m_runKinds;
+    const WordForms& m_wordForms;
+};
+
+} // namespace corvane::gazetteer
