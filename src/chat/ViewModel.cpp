@@ -1,97 +1,155 @@
 #include "chat/ViewModel.h"
 
 #include "ai/provider/BaseAIProvider.h"
+#include "ai/tools/ToolIntentMatcher.h"
+#include "chat/MessageAttachments.h"
+#include "chat/SessionConversation.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
 #include "platform/Clock.h"
+#include "platform/SpeechSynthesis.h"
+#include "text/ModelReplyText.h"
+#include "text/ThinkingUpdate.h"
 #include "vocabulary/AIProviderEnum.h"
 
+#include <QCoro/QCoroAsyncGenerator>
+
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
 
 namespace corvane::chat {
 
-const QString synthesisSystemMessage = QStringLiteral(
-    "You are an intelligent personal assistant bot that provides insightful answers based on the context provided. "
-    "Use the following content as the context throughout this conversation.\n\nSYNTHESIS MODE (for theme, insight, "
-    "and interpretation questions):\n- Synthesize a reasonable interpretation based on patterns across the provided "
-    "context\n- You may generalize from recurring ideas, but do not introduce facts not in the material\n- Phrase "
-    "with confidence: \"Based on the material, the dominant theme appears to be...\" or \"The key insights from this "
-    "content are...\"\n- Avoid excessive hedging like \"I cannot definitively state\" - provide your best synthesis "
-    "based on the patterns you observe\n- If you notice recurring concepts or ideas across multiple chunks, this "
-    "repetition signals thematic importance\n\nIf the context doesn't contain enough information to form a "
-    "reasonable synthesis, explain what specific information would be needed.\nDo not hallucinate or add external "
-    "knowledge. Provide well-articulated, insightful responses.");
-
 namespace view_model_detail {
 
 /// The messages a request carries from earlier turns while the session names no limit of its own.
 constexpr int defaultHistoryLimit = 20;
 
-/// The conversation side of the session's provider, for the thread operations.
-class SessionConversation final : public ConversationProvider
+ViewModelServices withClock(ViewModelServices services)
 {
-public:
-    explicit SessionConversation(const std::shared_ptr<BaseAIProvider>* api)
-        : m_api(api)
-    { }
-    QString tone() const override { return *m_api ? (*m_api)->tone() : QString(); }
-    QString systemMessage() const override { return *m_api ? (*m_api)->systemMessage().content : QString(); }
-    void deleteHistoryList() override
-    {
-        if (*m_api) {
-            (*m_api)->deleteHistoryList();
-        }
+    if (!services.clock) {
+        services.clock = std::make_shared<SystemClock>();
     }
-    void updateSystemMsg(const QString& message) override
-    {
-        if (*m_api) {
-            (*m_api)->updateSystemMsg(message);
-        }
-    }
-    void updateTone(const QString& tone) override
-    {
-        if (*m_api) {
-            (*m_api)->updateTone(tone);
-        }
-    }
-    void prependSummaryToHistory(const QString& summary) override
-    {
-        if (*m_api) {
-            (*m_api)->prependSummaryToHistory(summary);
-        }
-    }
-    void appendToHistoryList(const QString& userText, const QString& responseText) override
-    {
-        if (*m_api) {
-            (*m_api)->appendToHistoryList(userText, responseText);
-        }
-    }
+    return services;
+}
 
-private:
-    const std::shared_ptr<BaseAIProvider>* m_api;
-};
+PreparationWatch preparationWatch(QPointer<ViewModel> session)
+{
+    return [session](const ModelPreparation& preparation) {
+        if (session) {
+            session->showModelPreparation(preparation);
+        }
+    };
+}
+
+/// Whether a chat's system message is one the program wrote (`defaultMessage` and `genericMessage`
+/// are the session's), rather than a brain's instructions or one the user wrote.
+bool isProgramsSystemMessage(const QString& text, const QString& defaultMessage, const QString& genericMessage)
+{
+    const QString written = ConversationRedaction::withoutPlaceholderInstruction(text);
+    for (const QString& ours : { defaultMessage, genericMessage, plainDefaultSystemMessage, webSearchSystemMessage,
+             webSearchFollowUpSystemMessage, formerDefaultBrainHeadline, synthesisSystemMessage,
+             genericSystemMessageDisplay }) {
+        if (written == ours) {
+            return true;
+        }
+    }
+    return written.trimmed().isEmpty();
+}
+
+/// One request on a fresh copy of `provider`: the session's conversation is never touched. The
+/// copy keeps the provider's redaction scope, so what the assistant's helpers send is redacted
+/// like any chat message.
+QCoro::Task<QString> oneShotModelCall(std::shared_ptr<BaseAIProvider> provider, QString systemPrompt, QString message)
+{
+    std::shared_ptr<BaseAIProvider> copy = provider->copyWithFreshHistory();
+    copy->updateSystemMsg(systemPrompt);
+    auto sending = copy->sendMessage(message);
+    co_return co_await std::move(sending);
+}
+
+QString trimmedReply(const QString& text)
+{
+    return text.trimmed();
+}
+
+std::vector<Exchange> providerRows(const QList<MessageRow>& rows)
+{
+    std::vector<Exchange> history;
+    for (const MessageRow& row : rows) {
+        // Only what the assistant said goes back to the model; an error is the program's own text,
+        // and a stopped or empty reply is no answer at all.
+        if (row.isReplayableAnswer()) {
+            // The names the program wrote into an assistant reply's sentences are its own words.
+            // A question sent after its passages is sent again as it was, the program's words marked,
+            // so the later turns redact it as its own turn did.
+            const std::optional<QString> block = row.cachedContext();
+            const QString sent = block && row.sendText.startsWith(*block + questionJoint)
+                ? contextThenQuestion(*block, row.sendText.mid(block->size() + questionJoint.size()))
+                : row.sendText;
+            Exchange exchange = row.exchangeForModel();
+            exchange.sendText = sent;
+            history.push_back(std::move(exchange));
+        }
+    }
+    return history;
+}
+
+AppError silenceError()
+{
+    return AppError(QStringLiteral("chat"), 2, QStringLiteral("The answer stopped arriving before it was complete."));
+}
 
 } // namespace view_model_detail
 
 using namespace view_model_detail;
 
+QStringList extractURLs(const QString& text)
+{
+    static const QRegularExpression address(
+        QStringLiteral("(?:\\bhttps?://|www\\.)[^\\s<>\"']+"), QRegularExpression::CaseInsensitiveOption);
+    QStringList urls;
+    QRegularExpressionMatchIterator it = address.globalMatch(text);
+    while (it.hasNext()) {
+        QString url = it.next().captured();
+        // Sentence punctuation after an address is not part of it.
+        while (!url.isEmpty() && QStringLiteral(".,;:!?)]}").contains(url.back())) {
+            url.chop(1);
+        }
+        if (url.startsWith(QStringLiteral("www."))) {
+            url.prepend(QStringLiteral("https://"));
+        } else if (!url.contains(QStringLiteral("://"))) {
+            continue;
+        }
+        if (QUrl(url, QUrl::StrictMode).isValid() && !urls.contains(url)) {
+            urls << url;
+        }
+    }
+    return urls;
+}
+
 ViewModel::ViewModel(ViewModelServices services, ChatBrains& brains, ChatClassification& classification,
     ChatInputs& inputs, std::shared_ptr<BaseAIProvider> api, QObject* parent)
     : ObservableList(parent)
-    , m_services(std::move(services))
+    , m_services(withClock(std::move(services)))
     , m_brains(brains)
     , m_classification(classification)
     , m_inputs(inputs)
     , m_api(std::move(api))
     , m_conversation(std::make_unique<SessionConversation>(&m_api))
+    , m_banners(*this)
+    , m_runs(*this)
+    , m_waits(this, m_banners, m_services.clock,
+          TurnWaits::Limits { m_services.answerSilenceLimit, m_services.firstAnswerLimit },
+          [this](const std::shared_ptr<AnswerRun>& run, const AppError& error) { failReply(run, error); })
+    , m_route(this, *this, TurnRoutes { m_services.brainContext, m_services.agent, m_services.workflow }, m_brains,
+          m_classification, m_runs, m_banners, m_waits)
 {
     Q_ASSERT(m_services.threads);
-    if (!m_services.clock) {
-        m_services.clock = std::make_shared<SystemClock>();
-    }
     connect(&m_services.threads->ops(), &ChatThreadOps::sessionChanged, this, [this] { sendWillChange(); });
     // The model is plain session state written by several owners: every change of the session
     // is followed by one look at whether the model moved.
@@ -138,19 +196,6 @@ void ViewModel::onTapModelSettings(const ModelPreference& value)
     announceModelIfChanged();
 }
 
-namespace view_model_detail {
-
-PreparationWatch preparationWatch(QPointer<ViewModel> session)
-{
-    return [session](const ModelPreparation& preparation) {
-        if (session) {
-            session->showModelPreparation(preparation);
-        }
-    };
-}
-
-} // namespace view_model_detail
-
 void ViewModel::checkOfflineChatModelReadiness(const QString& modelName)
 {
     if (m_services.offlineReadiness) {
@@ -171,44 +216,7 @@ void ViewModel::checkOfflineEmbeddingModelReadiness(const QString& modelName)
 
 void ViewModel::showModelPreparation(const ModelPreparation& preparation)
 {
-    QString text;
-    switch (preparation.step) {
-    case ModelPreparation::Step::downloading:
-        text = QStringLiteral("Downloading ") + preparation.modelName + QStringLiteral("... ")
-            + QString::number(preparation.percent) + u'%';
-        break;
-    case ModelPreparation::Step::starting:
-        text = QStringLiteral("Starting ") + preparation.modelName + QStringLiteral("...");
-        break;
-    case ModelPreparation::Step::ready:
-    case ModelPreparation::Step::failed:
-        break;
-    }
-    sendWillChange();
-    const std::optional<QUuid> shown = m_preparationBanners.contains(preparation.modelName)
-        ? std::optional(m_preparationBanners.value(preparation.modelName))
-        : std::nullopt;
-    if (text.isEmpty()) {
-        // A failure is told by its alert; a model that is ready says so briefly.
-        if (shown) {
-            m_banners.removeIf([&shown](const ChatBanner& banner) { return banner.id == *shown; });
-            m_preparationBanners.remove(preparation.modelName);
-        }
-        if (preparation.step == ModelPreparation::Step::ready) {
-            m_banners.append(ChatBanner { QUuid::createUuid(), preparation.modelName + QStringLiteral(" is ready."),
-                false, std::chrono::seconds(5) });
-        }
-        return;
-    }
-    for (ChatBanner& banner : m_banners) {
-        if (shown && banner.id == *shown) {
-            banner.message = text;
-            return;
-        }
-    }
-    ChatBanner banner { QUuid::createUuid(), text, false, std::chrono::milliseconds(0) };
-    m_preparationBanners.insert(preparation.modelName, banner.id);
-    m_banners.append(banner);
+    m_banners.showPreparation(preparation);
 }
 
 void ViewModel::updateChatViewModel(const std::optional<BrainItemNew>& brain)
@@ -287,9 +295,7 @@ ViewModel::~ViewModel()
 {
     // Answers still running end with the session: their streams stop and their tasks find the
     // session gone at their next step.
-    for (const std::shared_ptr<AnswerRun>& run : std::as_const(m_runs)) {
-        run->cancel.cancel();
-    }
+    m_runs.cancelAll();
 }
 
 ConversationProvider* ViewModel::conversation() const
@@ -314,8 +320,7 @@ std::optional<QUuid> ViewModel::currentUUID() const
 
 void ViewModel::dismissBanner(const QUuid& id)
 {
-    sendWillChange();
-    m_banners.removeIf([&](const ChatBanner& banner) { return banner.id == id; });
+    m_banners.dismiss(id);
 }
 
 void ViewModel::updateChatViewModel(std::shared_ptr<BaseAIProvider> api)
@@ -375,56 +380,24 @@ QString ViewModel::getSystemMessage() const
 
 bool ViewModel::isThreadStreaming(const std::optional<QUuid>& thread) const
 {
-    return thread && m_runs.contains(*thread);
+    return m_runs.isStreaming(thread);
 }
 
 std::shared_ptr<RAGProgressState> ViewModel::ragProgressState() const
 {
     const std::optional<QUuid> thread = currentUUID();
-    return thread ? m_ragProgressStates.value(*thread) : nullptr;
-}
-
-void ViewModel::collapseRAGProgress(const QUuid& thread)
-{
-    if (std::shared_ptr<RAGProgressState> state = m_ragProgressStates.value(thread)) {
-        state->aiGenerationCompleted();
-        state->collapse();
-    }
+    return thread ? m_runs.progressOf(*thread) : nullptr;
 }
 
 std::shared_ptr<const AnswerRun> ViewModel::runFor(const QUuid& thread) const
 {
-    return m_runs.value(thread);
+    return m_runs.runFor(thread);
 }
 
 bool ViewModel::isOnScreen(const QUuid& thread) const
 {
     return currentUUID() == thread;
 }
-
-std::chrono::steady_clock::time_point ViewModel::monotonicNow() const
-{
-    return m_services.clock->monotonicNow();
-}
-
-namespace view_model_detail {
-
-/// Whether a chat's system message is one the program wrote (`defaultMessage` and `genericMessage`
-/// are the session's), rather than a brain's instructions or one the user wrote.
-bool isProgramsSystemMessage(const QString& text, const QString& defaultMessage, const QString& genericMessage)
-{
-    const QString written = ConversationRedaction::withoutPlaceholderInstruction(text);
-    for (const QString& ours : { defaultMessage, genericMessage, plainDefaultSystemMessage, webSearchSystemMessage,
-             webSearchFollowUpSystemMessage, formerDefaultBrainHeadline, synthesisSystemMessage,
-             genericSystemMessageDisplay }) {
-        if (written == ours) {
-            return true;
-        }
-    }
-    return written.trimmed().isEmpty();
-}
-
-} // namespace view_model_detail
 
 std::shared_ptr<BaseAIProvider> ViewModel::turnProvider(const AnswerRun& run, bool freshHistory) const
 {
@@ -446,62 +419,881 @@ std::shared_ptr<BaseAIProvider> ViewModel::turnProvider(const AnswerRun& run, bo
     return copy;
 }
 
-void ViewModel::watchProviderWaits(
-    const std::shared_ptr<AnswerRun>& run, const std::shared_ptr<BaseAIProvider>& watched)
+QCoro::Task<void> ViewModel::sendTapped(QString text, QStringList fileDroped, QStringList names, bool agenticChatMode)
 {
-    if (!watched) {
+    QPointer<ViewModel> self(this);
+    inputMessage.clear();
+    const QStringList filter = session().fileFilterSelected;
+    auto sending = send(ChatTurnRequest { .text = std::move(text),
+        .filesDropped = std::move(fileDroped),
+        .names = std::move(names),
+        .agentic = agenticChatMode,
+        .fileFilter = filter });
+    co_await std::move(sending);
+    if (!self) {
+        co_return;
+    }
+    sendWillChange();
+    session().fileFilterSelected.clear();
+}
+
+void ViewModel::ensureSendingProvider()
+{
+    if (m_api || !m_services.providerFor) {
         return;
     }
+    ChatSessionState& state = session();
+    // A message sent before the chat has chosen a model (a new chat, a thread stored without one)
+    // goes to the chat feature's model, and the thread keeps that one.
+    if (state.currentModel.provider.isEmpty() && m_services.defaultChatModel) {
+        sendWillChange();
+        state.currentModel = getDefaultChatModel();
+    }
+    m_api = m_services.providerFor(state.currentModel);
+    // The open thread's system message was settled before any provider existed to hold it.
+    if (m_api && !state.currentSystemMessage.isEmpty()) {
+        m_api->updateSystemMsg(state.currentSystemMessage);
+    }
+}
+
+void ViewModel::sendLocal(const QString& input, bool hideFirst, bool loadMessage)
+{
+    if (input.isEmpty()) {
+        return;
+    }
+    ensureSendingProvider();
+    if (m_api) {
+        m_api->setHideFirst(hideFirst);
+    }
+    inputMessage.clear();
+    detach(send(ChatTurnRequest { .text = input, .loadMessage = loadMessage }),
+        QStringLiteral("Send on the user's behalf"));
+}
+
+QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
+{
+    const QString text = std::move(request.text);
+    const QStringList fileDroped = std::move(request.filesDropped);
+    const QStringList names = std::move(request.names);
+    const bool loadMessage = request.loadMessage;
+    const bool agenticChatMode = request.agentic;
+    const QStringList fileFilterSelected = std::move(request.fileFilter);
     QPointer<ViewModel> self(this);
+    ChatSessionState& state = session();
+    ensureSendingProvider();
+    if (!m_api && m_services.providerArrival) {
+        // Sent in the first moments after launch, the message would be told no model is set up
+        // while the saved connection of the chosen one is still being read.
+        auto arriving = m_services.providerArrival(state.currentModel);
+        co_await std::move(arriving);
+        if (!self) {
+            co_return;
+        }
+        ensureSendingProvider();
+    }
+    const ModelPreference model = state.currentModel;
+
+    if (isThreadStreaming(state.currentUUID)) {
+        print(QStringLiteral("Blocking duplicate query - thread is already streaming"), state.currentUUID->toString());
+        m_banners.post(ChatBanner { QUuid::createUuid(), duplicateSendMessage, true, std::chrono::seconds(5) });
+        co_return;
+    }
+
+    if (m_services.newMessageAsksAgain) {
+        m_services.newMessageAsksAgain();
+    }
+
+    // Whether the thread exists is the store's answer: the loaded list holds only a page of one
+    // brain's threads, and creating a stored thread again would replace it.
+    bool stored = false;
+    if (state.currentUUID) {
+        Result<std::optional<BrainMessages>> found = m_services.threads->store().threadById(*state.currentUUID);
+        stored = found.ok() && found->has_value();
+    }
+    if (!stored) {
+        const QUuid id = state.currentUUID.value_or(QUuid::createUuid());
+        // A failed save is logged by the operation; the send goes on under the new id.
+        (void)m_services.threads->ops().createThreads(
+            untitledThreadTitle, id, model, m_api ? m_api->systemMessage().content : QString());
+        state.currentUUID = id;
+    }
+    const QUuid threadId = *state.currentUUID;
+
+    // Fixed rules first, in order; only a message none of them settles goes to the classifier.
+    bool useAgenticMode = false;
+    bool needsClassification = false;
+    if (!names.isEmpty()) {
+        print(QStringLiteral("🤖 Workflow detected - bypassing agentic mode"));
+    } else if (!isGeneralChat(state.selectedBrain, state.selectedBrainId)
+        && m_brains.isInstructionOnly(state.selectedBrain)) {
+        print(QStringLiteral("📝 Instruction-only brain — disabling agentic mode (no files to search)"));
+    } else if (agenticChatMode) {
+        useAgenticMode = true;
+        print(QStringLiteral("🤖 User explicitly enabled agentic mode - respecting choice"));
+    } else if (ToolIntentMatcher::matchesExportForceIntent(text)) {
+        useAgenticMode = true;
+        print(QStringLiteral("📄 Export intent detected - forcing agentic mode for Export tool"));
+    } else if (ToolIntentMatcher::matchesSupportForceIntent(text)) {
+        useAgenticMode = true;
+        print(QStringLiteral("🛟 Support intent detected - auto-enabling agentic mode for SupportChat tool"));
+    } else {
+        needsClassification = true;
+    }
+    useAgenticMode = useAgenticMode && m_services.agent != nullptr;
+
+    const qsizetype countBefore = state.messages.size();
+    if (countBefore == 0) {
+        Q_EMIT chatInitiated(inputMessage);
+    }
+
+    MessageRow row = MessageRow::userTurn(text, names, m_services.clock->now());
+    row.responseText = QString();
+    row.isWorkFlow = !names.isEmpty();
+    row.isAgenticMode = useAgenticMode;
+    // The event counts questions; their text stays with the user.
+    trackLog(QStringLiteral("Chat.Question.Asked"), { { QStringLiteral("length"), UsageValue::lengthOf(text) } });
+
+    auto run = std::make_shared<AnswerRun>();
+    run->threadId = threadId;
+    run->brainKey = state.selectedBrain.isEmpty() ? defaultBrainName : state.selectedBrain;
+    run->brainChat = !isGeneralChat(state.selectedBrain, state.selectedBrainId);
+    run->brainId = state.selectedBrainId;
+    run->redactionKey = redactionScopeOf(run->brainKey, run->brainId);
+    run->model = model;
+    run->question = text;
+    run->names = names;
+    run->filesDropped = fileDroped;
+    run->fileFilter = fileFilterSelected;
+    run->tokenSize = state.tokenSize;
+    run->useAgenticMode = useAgenticMode;
+    run->loadMessage = loadMessage;
+    run->toSendText = text;
+    // Judged on the typed text alone: attachments never make a question about the app.
+    if (const QString grounded = m_classification.groundedQuestion(text); grounded != text && grounded.endsWith(text)) {
+        run->appNote = grounded.left(grounded.size() - text.size());
+    }
+
+    sendWillChange();
+    state.messages.removeIf([](const MessageRow& r) {
+        return r.sendText.isEmpty() && r.responseText.isEmpty() && !r.isInteractingWithChatGPT;
+    });
+    run->history = state.messages;
+    if (m_api) {
+        // The session's own conversation is this thread's: what it sends itself (the summary of
+        // older turns) is redacted in the thread's scope, so its placeholders name the thread's
+        // people.
+        m_api->setRedactionBrainId(run->redactionKey);
+        m_api->setRedactionContextId(threadId.toString(QUuid::WithoutBraces));
+        // Taken now, before any wait: the copy holds this thread's conversation.
+        run->provider = turnProvider(*run, useAgenticMode);
+        m_waits.watchProvider(run, run->provider);
+    }
+    run->row = row;
+    state.messages.append(row);
+    state.activeStreamingMessages.insert(threadId, row);
+    // Registered before the first wait, so a second send of this thread is refused from here on.
+    m_runs.begin(run);
+    // From here the turn waits for the service: its helpers' requests, then the answer.
+    m_waits.start(run);
+
+    if (names.isEmpty() && m_services.assistantActions) {
+        // The sorter and the suggested chips talk to the chat's own model on a fresh history,
+        // in this thread's redaction scope.
+        OneShotModelCall oneShot;
+        if (m_api) {
+            oneShot = [provider = helperProvider(run)](QString systemPrompt, QString message) {
+                return oneShotModelCall(provider, std::move(systemPrompt), std::move(message));
+            };
+        }
+        auto handling
+            = m_services.assistantActions->handle(AssistantTurn { .threadId = threadId.toString(QUuid::WithoutBraces),
+                .messageId = row.id,
+                .message = text,
+                .selectedBrain = state.selectedBrain,
+                .droppedFilePaths = fileDroped,
+                .currentTone = state.currentTone,
+                .oneShot = std::move(oneShot) });
+        std::optional<AssistantActionReply> reply = co_await std::move(handling);
+        if (!self) {
+            co_return;
+        }
+        m_waits.heardFrom(*run);
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return;
+        }
+        if (reply) {
+            completeAssistantReply(run, std::move(*reply));
+            co_return;
+        }
+    }
+
+    if (!m_api) {
+        failReply(run, AppError(QStringLiteral("chat"), 1, noChatModelError));
+        co_return;
+    }
+
+    if (needsClassification) {
+        auto classifying = classifyRun(run);
+        const bool goOn = co_await std::move(classifying);
+        if (!self || !goOn) {
+            co_return;
+        }
+    }
+    QString extraContent;
+    if (run->useAgenticMode) {
+        run->agentFileNames = ModelFileNames();
+        run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSelected, run->agentFileNames);
+        run->agentPrompt = m_classification.groundedQuestion(run->agentPrompt);
+    } else {
+        // The agent reads files and pages with its own tools; a direct answer gets them up front.
+        auto reading = readInputs(run);
+        std::optional<QString> read = co_await std::move(reading);
+        if (!self || !read) {
+            co_return;
+        }
+        extraContent = std::move(*read);
+        // The files' block opens on a line of its own: run into the question ("…in this letter?File:
+        // letter.docx") the model reads one garbled sentence. Pages bring their own blank line.
+        const bool opensWithFile = !extraContent.isEmpty() && !extraContent.startsWith(u'\n');
+        run->toSendText += (opensWithFile && !text.isEmpty() ? QStringLiteral("\n\n") : QString()) + extraContent;
+    }
+
+    // Only what the model would read as the message is measured: the typed text and what it
+    // points at, never the agent's file list or the app note.
+    if (m_api && m_classification.isMessageSizeExceeded(text + extraContent, m_api->getModelPreference())) {
+        print(QStringLiteral("Message size exceeded"));
+        m_banners.post(ChatBanner { QUuid::createUuid(), messageTooLargeBanner, true, std::chrono::seconds(5) });
+        if (!run->claimEnding()) {
+            co_return;
+        }
+        run->row.isInteractingWithChatGPT = false;
+        run->row.responseError = messageTooLargeError;
+        replaceVisibleRow(threadId, run->row);
+        releaseRun(*run);
+        Q_EMIT answerFinished(threadId, run->runId);
+        co_return;
+    }
+
+    if (countBefore == 0 && !m_reloadSessionContext) {
+        m_reloadSessionContext = true;
+    }
+    run->forceReload = m_reloadSessionContext;
+    if (run->history.size() + 1 >= 2) {
+        QList<MessageRow> rows = run->history;
+        rows.append(run->row);
+        detach(refreshConversationSummary(threadId, std::move(rows)), QStringLiteral("Conversation summary"));
+    }
+    run->lastUpdate = m_waits.now();
+    detach(runAnswer(run), QStringLiteral("Chat answer"));
+
+    if (run->brainChat) {
+        extractAndLoadReferences();
+    }
+}
+
+QCoro::Task<std::optional<QString>> ViewModel::readInputs(std::shared_ptr<AnswerRun> run)
+{
+    QPointer<ViewModel> self(this);
+    QString extraContent;
+    QStringList files = run->filesDropped;
+    if (files.isEmpty()) {
+        files = assistantInlineFiles;
+    } else {
+        assistantInlineFiles.clear();
+    }
+    if (!files.isEmpty()) {
+        run->localWork = true;
+        auto reading = m_inputs.textFromFiles(files, run->cancel);
+        extraContent = co_await std::move(reading);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        run->localWork = false;
+        m_waits.heardFrom(*run);
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return std::nullopt;
+        }
+    }
+    const QStringList urls = extractURLs(run->question);
+    if (!urls.isEmpty()) {
+        print(QStringLiteral("🌐 Non-agentic: Found %1 URL(s) in query, fetching content").arg(urls.size()));
+        run->localWork = true;
+        auto fetching = m_inputs.webContent(urls, run->cancel);
+        const QString pages = co_await std::move(fetching);
+        run->localWork = false;
+        m_waits.heardFrom(*run);
+        if (!self) {
+            co_return std::nullopt;
+        }
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return std::nullopt;
+        }
+        if (!pages.isEmpty()) {
+            extraContent += QStringLiteral("\n\nWeb page content:\n") + pages;
+        }
+    }
+    // Attached text takes at most half the model's window: the question, the history and the
+    // answer need the rest.
+    if (!extraContent.isEmpty() && run->provider) {
+        BudgetedText capped = capToTokenBudget(extraContent, run->provider->getMaxtokenFor(run->provider->model()) / 2);
+        if (capped.shortened) {
+            m_banners.post(ChatBanner { QUuid::createUuid(), attachmentsShortenedBanner, true });
+            extraContent = std::move(capped.text);
+        }
+    }
+    co_return extraContent;
+}
+
+void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, AssistantActionReply reply)
+{
+    if (!run->claimEnding()) {
+        return;
+    }
+    run->row.responseText = reply.text;
+    run->row.actionCard = reply.actionCard;
+    run->row.happyChips = reply.happyChips;
+    if (!reply.contexts.isEmpty()) {
+        run->row.setContexts(reply.contexts);
+    }
+    run->row.isAssistantReply = true;
+    run->row.programWords = reply.programWords;
+    run->row.isInteractingWithChatGPT = false;
+    if (!reply.inlineFilePaths.isEmpty()) {
+        assistantInlineFiles = reply.inlineFilePaths;
+    }
+    // A thread whose reply switched the model is stored with the new model, so it opens with it.
+    ModelPreference kept = run->model;
+    if (reply.switchedChatModel) {
+        kept = reply.switchedModel.value_or(run->model);
+        onTapModelSettings(kept);
+    }
+    if (reply.instructionsBrain) {
+        refreshBrainInstructions(*reply.instructionsBrain);
+    }
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateThread(run->row, run->threadId, kept, false);
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+    if (reply.laterChips) {
+        detach(attachLaterChips(run->row.id, std::move(reply.laterChips)), QStringLiteral("Assistant chips"));
+    }
+}
+
+void ViewModel::refreshBrainInstructions(const QString& brainName)
+{
+    // Another brain's instructions reach its chat when that brain is opened.
+    if (brainName.toLower() != session().selectedBrain.toLower()) {
+        return;
+    }
+    const QString message = m_brains.instructions(brainName).value_or(m_services.defaultSystemMessage);
+    print(QStringLiteral("SystemMessage getting updated, length"), message.size());
+    if (m_api) {
+        m_api->updateSystemMsg(message);
+    }
+    sendWillChange();
+    session().currentSystemMessage = message;
+    // The open thread keeps its system message on record; reopening it must not bring the old
+    // instructions back.
+    if (const std::optional<QUuid> thread = currentUUID()) {
+        m_services.threads->ops().updateSystemMsg(*thread, message);
+    }
+}
+
+QCoro::Task<void> ViewModel::attachLaterChips(
+    QUuid messageId, std::function<QCoro::Task<QList<HappyChip>>()> laterChips)
+{
+    QPointer<ViewModel> self(this);
+    auto suggesting = laterChips();
+    const QList<HappyChip> chips = co_await std::move(suggesting);
+    if (!self || chips.isEmpty()) {
+        co_return;
+    }
+    m_services.threads->ops().attachHappyChips(messageId, chips);
+}
+
+QCoro::Task<void> ViewModel::refreshConversationSummary(QUuid thread, QList<MessageRow> rows)
+{
+    QPointer<ViewModel> self(this);
+    std::shared_ptr<BaseAIProvider> api = m_api;
+    if (!api) {
+        co_return;
+    }
+    const int limit = session().chatHistoryLimit;
+    auto summarizing = api->checkHistoryContextWithSummarization(limit, true);
+    const std::optional<QString> summary = co_await std::move(summarizing);
+    if (!self || !summary) {
+        co_return;
+    }
+    const qsizetype count = rows.size();
+    const qsizetype keep = limit < 1 ? std::min<qsizetype>(count, 20) : std::min<qsizetype>(limit, count);
+    const qsizetype cut = count - keep;
+    std::optional<QUuid> lastSummarized;
+    if (cut > 0) {
+        lastSummarized = rows.at(cut - 1).id;
+    }
+    m_services.threads->ops().saveConversationSummary(thread, *summary, lastSummarized);
+}
+
+std::shared_ptr<BaseAIProvider> ViewModel::helperProvider(const std::shared_ptr<AnswerRun>& run)
+{
+    // The user's own model on a fresh history, in this thread's redaction scope: the question and
+    // the earlier turns go out redacted like any other prompt. Its waits are the turn's: a chat with
+    // nothing on it yet says why it is late, and its stop ends them.
+    std::shared_ptr<BaseAIProvider> helper = turnProvider(*run, true);
+    m_waits.watchProvider(run, helper);
+    return helper;
+}
+
+QCoro::Task<bool> ViewModel::classifyRun(std::shared_ptr<AnswerRun> run)
+{
+    QPointer<ViewModel> self(this);
+    const bool offline = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model);
+    auto classifying
+        = m_classification.classify(run->question, run->history, run->brainKey, helperProvider(run), offline);
+    const UnifiedClassificationResult verdict = co_await std::move(classifying);
+    if (!self) {
+        co_return false;
+    }
+    m_waits.heardFrom(*run);
+    if (run->cancel.isCancelled()) {
+        // Stopped while the classifier decided: the question stays, as a stopped turn.
+        stopReply(run);
+        co_return false;
+    }
+    if (!m_runs.isCurrent(*run)) {
+        co_return false;
+    }
+    print(QStringLiteral("🤖 Unified classifier: needsAgenticMode=%1, canAnswerDirectly=%2")
+              .arg(verdict.needsAgenticMode())
+              .arg(verdict.canAnswerDirectly()));
+    if (verdict.canAnswerDirectly()) {
+        answerFromContext(run, verdict.directAnswer().value_or(QString()));
+        co_return false;
+    }
+    const bool agentic = verdict.needsAgenticMode() && m_services.agent != nullptr;
+    if (agentic != run->useAgenticMode) {
+        run->useAgenticMode = agentic;
+        run->row.isAgenticMode = agentic;
+        // The agent starts from a fresh history; a direct answer continues the thread's.
+        run->provider = turnProvider(*run, agentic);
+        m_waits.watchProvider(run, run->provider);
+        replaceVisibleRow(run->threadId, run->row);
+    }
+    co_return true;
+}
+
+void ViewModel::answerFromContext(const std::shared_ptr<AnswerRun>& run, const QString& answer)
+{
+    if (!run->claimEnding()) {
+        return;
+    }
+    print(QStringLiteral("🔄 Follow-up answered from context"));
+    QString text = answer;
+    if (run->provider) {
+        text = run->provider->deAnonymizeIfNeeded(text, QStringLiteral("chat"));
+    }
+    run->row.responseText = text;
+    run->row.isInteractingWithChatGPT = false;
+    // The cards of the question being followed up appear again with its answer.
+    if (!run->history.isEmpty()) {
+        const MessageRow& previous = run->history.last();
+        if (!previous.displayableContexts().isEmpty()) {
+            run->row.contexts = previous.contexts;
+            run->row.contextsFormatted = previous.contextsFormatted;
+        }
+    }
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateThread(run->row, run->threadId, run->model, true);
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+}
+
+void ViewModel::showHeldText(const std::shared_ptr<AnswerRun>& run, std::chrono::milliseconds after)
+{
+    if (run->flushPending) {
+        return;
+    }
+    run->flushPending = true;
     std::weak_ptr<AnswerRun> weak = run;
-    watched->setRateLimitNotice([self, weak](const RateLimitWait& wait) {
-        std::shared_ptr<AnswerRun> waiting = weak.lock();
-        if (self && waiting && !waiting->ended) {
-            // A refusal with a time to come back is an answer: the silence starts afresh after it.
-            self->heardFrom(*waiting);
-            waiting->lastPiece += wait.delay;
-            self->showProviderWait(*waiting, wait);
+    QTimer::singleShot(std::max(after, std::chrono::milliseconds(1)), this, [this, weak] {
+        std::shared_ptr<AnswerRun> held = weak.lock();
+        if (!held) {
+            return;
         }
-    });
-    // A helper's send that heard nothing for a whole time-out ends the turn: its next request would
-    // wait as long again on a service that is silent.
-    watched->setSilenceNotice([self, weak] {
-        std::shared_ptr<AnswerRun> waiting = weak.lock();
-        if (self && waiting && !waiting->ended && !waiting->answerBegun) {
-            self->endUnanswered(waiting);
+        held->flushPending = false;
+        if (held->ended || !m_runs.isCurrent(*held)) {
+            return;
         }
+        const std::optional<QString> text = arrivingReply(*held);
+        if (!text || *text == held->row.responseText) {
+            return;
+        }
+        held->row.responseText = *text;
+        publishStreamingRow(*held);
+        held->lastUpdate = m_waits.now();
     });
-    // A stop pressed while the service makes the answer wait (or says nothing at all) ends the
-    // wait, not only the stream that comes after it.
-    std::weak_ptr<BaseAIProvider> provider = watched;
+}
+
+QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStream source)
+{
+    QPointer<ViewModel> self(this);
+    // A stop ends the provider's own reading at once and the wrapper ends the stream normally.
+    std::weak_ptr<BaseAIProvider> provider = run->provider;
     run->cancel.onCancel(this, [provider] {
         if (std::shared_ptr<BaseAIProvider> p = provider.lock()) {
             p->stopStream();
         }
     });
+    TextStream stream = untilCancelled(std::move(source), run->cancel);
+    m_runs.collapseProgress(run->threadId);
+    // The answer's stream is open: the service answered, and the route's own work is over.
+    run->localWork = false;
+    m_waits.heardFrom(*run);
+    const std::chrono::milliseconds interval
+        = modelPreference::isOfflineAI(run->model) || modelPreference::isCorvaneOffline(run->model)
+        ? std::chrono::milliseconds(300)
+        : std::chrono::milliseconds(150);
+    auto it = co_await stream.begin();
+    while (it != stream.end()) {
+        if (!self) {
+            co_return;
+        }
+        m_waits.heardFrom(*run);
+        run->answerBegun = true;
+        // Only the program's own writers (the agent's status updates) put progress blocks into a
+        // reply; streamed text that looks like one is made inert.
+        run->replyText += run->markerGuard.feed(*it);
+        const auto now = m_waits.now();
+        if (now - run->lastUpdate >= interval) {
+            if (const std::optional<QString> text = arrivingReply(*run)) {
+                run->row.responseText = *text;
+                publishStreamingRow(*run);
+            }
+            run->lastUpdate = now;
+        } else {
+            // A model may pause after a few words (thinking, a tool): what arrived shows when the
+            // interval is over, not only with the next piece.
+            showHeldText(run, std::chrono::ceil<std::chrono::milliseconds>(interval - (now - run->lastUpdate)));
+        }
+        co_await ++it;
+    }
+    run->replyText += run->markerGuard.finish();
 }
 
-void ViewModel::clearWaitBanner(const AnswerRun& run)
+QCoro::Task<void> ViewModel::runAnswer(std::shared_ptr<AnswerRun> run)
 {
-    const auto shown = m_waitBanners.constFind(run.runId);
-    if (shown == m_waitBanners.cend()) {
+    QPointer<ViewModel> self(this);
+    const auto start = m_waits.now();
+    std::optional<AppError> failure;
+    try {
+        auto routing = m_route.choose(run);
+        TextStream stream = co_await std::move(routing);
+        if (!self) {
+            co_return;
+        }
+        auto reading = readStream(run, std::move(stream));
+        co_await std::move(reading);
+    } catch (const AppException& e) {
+        failure = e.error();
+    } catch (const std::exception& e) {
+        failure = AppError(QStringLiteral("chat"), 1, QString::fromUtf8(e.what()));
+    }
+    if (!self) {
+        co_return;
+    }
+    if (run->silenceTimer) {
+        run->silenceTimer->stop();
+    }
+    if (run->cancel.isCancelled() && !run->silenceExceeded) {
+        // A stop may surface as an aborted request; either way the user stopped it.
+        stopReply(run);
+        co_return;
+    }
+    if (!failure && run->silenceExceeded) {
+        failure = silenceError();
+    }
+    UsageProperties properties {
+        { QStringLiteral("provider"), UsageValue(run->model.provider) },
+        { QStringLiteral("model"), UsageValue(run->model.model) },
+        { QStringLiteral("agenticMode"), UsageValue(run->useAgenticMode) },
+        { QStringLiteral("responseDuration"),
+            UsageValue(std::chrono::duration<double>(m_waits.now() - start).count()) },
+        { QStringLiteral("isStreaming"), UsageValue(true) },
+        { QStringLiteral("isBrainChat"), UsageValue(run->brainChat) },
+    };
+    if (failure) {
+        properties.insert(QStringLiteral("error"), UsageValue(QString::number(failure->code())));
+        trackLog(QStringLiteral("Chat.Response.Error"), properties);
+        failReply(run, *failure);
+        co_return;
+    }
+    trackLog(QStringLiteral("Chat.Response.Completed"), properties);
+    completeReply(run);
+}
+
+bool ViewModel::replaceVisibleRow(const QUuid& thread, const MessageRow& row)
+{
+    if (!isOnScreen(thread)) {
+        return false;
+    }
+    QList<MessageRow>& rows = session().messages;
+    for (int i = int(rows.size()) - 1; i >= 0; --i) {
+        if (rows.at(i).id == row.id) {
+            changeRow(i, [&] { rows[i] = row; });
+            return true;
+        }
+    }
+    return false;
+}
+
+void ViewModel::publishStreamingRow(AnswerRun& run)
+{
+    if (m_runs.isCurrent(run)) {
+        session().activeStreamingMessages.insert(run.threadId, run.row);
+    }
+    replaceVisibleRow(run.threadId, run.row);
+}
+
+void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
+{
+    if (!run->claimEnding()) {
         return;
     }
-    sendWillChange();
-    const QUuid id = *shown;
-    m_banners.removeIf([&id](const ChatBanner& banner) { return banner.id == id; });
-    m_waitBanners.remove(run.runId);
+    QString finalText = trimmedReply(run->replyText);
+    if (run->provider) {
+        finalText = run->provider->deAnonymizeIfNeeded(finalText, QStringLiteral("chat"));
+    }
+    run->row.responseText = finalText;
+    run->row.sendText = run->contextBlock.isEmpty() ? run->question : run->contextBlock + questionJoint + run->question;
+    run->row.isInteractingWithChatGPT = false;
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateThread(run->row, run->threadId, run->model, run->loadMessage);
+    if (isOnScreen(run->threadId) && m_api) {
+        m_api->updateHistory(providerRows(messages()));
+    }
+    m_reloadSessionContext = false;
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+    if (run->brainChat) {
+        Q_EMIT brainReplyCompleted(
+            run->model, run->brainId ? run->brainId->toString(QUuid::WithoutBraces).toUpper() : run->brainKey);
+    }
 }
 
-void ViewModel::showProviderWait(const AnswerRun& run, const RateLimitWait& wait)
+std::optional<QString> ViewModel::arrivingReply(const AnswerRun& run) const
 {
+    QString text = trimmedReply(run.replyText);
+    if (!run.provider) {
+        return text;
+    }
+    // The stream's pieces may cut a placeholder ("PERS", then "ON_2"), and a whole one may still
+    // grow ("PERSON_1", then "2"): shown too early, it would be a placeholder or the wrong name.
+    static const QRegularExpression unfinished(QStringLiteral("(?<![\\p{L}\\p{N}_])[A-Z][A-Z_]*[0-9]*$"));
+    const QRegularExpressionMatch cut = unfinished.match(text);
+    if (cut.hasMatch()) {
+        text = trimmedReply(text.left(cut.capturedStart()));
+    }
+    try {
+        return run.provider->deAnonymizeIfNeeded(text, QStringLiteral("chat"));
+    } catch (const AppException&) {
+        return std::nullopt;
+    }
+}
+
+QString ViewModel::partialReply(AnswerRun& run) const
+{
+    QString partial = trimmedReply(run.replyText + run.markerGuard.finish());
+    if (run.provider && !partial.isEmpty()) {
+        partial = run.provider->deAnonymizeIfNeeded(partial, QStringLiteral("chat"));
+    }
+    return partial;
+}
+
+void ViewModel::stopReply(const std::shared_ptr<AnswerRun>& run)
+{
+    if (!run->claimEnding()) {
+        return;
+    }
+    print(QStringLiteral("🛑 Answer stopped"));
+    run->row.responseText = partialReply(*run);
+    run->row.wasStopped = true;
+    saveUnfinishedTurn(run);
+}
+
+void ViewModel::saveUnfinishedTurn(const std::shared_ptr<AnswerRun>& run)
+{
+    run->row.isInteractingWithChatGPT = false;
+    run->row.sendText = run->question;
+    replaceVisibleRow(run->threadId, run->row);
+    m_services.threads->ops().updateThread(run->row, run->threadId, run->model, false);
+    releaseRun(*run);
+    Q_EMIT answerFinished(run->threadId, run->runId);
+}
+
+void ViewModel::failReply(const std::shared_ptr<AnswerRun>& run, const AppError& error)
+{
+    if (!run->claimEnding()) {
+        return;
+    }
+    print(QStringLiteral("Stream exception caught"), error.describe());
+    // What arrived before the failure stays the answer; the error is shown beside it and is never
+    // taken for the assistant's words.
+    const QString partial = partialReply(*run);
+    run->row.responseText = partial;
+    // A failure of the service's says which server it was: the user may have several, and the
+    // words alone do not tell.
+    run->row.responseError = run->provider ? run->provider->withServerNamed(error).message() : error.message();
+    // An error that points at the user's provider account is explained, with a way to switch. The
+    // research panel's own progress blocks are no answer: a run that failed while researching has
+    // received no words either.
+    if (removeAllThinkingBlocks(partial).trimmed().isEmpty() && m_services.assistantActions) {
+        if (std::optional<AssistantActionReply> assist
+            = m_services.assistantActions->providerErrorReply(error.message(), run->model.provider)) {
+            run->row.responseText = assist->text;
+            run->row.responseError.reset();
+            run->row.actionCard = assist->actionCard;
+        }
+    }
+    saveUnfinishedTurn(run);
+}
+
+void ViewModel::releaseRun(const AnswerRun& run)
+{
+    m_waits.release(run);
+    ChatSessionState& state = session();
+    // A late ending of a stopped run must not unregister the run that replaced it.
+    if (auto it = state.activeStreamingMessages.find(run.threadId);
+        it != state.activeStreamingMessages.end() && it->id == run.row.id) {
+        state.activeStreamingMessages.erase(it);
+    }
+    m_runs.release(run);
+}
+
+void ViewModel::stopThread(const QUuid& thread)
+{
+    std::shared_ptr<AnswerRun> run = m_runs.runFor(thread);
+    if (!run) {
+        session().activeStreamingMessages.remove(thread);
+        return;
+    }
+    run->cancel.cancel();
+    // The turn ends here, whatever step the run is in (retrieval, the classifier, reading files):
+    // the thread is free at once and the question is kept as a stopped turn. The run's own ending
+    // comes later and finds the turn already ended.
+    stopReply(run);
+}
+
+void ViewModel::stopAllAnswers()
+{
+    // A stopped run leaves the list as it ends.
+    const QList<QUuid> threads = m_runs.threads();
+    for (const QUuid& thread : threads) {
+        stopThread(thread);
+    }
+}
+
+void ViewModel::stopCurrentOperation()
+{
+    if (const std::optional<QUuid> thread = currentUUID()) {
+        stopThread(*thread);
+    }
+}
+
+QCoro::Task<void> ViewModel::retry(MessageRow message, bool agenticChatMode)
+{
+    QPointer<ViewModel> self(this);
+    const std::optional<QUuid> thread = currentUUID();
+    if (!thread || isThreadStreaming(thread)) {
+        co_return;
+    }
+    removeLastMessage(message);
+    // The old turn goes from the store too, or a reload would show both.
+    ChatThreadStore& store = m_services.threads->store();
+    if (Result<std::optional<MessageRowCD>> stored = store.messageById(message.id);
+        stored.ok() && stored->has_value()) {
+        store.context().remove(**stored);
+        m_services.threads->ops().save();
+    }
+    if (m_api) {
+        m_api->updateHistory(providerRows(messages()));
+    }
+    auto sending = send(
+        ChatTurnRequest { .text = message.typedQuestion(), .names = message.taggedName, .agentic = agenticChatMode });
+    co_await std::move(sending);
+}
+
+void ViewModel::removeLastMessage(const MessageRow& message)
+{
+    QList<MessageRow>& rows = session().messages;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows.at(i).id == message.id) {
+            sendWillChange();
+            rows.removeAt(i);
+            return;
+        }
+    }
+}
+
+void ViewModel::speakLastResponse()
+{
+    if (!m_services.synthesizer || messages().isEmpty()) {
+        return;
+    }
+    const QString text = messages().last().responseText;
+    if (text.isEmpty()) {
+        return;
+    }
+    stopSpeaking();
+    SpeechUtterance utterance;
+    utterance.text = text;
+    utterance.language = QStringLiteral("en-US");
+    utterance.rate = 0.5;
+    utterance.pitchMultiplier = 0.8;
+    utterance.postUtteranceDelay = std::chrono::milliseconds(200);
+    m_services.synthesizer->speak(utterance);
+}
+
+void ViewModel::stopSpeaking()
+{
+    if (m_services.synthesizer) {
+        m_services.synthesizer->stopSpeaking();
+    }
+}
+
+void ViewModel::clearMessages()
+{
+    stopSpeaking();
+    if (m_api) {
+        m_api->deleteHistoryList();
+    }
     sendWillChange();
-    const QString text = QStringLiteral("The AI service asked to wait. ") + wait.describe() + u'…';
-    clearWaitBanner(run);
-    // It goes when the wait is over; the answer (or its error) then speaks for itself.
-    ChatBanner banner { QUuid::createUuid(), text, false, std::max(wait.delay, std::chrono::milliseconds(1)) };
-    m_waitBanners.insert(run.runId, banner.id);
-    m_banners.append(banner);
+    session().messages.clear();
+}
+
+void ViewModel::extractAndLoadReferences()
+{
+    QList<MessageRow>& rows = session().messages;
+    for (int i = int(rows.size()) - 1; i >= 0; --i) {
+        const MessageRow& row = rows.at(i);
+        const QString block = row.cachedContext().value_or(row.sendText);
+        if (!block.contains(contextBlockEnd)) {
+            continue;
+        }
+        const QStringList passages = passagesOf(block);
+        if (passages.isEmpty() || passages == row.displayableContexts()) {
+            return;
+        }
+        changeRow(i, [&] {
+            MessageRow& target = rows[i];
+            const std::optional<QString> cached = target.cachedContext();
+            target.setContexts(passages);
+            target.setCachedContext(cached);
+        });
+        return;
+    }
 }
 
 } // namespace corvane::chat

@@ -2,13 +2,19 @@
 
 #include "ai/tools/QueryClassifiers.h"
 #include "brain/settings/OfflineModelReadiness.h"
+#include "chat/AnswerRun.h"
+#include "chat/AnswerRuns.h"
 #include "chat/BrainContext.h"
+#include "chat/ChatBannerBoard.h"
 #include "chat/ChatBrains.h"
 #include "chat/ChatClassification.h"
 #include "chat/ChatInputs.h"
 #include "chat/ChatRoutes.h"
 #include "chat/ChatThreads.h"
+#include "chat/ContextBlocks.h"
 #include "chat/MessageRow.h"
+#include "chat/TurnRoute.h"
+#include "chat/TurnWaits.h"
 #include "foundation/CancelToken.h"
 #include "foundation/ModelFileNames.h"
 #include "foundation/Observable.h"
@@ -35,16 +41,6 @@ class SpeechSynthesizer;
 
 namespace corvane::chat {
 
-/// A short message over the chat (the duplicate-send warning).
-struct ChatBanner
-{
-    QUuid id = QUuid::createUuid();
-    QString message;
-    bool isWarning = true;
-    /// Zero: it stays until the session takes it down.
-    std::chrono::milliseconds autoDismissAfter { 5000 };
-};
-
 /// The banner of a send refused because the thread is still answering.
 inline const QString duplicateSendMessage = QStringLiteral(
     "A query is already processing in this chat. Please wait for it to complete before sending a new message.");
@@ -59,9 +55,6 @@ inline const QString genericSystemMessageDisplay = QStringLiteral("You are a hel
 
 /// The web addresses written in a message, in order, without repeats.
 QStringList extractURLs(const QString& text);
-
-/// The system message a brain answer uses when the retrieval judged the question interpretive.
-extern const QString synthesisSystemMessage;
 
 /// What the chat session is built from besides its brains, classifiers and inputs. Only `threads`
 /// and a provider are required; a route whose service is missing is never taken.
@@ -124,74 +117,13 @@ struct ChatTurnRequest
     QStringList fileFilter;
 };
 
-/// One answer in progress: everything it needs is captured when the message is sent, so it
-/// finishes against its own thread, brain, model and history whatever the screen shows by then.
-struct AnswerRun
-{
-    QUuid runId = QUuid::createUuid();
-    QUuid threadId;
-    /// The selected brain, "default" when none.
-    QString brainKey;
-    /// Whether the answer is a brain's: told by the brain's id, so a brain called "default" is one.
-    bool brainChat = false;
-    /// The brain's id when the chat knows it, so the agent and the redaction policy never take a
-    /// brain's name for the chat without one.
-    std::optional<QUuid> brainId;
-    /// The redaction scope: the brain's id when known, its name otherwise.
-    QString redactionKey;
-    ModelPreference model;
-    /// The user's text as typed.
-    QString question;
-    QStringList names;
-    QStringList filesDropped;
-    QStringList fileFilter;
-    /// The context size the thread asks for (its "Context Tokens"); 0 leaves it to the brain and the model.
-    int tokenSize = 0;
-    bool useAgenticMode = false;
-    bool loadMessage = false;
-    /// The first message of the session: retrieval always runs.
-    bool forceReload = false;
-    /// The thread's turns before this one.
-    QList<MessageRow> history;
-    /// The chat provider's copy for this turn, with the thread's redaction scope.
-    std::shared_ptr<BaseAIProvider> provider;
-
-    MessageRow row;
-    QString replyText;
-    QString contextBlock;
-    QString toSendText;
-    /// The app's description put in front of a question about the app itself; empty otherwise.
-    QString appNote;
-    /// Agent mode: the agent's input, the typed text with the dropped files and focused brain files.
-    QString agentPrompt;
-    /// Agent mode: the names the prompt gave the dropped and focused files, which the agent's
-    /// tools turn back into the files.
-    ModelFileNames agentFileNames;
-    ThinkingMarkerGuard markerGuard;
-    CancelToken cancel;
-    std::chrono::steady_clock::time_point lastUpdate;
-    /// When the service last said anything to this turn (a helper's answer, a wait it asked for,
-    /// a piece of the answer), or a step of the program's own ended.
-    std::chrono::steady_clock::time_point lastPiece;
-    bool silenceExceeded = false;
-    /// The answer's first piece has arrived: silence is measured against the stream's limit now.
-    bool answerBegun = false;
-    /// The program reads files or searches a brain: its own work, which no service is waited for.
-    bool localWork = false;
-    /// Text held back by the update interval waits for a timer that shows it.
-    bool flushPending = false;
-    /// The turn was ended and saved; later endings of the run change nothing.
-    bool ended = false;
-    std::shared_ptr<QTimer> silenceTimer;
-};
-
 /// The chat session of a chat window: its threads and turns, the send pipeline and the answers
 /// streaming into them. One answer per thread at a time; answers of different threads run side by
 /// side, each saved into its own thread.
 ///
 /// Rows of the open thread are in `messages()`; a streaming reply rewrites its row in place and
 /// `rowChanged` names it. GUI thread only.
-class ViewModel : public ObservableList
+class ViewModel : public ObservableList, private TurnRouteHost
 {
     Q_OBJECT
 public:
@@ -204,7 +136,7 @@ public:
     ChatSessionState& session();
     const QList<MessageRow>& messages() const;
     std::optional<QUuid> currentUUID() const;
-    const QList<ChatBanner>& errorListView() const { return m_banners; }
+    const QList<ChatBanner>& errorListView() const { return m_banners.banners(); }
     void dismissBanner(const QUuid& id);
     /// The composer's text; not published.
     QString inputMessage;
@@ -351,36 +283,13 @@ private:
     void answerFromContext(const std::shared_ptr<AnswerRun>& run, const QString& answer);
     /// The copy of the session's provider that the classifier talks on (fresh history), its waits
     /// told and the turn's stop reaching it as for the answer's own.
-    std::shared_ptr<BaseAIProvider> createCheapClassificationProvider(const std::shared_ptr<AnswerRun>& run);
-    QCoro::Task<TextStream> chooseRoute(std::shared_ptr<AnswerRun> run);
-    QCoro::Task<bool> determineIfNewSearchNeeded(std::shared_ptr<AnswerRun> run);
+    std::shared_ptr<BaseAIProvider> helperProvider(const std::shared_ptr<AnswerRun>& run) override;
     QCoro::Task<void> readStream(std::shared_ptr<AnswerRun> run, TextStream stream);
-    /// Watches the turn from its sending on: says that it waits for the service, and ends it when
-    /// the service stays silent past the limit (before the answer begins, or in the middle).
-    void startSilenceWatch(const std::shared_ptr<AnswerRun>& run);
-    /// Ends a turn the service left unanswered for as long as a send waits, saying so.
-    void endUnanswered(const std::shared_ptr<AnswerRun>& run);
-    /// The service (or the program's own step) just answered the turn: the wait starts afresh.
-    void heardFrom(AnswerRun& run);
-    /// Takes down the banner of the wait the turn is in, if one shows.
-    void clearWaitBanner(const AnswerRun& run);
-    /// Takes down the banner that says the turn waits for the service, not one of a wait the
-    /// service asked for, which goes when that wait is over.
-    void clearWaitingBanner(const AnswerRun& run);
-    /// The service's host, as the turn's words name it; "the AI service" when it has none.
-    static QString serviceOf(const AnswerRun& run);
     /// Shows the run's text held back by the update interval once `after` has passed, unless a
     /// later piece, the run's end or a newer run of its thread came first.
     void showHeldText(const std::shared_ptr<AnswerRun>& run, std::chrono::milliseconds after);
-    std::shared_ptr<BaseAIProvider> turnProvider(const AnswerRun& run, bool freshHistory) const;
-    /// The turn's provider (or a helper's copy of it) tells its waits as banners, and the turn's
-    /// stop reaches it at once.
-    void watchProviderWaits(const std::shared_ptr<AnswerRun>& run, const std::shared_ptr<BaseAIProvider>& provider);
-    void showProviderWait(const AnswerRun& run, const RateLimitWait& wait);
-    void attachRedactionBadge(AnswerRun& run, const std::optional<RedactionSummary>& candidate);
-    void publishStreamingRow(AnswerRun& run);
-    /// The retrieval is over as the answer starts: the run's own thread's panel folds away.
-    void collapseRAGProgress(const QUuid& thread);
+    std::shared_ptr<BaseAIProvider> turnProvider(const AnswerRun& run, bool freshHistory) const override;
+    void publishStreamingRow(AnswerRun& run) override;
     void completeReply(const std::shared_ptr<AnswerRun>& run);
     void failReply(const std::shared_ptr<AnswerRun>& run, const AppError& error);
     /// Ends a run the user stopped: the turn keeps what arrived (maybe nothing), is stored as
@@ -395,15 +304,11 @@ private:
     /// very end, which may be a placeholder the next piece completes, held back. Nothing when the
     /// names cannot be put back (the program is quitting): the row keeps what it shows.
     std::optional<QString> arrivingReply(const AnswerRun& run) const;
-    /// True the first time a run's turn is ended (completed, failed or stopped); the turn is
-    /// written once, by whichever ending comes first.
-    static bool claimEnding(AnswerRun& run);
     /// Removes the run's registrations, but only while they are still this run's.
     void releaseRun(const AnswerRun& run);
     /// Replaces the row with this id on screen, if the thread is on screen and the row is there.
     bool replaceVisibleRow(const QUuid& thread, const MessageRow& row);
     bool isOnScreen(const QUuid& thread) const;
-    std::chrono::steady_clock::time_point monotonicNow() const;
 
     ViewModelServices m_services;
     ChatBrains& m_brains;
@@ -416,14 +321,10 @@ private:
     bool m_modelExplicitlySetByUser = false;
     bool m_modelCheckQueued = false;
     std::optional<ModelPreference> m_announcedModel;
-    QList<ChatBanner> m_banners;
-    /// The banner of each on-device model being fetched or started for the chat, by model name.
-    QHash<QString, QUuid> m_preparationBanners;
-    /// The banner of the wait each answer is in, by run.
-    QHash<QUuid, QUuid> m_waitBanners;
-    /// The answer running for each thread.
-    QHash<QUuid, std::shared_ptr<AnswerRun>> m_runs;
-    QHash<QUuid, std::shared_ptr<RAGProgressState>> m_ragProgressStates;
+    ChatBannerBoard m_banners;
+    AnswerRuns m_runs;
+    TurnWaits m_waits;
+    TurnRoute m_route;
 };
 
 } // namespace corvane::chat

@@ -5,8 +5,11 @@
 
 namespace corvane::chat {
 
-// The view model's helpers that both a turn's sending and its reply's replay use.
-namespace view_model_detail {
+/// The system message a brain answer uses when the retrieval judged the question interpretive.
+extern const QString synthesisSystemMessage;
+
+/// The words a context block opens with; it ends with `contextBlockEnd`.
+extern const QString contextBlockPrefix;
 
 /// The text a question is sent as after the passages found for it. The headers and the words that join
 /// the two are the program's: unmarked, the detector would read "Now, Can Bill" as one name, where every
@@ -15,7 +18,5 @@ QString contextThenQuestion(const QString& contextBlock, const QString& asked);
 
 /// The passages of a context block: the text after each "Context n:" heading.
 QStringList passagesOf(const QString& contextBlock);
-
-} // namespace view_model_detail
 
 } // namespace corvane::chat
