@@ -3,9 +3,17 @@
 #include "engagement/EngagementNotifications.h"
 #include "engagement/StoreBrainEngagementLookup.h"
 #include "engagement/Survey.h"
-#include "ui/shell/AppDelegateDetail.h"
+#include "ui/shell/AppLifecycle.h"
+#include "ui/shell/BrainWiring.h"
+#include "ui/shell/ChatWiring.h"
+#include "ui/shell/CompositionSteps.h"
+#include "ui/shell/DemoSupportBrainJob.h"
 #include "ui/shell/ExportWiring.h"
+#include "ui/shell/HotKeyWiring.h"
+#include "ui/shell/PreferenceCommands.h"
 #include "ui/shell/SupportWiring.h"
+#include "ui/shell/WorkflowWiring.h"
+#include "ui/shell/WritingCommands.h"
 
 #include "assistant/ChoiceAskFeed.h"
 
@@ -145,52 +153,11 @@
 
 namespace corvane {
 
-namespace app_delegate_detail {
-
-QCoro::Task<void> nothingToDo()
-{
-    co_return;
-}
-
-// The user's unticked models, read from the main store at each call; nothing is hidden once the
-// store has gone with the program.
-std::function<std::optional<QStringList>(const QString&)> unselectedModelsIn(
-    const std::shared_ptr<VisibleModelStore>& models)
-{
-    std::weak_ptr<VisibleModelStore> visible = models;
-    return [visible](const QString& provider) {
-        const std::shared_ptr<VisibleModelStore> store = visible.lock();
-        return store ? store->unselectedModels(provider) : std::nullopt;
-    };
-}
-
-std::function<QStringList(const QString&)> savedModelsIn(const std::shared_ptr<VisibleModelStore>& models)
-{
-    std::weak_ptr<VisibleModelStore> visible = models;
-    return [visible](const QString& provider) {
-        const std::shared_ptr<VisibleModelStore> store = visible.lock();
-        return store ? store->fetchSelectedModels(provider) : QStringList();
-    };
-}
-
-// What every model picker of the program lists: the services' adapters as they are now, so a key
-// saved a moment ago shows its models at once, and for a provider whose adapter lists nothing (its
-// server down at launch) the models its sheet saved.
-std::function<ModelListSources()> pickerModelSources(
-    std::shared_ptr<SharedProviders> shared, const std::shared_ptr<VisibleModelStore>& models)
-{
-    return [shared = std::move(shared), unselected = unselectedModelsIn(models), saved = savedModelsIn(models)] {
-        ModelListSources sources = shared ? shared->modelListSources(unselected) : ModelListSources();
-        sources.savedModels = saved;
-        return sources;
-    };
-}
-} // namespace app_delegate_detail
-
-// The whole program is put together by this constructor, in the order it reads; each step's own
-// work lives with its concern in this folder, as in Lifecycle.cpp (the launch, the jobs after it and
-// quitting), Brains.cpp, Writing.cpp (writing actions, their menus and hot keys), Workflows.cpp,
-// ComposerServices.cpp and PreferenceActions.cpp (what the settings windows ask of the program).
+// The whole program is put together by this constructor, in the order it reads; each part keeps
+// its own state in its own type: the launch and quitting (AppLifecycle), the brains (BrainWiring),
+// the writing actions and their menus (WritingCommands), the shortcuts (HotKeyWiring), the
+// workflows (WorkflowWiring), the chat (ChatWiring) and what the settings windows ask of the
+// program (PreferenceCommands).
 AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     : QObject(parent)
     , m_environment(std::move(environment))
@@ -201,57 +168,107 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         throw AppException(AppError(QStringLiteral("Launch"), 1,
             QStringLiteral("The program was composed without: %1.").arg(missing.join(QStringLiteral(", ")))));
     }
+    // The parts hold nothing yet: each is filled in its place in the order below.
+    m_chat = std::make_unique<ChatWiring>(*this);
+    m_brainWiring = std::make_unique<BrainWiring>(*this);
+    m_writing = std::make_unique<WritingCommands>(*this);
+    m_workflowWiring = std::make_unique<WorkflowWiring>(*this);
+    m_preferences = std::make_unique<PreferenceCommands>(*this);
+    m_hotKeyWiring = std::make_unique<HotKeyWiring>(*this);
+    m_demoSupportBrain = std::make_unique<DemoSupportBrainJob>(*this);
+    m_lifecycle = std::make_unique<AppLifecycle>(*this);
     // Every service below has been checked just now: each step is handed the ones it uses.
     const AppEnvironment& e = m_environment;
     // Decided before any store or brain folder is resolved, since it says where brain data lives.
     checkIcloudSaveoption();
-    makeVisibleModels(*e.stores);
+    m_visibleModels = std::make_shared<VisibleModelStore>(*e.stores);
     makeInterfaceState({ e.platform.secrets, e.defaults, e.synced }, e.platform.hotKeys);
     makeSupport(e.defaults, e.synced, e.platform.clock, e.http, e.redactor);
     openStores(*e.stores);
     // Workflows, snippets and the brain controller live in the main store: over a store that did
     // not open they are not read or written, and stay absent until the next launch.
     if (ObjectStore& main = e.stores->main(); main.isLoaded()) {
-        makeWorkflows(main, *e.platform.secrets);
-        makeBrains(brainControllerServices(*e.stores, *e.brainPaths, e.indexing, e.piiRedactor, e.redactionStats,
-                       e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.platform.fileChooser,
-                       *e.platform.secrets),
-            main, e.indexing, e.integrationSources, *e.offline,
-            makeQuestionGenerator(e.defaults, e.synced, *e.brainPaths, e.platform.analytics, e.providerFactory));
-        makeDynamicMenus(main, *e.defaults, e.aiEntries, e.writingHost);
+        m_workflowWiring->makeWorkflows(main, *e.platform.secrets);
+        m_brainWiring->makeBrains(m_brainWiring->brainControllerServices(), main, e.indexing, e.integrationSources,
+            *e.offline,
+            m_brainWiring->makeQuestionGenerator(
+                e.defaults, e.synced, *e.brainPaths, e.platform.analytics, e.providerFactory));
+        m_writing->makeDynamicMenus(main, *e.defaults, e.aiEntries, e.writingHost);
     }
     makeExports(e.aiEntries, e.brainPaths, e.languageId, e.platform.clipboard, e.platform.alerts);
-    makeWriting(e.aiEntries, e.brainPaths, e.platform.clock);
+    m_writing->makeWriting(e.aiEntries, e.brainPaths, e.platform.clock);
     // The chat: its threads, its session and the composer's shared state, over the open stores.
-    m_brainFileErrors = makeBrainFileErrorReporting(*e.stores, e.defaults, e.brainPaths);
-    // One developer trace for the whole chat: the route notes why the sorter let a message
-    // through, and the line is written when the thread store saves that message's row.
-    m_traceLog = std::make_shared<assistant::AssistantTraceLog>(assistant::AssistantTraceLog::defaultFilePath(),
-        [defaults = e.defaults] { return defaults->boolValue(QStringLiteral("AssistantTraceLogEnabled")); });
-    m_chatThreads = makeChatThreads(*e.stores, e.providerFactory, e.defaults);
-    // The pickers offer what the stored threads carry from the first chat screen on.
-    adoptThreadSystemMessages(e.systemMessages, *e.stores);
-    std::shared_ptr<AgentChatRoute> agent = makeAgentRoute(e.stores->main(), *e.brainPaths, e.defaults, e.synced,
-        e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.platform.secrets, e.providerFactory, e.offline);
-    m_chatSession = makeChatSession(*m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.platform.clock,
-        e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, *e.brainPaths,
-        e.notifications, e.offline, e.platform.alerts, e.parsers, e.platform.fileChooser, e.redactor.get());
-    makeComposerState(*m_chatSession);
+    m_chat->make();
     makeOfflineOffers(e.offline, e.platform.alerts);
     makeDataSensitivity(*e.defaults, *e.synced, e.redactionBrains);
     makeUpdateChecks(e.http, e.defaults, e.platform.clock);
     observeIndexingRuns(*e.notifications);
 }
 
+void AppDelegate::applicationDidFinishLaunching()
+{
+    m_lifecycle->applicationDidFinishLaunching();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    m_lifecycle->applicationWillTerminate();
+}
+
+bool AppDelegate::hasFinishedLaunching() const
+{
+    return m_lifecycle->hasFinishedLaunching();
+}
+
+QCoro::Task<bool> AppDelegate::applicationShouldTerminate(QuitRoad road)
+{
+    return m_lifecycle->applicationShouldTerminate(road);
+}
+
+BrainNotes& AppDelegate::brainNotes()
+{
+    return m_writing->brainNotes();
+}
+
+chat::ChatThreads& AppDelegate::chatThreads()
+{
+    return m_chat->chatThreads();
+}
+
+chat::ViewModel& AppDelegate::chatSession()
+{
+    return m_chat->chatSession();
+}
+
+BrainViewModel* AppDelegate::brains() const
+{
+    return m_brainWiring->brains();
+}
+
+DynamicMenus* AppDelegate::dynamicMenus() const
+{
+    return m_writing->dynamicMenus();
+}
+
+WorkflowViewModel* AppDelegate::workflows() const
+{
+    return m_workflowWiring->workflows();
+}
+
+bool AppDelegate::commandPaletteWired() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&AppDelegate::commandPaletteRequested));
+}
+
+void AppDelegate::setNotificationResponder(std::unique_ptr<NotificationResponder> responder)
+{
+    m_notificationResponder = std::move(responder);
+}
+
 void AppDelegate::checkIcloudSaveoption()
 {
     const bool cloudAccount = m_environment.brainFolders && m_environment.brainFolders->ubiquityContainer.has_value();
     delegateServices::checkIcloudSaveoption(*m_environment.defaults, cloudAccount);
-}
-
-void AppDelegate::makeVisibleModels(StoreStacks& stores)
-{
-    m_visibleModels = std::make_shared<VisibleModelStore>(stores);
 }
 
 void AppDelegate::makeInterfaceState(ApiKeyStores keyStores, std::shared_ptr<GlobalHotKeys> systemKeys)
@@ -267,7 +284,7 @@ void AppDelegate::makeInterfaceState(ApiKeyStores keyStores, std::shared_ptr<Glo
     m_hotKeys = std::make_unique<HotKeys>(std::move(keys), keyStores.defaults);
     // The shortcuts and the status menu ask for a built-in action by its title.
     connect(this, &AppDelegate::writingActionRequested, this,
-        [this](const QString& title) { runWritingAction(title, std::nullopt); });
+        [this](const QString& title) { m_writing->runWritingAction(title, std::nullopt); });
 }
 
 void AppDelegate::makeSupport(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<SyncedKeyValueStore> synced,
@@ -278,7 +295,7 @@ void AppDelegate::makeSupport(std::shared_ptr<UserDefaults> defaults, std::share
     connect(m_survey.get(), &engagement::CSATSurvey::answerPropertiesChanged, this,
         [this](const UsageProperties& properties) {
             if (launchJobs::usageEventsAllowed(*m_environment.defaults)) {
-                identifyInstallation(properties);
+                m_preferences->identifyInstallation(properties);
                 m_environment.platform.analytics->send(QStringLiteral("$set"), properties);
             }
         });
@@ -294,9 +311,9 @@ void AppDelegate::makeExports(std::shared_ptr<AIEntries> entries, std::shared_pt
     // The sheet's answers come from the chat session's model and go back through the writing host's
     // paste; both are asked when an export runs, after the chat has been made.
     ExportWiring::Services services { std::move(entries), std::move(paths), std::move(language), std::move(clipboard),
-        std::move(alerts), [this] { return m_chatSession->getDefaultChatModel(); },
+        std::move(alerts), [this] { return chatSession().getDefaultChatModel(); },
         [this](const QString& text) {
-            return selectionCapture().pasteBack(text);
+            return m_writing->selectionCapture().pasteBack(text);
         } };
     m_exports = std::make_unique<ExportWiring>(std::move(services));
 }
@@ -307,7 +324,8 @@ void AppDelegate::makeUpdateChecks(
     UpdateChecks::Services services { std::move(http), std::move(defaults), std::move(clock),
         QCoreApplication::applicationVersion(), isTovalo() };
     m_updates = std::make_unique<UpdateChecks>(std::move(services));
-    connect(m_updates.get(), &UpdateChecks::scheduledTaskFinished, this, &AppDelegate::saveUserProfile);
+    connect(m_updates.get(), &UpdateChecks::scheduledTaskFinished, m_preferences.get(),
+        &PreferenceCommands::saveUserProfile);
 }
 
 void AppDelegate::observeIndexingRuns(NotificationCenter& notifications)
@@ -315,8 +333,8 @@ void AppDelegate::observeIndexingRuns(NotificationCenter& notifications)
     // The chat that started an indexing run, and the brain's notice, hear when it ends.
     notifications.observe(AppEnvironment::indexingRunEndedNotice, this, [this](const QVariant& told) {
         const IndexingRunEnd end = told.value<IndexingRunEnd>();
-        m_indexingNotifier->indexingRunEnded(end.brainName);
-        noticeIndexingEnded(end);
+        m_chat->indexingRunEnded(end.brainName);
+        m_brainWiring->noticeIndexingEnded(end);
     });
 }
 

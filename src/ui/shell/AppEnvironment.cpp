@@ -1,4 +1,5 @@
 #include "ui/shell/AppEnvironment.h"
+#include "ui/shell/IndexingComposition.h"
 
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/engine/AIEntries.h"
@@ -661,6 +662,21 @@ std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServic
     // Local hosts the user typed in the settings; a brain's own addresses are allowed per batch.
     services.web.typedHosts = WebSearchSettings::fromSettings(defaults).userTypedHosts;
     return std::make_shared<ParserDispatch>(std::move(services));
+}
+
+void AppEnvironment::composeIndexing()
+{
+    IndexingComposition(*this).compose();
+}
+
+std::shared_ptr<SavedConnectionEmbedder> AppEnvironment::savedConnectionEmbedder()
+{
+    return IndexingComposition(*this).savedConnectionEmbedder();
+}
+
+IndexingSessions::SentTexts AppEnvironment::sentEmbeddingTexts()
+{
+    return IndexingComposition(*this).sentEmbeddingTexts();
 }
 
 } // namespace corvane

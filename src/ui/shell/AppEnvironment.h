@@ -356,6 +356,8 @@ struct AppEnvironment
     static AppEnvironment makeDefault();
 
 private:
+    // The indexing pipeline is composed apart and fills the embedder and the brain folders.
+    friend class IndexingComposition;
     /// The brain folders every part reads and writes: `brainPaths`, made over the user's data
     /// folder when nothing set it.
     std::shared_ptr<FilePathHub> ensureBrainPaths();

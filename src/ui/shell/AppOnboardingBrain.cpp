@@ -38,26 +38,4 @@ QList<OnboardingProgressEntry> AppOnboardingBrain::progressEntries() const
     return entries;
 }
 
-std::unique_ptr<onboarding::OnboardingBrainBackend> AppDelegate::makeOnboardingBrain()
-{
-    onboarding::StoreOnboardingBrainServices services;
-    // The onboarding makes its brain's suggested questions itself, and only once the user chose on
-    // the privacy-mode page that they may be made by the cloud: its indexing runs ask for none.
-    BrainViewModelServices controllerServices = brainControllerServices();
-    controllerServices.questions.reset();
-    // The onboarding's runs are announced on its own pages, not by a notification: asking here
-    // to notify "once the indexing completes" would ask about a run that has ended by the time
-    // the question is read. The first files added outside the onboarding ask instead.
-    controllerServices.filesUploadStarted = nullptr;
-    services.controller = std::make_shared<BrainViewModel>(std::move(controllerServices));
-    services.store = &m_environment.stores->main();
-    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-    services.dataFolder = m_environment.brainPaths->getAppDirectory();
-    services.hub = m_environment.indexing->hub;
-    services.context = m_environment.brainContext;
-    services.questions = m_questions;
-    services.chooser = m_environment.platform.fileChooser;
-    return std::make_unique<AppOnboardingBrain>(std::move(services), m_environment.indexingProgress);
-}
-
 } // namespace corvane

@@ -1,4 +1,8 @@
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/ChatWiring.h"
+#include "ui/shell/HotKeyWiring.h"
+#include "ui/shell/PreferenceCommands.h"
+#include "ui/shell/WorkflowWiring.h"
 
 #include "ui/shell/EngagementWiring.h"
 
@@ -144,8 +148,8 @@ ApplicationShell::ApplicationShell(
 {
     m_delegate->setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     AppDelegate* delegate = m_delegate.get();
-    m_delegate->setWorkflowRecorder(
-        std::make_shared<PanelAudioRecorder>([delegate] { return delegate->transcriptionServices(); }));
+    m_delegate->workflowWiring().setWorkflowRecorder(std::make_shared<PanelAudioRecorder>(
+        [delegate] { return delegate->workflowWiring().transcriptionServices(); }));
     // A menu-bar application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     // Said before any floating window is made: each decides its background when it is built.
@@ -534,11 +538,11 @@ void ApplicationShell::trackSelections()
     services.monitor = environment.inputMonitor.get();
     services.panels = m_floaterPanels.get();
     services.frontApplicationName = [delegate]() -> QString {
-        FrontApplicationTracker* front = delegate ? delegate->frontApplications() : nullptr;
+        FrontApplicationTracker* front = delegate ? delegate->hotKeyWiring().frontApplications() : nullptr;
         return front && front->current() ? front->current()->name : QString();
     };
     services.fillActive = [delegate]() -> ActiveWindowRecord {
-        FrontApplicationTracker* front = delegate ? delegate->frontApplications() : nullptr;
+        FrontApplicationTracker* front = delegate ? delegate->hotKeyWiring().frontApplications() : nullptr;
         if (!front) {
             return {};
         }
@@ -582,7 +586,7 @@ void ApplicationShell::trackOverlay()
         const QString told = QStringLiteral("overlayUnavailableNoticeShown");
         if (!environment.defaults->boolValue(told)) {
             environment.defaults->setValue(told, true);
-            m_delegate->showCustomNotification(QStringLiteral("Text-field overlay is off"),
+            m_delegate->preferences().showCustomNotification(QStringLiteral("Text-field overlay is off"),
                 QStringLiteral("This desktop does not let Corvane place its badge over other applications' text "
                                "fields. The palette and the menus work as usual."));
         }
@@ -797,7 +801,7 @@ QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const 
         QPointer<AppDelegate> delegate = m_delegate.get();
         QTimer::singleShot(0, view, [delegate] {
             if (delegate) {
-                delegate->injectAssistantIntroductionIfPending();
+                delegate->chat().injectAssistantIntroductionIfPending();
             }
         });
     }
@@ -999,7 +1003,7 @@ void ApplicationShell::writingBusyChanged(bool busy)
         }
         // The mark belongs to the application the request came from: look now rather than wait
         // for the next regular look.
-        if (FrontApplicationTracker* front = m_delegate->frontApplications()) {
+        if (FrontApplicationTracker* front = m_delegate->hotKeyWiring().frontApplications()) {
             front->poll();
         }
         detach(showLoadingPanel(host, QCursor::pos(), ++m_busyChanges), QStringLiteral("Loading panel"));

@@ -4,6 +4,7 @@
 #include "platform/Automation.h"
 #include "shell/DynamicMenus.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/PreferenceCommands.h"
 #include "ui/shell/SettingsToneShortcuts.h"
 
 #include <QPointer>
@@ -49,7 +50,7 @@ ClassicServices classicServicesOver(AppDelegate& delegate)
     };
     services.changeOpenAIKey = [guarded](const QString& key) {
         if (guarded) {
-            guarded->changeOpenAIKey(key);
+            guarded->preferences().changeOpenAIKey(key);
         }
     };
     services.openDashboard = [guarded] {

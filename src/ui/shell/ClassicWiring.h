@@ -2,6 +2,9 @@
 
 #include "ui/classic/ClassicViews.h"
 
+// The classic views hold their sheets in guarded pointers, which need the dialog type complete.
+#include <QDialog>
+
 namespace corvane {
 class AppDelegate;
 }

@@ -16,6 +16,8 @@
 #include "text/Edition.h"
 #include "ui/dashboard/HomeDashboardView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/BrainWiring.h"
+#include "ui/shell/ChatWiring.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -174,7 +176,7 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
             services.activity = activitySource(environment);
             services.accessibility
                 = environment.accessibility ? environment.accessibility : std::make_shared<UnavailableAccessibility>();
-            services.questions = app->questionGenerator();
+            services.questions = app->brainWiring().questionGenerator();
             services.secrets = environment.platform.secrets;
             services.clock = environment.platform.clock;
             services.storeEdition = isTovalo();

@@ -1,4 +1,6 @@
+#include "ui/shell/DemoSupportBrainJob.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/BrainWiring.h"
 
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
@@ -35,13 +37,14 @@ QCoro::Task<void> addDemoPages(QPointer<AppDelegate> delegate, std::shared_ptr<B
 
 } // namespace demo_brain_detail
 
-void AppDelegate::createDemoSupportBrainIfNeeded()
+void DemoSupportBrainJob::createDemoSupportBrainIfNeeded()
 {
-    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-    if (defaults->boolValue(demoSupportBrainCreatedKey) || !m_environment.stores->main().isLoaded()) {
+    const std::shared_ptr<UserDefaults> defaults = m_app.environment().defaults;
+    if (defaults->boolValue(AppDelegate::demoSupportBrainCreatedKey)
+        || !m_app.environment().stores->main().isLoaded()) {
         return;
     }
-    StoreContext& context = m_environment.stores->main().viewContext();
+    StoreContext& context = m_app.environment().stores->main().viewContext();
     Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context);
     if (!brains) {
         print(QStringLiteral("[Onboarding] Demo support brain: the brains could not be read"));
@@ -51,24 +54,24 @@ void AppDelegate::createDemoSupportBrainIfNeeded()
     // so a brain it matches is one already made, whatever its exact spelling.
     for (const BrainItemNew& brain : *brains) {
         if (DemoSupportBrain::isDemoBrain(brain.name)) {
-            defaults->setValue(demoSupportBrainCreatedKey, true);
+            defaults->setValue(AppDelegate::demoSupportBrainCreatedKey, true);
             return;
         }
     }
     // A controller of its own, so the program's selected brain stays as the user left it. Its
     // save gives the brain a folder name no other brain has, and its integration rows.
-    auto controller = std::make_shared<BrainViewModel>(brainControllerServices());
+    auto controller = std::make_shared<BrainViewModel>(m_app.brainWiring().brainControllerServices());
     const BrainItemNew record = BrainItemHub::getNewBrain(
         DemoSupportBrain::name(), ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
     if (Result<void> saved = controller->saveBrain(record); !saved) {
         print(QStringLiteral("[Onboarding] Demo support brain not saved: "), saved.error().code());
         return;
     }
-    const QString host = defaults->stringValue(demoSupportHostKey);
+    const QString host = defaults->stringValue(AppDelegate::demoSupportHostKey);
     QStringList urls = DemoSupportBrain::onHost(DemoSupportBrain::urls(), host);
     const QString mainDomain = DemoSupportBrain::onHost({ DemoSupportBrain::mainDomain() }, host).value(0);
     detach(demo_brain_detail::addDemoPages(
-               QPointer<AppDelegate>(this), std::move(controller), std::move(urls), mainDomain, defaults),
+               QPointer<AppDelegate>(&m_app), std::move(controller), std::move(urls), mainDomain, defaults),
         QStringLiteral("Demo support brain"));
 }
 

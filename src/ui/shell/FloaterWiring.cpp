@@ -5,6 +5,9 @@
 #include "shell/AppState.h"
 #include "shell/DynamicMenus.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/BrainWiring.h"
+#include "ui/shell/HotKeyWiring.h"
+#include "ui/shell/WritingCommands.h"
 
 namespace corvane::ui {
 
@@ -29,7 +32,7 @@ bool runFloaterCommand(
     switch (command.kind) {
     case Kind::WritingAction:
         // A document editor shows no selection: the action then takes it from the desktop.
-        delegate.runWritingAction(
+        delegate.writing().runWritingAction(
             command.value, selectedText.isEmpty() ? std::nullopt : std::optional<QString>(selectedText));
         return true;
     case Kind::ToneRewrite:
@@ -47,9 +50,9 @@ bool runFloaterCommand(
             print(QStringLiteral("Add to brain: no readable selection"));
             return true;
         }
-        FrontApplicationTracker* front = delegate.frontApplications();
+        FrontApplicationTracker* front = delegate.hotKeyWiring().frontApplications();
         const QString title = front && front->current() ? front->current()->windowTitle : QString();
-        delegate.addTextToBrain(command.value, selectedText, appId, QString(), title);
+        delegate.brainWiring().addTextToBrain(command.value, selectedText, appId, QString(), title);
         return true;
     }
     case Kind::Update:

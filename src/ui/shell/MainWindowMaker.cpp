@@ -75,12 +75,15 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/BrainWiring.h"
 #include "ui/shell/ChatScreenWiring.h"
+#include "ui/shell/ChatWiring.h"
 #include "ui/shell/DashboardRoute.h"
 #include "ui/shell/EngagementWiring.h"
 #include "ui/shell/ExportWiring.h"
 #include "ui/shell/StoreWorkflowBrains.h"
 #include "ui/shell/SupportRouteWiring.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/workflow/builder/WorkflowBuilderView.h"
 #include "workflow/WorkflowExecution.h"
@@ -204,12 +207,13 @@ public:
     bool downloadBrainFiles(const QString& brainName) override
     {
         // Reads no store: safe on the worker the banner asks from.
-        return m_app && m_app->brainFileErrorReporting().downloadBrainFiles(brainName);
+        return m_app && m_app->chat().brainFileErrorReporting().downloadBrainFiles(brainName);
     }
 
     std::optional<QString> validateBrainFilesSync(const QString& brainName, bool forceRefresh) override
     {
-        return m_app ? m_app->brainFileErrorReporting().validateBrainFilesSync(brainName, forceRefresh) : std::nullopt;
+        return m_app ? m_app->chat().brainFileErrorReporting().validateBrainFilesSync(brainName, forceRefresh)
+                     : std::nullopt;
     }
 
     QCoro::Task<std::optional<QString>> recheck(QString brainName, bool forceRefresh) override
@@ -218,7 +222,7 @@ public:
             co_return std::nullopt;
         }
         // The reporting lives as long as the program's delegate, which outlasts every chat view.
-        chat::BrainFileErrorReporting* files = &m_app->brainFileErrorReporting();
+        chat::BrainFileErrorReporting* files = &m_app->chat().brainFileErrorReporting();
         std::optional<chat::BrainReadinessRecord> brain = files->findBrain(brainName);
         auto checking = offload([files, brainName, brain = std::move(brain), forceRefresh] {
             return files->validateBrainFilesSync(brainName, brain, forceRefresh);
@@ -493,7 +497,7 @@ void openSourceFiles(AppDelegate* delegate, std::function<void()> openAudioModel
     }
     sources::SourceDetailSheetServices services;
     services.model.brains = brains;
-    if (AutoSyncService* sync = delegate->autoSyncService()) {
+    if (AutoSyncService* sync = delegate->brainWiring().autoSyncService()) {
         QPointer<AutoSyncService> syncing(sync);
         services.model.syncFolders = [syncing](QUuid brainKey) -> QCoro::Task<AutoSyncReport> {
             if (!syncing) {
@@ -562,7 +566,7 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
     hooks.isGeneralChat = [owner] {
         return owner && !owner->controller().ops().session().selectedBrainId.has_value();
     };
-    chat::ComposerSessionState* composer = &delegate->composerState();
+    chat::ComposerSessionState* composer = &delegate->chat().composerState();
     hooks.attachToChat = [composer](const QList<QUrl>& urls) {
         composer->attachFiles(urls);
     };
@@ -838,16 +842,16 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
 QWidget* makeWorkflowBuilder(
     AppDelegate* delegate, mainwindow::MainWindowModel& window, QPointer<BrainViewModel> brains, QWidget* parent)
 {
-    if (!delegate->workflowStorage()) {
+    if (!delegate->workflowWiring().workflowStorage()) {
         return nullptr;
     }
     const AppEnvironment& environment = delegate->environment();
     WorkflowBuilderServices services;
-    services.model.storage = delegate->workflowStorage();
+    services.model.storage = delegate->workflowWiring().workflowStorage();
     services.model.secrets = environment.platform.secrets.get();
     QPointer<AppDelegate> app(delegate);
     services.model.runServices = [app] {
-        return app ? app->workflowRunServices() : WorkflowRunServices {};
+        return app ? app->workflowWiring().workflowRunServices() : WorkflowRunServices {};
     };
     ObjectStore* main = &delegate->stores().main();
     services.brains = std::make_shared<StoreWorkflowBrainDirectory>(*main);
@@ -940,7 +944,7 @@ void offerPromptLibrary(ChatInputViewOptions& options, AppDelegate* app)
 {
     options.presentPromptLibrary = [app](QWidget* composer) {
         const AppEnvironment& environment = app->environment();
-        presentPromptLibrary(PromptLibraryServices { app->stores().prompts(), app->composerState(),
+        presentPromptLibrary(PromptLibraryServices { app->stores().prompts(), app->chat().composerState(),
                                  app->chatSession().session().selectedBrainId, environment.platform.clipboard.get(),
                                  environment.platform.alerts.get() },
             composer);
@@ -957,7 +961,7 @@ void openBrainFileFilter(AppDelegate* app, QWidget* parent)
         return;
     }
     filter::BrainChatFileFilterWrapper::openSheet(app->stores().main(), *brainId,
-        std::make_shared<chat::ChatFileFilterSelection>(session, app->composerState()), parent->window());
+        std::make_shared<chat::ChatFileFilterSelection>(session, app->chat().composerState()), parent->window());
 }
 
 // The composer's first button: files for the general chat's next message, or the brain's file
@@ -970,7 +974,7 @@ void offerFileFilter(ChatInputViewOptions& options, AppDelegate* app)
         services.openFilterSheet = [app](QWidget* from) {
             openBrainFileFilter(app, from);
         };
-        return new ChatFilefilterView(app->chatSession(), app->composerState(), std::move(services), parent);
+        return new ChatFilefilterView(app->chatSession(), app->chat().composerState(), std::move(services), parent);
     };
     options.previewImages = app->environment().platform.previewImages;
 }
@@ -979,7 +983,7 @@ void offerFileFilter(ChatInputViewOptions& options, AppDelegate* app)
 
 RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipboard, AlertService* alerts)
 {
-    RenderServices render = desktopRenderServices(clipboard, alerts, delegate.answerOutputFolders());
+    RenderServices render = desktopRenderServices(clipboard, alerts, delegate.chat().answerOutputFolders());
     render.brainFiles = std::make_shared<main_window_maker_detail::AppBrainFileChecker>(&delegate);
     render.actionCardView = main_window_maker_detail::assistantCardFactory(delegate);
     // A reference reveals a local file only when a brain holds it: the chat's brain, else any.
@@ -1139,8 +1143,8 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         listEnvironment.hasSelectedBrain = [controller] {
             return controller && controller->selectedBrain.get().has_value();
         };
-        listEnvironment.questions = app->suggestedQuestionSources();
-        listEnvironment.checkers = chatScreenServices(app->chatScreenSources()).checkers;
+        listEnvironment.questions = app->brainWiring().suggestedQuestionSources();
+        listEnvironment.checkers = chatScreenServices(app->chat().chatScreenSources()).checkers;
         listEnvironment.selectedBrainRecord = [controller]() -> std::optional<chat::SelectedBrainRecord> {
             if (!controller || !controller->selectedBrain.get()) {
                 return std::nullopt;
@@ -1151,7 +1155,8 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         // The composer is made inside the list; its add-source action reaches the list once made.
         auto made = std::make_shared<QPointer<ChatListLumenoView>>();
         listEnvironment.composer = [app, made](QWidget* composerParent) -> QWidget* {
-            chat::ChatInputServices composer = app->composerServices(chat::ChatInputMode::chatListNewConversation);
+            chat::ChatInputServices composer
+                = app->chat().composerServices(chat::ChatInputMode::chatListNewConversation);
             composer.onAddSource = [made] {
                 if (*made) {
                     (*made)->addSource();
@@ -1162,11 +1167,12 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             main_window_maker_detail::offerFileFilter(options, app);
             return new ChatInputView(std::move(composer), std::move(options), composerParent);
         };
-        listEnvironment.chatSettings = chatScreenServices(app->chatScreenSources());
+        listEnvironment.chatSettings = chatScreenServices(app->chat().chatScreenSources());
         auto* view = new ChatListLumenoView(*list, std::move(listEnvironment), parent);
         *made = view;
         // The composer's own buttons flip the composer's flags; the window keeps them across screens.
-        view->bindPanelFlags(app->composerState().showChatSettingsView, app->composerState().isKnowledgeBaseVisible);
+        view->bindPanelFlags(
+            app->chat().composerState().showChatSettingsView, app->chat().composerState().isKnowledgeBaseVisible);
         view->bindPanelFlags(window.isRightToggleOn, window.isKnowledgeBaseVisible);
         QPointer<mainwindow::MainWindowModel> owner(&window);
         QObject::connect(view, &ChatListLumenoView::newChatRequested, view, [owner] {
@@ -1179,7 +1185,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
                 view, [view](const std::optional<BrainItemNew>&) { view->validateEmbeddingAPIKey(); });
         }
         // Questions made for a brain after its files were read reach a list that already offers some.
-        if (ArcQuestionGenerator* questions = app->questionGenerator()) {
+        if (ArcQuestionGenerator* questions = app->brainWiring().questionGenerator()) {
             questions->questionsUpdated.subscribe(view, [view](const QUuid&) { view->questionsChanged(); });
         }
         // A new chat model may need a key the old one did not.
@@ -1196,13 +1202,13 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             options.makeChoiceDock = assistantChoiceDock();
             main_window_maker_detail::offerPromptLibrary(options, app);
             main_window_maker_detail::offerFileFilter(options, app);
-            return new ChatInputView(
-                app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
+            return new ChatInputView(app->chat().composerServices(chat::ChatInputMode::activeConversation),
+                std::move(options), composerParent);
         };
         RenderServices render = mainWindowRenderServices(*app, clipboard, alerts);
         ChatMessageLumenoView* host = makeMainWindowChatHost(
-            chatScreenServices(app->chatScreenSources()), std::move(composer), std::move(render), parent);
-        host->followSettingsButton(app->composerState().showChatSettingsView);
+            chatScreenServices(app->chat().chatScreenSources()), std::move(composer), std::move(render), parent);
+        host->followSettingsButton(app->chat().composerState().showChatSettingsView);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
         placeAssistantWelcome(host);
         placeSmartTipCard(*app, host);
@@ -1216,7 +1222,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     views.screens.brainSheet
         = [app, controller, alerts](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         BrainSettingsViewServices sheet;
-        sheet.model = app->brainSettingsServices();
+        sheet.model = app->brainWiring().brainSettingsServices();
         sheet.alerts = alerts;
         sheet.fileChooser = app->environment().platform.fileChooser.get();
         sheet.openUrl = [](const QUrl& url) {
@@ -1277,7 +1283,7 @@ QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnM
         main_window_maker_detail::offerPromptLibrary(options, app);
         main_window_maker_detail::offerFileFilter(options, app);
         return new ChatInputView(
-            app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
+            app->chat().composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
     };
     RenderServices render
         = mainWindowRenderServices(delegate, environment.platform.clipboard.get(), environment.platform.alerts.get());
@@ -1287,7 +1293,7 @@ QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnM
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     ChatMessageLumenoView* host = makeMainWindowChatHost(
-        chatScreenServices(delegate.chatScreenSources()), std::move(composer), std::move(render), view);
+        chatScreenServices(delegate.chat().chatScreenSources()), std::move(composer), std::move(render), view);
     host->showReferencesInCard();
     auto* popover = new PopoverState(view);
     std::shared_ptr<chat::SavedSystemMessages> saved = environment.systemMessages;

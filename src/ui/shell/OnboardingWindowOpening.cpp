@@ -15,6 +15,8 @@
 #include "ui/onboarding/OnboardingVideoViews.h"
 #include "ui/onboarding/classic/ClassicOnboardingViews.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/BrainWiring.h"
+#include "ui/shell/DemoSupportBrainJob.h"
 #include "ui/shell/PreferencesWiring.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
@@ -70,7 +72,7 @@ bool ShellOnboardingHost::supportsBuiltInPrivateMode() const
 
 void ShellOnboardingHost::createDemoSupportBrainIfNeeded()
 {
-    m_delegate.createDemoSupportBrainIfNeeded();
+    m_delegate.demoSupportBrain().createDemoSupportBrainIfNeeded();
 }
 
 void ShellOnboardingHost::closeOnboardingWindow()
@@ -207,7 +209,7 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
         };
     }
     opening.content = [&delegate, &host, &defaults, &synced, sensitivity, &redaction, &offline, &http, facts] {
-        return new OnboardingWindowContent(offline, delegate.makeOnboardingBrain(),
+        return new OnboardingWindowContent(offline, delegate.brainWiring().makeOnboardingBrain(),
             [&](corvane::onboarding::OnboardingModelRuntime& models,
                 corvane::onboarding::OnboardingBrainBackend& brains) {
                 return corvane::onboarding::OnboardingServices { host, brains, defaults, synced, *sensitivity,

@@ -19,7 +19,9 @@
 #include "store/StoreStacks.h"
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/HotKeyWiring.h"
 #include "ui/shell/WindowOpeners.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/engine/WorkflowViewModel.h"
@@ -177,7 +179,7 @@ private:
     };
     FrontWindow frontWindow() const
     {
-        const FrontApplicationTracker* tracker = m_delegate.frontApplications();
+        const FrontApplicationTracker* tracker = m_delegate.hotKeyWiring().frontApplications();
         const bool known = tracker && tracker->current();
         return FrontWindow { activeApp(), known ? tracker->current()->windowId : -1 };
     }
@@ -298,7 +300,7 @@ private:
         if (!provider) {
             co_return provider.error();
         }
-        WorkflowRunServices services = delegate->workflowRunServices(*provider);
+        WorkflowRunServices services = delegate->workflowWiring().workflowRunServices(*provider);
         if (!services.workflows || !services.runs || !services.tools) {
             co_return unavailable;
         }
@@ -432,14 +434,15 @@ bool PaletteOpening::ensureBuilt()
     if (WorkflowViewModel* builder = m_delegate.workflows()) {
         connect(builder, &WorkflowViewModel::changed, this, &PaletteOpening::refreshWorkflows);
     }
-    m_window = new SuperCommandNewView(*m_model, m_delegate.transcriptionServices(), *environment.defaults);
+    m_window
+        = new SuperCommandNewView(*m_model, m_delegate.workflowWiring().transcriptionServices(), *environment.defaults);
     m_window->setEmbeddedViewFactory(m_embeddedViews);
     return true;
 }
 
 void PaletteOpening::refreshWorkflows()
 {
-    std::shared_ptr<WorkflowStorage> workflows = m_delegate.workflowStorage();
+    std::shared_ptr<WorkflowStorage> workflows = m_delegate.workflowWiring().workflowStorage();
     if (!m_model || !workflows) {
         return;
     }

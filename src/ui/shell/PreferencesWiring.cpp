@@ -28,6 +28,7 @@
 #include "ui/shell/AppEnvironment.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/OnboardingWindowOpening.h"
+#include "ui/shell/PreferenceCommands.h"
 #include "ui/shell/SettingsToneShortcuts.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowOpeners.h"
@@ -55,7 +56,7 @@ QCoro::Task<void> keepOpenAIKey(ApiKeyStores stores, QPointer<AppDelegate> deleg
         co_return;
     }
     if (delegate) {
-        delegate->changeOpenAIKey(key);
+        delegate->preferences().changeOpenAIKey(key);
     }
 }
 
@@ -80,7 +81,7 @@ public:
         request.temp = 0.5;
         m_shell->openers().openLumenoView(request);
     }
-    void updateLaunchAtLogin() override { m_shell->delegate().updateLanuchAtLogin(); }
+    void updateLaunchAtLogin() override { m_shell->delegate().preferences().updateLanuchAtLogin(); }
     void rebuildStatusMenu() override
     {
         if (StatusBarController* bar = m_shell->statusBar()) {
@@ -103,9 +104,12 @@ public:
             menus->buildTones();
         }
     }
-    void rebuildSnippets() override { m_shell->delegate().refreshSnippets(); }
-    void saveUserProfile() override { m_shell->delegate().saveUserProfile(); }
-    void notificationsSwitchedOn() override { m_shell->delegate().askNotificationPermissionFromPreferences(); }
+    void rebuildSnippets() override { m_shell->delegate().preferences().refreshSnippets(); }
+    void saveUserProfile() override { m_shell->delegate().preferences().saveUserProfile(); }
+    void notificationsSwitchedOn() override
+    {
+        m_shell->delegate().preferences().askNotificationPermissionFromPreferences();
+    }
     bool canReadBrowserAddresses() const override
     {
         return corvane::canReadBrowserAddresses(m_shell->delegate().environment().accessibility.get());

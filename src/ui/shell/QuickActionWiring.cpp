@@ -16,6 +16,7 @@
 #include "ui/overlay/QuickActionBarBinding.h"
 #include "ui/overlay/TamselQuickActionBar.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/PreferenceCommands.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -243,7 +244,7 @@ QCoro::Task<void> ShellQuickActions::callOpenAI(QString instruction, bool openWi
         = inplace::quickInstruction(instruction, inplace::isSpreadsheet(host->activeApp(), url));
     if (!command) {
         // A blank instruction would send the bare selection: nothing runs, and the user hears why.
-        m_delegate.showCustomNotification(
+        m_delegate.preferences().showCustomNotification(
             QStringLiteral("Quick Actions"), QStringLiteral("Type an instruction for the selected text first."));
         co_return;
     }

@@ -4,6 +4,7 @@
 #include "platform/SyntheticKeys.h"
 #include "ui/overlay/SmartReplyWindow.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/PreferenceCommands.h"
 #include "ui/shell/SmartReplyWiring.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ QWidget* makeSmartReplyContent(AppDelegate& delegate, ProgramSmartReplyServices&
         model, &overlay::SmartReplyViewModel::notice, content, [view, app = &delegate](const QString& text) {
             // While the window is open it shows the failure itself.
             if (!view || !view->isVisible()) {
-                app->showCustomNotification(QStringLiteral("Smart Reply"), text);
+                app->preferences().showCustomNotification(QStringLiteral("Smart Reply"), text);
             }
         });
     if (model->isFromSuperCommand) {

@@ -18,6 +18,7 @@
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/AppEnvironment.h"
 #include "ui/shell/WindowSlots.h"
+#include "ui/shell/WritingCommands.h"
 
 #include <QCoro/QCoroTimer>
 #include <QEvent>
@@ -77,7 +78,7 @@ QCoro::Task<bool> pasteTranscript(QPointer<AppDelegate> owner, std::shared_ptr<W
     if (!owner || !host || sourceApp.isEmpty() || host->activeApp() != sourceApp) {
         co_return false;
     }
-    co_return owner->selectionCapture().pasteBack(text);
+    co_return owner->writing().selectionCapture().pasteBack(text);
 }
 
 } // namespace transcription_opening_detail
@@ -115,7 +116,7 @@ TranscriptActionServices transcriptActionServices(
         return owner->state().brainsState();
     };
     services.copyText = [owner](QString text) {
-        owner->selectionCapture().writeInForm(text);
+        owner->writing().selectionCapture().writeInForm(text);
     };
     std::shared_ptr<WritingHost> host = environment.writingHost;
     QPointer<AppDelegate> guarded(&delegate);

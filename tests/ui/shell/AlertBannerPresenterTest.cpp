@@ -2,6 +2,7 @@
 // service: whatever a part of the program tells the user reaches a window the user sees, and no
 // signal that carries words for the user is left without a receiver.
 #include "ui/shell/AlertBannerPresenter.h"
+#include "ui/shell/WritingCommands.h"
 
 #include "brain/BrainViewModel.h"
 #include "platform/AlertService.h"
@@ -403,7 +404,7 @@ TEST_F(SelectionOnAClosedDesktopTest, TheSelectionThatCannotBeReadIsSaidAtTheScr
         window->close();
     }
     ASSERT_TRUE(processEventsUntil([] { return !QApplication::activeWindow(); }));
-    shell->delegate().runWritingAction(u"Summarize"_s, std::nullopt);
+    shell->delegate().writing().runWritingAction(u"Summarize"_s, std::nullopt);
     const QString words
         = u"Can't read the selection\nThis desktop does not let Corvane copy from other applications."_s;
     LumenoErrorItemView* card = nullptr;

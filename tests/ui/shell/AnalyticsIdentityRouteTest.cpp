@@ -13,6 +13,7 @@
 #include "shell/UpdateChecks.h"
 #include "testing/ScriptedServer.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/PreferenceCommands.h"
 
 #include <QApplication>
 
@@ -64,8 +65,8 @@ TEST_F(AnalyticsIdentityRoute, TheLaunchIdentifiesTheInstallationOnceAndATypedRo
     EXPECT_EQ(doubles.analytics->identities().first().distinctId, anonymousId);
 
     defaults.setValue(u"userRole"_s, u"Keeper of jane@example.org's bees"_s);
-    shell->delegate().saveUserProfile();
-    shell->delegate().saveUserProfile();
+    shell->delegate().preferences().saveUserProfile();
+    shell->delegate().preferences().saveUserProfile();
     EXPECT_EQ(doubles.analytics->identities().size(), 1) << "once per run";
     const QList<RecordingAnalytics::Event> events = doubles.analytics->events();
     const auto profile = std::find_if(
@@ -77,7 +78,7 @@ TEST_F(AnalyticsIdentityRoute, TheLaunchIdentifiesTheInstallationOnceAndATypedRo
     }
 
     defaults.setValue(u"userRole"_s, u"Researcher"_s);
-    shell->delegate().saveUserProfile();
+    shell->delegate().preferences().saveUserProfile();
     const QList<RecordingAnalytics::Event> later = doubles.analytics->events();
     EXPECT_EQ(property(later.last().properties, u"UserRole"_s), u"Researcher") << "a listed role is named";
 }
@@ -128,7 +129,7 @@ TEST_F(AnalyticsIdentityRoute, NothingIdentifiesWhileAnalyticsIsOff)
     if (HasFatalFailure()) {
         return;
     }
-    shell->delegate().saveUserProfile();
+    shell->delegate().preferences().saveUserProfile();
     EXPECT_TRUE(doubles.analytics->identities().isEmpty());
 }
 

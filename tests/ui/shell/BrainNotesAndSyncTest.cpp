@@ -23,6 +23,10 @@
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/BrainWiring.h"
+#include "ui/shell/ChatWiring.h"
+#include "ui/shell/PreferenceCommands.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/AgentToolLogic.h"
 #include "workflow/tools/BrainToolLogic.h"
@@ -126,8 +130,9 @@ TEST_F(BrainNotesAndSyncTest, CapturedTextAndWorkflowNotesAreIndexedIntoTheirBra
     AppDelegate& delegate = shell->delegate();
 
     // The floater's route: the text of another application, filed under its window's title.
-    delegate.addTextToBrain(QStringLiteral("Orion"), QStringLiteral("The Orion keynote moves to the main hall."),
-        QStringLiteral("org.example.Mail"), QString(), QStringLiteral("Keynote venue"));
+    delegate.brainWiring().addTextToBrain(QStringLiteral("Orion"),
+        QStringLiteral("The Orion keynote moves to the main hall."), QStringLiteral("org.example.Mail"), QString(),
+        QStringLiteral("Keynote venue"));
     ASSERT_TRUE(processEventsUntil([&] { return indexedNote(QStringLiteral("Keynote_venue")).has_value(); }))
         << "a captured note was never indexed";
     EXPECT_TRUE(indexedText().contains(QStringLiteral("main hall")));
@@ -148,7 +153,7 @@ TEST_F(BrainNotesAndSyncTest, CapturedTextAndWorkflowNotesAreIndexedIntoTheirBra
     Result<IndexingLease> held
         = hub.acquireLockWithoutSession(QStringLiteral("another"), QStringLiteral("Another"), QString(), QString());
     ASSERT_TRUE(held.ok());
-    const WorkflowRunServices run = delegate.workflowRunServices();
+    const WorkflowRunServices run = delegate.workflowWiring().workflowRunServices();
     ASSERT_TRUE(run.tools && run.tools->services().brains);
     const Result<void> added = async_test::awaitResult(run.tools->services().brains->addText(QStringLiteral("Orion"),
         std::nullopt, QStringLiteral("The press kit ships a week before."), QStringLiteral("Press plan")));
@@ -172,7 +177,7 @@ TEST_F(BrainNotesAndSyncTest, ABrainsRecordReachesAWorkerWhileTheGUIThreadWaitsF
     if (HasFatalFailure()) {
         return;
     }
-    chat::BrainFileErrorReporting& files = shell->delegate().brainFileErrorReporting();
+    chat::BrainFileErrorReporting& files = shell->delegate().chat().brainFileErrorReporting();
     // Asked from a worker while this thread only waits: a worker that needs this thread never answers.
     const auto askFromWorker = [&files]() -> std::optional<chat::BrainReadinessRecord> {
         std::future<std::optional<chat::BrainReadinessRecord>> asked
@@ -207,7 +212,7 @@ TEST_F(BrainNotesAndSyncTest, TheScheduledSyncTakesInWhatAFollowedFolderGained)
     }
     AppDelegate& delegate = shell->delegate();
     // The program keeps its four-hourly sync scheduled from launch.
-    EXPECT_TRUE(delegate.isAutoSyncScheduled());
+    EXPECT_TRUE(delegate.preferences().isAutoSyncScheduled());
 
     const QString folder = home.filePath(QStringLiteral("Projects/Orion"));
     writeFile(folder + QStringLiteral("/launch-plan.md"), "# Orion launch plan\n\nThe launch is on March 3.\n");

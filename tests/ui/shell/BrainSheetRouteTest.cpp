@@ -31,6 +31,7 @@
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/BrainWiring.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QAction>
@@ -509,8 +510,8 @@ protected:
     /// What reading the brain's files ends with: the program's generator keeps questions for it.
     void keepQuestionsForTheBrain()
     {
-        const QList<GeneratedQuestion> made
-            = async_test::awaitResult(shell->delegate().questionGenerator()->generateQuestionsForOnboarding(
+        const QList<GeneratedQuestion> made = async_test::awaitResult(
+            shell->delegate().brainWiring().questionGenerator()->generateQuestionsForOnboarding(
                 *brain->brainId, QStringLiteral("Lighthouse"), { QStringLiteral("keepers.txt") }));
         ASSERT_FALSE(made.isEmpty());
         ASSERT_EQ(made.first().title, QStringLiteral("Who keeps the light?")) << "the model's questions were kept";
@@ -622,7 +623,7 @@ TEST_F(NewBrainQuestionsRoute, ALongQuestionInTheBrainsListShowsTwoLinesEndingIn
               R"({"title":"What happens in a storm?","subtitle":"Storm"}])");
     });
     const QList<GeneratedQuestion> made
-        = async_test::awaitResult(shell->delegate().questionGenerator()->generateQuestionsForOnboarding(
+        = async_test::awaitResult(shell->delegate().brainWiring().questionGenerator()->generateQuestionsForOnboarding(
             *brain->brainId, QStringLiteral("Lighthouse"), { QStringLiteral("keepers.txt") }));
     ASSERT_FALSE(made.isEmpty());
     ASSERT_EQ(made.first().title, longTitle);

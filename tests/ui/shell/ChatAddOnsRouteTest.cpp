@@ -45,6 +45,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/ChatWiring.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QAbstractButton>
@@ -170,7 +171,7 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     if (HasFatalFailure()) {
         return;
     }
-    chat::ComposerSessionState& shared = shell->delegate().composerState();
+    chat::ComposerSessionState& shared = shell->delegate().chat().composerState();
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ChatFilefilterView* button = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (button = fileButton()) && button->isVisible(); }));
@@ -513,7 +514,7 @@ void ChatAddOnsRouteTest::startAgentInBrain(const QString& brainName,
         (*brain)->systemHeadline.reset();
         context.update(**brain);
         ASSERT_TRUE(context.save());
-        shell->delegate().brainFileErrorReporting().clearCache(brainName);
+        shell->delegate().chat().brainFileErrorReporting().clearCache(brainName);
     }
 
     QWidget* window = main->window();
@@ -650,7 +651,7 @@ TEST_F(ChatAddOnsRouteTest, TheAgentKnowsTheUsersFilesByTheirNamesAndReadsThemBy
         composer));
     chat::ViewModel& session = shell->delegate().chatSession();
     session.session().fileFilterSelected = { focused };
-    shell->delegate().composerState().droppedFiles.set({ desktopNotes, workNotes });
+    shell->delegate().chat().composerState().droppedFiles.set({ desktopNotes, workNotes });
     ASSERT_NO_FATAL_FAILURE(ask(composer, QStringLiteral("Who is the keeper?")));
     EXPECT_TRUE(session.messages().last().isAgenticMode);
     EXPECT_GE(toolTurns->load(), 2) << "the model was not asked after the file reader's turn";
@@ -711,7 +712,7 @@ TEST_F(ChatAddOnsRouteTest, AFileDroppedOnTheTextFieldIsAttachedNotTypedAsItsPat
     TokenTextView* text = composer->editor()->textView();
     dropFiles(text->viewport(), { path });
     EXPECT_TRUE(text->toPlainText().isEmpty()) << text->toPlainText().toStdString();
-    EXPECT_EQ(shell->delegate().composerState().droppedFiles.get(), QStringList { path });
+    EXPECT_EQ(shell->delegate().chat().composerState().droppedFiles.get(), QStringList { path });
     auto* chips = composer->findChild<AddtoChatFileView*>();
     ASSERT_NE(chips, nullptr);
     EXPECT_TRUE(processEventsUntil([&] { return chips->shownNames().contains(QStringLiteral("ferry-roster.md")); }))
@@ -729,7 +730,7 @@ TEST_F(ChatAddOnsRouteTest, AFileDroppedOnTheTextFieldIsAttachedNotTypedAsItsPat
     auto* conversation = visibleIn<ChatGPTContentView>(main->window());
     ASSERT_NE(conversation, nullptr);
     dropFiles(conversation, { path });
-    EXPECT_EQ(shell->delegate().composerState().droppedFiles.get(), QStringList { path });
+    EXPECT_EQ(shell->delegate().chat().composerState().droppedFiles.get(), QStringList { path });
     EXPECT_TRUE(processEventsUntil([&] {
         auto* shown = visibleIn<AddtoChatFileView>(main->window());
         return shown && shown->shownNames().contains(QStringLiteral("ferry-roster.md"));
@@ -811,7 +812,7 @@ TEST_F(ChatAddOnsRouteTest, AnInstructionInADroppedFileMakesTheAgentReadNothingT
                 completion(R"({"thought": "t", "tool": "none", "needsFinalAnswer": true})"));
         },
         composer));
-    shell->delegate().composerState().droppedFiles.set({ dropped });
+    shell->delegate().chat().composerState().droppedFiles.set({ dropped });
     ASSERT_NO_FATAL_FAILURE(ask(composer, u"Compare the log with " + typedPage + u" and say who counted."));
     chat::ViewModel& session = shell->delegate().chatSession();
     EXPECT_TRUE(session.messages().last().isAgenticMode);
@@ -869,7 +870,7 @@ TEST_F(ChatAddOnsRouteTest, TheBrainFileBannersRetryAsksTheProgramsCheckAgain)
     ASSERT_TRUE(graph.commit(context, { top }).ok());
     context.setRelated(relationships::brainFiles, (*brain)->objectId, QList<QUuid> { top });
     ASSERT_TRUE(context.save().ok());
-    shell->delegate().brainFileErrorReporting().clearCache(QStringLiteral("Atlas"));
+    shell->delegate().chat().brainFileErrorReporting().clearCache(QStringLiteral("Atlas"));
     ASSERT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
     ChatBrainErrorView* banner = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
@@ -918,7 +919,7 @@ TEST_F(ChatAddOnsRouteTest, ABrainWithoutFilesOrInstructionsIsStoppedByTheChatAn
     if (HasFatalFailure()) {
         return;
     }
-    chat::BrainFileErrorReporting& checker = shell->delegate().brainFileErrorReporting();
+    chat::BrainFileErrorReporting& checker = shell->delegate().chat().brainFileErrorReporting();
     StoreContext& context = shell->delegate().stores().main().viewContext();
     auto setInstructions = [&](std::optional<QString> instructions) {
         Result<std::optional<BrainItemNew>> brain = getBrainObject(QStringLiteral("Blank"), context);

@@ -14,6 +14,7 @@
 #include "ui/chat/composer/TagSuggestions.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "ui/theme/ThemeStyle.h"
 #include "workflow/WorkflowStorage.h"
 
@@ -64,7 +65,7 @@ TEST(ChatMentionRoute, TheAtListShowsTheProgramsWorkflowsAndTheTaggedOneTravelsW
     QWidget* window = main->window();
     window->showNormal();
     window->resize(1280, 800);
-    std::shared_ptr<WorkflowStorage> storage = shell.delegate().workflowStorage();
+    std::shared_ptr<WorkflowStorage> storage = shell.delegate().workflowWiring().workflowStorage();
     ASSERT_NE(storage, nullptr);
     ASSERT_TRUE(processEventsUntil([&] {
         const Result<QList<Workflow>> kept = storage->getAllWorkflows();

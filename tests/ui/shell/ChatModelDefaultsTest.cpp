@@ -10,6 +10,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/ChatWiring.h"
 
 #include "testing/MachineOverHome.h"
 
@@ -50,7 +51,7 @@ TEST(ChatModelDefaultsTest, EachBrainIsFoundByItsIdWhateverItsNameAndTheGeneralC
     BrainItemNew named = BrainItemHub::getNewBrain(QStringLiteral("default"), embedding);
     ASSERT_TRUE(BrainItemHub::saveBrain(named, context).ok());
 
-    const chat::ChatModelSwitchServices switching = chatModelSwitchServices(delegate.chatScreenSources());
+    const chat::ChatModelSwitchServices switching = chatModelSwitchServices(delegate.chat().chatScreenSources());
     ASSERT_TRUE(switching.defaultChatModel);
     const ModelPreference feature { QStringLiteral("Corvane"), QStringLiteral("corvane-fast") };
     const struct

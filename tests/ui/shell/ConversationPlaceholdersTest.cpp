@@ -9,6 +9,7 @@
 #include "redaction/RedactionSettings.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/WorkflowSteps.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
@@ -123,7 +124,7 @@ protected:
         lookup.name = QStringLiteral("Lookup");
         lookup.agents = { test::workflowStep(AgentTool::DuzevArizi, ActionType::searchBrain, 0),
             test::workflowStep(AgentTool::webSearch, ActionType::read, 1, articles) };
-        const WorkflowRunServices run = delegate->workflowRunServices();
+        const WorkflowRunServices run = delegate->workflowWiring().workflowRunServices();
         ASSERT_TRUE(run.workflows);
         ASSERT_TRUE(run.workflows->createWorkflow(lookup).ok());
         sentBefore = server.requests().size();

@@ -8,6 +8,7 @@
 #include "platform/Analytics.h"
 #include "platform/desktop/PlatformServices.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/PreferenceCommands.h"
 
 #include "testing/MachineOverHome.h"
 
@@ -69,12 +70,12 @@ TEST_F(AnalyticsProfileTest, TheProfileIsSentOnlyWhileAnalyticsIsAllowed)
     machine.synced = synced;
     AppDelegate delegate(test::composeOffline(std::move(machine)));
 
-    delegate.saveUserProfile();
+    delegate.preferences().saveUserProfile();
     ASSERT_EQ(doubles.analytics->eventNames(), QStringList { QStringLiteral("$set") });
     EXPECT_TRUE(doubles.analytics->events().front().properties.contains(QStringLiteral("AppVersion")));
 
     defaults->setValue(QStringLiteral("privacyTrackingAllowed"), false);
-    delegate.saveUserProfile();
+    delegate.preferences().saveUserProfile();
     EXPECT_EQ(doubles.analytics->events().size(), 1);
 }
 
@@ -86,11 +87,11 @@ TEST(DelegateAutoSyncTest, TheScheduleFollowsTheGlobalSwitch)
     machine.defaults = defaults;
     AppDelegate delegate(test::composeOffline(std::move(machine)));
     defaults->setValue(delegateServices::autoSyncDisableKey, true);
-    delegate.scheduleAutoSync();
-    EXPECT_FALSE(delegate.isAutoSyncScheduled());
+    delegate.preferences().scheduleAutoSync();
+    EXPECT_FALSE(delegate.preferences().isAutoSyncScheduled());
     defaults->setValue(delegateServices::autoSyncDisableKey, false);
-    delegate.scheduleAutoSync();
-    EXPECT_TRUE(delegate.isAutoSyncScheduled());
+    delegate.preferences().scheduleAutoSync();
+    EXPECT_TRUE(delegate.preferences().isAutoSyncScheduled());
 }
 
 } // namespace delegate_services_at_launch_test

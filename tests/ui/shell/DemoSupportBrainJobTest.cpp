@@ -1,4 +1,6 @@
+#include "ui/shell/DemoSupportBrainJob.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/BrainWiring.h"
 
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
@@ -79,7 +81,7 @@ TEST_F(DemoSupportBrainJobTest, ABrainTheChatTakesForTheExampleBrainCountsAsMade
         ASSERT_TRUE(program.brains()->saveBrain(BrainItemHub::getNewBrain(
             spelling, ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId })));
 
-        program.createDemoSupportBrainIfNeeded();
+        program.demoSupportBrain().createDemoSupportBrainIfNeeded();
 
         Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(program.stores().main().viewContext());
         ASSERT_TRUE(brains);
@@ -96,7 +98,7 @@ TEST_F(DemoSupportBrainJobTest, TheExampleBrainIsMadeBesideABrainOfAnotherName)
         ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId })));
     QSignalSpy finished(delegate.get(), &AppDelegate::demoSupportBrainFinished);
 
-    delegate->createDemoSupportBrainIfNeeded();
+    delegate->demoSupportBrain().createDemoSupportBrainIfNeeded();
 
     ASSERT_TRUE(async_test::processEventsUntil([&] { return finished.count() > 0; }));
     EXPECT_TRUE(finished.first().first().toBool());
@@ -116,7 +118,7 @@ TEST_F(DemoSupportBrainJobTest, AnOnboardingBrainIndexesItsFileBeforeTheLaunchHa
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("Every answer cites its file.");
     text.close();
-    std::unique_ptr<onboarding::OnboardingBrainBackend> backend = delegate->makeOnboardingBrain();
+    std::unique_ptr<onboarding::OnboardingBrainBackend> backend = delegate->brainWiring().makeOnboardingBrain();
     const std::optional<onboarding::OnboardingBrainRecord> brain
         = backend->createBrain(QStringLiteral("Welcome"), QStringLiteral("brain"));
     ASSERT_TRUE(brain);

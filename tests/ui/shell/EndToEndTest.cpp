@@ -58,6 +58,7 @@
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/WritingCommands.h"
 #include "vocabulary/ColorCode.h"
 
 #include <gtest/gtest.h>
@@ -1233,7 +1234,8 @@ TEST_F(EndToEndTest, SummarizeOpensTheChatWithTheAnswer)
     ASSERT_TRUE(program->delegate().hasFinishedLaunching());
     ApplicationShell& shell = *program;
 
-    shell.delegate().runWritingAction(QStringLiteral("Summarize"), QStringLiteral("The press kit ships on Friday."));
+    shell.delegate().writing().runWritingAction(
+        QStringLiteral("Summarize"), QStringLiteral("The press kit ships on Friday."));
     QWidget* window = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         window = shell.windows().window(WindowSlots::mainWindow);
@@ -1271,7 +1273,7 @@ TEST_F(EndToEndTest, AnExplanationOfCodeAnsweredInTheChatOpensInTheExplainWindow
     ASSERT_TRUE(program->delegate().hasFinishedLaunching());
     ApplicationShell& shell = *program;
 
-    shell.delegate().runWritingAction(QStringLiteral("Explain code"), QStringLiteral("total += price"));
+    shell.delegate().writing().runWritingAction(QStringLiteral("Explain code"), QStringLiteral("total += price"));
     chat::ViewModel& session = shell.delegate().chatSession();
     const QString answer = answerPieces.join(QString());
     ExplainView* explain = nullptr;
@@ -1337,7 +1339,7 @@ TEST_F(EndToEndTest, ACreatedPresentationIsWrittenAsAPresentationFile)
     const QString decks = home.filePath(QStringLiteral("Decks"));
     shell.delegate().environment().writingHost->setPresentationFolder(decks);
 
-    shell.delegate().runWritingAction(QStringLiteral("Create a presentation"), QStringLiteral("Orion"));
+    shell.delegate().writing().runWritingAction(QStringLiteral("Create a presentation"), QStringLiteral("Orion"));
     PresentationView* form = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
         QWidget* window = shell.windows().window(QStringLiteral("presentWindow"));

@@ -30,6 +30,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/ChatWiring.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -642,7 +643,7 @@ TEST_F(FirstChatsOnScreenTest, AnAttachedFilesTextReachesTheModelApartFromTheQue
     ASSERT_TRUE(processEventsUntil([&] { return visibleIn<ChatInputView>(main->window()) != nullptr; }));
     QTest::keyClick(main->window(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_TRUE(processEventsUntil(
-        [&] { return shell->delegate().composerState().droppedFiles.get() == QStringList { letter }; }));
+        [&] { return shell->delegate().chat().composerState().droppedFiles.get() == QStringList { letter }; }));
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("What is asked in this letter?")));
     QString sent;
     for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {

@@ -3,6 +3,8 @@
 #include "desktop/ShellWritingHost.h"
 #include "shell/AppState.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/AppLifecycle.h"
+#include "ui/shell/HotKeyWiring.h"
 
 #include "platform/Automation.h"
 #include "platform/CrashReporter.h"
@@ -102,7 +104,7 @@ protected:
         AppEnvironment environment = test::composeOffline(std::move(machine));
         host = environment.writingHost;
         delegate = std::make_unique<AppDelegate>(std::move(environment));
-        delegate->setupHotKeys();
+        delegate->hotKeyWiring().setupHotKeys();
     }
 
     FrontApplication app(const QString& name, const QString& title = QString())
@@ -123,30 +125,30 @@ protected:
 TEST_F(DelegateAppSwitch, KnownApplicationsGrowOnceSortedAndTheFrontOneIsRecorded)
 {
     QSignalSpy changed(delegate.get(), &AppDelegate::activeAppChanged);
-    delegate->activeAppDidChange(app(QStringLiteral("Terminal"), QStringLiteral("~")));
-    delegate->activeAppDidChange(app(QStringLiteral("Editor")));
-    delegate->activeAppDidChange(app(QStringLiteral("Terminal"), QStringLiteral("build")));
+    delegate->hotKeyWiring().activeAppDidChange(app(QStringLiteral("Terminal"), QStringLiteral("~")));
+    delegate->hotKeyWiring().activeAppDidChange(app(QStringLiteral("Editor")));
+    delegate->hotKeyWiring().activeAppDidChange(app(QStringLiteral("Terminal"), QStringLiteral("build")));
 
     EXPECT_EQ(
         delegate->state().allActiveApps(), (QStringList { QStringLiteral("Editor"), QStringLiteral("Terminal") }));
-    EXPECT_EQ(delegate->activeApp(), QStringLiteral("terminal"));
+    EXPECT_EQ(delegate->hotKeyWiring().activeApp(), QStringLiteral("terminal"));
     EXPECT_EQ(host->activeApp(), QStringLiteral("terminal"));
     EXPECT_EQ(host->activeWindowTitle(), QStringLiteral("build"));
     ASSERT_EQ(changed.size(), 3);
     EXPECT_EQ(changed.back().at(0).toString(), QStringLiteral("terminal"));
 
     // An application without a name is recorded as in front, but is not a known application.
-    delegate->activeAppDidChange(FrontApplication {});
-    EXPECT_TRUE(delegate->activeApp().isEmpty());
+    delegate->hotKeyWiring().activeAppDidChange(FrontApplication {});
+    EXPECT_TRUE(delegate->hotKeyWiring().activeApp().isEmpty());
     EXPECT_EQ(delegate->state().allActiveApps().size(), 2);
 }
 
 TEST_F(DelegateAppSwitch, SwitchingToAListedApplicationPausesTheShortcutsAndBackRestoresThem)
 {
     defaults->setValue(HotKeys::disabledAppsKey, QVariantMap { { QStringLiteral("Notes"), true } });
-    delegate->activeAppDidChange(app(QStringLiteral("Notes")));
+    delegate->hotKeyWiring().activeAppDidChange(app(QStringLiteral("Notes")));
     EXPECT_FALSE(keys->isGrabbed(QStringLiteral("hotKeyGrammar")));
-    delegate->activeAppDidChange(app(QStringLiteral("Terminal")));
+    delegate->hotKeyWiring().activeAppDidChange(app(QStringLiteral("Terminal")));
     EXPECT_TRUE(keys->isGrabbed(QStringLiteral("hotKeyGrammar")));
 }
 
@@ -156,17 +158,17 @@ TEST_F(DelegateAppSwitch, TheLaunchFollowsTheFrontApplicationAndKeepsTheCrashRep
     windows->list = { window(1, 10, QStringLiteral("xterm")) };
     delegate->applicationDidFinishLaunching();
 
-    ASSERT_NE(delegate->frontApplications(), nullptr);
-    EXPECT_TRUE(delegate->frontApplications()->isRunning());
+    ASSERT_NE(delegate->hotKeyWiring().frontApplications(), nullptr);
+    EXPECT_TRUE(delegate->hotKeyWiring().frontApplications()->isRunning());
     EXPECT_TRUE(delegate->state().allActiveApps().contains(QStringLiteral("xterm")));
     windows->active = window(2, 11, QStringLiteral("firefox"));
-    delegate->frontApplications()->poll();
-    EXPECT_EQ(delegate->activeApp(), QStringLiteral("firefox"));
+    delegate->hotKeyWiring().frontApplications()->poll();
+    EXPECT_EQ(delegate->hotKeyWiring().activeApp(), QStringLiteral("firefox"));
 
     EXPECT_TRUE(synced->boolValue(AppDelegate::crashReportUserKey));
     EXPECT_EQ(crashes->user(), (QVariantMap { { QStringLiteral("anonymousId"), QStringLiteral("anon-1") } }));
     defaults->setValue(QStringLiteral("anonymousId"), QStringLiteral("anon-2"));
-    delegate->setCrashReportUser();
+    delegate->lifecycle().setCrashReportUser();
     EXPECT_EQ(crashes->userChanges(), 1) << "written once per synced account";
 }
 

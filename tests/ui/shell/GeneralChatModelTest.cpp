@@ -48,6 +48,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/ChatWiring.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/NamedColors.h"
 #include "vocabulary/AIProviderEnum.h"
@@ -204,7 +205,7 @@ protected:
             return !shell->delegate().chatSession().session().selectedBrainId.has_value()
                 && visibleIn<ChatInputView>(main->window()) != nullptr;
         }));
-        shell->delegate().composerState().droppedFiles.set(paths);
+        shell->delegate().chat().composerState().droppedFiles.set(paths);
         send(QStringLiteral("add these to ") + brain);
     }
 

@@ -1,6 +1,7 @@
 #include "desktop/HotKeys.h"
 #include "shell/AppState.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/HotKeyWiring.h"
 
 #include "platform/GlobalHotKeys.h"
 #include "platform/LocalNotifications.h"
@@ -35,7 +36,7 @@ protected:
         delegate = std::make_unique<AppDelegate>(std::move(environment));
         // The palette keys are taken only while something opens the palette.
         QObject::connect(delegate.get(), &AppDelegate::commandPaletteRequested, delegate.get(), [] {});
-        delegate->setupHotKeys();
+        delegate->hotKeyWiring().setupHotKeys();
     }
 
     void listApps(QVariantMap apps) { defaults->setValue(HotKeys::disabledAppsKey, apps); }
@@ -69,7 +70,7 @@ TEST(DelegateHotKeysWithoutPalette, ThePaletteKeysWaitForAPaletteAndHeldKeysAreR
     machine.storeFolder = folder.path();
     AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
-    delegate.setupHotKeys();
+    delegate.hotKeyWiring().setupHotKeys();
     EXPECT_FALSE(doubles.hotKeys->isGrabbed(QStringLiteral("superCmdShortcut")));
     EXPECT_FALSE(doubles.hotKeys->isGrabbed(QStringLiteral("floaterCmdShortcut")));
     EXPECT_EQ(doubles.hotKeys->grabs().size(), takenAtLaunch - 3) << "and fix grammar is held elsewhere";
@@ -111,16 +112,16 @@ TEST_F(DelegateHotKeys, ListedApplicationPausesTheFifteenOthersResume)
     listApps({ { QStringLiteral("Notes"), true }, { QStringLiteral("Mail"), false },
         { QStringLiteral("Odd"), QStringLiteral("yes") } });
 
-    delegate->pauseHotkeys(QStringLiteral("Notes"));
+    delegate->hotKeyWiring().pauseHotkeys(QStringLiteral("Notes"));
     for (const QString& name : HotKeys::pausableNames()) {
         EXPECT_FALSE(keys->isGrabbed(name)) << name.toStdString();
     }
     EXPECT_TRUE(keys->isGrabbed(QStringLiteral("zazedEdodShortcut"))) << "the main window key stays everywhere";
 
     for (const char* app : { "Mail", "Odd", "Terminal" }) {
-        delegate->pauseHotkeys(QString::fromLatin1(app));
+        delegate->hotKeyWiring().pauseHotkeys(QString::fromLatin1(app));
         EXPECT_EQ(keys->grabs().size(), takenAtLaunch) << app;
-        delegate->pauseHotkeys(QStringLiteral("Notes"));
+        delegate->hotKeyWiring().pauseHotkeys(QStringLiteral("Notes"));
     }
 }
 
@@ -132,8 +133,8 @@ TEST_F(DelegateHotKeys, SwitchedOffShortcutStaysOffAfterAnApplicationSwitch)
     EXPECT_FALSE(keys->isGrabbed(QStringLiteral("hotKeyProf")));
 
     listApps({ { QStringLiteral("Notes"), true } });
-    delegate->pauseHotkeys(QStringLiteral("Notes"));
-    delegate->pauseHotkeys(QStringLiteral("Terminal"));
+    delegate->hotKeyWiring().pauseHotkeys(QStringLiteral("Notes"));
+    delegate->hotKeyWiring().pauseHotkeys(QStringLiteral("Terminal"));
     EXPECT_FALSE(keys->isGrabbed(QStringLiteral("floaterCmdShortcut")));
     EXPECT_FALSE(keys->isGrabbed(QStringLiteral("hotKeyProf")));
     EXPECT_TRUE(keys->isGrabbed(QStringLiteral("hotKeySmart")));

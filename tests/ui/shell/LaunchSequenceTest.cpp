@@ -4,6 +4,7 @@
 #include "ai/provider/DynamicAIVM.h"
 #include "shell/InstallationIds.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/WorkflowWiring.h"
 
 #include "ai/completions/CompletionsClient.h"
 #include "ai/engine/AIEntries.h"
@@ -189,7 +190,7 @@ TEST_F(LaunchSequenceTest, AnEarlierVersionsDataIsMovedOnceAtLaunch)
     EXPECT_TRUE(synced->contains(QStringLiteral("DATA-integration1024fix"))) << "the run-once loads ran";
     EXPECT_TRUE(synced->contains(QStringLiteral("DATA-workflowDataLoader")))
         << "the default workflows are installed, then marked loaded";
-    EXPECT_NE(first.delegate->workflowStorage(), nullptr);
+    EXPECT_NE(first.delegate->workflowWiring().workflowStorage(), nullptr);
     const QList<BrainRedactionEntry> brains = first.delegate->environment().redactionBrains->brains();
     ASSERT_EQ(brains.size(), 1);
     EXPECT_EQ(brains[0].brainId, brainId);

@@ -1,5 +1,7 @@
 #include "chat/ViewModel.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/ChatWiring.h"
+#include "ui/shell/WorkflowWiring.h"
 
 #include "chat/ChatThreads.h"
 #include "chat/composer/ChatInputModel.h"
@@ -134,8 +136,8 @@ TEST(LaunchStoresTest, TheChatIsMadeWithTheProgramOverItsOpenStores)
     chat::ViewModel& session = delegate.chatSession();
     EXPECT_EQ(&session.session(), &delegate.chatThreads().session());
     EXPECT_EQ(&delegate.chatSession(), &session) << "one session for the program's life";
-    EXPECT_EQ(delegate.composerServices(chat::ChatInputMode::chatListNewConversation).session, &session);
-    ASSERT_NE(delegate.workflowStorage(), nullptr) << "the workflows of the open main store";
+    EXPECT_EQ(delegate.chat().composerServices(chat::ChatInputMode::chatListNewConversation).session, &session);
+    ASSERT_NE(delegate.workflowWiring().workflowStorage(), nullptr) << "the workflows of the open main store";
 }
 
 // The launch makes the chat session over those threads. A message sent at once waits for the

@@ -11,6 +11,7 @@
 #include "store/StoreStacks.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/WorkflowSteps.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
@@ -189,7 +190,7 @@ TEST_F(PageAndNotesBrain, AWorkflowsNoteOfTheBrainIsReadByTheNextChatWithItsPers
     workflow.id = QUuid::createUuid();
     workflow.name = QStringLiteral("Moorings note");
     workflow.agents = { search, write, keep };
-    const WorkflowRunServices run = delegate->workflowRunServices();
+    const WorkflowRunServices run = delegate->workflowWiring().workflowRunServices();
     ASSERT_TRUE(run.workflows);
     ASSERT_TRUE(run.workflows->createWorkflow(workflow).ok());
 

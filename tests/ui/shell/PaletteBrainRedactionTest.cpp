@@ -24,6 +24,7 @@
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/WorkflowWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -135,7 +136,10 @@ protected:
         if (!processEventsUntil([&] { return !hub.isAcquired(); })) {
             return ::testing::AssertionFailure() << "indexing never went idle";
         }
-        if (!delegate().addWorkflowNote(brain.objectId, *brain.name, text, QStringLiteral("Harbour")).ok()) {
+        if (!delegate()
+                 .workflowWiring()
+                 .addWorkflowNote(brain.objectId, *brain.name, text, QStringLiteral("Harbour"))
+                 .ok()) {
             return ::testing::AssertionFailure() << "the note was not kept";
         }
         const auto indexed = [&] {

@@ -43,6 +43,7 @@
 #include "ui/palette/SuperCommandMarkdownPreview.h"
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
@@ -738,7 +739,7 @@ TEST_F(PaletteScriptedAnswersTest, AWorkflowThatFailsPartWayShowsItsErrorAndOffe
     workflow.agents = { test::workflowStep(AgentTool::ai, ActionType::process, 0),
         test::workflowStep(AgentTool::ai, ActionType::process, 1) };
     workflow.agents[0].inputSource = AgentInputSource::initial;
-    const WorkflowRunServices run = shell->delegate().workflowRunServices();
+    const WorkflowRunServices run = shell->delegate().workflowWiring().workflowRunServices();
     ASSERT_TRUE(run.workflows);
     ASSERT_TRUE(run.workflows->createWorkflow(workflow).ok());
     SuperCommandNewView* palette = openOverSelection(shell);

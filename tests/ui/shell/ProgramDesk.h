@@ -9,6 +9,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/HotKeyWiring.h"
 
 #include <QGuiApplication>
 #include <QString>
@@ -44,7 +45,7 @@ inline void bringToFront(AppDelegate& delegate, ScriptedWindowSystem& windows, c
     window.appId = app;
     windows.active = window;
     detail::keyboardInFront() = true;
-    delegate.frontApplications()->poll();
+    delegate.hotKeyWiring().frontApplications()->poll();
 }
 
 /// Whether the application in front has the keyboard, as on a desktop: keys the program sends

@@ -27,6 +27,7 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/ChatWiring.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
@@ -149,7 +150,7 @@ TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrain
     ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<PromptLibraryMainView>(); }));
     ASSERT_TRUE(processEventsUntil([&] { return composer->model().text() == u"List the open questions"; }))
         << composer->model().text().toStdString();
-    EXPECT_TRUE(shell.delegate().composerState().inputMessage.get().isEmpty());
+    EXPECT_TRUE(shell.delegate().chat().composerState().inputMessage.get().isEmpty());
 }
 
 // Ctrl+L reaches the prompt library from the thread list too, wherever the focus is in it.

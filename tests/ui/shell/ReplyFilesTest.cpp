@@ -3,6 +3,7 @@
 
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/MainWindowMaker.h"
+#include "ui/shell/WorkflowWiring.h"
 
 #include "brain/indexing/BrainPaths.h"
 #include "testing/AsyncTestSupport.h"
@@ -35,7 +36,7 @@ TEST(ReplyFilesTest, AFileTheProgramExportedOpensAndOneElsewhereDoesNot)
     ASSERT_TRUE(async_test::processEventsUntil([&] { return launched; }));
 
     // A workflow's export, written by the program's own export tool into the chat export's folder.
-    const WorkflowRunServices run = shell.delegate().workflowRunServices();
+    const WorkflowRunServices run = shell.delegate().workflowWiring().workflowRunServices();
     ASSERT_NE(run.tools, nullptr);
     ExportToolLogic tool(run.tools->services());
     Agent agent;

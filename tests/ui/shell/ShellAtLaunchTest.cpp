@@ -1,6 +1,7 @@
 #include "shell/Notifications.h"
 #include "shell/UpdateChecks.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/PreferenceCommands.h"
 
 #include "foundation/UserDefaults.h"
 #include "platform/LocalNotifications.h"
@@ -60,7 +61,7 @@ TEST(NotificationResponder, TheLaunchMakesTheDelegateAnswerClicksOnItsNotificati
     ASSERT_NE(delegate.notificationResponder(), nullptr);
     QSignalSpy series(delegate.notificationResponder(), &NotificationResponder::onboardingSeriesRequested);
 
-    delegate.showCustomNotification(QStringLiteral("All data indexed"), QStringLiteral("Research"));
+    delegate.preferences().showCustomNotification(QStringLiteral("All data indexed"), QStringLiteral("Research"));
     ASSERT_EQ(doubles.notifications->shown().size(), 1);
     EXPECT_EQ(doubles.notifications->shown()[0].title, QStringLiteral("All data indexed"));
     doubles.notifications->click(notificationIds::onboarding);

@@ -1,6 +1,7 @@
 #include "ai/settings/LaunchSettings.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/HotKeyWiring.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -657,8 +658,8 @@ protected:
         window.pid = pid;
         window.appId = app;
         windows->active = window;
-        ASSERT_NE(shell->delegate().frontApplications(), nullptr);
-        shell->delegate().frontApplications()->poll();
+        ASSERT_NE(shell->delegate().hotKeyWiring().frontApplications(), nullptr);
+        shell->delegate().hotKeyWiring().frontApplications()->poll();
     }
 
     // A text field of Notes in front, where the badge shows after a short dwell.

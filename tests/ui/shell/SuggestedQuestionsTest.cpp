@@ -16,6 +16,7 @@
 #include "testing/ScriptedServer.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/AppEnvironment.h"
+#include "ui/shell/BrainWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST_F(SuggestedQuestionsTest, TheFilesTextGoesOnlyToTheChosenModelRedacted)
     // On a busy computer the file's run and its question request can outlast the fixture's pause.
     ASSERT_TRUE(processEventsUntil([&] {
         return !requestsWithTheFilesText().empty()
-            && delegate->questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
+            && delegate->brainWiring().questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
     })) << "no questions were asked about the file";
 
     const std::vector<test::RecordedRequest> sent = requestsWithTheFilesText();
@@ -135,7 +136,7 @@ TEST_F(SuggestedQuestionsTest, TheFilesTextGoesOnlyToTheChosenModelRedacted)
     EXPECT_FALSE(body.contains(QStringLiteral("Margaret Holloway"))) << body.toStdString();
     EXPECT_FALSE(body.contains(QStringLiteral("Thomas Schneider")));
     EXPECT_TRUE(body.contains(QStringLiteral("PERSON_")));
-    const auto questions = delegate->questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
+    const auto questions = delegate->brainWiring().questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
     ASSERT_TRUE(questions);
     EXPECT_EQ(questions->first().title, QStringLiteral("Who keeps the light?"));
 }
@@ -163,10 +164,10 @@ TEST_F(SuggestedQuestionsTest, QuestionsAboutTheFilesPeopleNameThemAgain)
     const BrainItemNew brain = brainWithItsQuestions();
     ASSERT_TRUE(processEventsUntil([&] {
         return !requestsWithTheFilesText().empty()
-            && delegate->questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
+            && delegate->brainWiring().questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
     })) << "no questions were asked about the file";
 
-    const auto questions = delegate->questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
+    const auto questions = delegate->brainWiring().questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
     ASSERT_TRUE(questions);
     ASSERT_GE(questions->size(), 2);
     EXPECT_EQ((*questions)[0].title.toStdString(), "What does Margaret Holloway keep?");
@@ -181,7 +182,7 @@ TEST_F(SuggestedQuestionsTest, BeforeThePrivacyChoiceTheGeneralQuestionsShowAndN
     const BrainItemNew brain = brainWithItsQuestions();
 
     EXPECT_TRUE(requestsWithTheFilesText().empty()) << "no service was chosen for the file's text";
-    const auto questions = delegate->questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
+    const auto questions = delegate->brainWiring().questionGenerator()->getCachedQuestions(*brain.brainId, *brain.name);
     EXPECT_TRUE(!questions || *questions == ArcQuestionGenerator::fallbackQuestions);
 }
 

@@ -42,6 +42,8 @@
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/SmartReplyWiring.h"
+#include "ui/shell/WorkflowWiring.h"
+#include "ui/shell/WritingCommands.h"
 #include "ui/templates/ShortFormViews.h"
 #include "ui/templates/TemplateControls.h"
 #include "ui/templates/TemplateFormParts.h"
@@ -151,14 +153,15 @@ TEST_F(TemplateRoutesTest, EachTemplateEntryOpensItsForm)
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->window()->windowTitle(), u"Corvane - Read a book");
 
-    shell->delegate().runWritingAction(
+    shell->delegate().writing().runWritingAction(
         QStringLiteral("Repurpose"), QStringLiteral("Short\nThe launch moved to March third.\nok"));
     RepurposeView* repurpose = shown<RepurposeView>(QStringLiteral("repurposeWindow"));
     ASSERT_NE(repurpose, nullptr);
     EXPECT_EQ(repurpose->model().input(), u"The launch moved to March third.") << "cleaned once, on the way in";
-    shell->delegate().runWritingAction(QStringLiteral("Smart reply"), QStringLiteral("Can we meet on Tuesday?"));
+    shell->delegate().writing().runWritingAction(
+        QStringLiteral("Smart reply"), QStringLiteral("Can we meet on Tuesday?"));
     ASSERT_NE(shown<SmartReplyWindow>(QStringLiteral("replyEmailWindow")), nullptr);
-    shell->delegate().runWritingAction(QStringLiteral("Create a presentation"), QStringLiteral("Orion"));
+    shell->delegate().writing().runWritingAction(QStringLiteral("Create a presentation"), QStringLiteral("Orion"));
     PresentationView* deck = shown<PresentationView>(QStringLiteral("presentWindow"));
     ASSERT_NE(deck, nullptr);
 
@@ -286,7 +289,7 @@ TEST_F(TemplateRoutesTest, SmartReplyWritesARedactedRequestAndShowsTheRestoredRe
         const QRegularExpressionMatch found = placeholder.match(sent);
         return answer(request, "I will write to " + found.captured().toStdString() + " today.");
     });
-    shell->delegate().runWritingAction(
+    shell->delegate().writing().runWritingAction(
         QStringLiteral("Smart reply"), QStringLiteral("Please confirm with ann.lee@example.com by Friday."));
     SmartReplyWindow* reply = shown<SmartReplyWindow>(QStringLiteral("replyEmailWindow"));
     ASSERT_NE(reply, nullptr);
@@ -396,6 +399,7 @@ TEST_F(TemplateRoutesTest, ASmartReplysBrainSearchAndAnswerGiveEachPersonOnePlac
     IndexingHub& hub = *shell->delegate().environment().indexing->hub;
     ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
     ASSERT_TRUE(shell->delegate()
+                    .workflowWiring()
                     .addWorkflowNote(board.objectId, QStringLiteral("Board"),
                         QStringLiteral("Margaret Holloway chairs the board. Daniel Okafor keeps the accounts."),
                         QStringLiteral("Members"))
@@ -409,7 +413,7 @@ TEST_F(TemplateRoutesTest, ASmartReplysBrainSearchAndAnswerGiveEachPersonOnePlac
     server.respond("POST", QStringLiteral("/v1/chat/completions"),
         [](const test::RecordedRequest& request) { return answer(request, "Thanks, noted."); });
 
-    shell->delegate().runWritingAction(
+    shell->delegate().writing().runWritingAction(
         QStringLiteral("Smart reply"), QStringLiteral("Daniel Okafor asked to join the call."));
     SmartReplyWindow* reply = shown<SmartReplyWindow>(QStringLiteral("replyEmailWindow"));
     ASSERT_NE(reply, nullptr);

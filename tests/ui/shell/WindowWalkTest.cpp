@@ -41,6 +41,7 @@
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
+#include "ui/shell/HotKeyWiring.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/theme/IconTable.h"
@@ -612,7 +613,7 @@ protected:
         editor.pid = 10;
         editor.appId = QStringLiteral("xterm");
         desktopWindows->active = editor;
-        program->delegate().frontApplications()->poll();
+        program->delegate().hotKeyWiring().frontApplications()->poll();
         auto element = std::make_shared<ScriptedElement>();
         const QString text = QStringLiteral("a selection long enough to act on");
         element->texts.insert(AXAttribute::SelectedText, text);

@@ -4,6 +4,7 @@
 // the output names the people.
 #include "ai/factory/AIProviderFactory.h"
 #include "testing/LaunchOverHome.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +54,8 @@ TEST(WorkflowAIStepsRedactionTest, EveryStepSendsTheUsersWordsRedactedAndTheOutp
     auto made = async_test::awaitResult(delegate->environment().providerFactory->createAIProvider(
         test::openAIChatModel, QStringLiteral("You are a helpful assistant."), 0.5));
     ASSERT_TRUE(made);
-    AgentWorkflowManager manager(workflow, QStringLiteral("default"), delegate->workflowRunServices(*made));
+    AgentWorkflowManager manager(
+        workflow, QStringLiteral("default"), delegate->workflowWiring().workflowRunServices(*made));
     // The launch's own requests (the models list, the example brain's pages and the questions
     // suggested once they are read) may still come in while the workflow runs; the steps'
     // requests are the chat requests about the lease.

@@ -24,6 +24,7 @@
 #include "testing/ScriptedServer.h"
 #include "testing/WorkflowSteps.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/engine/WorkflowViewModel.h"
@@ -143,7 +144,10 @@ protected:
             return ::testing::AssertionFailure() << "indexing never went idle";
         }
         const std::size_t before = indexedNotes();
-        if (!delegate().addWorkflowNote(brain.objectId, *brain.name, text, QStringLiteral("Contact")).ok()) {
+        if (!delegate()
+                 .workflowWiring()
+                 .addWorkflowNote(brain.objectId, *brain.name, text, QStringLiteral("Contact"))
+                 .ok()) {
             return ::testing::AssertionFailure() << "the note was not kept";
         }
         if (!processEventsUntil([&] { return !hub.isAcquired() && indexedNotes() > before; })) {
@@ -168,7 +172,7 @@ protected:
         workflow.id = QUuid::createUuid();
         workflow.name = name;
         workflow.agents = std::move(agents);
-        const WorkflowRunServices run = delegate().workflowRunServices();
+        const WorkflowRunServices run = delegate().workflowWiring().workflowRunServices();
         ASSERT_TRUE(run.workflows);
         ASSERT_TRUE(run.workflows->createWorkflow(workflow).ok());
     }
@@ -386,10 +390,10 @@ TEST_F(WorkflowBrainRedactionTest, ARunStartedOutsideAChatIsOneConversationOfIts
     createWorkflow(QStringLiteral("Letter"), { test::workflowStep(AgentTool::ai, ActionType::process, 0), copy });
     // Started as the builder starts its test runs, over the program's run services.
     WorkflowViewModel::Services services;
-    services.storage = delegate().workflowStorage();
+    services.storage = delegate().workflowWiring().workflowStorage();
     services.secrets = delegate().environment().platform.secrets.get();
     services.runServices = [this] {
-        return delegate().workflowRunServices();
+        return delegate().workflowWiring().workflowRunServices();
     };
     WorkflowViewModel builder(std::move(services), QString());
     ASSERT_TRUE(async_test::awaitResult(builder.loadWorkflows()).ok());
@@ -424,10 +428,10 @@ TEST_F(WorkflowBrainRedactionTest, ARunStartedOutsideAChatIsOneConversationOfIts
 std::unique_ptr<WorkflowViewModel> builderOn(AppDelegate& delegate, const QString& name)
 {
     WorkflowViewModel::Services services;
-    services.storage = delegate.workflowStorage();
+    services.storage = delegate.workflowWiring().workflowStorage();
     services.secrets = delegate.environment().platform.secrets.get();
     services.runServices = [&delegate] {
-        return delegate.workflowRunServices();
+        return delegate.workflowWiring().workflowRunServices();
     };
     auto builder = std::make_unique<WorkflowViewModel>(std::move(services), QString());
     EXPECT_TRUE(async_test::awaitResult(builder->loadWorkflows()).ok());

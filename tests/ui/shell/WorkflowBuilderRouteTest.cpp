@@ -22,6 +22,7 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/shell/AppDelegate.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "ui/workflow/builder/AgentTestPanel.h"
 #include "ui/workflow/builder/AgentWorkflowLibrary.h"
 #include "ui/workflow/builder/BuilderControls.h"
@@ -240,7 +241,7 @@ TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWo
     WorkflowBuilderView* builder = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (builder = visibleIn<WorkflowBuilderView>(window)); }))
         << "the workflow route shows no builder";
-    std::shared_ptr<WorkflowStorage> storage = shell.delegate().workflowStorage();
+    std::shared_ptr<WorkflowStorage> storage = shell.delegate().workflowWiring().workflowStorage();
     ASSERT_TRUE(storage);
 
     // A new workflow through the sheet.
@@ -573,7 +574,7 @@ TEST(WorkflowBuilderRouteTest, ATestRunGivesEachPersonOnePlaceholderInEveryReque
     IndexingHub& hub = *delegate.environment().indexing->hub;
     ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
     ASSERT_TRUE(
-        delegate
+        delegate.workflowWiring()
             .addWorkflowNote(brain.objectId, *brain.name,
                 QStringLiteral("Margaret Holloway keeps the lighthouse log. Tobias Lindqvist counts the zanzibarite "
                                "stock."),
@@ -596,7 +597,7 @@ TEST(WorkflowBuilderRouteTest, ATestRunGivesEachPersonOnePlaceholderInEveryReque
     workflow.id = QUuid::createUuid();
     workflow.name = QStringLiteral("Crew Letter");
     workflow.agents = { search, letter };
-    ASSERT_TRUE(delegate.workflowStorage()->createWorkflow(workflow).ok());
+    ASSERT_TRUE(delegate.workflowWiring().workflowStorage()->createWorkflow(workflow).ok());
 
     QTest::mouseClick(main->sidebar()->workflowsButton(), Qt::LeftButton);
     WorkflowBuilderView* builder = nullptr;
@@ -731,7 +732,7 @@ TEST(WorkflowBuilderRouteTest, ALibraryWorkflowIsTheProgramsTextAndTheSameFileIm
     QTest::mouseClick(library->cards().first()->addButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !builder->library() && builder->model().selectedWorkflow(); }));
     const Workflow added = *builder->model().selectedWorkflow();
-    std::shared_ptr<WorkflowStorage> storage = delegate.workflowStorage();
+    std::shared_ptr<WorkflowStorage> storage = delegate.workflowWiring().workflowStorage();
     EXPECT_TRUE(*storage->isTrusted(added.id)) << "the program's own library is no import to confirm";
     // The library opened again says the workflow is the user's already, and stores no second one.
     const qsizetype stored = builder->model().workflows().size();

@@ -3,6 +3,7 @@
 // read (as the brain's Add URL reads it), while one that a model step made up is refused, and the
 // chat says why on the screen rather than "Check its address".
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WorkflowWiring.h"
 
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
@@ -106,7 +107,7 @@ protected:
         main_window_steps::openMainWindow(*shell, main);
         ASSERT_NE(main, nullptr);
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-        std::shared_ptr<WorkflowStorage> storage = shell->delegate().workflowStorage();
+        std::shared_ptr<WorkflowStorage> storage = shell->delegate().workflowWiring().workflowStorage();
         ASSERT_NE(storage, nullptr);
         ASSERT_TRUE(storage->createWorkflow(tideReader()).ok());
         ASSERT_TRUE(storage->createWorkflow(pageFinder()).ok());
@@ -147,13 +148,15 @@ TEST_F(WorkflowLocalPagesTest, TheEngineReadsThePageTheUserTypedAndRefusesOneAMo
         QStringLiteral("You are a helpful assistant."), 0.5));
     ASSERT_TRUE(made);
 
-    AgentWorkflowManager reader(tideReader(), QStringLiteral("default"), delegate.workflowRunServices(*made));
+    AgentWorkflowManager reader(
+        tideReader(), QStringLiteral("default"), delegate.workflowWiring().workflowRunServices(*made));
     const Result<AgentOutput> read
         = async_test::awaitResult(reader.executeWorkflow(pages.url(QStringLiteral("/tides")).toString(), {}));
     ASSERT_TRUE(read) << read.error().message().toStdString();
     EXPECT_TRUE(read->content.contains(tideText)) << read->content.toStdString();
 
-    AgentWorkflowManager finder(pageFinder(), QStringLiteral("default"), delegate.workflowRunServices(*made));
+    AgentWorkflowManager finder(
+        pageFinder(), QStringLiteral("default"), delegate.workflowWiring().workflowRunServices(*made));
     const Result<AgentOutput> refused
         = async_test::awaitResult(finder.executeWorkflow(QStringLiteral("Where is our admin console?"), {}));
     ASSERT_FALSE(refused);

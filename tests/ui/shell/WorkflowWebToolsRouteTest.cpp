@@ -3,6 +3,7 @@
 // its host in the settings, and refused, with that reason, when only an agent wrote it.
 
 #include "ui/shell/ApplicationShell.h"
+#include "ui/shell/WorkflowWiring.h"
 
 #include "ProgramOverHome.h"
 #include "ai/engine/WebSearch.h"
@@ -37,7 +38,7 @@ struct Program
     /// through the program's own tool services.
     QString fetch(const QString& input, const QString& typed)
     {
-        const WorkflowRunServices run = shell->delegate().workflowRunServices();
+        const WorkflowRunServices run = shell->delegate().workflowWiring().workflowRunServices();
         if (!run.tools) {
             return QStringLiteral("no tools");
         }

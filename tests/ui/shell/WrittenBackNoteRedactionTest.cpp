@@ -7,6 +7,7 @@
 #include "store/StoreStacks.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/WorkflowSteps.h"
+#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
@@ -80,7 +81,7 @@ protected:
         workflow.id = QUuid::createUuid();
         workflow.name = name;
         workflow.agents = { search, write, keep };
-        const WorkflowRunServices run = delegate->workflowRunServices();
+        const WorkflowRunServices run = delegate->workflowWiring().workflowRunServices();
         EXPECT_TRUE(run.workflows && run.workflows->createWorkflow(workflow).ok());
         return workflow;
     }

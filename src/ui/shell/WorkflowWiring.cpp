@@ -1,3 +1,4 @@
+#include "ui/shell/WorkflowWiring.h"
 #include "ui/shell/AppDelegate.h"
 
 #include "ai/engine/BrainNotes.h"
@@ -47,39 +48,46 @@ QCoro::Task<Result<QString>> parseForWorkflow(std::shared_ptr<ParserDispatch> pa
 
 } // namespace app_workflows_detail
 
-void AppDelegate::makeWorkflows(ObjectStore& main, SecretStore& secrets)
+WorkflowWiring::WorkflowWiring(AppDelegate& app)
+    : m_app(app)
+    , m_env(app.environment())
+{ }
+
+WorkflowWiring::~WorkflowWiring() = default;
+
+void WorkflowWiring::makeWorkflows(ObjectStore& main, SecretStore& secrets)
 {
     const QString file = main.filePath();
     m_workflowStorage = std::make_shared<SqliteWorkflowStorage>(file);
     WorkflowViewModel::Services services;
     services.storage = m_workflowStorage;
     services.secrets = &secrets;
-    QPointer<AppDelegate> self(this);
+    QPointer<AppDelegate> self(&m_app);
     services.runServices = [self] {
-        return self ? self->workflowRunServices() : WorkflowRunServices {};
+        return self ? self->workflowWiring().workflowRunServices() : WorkflowRunServices {};
     };
     m_workflows = std::make_unique<WorkflowViewModel>(std::move(services), QString());
 }
 
-WorkflowRunServices AppDelegate::workflowRunServices() const
+WorkflowRunServices WorkflowWiring::workflowRunServices() const
 {
     // The run talks to the model chosen for the chat, on a copy made now with a fresh history: the
     // run never changes the provider the chat uses, and it is a conversation of its own, its
     // placeholders numbered apart from any other run's.
     const ModelPreference chosen
-        = FeatureModelStorage(*m_environment.synced, m_environment.defaults.get(), isTovalo()).getDefaultChatModel();
-    return workflowRunServices(m_environment.sharedProviders->chatCopy(chosen));
+        = FeatureModelStorage(*m_env.synced, m_env.defaults.get(), isTovalo()).getDefaultChatModel();
+    return workflowRunServices(m_env.sharedProviders->chatCopy(chosen));
 }
 
-WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvider> model) const
+WorkflowRunServices WorkflowWiring::workflowRunServices(std::shared_ptr<BaseAIProvider> model) const
 {
     WorkflowRunServices run;
     if (!m_workflowStorage) {
         return run;
     }
     run.workflows = m_workflowStorage;
-    run.runs = std::make_shared<SqliteWorkflowRunStorage>(m_environment.stores->main().filePath());
-    run.alerts = m_environment.platform.alerts.get();
+    run.runs = std::make_shared<SqliteWorkflowRunStorage>(m_env.stores->main().filePath());
+    run.alerts = m_env.platform.alerts.get();
     ToolServices tools;
     if (model) {
         tools.model = std::make_shared<ProviderModelCall>(model);
@@ -87,13 +95,13 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
             return model->getTrainingExamples(tone);
         };
     }
-    tools.searchWeb = [http = m_environment.http, defaults = m_environment.defaults, redactor = m_environment.redactor,
-                          page = m_environment.webSearchResultsPage](QString query, QString site,
-                          QString redactionScope, std::optional<QString> conversation, CancelToken) {
-        return searchLinksRedacted(http, redactor, AppEnvironment::webSearchSettingsOf(defaults.get(), page),
-            std::move(query), std::move(site), std::move(redactionScope), std::move(conversation));
-    };
-    const std::shared_ptr<ParserDispatch> parsers = m_environment.parsers;
+    tools.searchWeb
+        = [http = m_env.http, defaults = m_env.defaults, redactor = m_env.redactor, page = m_env.webSearchResultsPage](
+              QString query, QString site, QString redactionScope, std::optional<QString> conversation, CancelToken) {
+              return searchLinksRedacted(http, redactor, AppEnvironment::webSearchSettingsOf(defaults.get(), page),
+                  std::move(query), std::move(site), std::move(redactionScope), std::move(conversation));
+          };
+    const std::shared_ptr<ParserDispatch> parsers = m_env.parsers;
     // The one web reader, as the agent's web tools read pages; it carries the typed hosts of the
     // settings, and an address the user typed for the run is read as the brain's Add URL reads it.
     tools.readPage = [parsers](QUrl url, bool typedByUser, CancelToken) {
@@ -101,26 +109,26 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
             parsers, std::move(url), typedByUser ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside);
     };
     // The workflows export as the reply's export sheet does: same exporters, same folder.
-    tools.exports = m_exports->environment();
+    tools.exports = m_app.exports().environment();
     StoreWorkflowBrains::Services brains;
-    brains.store = &m_environment.stores->main();
-    brains.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-    brains.retrieve = [retrieval = m_environment.retrieval](RetrievalRequest request) {
+    brains.store = &m_env.stores->main();
+    brains.brainsDirectory = m_env.brainPaths->getBrainsDirectory();
+    brains.retrieve = [retrieval = m_env.retrieval](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
     };
-    QPointer<AppDelegate> owner(const_cast<AppDelegate*>(this));
+    QPointer<AppDelegate> owner(&m_app);
     brains.addNote = [owner](QUuid brainId, QString brainName, QString text, QString label) {
-        return owner ? owner->addWorkflowNote(brainId, brainName, text, label)
+        return owner ? owner->workflowWiring().addWorkflowNote(brainId, brainName, text, label)
                      : Result<void>(AppError(QStringLiteral("Workflow"), 8, QStringLiteral("The program is closing")));
     };
     tools.brains = std::make_shared<StoreWorkflowBrains>(std::move(brains));
     tools.recorder = m_workflowRecorder;
-    tools.http = m_environment.http.get();
+    tools.http = m_env.http.get();
     tools.files = std::make_shared<FileAccessPolicy>();
-    tools.alerts = m_environment.platform.alerts.get();
-    tools.secrets = m_environment.platform.secrets.get();
+    tools.alerts = m_env.platform.alerts.get();
+    tools.secrets = m_env.platform.secrets.get();
     tools.pdfForms = std::make_shared<QpdfForms>();
-    tools.redaction = m_environment.redactor;
+    tools.redaction = m_env.redactor;
     tools.parseFile = [parsers](QString path) {
         return app_workflows_detail::parseForWorkflow(parsers, std::move(path));
     };
@@ -128,31 +136,31 @@ WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvi
     return run;
 }
 
-Result<void> AppDelegate::addWorkflowNote(
+Result<void> WorkflowWiring::addWorkflowNote(
     const QUuid& brainId, const QString& brainName, const QString& text, const QString& label)
 {
     const std::optional<QString> cloudFolder
-        = m_environment.brainFolders ? m_environment.brainFolders->ubiquityContainer : std::nullopt;
-    const QString brains = getDocumentsDirectory(*m_environment.defaults, cloudFolder);
-    const QDateTime now = m_environment.platform.clock->now();
+        = m_env.brainFolders ? m_env.brainFolders->ubiquityContainer : std::nullopt;
+    const QString brains = getDocumentsDirectory(*m_env.defaults, cloudFolder);
+    const QDateTime now = m_env.platform.clock->now();
     Result<QString> note
         = createNote(NoteContent { text, QStringLiteral("Workflow"), brainName, label.trimmed(), QString() }, brains,
             now.toLocalTime());
     if (!note) {
         return note.error();
     }
-    Q_EMIT noteReadyForIndexing(brainId, *note);
+    Q_EMIT m_app.noteReadyForIndexing(brainId, *note);
     return {};
 }
 
-TranscriptionServices AppDelegate::transcriptionServices() const
+TranscriptionServices WorkflowWiring::transcriptionServices() const
 {
     TranscriptionServices services;
-    services.recognizer = m_environment.platform.speechRecognizer;
-    services.decoder = m_environment.platform.audioDecoder;
-    services.capture = m_environment.platform.audioCapture;
-    services.lane = m_environment.speechLane;
-    std::weak_ptr<SpeechModelCatalogue> models = m_environment.speechModels;
+    services.recognizer = m_env.platform.speechRecognizer;
+    services.decoder = m_env.platform.audioDecoder;
+    services.capture = m_env.platform.audioCapture;
+    services.lane = m_env.speechLane;
+    std::weak_ptr<SpeechModelCatalogue> models = m_env.speechModels;
     services.modelCheck = [models]() -> std::optional<AppError> {
         if (const auto catalogue = models.lock()) {
             return catalogue->chosenModelProblem();

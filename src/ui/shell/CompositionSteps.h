@@ -18,8 +18,8 @@ class BrainViewModel;
 class SharedProviders;
 class VisibleModelStore;
 
-// The composition's helpers that more than one of its steps uses.
-namespace app_delegate_detail {
+// What more than one part of the composition builds with.
+namespace composition_steps {
 
 /// An awaitable that has nothing to wait for, for a service that is gone.
 QCoro::Task<void> nothingToDo();
@@ -31,6 +31,6 @@ std::function<ModelListSources()> pickerModelSources(
 /// A note written for a brain joins it as a note and is indexed; true once its run has started.
 QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, QStringList paths);
 
-} // namespace app_delegate_detail
+} // namespace composition_steps
 
 } // namespace corvane

@@ -1,5 +1,7 @@
+#include "ui/shell/BrainWiring.h"
 #include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppDelegateDetail.h"
+#include "ui/shell/AppOnboardingBrain.h"
+#include "ui/shell/CompositionSteps.h"
 
 #include "ai/engine/BrainNotes.h"
 #include "ai/factory/AIProviderFactory.h"
@@ -40,7 +42,7 @@
 
 namespace corvane {
 
-namespace app_delegate_detail {
+namespace brain_wiring_detail {
 
 QCoro::Task<WebPageMeta> fetchPageMeta(WebServices web, QString address)
 {
@@ -68,23 +70,16 @@ QCoro::Task<Result<QStringList>> fetchSitemapPages(WebServices web, QString addr
     co_return co_await std::move(reading);
 }
 
-// A note written for a brain joins it as a note and is indexed; true once its run has started.
-QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, QStringList paths)
-{
-    if (!brains) {
-        co_return false;
-    }
-    auto indexing = brains->indexNotes(brain, std::move(paths));
-    const IndexingStartOutcome outcome = co_await std::move(indexing);
-    if (outcome.kind != IndexingStartOutcome::Kind::Started) {
-        print("A note was not indexed: ", outcome.reason);
-    }
-    co_return outcome.kind == IndexingStartOutcome::Kind::Started;
-}
+} // namespace brain_wiring_detail
 
-} // namespace app_delegate_detail
+BrainWiring::BrainWiring(AppDelegate& app)
+    : m_app(app)
+    , m_env(app.environment())
+{ }
 
-void AppDelegate::makeBrains(BrainViewModelServices controller, ObjectStore& main,
+BrainWiring::~BrainWiring() = default;
+
+void BrainWiring::makeBrains(BrainViewModelServices controller, ObjectStore& main,
     std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
     std::shared_ptr<ArcQuestionGenerator> questions)
 {
@@ -94,7 +89,7 @@ void AppDelegate::makeBrains(BrainViewModelServices controller, ObjectStore& mai
         std::move(controller), main, std::move(indexing), std::move(sources), offline, std::move(questions));
 }
 
-void AppDelegate::makeBrainController(BrainViewModelServices services, ObjectStore& main,
+void BrainWiring::makeBrainController(BrainViewModelServices services, ObjectStore& main,
     std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
     std::shared_ptr<ArcQuestionGenerator> questions)
 {
@@ -105,8 +100,8 @@ void AppDelegate::makeBrainController(BrainViewModelServices services, ObjectSto
     // through the controller's indexing like files the user adds.
     QPointer<BrainViewModel> brains(m_brains.get());
     connect(
-        this, &AppDelegate::noteReadyForIndexing, m_brains.get(), [brains](const QUuid& brain, const QString& path) {
-            detach(app_delegate_detail::indexNotesInto(brains, brain, QStringList { path }),
+        &m_app, &AppDelegate::noteReadyForIndexing, m_brains.get(), [brains](const QUuid& brain, const QString& path) {
+            detach(composition_steps::indexNotesInto(brains, brain, QStringList { path }),
                 QStringLiteral("Indexing a note"));
         });
     AutoSyncService::Services sync;
@@ -114,20 +109,20 @@ void AppDelegate::makeBrainController(BrainViewModelServices services, ObjectSto
     sync.indexing = std::move(indexing);
     sync.listing = std::make_shared<DiskFolderListing>(std::make_shared<UnavailableNotesSource>(), std::move(sources));
     m_autoSyncRun = std::make_unique<AutoSyncService>(std::move(sync));
-    connect(this, &AppDelegate::autoSyncDue, m_autoSyncRun.get(), &AutoSyncService::start);
+    connect(&m_app, &AppDelegate::autoSyncDue, m_autoSyncRun.get(), &AutoSyncService::start);
     // Banners of on-device model downloads show on every brain surface.
     m_brains->setupOfflineModelDownloadObservers(offline.downloads.get());
 }
 
-BrainViewModelServices AppDelegate::brainControllerServices()
+BrainViewModelServices BrainWiring::brainControllerServices()
 {
-    const AppEnvironment& e = m_environment;
+    const AppEnvironment& e = m_env;
     return brainControllerServices(*e.stores, *e.brainPaths, e.indexing, e.piiRedactor, e.redactionStats,
         e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.platform.fileChooser,
         *e.platform.secrets);
 }
 
-BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
+BrainViewModelServices BrainWiring::brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
     std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<PIIRedactor> redactor,
     std::shared_ptr<RedactionStatsManager> stats, std::shared_ptr<BrainDirectorySnapshot> redactionBrains,
     std::shared_ptr<SharedProviders> shared, std::shared_ptr<HttpClient> http,
@@ -140,12 +135,13 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
     services.brainsDirectory = paths.getBrainsDirectory();
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
-    QPointer<AppDelegate> self(this);
+    QPointer<AppDelegate> self(&m_app);
     // The example brain's and the onboarding's controllers can upload before the launch has made
     // the notices: the permission is then asked at the next upload.
     services.filesUploadStarted = [self] {
-        if (self && self->m_brainNotices) {
-            detach(self->m_brainNotices->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
+        if (self && self->brainWiring().brainNotices()) {
+            detach(self->brainWiring().brainNotices()->requestPermissionOnFirstUpload(),
+                QStringLiteral("Notification permission"));
         }
     };
     services.indexing = std::move(indexing);
@@ -156,11 +152,11 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
         return stats->forget(brainId);
     };
     services.openUrl = [this](const QUrl& url) {
-        return openUrl(url);
+        return m_app.openUrl(url);
     };
     services.revealPath = [this](const QString& path) {
         // Without a file manager that answers, the file's folder opens instead.
-        QPointer<AppDelegate> self(this);
+        QPointer<AppDelegate> self(&m_app);
         const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
         return revealInFileManager(path, this, [self, folder] {
             if (self) {
@@ -169,17 +165,17 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
         });
     };
     services.redactionBrains = std::move(redactionBrains);
-    services.modelLists = app_delegate_detail::pickerModelSources(std::move(shared), m_visibleModels);
+    services.modelLists = composition_steps::pickerModelSources(std::move(shared), m_app.visibleModelStore());
     WebServices web;
     web.http = std::move(http);
     services.pageMeta = [web](QString address) {
-        return app_delegate_detail::fetchPageMeta(web, std::move(address));
+        return brain_wiring_detail::fetchPageMeta(web, std::move(address));
     };
     services.childLinks = [web](QString address) {
-        return app_delegate_detail::fetchChildLinks(web, std::move(address));
+        return brain_wiring_detail::fetchChildLinks(web, std::move(address));
     };
     services.sitemapURLs = [web](QString address) {
-        return app_delegate_detail::fetchSitemapPages(web, std::move(address));
+        return brain_wiring_detail::fetchSitemapPages(web, std::move(address));
     };
     services.featureModel = [synced = std::move(synced), defaults = std::move(defaults)](const QString& feature) {
         FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
@@ -188,23 +184,23 @@ BrainViewModelServices AppDelegate::brainControllerServices(StoreStacks& stores,
     services.fileChooser = std::move(chooser);
     services.secrets = &secrets;
     services.openBrainChat = [this](const QString& brainName) {
-        Q_EMIT brainChatRequested(brainName, QUuid());
+        Q_EMIT m_app.brainChatRequested(brainName, QUuid());
     };
     services.questions = m_questions;
     // The menus are made right after the program's controller, over the same main store; the
     // example brain's and the onboarding's controllers may save before that.
     services.buildBrains = [this] {
-        if (m_menus) {
-            m_menus->buildBrains();
+        if (m_app.dynamicMenus()) {
+            m_app.dynamicMenus()->buildBrains();
         }
     };
     return services;
 }
 
-chat::QuestionSources AppDelegate::suggestedQuestionSources() const
+chat::QuestionSources BrainWiring::suggestedQuestionSources() const
 {
     chat::QuestionSources sources;
-    sources.userRole = m_environment.defaults->stringValue(QStringLiteral("userRole"));
+    sources.userRole = m_env.defaults->stringValue(QStringLiteral("userRole"));
     std::weak_ptr<ArcQuestionGenerator> questions = m_questions;
     QPointer<BrainViewModel> brains = m_brains.get();
     sources.cachedQuestions
@@ -232,7 +228,7 @@ chat::QuestionSources AppDelegate::suggestedQuestionSources() const
     return sources;
 }
 
-std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator(std::shared_ptr<UserDefaults> defaults,
+std::shared_ptr<ArcQuestionGenerator> BrainWiring::makeQuestionGenerator(std::shared_ptr<UserDefaults> defaults,
     std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths, std::shared_ptr<Analytics> analytics,
     std::shared_ptr<AIProviderFactory> factory)
 {
@@ -252,26 +248,26 @@ std::shared_ptr<ArcQuestionGenerator> AppDelegate::makeQuestionGenerator(std::sh
     return std::make_shared<ArcQuestionGenerator>(std::move(services));
 }
 
-BrainSettingsServices AppDelegate::brainSettingsServices()
+BrainSettingsServices BrainWiring::brainSettingsServices()
 {
     BrainSettingsServices services;
     services.brains = m_brains.get();
-    services.store = &m_environment.stores->main();
-    services.brainsDirectory = m_environment.brainPaths->getBrainsDirectory();
-    services.engineFor = [synced = m_environment.synced, defaults = m_environment.defaults](const QString& feature) {
+    services.store = &m_env.stores->main();
+    services.brainsDirectory = m_env.brainPaths->getBrainsDirectory();
+    services.engineFor = [synced = m_env.synced, defaults = m_env.defaults](const QString& feature) {
         FeatureModelStorage models(*synced, defaults.get(), isTovalo());
         return models.getSelection(feature).value_or(ModelPreference());
     };
-    services.globalRedactionEnabled = [redaction = m_environment.redactionSettings] {
+    services.globalRedactionEnabled = [redaction = m_env.redactionSettings] {
         return redaction->readEnabled();
     };
-    services.offlineEngineInstalled = [shared = m_environment.sharedProviders] {
+    services.offlineEngineInstalled = [shared = m_env.sharedProviders] {
         return shared->modelListSources().offlineCorvaneAllowed;
     };
     services.openFolder = [this](const QString& folder) {
-        return openUrl(QUrl::fromLocalFile(folder));
+        return m_app.openUrl(QUrl::fromLocalFile(folder));
     };
-    std::weak_ptr<OfflineRuntime> runtime = m_environment.offline;
+    std::weak_ptr<OfflineRuntime> runtime = m_env.offline;
     services.recommendedOfflineChatModel = [runtime]() -> std::optional<QString> {
         const std::shared_ptr<OfflineRuntime> held = runtime.lock();
         if (!held) {
@@ -280,33 +276,32 @@ BrainSettingsServices AppDelegate::brainSettingsServices()
         const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
         return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
     };
-    services.offlineReadiness = m_offlineOffers;
+    services.offlineReadiness = m_app.offlineModelOffers();
     services.storeEdition = isTovalo();
     return services;
 }
 
-void AppDelegate::addTextToBrain(
+void BrainWiring::addTextToBrain(
     const QString& brainName, const QString& text, const QString& appId, const QString& url, const QString& windowTitle)
 {
     const std::optional<QString> cloudFolder
-        = m_environment.brainFolders ? m_environment.brainFolders->ubiquityContainer : std::nullopt;
-    const QString brains = getDocumentsDirectory(*m_environment.defaults, cloudFolder);
-    const QDateTime now = m_environment.platform.clock->now();
+        = m_env.brainFolders ? m_env.brainFolders->ubiquityContainer : std::nullopt;
+    const QString brains = getDocumentsDirectory(*m_env.defaults, cloudFolder);
+    const QDateTime now = m_env.platform.clock->now();
     const Result<QString> note
         = createNote(NoteContent { text, appId, brainName, windowTitle, url }, brains, now.toLocalTime());
     if (!note) {
         print("Error writing markdown file: ", note.error());
     }
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_environment.stores->main().viewContext());
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_env.stores->main().viewContext());
     if (note && brain && brain->has_value() && !(*brain)->sharedByOther) {
-        Q_EMIT noteReadyForIndexing((*brain)->objectId, note.value());
+        Q_EMIT m_app.noteReadyForIndexing((*brain)->objectId, note.value());
         return;
     }
-    m_environment.platform.alerts->showError(
-        QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
+    m_env.platform.alerts->showError(QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
 }
 
-void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
+void BrainWiring::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
     std::shared_ptr<LocalNotifications> notifications, std::shared_ptr<Clock> clock, StoreStacks& stores,
     AlertService& alerts)
 {
@@ -322,7 +317,7 @@ void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
                 [held = &stores] { return &held->main(); }, [held = &stores] { return &held->chat(); }));
     engagement::EngagementNotifications* notices = m_brainNotices.get();
     notices->setAlerts(&alerts);
-    m_notificationResponder->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
+    m_app.notificationResponder()->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
         return notices->handleResponse(requestId, actionId);
     });
     // A click names the brain by id, and the window opens that brain, under the name it has now.
@@ -334,14 +329,14 @@ void AppDelegate::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
             Result<QList<BrainItemNew>> found = held->main().viewContext().fetch<BrainItemNew>(byId);
             const QString name = found && !found->isEmpty() ? found->first().name.value_or(QString()) : QString();
             if (name.isEmpty()) {
-                Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
+                Q_EMIT m_app.mainWindowRequested(QStringLiteral("dashboard"));
             } else {
-                Q_EMIT brainChatRequested(name, brainId);
+                Q_EMIT m_app.brainChatRequested(name, brainId);
             }
         });
 }
 
-void AppDelegate::noticeIndexingEnded(const IndexingRunEnd& end)
+void BrainWiring::noticeIndexingEnded(const IndexingRunEnd& end)
 {
     // A run can end before the launch has made the notices (the example brain's job). Only a run
     // that indexed what it was given says the brain is ready; a failed one has told its failure.
@@ -351,8 +346,8 @@ void AppDelegate::noticeIndexingEnded(const IndexingRunEnd& end)
     }
     // By id: two brains may share a name. The brains as the window last listed them answer from
     // memory; the store is read only for a brain they do not hold yet.
-    if (m_environment.redactionBrains) {
-        for (const BrainRedactionEntry& listed : m_environment.redactionBrains->brains()) {
+    if (m_env.redactionBrains) {
+        for (const BrainRedactionEntry& listed : m_env.redactionBrains->brains()) {
             if (listed.brainId == brainId) {
                 m_brainNotices->notifyIndexingComplete(
                     brainId, listed.name.isEmpty() ? end.brainName : listed.name, end.ran->indexed);
@@ -363,11 +358,33 @@ void AppDelegate::noticeIndexingEnded(const IndexingRunEnd& end)
     FetchRequest byId;
     byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
     byId.limit = 1;
-    Result<QList<BrainItemNew>> found = m_environment.stores->main().viewContext().fetch<BrainItemNew>(byId);
+    Result<QList<BrainItemNew>> found = m_env.stores->main().viewContext().fetch<BrainItemNew>(byId);
     if (!found || found->isEmpty()) {
         return;
     }
     m_brainNotices->notifyIndexingComplete(brainId, found->first().name.value_or(end.brainName), end.ran->indexed);
+}
+
+std::unique_ptr<onboarding::OnboardingBrainBackend> BrainWiring::makeOnboardingBrain()
+{
+    onboarding::StoreOnboardingBrainServices services;
+    // The onboarding makes its brain's suggested questions itself, and only once the user chose on
+    // the privacy-mode page that they may be made by the cloud: its indexing runs ask for none.
+    BrainViewModelServices controllerServices = brainControllerServices();
+    controllerServices.questions.reset();
+    // The onboarding's runs are announced on its own pages, not by a notification: asking here
+    // to notify "once the indexing completes" would ask about a run that has ended by the time
+    // the question is read. The first files added outside the onboarding ask instead.
+    controllerServices.filesUploadStarted = nullptr;
+    services.controller = std::make_shared<BrainViewModel>(std::move(controllerServices));
+    services.store = &m_env.stores->main();
+    services.brainsDirectory = m_env.brainPaths->getBrainsDirectory();
+    services.dataFolder = m_env.brainPaths->getAppDirectory();
+    services.hub = m_env.indexing->hub;
+    services.context = m_env.brainContext;
+    services.questions = m_questions;
+    services.chooser = m_env.platform.fileChooser;
+    return std::make_unique<AppOnboardingBrain>(std::move(services), m_env.indexingProgress);
 }
 
 } // namespace corvane

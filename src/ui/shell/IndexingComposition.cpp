@@ -1,3 +1,4 @@
+#include "ui/shell/IndexingComposition.h"
 #include "ui/shell/AppEnvironment.h"
 
 #include "ai/engine/AIEngine.h"
@@ -99,19 +100,20 @@ QCoro::Task<Result<QString>> askChatModelForMeetingSummary(std::shared_ptr<AIPro
 }
 } // namespace
 
-std::shared_ptr<SavedConnectionEmbedder> AppEnvironment::savedConnectionEmbedder()
+std::shared_ptr<SavedConnectionEmbedder> IndexingComposition::savedConnectionEmbedder()
 {
-    if (!embeddings) {
-        if (!http) {
-            http = std::make_shared<HttpClient>();
+    AppEnvironment& e = m_environment;
+    if (!e.embeddings) {
+        if (!e.http) {
+            e.http = std::make_shared<HttpClient>();
         }
-        embeddings = std::make_shared<SavedConnectionEmbedder>(
-            SavedConnectionEmbedder::Services { http, platform.secrets, synced, embeddingEndpoints });
+        e.embeddings = std::make_shared<SavedConnectionEmbedder>(
+            SavedConnectionEmbedder::Services { e.http, e.platform.secrets, e.synced, e.embeddingEndpoints });
     }
-    return embeddings;
+    return e.embeddings;
 }
 
-namespace indexing_compose_detail {
+namespace indexing_composition_detail {
 
 QCoro::Task<Result<QStringList>> textsAsSent(std::weak_ptr<ProviderRedactor> redactor,
     std::weak_ptr<SavedConnectionEmbedder> embedder, QStringList texts, QString scope, ModelPreference model)
@@ -143,114 +145,116 @@ mainwindow::FileIndexing::Status menuStatus(FileIndexingStage stage)
     return mainwindow::FileIndexing::Status::queued;
 }
 
-} // namespace indexing_compose_detail
+} // namespace indexing_composition_detail
 
-IndexingSessions::SentTexts AppEnvironment::sentEmbeddingTexts()
+IndexingSessions::SentTexts IndexingComposition::sentEmbeddingTexts()
 {
-    return [held = std::weak_ptr<ProviderRedactor>(redactor),
+    AppEnvironment& e = m_environment;
+    return [held = std::weak_ptr<ProviderRedactor>(e.redactor),
                embedder = std::weak_ptr<SavedConnectionEmbedder>(savedConnectionEmbedder())](
                QStringList texts, QString scope, ModelPreference model) {
-        return indexing_compose_detail::textsAsSent(
+        return indexing_composition_detail::textsAsSent(
             held, embedder, std::move(texts), std::move(scope), std::move(model));
     };
 }
 
-void AppEnvironment::composeIndexing()
+void IndexingComposition::compose()
 {
-    std::shared_ptr<UserDefaults> settings = defaults;
-    ensureBrainPaths();
-    if (!http) {
-        http = std::make_shared<HttpClient>();
+    AppEnvironment& e = m_environment;
+    std::shared_ptr<UserDefaults> settings = e.defaults;
+    e.ensureBrainPaths();
+    if (!e.http) {
+        e.http = std::make_shared<HttpClient>();
     }
-    if (!embeddingPacer) {
-        embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
+    if (!e.embeddingPacer) {
+        e.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     }
     // The service's own limit paces the brain's batches, not the cautious default; set before the
     // embedder copies the endpoints.
-    embeddingEndpoints.rateLimitFeed
-        = [pacer = embeddingPacer](const ModelPreference& preference, QMap<QString, QString> headers, bool local) {
+    e.embeddingEndpoints.rateLimitFeed
+        = [pacer = e.embeddingPacer](const ModelPreference& preference, QMap<QString, QString> headers, bool local) {
               pacer->updateRateLimitFromHeaders(preference, headers, local);
           };
-    if (!indexingProgress) {
-        indexingProgress = std::make_shared<mainwindow::IndexingMenuModel>();
+    if (!e.indexingProgress) {
+        e.indexingProgress = std::make_shared<mainwindow::IndexingMenuModel>();
     }
     // A service that asks the run to wait is waited for, and the progress card says so meanwhile.
-    embeddingEndpoints.rateLimit.notice
-        = [card = std::weak_ptr<mainwindow::IndexingMenuModel>(indexingProgress)](const RateLimitWait& wait) {
+    e.embeddingEndpoints.rateLimit.notice
+        = [card = std::weak_ptr<mainwindow::IndexingMenuModel>(e.indexingProgress)](const RateLimitWait& wait) {
               if (std::shared_ptr<mainwindow::IndexingMenuModel> shown = card.lock()) {
                   shown->showWait(wait);
               }
           };
     std::shared_ptr<Embedder> embedder = savedConnectionEmbedder();
     auto sessions = std::make_shared<IndexingSessions>(
-        brainPaths->getBrainsDirectory(), [embedder](const ModelPreference&) { return embedder; }, embeddingPacer);
+        e.brainPaths->getBrainsDirectory(), [embedder](const ModelPreference&) { return embedder; }, e.embeddingPacer);
     // A brain's chunks leave under its redaction setting, as its chat requests do; the chunk
     // store keeps them as written.
     sessions->setSentTexts(sentEmbeddingTexts(),
-        [held = std::weak_ptr<ProviderRedactor>(redactor)](
+        [held = std::weak_ptr<ProviderRedactor>(e.redactor)](
             const QString& scope, const ModelPreference& model) { prepareEmbeddingTexts(held, scope, model); });
-    indexing = std::make_shared<IndexingRunServices>();
-    std::shared_ptr<mainwindow::IndexingMenuModel> progress = indexingProgress;
-    indexing->fileProgress = [progress](const QString& path, const std::optional<QString>& displayName,
-                                 FileIndexingStage stage, const QString& failure) {
-        progress->updateFileIndexingStatus(path, displayName, indexing_compose_detail::menuStatus(stage), failure);
+    e.indexing = std::make_shared<IndexingRunServices>();
+    std::shared_ptr<mainwindow::IndexingMenuModel> progress = e.indexingProgress;
+    e.indexing->fileProgress = [progress](const QString& path, const std::optional<QString>& displayName,
+                                   FileIndexingStage stage, const QString& failure) {
+        progress->updateFileIndexingStatus(path, displayName, indexing_composition_detail::menuStatus(stage), failure);
     };
     // The end of a run is announced: whoever waits for it (the chat that started it, the brain's
     // notice) observes it, so nothing built later has to be written back into the pipeline.
-    if (!notifications) {
-        notifications = std::make_shared<NotificationCenter>();
+    if (!e.notifications) {
+        e.notifications = std::make_shared<NotificationCenter>();
     }
-    std::shared_ptr<NotificationCenter> notices = notifications;
-    indexing->hub = std::make_shared<IndexingHub>(
-        IndexingHubServices { sessions, synced, [notices, progress](const IndexingRunEnd& end) {
+    std::shared_ptr<NotificationCenter> notices = e.notifications;
+    e.indexing->hub = std::make_shared<IndexingHub>(
+        IndexingHubServices { sessions, e.synced, [notices, progress](const IndexingRunEnd& end) {
                                  // The next run starts with a fresh card.
                                  progress->endRun();
-                                 notices->post(indexingRunEndedNotice, QVariant::fromValue(end));
+                                 notices->post(AppEnvironment::indexingRunEndedNotice, QVariant::fromValue(end));
                              } });
-    if (parsers) {
-        indexing::applyParserLimits(*parsers->services().scheduler, QThread::idealThreadCount());
+    if (e.parsers) {
+        indexing::applyParserLimits(*e.parsers->services().scheduler, QThread::idealThreadCount());
     }
-    indexing->parsers = std::make_shared<ParserCaller>(parsers);
-    // Pages, videos and files on the web, and HTML files, are read by the document parsers' web
+    e.indexing->parsers = std::make_shared<ParserCaller>(e.parsers);
+    // Pages, videos and files on the web, and HTML files, are read by the document e.parsers' web
     // reader under its limits; a page's date tells the next run whether it changed.
-    indexing::connectWebParsers(*indexing, parsers);
+    indexing::connectWebParsers(*e.indexing, e.parsers);
     // Connected sources (Notion, note-app folders, ...) are read through their own sources.
-    IntegrationSourceServices sourceServices { http, parsers, {}, notionBaseUrl };
-    sourceServices.secrets = platform.secrets.get();
+    IntegrationSourceServices sourceServices { e.http, e.parsers, {}, e.notionBaseUrl };
+    sourceServices.secrets = e.platform.secrets.get();
     // The OAuth client of Google sign-in is a setting; without one Drive says it is not configured.
     sourceServices.drive.clientId = settings ? settings->stringValue(QStringLiteral("GoogleDriveClientID")) : QString();
     sourceServices.drive.clientSecret
         = settings ? settings->stringValue(QStringLiteral("GoogleDriveClientSecret")) : QString();
-    sourceServices.driveApiBase = driveApiBase;
-    if (!driveTokenUrl.isEmpty()) {
-        sourceServices.drive.tokenUrl = driveTokenUrl;
+    sourceServices.driveApiBase = e.driveApiBase;
+    if (!e.driveTokenUrl.isEmpty()) {
+        sourceServices.drive.tokenUrl = e.driveTokenUrl;
     }
-    std::shared_ptr<FilePathHub> paths = ensureBrainPaths();
+    std::shared_ptr<FilePathHub> paths = e.ensureBrainPaths();
     sourceServices.meetings.brainsDirectory = [paths] {
         return paths->getBrainsDirectory();
     };
     // A transcript is the brain's text: it leaves under that brain's redaction setting.
-    sourceServices.meetings.summarize = [providers = providerFactory, synced = synced, settings](
+    sourceServices.meetings.summarize = [providers = e.providerFactory, synced = e.synced, settings](
                                             QString instructions, QString transcript, ActiveBrain brain) {
         return askChatModelForMeetingSummary(providers, synced, settings, std::move(instructions),
             std::move(transcript), redactionScopeOf(brain.name, brain.id));
     };
-    integrationSources = std::make_shared<IntegrationSources>(std::move(sourceServices));
-    indexing->parsers->setIntegrationParserFactory(integrationSources->parserFactory());
+    e.integrationSources = std::make_shared<IntegrationSources>(std::move(sourceServices));
+    e.indexing->parsers->setIntegrationParserFactory(e.integrationSources->parserFactory());
     // Notion pages and Drive files tell the run whether they changed; web pages as before.
-    indexing->checks = std::make_shared<IntegrationChangeChecks>(indexing->checks, integrationSources);
-    indexing->credentials = std::make_shared<IntegrationCredentials>(platform.secrets.get());
+    e.indexing->checks = std::make_shared<IntegrationChangeChecks>(e.indexing->checks, e.integrationSources);
+    e.indexing->credentials = std::make_shared<IntegrationCredentials>(e.platform.secrets.get());
     // The pictures of indexed files are drawn by one worker with one office profile, after each
     // file is indexed and never in its way.
     auto thumbnails = std::make_shared<ImageFileThumbnails>();
-    auto rows = std::make_shared<PreviewRowsWriter>(stores);
-    indexing->previews = std::make_shared<FilePreviews>(
+    auto rows = std::make_shared<PreviewRowsWriter>(e.stores);
+    e.indexing->previews = std::make_shared<FilePreviews>(
         [thumbnails](
             const QStringList& paths, CancelToken stop) { return previewPngs(*thumbnails, paths, std::move(stop)); },
         [rows](const QString&, const QList<FilePreviews::Picture>& pictures) { rows->write(pictures); });
     // Where the user never chose a speech model the one installed with the program transcribes, as
     // the speech settings show it chosen; an empty choice would leave every recording untranscribed.
-    indexing->speechModel = [settings] {
+    e.indexing->speechModel = [settings] {
         const QString chosen = settings ? settings->stringValue(speechModelKey) : QString();
         return chosen.isEmpty() ? builtInSpeechModelName : chosen;
     };

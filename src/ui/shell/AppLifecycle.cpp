@@ -1,5 +1,10 @@
+#include "ui/shell/AppLifecycle.h"
 #include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppDelegateDetail.h"
+#include "ui/shell/BrainWiring.h"
+#include "ui/shell/CompositionSteps.h"
+#include "ui/shell/HotKeyWiring.h"
+#include "ui/shell/PreferenceCommands.h"
+#include "ui/shell/WorkflowWiring.h"
 
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/completions/OpenAIWrapper.h"
@@ -53,7 +58,7 @@
 
 namespace corvane {
 
-namespace app_delegate_detail {
+namespace lifecycle_detail {
 
 /// The embedding models the brains were given, one entry per brain.
 QList<ModelPreference> brainEmbedders(StoreContext& context)
@@ -73,17 +78,17 @@ QCoro::Task<void> bootThenLearnWidths(std::weak_ptr<SharedProviders> weak, QList
 {
     auto booting = [&weak] {
         const std::shared_ptr<SharedProviders> shared = weak.lock();
-        return shared ? shared->boot() : nothingToDo();
+        return shared ? shared->boot() : composition_steps::nothingToDo();
     }();
     co_await std::move(booting);
     auto learning = [&weak, &embedders] {
         const std::shared_ptr<SharedProviders> shared = weak.lock();
-        return shared ? shared->learnEmbeddingWidths(std::move(embedders)) : nothingToDo();
+        return shared ? shared->learnEmbeddingWidths(std::move(embedders)) : composition_steps::nothingToDo();
     }();
     co_await std::move(learning);
 }
 
-} // namespace app_delegate_detail
+} // namespace lifecycle_detail
 
 namespace {
 // The launch's provider checks read the keys, so they wait for the keys to reach the secret store.
@@ -100,7 +105,7 @@ QCoro::Task<void> prepareSettingsThenCheckProviders(
 }
 
 QCoro::Task<void> checkBrainMigrationNotice(
-    QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub, std::shared_ptr<UserDefaults> defaults)
+    QPointer<AppLifecycle> delegate, std::shared_ptr<MigrationHub> hub, std::shared_ptr<UserDefaults> defaults)
 {
     auto asking = hub->needBrainMigrationAlert();
     const bool needed = co_await std::move(asking);
@@ -110,15 +115,16 @@ QCoro::Task<void> checkBrainMigrationNotice(
     static const QString shownKey = QStringLiteral("modernErrorWindowViewShowed");
     if (needed && !defaults->contains(shownKey)) {
         defaults->setValue(shownKey, true);
-        Q_EMIT delegate->brainMigrationNoticeNeeded();
+        Q_EMIT delegate->app().brainMigrationNoticeNeeded();
     } else {
         delegate->scheduleLaunchWindow();
     }
     delegate->jobFinished();
 }
 
-QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppDelegate> delegate, std::shared_ptr<MigrationHub> hub,
-    std::shared_ptr<UserDefaults> defaults, MigrationHub::AppContainerPaths paths, bool backfill)
+QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppLifecycle> delegate,
+    std::shared_ptr<MigrationHub> hub, std::shared_ptr<UserDefaults> defaults, MigrationHub::AppContainerPaths paths,
+    bool backfill)
 {
     // However the migration ends, the jobs after it run: a run that stopped is retried at the next
     // launch. What stopped it is not logged, as its text may name the user's folders.
@@ -136,7 +142,7 @@ QCoro::Task<void> migrateBrainFoldersThenRunLaterJobs(QPointer<AppDelegate> dele
 }
 
 // Either may be absent; the repair waits for the back-fill, as both save the same records.
-QCoro::Task<void> runBackfill(QPointer<AppDelegate> delegate, std::shared_ptr<CoreDataManualMigration> backfill,
+QCoro::Task<void> runBackfill(QPointer<AppLifecycle> delegate, std::shared_ptr<CoreDataManualMigration> backfill,
     std::shared_ptr<IndexedMarkRepair> markRepair)
 {
     if (backfill) {
@@ -146,7 +152,7 @@ QCoro::Task<void> runBackfill(QPointer<AppDelegate> delegate, std::shared_ptr<Co
             co_return;
         }
         // Closed whatever the back-fill answered: its flag is set, so it does not run again.
-        Q_EMIT delegate->progressLoaderClosed();
+        Q_EMIT delegate->app().progressLoaderClosed();
     }
     if (markRepair) {
         auto repairing = markRepair->runOnce();
@@ -171,11 +177,12 @@ QCoro::Task<bool> installDefaultWorkflows(std::shared_ptr<WorkflowStorage> workf
     co_return co_await std::move(loading);
 }
 
-QCoro::Task<void> runInitialDataLoad(QPointer<AppDelegate> delegate, std::shared_ptr<SyncedKeyValueStore> synced)
+QCoro::Task<void> runInitialDataLoad(QPointer<AppLifecycle> delegate, std::shared_ptr<SyncedKeyValueStore> synced)
 {
     // Without a workflow store (the main store did not open) the load reports "not done", so it
     // is not recorded and runs again at the next launch.
-    std::shared_ptr<WorkflowStorage> workflows = delegate ? delegate->workflowStorage() : nullptr;
+    std::shared_ptr<WorkflowStorage> workflows
+        = delegate ? delegate->app().workflowWiring().workflowStorage() : nullptr;
     DataLoadManager manager(*synced, [workflows] { return installDefaultWorkflows(workflows); });
     auto loading = manager.runInitialDataLoad();
     co_await std::move(loading);
@@ -184,7 +191,7 @@ QCoro::Task<void> runInitialDataLoad(QPointer<AppDelegate> delegate, std::shared
     }
 }
 
-QCoro::Task<void> moveTokens(QPointer<AppDelegate> delegate, ObjectStore* main, std::shared_ptr<SecretStore> secrets)
+QCoro::Task<void> moveTokens(QPointer<AppLifecycle> delegate, ObjectStore* main, std::shared_ptr<SecretStore> secrets)
 {
     auto moving = moveIntegrationTokensToSecretStore(*main, *secrets);
     Result<int> moved = co_await std::move(moving);
@@ -198,37 +205,42 @@ QCoro::Task<void> moveTokens(QPointer<AppDelegate> delegate, ObjectStore* main, 
 
 } // namespace
 
-void AppDelegate::applicationDidFinishLaunching()
+AppLifecycle::AppLifecycle(AppDelegate& app)
+    : m_app(app)
+    , m_env(app.environment())
+{ }
+
+void AppLifecycle::applicationDidFinishLaunching()
 {
     if (m_launched) {
         return;
     }
     m_launched = true;
     // The switch is decided once per launch; changing the setting takes effect at the next one.
-    applyTraceSwitch(m_environment.defaults->stringValue(traceSwitchKey));
+    applyTraceSwitch(m_env.defaults->stringValue(AppDelegate::traceSwitchKey));
     // The detector builds its patterns and word lists once, for a fifth of a second: on a worker from the start, so
     // the first question sent finds them built rather than waiting for them.
-    if (m_environment.redactor) {
-        prepareRedactor(m_environment.redactor);
+    if (m_env.redactor) {
+        prepareRedactor(m_env.redactor);
     }
     // A level chosen on another machine follows while the program runs; one chosen while it was
     // closed is taken over on the next turn, once the synced store has read the file again.
-    m_dataSensitivity->registerForExternalChanges();
-    m_environment.synced->synchronize();
+    m_app.dataSensitivity().registerForExternalChanges();
+    m_env.synced->synchronize();
     QTimer::singleShot(
-        0, m_dataSensitivity.get(), [sensitivity = m_dataSensitivity.get()] { sensitivity->syncFromExternal(); });
+        0, &m_app.dataSensitivity(), [sensitivity = &m_app.dataSensitivity()] { sensitivity->syncFromExternal(); });
     registerIndexingServices();
-    const bool firstRun = !m_environment.defaults->contains(QStringLiteral("alreadyInstalled"));
+    const bool firstRun = !m_env.defaults->contains(QStringLiteral("alreadyInstalled"));
     if (!firstRun) {
         // Users who had the program before meet the assistant once too.
-        assistant::AssistantWelcomeCopy::armIntroForExistingUserIfNeeded(*m_environment.defaults);
+        assistant::AssistantWelcomeCopy::armIntroForExistingUserIfNeeded(*m_env.defaults);
     }
     // Before the first request or event that carries them.
-    ensureInstallationIds(*m_environment.defaults, *m_environment.synced, CorvaneAIProvider::uniqueKeyEntry,
-        m_environment.platform.clock->now());
+    ensureInstallationIds(
+        *m_env.defaults, *m_env.synced, CorvaneAIProvider::uniqueKeyEntry, m_env.platform.clock->now());
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
-    const ApiKeyStores keyStores { m_environment.platform.secrets, m_environment.defaults, m_environment.synced };
-    detach(prepareSettingsThenCheckProviders(keyStores, isTovalo(), m_environment.providerHealth.get()),
+    const ApiKeyStores keyStores { m_env.platform.secrets, m_env.defaults, m_env.synced };
+    detach(prepareSettingsThenCheckProviders(keyStores, isTovalo(), m_env.providerHealth.get()),
         QStringLiteral("Settings at launch"));
     // The adapters read their model lists from the catalogue, so they are set up after every
     // attempt to fetch it (successful or not), and once at launch without one.
@@ -236,81 +248,80 @@ void AppDelegate::applicationDidFinishLaunching()
     // their questions are embedded at.
     // A message sent before the catalogue has answered waits for the adapters as one sent while
     // they are set up does, rather than being told that no model is set up.
-    if (m_environment.sharedProviders) {
-        m_environment.sharedProviders->expectBoot();
+    if (m_env.sharedProviders) {
+        m_env.sharedProviders->expectBoot();
     }
     std::function<void()> bootAdapters
-        = [weak = std::weak_ptr<SharedProviders>(m_environment.sharedProviders), self = QPointer<AppDelegate>(this)] {
+        = [weak = std::weak_ptr<SharedProviders>(m_env.sharedProviders), self = QPointer<AppDelegate>(&m_app)] {
               if (weak.expired() || !self) {
                   return;
               }
-              detach(app_delegate_detail::bootThenLearnWidths(
-                         weak, app_delegate_detail::brainEmbedders(self->stores().main().viewContext())),
+              detach(lifecycle_detail::bootThenLearnWidths(
+                         weak, lifecycle_detail::brainEmbedders(self->stores().main().viewContext())),
                   QStringLiteral("Adapters set up"));
           };
-    detach(DynamicAIVM::fetchProviderDetails(m_environment.modelCatalogue, m_environment.http.get(),
-               DynamicAIVM::catalogueAddress(*m_environment.defaults), bootAdapters),
+    detach(DynamicAIVM::fetchProviderDetails(
+               m_env.modelCatalogue, m_env.http.get(), DynamicAIVM::catalogueAddress(*m_env.defaults), bootAdapters),
         QStringLiteral("Model catalogue"));
     refreshAssistantPrompts();
     {
-        FeatureModelStorage storage(*m_environment.synced, m_environment.defaults.get(), isTovalo());
-        const modelMigrations::Stores stores { &storage, m_environment.defaults.get(), nullptr, isTovalo() };
+        FeatureModelStorage storage(*m_env.synced, m_env.defaults.get(), isTovalo());
+        const modelMigrations::Stores stores { &storage, m_env.defaults.get(), nullptr, isTovalo() };
         modelMigrations::runAtLaunch(stores);
         storage.validateAndResetIfNeeded();
         modelMigrations::initializeModels(stores);
     }
-    m_environment.offline->runAtLaunch();
+    m_env.offline->runAtLaunch();
     runStoreLaunchJobs(firstRun);
     // One malformed built-in preset is skipped by the loader; a missing resource leaves the list
     // empty and the launch goes on, since nothing below depends on presets.
     if (std::optional<QList<Preset>> presets = loadPresetJson(QStringLiteral("presetsData"))) {
-        m_state->presets = std::move(*presets);
+        m_app.state().presets = std::move(*presets);
     } else {
         print(QStringLiteral("The built-in presets could not be loaded"));
     }
-    setupHotKeys();
+    m_app.hotKeyWiring().setupHotKeys();
     startPeriodicWork();
     setCrashReportUser();
-    activateTipKit();
-    trackFrontApplication();
-    Q_EMIT didFinishLaunching();
+    m_app.hotKeyWiring().trackFrontApplication();
+    Q_EMIT m_app.didFinishLaunching();
 }
 
-void AppDelegate::refreshAssistantPrompts()
+void AppLifecycle::refreshAssistantPrompts()
 {
     // Once per launch, no retry: the local copy (or the built-in texts) serve until the next one.
     assistant::AssistantPromptStore::RefreshOptions options;
-    QUrl host = m_environment.assistantPromptsHost;
+    QUrl host = m_env.assistantPromptsHost;
     if (host.isValid() && !host.isEmpty()) {
         options.allowLoopbackHttp = true;
     } else {
-        host = QUrl(m_environment.defaults->stringValue(assistantPromptsHostKey), QUrl::StrictMode);
+        host = QUrl(m_env.defaults->stringValue(AppDelegate::assistantPromptsHostKey), QUrl::StrictMode);
     }
     if (!host.isValid() || host.host().isEmpty()) {
         return;
     }
-    detach(assistant::AssistantPromptStore::refreshFromRemote(m_environment.http,
+    detach(assistant::AssistantPromptStore::refreshFromRemote(m_env.http,
                assistant::AssistantPromptStore::cacheBustedRemoteURL(host),
                assistant::AssistantPromptStore::defaultFilePath(), options),
         QStringLiteral("Assistant prompts"));
 }
 
-void AppDelegate::runStoreLaunchJobs(bool firstRun)
+void AppLifecycle::runStoreLaunchJobs(bool firstRun)
 {
-    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
+    const std::shared_ptr<UserDefaults> defaults = m_env.defaults;
     installUsageLog(std::make_shared<UsageLog>([defaults] { return launchJobs::usageEventsAllowed(*defaults); },
-        [analytics = m_environment.platform.analytics](
+        [analytics = m_env.platform.analytics](
             const QString& name, const UsageProperties& properties) { analytics->send(name, properties); }));
-    identifyInstallation();
-    ObjectStore& main = m_environment.stores->main();
-    m_environment.redactionBrains->setBrains(launchJobs::redactionEntries(main));
-    if (Result<void> read = m_environment.fileModifications->read(); !read) {
+    m_app.preferences().identifyInstallation();
+    ObjectStore& main = m_env.stores->main();
+    m_env.redactionBrains->setBrains(launchJobs::redactionEntries(main));
+    if (Result<void> read = m_env.fileModifications->read(); !read) {
         print("The file-modification list could not be read: ", read.error());
     }
     // Everything below reads or rewrites the main store; a store that did not open has told the
     // user already, and its jobs run at the next launch.
     if (!main.isLoaded()) {
-        Q_EMIT launchJobsFinished();
+        Q_EMIT m_app.launchJobsFinished();
         return;
     }
     // Held while the jobs start: a job whose worker is done before it is awaited ends at once, and
@@ -320,7 +331,7 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
     if (firstRun) {
         defaults->setValue(QStringLiteral("alreadyInstalled"), true);
         trackLog(QStringLiteral("Onboarding.First"));
-        Q_EMIT onboardingRequested();
+        Q_EMIT m_app.onboardingRequested();
     } else {
         ++m_pendingJobs;
         detach(checkBrainMigrationNotice(this, std::make_shared<MigrationHub>(main), defaults),
@@ -331,22 +342,21 @@ void AppDelegate::runStoreLaunchJobs(bool firstRun)
     // while too, and the window says the program is busy all along.
     const bool backfill = !defaults->contains(launchJobs::fullyLoadedBackfillKey);
     if (backfill) {
-        Q_EMIT progressLoaderRequested(launchJobs::backfillProgressTitle);
+        Q_EMIT m_app.progressLoaderRequested(launchJobs::backfillProgressTitle);
     }
     // Held until the migration has ended and the jobs after it have started.
     ++m_pendingJobs;
     detach(migrateBrainFoldersThenRunLaterJobs(this, std::make_shared<MigrationHub>(main), defaults,
-               m_environment.brainFolders.value_or(MigrationHub::AppContainerPaths::system()), backfill),
+               m_env.brainFolders.value_or(MigrationHub::AppContainerPaths::system()), backfill),
         QStringLiteral("Brain folder migration"));
     jobFinished();
 }
 
-void AppDelegate::runJobsAfterBrainMigration(bool backfill)
+void AppLifecycle::runJobsAfterBrainMigration(bool backfill)
 {
-    const std::shared_ptr<UserDefaults> defaults = m_environment.defaults;
-    ObjectStore& main = m_environment.stores->main();
-    auto markRepair
-        = std::make_shared<IndexedMarkRepair>(main, *defaults, m_environment.brainPaths->getBrainsDirectory());
+    const std::shared_ptr<UserDefaults> defaults = m_env.defaults;
+    ObjectStore& main = m_env.stores->main();
+    auto markRepair = std::make_shared<IndexedMarkRepair>(main, *defaults, m_env.brainPaths->getBrainsDirectory());
     if (backfill || markRepair->isNeeded()) {
         ++m_pendingJobs;
         detach(runBackfill(this, backfill ? std::make_shared<CoreDataManualMigration>(main, *defaults) : nullptr,
@@ -356,71 +366,71 @@ void AppDelegate::runJobsAfterBrainMigration(bool backfill)
     launchJobs::callWhisperModelMigration(*defaults);
 
     ++m_pendingJobs;
-    QTimer::singleShot(m_environment.initialDataLoadDelay, this, [this] {
+    QTimer::singleShot(m_env.initialDataLoadDelay, this, [this] {
         print("Running initial data load");
-        detach(runInitialDataLoad(this, m_environment.synced), QStringLiteral("Initial data load"));
+        detach(runInitialDataLoad(this, m_env.synced), QStringLiteral("Initial data load"));
     });
     ++m_pendingJobs;
-    detach(moveTokens(this, &main, m_environment.platform.secrets), QStringLiteral("Integration tokens"));
+    detach(moveTokens(this, &main, m_env.platform.secrets), QStringLiteral("Integration tokens"));
     // Brains made before every kind was listed gain the records they lack, once.
-    if (Result<int> added = IntegrationRegistry::ensureAll(main.viewContext(), *m_environment.synced); !added) {
+    if (Result<int> added = IntegrationRegistry::ensureAll(main.viewContext(), *m_env.synced); !added) {
         print("The integrations of the brains were not completed: ", added.error());
     }
-    launchJobs::saveCurrentDateOnceToICloudOnly(*m_environment.synced, *m_environment.platform.clock);
+    launchJobs::saveCurrentDateOnceToICloudOnly(*m_env.synced, *m_env.platform.clock);
 }
 
-void AppDelegate::scheduleLaunchWindow()
+void AppLifecycle::scheduleLaunchWindow()
 {
     const auto due = [this] {
-        if (m_environment.defaults->boolValue(QStringLiteral("canOpenCorvaneLogin"), true)) {
-            Q_EMIT launchWindowDue();
+        if (m_env.defaults->boolValue(QStringLiteral("canOpenCorvaneLogin"), true)) {
+            Q_EMIT m_app.launchWindowDue();
         }
     };
     // The stores are open by now, which is all the window needs: a relaunch shows it at once
     // rather than after a wait the user sees as a program that did not start.
-    if (m_environment.launchWindowDelay <= std::chrono::milliseconds(0)) {
+    if (m_env.launchWindowDelay <= std::chrono::milliseconds(0)) {
         due();
         return;
     }
-    QTimer::singleShot(m_environment.launchWindowDelay, this, due);
+    QTimer::singleShot(m_env.launchWindowDelay, this, due);
 }
 
-void AppDelegate::startPeriodicWork()
+void AppLifecycle::startPeriodicWork()
 {
-    m_notificationResponder = std::make_unique<NotificationResponder>(m_environment.platform.notifications.get());
-    makeBrainNotices(m_environment.defaults, m_environment.platform.notifications, m_environment.platform.clock,
-        *m_environment.stores, *m_environment.platform.alerts);
-    scheduleAutoSync();
+    m_app.setNotificationResponder(std::make_unique<NotificationResponder>(m_env.platform.notifications.get()));
+    m_app.brainWiring().makeBrainNotices(
+        m_env.defaults, m_env.platform.notifications, m_env.platform.clock, *m_env.stores, *m_env.platform.alerts);
+    m_app.preferences().scheduleAutoSync();
     // A build without a release feed (a developer's, a distribution's own package) checks no
     // release; its six-hour task still runs, for the usage profile.
-    if (releaseFeed::address(*m_environment.defaults).isValid()) {
-        detach(m_updates->callUpdate(), QStringLiteral("Update check at launch"));
+    if (releaseFeed::address(*m_env.defaults).isValid()) {
+        detach(m_app.updateChecks().callUpdate(), QStringLiteral("Update check at launch"));
     }
-    m_updates->startSchedule();
+    m_app.updateChecks().startSchedule();
 }
 
-void AppDelegate::jobFinished()
+void AppLifecycle::jobFinished()
 {
     if (--m_pendingJobs == 0) {
-        Q_EMIT launchJobsFinished();
+        Q_EMIT m_app.launchJobsFinished();
     }
 }
 
-void AppDelegate::registerIndexingServices()
+void AppLifecycle::registerIndexingServices()
 {
     // Both are required at construction, so every caller that resolves them finds them.
-    m_services.registerService<IndexingHub>(m_environment.indexing->hub);
-    m_services.registerService<FilePathHub>(m_environment.brainPaths);
+    m_app.services().registerService<IndexingHub>(m_env.indexing->hub);
+    m_app.services().registerService<FilePathHub>(m_env.brainPaths);
 }
 
-void AppDelegate::setCrashReportUser()
+void AppLifecycle::setCrashReportUser()
 {
-    if (m_environment.synced->contains(crashReportUserKey)) {
+    if (m_env.synced->contains(AppDelegate::crashReportUserKey)) {
         return;
     }
-    m_environment.synced->setValue(crashReportUserKey, true);
-    m_environment.platform.crashReporter->setUser(
-        { { QStringLiteral("anonymousId"), m_environment.defaults->stringValue(anonymousIdKey) } });
+    m_env.synced->setValue(AppDelegate::crashReportUserKey, true);
+    m_env.platform.crashReporter->setUser(
+        { { QStringLiteral("anonymousId"), m_env.defaults->stringValue(anonymousIdKey) } });
 }
 
 namespace {
@@ -443,55 +453,55 @@ QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::
 
 } // namespace
 
-QCoro::Task<bool> AppDelegate::applicationShouldTerminate(QuitRoad road)
+QCoro::Task<bool> AppLifecycle::applicationShouldTerminate(AppDelegate::QuitRoad road)
 {
-    const std::shared_ptr<IndexingHub> hub = m_environment.indexing->hub;
+    const std::shared_ptr<IndexingHub> hub = m_env.indexing->hub;
     const bool indexing = hub->isAcquired();
-    if (road == QuitRoad::sessionEnd) {
+    if (road == AppDelegate::QuitRoad::sessionEnd) {
         // The session is going whatever the answer: the run saves as after a confirmed quit, or
         // the brain would keep none of what this run indexed.
         if (indexing) {
-            auto ending = endIndexingRun(hub, indexingStopWait);
+            auto ending = endIndexingRun(hub, AppDelegate::indexingStopWait);
             co_await std::move(ending);
         }
         co_return true;
     }
-    if (road == QuitRoad::menu && !indexing) {
+    if (road == AppDelegate::QuitRoad::menu && !indexing) {
         co_return true;
     }
-    QPointer<AppDelegate> self(this);
-    QPointer<AlertService> alerts(m_environment.platform.alerts.get());
-    auto asking = alerts->ask({ indexing ? quitWhileIndexingQuestion : quitQuestion, QString(),
-        { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning });
+    QPointer<AppLifecycle> self(this);
+    QPointer<AlertService> alerts(m_env.platform.alerts.get());
+    auto asking = alerts->ask({ indexing ? AppDelegate::quitWhileIndexingQuestion : AppDelegate::quitQuestion,
+        QString(), { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning });
     const AlertAnswer answer = co_await std::move(asking);
     if (!self || answer.index != 0) {
         co_return false;
     }
     if (indexing) {
-        auto ending = endIndexingRun(hub, indexingStopWait);
+        auto ending = endIndexingRun(hub, AppDelegate::indexingStopWait);
         co_await std::move(ending);
     }
     co_return true;
 }
 
-void AppDelegate::applicationWillTerminate()
+void AppLifecycle::applicationWillTerminate()
 {
     print("applicationWillTerminate");
     // The event loop has run for the last time: an answer still arriving ends as its Stop would end
     // it, and every finished turn whose write was queued behind it is written now, before the
     // stores close, or the user would find the questions they sent gone at the next launch.
-    m_chatSession->stopAllAnswers();
-    m_chatThreads->ops().writeQueuedTurns();
+    m_app.chatSession().stopAllAnswers();
+    m_app.chatThreads().ops().writeQueuedTurns();
     // A title still on its way would leave the thread "No Name" in the list until its next turn.
-    m_chatThreads->ops().nameThreadsAwaitingTitles();
+    m_app.chatThreads().ops().nameThreadsAwaitingTitles();
     // A run's steps wait on the hub's thread; it ends before the services it uses go. The run is
     // not saved, so the brain keeps its files as they were last saved, all three together.
-    if (m_environment.indexing && m_environment.indexing->hub) {
-        m_environment.indexing->hub->endRunThread();
+    if (m_env.indexing && m_env.indexing->hub) {
+        m_env.indexing->hub->endRunThread();
     }
     // The grabs die with the connection anyway; letting go first keeps the keys usable by the
     // other applications while the rest of the program shuts down.
-    m_hotKeys->releaseAll();
+    m_app.hotKeys().releaseAll();
 }
 
 } // namespace corvane

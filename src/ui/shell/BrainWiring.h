@@ -1,0 +1,109 @@
+#pragma once
+
+#include "brain/settings/BrainSettingsController.h"
+#include "chat/SuggestedQuestions.h"
+#include "ui/shell/AppEnvironment.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace corvane {
+
+class AIProviderFactory;
+class AlertService;
+class Analytics;
+class AppDelegate;
+struct AppEnvironment;
+class ArcQuestionGenerator;
+class AutoSyncService;
+class BrainViewModel;
+struct BrainViewModelServices;
+class Clock;
+class FileChooser;
+class HttpClient;
+struct IndexingRunEnd;
+class LocalNotifications;
+class SecretStore;
+class SnippetsManager;
+class StoreStacks;
+namespace engagement {
+class EngagementNotifications;
+}
+namespace onboarding {
+class OnboardingBrainBackend;
+}
+
+/// The brains of the program's main store: the snippets, the brain controller, the folder sync
+/// of its brains, the suggested questions and the brain-ready notices. Controllers of their own
+/// (the example brain's, the onboarding's) are built over the same services.
+class BrainWiring : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BrainWiring(AppDelegate& app);
+    ~BrainWiring() override;
+
+    /// Over a main store that opened: the snippets and the brain controller over `controller`.
+    void makeBrains(BrainViewModelServices controller, ObjectStore& main, std::shared_ptr<IndexingRunServices> indexing,
+        std::shared_ptr<IntegrationSources> sources, OfflineRuntime& offline,
+        std::shared_ptr<ArcQuestionGenerator> questions);
+    std::shared_ptr<ArcQuestionGenerator> makeQuestionGenerator(std::shared_ptr<UserDefaults> defaults,
+        std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths, std::shared_ptr<Analytics> analytics,
+        std::shared_ptr<AIProviderFactory> factory);
+    /// What a brain controller is built over (the program's one, and the example brain's and the
+    /// onboarding's own, which take the environment's services).
+    BrainViewModelServices brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
+        std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<PIIRedactor> redactor,
+        std::shared_ptr<RedactionStatsManager> stats, std::shared_ptr<BrainDirectorySnapshot> redactionBrains,
+        std::shared_ptr<SharedProviders> shared, std::shared_ptr<HttpClient> http,
+        std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults,
+        std::shared_ptr<FileChooser> chooser, SecretStore& secrets);
+    BrainViewModelServices brainControllerServices();
+    /// The brain notices over the platform's notifications; clicks on them open the brain's chat.
+    void makeBrainNotices(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<LocalNotifications> notifications,
+        std::shared_ptr<Clock> clock, StoreStacks& stores, AlertService& alerts);
+    /// An indexing run of the brain of that name ended: its brain-ready notice.
+    void noticeIndexingEnded(const IndexingRunEnd& end);
+
+    /// The brain controller over the main and chat stores; none until the main store has opened.
+    BrainViewModel* brains() const { return m_brains.get(); }
+    /// The folder sync of the brains (also the user's "Sync Now"); none without indexing.
+    AutoSyncService* autoSyncService() const { return m_autoSyncRun.get(); }
+    /// The suggested questions of each brain, made after its indexing runs.
+    ArcQuestionGenerator* questionGenerator() const { return m_questions.get(); }
+    std::shared_ptr<ArcQuestionGenerator> sharedQuestionGenerator() const { return m_questions; }
+    SnippetsManager* snippets() const { return m_snippets.get(); }
+    /// The brain-ready notices and reminders; null until launched.
+    engagement::EngagementNotifications* brainNotices() const { return m_brainNotices.get(); }
+    /// Where the empty chat lists take their questions from: the cached ones of the brain of that
+    /// name, and the user's role.
+    chat::QuestionSources suggestedQuestionSources() const;
+    /// What the brain settings sheet is built over: the brain controller and its store, the
+    /// per-feature model choices, the redaction switch, the on-device engine and the file manager.
+    BrainSettingsServices brainSettingsServices();
+    /// Keeps text captured from another application as a note of the brain and asks for its
+    /// indexing; a brain that is missing or shared by someone else gets the note file but an
+    /// error for the user.
+    void addTextToBrain(const QString& brainName, const QString& text, const QString& appId, const QString& url,
+        const QString& windowTitle);
+    /// The onboarding brain's road into the program's brains, indexing runs, retrieval and
+    /// providers, with a brain controller of its own; one per onboarding window.
+    std::unique_ptr<onboarding::OnboardingBrainBackend> makeOnboardingBrain();
+
+private:
+    /// The brain controller and the folder sync of its brains.
+    void makeBrainController(BrainViewModelServices services, ObjectStore& main,
+        std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources,
+        OfflineRuntime& offline, std::shared_ptr<ArcQuestionGenerator> questions);
+
+    AppDelegate& m_app;
+    const AppEnvironment& m_env;
+    std::unique_ptr<SnippetsManager> m_snippets;
+    std::shared_ptr<ArcQuestionGenerator> m_questions;
+    std::unique_ptr<BrainViewModel> m_brains;
+    std::unique_ptr<AutoSyncService> m_autoSyncRun;
+    std::unique_ptr<engagement::EngagementNotifications> m_brainNotices;
+};
+
+} // namespace corvane

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "chat/composer/ChatInputModel.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace corvane {
+
+class AgentChatRoute;
+class AIProviderFactory;
+class AlertService;
+class AppDelegate;
+struct AppEnvironment;
+class BrainContextService;
+class ChatComposition;
+struct ChatScreenSources;
+class ChoiceAskFeed;
+class Clock;
+class FileChooser;
+class FilePathHub;
+class HttpClient;
+class HybridRetrieval;
+class IndexingHub;
+class NotificationCenter;
+class ObjectStore;
+class OfflineRuntime;
+class ParserCaller;
+class ParserDispatch;
+class ProviderRedactor;
+class QueryClassifier;
+class SecretStore;
+class SharedProviders;
+class StoreStacks;
+class SyncedKeyValueStore;
+class UserDefaults;
+namespace agent {
+class RAGQualityTester;
+}
+namespace assistant {
+class AssistantChatRoute;
+class AssistantIndexingNotifier;
+class AssistantTraceLog;
+} // namespace assistant
+namespace chat {
+class BrainFileErrorReporting;
+class ChatThreads;
+class ComposerSessionState;
+class ViewModel;
+} // namespace chat
+
+/// The chat of the program: its threads over the chat store, its session with the agent's and the
+/// assistant's routes, the composer's shared state, and the agent's quality harness. Made with the
+/// delegate over the open stores, in the order of `make`.
+class ChatWiring : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ChatWiring(AppDelegate& app);
+    ~ChatWiring() override;
+
+    /// The threads, the session and the composer's state, over the environment's services.
+    void make();
+
+    chat::ChatThreads& chatThreads() const { return *m_chatThreads; }
+    chat::ViewModel& chatSession() const { return *m_chatSession; }
+    /// Whether a brain's index files are there and whether it holds only instructions.
+    chat::BrainFileErrorReporting& brainFileErrorReporting() const { return *m_brainFileErrors; }
+    /// The main window's chat-screen state the composer shares with the screen's other views.
+    chat::ComposerSessionState& composerState() const { return *m_composerState; }
+    /// The agent's retrieval quality harness over the chat model and the agent's tools.
+    agent::RAGQualityTester& ragQualityTester() const { return *m_ragQualityTester; }
+    /// What a composer of the main window is built over: the chat session, the shared state, the
+    /// workflows of the main store for "@", the user defaults and the notifications. The host adds
+    /// its own actions (send, add source) before it builds the `ChatInputView`.
+    chat::ChatInputServices composerServices(chat::ChatInputMode mode);
+    /// What the main window's chat screen is built over: the chat session and threads, the stores,
+    /// the brain controller and menus, the services its readiness checks ask, and the preferences
+    /// window (through the delegate's `preferencesRequested`).
+    ChatScreenSources chatScreenSources();
+    /// The folders where answers leave the files they make (exports, generated images): the only
+    /// places a reply's file may be opened from.
+    QStringList answerOutputFolders() const;
+    /// Posts the assistant's introduction thread when one is pending (a new chat window calls it).
+    void injectAssistantIntroductionIfPending();
+    /// An indexing run of the brain of that name ended: the chat that started it hears of it.
+    void indexingRunEnded(const QString& brainName);
+
+private:
+    std::unique_ptr<chat::BrainFileErrorReporting> makeBrainFileErrorReporting(
+        StoreStacks& stores, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<FilePathHub> paths);
+    std::unique_ptr<chat::ChatThreads> makeChatThreads(
+        StoreStacks& stores, std::shared_ptr<AIProviderFactory> factory, std::shared_ptr<UserDefaults> defaults);
+    /// The agent route of the chat, over the main store's brains; also makes the quality harness.
+    std::shared_ptr<AgentChatRoute> makeAgentRoute(ObjectStore& main, const FilePathHub& paths,
+        std::shared_ptr<UserDefaults> defaults, std::shared_ptr<SyncedKeyValueStore> synced,
+        std::shared_ptr<HttpClient> http, std::shared_ptr<HybridRetrieval> retrieval,
+        std::shared_ptr<QueryClassifier> classifier, std::shared_ptr<ParserCaller> parsers,
+        std::shared_ptr<SecretStore> secrets, std::shared_ptr<AIProviderFactory> factory,
+        std::shared_ptr<OfflineRuntime> offline);
+    /// The chat session; `chooser` is absent until the window layer sets one. `redactor` decides
+    /// which brains the chat without a brain may search.
+    std::unique_ptr<chat::ViewModel> makeChatSession(chat::ChatThreads& threads,
+        chat::BrainFileErrorReporting& brainFiles, std::shared_ptr<AgentChatRoute> agent, StoreStacks& storeStacks,
+        std::shared_ptr<Clock> clock, std::shared_ptr<SharedProviders> shared,
+        std::shared_ptr<BrainContextService> brainContext, std::shared_ptr<IndexingHub> hub,
+        std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults,
+        std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths,
+        std::shared_ptr<NotificationCenter> notifications, std::shared_ptr<OfflineRuntime> offline,
+        std::shared_ptr<AlertService> alerts, std::shared_ptr<ParserDispatch> parsers,
+        std::shared_ptr<FileChooser> chooser, const ProviderRedactor* redactor);
+    void makeComposerState(chat::ViewModel& session);
+
+    AppDelegate& m_app;
+    const AppEnvironment& m_env;
+    std::unique_ptr<agent::RAGQualityTester> m_ragQualityTester;
+    std::unique_ptr<chat::ChatThreads> m_chatThreads;
+    /// The session's brains, classifiers and inputs: made with it, gone after it.
+    std::unique_ptr<ChatComposition> m_chatComposition;
+    std::unique_ptr<chat::ViewModel> m_chatSession;
+    std::unique_ptr<chat::BrainFileErrorReporting> m_brainFileErrors;
+    std::unique_ptr<chat::ComposerSessionState> m_composerState;
+    /// The assistant's route of the chat session: where the composer learns which slot it waits for.
+    std::weak_ptr<assistant::AssistantChatRoute> m_assistantRoute;
+    /// Made with the chat session's assistant route.
+    std::shared_ptr<assistant::AssistantIndexingNotifier> m_indexingNotifier;
+    /// The developer trace of how each chat turn was answered, shared by the route and the thread store.
+    std::shared_ptr<assistant::AssistantTraceLog> m_traceLog;
+    std::unique_ptr<ChoiceAskFeed> m_choiceAskFeed;
+};
+
+} // namespace corvane

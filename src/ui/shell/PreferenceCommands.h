@@ -1,0 +1,54 @@
+#pragma once
+
+#include "foundation/UsageLog.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace corvane {
+
+class AppDelegate;
+struct AppEnvironment;
+
+/// What the settings windows and the maintenance menu ask of the program: notifications, the
+/// launch-at-login item, the snippets, the key checks, the data maintenance, the auto-sync schedule
+/// and the analytics profile.
+class PreferenceCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PreferenceCommands(AppDelegate& app);
+
+    /// Posts a notification at once (a later one replaces it).
+    void showCustomNotification(const QString& title, const QString& body);
+    /// The launch-at-login preference changed (or the launch applies it).
+    void updateLanuchAtLogin();
+    /// The stored snippets changed: the snippet cache is dropped and the menus and shortcuts rebuilt.
+    void refreshSnippets();
+    /// The user changed the OpenAI key: checked at once against the service.
+    void changeOpenAIKey(const QString& key);
+    /// Maintenance commands: each asks first and reports what it did.
+    void clearICloudKeyValueStore();
+    void deleteAllData();
+    /// The failed AI action kept for the support e-mail, taken once.
+    QString getLastFailedActionAndModel();
+    /// Brain auto-sync every four hours unless the global switch is off.
+    void scheduleAutoSync();
+    bool isAutoSyncScheduled() const;
+    /// Tells the analytics service the user's profile, when the user allows analytics.
+    void saveUserProfile();
+    /// Names the installation to the analytics by its anonymous id, once per run while the user
+    /// allows analytics.
+    void identifyInstallation(const UsageProperties& userProperties = {});
+    /// The Preferences switch turned notifications on: asks the desktop when it was not asked yet.
+    void askNotificationPermissionFromPreferences();
+
+private:
+    AppDelegate& m_app;
+    const AppEnvironment& m_env;
+    bool m_identified = false;
+    QTimer* m_autoSync = nullptr;
+};
+
+} // namespace corvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace corvane {
+
+class AIEntries;
+class AppDelegate;
+struct AppEnvironment;
+class BrainNotes;
+class Clock;
+class DynamicMenus;
+class FilePathHub;
+class ObjectStore;
+class SelectionCapture;
+class UserDefaults;
+class WritingHost;
+
+/// The built-in writing actions, the status menu's tone, snippet, preset and brain lists that run
+/// them, and the notes the palette and the transcription window file into a brain.
+class WritingCommands
+{
+public:
+    explicit WritingCommands(AppDelegate& app);
+    ~WritingCommands();
+
+    /// The status menu's lists over the main store.
+    void makeDynamicMenus(ObjectStore& main, UserDefaults& settings, std::shared_ptr<AIEntries> entries,
+        std::shared_ptr<WritingHost> host);
+    /// The notes the palette and the transcription window file into a brain.
+    void makeWriting(
+        std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths, std::shared_ptr<Clock> clock);
+
+    /// Runs the built-in writing action titled `title` on `text`, or on the front application's
+    /// selection when no text is given; an empty text runs nothing.
+    void runWritingAction(const QString& title, const std::optional<QString>& text);
+    /// Takes the front application's selection and pastes replies back: the writing host's.
+    SelectionCapture& selectionCapture();
+    /// The tone, snippet, preset and brain lists the menus show; none until the main store has opened.
+    DynamicMenus* dynamicMenus() const { return m_menus.get(); }
+    BrainNotes& brainNotes() const { return *m_notes; }
+
+private:
+    AppDelegate& m_app;
+    const AppEnvironment& m_env;
+    std::unique_ptr<BrainNotes> m_notes;
+    std::unique_ptr<DynamicMenus> m_menus;
+};
+
+} // namespace corvane
