@@ -258,7 +258,7 @@ QCoro::Task<Result<QString>> OpenAIToolTurn::answerResult(
         co_return toolCallingError::invalidResponse(
             QStringLiteral("the conversation has no tool call waiting for this result"));
     }
-    auto redacting = redactedForToolCalling(self, content);
+    auto redacting = BaseAIProvider::redactedForToolCalling(self, content);
     const QString redacted = co_await std::move(redacting);
     wire::Message tool(QStringLiteral("tool"),
         std::vector<wire::ContentBlock> { wire::ContentBlock::toolResult(toolCallId, redacted, false) });
