@@ -49,8 +49,8 @@ public:
     /// The hybrid mode's rows: where the chat row holds the on-device model (or nothing), what the
     /// user had before comes back, the default where they had nothing of their own.
     void restoreRowsBeforeOnDevice();
-    /// Starts loading the chosen model unless that model is already loading or loaded (or was
-    /// asked for and is on its way). Nothing without a chosen model.
+    /// Starts loading the chosen model unless it is already loading or loaded; the shown progress
+    /// starts over on every ask. Nothing without a chosen model.
     void prepareSelectedModel();
     /// The runtime's load reports: only those naming the chosen model (by id or file name) count.
     void handleModelLoadProgress(const QString& modelId, const QVariant& progress);

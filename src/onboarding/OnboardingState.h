@@ -110,8 +110,9 @@ public:
     /// is chosen.
     void handleConsentDeclined();
 
-    /// Under 0.4 the storage row is drawn as a warning.
+    /// The free space against the chosen model's download.
     double storageReadinessScore() const;
+    /// Under 0.4 the storage row is drawn as a warning.
     bool isStorageReadinessLow() const;
     QString deviceRecommendationHeadline() const;
 
