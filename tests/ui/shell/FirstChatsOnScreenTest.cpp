@@ -9,6 +9,7 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "ai/factory/ModelLists.h"
 #include "chat/ViewModel.h"
 #include "engagement/Survey.h"
 #include "platform/Clock.h"
@@ -31,6 +32,7 @@
 #include "ui/main/SidebarItemView.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/ChatWiring.h"
+#include "ui/shell/CompositionSteps.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -381,6 +383,15 @@ TEST_F(FirstChatsOnScreenTest, AFirstMessageTheAssistantAnswersAtOnceStaysOnScre
     ASSERT_NO_FATAL_FAILURE(launch());
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return shownTurns() == nullptr; }));
+    // The assistant switches only to a model the pickers list, and the server's list arrives after
+    // the launch: on a busy machine a question typed at once would reach the model instead.
+    const auto pickers = composition_steps::pickerModelSources(
+        shell->delegate().environment().sharedProviders, shell->delegate().visibleModelStore());
+    ASSERT_TRUE(processEventsUntil([&] {
+        const ModelsByProvider lists = modelLists::getAllSaveModels(pickers(), ModelType::chatModel);
+        return std::any_of(lists.begin(), lists.end(),
+            [](const auto& entry) { return entry.second.contains(QStringLiteral("own-model")); });
+    }));
     askAndWatch(QStringLiteral("switch to own-model"),
         QStringLiteral("Switched to **own-model** (Custom AI). This chat and new chats will use it."),
         QStringLiteral("Switched to own-model (Custom AI). This chat and new chats will use it."));
