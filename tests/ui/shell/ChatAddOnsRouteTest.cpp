@@ -384,6 +384,8 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerShowsAServersListThatArrives
     ASSERT_TRUE(processEventsUntil([&] { return picker && picker->groupTitles().contains(own); }))
         << (picker ? picker->groupTitles().join(u',').toStdString() : std::string("the picker closed"));
     EXPECT_EQ(button->popover(), picker) << "the same picker, still open";
+    // The list names the group before its header is laid out and shown, as a user sees it a pass later.
+    ASSERT_TRUE(processEventsUntil([&] { return picker->groupHeader(own) && picker->groupHeader(own)->isVisible(); }));
     ASSERT_TRUE(corvane::test::view_checks::click(picker->groupHeader(own)));
     ASSERT_TRUE(processEventsUntil([&] { return picker->modelRow(own, QStringLiteral("late-model")); }));
     EXPECT_EQ(picker->visibleRows().filter(own + u'/'),

@@ -122,11 +122,13 @@ protected:
         QCoro::waitFor(session.send({ .text = u'@' + name + u' ' + text, .names = { name } }));
         EXPECT_TRUE(
             processEventsUntil([&] { return session.messages().size() > before && !session.hasActiveStreaming(); }));
+        // The reply is painted a pass after the turn ends: until then the row shows the question alone.
+        const QString asked = u'@' + name + u' ' + text;
         MessageListView* list = nullptr;
         EXPECT_TRUE(processEventsUntil([&] {
             list = visibleIn<MessageListView>(main->window());
             return list && list->rows().size() == session.messages().size()
-                && !shownText(list->rows().last()).trimmed().isEmpty();
+                && shownText(list->rows().last()).trimmed().size() > asked.size();
         }));
         return list && !list->rows().isEmpty() ? list->rows().last() : nullptr;
     }
