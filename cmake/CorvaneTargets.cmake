@@ -27,6 +27,9 @@ target_compile_definitions(corvane_common INTERFACE
   QT_NO_CONTEXTLESS_CONNECT
   # A signal's int argument reaching a slot that takes a short is a compile error, not a silent cut.
   QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+  # An iterator does not turn into a const_iterator behind the code's back, so comparing the two
+  # (a find() that detaches against a cend() that does not) cannot compile where a Qt honours it.
+  QT_STRICT_ITERATORS
   QT_USE_QSTRINGBUILDER
   QT_NO_KEYWORDS)
 target_include_directories(corvane_common INTERFACE ${PROJECT_SOURCE_DIR}/src)
