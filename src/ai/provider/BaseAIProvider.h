@@ -46,8 +46,9 @@ inline AppError replyCutError()
 /// The common base of every chat provider: settings, request building, streamed and whole sends.
 /// It is made of parts it owns: the conversation history (`ConversationHistory`), the request
 /// dialects (`ChatCompletionsDialect`, `ResponsesDialect`), the conversation's redaction
-/// (`ConversationRedaction`) and the history's compaction (`HistoryCompactor`). Adapters override
-/// what their service does differently.
+/// (`ConversationRedaction`), the fitting of the history into the model's window
+/// (`ProviderContextWindow`) and the sends with their retries and stops (`ProviderSending`). Adapters
+/// override what their service does differently.
 ///
 /// Threading: a provider lives on the GUI thread, where its sends run (the HTTP client is bound to
 /// it). The history guards itself, so copies and counts taken elsewhere see whole exchanges. One
