@@ -15,9 +15,9 @@ namespace corvane::gazetteer {
 namespace address_readings_detail {
 
 /// The readings' patterns are fixed texts, so one that does not compile is a programming error.
-Regex readingPattern(const char16_t* pattern)
+Regex readingPattern(const QString& pattern)
 {
-    auto compiled = Regex::compile(QString::fromUtf16(pattern));
+    auto compiled = Regex::compile(pattern);
     if (!compiled) {
         qFatal("address reading pattern does not compile: %s", qPrintable(compiled.error().message()));
     }
@@ -71,6 +71,28 @@ void dropJoined(QList<Finding>& found, const std::vector<bool>& joined)
     found.removeIf([&](const Finding&) { return joined[std::size_t(index++)]; });
 }
 
+Regex readingPattern(const char16_t* pattern)
+{
+    return readingPattern(QString::fromUtf16(pattern));
+}
+
+/// The words of a list as a pattern's alternatives, each matched as written.
+QString alternatives(const QStringList& words)
+{
+    QStringList quoted;
+    for (const QString& word : words) {
+        QString literal;
+        for (const QChar c : word) {
+            if (QStringView(u"\\^$.|?*+()[]{}").contains(c)) {
+                literal += u'\\';
+            }
+            literal += c;
+        }
+        quoted.append(literal);
+    }
+    return quoted.join(u'|');
+}
+
 } // namespace address_readings_detail
 
 using namespace address_readings_detail;
@@ -88,6 +110,18 @@ AddressReadings::AddressReadings(const WordListFile& lists)
     , m_beingAt(lists.wordSet(u"addresses.beingAt"_qs))
     , m_goingTo(lists.wordSet(u"addresses.goingTo"_qs))
     , m_streetKindsNoOneIsNamed(lists.wordSet(u"addresses.streetKindsNoOneIsNamed"_qs))
+    , m_germanStreetName(readingPattern(u"^(?:\\p{Lu}[\\p{L}-]*(?:"_qs
+          + alternatives(WordListFile::wordsOf(lists.section(u"addresses.germanStreetEndings"_qs)))
+          + u")|\\p{Lu}\\p{L}+e[rn]? (?:"_qs
+          + alternatives(WordListFile::wordsOf(lists.section(u"addresses.germanStreetWords"_qs))) + u"))$"_qs))
+    , m_germanDwelling(readingPattern(u"\\b(?:"_qs
+          + alternatives(WordListFile::wordsOf(lists.section(u"addresses.germanDwellingVerbs"_qs))) + u")\\b"_qs))
+    , m_germanConjunction(readingPattern(u"^.*\\b(?:"_qs
+          + alternatives(WordListFile::wordsOf(lists.section(u"addresses.germanConjunctions"_qs))) + u")\\s"_qs))
+    , m_houseName(readingPattern(u"^[ \\t]*(?:The Old(?: \\p{Lu}[\\p{L}'’-]+){1,2}|(?:\\p{Lu}[\\p{L}'’-]+ ){1,2}(?:"_qs
+          + alternatives(WordListFile::wordsOf(lists.section(u"addresses.houseKinds"_qs))) + u"))[ \\t]*$"_qs))
+    , m_germanStreetEnds(WordListFile::wordsOf(lists.section(u"addresses.germanStreetEndings"_qs))
+          + WordListFile::wordsOf(lists.section(u"addresses.germanStreetWords"_qs)))
 {
     // Asked before every place found, so written with the blank after the word once here.
     for (const QString& opening : WordListFile::wordsOf(lists.section(u"addresses.countyOpenings"_qs))) {
@@ -517,8 +551,7 @@ void AddressReadings::addDistrictsBeforeTheirStreet(const QString& text, QList<F
 // barn's or a lodge's, since a line of capitalised words alone is as often a heading.
 void AddressReadings::addHouseLinesOfTheirAddress(const QString& text, QList<Finding>& found) const
 {
-    static const Regex houseName = readingPattern(
-        uR"(^[ \t]*(?:The Old(?: \p{Lu}[\p{L}'’-]+){1,2}|(?:\p{Lu}[\p{L}'’-]+ ){1,2}(?:Cottage|Cottages|Farmhouse|Farm|Barn|Lodge))[ \t]*$)");
+    const Regex& houseName = m_houseName;
     const auto lineAt = [&text](qsizetype at) {
         const qsizetype start = at > 0 ? text.lastIndexOf(u'\n', at - 1) + 1 : 0;
         const qsizetype newline = text.indexOf(u'\n', at);
@@ -721,33 +754,27 @@ void AddressReadings::readStreetsNamedLikePersons(QList<Finding>& found) const
 // gibt es …"), the street is where the sentence is, and the names pass's place stands.
 void AddressReadings::readGermanStreetsThingsAreOn(const QString& text, QList<Finding>& found) const
 {
-    static const Regex streetName = readingPattern(
-        uR"(^(?:\p{Lu}[\p{L}-]*(?:straße|strasse|gasse|weg|platz|allee|damm|ufer|zeile|lände|gürtel)|\p{Lu}\p{L}+e[rn]? (?:Straße|Strasse|Gasse|Allee))$)");
+    const Regex& streetName = m_germanStreetName;
     // The clause before the street, ending in the preposition, with something named before the preposition.
     static const Regex thingOnIt = readingPattern(
         uR"((?:^|[,;:.!?\n(])(?<clause>[^,;:.!?\n(]*\p{L}[^,;:.!?\n(]*)\s(?:in der|im|am|an der|auf der|in die|über die|zwischen|(?<between>zwischen(?:\s\p{Lu}[\p{L}-]*){1,3}\sund))\s$)");
-    static const Regex dwelling = readingPattern(
-        uR"(\b(?:wohnt|wohnen|wohne|lebt|leben|lebe|ist|sind|bin|war|waren|liegt|liegen|gezogen|zieht|ziehen|befindet|befinden)\b)");
+    const Regex& dwelling = m_germanDwelling;
     // A verb before a conjunction is another clause's: "Jodok ist krank und die Kantine in der Römerstraße wartet"
     // puts the canteen on the street, as "ist montags im Büro in der Almsstraße" puts someone's office there.
-    static const Regex conjunction
-        = readingPattern(uR"(^.*\b(?:und|oder|aber|denn|sondern|weil|dass|wenn|sobald|bis)\s)");
-    const auto lastClause = [](const QString& clause) {
-        const std::optional<RegexMatch> opening = conjunction.search(clause);
+    const auto lastClause = [this](const QString& clause) {
+        const std::optional<RegexMatch> opening = m_germanConjunction.search(clause);
         return opening ? clause.mid(opening->end()) : clause;
     };
     // A street's name ends in one of the pattern's words, before the line end its "$" allows: most places found end
     // in none, and are told so without the pattern.
-    static const std::array<QStringView, 15> streetEnds { u"straße", u"strasse", u"gasse", u"weg", u"platz", u"allee",
-        u"damm", u"ufer", u"zeile", u"lände", u"gürtel", u"Straße", u"Strasse", u"Gasse", u"Allee" };
-    const auto mayNameAStreet = [](QStringView name) {
+    const auto mayNameAStreet = [this](QStringView name) {
         if (name.endsWith(u"\r\n")) {
             name.chop(2);
         } else if (!name.isEmpty() && QStringView(u"\n\v\f\r\u0085\u2028\u2029").contains(name.back())) {
             name.chop(1);
         }
-        return std::any_of(
-            streetEnds.begin(), streetEnds.end(), [name](QStringView end) { return name.endsWith(end); });
+        return std::any_of(m_germanStreetEnds.begin(), m_germanStreetEnds.end(),
+            [name](QStringView end) { return name.endsWith(end); });
     };
     for (Finding& e : found) {
         if (e.kind != FindingKind::place || !mayNameAStreet(e.text) || !streetName.search(e.text)) {

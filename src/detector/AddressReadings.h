@@ -2,6 +2,7 @@
 
 #include "detector/Finding.h"
 #include "detector/WordSet.h"
+#include "foundation/Regex.h"
 
 #include <QList>
 #include <QString>
@@ -58,6 +59,16 @@ private:
     WordSet m_beingAt;
     WordSet m_goingTo;
     WordSet m_streetKindsNoOneIsNamed;
+    /// A German street's name as one word ("Mühlenstraße") or after an adjective ("Bahrenfelder Straße").
+    Regex m_germanStreetName;
+    /// The verbs that say someone lives or something is where a clause names.
+    Regex m_germanDwelling;
+    /// The clause before a sentence's last conjunction.
+    Regex m_germanConjunction;
+    /// A house known by its name, filling its line ("The Old Dairy", "Ivy Cottage").
+    Regex m_houseName;
+    /// The endings of every street's name `m_germanStreetName` reads, asked before it.
+    QStringList m_germanStreetEnds;
     /// Each with the blank that follows it.
     QStringList m_countyOpenings;
 };

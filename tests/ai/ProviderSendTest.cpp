@@ -322,6 +322,28 @@ TEST_F(ProviderSend, StopEndsOnlyTheStreamItWasPressedFor)
     EXPECT_EQ(fromCopy.pieces.size(), 2);
 }
 
+// A helper's copy waits for the same answer the stop was pressed for: the stop ends the copy's stream too, which keeps
+// what arrived, and a copy made before a stop was pressed streams again afterwards.
+TEST_F(ProviderSend, AStopReachesTheStreamOfACopyMadeBefore)
+{
+    server.on("POST", completions,
+        ScriptedResponse::eventStream(
+            { sseChunk("first"), sseChunk("second"), sseChunk("third"), sseDone() }, milliseconds(30)));
+    auto provider = this->provider();
+    auto copy = provider->copy();
+    TextStream stream = QCoro::waitFor(copy->sendMessageStream(QStringLiteral("q")));
+    const Drained stopped = QCoro::waitFor(drain(std::move(stream), [provider] { provider->stopStream(); }));
+    EXPECT_FALSE(stopped.error);
+    EXPECT_EQ(stopped.pieces, QStringList { QStringLiteral("first") });
+    EXPECT_TRUE(provider->history().empty());
+    ASSERT_EQ(copy->history().size(), 2u);
+    EXPECT_EQ(copy->history()[1].content, QStringLiteral("first"));
+
+    const Drained again = QCoro::waitFor(drain(QCoro::waitFor(copy->sendMessageStream(QStringLiteral("r")))));
+    ASSERT_FALSE(again.error) << again.error->message().toStdString();
+    EXPECT_EQ(again.pieces.size(), 3);
+}
+
 TEST_F(ProviderSend, StopWhileReadingKeepsThePartialAnswer)
 {
     server.on("POST", completions,

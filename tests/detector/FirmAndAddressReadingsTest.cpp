@@ -106,4 +106,28 @@ TEST(FirmAndAddressReadings, ShippedListsReachEveryReading)
         addresses.addPlacesWhereSomethingIs(text, found);
         EXPECT_TRUE(holds(found, u"The Maltings, 9 Crown Road, Leeds"_qs, FindingKind::address));
     }
+    {
+        const QString text = u"Ivy Cottage\n14 Mill Lane\nLeeds"_qs;
+        QList<Finding> found { finding(text, u"14 Mill Lane"_qs, FindingKind::address) };
+        addresses.addHouseLinesOfTheirAddress(text, found);
+        EXPECT_TRUE(holds(found, u"Ivy Cottage"_qs, FindingKind::address));
+    }
+    // A German street a thing is on is its address; one someone lives on stays where the sentence is, unless the
+    // verb belongs to the clause before a conjunction.
+    struct Street
+    {
+        const char16_t* text;
+        const char16_t* street;
+        FindingKind kind;
+    };
+    for (const Street& c : { Street { u"Die Ausgabe in der Mühlenstraße", u"Mühlenstraße", FindingKind::address },
+             Street { u"Die Praxis an der Bahrenfelder Straße", u"Bahrenfelder Straße", FindingKind::address },
+             Street { u"Sie wohnt in der Gartenstraße", u"Gartenstraße", FindingKind::place },
+             Street { u"Jodok ist krank und die Kantine in der Römerstraße wartet", u"Römerstraße",
+                 FindingKind::address } }) {
+        const QString text = QString::fromUtf16(c.text);
+        QList<Finding> found { finding(text, QString::fromUtf16(c.street), FindingKind::place) };
+        addresses.readGermanStreetsThingsAreOn(text, found);
+        EXPECT_EQ(found.front().kind, c.kind) << qPrintable(text);
+    }
 }

@@ -86,7 +86,7 @@ BaseAIProvider::BaseAIProvider(std::shared_ptr<const ProviderEnvironment> enviro
     , m_formatMD(options.formatMD)
     , m_history(std::make_shared<ConversationHistory>())
     , m_redaction(requiredRedactor(m_environment))
-    , m_compactor(m_environment ? m_environment->language.get() : nullptr)
+    , m_contextWindow(m_environment ? m_environment->language.get() : nullptr)
 {
     m_headers[QStringLiteral("Content-Type")] = QStringLiteral("application/json");
     m_urlRequest = HttpRequest::post(QUrl(m_openAIEndpoint), {});
@@ -112,9 +112,8 @@ BaseAIProvider::BaseAIProvider(const BaseAIProvider& other)
     , m_corvaneAIEndpoint(other.m_corvaneAIEndpoint)
     , m_history(ConversationHistory::plainCopyOf(*other.m_history))
     , m_redaction(other.m_redaction.forCopy())
-    , m_compactor(other.m_compactor)
-    , m_rateLimit(other.m_rateLimit)
-    , m_silenceNotice(other.m_silenceNotice)
+    , m_contextWindow(other.m_contextWindow)
+    , m_sending(other.m_sending.forCopy())
 { }
 
 BaseAIProvider::~BaseAIProvider() = default;
@@ -122,8 +121,7 @@ BaseAIProvider::~BaseAIProvider() = default;
 std::shared_ptr<BaseAIProvider> BaseAIProvider::copy() const
 {
     std::shared_ptr<BaseAIProvider> made = clone();
-    std::erase_if(m_copies, [](const std::weak_ptr<BaseAIProvider>& kept) { return kept.expired(); });
-    m_copies.push_back(made);
+    m_sending.keepCopy(made);
     return made;
 }
 
@@ -628,6 +626,126 @@ void BaseAIProvider::iCloudSetChatInitiated(const QString& key)
     store->setValue(key, true);
     store->synchronize();
     trackLog(QStringLiteral("User.Chat.First"));
+}
+
+// ---- context window ----
+
+const QString& BaseAIProvider::compactSummarySystemPrompt()
+{
+    return HistoryCompactor::summarySystemPrompt();
+}
+
+void BaseAIProvider::checkHistoryContext(int suffixLimit)
+{
+    HistoryCompactor::trim(*m_history, suffixLimit == -1 ? 10 : suffixLimit);
+}
+
+int BaseAIProvider::calculateTokenCount(const QString& text) const
+{
+    return m_contextWindow.tokenCount(text);
+}
+
+int BaseAIProvider::calculateHistoryTokens() const
+{
+    return m_contextWindow.historyTokens(m_systemMessage.content, history());
+}
+
+int BaseAIProvider::getContextWindowLimit() const
+{
+    return HistoryCompactor::contextWindowLimit(m_model);
+}
+
+void BaseAIProvider::prependSummaryToHistory(const QString& summary)
+{
+    m_history->prepend(HistoryCompactor::summaryMessage(summary));
+    print("📝 Restored conversation summary from CoreData");
+}
+
+QCoro::Task<std::optional<QString>> BaseAIProvider::checkHistoryContextWithSummarization(
+    int suffixLimit, bool summarize)
+{
+    return m_contextWindow.fit(shared_from_this(), m_history, suffixLimit, summarize);
+}
+
+// ---- sending ----
+
+void BaseAIProvider::stopStream()
+{
+    m_sending.stop();
+}
+
+Result<void> BaseAIProvider::checkKeyDestination() const
+{
+    Result<QString> key = getAPIKey();
+    if (!key) {
+        return key.error();
+    }
+    if (key->isEmpty()) {
+        return {};
+    }
+    const QUrl own(getEndpoint(), QUrl::StrictMode);
+    const QUrl& target = m_urlRequest.url;
+    const auto origin = [](const QUrl& url) -> QString {
+        const int defaultPort = url.scheme() == u"https" ? 443 : 80;
+        return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + u':'
+            + QString::number(url.port(defaultPort));
+    };
+    if (own.isValid() && !own.host().isEmpty() && target.isValid() && origin(own) == origin(target)) {
+        return {};
+    }
+    print(QStringLiteral("⚠️ Request refused: its address is not the endpoint of ") + aiProvider::rawValue(kind()));
+    return textError(QStringLiteral("The address saved for %1 is not a valid web address, so its API key was not "
+                                    "sent. Check the address in Preferences.")
+                         .arg(aiProvider::title(kind())));
+}
+
+QCoro::Task<TextStream> BaseAIProvider::sendMessageStream(QString text)
+{
+    m_isStream = true;
+    iCloudSetChatInitiated(QStringLiteral("isChatInitiated"));
+    const ProviderSending::Policy policy {
+        .logLabel = QStringLiteral("Stream"),
+        .bodyStream = true,
+        .retryOnOverflow = true,
+        .recordErrors = true,
+        .longTimeout = true,
+        .hintForTovalo = false,
+        .failWhenStopped = false,
+        .reconcileEndpoint = true,
+    };
+    auto sending = ProviderSending::streamed(shared_from_this(), std::move(text), policy);
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<TextStream> BaseAIProvider::sendAgentStream(QString message, bool stream, double, QString)
+{
+    // The caller's temperature and system text are already the provider's own (the workflow step sets
+    // the system message first); the body is built from the provider as for every other send.
+    // Services that stream at an address of their own pick it by this flag.
+    m_isStream = stream;
+    const ProviderSending::Policy policy {
+        .logLabel = QStringLiteral("Agent"),
+        .bodyStream = stream,
+        .retryOnOverflow = false,
+        .recordErrors = false,
+        .longTimeout = false,
+        .hintForTovalo = true,
+        .failWhenStopped = true,
+        .reconcileEndpoint = false,
+    };
+    auto sending = ProviderSending::streamed(shared_from_this(), std::move(message), policy);
+    co_return co_await std::move(sending);
+}
+
+TextStream BaseAIProvider::createStreamFromMessages(std::vector<wire::Message> messages)
+{
+    return m_sending.replay(weak_from_this(), std::move(messages));
+}
+
+QCoro::Task<QString> BaseAIProvider::sendMessage(QString text)
+{
+    auto sending = ProviderSending::whole(shared_from_this(), std::move(text));
+    co_return co_await std::move(sending);
 }
 
 // ---- tool calling defaults ----

@@ -5,9 +5,11 @@
 #include "ai/provider/ConversationRedaction.h"
 #include "ai/provider/Exchange.h"
 #include "ai/provider/HistoryCompactor.h"
+#include "ai/provider/ProviderContextWindow.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "ai/provider/ProviderRedactor.h"
+#include "ai/provider/ProviderSending.h"
 #include "ai/provider/ResponsesDialect.h"
 #include "ai/tools/ToolTypes.h"
 #include "ai/wire/ChatRecords.h"
@@ -44,8 +46,9 @@ inline AppError replyCutError()
 /// The common base of every chat provider: settings, request building, streamed and whole sends.
 /// It is made of parts it owns: the conversation history (`ConversationHistory`), the request
 /// dialects (`ChatCompletionsDialect`, `ResponsesDialect`), the conversation's redaction
-/// (`ConversationRedaction`) and the history's compaction (`HistoryCompactor`). Adapters override
-/// what their service does differently.
+/// (`ConversationRedaction`), the fitting of the history into the model's window
+/// (`ProviderContextWindow`) and the sends with their retries and stops (`ProviderSending`). Adapters
+/// override what their service does differently.
 ///
 /// Threading: a provider lives on the GUI thread, where its sends run (the HTTP client is bound to
 /// it). The history guards itself, so copies and counts taken elsewhere see whole exchanges. One
@@ -275,11 +278,11 @@ public:
 
     /// Hears each wait a service asks for ("429 Too Many Requests" with "Retry-After") before this
     /// provider sends the same request again; the copies made from it afterwards hear theirs too.
-    void setRateLimitNotice(RateLimitNotice notice) { m_rateLimit.notice = std::move(notice); }
+    void setRateLimitNotice(RateLimitNotice notice) { m_sending.setRateLimitNotice(std::move(notice)); }
     /// Hears when a send of this provider (or of a copy made from it afterwards) ends because the
     /// service sent nothing for the whole quiet limit: a caller with more sends to make learns that
     /// the service is silent before it waits on it again.
-    void setSilenceNotice(std::function<void()> notice) { m_silenceNotice = std::move(notice); }
+    void setSilenceNotice(std::function<void()> notice) { m_sending.setSilenceNotice(std::move(notice)); }
 
 protected:
     /// Copies the settings of `other`, its history as role and content only, and gives the copy a
@@ -319,27 +322,6 @@ private:
     wire::Message userMessageForHistory(const QString& userText) const;
     void applyPlaceholderSystemPromptIfNeeded();
 
-    struct SendPolicy;
-    static QCoro::Task<TextStream> streamedSend(std::shared_ptr<BaseAIProvider> self, QString text, SendPolicy policy);
-    static QCoro::Task<QString> wholeSend(std::shared_ptr<BaseAIProvider> self, QString text);
-    static TextStream readReply(std::weak_ptr<BaseAIProvider> self, HttpStream stream, QString sentText,
-        CancelToken stop, bool failWhenStopped);
-    static TextStream replayLines(
-        std::weak_ptr<BaseAIProvider> self, std::vector<wire::Message> messages, CancelToken stop);
-    static TextStream oneShotStream(std::shared_ptr<BaseAIProvider> self, QString text);
-    /// The request of one attempt; throws `AppException` when the body cannot be built.
-    HttpRequest preparedRequest(
-        const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::milliseconds quietLimit);
-    QString overflowHint() const;
-    bool requestMatchesDialect() const;
-    void recordChatError(const AppError& error, const QString& callerText) const;
-
-    int calculateMessagesToTrimForTokenLimit(int tokenLimit) const;
-    /// The provider that writes summaries: a cheap model for the maker's service, else a fresh copy
-    /// of this one. Never this object itself.
-    std::shared_ptr<BaseAIProvider> createSummarizationProvider() const;
-    QString summarizerModel() const;
-
     std::shared_ptr<const ProviderEnvironment> m_environment;
     HttpRequest m_urlRequest;
     double m_temperature = 0.5;
@@ -365,16 +347,12 @@ private:
         bool replaced = false;
     };
     std::optional<RedactedAhead> m_redactedAhead;
-    HistoryCompactor m_compactor;
+    ProviderContextWindow m_contextWindow;
     ChatCompletionsDialect m_chatCompletions;
     ResponsesDialect m_responses;
-    CancelToken m_currentStop;
-    RateLimitPolicy m_rateLimit;
-    std::function<void()> m_silenceNotice;
-    /// Calls the silence notice for a send that failed as a time-out.
-    void tellSilence(const AppError& failure) const;
-    /// The copies made from this provider, which a stop of it reaches.
-    mutable std::vector<std::weak_ptr<BaseAIProvider>> m_copies;
+    // The sends build their requests from the provider's settings, history and redaction.
+    friend class ProviderSending;
+    ProviderSending m_sending;
     bool m_setupGotNoAnswer = false;
 };
 

@@ -1,11 +1,9 @@
-#include "ai/provider/BaseAIProvider.h"
+#include "ai/provider/ProviderContextWindow.h"
 
 #include "ai/factory/ModelFacts.h"
-#include "foundation/DebugLog.h"
+#include "ai/provider/BaseAIProvider.h"
 
 namespace corvane {
-
-using wire::Message;
 
 namespace provider_context_detail {
 
@@ -16,98 +14,68 @@ constexpr double summarizerTemperature = 0.3;
 
 using namespace provider_context_detail;
 
-const QString& BaseAIProvider::compactSummarySystemPrompt()
-{
-    return HistoryCompactor::summarySystemPrompt();
-}
+ProviderContextWindow::ProviderContextWindow(const LanguageIdentifier* language)
+    : m_compactor(language)
+{ }
 
-void BaseAIProvider::checkHistoryContext(int suffixLimit)
+QString ProviderContextWindow::summarizerModel(const BaseAIProvider& provider)
 {
-    HistoryCompactor::trim(*m_history, suffixLimit == -1 ? 10 : suffixLimit);
-}
-
-int BaseAIProvider::calculateTokenCount(const QString& text) const
-{
-    return m_compactor.tokenCount(text);
-}
-
-int BaseAIProvider::calculateHistoryTokens() const
-{
-    return m_compactor.historyTokens(m_systemMessage.content, history());
-}
-
-int BaseAIProvider::getContextWindowLimit() const
-{
-    return HistoryCompactor::contextWindowLimit(m_model);
-}
-
-int BaseAIProvider::calculateMessagesToTrimForTokenLimit(int tokenLimit) const
-{
-    return m_compactor.messagesToTrim(m_systemMessage.content, history(), tokenLimit);
-}
-
-void BaseAIProvider::prependSummaryToHistory(const QString& summary)
-{
-    m_history->prepend(HistoryCompactor::summaryMessage(summary));
-    print("📝 Restored conversation summary from CoreData");
-}
-
-QString BaseAIProvider::summarizerModel() const
-{
-    if (!modelPreference::isCorvane(getModelPreference())) {
-        return m_model;
+    if (!modelPreference::isCorvane(provider.getModelPreference())) {
+        return provider.model();
     }
-    const bool confidential = m_environment && m_environment->highlyConfidential && m_environment->highlyConfidential();
+    const std::shared_ptr<const ProviderEnvironment>& environment = provider.environment();
+    const bool confidential = environment && environment->highlyConfidential && environment->highlyConfidential();
     return CheapUtilityModel::modelId(confidential);
 }
 
-std::shared_ptr<BaseAIProvider> BaseAIProvider::createSummarizationProvider() const
+std::shared_ptr<BaseAIProvider> ProviderContextWindow::summaryWriter(const BaseAIProvider& provider)
 {
-    if (!modelPreference::isCorvane(getModelPreference())) {
+    if (!modelPreference::isCorvane(provider.getModelPreference())) {
         // The chat's own model writes the summary, on a copy: this object may be sending meanwhile.
-        return copyWithFreshHistory();
+        return provider.copyWithFreshHistory();
     }
-    const QString cheapModel = summarizerModel();
+    const QString cheapModel = summarizerModel(provider);
+    const std::shared_ptr<const ProviderEnvironment>& environment = provider.environment();
     std::shared_ptr<BaseAIProvider> writer;
-    if (m_environment && m_environment->makeProvider) {
+    if (environment && environment->makeProvider) {
         writer
-            = m_environment->makeProvider(ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), cheapModel },
+            = environment->makeProvider(ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), cheapModel },
                 summarizerSystemPrompt, summarizerTemperature);
     }
     if (!writer) {
-        writer = copyWithFreshHistory();
-        writer->m_model = cheapModel;
-        writer->m_modelPreference = ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), cheapModel };
-        writer->m_temperature = summarizerTemperature;
+        writer = provider.copyWithFreshHistory();
+        writer->setModel(cheapModel);
+        writer->setModelPreference(ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), cheapModel });
+        writer->setTemperature(summarizerTemperature);
         writer->updateSystemMsg(summarizerSystemPrompt);
     }
     // The transcript holds the conversation's real values: the writer redacts them under the
     // conversation's own brain and scope.
-    writer->setRedactionBrainId(redactionBrainId());
-    writer->setRedactionContextId(m_redaction.scope());
+    writer->setRedactionBrainId(provider.redactionBrainId());
+    writer->setRedactionContextId(provider.conversationScope());
     return writer;
 }
 
-QCoro::Task<std::optional<QString>> BaseAIProvider::checkHistoryContextWithSummarization(
-    int suffixLimit, bool summarize)
+QCoro::Task<std::optional<QString>> ProviderContextWindow::fit(std::shared_ptr<BaseAIProvider> provider,
+    std::shared_ptr<ConversationHistory> history, int suffixLimit, bool summarize) const
 {
     HistoryCompactor::Settings settings;
     settings.limit = suffixLimit == -1 ? 20 : suffixLimit;
     settings.summarize = summarize;
-    settings.contextWindow = getMaxtokenFor(m_model);
-    settings.systemText = m_systemMessage.content;
-    settings.model = m_model;
-    settings.summarizerModel = summarizerModel();
-    settings.cheapWriter = modelPreference::isCorvane(getModelPreference());
-    // The writer is made only when a summary is due; the compaction holds it, never this object.
+    settings.contextWindow = provider->getMaxtokenFor(provider->model());
+    settings.systemText = provider->systemMessage().content;
+    settings.model = provider->model();
+    settings.summarizerModel = summarizerModel(*provider);
+    settings.cheapWriter = modelPreference::isCorvane(provider->getModelPreference());
+    // The writer is made only when a summary is due; the compaction holds it, never the provider.
     std::function<HistoryCompactor::SummaryWriter()> makeWriter
-        = [self = shared_from_this()]() -> HistoryCompactor::SummaryWriter {
-        std::shared_ptr<BaseAIProvider> writer = self->createSummarizationProvider();
+        = [self = std::move(provider)]() -> HistoryCompactor::SummaryWriter {
+        std::shared_ptr<BaseAIProvider> writer = summaryWriter(*self);
         const QString model = writer->modelPreference() ? writer->modelPreference()->model : QStringLiteral("unknown");
         return HistoryCompactor::SummaryWriter { [writer](QString request) { return writer->sendMessage(request); },
             model };
     };
-    return HistoryCompactor::compact(m_compactor, m_history, std::move(settings), std::move(makeWriter));
+    return HistoryCompactor::compact(m_compactor, std::move(history), std::move(settings), std::move(makeWriter));
 }
 
 } // namespace corvane

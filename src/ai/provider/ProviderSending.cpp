@@ -1,5 +1,6 @@
-#include "ai/provider/BaseAIProvider.h"
+#include "ai/provider/ProviderSending.h"
 
+#include "ai/provider/BaseAIProvider.h"
 #include "ai/wire/ReplyRecords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/ReplyExcerpt.h"
@@ -9,18 +10,6 @@
 #include <QCoro/QCoroTimer>
 
 namespace corvane {
-
-struct BaseAIProvider::SendPolicy
-{
-    QString logLabel;
-    bool bodyStream = true;
-    bool retryOnOverflow = true;
-    bool recordErrors = true;
-    bool longTimeout = true;
-    bool hintForTovalo = false;
-    bool failWhenStopped = false;
-    bool reconcileEndpoint = false;
-};
 
 namespace provider_sending_detail {
 
@@ -126,54 +115,49 @@ std::size_t dropStep(std::size_t historySize, std::size_t dropped)
 
 using namespace provider_sending_detail;
 
-QString BaseAIProvider::overflowHint() const
+ProviderSending ProviderSending::forCopy() const
+{
+    ProviderSending copy;
+    copy.m_rateLimit = m_rateLimit;
+    copy.m_silenceNotice = m_silenceNotice;
+    return copy;
+}
+
+void ProviderSending::keepCopy(std::weak_ptr<BaseAIProvider> copy) const
+{
+    std::erase_if(m_copies, [](const std::weak_ptr<BaseAIProvider>& kept) { return kept.expired(); });
+    m_copies.push_back(std::move(copy));
+}
+
+TextStream ProviderSending::replay(std::weak_ptr<BaseAIProvider> self, std::vector<wire::Message> messages)
+{
+    m_stop = CancelToken();
+    return replayLines(std::move(self), std::move(messages), m_stop);
+}
+
+QString ProviderSending::overflowHint()
 {
     return QStringLiteral("\n\n") + overflowHintText;
 }
 
-bool BaseAIProvider::requestMatchesDialect() const
+bool ProviderSending::requestMatchesDialect(const BaseAIProvider& provider)
 {
-    if (kind() != AIProviderEnum::openAI) {
+    if (provider.kind() != AIProviderEnum::openAI) {
         return true;
     }
-    const bool urlIsResponses = m_urlRequest.url.toString().contains(u"/responses");
-    return urlIsResponses == usesResponsesAPI();
+    const bool urlIsResponses = provider.m_urlRequest.url.toString().contains(u"/responses");
+    return urlIsResponses == provider.usesResponsesAPI();
 }
 
-Result<void> BaseAIProvider::checkKeyDestination() const
-{
-    Result<QString> key = getAPIKey();
-    if (!key) {
-        return key.error();
-    }
-    if (key->isEmpty()) {
-        return {};
-    }
-    const QUrl own(getEndpoint(), QUrl::StrictMode);
-    const QUrl& target = m_urlRequest.url;
-    const auto origin = [](const QUrl& url) -> QString {
-        const int defaultPort = url.scheme() == u"https" ? 443 : 80;
-        return url.scheme().toLower() + QStringLiteral("://") + url.host().toLower() + u':'
-            + QString::number(url.port(defaultPort));
-    };
-    if (own.isValid() && !own.host().isEmpty() && target.isValid() && origin(own) == origin(target)) {
-        return {};
-    }
-    print(QStringLiteral("⚠️ Request refused: its address is not the endpoint of ") + aiProvider::rawValue(kind()));
-    return textError(QStringLiteral("The address saved for %1 is not a valid web address, so its API key was not "
-                                    "sent. Check the address in Preferences.")
-                         .arg(aiProvider::title(kind())));
-}
-
-void BaseAIProvider::recordChatError(const AppError& error, const QString& callerText) const
+void ProviderSending::recordChatError(const BaseAIProvider& provider, const AppError& error, const QString& callerText)
 {
     const bool timeout = platformCode(error) == -1001;
-    const QDateTime now
-        = m_environment && m_environment->clock ? m_environment->clock->now() : QDateTime::currentDateTimeUtc();
+    const QDateTime now = provider.m_environment && provider.m_environment->clock ? provider.m_environment->clock->now()
+                                                                                  : QDateTime::currentDateTimeUtc();
     UsageProperties props;
-    props.insert(
-        QStringLiteral("provider"), m_modelPreference ? m_modelPreference->provider : QStringLiteral("unknown"));
-    props.insert(QStringLiteral("model"), m_model);
+    props.insert(QStringLiteral("provider"),
+        provider.m_modelPreference ? provider.m_modelPreference->provider : QStringLiteral("unknown"));
+    props.insert(QStringLiteral("model"), provider.m_model);
     props.insert(QStringLiteral("error"), withoutQueries(error.message()));
     props.insert(QStringLiteral("errorCode"), platformCode(error));
     props.insert(QStringLiteral("errorDomain"), error.domain());
@@ -185,34 +169,34 @@ void BaseAIProvider::recordChatError(const AppError& error, const QString& calle
     trackLog(QStringLiteral("Chat.Error"), props);
 }
 
-HttpRequest BaseAIProvider::preparedRequest(
-    const QString& sentText, bool stream, std::size_t dropOldest, std::chrono::milliseconds quietLimit)
+HttpRequest ProviderSending::preparedRequest(BaseAIProvider& provider, const QString& sentText, bool stream,
+    std::size_t dropOldest, std::chrono::milliseconds quietLimit)
 {
-    Result<QByteArray> body = jsonBody(sentText, stream, dropOldest);
+    Result<QByteArray> body = provider.jsonBody(sentText, stream, dropOldest);
     if (!body) {
         throw AppException(body.error());
     }
-    m_urlRequest.body = std::move(body).value();
+    provider.m_urlRequest.body = std::move(body).value();
     // Signing covers the finished body, so it runs once the body is in place.
-    applyRequestSignature();
-    HttpRequest request = m_urlRequest;
+    provider.applyRequestSignature();
+    HttpRequest request = provider.m_urlRequest;
     // The time-out restarts whenever data arrives: a long answer that keeps streaming never expires.
     request.timeout = std::chrono::milliseconds(0);
     request.inactivityTimeout = quietLimit;
     return request;
 }
 
-void BaseAIProvider::tellSilence(const AppError& failure) const
+void ProviderSending::tellSilence(const AppError& failure) const
 {
     if (m_silenceNotice && isHttpError(failure, HttpError::Timeout)) {
         m_silenceNotice();
     }
 }
 
-void BaseAIProvider::stopStream()
+void ProviderSending::stop()
 {
     print("Stopping stream");
-    m_currentStop.cancel();
+    m_stop.cancel();
     // A helper's copy waits for the same answer the stop was pressed for.
     const std::vector<std::weak_ptr<BaseAIProvider>> copies = m_copies;
     for (const std::weak_ptr<BaseAIProvider>& kept : copies) {
@@ -222,51 +206,7 @@ void BaseAIProvider::stopStream()
     }
 }
 
-QCoro::Task<TextStream> BaseAIProvider::sendMessageStream(QString text)
-{
-    m_isStream = true;
-    iCloudSetChatInitiated(QStringLiteral("isChatInitiated"));
-    const SendPolicy policy {
-        .logLabel = QStringLiteral("Stream"),
-        .bodyStream = true,
-        .retryOnOverflow = true,
-        .recordErrors = true,
-        .longTimeout = true,
-        .hintForTovalo = false,
-        .failWhenStopped = false,
-        .reconcileEndpoint = true,
-    };
-    auto sending = streamedSend(shared_from_this(), std::move(text), policy);
-    co_return co_await std::move(sending);
-}
-
-QCoro::Task<TextStream> BaseAIProvider::sendAgentStream(QString message, bool stream, double, QString)
-{
-    // The caller's temperature and system text are already the provider's own (the workflow step sets
-    // the system message first); the body is built from the provider as for every other send.
-    // Services that stream at an address of their own pick it by this flag.
-    m_isStream = stream;
-    const SendPolicy policy {
-        .logLabel = QStringLiteral("Agent"),
-        .bodyStream = stream,
-        .retryOnOverflow = false,
-        .recordErrors = false,
-        .longTimeout = false,
-        .hintForTovalo = true,
-        .failWhenStopped = true,
-        .reconcileEndpoint = false,
-    };
-    auto sending = streamedSend(shared_from_this(), std::move(message), policy);
-    co_return co_await std::move(sending);
-}
-
-TextStream BaseAIProvider::createStreamFromMessages(std::vector<wire::Message> messages)
-{
-    m_currentStop = CancelToken();
-    return replayLines(weak_from_this(), std::move(messages), m_currentStop);
-}
-
-TextStream BaseAIProvider::replayLines(
+TextStream ProviderSending::replayLines(
     std::weak_ptr<BaseAIProvider> weakSelf, std::vector<wire::Message> messages, CancelToken stop)
 {
     print("ASYNC*");
@@ -301,19 +241,18 @@ TextStream BaseAIProvider::replayLines(
     }
 }
 
-TextStream BaseAIProvider::oneShotStream(std::shared_ptr<BaseAIProvider> self, QString text)
+TextStream ProviderSending::oneShotStream(std::shared_ptr<BaseAIProvider> self, QString text)
 {
     auto asking = self->sendMessage(std::move(text));
     QString whole = co_await std::move(asking);
     co_yield whole;
 }
 
-QCoro::Task<TextStream> BaseAIProvider::streamedSend(
-    std::shared_ptr<BaseAIProvider> self, QString text, SendPolicy policy)
+QCoro::Task<TextStream> ProviderSending::streamed(std::shared_ptr<BaseAIProvider> self, QString text, Policy policy)
 {
     // A stop belongs to the stream it was pressed for; each send starts with a fresh one.
-    self->m_currentStop = CancelToken();
-    const CancelToken stop = self->m_currentStop;
+    self->m_sending.m_stop = CancelToken();
+    const CancelToken stop = self->m_sending.m_stop;
 
     if (policy.retryOnOverflow && self->m_modelPreference && modelPreference::isOpenAI(*self->m_modelPreference)
         && self->m_model == u"o1") {
@@ -323,7 +262,7 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
     self->setURLRequest();
     auto preparing = self->setHeaders();
     co_await std::move(preparing);
-    if (policy.reconcileEndpoint && !self->requestMatchesDialect()) {
+    if (policy.reconcileEndpoint && !requestMatchesDialect(*self)) {
         print(QStringLiteral("⚠️ Responses API mismatch detected (endpoint: ")
             + (self->usesResponsesAPI() ? QStringLiteral("false") : QStringLiteral("true"))
             + QStringLiteral(", should be: ")
@@ -337,7 +276,7 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
     if (Result<void> destination = self->checkKeyDestination(); !destination) {
         throw AppException(destination.error());
     }
-    auto redacting = redactedOutbound(self, text, policy.logLabel);
+    auto redacting = BaseAIProvider::redactedOutbound(self, text, policy.logLabel);
     const QString sentText = co_await std::move(redacting);
     // Every provider has its environment: it cannot be built without one.
     const ProviderEnvironment& environment = *self->m_environment;
@@ -351,12 +290,13 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
         if (!environment.hasHttp()) {
             co_return failedStream(programQuittingError());
         }
-        auto redactingHistory = redactAhead(self, self->generateMessages(sentText, policy.bodyStream, dropped));
+        auto redactingHistory
+            = BaseAIProvider::redactAhead(self, self->generateMessages(sentText, policy.bodyStream, dropped));
         co_await std::move(redactingHistory);
         if (!environment.hasHttp()) {
             co_return failedStream(programQuittingError());
         }
-        const HttpRequest request = self->preparedRequest(sentText, policy.bodyStream, dropped, quietLimit);
+        const HttpRequest request = preparedRequest(*self, sentText, policy.bodyStream, dropped, quietLimit);
         print("📤 API Request Debug Info:", QStringLiteral("   - Model: ") + self->m_model);
 
         auto opening = environment.openStream(request, stop);
@@ -364,9 +304,9 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
         if (!opened) {
             print("Error in stream:", opened.error().describe());
             if (policy.recordErrors) {
-                self->recordChatError(opened.error(), text);
+                recordChatError(*self, opened.error(), text);
             }
-            self->tellSilence(opened.error());
+            self->m_sending.tellSilence(opened.error());
             co_return failedStream(opened.error());
         }
         HttpStream stream = std::move(opened).value();
@@ -376,7 +316,7 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
 
         const int status = stream.status();
         if (const std::optional<RateLimitWait> wait
-            = waitAskedFor(self->m_rateLimit, status, stream.headers(), waits)) {
+            = waitAskedFor(self->m_sending.m_rateLimit, status, stream.headers(), waits)) {
             ++waits;
             print(QStringLiteral("The service asked to wait %1 ms before the next try").arg(wait->delay.count()));
             // The refusal is read to its end, so its connection is whole for the next try: one
@@ -384,8 +324,8 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
             auto draining = stream.readAll();
             co_await std::move(draining);
             stream = HttpStream();
-            if (self->m_rateLimit.notice) {
-                self->m_rateLimit.notice(*wait);
+            if (self->m_sending.m_rateLimit.notice) {
+                self->m_sending.m_rateLimit.notice(*wait);
             }
             auto sleeping = sleepUnlessCancelled(wait->delay, stop);
             if (!co_await std::move(sleeping)) {
@@ -402,7 +342,7 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
         Result<QByteArray> errorBody = co_await std::move(reading);
         if (!errorBody) {
             if (policy.recordErrors) {
-                self->recordChatError(errorBody.error(), text);
+                recordChatError(*self, errorBody.error(), text);
             }
             co_return failedStream(errorBody.error());
         }
@@ -420,7 +360,7 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
             print("OPENAI 400 status error", LoggedText(errorText));
             const ModelPreference own = self->getModelPreference();
             if (modelPreference::isCorvane(own) || (policy.hintForTovalo && modelPreference::isTovalo(own))) {
-                errorText += self->overflowHint();
+                errorText += overflowHint();
             }
             const std::size_t historySize = self->m_history->size();
             if (policy.retryOnOverflow && dropped < historySize) {
@@ -432,13 +372,13 @@ QCoro::Task<TextStream> BaseAIProvider::streamedSend(
         const AppError failure
             = textError(QStringLiteral("Bad Response: ") + QString::number(status) + QStringLiteral(", ") + errorText);
         if (policy.recordErrors) {
-            self->recordChatError(failure, text);
+            recordChatError(*self, failure, text);
         }
         co_return failedStream(failure);
     }
 }
 
-TextStream BaseAIProvider::readReply(
+TextStream ProviderSending::readReply(
     std::weak_ptr<BaseAIProvider> weakSelf, HttpStream stream, QString sentText, CancelToken stop, bool failWhenStopped)
 {
     print("ASYNC*");
@@ -506,17 +446,11 @@ TextStream BaseAIProvider::readReply(
     self->appendToHistoryList(sentText, reply);
 }
 
-QCoro::Task<QString> BaseAIProvider::sendMessage(QString text)
-{
-    auto sending = wholeSend(shared_from_this(), std::move(text));
-    co_return co_await std::move(sending);
-}
-
-QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> self, QString text)
+QCoro::Task<QString> ProviderSending::whole(std::shared_ptr<BaseAIProvider> self, QString text)
 {
     self->m_isStream = false;
     // A stop pressed for an earlier stream must not end this send's waits.
-    self->m_currentStop = CancelToken();
+    self->m_sending.m_stop = CancelToken();
     self->setURLRequest();
     auto preparing = self->setHeaders();
     co_await std::move(preparing);
@@ -524,7 +458,7 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
         throw AppException(destination.error());
     }
     print("CHATGPT API SEND MSG CALL", QStringLiteral("Model"), self->m_model);
-    auto redacting = redactedOutbound(self, text, QStringLiteral("sendMessage"));
+    auto redacting = BaseAIProvider::redactedOutbound(self, text, QStringLiteral("sendMessage"));
     const QString sentText = co_await std::move(redacting);
     std::size_t dropped = 0;
     int waits = 0;
@@ -537,14 +471,14 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
         if (!self->m_environment || !self->m_environment->hasHttp()) {
             throw AppException(programQuittingError());
         }
-        auto redactingHistory = redactAhead(self, self->generateMessages(sentText, false, dropped));
+        auto redactingHistory = BaseAIProvider::redactAhead(self, self->generateMessages(sentText, false, dropped));
         co_await std::move(redactingHistory);
         if (!self->m_environment || !self->m_environment->hasHttp()) {
             throw AppException(programQuittingError());
         }
-        const HttpRequest request = self->preparedRequest(sentText, false, dropped, quietLimit);
+        const HttpRequest request = preparedRequest(*self, sentText, false, dropped, quietLimit);
         // A stop ends the request itself: a service that says nothing is not waited out.
-        auto sending = self->m_environment->send(request, self->m_currentStop);
+        auto sending = self->m_environment->send(request, self->m_sending.m_stop);
         Result<HttpResponse> response = co_await std::move(sending);
         AppError failure;
         if (!response) {
@@ -562,12 +496,12 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
                           response->body.left(keptHeadBytes), response->body.size(), response->header("Content-Type"))
                                                                 : reply.error();
         } else if (const std::optional<RateLimitWait> wait
-            = waitAskedFor(self->m_rateLimit, response->status, response->headers, waits)) {
+            = waitAskedFor(self->m_sending.m_rateLimit, response->status, response->headers, waits)) {
             ++waits;
-            if (self->m_rateLimit.notice) {
-                self->m_rateLimit.notice(*wait);
+            if (self->m_sending.m_rateLimit.notice) {
+                self->m_sending.m_rateLimit.notice(*wait);
             }
-            auto sleeping = sleepUnlessCancelled(wait->delay, self->m_currentStop);
+            auto sleeping = sleepUnlessCancelled(wait->delay, self->m_sending.m_stop);
             if (!co_await std::move(sleeping)) {
                 throw AppException(cancellationError());
             }
@@ -586,11 +520,11 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
                 print("OPENAI 400 status error 2");
                 const ModelPreference own = self->getModelPreference();
                 if (modelPreference::isCorvane(own) || modelPreference::isTovalo(own)) {
-                    errorText += self->overflowHint();
+                    errorText += overflowHint();
                 }
                 const std::size_t historySize = self->m_history->size();
                 if (dropped < historySize) {
-                    self->recordChatError(textError(errorText), text);
+                    recordChatError(*self, textError(errorText), text);
                     dropped = dropStep(historySize, dropped);
                     continue;
                 }
@@ -598,8 +532,8 @@ QCoro::Task<QString> BaseAIProvider::wholeSend(std::shared_ptr<BaseAIProvider> s
             failure = textError(errorText);
         }
         print("Error in sendMessage", failure.describe());
-        self->recordChatError(failure, text);
-        self->tellSilence(failure);
+        recordChatError(*self, failure, text);
+        self->m_sending.tellSilence(failure);
         throw AppException(failure);
     }
 }
