@@ -190,6 +190,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
     , m_integrationRecords(m_services.store)
+    , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
 {
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
@@ -670,12 +671,7 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
     if (record->brainId) {
         invalidateBrainFileCount(*record->brainId);
     }
-    const QString keyPrefix = sourcemetadata::cacheKey(objectId, {}).section(u'|', 0, 0) + u'|';
-    const auto forgetBrain = [&keyPrefix](auto& cache) {
-        cache.removeIf([&keyPrefix](const auto& entry) { return entry.key().startsWith(keyPrefix); });
-    };
-    sourceStatisticsCache.update(forgetBrain);
-    sourceLastSyncCache.update(forgetBrain);
+    m_sourceFigures->forgetBrain(objectId);
     if (selectedBrain.get() && selectedBrain.get()->objectId == objectId) {
         selectedBrain.set(std::nullopt);
         clearConnectedSources();
@@ -2032,24 +2028,6 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addInterrupted(QUuid addId)
     co_return outcome;
 }
 
-namespace brain_listing_detail {
-
-/// The brain record with this store key, read in `context`.
-std::optional<BrainItemNew> brainWithObjectId(StoreContext& context, const QUuid& objectId)
-{
-    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
-    if (!all) {
-        return std::nullopt;
-    }
-    for (const BrainItemNew& record : *all) {
-        if (record.objectId == objectId) {
-            return record;
-        }
-    }
-    return std::nullopt;
-}
-
-} // namespace brain_listing_detail
 void BrainViewModel::addFilteredClickedFilePath(const QString& path, bool isFiltered)
 {
     if (isFiltered && !filteredClickedFilePaths.get().contains(path)) {
@@ -2060,128 +2038,6 @@ void BrainViewModel::addFilteredClickedFilePath(const QString& path, bool isFilt
 void BrainViewModel::setFilteredNavigationHistory(int index, const QStringList& path)
 {
     filteredNavigationHistory.set(index >= 0 && index < path.size() ? path.mid(0, index + 1) : QStringList());
-}
-
-std::optional<QString> BrainViewModel::sourceMetadataCacheKey(indexing::BrainFileType kind,
-    const std::optional<QUuid>& externalIntegrationID, const std::optional<QUuid>& brainObjectId) const
-{
-    std::optional<QUuid> brainKey = brainObjectId;
-    if (!brainKey && selectedBrain.get() && !newlyAddedBrain.get()) {
-        brainKey = selectedBrain.get()->objectId;
-    }
-    if (!brainKey || brainKey->isNull()) {
-        return std::nullopt;
-    }
-    return sourcemetadata::cacheKey(*brainKey, { kind, externalIntegrationID });
-}
-
-filelist::SourceStatistics BrainViewModel::cachedSourceStatistics(
-    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
-{
-    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
-    return key ? sourceStatisticsCache.get().value(*key) : filelist::SourceStatistics();
-}
-
-std::optional<filelist::SourceStatistics> BrainViewModel::countedSourceStatistics(
-    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
-{
-    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
-    if (!key) {
-        return std::nullopt;
-    }
-    const auto found = sourceStatisticsCache.get().constFind(*key);
-    if (found == sourceStatisticsCache.get().constEnd()) {
-        return std::nullopt;
-    }
-    return *found;
-}
-
-std::optional<QDateTime> BrainViewModel::cachedLastSyncTime(
-    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
-{
-    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
-    if (!key) {
-        return std::nullopt;
-    }
-    const auto found = sourceLastSyncCache.get().constFind(*key);
-    return found == sourceLastSyncCache.get().constEnd() ? std::nullopt : std::optional<QDateTime>(*found);
-}
-
-QCoro::Task<void> BrainViewModel::refreshSourceMetadata(
-    indexing::BrainFileType kind, std::optional<QUuid> externalIntegrationID)
-{
-    const std::optional<QString> key = sourceMetadataCacheKey(kind, externalIntegrationID);
-    if (!key || !m_services.store) {
-        co_return;
-    }
-    const QUuid brainKey = selectedBrain.get()->objectId;
-    // Refreshes of one source may finish out of order; only the newest may write.
-    const quint64 generation = ++m_sourceRefreshGeneration[*key];
-    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    const filelist::SourceScope scope { kind, externalIntegrationID };
-    QPointer<BrainViewModel> self(this);
-    auto computing = offload([context, brainKey, scope]() -> std::optional<SourceMetadata> {
-        const std::optional<BrainItemNew> record = brain_listing_detail::brainWithObjectId(*context, brainKey);
-        if (!record) {
-            return std::nullopt;
-        }
-        Result<LoadedBrainTree> tree = LoadedBrainTree::load(*context, *record);
-        if (!tree) {
-            return std::nullopt;
-        }
-        return tree->sourceMetadata(scope);
-    });
-    const std::optional<SourceMetadata> metadata = co_await std::move(computing);
-    if (!self || !metadata || m_sourceRefreshGeneration.value(*key) != generation) {
-        co_return;
-    }
-    // Figures made for a brain that is no longer on screen are not its figures.
-    if (!selectedBrain.get() || selectedBrain.get()->objectId != brainKey) {
-        co_return;
-    }
-    sourceStatisticsCache.update(
-        [&](QHash<QString, filelist::SourceStatistics>& cache) { cache.insert(*key, metadata->statistics); });
-    sourceLastSyncCache.update([&](QHash<QString, QDateTime>& cache) {
-        if (metadata->lastSync) {
-            cache.insert(*key, *metadata->lastSync);
-        } else {
-            cache.remove(*key);
-        }
-    });
-}
-
-filelist::SourceStatistics BrainViewModel::getSourceStatistics(
-    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
-{
-    if (!selectedBrain.get() || !m_services.store) {
-        return {};
-    }
-    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
-    return tree ? tree->sourceMetadata({ kind, externalIntegrationID }).statistics : filelist::SourceStatistics();
-}
-
-std::optional<QDateTime> BrainViewModel::getLastSyncTime(
-    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
-{
-    if (!selectedBrain.get() || !m_services.store) {
-        return std::nullopt;
-    }
-    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
-    return tree ? tree->sourceMetadata({ kind, externalIntegrationID }).lastSync : std::nullopt;
-}
-
-QList<WatchedFolder> BrainViewModel::getWatchedFolders(
-    indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const
-{
-    if (!selectedBrain.get() || !m_services.store) {
-        return {};
-    }
-    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), *selectedBrain.get());
-    if (!tree) {
-        return {};
-    }
-    return sourcemetadata::watchedFolders(
-        tree->graph(), tree->roots(), { kind, externalIntegrationID }, tree->integrations());
 }
 
 QString BrainViewModel::totalFilesCountKey(
@@ -2209,15 +2065,8 @@ QCoro::Task<void> BrainViewModel::refreshTotalFilesCount()
     std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
     QPointer<BrainViewModel> self(this);
     auto counting = offload([context, brainKey]() -> std::optional<LoadedBrainTree::Counts> {
-        const std::optional<BrainItemNew> record = brain_listing_detail::brainWithObjectId(*context, brainKey);
-        if (!record) {
-            return std::nullopt;
-        }
-        Result<LoadedBrainTree> tree = LoadedBrainTree::load(*context, *record);
-        if (!tree) {
-            return std::nullopt;
-        }
-        return tree->countAllKeys();
+        const std::optional<LoadedBrainTree> tree = LoadedBrainTree::ofStoredBrain(*context, brainKey);
+        return tree ? std::optional(tree->countAllKeys()) : std::nullopt;
     });
     std::optional<LoadedBrainTree::Counts> counted = co_await std::move(counting);
     if (self && counted) {

@@ -8,6 +8,7 @@
 #include "brain/LoadedBrainTree.h"
 #include "brain/LumenoErrorItem.h"
 #include "brain/ModelDownloadBanners.h"
+#include "brain/SourceFigures.h"
 #include "brain/SourceMetadata.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
@@ -195,12 +196,6 @@ public:
 
     /// Files paths opened from a filtered tab, each once, in the order first opened.
     Published<QStringList> filteredClickedFilePaths { this };
-
-    /// The last figures of each source, by `sourceMetadataCacheKey`; a key names one brain, so
-    /// another brain's entries never answer for the selected one.
-    Published<QHash<QString, filelist::SourceStatistics>> sourceStatisticsCache { this };
-    /// The last sync per source key; a source without one has no entry.
-    Published<QHash<QString, QDateTime>> sourceLastSyncCache { this };
 
     /// The selected brain's files per count key (a kind's raw value or an integration's upper-case
     /// id, followed by the status name: "fileallFiles", "webURLindexed" …), as last counted.
@@ -495,33 +490,9 @@ public:
     /// empties the trail.
     void setFilteredNavigationHistory(int index, const QStringList& path);
 
-    // Figures of one source of the selected brain (a kind, optionally one integration of it).
-    /// The cache key of a source of `brainObjectId`, or of the selected brain; nothing without either.
-    std::optional<QString> sourceMetadataCacheKey(indexing::BrainFileType kind,
-        const std::optional<QUuid>& externalIntegrationID,
-        const std::optional<QUuid>& brainObjectId = std::nullopt) const;
-    /// The cached figures of the selected brain's source; all zero without them.
-    filelist::SourceStatistics cachedSourceStatistics(
-        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const;
-    /// The cached figures of the selected brain's source; none until they have been counted, so a
-    /// source not counted yet is not taken for an empty one.
-    std::optional<filelist::SourceStatistics> countedSourceStatistics(
-        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const;
-    std::optional<QDateTime> cachedLastSyncTime(
-        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID) const;
-    /// Recounts the selected brain's source off the GUI thread into the two caches. A result that
-    /// arrives after another brain was selected, or after a newer refresh of the same source, is
-    /// dropped.
-    QCoro::Task<void> refreshSourceMetadata(
-        indexing::BrainFileType kind, std::optional<QUuid> externalIntegrationID = std::nullopt);
-    /// The same figures counted now, on this thread; zeros and nothing without a selected brain.
-    filelist::SourceStatistics getSourceStatistics(
-        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID = std::nullopt) const;
-    std::optional<QDateTime> getLastSyncTime(
-        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID = std::nullopt) const;
-    /// The source's synced top-level folders with their file counts; empty without a selected brain.
-    QList<WatchedFolder> getWatchedFolders(
-        indexing::BrainFileType kind, const std::optional<QUuid>& externalIntegrationID = std::nullopt) const;
+    /// The figures of the selected brain's sources.
+    SourceFigures& sourceFigures() { return *m_sourceFigures; }
+    const SourceFigures& sourceFigures() const { return *m_sourceFigures; }
 
     // Counts of the selected brain's files by kind (or integration) and status tab.
     /// The count key of `key` (a kind's raw value) or of the integration, with the status.
@@ -663,7 +634,6 @@ private:
     void showTopLevel(const QUuid& owner, QList<BrainFiles> rows);
     /// The brain's top-level rows as the GUI thread's context holds them; nothing when unreadable.
     std::optional<QList<BrainFiles>> storedTopLevel(const QUuid& brainObjectId) const;
-    QHash<QString, quint64> m_sourceRefreshGeneration;
     quint64 m_totalCountGeneration = 0;
     /// The brain `totalFilesCount` was counted for.
     std::optional<QUuid> m_totalCountBrain;
@@ -689,6 +659,8 @@ private:
 
     BrainViewModelServices m_services;
     BrainIntegrationRecords m_integrationRecords;
+    /// A child of the controller, so that it lives as long as the controller and goes with it.
+    SourceFigures* m_sourceFigures = nullptr;
     BrainFileCountJobs m_fileCounts;
     ModelDownloadBanners m_downloadBanners;
 };

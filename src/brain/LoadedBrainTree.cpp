@@ -39,6 +39,21 @@ Result<LoadedBrainTree> LoadedBrainTree::load(StoreContext& context, const Brain
     return tree;
 }
 
+std::optional<LoadedBrainTree> LoadedBrainTree::ofStoredBrain(StoreContext& context, const QUuid& brainObjectId)
+{
+    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
+    if (!all) {
+        return std::nullopt;
+    }
+    for (const BrainItemNew& record : *all) {
+        if (record.objectId == brainObjectId) {
+            Result<LoadedBrainTree> tree = load(context, record);
+            return tree ? std::optional(std::move(*tree)) : std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 QString LoadedBrainTree::countKey(
     const QString& key, const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status)
 {

@@ -37,6 +37,9 @@ public:
 
     /// The brain's tree as `context` holds it.
     static Result<LoadedBrainTree> load(StoreContext& context, const BrainItemNew& brain);
+    /// The tree of the brain record with this store key as `context` holds it; none when the
+    /// record or its tree cannot be read.
+    static std::optional<LoadedBrainTree> ofStoredBrain(StoreContext& context, const QUuid& brainObjectId);
     /// The count key of `key` (a kind's raw value) or of the integration, with the status:
     /// "fileallFiles", "webURLindexed", an integration's upper-case id followed by the status.
     static QString countKey(

@@ -1232,36 +1232,38 @@ TEST_F(BrainSourcesTest, EachSourceCountsItsOwnFilesByState)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(indexing::rawValue(c.kind).toStdString());
-        EXPECT_EQ(vm->getSourceStatistics(c.kind, c.integration), c.expected);
-        EXPECT_EQ(vm->cachedSourceStatistics(c.kind, c.integration), filelist::SourceStatistics())
+        EXPECT_EQ(vm->sourceFigures().getSourceStatistics(c.kind, c.integration), c.expected);
+        EXPECT_EQ(vm->sourceFigures().cachedSourceStatistics(c.kind, c.integration), filelist::SourceStatistics())
             << "nothing cached before a refresh";
-        awaitDone(vm->refreshSourceMetadata(c.kind, c.integration));
-        EXPECT_EQ(vm->cachedSourceStatistics(c.kind, c.integration), c.expected);
+        awaitDone(vm->sourceFigures().refreshSourceMetadata(c.kind, c.integration));
+        EXPECT_EQ(vm->sourceFigures().cachedSourceStatistics(c.kind, c.integration), c.expected);
     }
-    EXPECT_EQ(vm->getLastSyncTime(Kind::File), synced) << "a root that does not sync gives no time";
-    EXPECT_EQ(vm->cachedLastSyncTime(Kind::File, std::nullopt), synced);
-    EXPECT_FALSE(vm->cachedLastSyncTime(Kind::Notes, std::nullopt).has_value());
-    EXPECT_FALSE(vm->sourceLastSyncCache.get().contains(*vm->sourceMetadataCacheKey(Kind::Notes, std::nullopt)));
+    EXPECT_EQ(vm->sourceFigures().getLastSyncTime(Kind::File), synced) << "a root that does not sync gives no time";
+    EXPECT_EQ(vm->sourceFigures().cachedLastSyncTime(Kind::File, std::nullopt), synced);
+    EXPECT_FALSE(vm->sourceFigures().cachedLastSyncTime(Kind::Notes, std::nullopt).has_value());
+    EXPECT_FALSE(vm->sourceFigures().sourceLastSyncCache.get().contains(
+        *vm->sourceFigures().sourceMetadataCacheKey(Kind::Notes, std::nullopt)));
 }
 
 TEST_F(BrainSourcesTest, WatchedFoldersAreTheSyncedTopLevelFoldersOfTheSource)
 {
     using Kind = indexing::BrainFileType;
-    EXPECT_EQ(vm->getWatchedFolders(Kind::File), (QList<WatchedFolder> { { QStringLiteral("/docs"), 5 } }));
-    EXPECT_EQ(vm->getWatchedFolders(Kind::Integrations, obsidianId),
+    EXPECT_EQ(
+        vm->sourceFigures().getWatchedFolders(Kind::File), (QList<WatchedFolder> { { QStringLiteral("/docs"), 5 } }));
+    EXPECT_EQ(vm->sourceFigures().getWatchedFolders(Kind::Integrations, obsidianId),
         (QList<WatchedFolder> { { QStringLiteral("/vault"), 1 } }));
-    EXPECT_TRUE(vm->getWatchedFolders(Kind::Integrations).isEmpty())
+    EXPECT_TRUE(vm->sourceFigures().getWatchedFolders(Kind::Integrations).isEmpty())
         << "without an identifier only folders of no integration are watched";
     vm->selectBrain(QUuid());
-    EXPECT_TRUE(vm->getWatchedFolders(Kind::File).isEmpty());
-    EXPECT_EQ(vm->getSourceStatistics(Kind::File), filelist::SourceStatistics());
-    EXPECT_FALSE(vm->sourceMetadataCacheKey(Kind::File, std::nullopt).has_value());
+    EXPECT_TRUE(vm->sourceFigures().getWatchedFolders(Kind::File).isEmpty());
+    EXPECT_EQ(vm->sourceFigures().getSourceStatistics(Kind::File), filelist::SourceStatistics());
+    EXPECT_FALSE(vm->sourceFigures().sourceMetadataCacheKey(Kind::File, std::nullopt).has_value());
 }
 
 TEST_F(BrainSourcesTest, FiguresBelongToTheBrainTheyWereMadeFor)
 {
     using Kind = indexing::BrainFileType;
-    const std::optional<QString> firstKey = vm->sourceMetadataCacheKey(Kind::File, std::nullopt);
+    const std::optional<QString> firstKey = vm->sourceFigures().sourceMetadataCacheKey(Kind::File, std::nullopt);
     // The figures are worked out on the pool; with every pool thread held they cannot be ready
     // before the selection moves (a worker that finished first would rightly file them under the
     // brain still selected, and the case would not be the one meant here).
@@ -1271,21 +1273,23 @@ TEST_F(BrainSourcesTest, FiguresBelongToTheBrainTheyWereMadeFor)
     for (int i = 0; i < held; ++i) {
         async_test::startOnPool([go] { go->acquire(); });
     }
-    auto late = vm->refreshSourceMetadata(Kind::File);
+    auto late = vm->sourceFigures().refreshSourceMetadata(Kind::File);
     const BrainItemNew other = created(QStringLiteral("Sources 2"));
     go->release(held);
     awaitDone(std::move(late));
-    EXPECT_TRUE(vm->sourceStatisticsCache.get().isEmpty()) << "a result for a brain no longer selected is dropped";
-    EXPECT_NE(vm->sourceMetadataCacheKey(Kind::File, std::nullopt), firstKey);
-    EXPECT_EQ(vm->cachedSourceStatistics(Kind::File, std::nullopt), filelist::SourceStatistics());
+    EXPECT_TRUE(vm->sourceFigures().sourceStatisticsCache.get().isEmpty())
+        << "a result for a brain no longer selected is dropped";
+    EXPECT_NE(vm->sourceFigures().sourceMetadataCacheKey(Kind::File, std::nullopt), firstKey);
+    EXPECT_EQ(vm->sourceFigures().cachedSourceStatistics(Kind::File, std::nullopt), filelist::SourceStatistics());
 
     vm->selectBrain(brain.objectId);
-    awaitDone(vm->refreshSourceMetadata(Kind::File));
+    awaitDone(vm->sourceFigures().refreshSourceMetadata(Kind::File));
     vm->selectBrain(other.objectId);
-    EXPECT_EQ(vm->cachedSourceStatistics(Kind::File, std::nullopt).total, 0) << "the other brain's entry stays its own";
+    EXPECT_EQ(vm->sourceFigures().cachedSourceStatistics(Kind::File, std::nullopt).total, 0)
+        << "the other brain's entry stays its own";
     ASSERT_TRUE(vm->removeBrain(brain.objectId).ok());
-    EXPECT_TRUE(vm->sourceStatisticsCache.get().isEmpty()) << "a removed brain's figures go with it";
-    EXPECT_TRUE(vm->sourceLastSyncCache.get().isEmpty());
+    EXPECT_TRUE(vm->sourceFigures().sourceStatisticsCache.get().isEmpty()) << "a removed brain's figures go with it";
+    EXPECT_TRUE(vm->sourceFigures().sourceLastSyncCache.get().isEmpty());
 }
 
 TEST_F(BrainSourcesTest, CountsByKindAndStatusCoverEveryKindAndIntegration)
@@ -1376,7 +1380,7 @@ TEST_F(BrainViewModelTest, SourceFiguresThatReachTheBoundSaySo)
         roots.append(leaf(graph, QStringLiteral("/f/%1").arg(i)));
     }
     storeFiles(brain, graph, roots);
-    const filelist::SourceStatistics figures = vm->getSourceStatistics(indexing::BrainFileType::File);
+    const filelist::SourceStatistics figures = vm->sourceFigures().getSourceStatistics(indexing::BrainFileType::File);
     EXPECT_TRUE(figures.reachedBound);
     EXPECT_LE(figures.total, BrainViewModel::brainFileCountBound);
     awaitDone(vm->refreshTotalFilesCount());

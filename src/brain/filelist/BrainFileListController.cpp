@@ -67,9 +67,9 @@ BrainFileListController::BrainFileListController(
             resetForBrain();
         });
         // The figures are the brain controller's, so every surface of this source shows the same.
-        m_services.brains->sourceStatisticsCache.subscribe(
+        m_services.brains->sourceFigures().sourceStatisticsCache.subscribe(
             this, [this](const QHash<QString, SourceStatistics>&) { showCachedStatistics(); });
-        m_services.brains->sourceLastSyncCache.subscribe(
+        m_services.brains->sourceFigures().sourceLastSyncCache.subscribe(
             this, [this](const QHash<QString, QDateTime>&) { showCachedStatistics(); });
     }
     if (m_services.store) {
@@ -167,7 +167,7 @@ void BrainFileListController::recomputeStatistics()
 {
     showCachedStatistics();
     if (m_services.brains) {
-        detach(m_services.brains->refreshSourceMetadata(m_scope.kind, m_scope.externalIntegrationID),
+        detach(m_services.brains->sourceFigures().refreshSourceMetadata(m_scope.kind, m_scope.externalIntegrationID),
             QStringLiteral("Source statistics"));
     }
 }
@@ -178,11 +178,11 @@ void BrainFileListController::showCachedStatistics()
         return;
     }
     const std::optional<QDateTime> lastSync
-        = m_services.brains->cachedLastSyncTime(m_scope.kind, m_scope.externalIntegrationID);
+        = m_services.brains->sourceFigures().cachedLastSyncTime(m_scope.kind, m_scope.externalIntegrationID);
     // Until the count off the GUI thread arrives, the figures are those of the rows the list holds
     // (the whole tree, as its tabs count it), never zeros beside a list of files.
     const std::optional<SourceStatistics> counted
-        = m_services.brains->countedSourceStatistics(m_scope.kind, m_scope.externalIntegrationID);
+        = m_services.brains->sourceFigures().countedSourceStatistics(m_scope.kind, m_scope.externalIntegrationID);
     SourceStatistics cached;
     if (counted) {
         cached = *counted;

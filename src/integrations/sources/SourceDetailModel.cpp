@@ -84,8 +84,9 @@ QString SourceDetailModel::countLine(int total, std::optional<int> overall)
 QString SourceDetailModel::countLine() const
 {
     // Until the source has been counted, the panel's count of it stands in: it is not empty.
-    const std::optional<filelist::SourceStatistics> counted
-        = m_services.brains ? m_services.brains->countedSourceStatistics(kind(), std::nullopt) : std::nullopt;
+    const std::optional<filelist::SourceStatistics> counted = m_services.brains
+        ? m_services.brains->sourceFigures().countedSourceStatistics(kind(), std::nullopt)
+        : std::nullopt;
     return countLine(counted ? int(counted->total) : m_source.fileCount, std::nullopt);
 }
 
@@ -158,7 +159,7 @@ QCoro::Task<void> SourceDetailModel::syncNow()
     isSyncing.set(false);
     // The cached figures of the source are counted again for the header.
     if (m_services.brains) {
-        auto counting = m_services.brains->refreshSourceMetadata(kind(), std::nullopt);
+        auto counting = m_services.brains->sourceFigures().refreshSourceMetadata(kind(), std::nullopt);
         co_await std::move(counting);
     }
 }

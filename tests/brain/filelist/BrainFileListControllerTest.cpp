@@ -70,8 +70,10 @@ protected:
     bool waitForFigures(const filelist::BrainFileListController& list)
     {
         const std::optional<QString> key
-            = vm->sourceMetadataCacheKey(list.scope().kind, list.scope().externalIntegrationID);
-        return key && async_test::processEventsUntil([&] { return vm->sourceStatisticsCache.get().contains(*key); });
+            = vm->sourceFigures().sourceMetadataCacheKey(list.scope().kind, list.scope().externalIntegrationID);
+        return key && async_test::processEventsUntil([&] {
+            return vm->sourceFigures().sourceStatisticsCache.get().contains(*key);
+        });
     }
 
     QUuid notionId = QUuid::createUuid();
@@ -571,7 +573,7 @@ TEST_F(BrainFileListControllerTest, TheFiguresAndLastSyncAreTheControllersForThe
     auto list = makeList({ BrainFileType::File, std::nullopt });
     ASSERT_TRUE(waitForFigures(*list));
     EXPECT_EQ(list->statistics.get(), (filelist::SourceStatistics { 2, 1, 0, 1, 0 }));
-    EXPECT_EQ(list->statistics.get(), vm->cachedSourceStatistics(BrainFileType::File, std::nullopt));
+    EXPECT_EQ(list->statistics.get(), vm->sourceFigures().cachedSourceStatistics(BrainFileType::File, std::nullopt));
     ASSERT_TRUE(list->lastSynced().has_value());
     EXPECT_EQ(list->lastSynced()->toSecsSinceEpoch(), synced.toSecsSinceEpoch());
 

@@ -161,7 +161,8 @@ void UnifiedSourceDetailHeader::refresh()
 {
     if (m_integration && m_brains) {
         const int total
-            = m_brains->cachedSourceStatistics(BrainFileType::Integrations, m_integration->externalIntergrationID)
+            = m_brains->sourceFigures()
+                  .cachedSourceStatistics(BrainFileType::Integrations, m_integration->externalIntergrationID)
                   .total;
         m_title->setText(
             IntegrationsSheetListView::titleOf(*m_integration) + QStringLiteral(" (") + QString::number(total) + u')');
@@ -235,12 +236,14 @@ SourceDetailSheetView::SourceDetailSheetView(
         column->addWidget(m_files, 1);
         followFolderTrail();
     }
-    // The header's figures and "Sync Now" follow the brain controller (counts, runs).
+    // The header's "Sync Now" follows the brain controller (runs), its figures the sources' counts.
     if (BrainViewModel* brains = m_services.model.brains) {
-        connect(brains, &ObservableObject::objectWillChange, m_header, [header = m_header] {
+        const auto refreshHeader = [header = m_header] {
             QMetaObject::invokeMethod(header, &UnifiedSourceDetailHeader::refresh, Qt::QueuedConnection);
-        });
-        detach(brains->refreshSourceMetadata(source.brainFileType, std::nullopt),
+        };
+        connect(brains, &ObservableObject::objectWillChange, m_header, refreshHeader);
+        connect(&brains->sourceFigures(), &ObservableObject::objectWillChange, m_header, refreshHeader);
+        detach(brains->sourceFigures().refreshSourceMetadata(source.brainFileType, std::nullopt),
             QStringLiteral("Source statistics of the detail sheet"));
     }
 }
@@ -325,7 +328,8 @@ void SourceDetailSheetView::chooseIntegration(const ExternalIntegration& integra
     BrainViewModel* brains = m_services.model.brains;
     m_header->showIntegration(integration, brains);
     if (brains) {
-        detach(brains->refreshSourceMetadata(BrainFileType::Integrations, integration.externalIntergrationID),
+        detach(brains->sourceFigures().refreshSourceMetadata(
+                   BrainFileType::Integrations, integration.externalIntergrationID),
             QStringLiteral("Statistics of an integration"));
     }
 }
