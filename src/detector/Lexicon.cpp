@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QMutex>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 WordSet readList(const QString& name)
 {
@@ -189,4 +189,4 @@ bool mayBeAbbreviation(const WordKey& lower)
     return stems.contains(lower);
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class AddressRules;
 class LookAlikeProducts;
@@ -85,4 +85,4 @@ private:
     const WordForms& m_wordForms;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class LookAlikeProducts;
 class OrganisationCues;
@@ -82,4 +82,4 @@ private:
     const WordForms& m_wordForms;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

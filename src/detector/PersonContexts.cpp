@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// Whether only a comma, "and", "&" or an article stands between two names, from `from` to `to`: they are items
 /// of one list.
 bool PersonContexts::listedBeside(qsizetype from, qsizetype to) const
@@ -1010,4 +1010,4 @@ bool PersonContexts::roleInBracketsCloses(qsizetype k) const
         && std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit() || c == u'@'; });
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

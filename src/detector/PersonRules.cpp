@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "a nombre de Pepa Micó", "au nom de Lucie Fabre", "in the name of Tom Reyes": an account, a booking or a
 /// deposit is held in someone's name, given in full to close the clause; a firm holds one too, but by a name with
 /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words. Post sent "c/o"
@@ -1629,4 +1629,4 @@ bool PersonRules::addressedWithoutComma(qsizetype k) const
     return m_reading.lowerWordAt(at).text == u"you";
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

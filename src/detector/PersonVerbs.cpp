@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "ist die Isar frei?", "Watzmann ist bis 12 Uhr belegt", "Is Errigal free after lunch?", "la Vilaine est
 /// réservée": whether the clause says of word `k` itself that it is free or taken, which a room, a desk or a slot
 /// is and a river or a mountain never. A town is full as a store is, and free of work on a holiday ("in Köln ist
@@ -942,4 +942,4 @@ bool PersonVerbs::followedByPersonVerb(qsizetype k) const
         && m_profile->personFollowers.contains(m_reading.key(m_words[k + 1]));
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class LookAlikeRoomsAndItems;
 class OrganisationCues;
@@ -148,4 +148,4 @@ private:
     const WordForms& m_wordForms;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

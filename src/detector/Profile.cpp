@@ -2,7 +2,7 @@
 
 #include "detector/Lexicon.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 const std::array<Profile, languageCount>& profiles()
 {
@@ -26,4 +26,4 @@ const std::array<Profile, languageCount>& profiles()
     return all;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

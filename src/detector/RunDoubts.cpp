@@ -14,7 +14,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 namespace {
 
@@ -704,4 +704,4 @@ void RunDoubts::readWhereOneIsOrGoes(Run& run, QList<NameTagHypothesis>& hypothe
     }
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

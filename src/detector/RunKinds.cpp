@@ -17,7 +17,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// The kind the run's words, the words around it and what it does say it is: none, where they say it is no name.
 QList<NameTagHypothesis> RunKinds::kindOfRun(Run& run, const QList<NameToken>& out) const
@@ -1059,4 +1059,4 @@ bool RunKinds::readUnknownWordsByTheirPlace(Run& run, QList<NameTagHypothesis>& 
     return true;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

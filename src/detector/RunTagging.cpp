@@ -16,7 +16,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// Tags the name that starts at word `i` (if any) and returns the index of the first word after it.
 qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
 {
@@ -904,4 +904,4 @@ void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, boo
     }
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

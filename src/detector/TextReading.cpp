@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// `scratch`: the split of an earlier tagger (`takeSplit`), whose buffers this one reuses.
 TextReading::TextReading(const QString& text, const QString& language, Split&& scratch)
     : m_text(text)
@@ -985,4 +985,4 @@ bool TextReading::spanishForm(QStringView word)
     });
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// The words of one text as every rule reads them: split once, with the lexicon and the language's profile, and what a
 /// word is remembered on it. No rule writes it; the answers it remembers are its own.
@@ -53,7 +53,6 @@ public:
         }
         return k;
     }
-    void indexWords();
     /// The first capitalised word at or after word `from`, or `from` where no word is there. Most rules read only
     /// what a capitalised word opens: stepping from one to the next spares them the other words and a guess at
     /// every word's capital.
@@ -385,7 +384,9 @@ public:
 
 private:
     friend struct RuleFamily;
-    friend class Tagger;
+    friend class NameTagger;
+
+    void indexWords();
 
     const QString& m_text;
     const Lexicon& m_lexicon = lexicon();
@@ -415,4 +416,4 @@ private:
     mutable std::vector<quint64> m_writtenBits;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// Whether a word is an English noun of something that happens or is done ("Parking", "Registration",
 /// "Collection", "Lunch"), by its ending or as one of the few that have none.
 bool WordForms::englishNounOfWhatHappens(const Word& w) const
@@ -247,4 +247,4 @@ bool WordForms::followedByNoun(qsizetype k) const
     return k + 1 < m_words.size() && m_words[k + 1].capitalised && m_words[k + 1].start - m_words[k].writtenEnd == 1;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class OrganisationCues;
 class PersonVerbs;
@@ -63,4 +63,4 @@ private:
     const PersonVerbs& m_personVerbs;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector
