@@ -8,9 +8,9 @@ using namespace corvane::detector;
 
 namespace {
 
-/// Texts whose words open at the start of a stretch of the reading's index ("Kassel" at 16, "Bern" at 32), inside one,
-/// after a long run of blanks or of one long word that spans several stretches, and end before the text does or at its
-/// very end.
+/// Texts whose words open at the start of a stretch of the reading's index (the second and the fourth word of one at 16
+/// and 32), inside one, after a long run of blanks or of one long word that spans several stretches, and end before the
+/// text does or at its very end.
 const QString texts[] = {
     u"Anna met Dr. Okonkwo-Baptiste at the Wirtschaftsförderungsgesellschaft\nin Ulm, then      x y z Berlin."_qs,
     u"                                        Kassel"_qs,
