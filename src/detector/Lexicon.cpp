@@ -106,13 +106,13 @@ QStringList wordListNames()
 
 const WordSet& organizationSuffixes()
 {
-    static const WordSet set = wordList(u"organizationSuffixes.set");
+    static const WordSet set = wordList(u"reading.organizationSuffixes");
     return set;
 }
 
 const WordSet& organizationHeads()
 {
-    static const WordSet set = wordList(u"organizationHeads.set");
+    static const WordSet set = wordList(u"reading.organizationHeads");
     return set;
 }
 

@@ -410,7 +410,7 @@ void LookAlikeRules::dropWorksOfAProgramme(QList<NameToken>& out) const
 /// The languages English names with a capital, as one speaks, writes or translates into them.
 const WordSet& LookAlikeRules::languageNames()
 {
-    static const WordSet set = wordList(u"languageNames.set");
+    static const WordSet set = wordList(u"lookAlikes.languageNames");
     return set;
 }
 

@@ -53,7 +53,7 @@ public:
     /// The prepositions after which a German name with no article is mostly a firm's ("bei", "von", "mit").
     static const WordSet& germanFirmPrepositions()
     {
-        static const WordSet set = wordList(u"germanFirmPrepositions.set");
+        static const WordSet set = wordList(u"reading.germanFirmPrepositions");
         return set;
     }
     bool coinedGermanName(qsizetype from, qsizetype to) const;

@@ -65,7 +65,7 @@ public:
     /// kind that opens a name as the name's.
     static const WordSet& agencyKinds()
     {
-        static const WordSet set = wordList(u"agencyKinds.set");
+        static const WordSet set = wordList(u"reading.agencyKinds");
         return set;
     }
     bool kindInsideAClause(qsizetype k) const;

@@ -929,7 +929,7 @@ void OrganisationsThatSign::addFirmsSigningAsTheirTeam(QList<NameToken>& out) co
 /// The offices, desks and groups that sign a message as a whole, as a department does.
 const WordSet& OrganisationsThatSign::signingOffices()
 {
-    static const WordSet set = wordList(u"signingOffices.set");
+    static const WordSet set = wordList(u"organisations.signingOffices");
     return set;
 }
 

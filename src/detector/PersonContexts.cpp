@@ -126,7 +126,7 @@ bool PersonContexts::reportsOwnWork(qsizetype at) const
 /// "buddy Nurul", "locataire Aune Kettunen".
 const WordSet& PersonContexts::peoplesRoles()
 {
-    static const WordSet set = wordList(u"peoplesRoles.set");
+    static const WordSet set = wordList(u"persons.peoplesRoles");
     return set;
 }
 
@@ -311,7 +311,7 @@ bool PersonContexts::givenNamesJoined(const Word& w) const
 /// dictionary holds most of them, so they look like names no list knows ("Righto, will do", "Servus, kurze Frage").
 const WordSet& PersonContexts::exclamations()
 {
-    static const WordSet set = wordList(u"exclamations.set");
+    static const WordSet set = wordList(u"persons.exclamations");
     return set;
 }
 
@@ -386,13 +386,13 @@ bool PersonContexts::opensMessageAddressed(qsizetype k, bool nameNoListKnows) co
 /// Officer".
 const WordSet& PersonContexts::jobTitles()
 {
-    static const WordSet set = wordList(u"jobTitles.set");
+    static const WordSet set = wordList(u"persons.jobTitles");
     return set;
 }
 
 const WordSet& PersonContexts::jobRoles()
 {
-    static const WordSet set = wordList(u"jobRoles.set");
+    static const WordSet set = wordList(u"persons.jobRoles");
     return set;
 }
 
@@ -410,7 +410,7 @@ bool PersonContexts::sentBySomeone(qsizetype k) const
 /// What people call their relatives and the people they work for, capitalised as names are ("Mum said…").
 const WordSet& PersonContexts::kinAndRoles()
 {
-    static const WordSet set = wordList(u"kinAndRoles.set");
+    static const WordSet set = wordList(u"persons.kinAndRoles");
     return set;
 }
 
@@ -549,14 +549,14 @@ int PersonContexts::afterPersonLabel(qsizetype from) const
 /// The roles German names someone by before the surname ("Kollege Hagen", "Bürgermeisterin Brandt").
 const WordSet& PersonContexts::germanRoles()
 {
-    static const WordSet set = WordSet(wordList(u"germanRoles.set")).unite(germanKin());
+    static const WordSet set = WordSet(wordList(u"persons.germanRoles")).unite(germanKin());
     return set;
 }
 
 /// The relatives German names before their given name ("meine Schwester Hilke", "mein Sohn Jannik").
 const WordSet& PersonContexts::germanKin()
 {
-    static const WordSet set = wordList(u"germanKin.set");
+    static const WordSet set = wordList(u"persons.germanKin");
     return set;
 }
 

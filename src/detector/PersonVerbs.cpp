@@ -112,14 +112,14 @@ bool PersonVerbs::followedByVerbLike(qsizetype k, bool stopWordsToo) const
 /// The verbs of taking data out of where it is kept: exporting, importing, downloading.
 const WordSet& PersonVerbs::takingVerbs()
 {
-    static const WordSet set = wordList(u"takingVerbs.set");
+    static const WordSet set = wordList(u"persons.takingVerbs");
     return set;
 }
 
 /// The verbs of paying, ordering and booking, through whatever does it for someone.
 const WordSet& PersonVerbs::payingVerbs()
 {
-    static const WordSet set = wordList(u"payingVerbs.set");
+    static const WordSet set = wordList(u"persons.payingVerbs");
     return set;
 }
 
@@ -158,7 +158,7 @@ bool PersonVerbs::followedByModal(qsizetype k) const
 /// Tous", "Hola a Todos".
 const WordSet& PersonVerbs::pronouns()
 {
-    static const WordSet set = wordList(u"pronouns.set");
+    static const WordSet set = wordList(u"persons.pronouns");
     return set;
 }
 
@@ -708,7 +708,7 @@ bool PersonVerbs::directedAtSomeone(qsizetype k) const
 /// The participles of what people do to papers and meetings, before "by" and who did it.
 const WordSet& PersonVerbs::doneBySomeone()
 {
-    static const WordSet set = wordList(u"doneBySomeone.set");
+    static const WordSet set = wordList(u"persons.participlesOfWhatSomeoneDoes");
     return set;
 }
 
@@ -751,7 +751,7 @@ bool PersonVerbs::askedByName(qsizetype k) const
 /// The verbs whose object is someone: one asks, tells, thanks and copies in people, not towns.
 const WordSet& PersonVerbs::askingVerbs()
 {
-    static const WordSet set = wordList(u"askingVerbs.set");
+    static const WordSet set = wordList(u"persons.askingVerbs");
     return set;
 }
 

@@ -69,7 +69,7 @@ public:
     /// The verbs a request to contact or pay a firm opens with.
     static const WordSet& requestVerbs()
     {
-        static const WordSet set = wordList(u"requestVerbs.set");
+        static const WordSet set = wordList(u"reading.requestVerbs");
         return set;
     }
     bool followedByClitic(qsizetype k) const;

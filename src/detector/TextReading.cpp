@@ -701,14 +701,14 @@ std::pair<qsizetype, qsizetype> TextReading::lineAround(qsizetype at) const
 /// The words of food and drink that follow a dish's or a maker's name ("hotpot", "cakes", "tarta").
 const WordSet& TextReading::foods()
 {
-    static const WordSet set = wordList(u"foods.set");
+    static const WordSet set = wordList(u"lookAlikes.foods");
     return set;
 }
 
 /// The months, the days of the week and the feasts English names when something happens.
 const WordSet& TextReading::monthsAndDays()
 {
-    static const WordSet set = wordList(u"monthsAndDays.set");
+    static const WordSet set = wordList(u"lookAlikes.monthsAndDays");
     return set;
 }
 
@@ -782,7 +782,7 @@ bool TextReading::readHeadWord(const Word& w) const
 /// The departments a firm is split into, which office text names like people ("ask Legal", "cc Finance").
 const WordSet& TextReading::departments()
 {
-    static const WordSet set = wordList(u"departments.set");
+    static const WordSet set = wordList(u"organisations.departments");
     return set;
 }
 
@@ -912,7 +912,7 @@ bool TextReading::saidNearOnItsLine(qsizetype k, const WordSet& words) const
 /// What people do at work that nothing else does: ask, want, draft, check, take something on.
 const WordSet& TextReading::peoplesActs()
 {
-    static const WordSet set = wordList(u"peoplesActs.set");
+    static const WordSet set = wordList(u"persons.peoplesActs");
     return set;
 }
 

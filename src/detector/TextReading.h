@@ -100,7 +100,7 @@ public:
     /// The conjunctions that join a list's last item.
     static const WordSet& listConjunctions()
     {
-        static const WordSet set = wordList(u"listConjunctions.set");
+        static const WordSet set = wordList(u"reading.listConjunctions");
         return set;
     }
     QStringView lower(const Word& w) const { return w.lower.text; }
@@ -223,19 +223,19 @@ public:
     /// "de", "d", "du": after them a capitalised word says whose or which, not where.
     static const WordSet& ofWords()
     {
-        static const WordSet set = wordList(u"ofWords.set");
+        static const WordSet set = wordList(u"reading.ofWords");
         return set;
     }
     /// Seas and lakes that a town is "an der" or "am" without being named after ("Kühlungsborn an der Ostsee").
     static const WordSet& seas()
     {
-        static const WordSet set = wordList(u"seas.set");
+        static const WordSet set = wordList(u"reading.seas");
         return set;
     }
     /// The words that open the names of English villages told from their neighbours ("Little Wittenham").
     static const WordSet& villagePrefixes()
     {
-        static const WordSet set = wordList(u"villagePrefixes.set");
+        static const WordSet set = wordList(u"reading.villagePrefixes");
         return set;
     }
     bool opensLine(qsizetype from) const;
@@ -300,23 +300,23 @@ public:
     /// The conjunctions that list people: "Anna and Kasia", "Kasia or Wojtek", "Yannick et Aïcha".
     static const WordSet& orWords()
     {
-        static const WordSet set = wordList(u"orWords.set");
+        static const WordSet set = wordList(u"reading.orWords");
         return set;
     }
     static const WordSet& definiteArticles()
     {
-        static const WordSet set = wordList(u"definiteArticles.set");
+        static const WordSet set = wordList(u"reading.definiteArticles");
         return set;
     }
     static const WordSet& articles()
     {
-        static const WordSet set = wordList(u"articles.set");
+        static const WordSet set = wordList(u"reading.articles");
         return set;
     }
     /// The words that say where someone is from: "from accounts", "aus dem Vertrieb", "de Contabilidad".
     static const WordSet& fromWords()
     {
-        static const WordSet set = wordList(u"fromWords.set");
+        static const WordSet set = wordList(u"reading.fromWords");
         return set;
     }
     bool startsClause(qsizetype k) const;
@@ -377,7 +377,7 @@ public:
     /// The capitalised words of a kind of place that a name in the possessive opens, in English ("Bishop's Castle").
     static const WordSet& possessedPlaces()
     {
-        static const WordSet set = wordList(u"possessedPlaces.set");
+        static const WordSet set = wordList(u"reading.possessedPlaces");
         return set;
     }
     static bool hasEnglishTownEnding(const Word& w);

@@ -148,7 +148,7 @@ bool WordForms::looksLikeAdjective(const Word& w) const
 /// "im Winter", "zum Glück": German prepositions that carry an article, which names of people do not take.
 bool WordForms::afterGermanContraction(qsizetype k) const
 {
-    static const WordSet set = wordList(u"afterGermanContraction.set");
+    static const WordSet set = wordList(u"reading.germanContractions");
     // "Im Winter" opens its sentence with the preposition.
     return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
         && set.contains(m_reading.key(m_words[k - 1]));
