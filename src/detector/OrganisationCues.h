@@ -72,6 +72,8 @@ private:
     bool afterFirmLabel(qsizetype from) const;
     bool readOrganizationHead(qsizetype from, qsizetype to) const;
     bool theOpensName(qsizetype k) const;
+    // The last run `hasOrganizationHead` was asked about, and its answer: the readings of one run ask it again and
+    // again.
     mutable qsizetype m_headRunFrom = -1;
     mutable qsizetype m_headRunTo = -1;
     mutable bool m_headRun = false;

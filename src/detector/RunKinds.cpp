@@ -390,7 +390,7 @@ bool RunKinds::readByTheLists(Run& run, QList<NameTagHypothesis>& hypotheses, co
         // "Nahia con el informe, Santiago con las alertas", "demande à Nancy, qui…": a town the lists know that is
         // also a common given name is someone where no preposition of place ("cerca de Santiago") stands before it.
         // A short line may be read in another language than its own, so every language's prepositions count.
-        static const WordSet whereFrom = wordList(u"kindOfRun.whereFrom");
+        static const WordSet whereFrom = wordList(u"reading.whereFrom");
         if ((!run.afterPreposition
                 && (m_lookAlikeProducts.namesAThingOfATown(from, j) || m_placeCues.townIsWhatAClauseSpeaksOf(j)))
             || m_lookAlikeProducts.townClosesAThingsName(from)) {
