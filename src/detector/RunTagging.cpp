@@ -477,7 +477,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
                                     .unite(wordList(u"places.parishOf"))
                                     .unite(wordList(u"birthdayWish.birthdays"))
                                     .unite(wordList(u"messageFrom.fromWords"))
-                                    .unite(wordList(u"afterHousehold.households"))
+                                    .unite(wordList(u"reading.households"))
                                     .unite(wordList(u"afterLifeEvent.whose"))
                                     .unite(wordList(u"thanked.to"))
                                     .unite(wordList(u"afterEmploymentVerb.prepositions"))

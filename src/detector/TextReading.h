@@ -141,7 +141,7 @@ public:
     /// Whether the lower-case words `from` to `to` are one conjunction ("und" in "Schmidt und Partner").
     bool particlesOnlyConjunction(qsizetype from, qsizetype to) const
     {
-        static const WordSet conjunctions = wordList(u"particlesOnlyConjunction.conjunctions");
+        static const WordSet conjunctions = wordList(u"reading.conjunctionsInFirmNames");
         return to - from == 1 && conjunctions.contains(key(m_words[from]));
     }
     /// The spellings the dictionaries give word `w`'s lower case, remembered on the word: the rules of a run ask
@@ -169,7 +169,7 @@ public:
     /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
     bool legalFormCloses(qsizetype from, qsizetype to) const
     {
-        static const WordSet forms = wordList(u"legalFormCloses.forms");
+        static const WordSet forms = wordList(u"reading.legalFormsWrittenShort");
         return to > from && forms.contains(m_words[to - 1].text);
     }
     bool commonWordsOnly(qsizetype from, qsizetype to) const;
@@ -204,7 +204,7 @@ public:
     /// its projector, its whiteboard.
     bool roomKitNearby(qsizetype k) const
     {
-        static const WordSet kit = wordList(u"roomKitNearby.kit");
+        static const WordSet kit = wordList(u"reading.roomKit");
         // A text that writes no word of a room's kit has none near any word: its lines are not read for one.
         static const std::vector<quint64> kitCues = hashesOf(kit);
         return mayWriteAnyOf(kitCues) && saidNearOnItsLine(k, kit);
@@ -249,7 +249,7 @@ public:
     /// Whether a genitive article follows word `k` with only a blank between ("Abschluss des Studiums").
     bool followedByGenitive(qsizetype k) const
     {
-        static const WordSet articles = wordList(u"followedByGenitive.articles");
+        static const WordSet articles = wordList(u"reading.genitiveArticles");
         return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && articles.contains(lowerAfter(k));
     }
@@ -285,7 +285,7 @@ public:
     /// which goes by its surname.
     bool afterHousehold(qsizetype from) const
     {
-        static const WordSet households = wordList(u"afterHousehold.households");
+        static const WordSet households = wordList(u"reading.households");
         return from >= 1 && !m_words[from - 1].capitalised && m_words[from].start - m_words[from - 1].writtenEnd == 1
             && households.contains(key(m_words[from - 1]));
     }
