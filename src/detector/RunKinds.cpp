@@ -44,7 +44,7 @@ QList<NameTagHypothesis> RunKinds::kindOfRun(Run& run, const QList<NameToken>& o
     // Two rules read a lone word only before a word of their own: "and" before "I", a verb of reaching someone.
     // One set holds both lists, and says no for the two at once before nearly every word.
     static const WordSet cuesAfter
-        = WordSet(wordList(u"joinedToMe.conjunctions")).unite(wordList(u"reading.germanReachingVerbs"));
+        = WordSet(wordList(u"persons.conjunctionsBeforeMe")).unite(wordList(u"reading.germanReachingVerbs"));
     run.cueAfter = n == 1 && from + 1 < m_words.size() && cuesAfter.contains(m_reading.key(m_words[from + 1]));
     // A postal code before the run is digits, which the word before nearly every run does not open with.
     run.digitBefore = from >= 2 && m_text[m_words[from - 1].start].isDigit();

@@ -475,12 +475,12 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // after nearly every word.
     static const WordSet cues = WordSet(wordList(u"places.parishes"))
                                     .unite(wordList(u"places.parishOf"))
-                                    .unite(wordList(u"birthdayWish.birthdays"))
-                                    .unite(wordList(u"messageFrom.fromWords"))
+                                    .unite(wordList(u"persons.birthdays"))
+                                    .unite(wordList(u"persons.fromWordsOfMessages"))
                                     .unite(wordList(u"reading.households"))
-                                    .unite(wordList(u"afterLifeEvent.whose"))
+                                    .unite(wordList(u"persons.whoseEvent"))
                                     .unite(wordList(u"thanked.to"))
-                                    .unite(wordList(u"afterEmploymentVerb.prepositions"))
+                                    .unite(wordList(u"persons.employmentPrepositions"))
                                     .unite(wordList(u"places.verbsOfTowns"))
                                     .unite(wordList(u"documentOfAFirm.of"));
     const bool cueBefore = from > 0 && cues.contains(m_reading.key(m_words[from - 1]));

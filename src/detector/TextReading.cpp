@@ -806,7 +806,7 @@ bool TextReading::readTitle(const Word& w) const
     // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
     // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
     // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
-    static const WordSet anyLanguage = wordList(u"isTitle.anyLanguage");
+    static const WordSet anyLanguage = wordList(u"persons.titlesOfAnyLanguage");
     w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
     return w.title == 1;
 }
@@ -815,7 +815,7 @@ bool TextReading::readTitle(const Word& w) const
 /// is a given name: "Mr Nana Asamoah", "Frau Tante" is no one's way of writing.
 bool TextReading::relativeWordAsName(qsizetype k) const
 {
-    static const WordSet relatives = wordList(u"relativeWordAsName.relatives");
+    static const WordSet relatives = wordList(u"persons.familyWordsAsNames");
     return k >= 1 && relatives.contains(key(m_words[k])) && !relatives.contains(key(m_words[k - 1]))
         && isTitle(m_words[k - 1]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }
@@ -835,7 +835,7 @@ bool TextReading::listed(const WordSet& set, qsizetype from, qsizetype to) const
 bool TextReading::afterSignOff(qsizetype k) const
 {
     // A letter is signed off in its writer's language whatever a short text is taken for.
-    static const WordSet signOffs = wordList(u"afterSignOff.signOffs");
+    static const WordSet signOffs = wordList(u"persons.signOffs");
     if (k >= 1 && commaBefore(k) && signOffs.contains(key(m_words[k - 1]))) {
         return true;
     }
@@ -845,14 +845,14 @@ bool TextReading::afterSignOff(qsizetype k) const
     const QStringView last = lower(m_words[k - 1]);
     const QStringView before = lower(m_words[k - 2]);
     // "Happy birthday, Covadonga!", "Feliz cumpleaños, Íñigo": wishes a name follows.
-    static const WordSet birthdays = wordList(u"afterSignOff.birthdays");
-    static const WordSet wishing = wordList(u"afterSignOff.wishing");
+    static const WordSet birthdays = wordList(u"persons.birthdaysSignedOff");
+    static const WordSet wishing = wordList(u"persons.wishesSignedOff");
     if (birthdays.contains(key(m_words[k - 1])) && wishing.contains(key(m_words[k - 2]))) {
         return true;
     }
     // "Thanks a million, Bláthnaid", "Thank you so much, Efua", "Thanks again, Ros": thanks made stronger.
-    static const WordSet thanks = wordList(u"afterSignOff.thanks");
-    static const WordSet stronger = wordList(u"afterSignOff.stronger");
+    static const WordSet thanks = wordList(u"persons.thanks");
+    static const WordSet stronger = wordList(u"persons.strongerThanks");
     if (stronger.contains(key(m_words[k - 1])) && !departments().contains(key(m_words[k]))
         && (thanks.contains(key(m_words[k - 2])) || (k >= 3 && thanks.contains(key(m_words[k - 3])))
             || (k >= 4 && thanks.contains(key(m_words[k - 4])) && lower(m_words[k - 3]) == u"you"))) {
