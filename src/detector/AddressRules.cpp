@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// Whether an address opens at word `k`: a house number before the street's name ("61 Northgate", "38 High
 /// Street") or the unit of a yard or an arcade with its number ("Arch 12", "Unit 4"). A time ("at 10 for the
 /// demo", "at 4. Scones") has no street after its number.
@@ -284,4 +284,4 @@ bool AddressRules::premisesOfATown(qsizetype from) const
     return premises.contains(m_reading.key(m_words[from - 2]));
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class OrganisationRules;
 class PersonContexts;
@@ -38,4 +38,4 @@ private:
     const WordForms& m_wordForms;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/Lexicon.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 std::array<int, languageCount> languageEvidence(const QString& text, const WordList& all)
 {
@@ -110,4 +110,4 @@ QString readingLanguage(const QString& text, const QString& identified)
     return identified;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -3,7 +3,7 @@
 #include "detector/Words.h"
 #include <optional>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// How much of a text speaks for each of the four languages: the function words of each, and the letters and marks
 /// only one of them writes ("¿", "ñ", "ß", "ç").
@@ -25,4 +25,4 @@ const char* languageCode(Language language);
 /// la cena?" passes for English), where a longer one always has words of its own language.
 QString readingLanguage(const QString& text, const QString& identified);
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

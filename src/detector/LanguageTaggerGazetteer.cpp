@@ -1,12 +1,12 @@
 #include "detector/LanguageTaggerGazetteer.h"
 
-#include "detector/Tagger.h"
+#include "detector/NameTagger.h"
 
 namespace corvane {
 
 QString GazetteerLanguageTagger::readingLanguage(const QString& text, const QString& identified) const
 {
-    return gazetteer::readingLanguage(text, identified);
+    return detector::readingLanguage(text, identified);
 }
 
 QList<NameToken> GazetteerLanguageTagger::nameTokens(const QString& text, const QString& language) const
@@ -15,15 +15,15 @@ QList<NameToken> GazetteerLanguageTagger::nameTokens(const QString& text, const 
     // and the words of one stretch stay in memory instead of those of the whole text.
     constexpr qsizetype stretch = qsizetype(1) << 15;
     if (text.size() <= 2 * stretch) {
-        return gazetteer::Tagger(text, language).tokens();
+        return detector::NameTagger(text, language).tokens();
     }
     QList<NameToken> out;
     // The stretches take turns with one split's buffers instead of each allocating its own.
-    gazetteer::Split scratch;
+    detector::Split scratch;
     for (qsizetype from = 0; from < text.size();) {
-        const qsizetype to = gazetteer::stretchEnd(text, from, stretch);
+        const qsizetype to = detector::stretchEnd(text, from, stretch);
         const QString part = text.mid(from, to - from);
-        gazetteer::Tagger tagger(part, language, std::move(scratch));
+        detector::NameTagger tagger(part, language, std::move(scratch));
         for (NameToken token : tagger.tokens()) {
             token.start += from;
             token.end += from;

@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QMutex>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 WordSet readList(const QString& name)
 {
@@ -80,13 +80,13 @@ QStringList wordListNames()
 
 const WordSet& organizationSuffixes()
 {
-    static const WordSet set = wordList(u"organizationSuffixes.set");
+    static const WordSet set = wordList(u"reading.organizationSuffixes");
     return set;
 }
 
 const WordSet& organizationHeads()
 {
-    static const WordSet set = wordList(u"organizationHeads.set");
+    static const WordSet set = wordList(u"reading.organizationHeads");
     return set;
 }
 
@@ -163,4 +163,4 @@ bool mayBeAbbreviation(const WordKey& lower)
     return stems.contains(lower);
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -4,7 +4,7 @@
 #include "platform/WordDictionary.h"
 #include <QHash>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// The word lists shipped as resources: one entry per line, lower case, "#" starts a comment line.
 WordSet readList(const QString& name);
@@ -176,4 +176,4 @@ inline bool isPlaceAbbreviation(const WordKey& lower)
 /// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
 bool mayBeAbbreviation(const WordKey& lower);
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "The printer upstairs is called Doris", "Unser Drucker heißt Bertha", "la cafetera se llama Lola", "a horse
 /// called Lady Grace", "the van's name is Betsy": what a machine, a pet, a plant or a van is called is its
 /// nickname, no one's name. Only after the verb that gives the name, in a clause whose subject is such a thing;
@@ -1307,4 +1307,4 @@ bool LookAlikeProducts::speaksOfSoftware(qsizetype from, qsizetype to) const
     return false;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

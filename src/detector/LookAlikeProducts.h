@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class AddressRules;
 class LookAlikeRoomsAndItems;
@@ -67,4 +67,4 @@ private:
     const PlaceCues& m_placeCues;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

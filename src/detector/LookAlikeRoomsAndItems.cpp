@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "Meeting room Brunel is double-booked; I've moved us to Turing", "ist die Spree frei? Ich brauch einen Raum",
 /// "the screen's dead, Arran is taken and Iona only fits one": where a line speaks of a room or what it holds and
 /// of whether it is free, taken or booked, a lone name of a place given or taken there is another room, read as
@@ -1321,4 +1321,4 @@ bool LookAlikeRoomsAndItems::nextIsNumber(qsizetype k) const
     return after < m_text.size() && m_text[after].isDigit();
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class LookAlikeProducts;
 class OrganisationCues;
@@ -64,4 +64,4 @@ private:
     const PersonVerbs& m_personVerbs;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

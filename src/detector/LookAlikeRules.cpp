@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "a Rob Roy for the brave", "unas Patatas Bravas", "ein Pausenbrot", "a Blue Badge": what an indefinite article
 /// counts is one of a kind of thing, a dish, a drink, a car, a pass, never someone, a firm or a town, which are
 /// not counted. English "a" and "an" only in English, where German "an" and Spanish "a" are prepositions before
@@ -410,7 +410,7 @@ void LookAlikeRules::dropWorksOfAProgramme(QList<NameToken>& out) const
 /// The languages English names with a capital, as one speaks, writes or translates into them.
 const WordSet& LookAlikeRules::languageNames()
 {
-    static const WordSet set = wordList(u"languageNames.set");
+    static const WordSet set = wordList(u"lookAlikes.languageNames");
     return set;
 }
 
@@ -737,4 +737,4 @@ bool LookAlikeRules::namesAPost(qsizetype k) const
         && !m_words[k - 2].capitalised && posts.contains(m_reading.key(m_words[k - 2]));
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class OrganisationCues;
 class PersonContexts;
@@ -46,4 +46,4 @@ private:
     const PersonVerbs& m_personVerbs;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// Whether word `from` follows, with its colon, a label that asks for a firm: the kinds of firm the language names
 /// before one, and the client, the employer and the house one stays at ("Kunde:", "Hébergement :", "Venue:").
 bool OrganisationCues::afterFirmLabel(qsizetype from) const
@@ -812,4 +812,4 @@ bool OrganisationCues::firmsSupport(qsizetype from, qsizetype to) const
     return contacted || ownDesk;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class AddressRules;
 class LookAlikeProducts;
@@ -53,7 +53,7 @@ public:
     /// The prepositions after which a German name with no article is mostly a firm's ("bei", "von", "mit").
     static const WordSet& germanFirmPrepositions()
     {
-        static const WordSet set = wordList(u"germanFirmPrepositions.set");
+        static const WordSet set = wordList(u"reading.germanFirmPrepositions");
         return set;
     }
     bool coinedGermanName(qsizetype from, qsizetype to) const;
@@ -72,6 +72,8 @@ private:
     bool afterFirmLabel(qsizetype from) const;
     bool readOrganizationHead(qsizetype from, qsizetype to) const;
     bool theOpensName(qsizetype k) const;
+    // The last run `hasOrganizationHead` was asked about, and its answer: the readings of one run ask it again and
+    // again.
     mutable qsizetype m_headRunFrom = -1;
     mutable qsizetype m_headRunTo = -1;
     mutable bool m_headRun = false;
@@ -85,4 +87,4 @@ private:
     const WordForms& m_wordForms;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

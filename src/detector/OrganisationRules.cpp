@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "our Winter Social", "your Team Plan", "notre Atelier Couture", "unser Hoffest": what a possessive names right
 /// after it is the writer's or the reader's own plan, product, event or team; one writes of a firm by what it is
 /// to one ("our supplier Harbour Foods", "mi gestoría, Asesores Llanos"), not as one's own, or by whom one knows
@@ -1410,4 +1410,4 @@ bool OrganisationRules::joinedByAmpersand(qsizetype from, qsizetype to) const
     return m_organisationCues.ampersandJoinsNoPeople(from, to) && !m_organisationCues.commonNounsJoined(from, to);
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
 /// a venue's or a club's name ("Le Comptoir de Zélie", "Amicale des Pêcheurs de Bégard"), up to the first
 /// punctuation, lower-case word or line break; `from` when word `from` opens none.
@@ -1481,4 +1481,4 @@ bool OrganisationsByKind::tradeBeforeName(qsizetype from, qsizetype to) const
         && !m_organisationCues.shippedBy(from);
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

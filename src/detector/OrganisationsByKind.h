@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class LookAlikeProducts;
 class OrganisationCues;
@@ -65,7 +65,7 @@ public:
     /// kind that opens a name as the name's.
     static const WordSet& agencyKinds()
     {
-        static const WordSet set = wordList(u"agencyKinds.set");
+        static const WordSet set = wordList(u"reading.agencyKinds");
         return set;
     }
     bool kindInsideAClause(qsizetype k) const;
@@ -82,4 +82,4 @@ private:
     const WordForms& m_wordForms;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "Hausverwaltung Ilmtal Wohnen, Herr Kuczera, 03643 …", "Agence Saône Habitat, Mme Marchetti, …": a letter-head
 /// or a card that opens its line with the firm's trade, bare of any article, and goes on with its name, then a
 /// comma and how to reach it, or a colon and what the letter is ("Hausverwaltung Auwald Immobilien: Abrechnung
@@ -929,7 +929,7 @@ void OrganisationsThatSign::addFirmsSigningAsTheirTeam(QList<NameToken>& out) co
 /// The offices, desks and groups that sign a message as a whole, as a department does.
 const WordSet& OrganisationsThatSign::signingOffices()
 {
-    static const WordSet set = wordList(u"signingOffices.set");
+    static const WordSet set = wordList(u"organisations.signingOffices");
     return set;
 }
 
@@ -1025,4 +1025,4 @@ bool OrganisationsThatSign::fromATeam(qsizetype k) const
         && TextReading::departments().contains(m_reading.key(m_words[k + 2]));
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

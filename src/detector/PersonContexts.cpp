@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// Whether only a comma, "and", "&" or an article stands between two names, from `from` to `to`: they are items
 /// of one list.
 bool PersonContexts::listedBeside(qsizetype from, qsizetype to) const
@@ -18,7 +18,7 @@ bool PersonContexts::listedBeside(qsizetype from, qsizetype to) const
     if (to <= from || to - from > 10) {
         return false;
     }
-    static const WordSet joins = wordList(u"listedBeside.joins");
+    static const WordSet joins = wordList(u"persons.wordsJoiningListedNames");
     const QStringView between = QStringView(m_text).sliced(from, to - from);
     if (between == u", " || between == u" & ") {
         return true;
@@ -37,7 +37,7 @@ bool PersonContexts::listedBeside(qsizetype from, qsizetype to) const
 /// or legal form; "Client: Harbour Print" is named with words.
 bool PersonContexts::namedAsSomeone(qsizetype from, qsizetype to) const
 {
-    static const WordSet mayBeSomeone = wordList(u"namedAsSomeone.mayBeSomeone");
+    static const WordSet mayBeSomeone = wordList(u"persons.rolesOfSomeone");
     if (from == 0 || !mayBeSomeone.contains(m_reading.key(m_words[from - 1])) || to - from < 2 || to - from > 3
         || m_wordForms.endsWithSuffix(from, to) || m_organisationCues.hasOrganizationHead(from, to)) {
         return false;
@@ -95,7 +95,7 @@ bool PersonContexts::reportsOwnWork(qsizetype at) const
     if (w.capitalised) {
         return false;
     }
-    static const WordSet states = wordList(u"reportsOwnWork.states");
+    static const WordSet states = wordList(u"persons.statesOfWork");
     if (states.contains(m_reading.key(w)) || outOfWork(at) || m_personVerbs.followedByPastOfSomeone(at - 1, true)) {
         return true;
     }
@@ -126,7 +126,7 @@ bool PersonContexts::reportsOwnWork(qsizetype at) const
 /// "buddy Nurul", "locataire Aune Kettunen".
 const WordSet& PersonContexts::peoplesRoles()
 {
-    static const WordSet set = wordList(u"peoplesRoles.set");
+    static const WordSet set = wordList(u"persons.peoplesRoles");
     return set;
 }
 
@@ -135,7 +135,7 @@ qsizetype PersonContexts::nameAfterRole(qsizetype k) const
     const WordSet& roles = peoplesRoles();
     // Roles that are verbs too ("contact Quorvane for a quote", "hire Brightpath") only where "is" says the name
     // is the role: "their IT contact is Torunn".
-    static const WordSet saidRoles = wordList(u"nameAfterRole.saidRoles");
+    static const WordSet saidRoles = wordList(u"persons.rolesBeforeAName");
     const Lexicon& l = m_lexicon;
     if (!m_profile->capitalsMarkNames || k == 0) {
         return k;
@@ -149,7 +149,7 @@ qsizetype PersonContexts::nameAfterRole(qsizetype k) const
     const bool owned = m_personVerbs.ownedRelationBefore(k);
     // "the secretary, Úna Cuffe, by Friday", "with the hygienist, Yaaba.": an English role an article or a
     // possessive opens, and after its comma who holds it; the name closes its clause.
-    static const WordSet determined = wordList(u"nameAfterRole.determined");
+    static const WordSet determined = wordList(u"persons.determinersOfRoles");
     const bool apposed = (m_language == english || m_language == french || m_language == spanish) && k >= 2
         && !m_words[k - 1].capitalised && !m_words[k - 2].capitalised
         && m_words[k].start - m_words[k - 1].writtenEnd == 2 && m_text[m_words[k - 1].writtenEnd] == u','
@@ -311,7 +311,7 @@ bool PersonContexts::givenNamesJoined(const Word& w) const
 /// dictionary holds most of them, so they look like names no list knows ("Righto, will do", "Servus, kurze Frage").
 const WordSet& PersonContexts::exclamations()
 {
-    static const WordSet set = wordList(u"exclamations.set");
+    static const WordSet set = wordList(u"persons.exclamations");
     return set;
 }
 
@@ -362,7 +362,7 @@ bool PersonContexts::opensMessageAddressed(qsizetype k, bool nameNoListKnows) co
         }
     }
     // "Oolong, no milk and no sugar", "Rooibos, sans sucre": how one wants the thing, not what one tells someone.
-    static const WordSet howWanted = wordList(u"opensMessageAddressed.howWanted");
+    static const WordSet howWanted = wordList(u"persons.howAnOrderIsWanted");
     if ((nameNoListKnows && clause < 3) || howWanted.contains(m_reading.key(m_words[k + 1]))) {
         return false;
     }
@@ -386,13 +386,13 @@ bool PersonContexts::opensMessageAddressed(qsizetype k, bool nameNoListKnows) co
 /// Officer".
 const WordSet& PersonContexts::jobTitles()
 {
-    static const WordSet set = wordList(u"jobTitles.set");
+    static const WordSet set = wordList(u"persons.jobTitles");
     return set;
 }
 
 const WordSet& PersonContexts::jobRoles()
 {
-    static const WordSet set = wordList(u"jobRoles.set");
+    static const WordSet set = wordList(u"persons.jobRoles");
     return set;
 }
 
@@ -402,7 +402,7 @@ const WordSet& PersonContexts::jobRoles()
 /// Whether word `k` follows "from" after a noun of what only people give over work: a check, a review, news.
 bool PersonContexts::sentBySomeone(qsizetype k) const
 {
-    static const WordSet given = wordList(u"sentBySomeone.given");
+    static const WordSet given = wordList(u"persons.thingsSent");
     return k >= 2 && m_reading.lower(m_words[k - 1]) == u"from" && !m_words[k - 2].capitalised
         && m_reading.onlyBlanksBetween(k - 2, k - 1) && given.contains(m_reading.key(m_words[k - 2]));
 }
@@ -410,7 +410,7 @@ bool PersonContexts::sentBySomeone(qsizetype k) const
 /// What people call their relatives and the people they work for, capitalised as names are ("Mum said…").
 const WordSet& PersonContexts::kinAndRoles()
 {
-    static const WordSet set = wordList(u"kinAndRoles.set");
+    static const WordSet set = wordList(u"persons.kinAndRoles");
     return set;
 }
 
@@ -431,7 +431,7 @@ bool PersonContexts::labelsAPerson(qsizetype from, qsizetype to) const
         return m_lexicon.given.contains(m_reading.key(w)) || m_lexicon.family.contains(m_reading.key(w));
     });
     // "Present: Dagny, Torvald": who was there or sent apologies is listed by name, one word each.
-    static const WordSet attendance = wordList(u"labelsAPerson.attendance");
+    static const WordSet attendance = wordList(u"persons.attendanceLabels");
     const qsizetype after = m_words[to - 1].writtenEnd;
     const bool listed = to - from == 1 && attendance.contains(m_reading.key(m_words[from - 1]))
         && (after >= m_text.size() || m_text[after] == u',' || m_text[after] == u';' || m_text[after] == u'\n')
@@ -452,7 +452,7 @@ bool PersonContexts::labelsAPerson(qsizetype from, qsizetype to) const
 /// Aksoy, Malte; entschuldigt: …"). Teams, products and code are no one.
 bool PersonContexts::inAttendanceList(qsizetype from, qsizetype to) const
 {
-    static const WordSet labels = wordList(u"inAttendanceList.labels");
+    static const WordSet labels = wordList(u"persons.attendanceListLabels");
     const auto endsItem = [this](qsizetype k) {
         const qsizetype after = m_words[k].writtenEnd;
         if (after >= m_text.size()) {
@@ -527,8 +527,8 @@ bool PersonContexts::inAttendanceList(qsizetype from, qsizetype to) const
 /// it asks for someone, 0 where there is none.
 int PersonContexts::afterPersonLabel(qsizetype from) const
 {
-    static const WordSet names = wordList(u"afterPersonLabel.names");
-    static const WordSet labels = wordList(u"afterPersonLabel.labels");
+    static const WordSet names = wordList(u"persons.nameLabels");
+    static const WordSet labels = wordList(u"persons.personLabels");
     if (from == 0) {
         return 0;
     }
@@ -549,14 +549,14 @@ int PersonContexts::afterPersonLabel(qsizetype from) const
 /// The roles German names someone by before the surname ("Kollege Hagen", "Bürgermeisterin Brandt").
 const WordSet& PersonContexts::germanRoles()
 {
-    static const WordSet set = WordSet(wordList(u"germanRoles.set")).unite(germanKin());
+    static const WordSet set = WordSet(wordList(u"persons.germanRoles")).unite(germanKin());
     return set;
 }
 
 /// The relatives German names before their given name ("meine Schwester Hilke", "mein Sohn Jannik").
 const WordSet& PersonContexts::germanKin()
 {
-    static const WordSet set = wordList(u"germanKin.set");
+    static const WordSet set = wordList(u"persons.germanKin");
     return set;
 }
 
@@ -564,7 +564,7 @@ const WordSet& PersonContexts::germanKin()
 /// now" is a release and "is out of stock" a product.
 bool PersonContexts::outOfWork(qsizetype k) const
 {
-    static const WordSet when = wordList(u"outOfWork.when");
+    static const WordSet when = wordList(u"persons.whenOutOfWork");
     if (k + 1 >= m_words.size() || m_words[k].capitalised || m_reading.lower(m_words[k]) != u"out"
         || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_words[k + 1].capitalised) {
         return false;
@@ -581,7 +581,7 @@ bool PersonContexts::outOfWork(qsizetype k) const
 /// of a conjunction (`after`: the given name comes first), with nothing capitalised after the pair.
 bool PersonContexts::listedWithSomeone(qsizetype k, bool after) const
 {
-    static const WordSet conjunctions = wordList(u"listedWithSomeone.conjunctions");
+    static const WordSet conjunctions = wordList(u"persons.conjunctionsListingSomeone");
     const qsizetype first = after ? k - 2 : k;
     if (first < 0 || first + 2 >= m_words.size() || m_words[first + 1].capitalised
         || !conjunctions.contains(m_reading.key(m_words[first + 1]))) {
@@ -608,8 +608,8 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
     if (!m_profile->capitalsMarkNames || w.text.size() < 3 || !w.text[0].isLower()) {
         return false;
     }
-    static const WordSet greetings = wordList(u"lowerCaseName.greetings");
-    static const WordSet saying = wordList(u"lowerCaseName.saying");
+    static const WordSet greetings = wordList(u"persons.greetingsBeforeLowerCaseNames");
+    static const WordSet saying = wordList(u"persons.sayingAfterLowerCaseNames");
     const bool greeted
         = k >= 1 && greetings.contains(m_reading.key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
     const bool says = k + 1 < m_words.size() && saying.contains(m_reading.key(m_words[k + 1]))
@@ -658,10 +658,10 @@ bool PersonContexts::signsOffText(qsizetype k) const
 /// sent it?", with the auxiliary opening the sentence or after its question word, and a question mark closing it.
 bool PersonContexts::subjectOfQuestion(qsizetype k) const
 {
-    static const WordSet auxiliaries = wordList(u"subjectOfQuestion.auxiliaries");
-    static const WordSet questions = wordList(u"subjectOfQuestion.questions");
+    static const WordSet auxiliaries = wordList(u"persons.auxiliariesOfQuestions");
+    static const WordSet questions = wordList(u"persons.questionWords");
     // What people do and programs do not: "Why does Zorblix crash?" asks about a program.
-    static const WordSet acts = wordList(u"subjectOfQuestion.acts");
+    static const WordSet acts = wordList(u"persons.actsAskedAbout");
     if (k < 1 || k + 1 >= m_words.size() || m_words[k].start - m_words[k - 1].writtenEnd != 1
         || !auxiliaries.contains(m_reading.key(m_words[k - 1])) || !m_personVerbs.followedByVerbLike(k)
         || !acts.contains(m_reading.key(m_words[k + 1]))) {
@@ -689,8 +689,8 @@ bool PersonContexts::subjectOfQuestion(qsizetype k) const
 /// of what people do follows the two.
 bool PersonContexts::pairedWithSomeone(qsizetype k) const
 {
-    static const WordSet conjunctions = wordList(u"pairedWithSomeone.conjunctions");
-    static const WordSet plurals = wordList(u"pairedWithSomeone.plurals");
+    static const WordSet conjunctions = wordList(u"persons.conjunctionsPairingSomeone");
+    static const WordSet plurals = wordList(u"persons.pluralVerbs");
     if (k + 3 >= m_words.size() || m_words[k + 1].capitalised || !conjunctions.contains(m_reading.key(m_words[k + 1]))
         || m_words[k + 1].start - m_words[k].writtenEnd != 1) {
         return false;
@@ -761,8 +761,8 @@ bool PersonContexts::aloneAfterSignOff(qsizetype from, qsizetype to) const
 /// message the line opening with its noun quotes, with a colon after them.
 bool PersonContexts::messageFrom(qsizetype from, qsizetype to) const
 {
-    static const WordSet messages = wordList(u"messageFrom.messages");
-    static const WordSet fromWords = wordList(u"messageFrom.fromWords");
+    static const WordSet messages = wordList(u"persons.messages");
+    static const WordSet fromWords = wordList(u"persons.fromWordsOfMessages");
     if (from < 2 || !fromWords.contains(m_reading.key(m_words[from - 1]))
         || !messages.contains(m_reading.key(m_words[from - 2]))
         || !(m_words[from - 2].sentenceStart || m_reading.opensLine(from - 2))) {
@@ -839,8 +839,8 @@ bool PersonContexts::vietnameseOrder(qsizetype k) const
 {
     // "Le", "Do", "Ho" and "Ly" only with their accents: without, they are words of French and English too ("Le
     // Van Gogh du musée").
-    static const WordSet families = wordList(u"vietnameseOrder.families");
-    static const WordSet middles = wordList(u"vietnameseOrder.middles");
+    static const WordSet families = wordList(u"persons.vietnameseFamilies");
+    static const WordSet middles = wordList(u"persons.vietnameseMiddleNames");
     return k + 2 < m_words.size() && m_words[k].capitalised && m_words[k + 1].capitalised && m_words[k + 2].capitalised
         && families.contains(m_reading.key(m_words[k])) && middles.contains(m_reading.key(m_words[k + 1]))
         && m_words[k + 1].start - m_words[k].writtenEnd == 1 && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1;
@@ -908,12 +908,12 @@ bool PersonContexts::fromWhereSomeoneIs(qsizetype k) const
         || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
         return false;
     }
-    static const WordSet nearby = wordList(u"fromWhereSomeoneIs.nearby");
+    static const WordSet nearby = wordList(u"persons.nearby");
     if (!m_words[k + 2].capitalised && nearby.contains(m_reading.key(m_words[k + 2]))) {
         return true;
     }
-    static const WordSet owners = wordList(u"fromWhereSomeoneIs.owners");
-    static const WordSet groups = wordList(u"fromWhereSomeoneIs.groups");
+    static const WordSet owners = wordList(u"persons.ownersOfWhereSomeoneIs");
+    static const WordSet groups = wordList(u"persons.groupsOfWhereSomeoneIs");
     if (m_words[k + 2].capitalised || !owners.contains(m_reading.key(m_words[k + 2]))) {
         return false;
     }
@@ -1010,4 +1010,4 @@ bool PersonContexts::roleInBracketsCloses(qsizetype k) const
         && std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit() || c == u'@'; });
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

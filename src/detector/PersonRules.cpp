@@ -11,7 +11,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "a nombre de Pepa Micó", "au nom de Lucie Fabre", "in the name of Tom Reyes": an account, a booking or a
 /// deposit is held in someone's name, given in full to close the clause; a firm holds one too, but by a name with
 /// its trade, its legal form or its kind ("in the name of Harbour Foods Ltd"), or by common words. Post sent "c/o"
@@ -88,9 +88,9 @@ void PersonRules::addAccountHolders(QList<NameToken>& out) const
 /// alone.
 void PersonRules::dropPeopleAfterAnArticle(QList<NameToken>& out) const
 {
-    static const WordSet articles = wordList(u"dropPeopleAfterAnArticle.articles");
-    static const WordSet singlingOut = wordList(u"dropPeopleAfterAnArticle.singlingOut");
-    static const WordSet aboutSomeone = wordList(u"dropPeopleAfterAnArticle.aboutSomeone");
+    static const WordSet articles = wordList(u"persons.articlesBeforeNames");
+    static const WordSet singlingOut = wordList(u"persons.singlingOut");
+    static const WordSet aboutSomeone = wordList(u"persons.worksAboutSomeone");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
             return false;
@@ -122,7 +122,7 @@ void PersonRules::dropPeopleAfterAnArticle(QList<NameToken>& out) const
 /// is the service's; no surname is "Live" or "Online", so it is no one's name.
 void PersonRules::dropPeopleNamedLikeServices(QList<NameToken>& out) const
 {
-    static const WordSet serviceTails = wordList(u"dropPeopleNamedLikeServices.serviceTails");
+    static const WordSet serviceTails = wordList(u"persons.serviceTails");
     out.removeIf([&](const NameToken& t) {
         const qsizetype from = m_reading.wordAt(t.start);
         const qsizetype to = m_reading.wordAt(t.end);
@@ -530,8 +530,8 @@ void PersonRules::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
             continue;
         }
         // "Respuesta de Paco: cambia…", "Nachricht von Kerrin: …": whose message a line opens with.
-        static const WordSet messages = wordList(u"addSpeakersMentionsAndMailboxes.messages");
-        static const WordSet fromWords = wordList(u"addSpeakersMentionsAndMailboxes.fromWords");
+        static const WordSet messages = wordList(u"persons.messagesOfMailboxes");
+        static const WordSet fromWords = wordList(u"persons.fromWordsOfMailboxes");
         if (opening.isEmpty() && messages.contains(m_reading.key(w)) && k + 2 < m_words.size()
             && !m_words[k + 1].capitalised && fromWords.contains(m_reading.key(m_words[k + 1]))
             && mayBeSomeone(m_words[k + 2]) && !m_words[k + 2].possessive && !covered(m_words[k + 2], m_words[k + 2])
@@ -571,7 +571,7 @@ void PersonRules::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
         const bool bullet = opening == u"-" || opening == u"*" || opening == u"•" || opening == u"–" || opening == u"—";
         const bool named = l.given.contains(m_reading.key(w)) && !l.givenWords.contains(m_reading.key(w));
         // "Summer: closed on Sundays": a season heads a notice's line.
-        static const WordSet seasons = wordList(u"addSpeakersMentionsAndMailboxes.seasons");
+        static const WordSet seasons = wordList(u"persons.seasons");
         // "Okonjo: I'll take it", "Grace: 🙃 I booked the van", "Itziar: voy yo": who writes in the first person
         // or answers as people do speaks the line, by any name a list knows or none, a face or a Spanish
         // question's mark between; a label or a program speaks of what it heads, never as "I".
@@ -615,7 +615,7 @@ void PersonRules::addSpeakersMentionsAndMailboxes(QList<NameToken>& out) const
 /// article it is a role ("the Mayor himself").
 void PersonRules::addPeopleSaidToBeThemselves(QList<NameToken>& out) const
 {
-    static const WordSet selves = wordList(u"addPeopleSaidToBeThemselves.selves");
+    static const WordSet selves = wordList(u"persons.themselves");
     static const std::vector<quint64> cues = TextReading::hashesOf(selves);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
@@ -654,8 +654,8 @@ void PersonRules::addPeopleARoleIsGivenTo(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet roles = wordList(u"addPeopleARoleIsGivenTo.roles");
-    static const WordSet verbs = wordList(u"addPeopleARoleIsGivenTo.verbs");
+    static const WordSet roles = wordList(u"persons.germanRolesGiven");
+    static const WordSet verbs = wordList(u"persons.germanVerbsOfRoles");
     static const std::vector<quint64> cues = TextReading::hashesOf(verbs);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
@@ -698,7 +698,7 @@ void PersonRules::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
     if (m_language != english || indexOfChar(m_text, u',') < 0) {
         return;
     }
-    static const WordSet owners = wordList(u"addPeopleByTheirJobAfterAComma.owners");
+    static const WordSet owners = wordList(u"persons.ownersOfJobs");
     const Lexicon& l = m_lexicon;
     const QStringView text(m_text);
     const auto nameWord = [&](const Word& w) {
@@ -797,8 +797,8 @@ void PersonRules::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet selves = wordList(u"addPeopleWhoIntroduceThemselves.selves");
-    static const WordSet closing = wordList(u"addPeopleWhoIntroduceThemselves.closing");
+    static const WordSet selves = wordList(u"persons.iAm");
+    static const WordSet closing = wordList(u"persons.wordsClosingAnIntroduction");
     const Lexicon& l = m_lexicon;
     const auto nameWord = [&](qsizetype at, bool first, bool anyWord) {
         const Word& w = m_words[at];
@@ -865,7 +865,7 @@ void PersonRules::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
 /// that no dictionary holds or a list gives someone, says whose it is; a firm's pricing or its API says nothing.
 void PersonRules::addOwnersOfPersonalThings(QList<NameToken>& out) const
 {
-    static const WordSet personal = wordList(u"addOwnersOfPersonalThings.personal");
+    static const WordSet personal = wordList(u"persons.personalThings");
     static const std::vector<quint64> cues = TextReading::hashesOf(personal);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
@@ -903,13 +903,13 @@ void PersonRules::addOwnersOfPersonalThings(QList<NameToken>& out) const
 /// are here.
 void PersonRules::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
 {
-    static const WordSet where = wordList(u"addPeopleOfATeamWhoAct.where");
+    static const WordSet where = wordList(u"persons.fromOrIn");
     static const std::vector<quint64> cues = TextReading::hashesOf(where);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
-    static const WordSet owners = wordList(u"addPeopleOfATeamWhoAct.owners");
-    static const WordSet groups = wordList(u"addPeopleOfATeamWhoAct.groups");
+    static const WordSet owners = wordList(u"persons.ownersOfTeams");
+    static const WordSet groups = wordList(u"persons.teams");
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = m_reading.nextCapital(0); k + 3 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -954,7 +954,7 @@ void PersonRules::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
                 const bool here = m_reading.lower(after) == u"here"
                     && (close >= m_text.size() || m_text[close] == u'.' || m_text[close] == u','
                         || m_text[close] == u'!');
-                static const WordSet calls = wordList(u"addPeopleOfATeamWhoAct.calls");
+                static const WordSet calls = wordList(u"persons.callingVerbs");
                 if (here || calls.contains(m_reading.key(after))) {
                     last = end - 1;
                 }
@@ -1000,8 +1000,8 @@ void PersonRules::addPeopleOfATeamWhoAct(QList<NameToken>& out) const
 /// gives way to; "thanks to Covid," is a cause, and a team is thanked too ("thanks to Finance for").
 void PersonRules::addPeoplePraisedFor(QList<NameToken>& out) const
 {
-    static const WordSet praise = wordList(u"addPeoplePraisedFor.praise");
-    static const WordSet reasons = wordList(u"addPeoplePraisedFor.reasons");
+    static const WordSet praise = wordList(u"persons.praise");
+    static const WordSet reasons = wordList(u"persons.forOrOn");
     static const std::vector<quint64> cues = TextReading::hashesOf(reasons);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
@@ -1048,13 +1048,13 @@ void PersonRules::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet modals = wordList(u"addPeopleAQuestionAsksAbout.modals");
-    static const WordSet beings = wordList(u"addPeopleAQuestionAsksAbout.beings");
-    static const WordSet adverbs = wordList(u"addPeopleAQuestionAsksAbout.adverbs");
-    static const WordSet acts = wordList(u"addPeopleAQuestionAsksAbout.acts");
-    static const WordSet doing = wordList(u"addPeopleAQuestionAsksAbout.doing");
-    static const WordSet posts = wordList(u"addPeopleAQuestionAsksAbout.posts");
-    static const WordSet away = wordList(u"addPeopleAQuestionAsksAbout.away");
+    static const WordSet modals = wordList(u"persons.modalsOfQuestions");
+    static const WordSet beings = wordList(u"persons.isWas");
+    static const WordSet adverbs = wordList(u"persons.adverbsOfQuestions");
+    static const WordSet acts = wordList(u"persons.errands");
+    static const WordSet doing = wordList(u"persons.errandsBeingDone");
+    static const WordSet posts = wordList(u"persons.postsOfAShift");
+    static const WordSet away = wordList(u"persons.whereaboutsAtWork");
     const Lexicon& l = m_lexicon;
     bool changed = false;
     for (qsizetype k = m_reading.nextCapital(1); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -1113,11 +1113,11 @@ void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
     if (!m_personContexts.hasColon()) {
         return;
     }
-    static const WordSet labels = wordList(u"addPeopleAfterHeaderLabels.labels");
-    static const WordSet rollCalls = wordList(u"addPeopleAfterHeaderLabels.rollCalls");
-    static const WordSet ands = wordList(u"addPeopleAfterHeaderLabels.ands");
+    static const WordSet labels = wordList(u"persons.headerLabels");
+    static const WordSet rollCalls = wordList(u"persons.rollCalls");
+    static const WordSet ands = wordList(u"persons.andsOfHeaders");
     const Lexicon& l = m_lexicon;
-    static const WordSet groups = wordList(u"addPeopleAfterHeaderLabels.groups");
+    static const WordSet groups = wordList(u"persons.boardsAndTeams");
     const auto calledOnRoll = [&](qsizetype at) {
         const Word& w = m_words[at];
         const WordKey& lowerWord = m_reading.key(w);
@@ -1142,7 +1142,7 @@ void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
     };
     // "Firma: Encarna Soler", "Recibe: Chelo Mas": who signs a Spanish letter or receives a delivery; German
     // heads a firm's name with the same "Firma".
-    static const WordSet spanishSigners = wordList(u"addPeopleAfterHeaderLabels.spanishSigners");
+    static const WordSet spanishSigners = wordList(u"persons.spanishSigners");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& label = m_words[k];
@@ -1430,7 +1430,7 @@ void PersonRules::addListedPeople(QList<NameToken>& out) const
         }
         // "two cafés in Leith and Portobello", "tiendas en Getxo y Sopela": a list right after a preposition of
         // where something is, with no one found in it, lists places, however the lists know the names.
-        static const WordSet where = wordList(u"addListedPeople.where");
+        static const WordSet where = wordList(u"persons.prepositionsOfWhere");
         const qsizetype opening = *std::min_element(items.begin(), items.end());
         const auto oneWord = [&](qsizetype at) {
             return m_words[at].capitalised && !m_words[at].possessive
@@ -1522,8 +1522,8 @@ bool PersonRules::addressedAfterAReply(qsizetype k) const
     if (before != u", " && before != u" ") {
         return false;
     }
-    static const WordSet replies = wordList(u"addressedAfterAReply.replies");
-    static const WordSet bare = wordList(u"addressedAfterAReply.bare");
+    static const WordSet replies = wordList(u"persons.replies");
+    static const WordSet bare = wordList(u"persons.bareReplies");
     qsizetype b = k - 1;
     for (; b >= 0 && k - b <= 3; --b) {
         const qsizetype start = b > 0 ? m_words[b - 1].writtenEnd : 0;
@@ -1563,16 +1563,16 @@ bool PersonRules::addressedByComma(qsizetype k) const
     if (gap.size() > 3 || gap.contains(u'\n')) {
         return false;
     }
-    static const WordSet orders = wordList(u"addressedByComma.orders");
+    static const WordSet orders = wordList(u"persons.ordersToSomeone");
     if (dash && orders.contains(m_reading.key(next))) {
         return true;
     }
-    static const WordSet openers = wordList(u"addressedByComma.openers");
+    static const WordSet openers = wordList(u"persons.clauseOpeners");
     if (openers.contains(m_reading.key(next)) || m_reading.orderedByName(k + 1)) {
         return true;
     }
     // "Maarten, übernimmst du das?", "Solène, prends tu le train ?": a question puts its verb before "du" or "tu".
-    static const WordSet youAfterVerb = wordList(u"addressedByComma.youAfterVerb");
+    static const WordSet youAfterVerb = wordList(u"persons.youAfterAVerb");
     return k + 2 < m_words.size() && !next.capitalised && !m_words[k + 2].capitalised
         && m_words[k + 2].start - next.writtenEnd == 1 && youAfterVerb.contains(m_reading.key(m_words[k + 2]));
 }
@@ -1586,8 +1586,8 @@ bool PersonRules::joinedToMe(qsizetype from) const
         || m_words[from + 2].start - m_words[from + 1].writtenEnd != 1) {
         return false;
     }
-    static const WordSet conjunctions = wordList(u"joinedToMe.conjunctions");
-    static const WordSet me = wordList(u"joinedToMe.me");
+    static const WordSet conjunctions = wordList(u"persons.conjunctionsBeforeMe");
+    static const WordSet me = wordList(u"persons.me");
     // The clause's start is asked last: it costs the most, and few names are followed by "and I".
     return conjunctions.contains(m_reading.key(m_words[from + 1])) && me.contains(m_reading.key(m_words[from + 2]))
         && m_reading.startsClause(from);
@@ -1597,8 +1597,8 @@ bool PersonRules::joinedToMe(qsizetype from) const
 /// talk; a program is added to a stack or a page ("add Stripe to the checkout").
 bool PersonRules::addedToAGroup(qsizetype k) const
 {
-    static const WordSet adding = wordList(u"addedToAGroup.adding");
-    static const WordSet groups = wordList(u"addedToAGroup.groups");
+    static const WordSet adding = wordList(u"persons.addingVerbs");
+    static const WordSet groups = wordList(u"persons.chatGroups");
     if (!adding.contains(m_reading.key(m_words[k - 1])) || k + 2 >= m_words.size()
         || m_reading.lower(m_words[k + 1]) != u"to") {
         return false;
@@ -1621,7 +1621,7 @@ bool PersonRules::addressedWithoutComma(qsizetype k) const
     if (m_language != english) {
         return false;
     }
-    static const WordSet asking = wordList(u"addressedWithoutComma.asking");
+    static const WordSet asking = wordList(u"persons.askingAuxiliaries");
     qsizetype at = k + 1;
     if (!m_reading.lowerWordAt(at).text.isEmpty() && asking.contains(m_reading.lowerWordAt(at))) {
         ++at;
@@ -1629,4 +1629,4 @@ bool PersonRules::addressedWithoutComma(qsizetype k) const
     return m_reading.lowerWordAt(at).text == u"you";
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

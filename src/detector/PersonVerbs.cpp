@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "ist die Isar frei?", "Watzmann ist bis 12 Uhr belegt", "Is Errigal free after lunch?", "la Vilaine est
 /// réservée": whether the clause says of word `k` itself that it is free or taken, which a room, a desk or a slot
 /// is and a river or a mountain never. A town is full as a store is, and free of work on a holiday ("in Köln ist
@@ -18,13 +18,13 @@ namespace corvane::gazetteer {
 /// follows the name.
 bool PersonVerbs::saidToBeFreeOrTaken(qsizetype k, bool listed) const
 {
-    static const WordSet taken = wordList(u"saidToBeFreeOrTaken.taken");
-    static const WordSet free = wordList(u"saidToBeFreeOrTaken.free");
+    static const WordSet taken = wordList(u"persons.taken");
+    static const WordSet free = wordList(u"persons.free");
     const auto said = [&](qsizetype r) {
         return taken.contains(m_reading.key(m_words[r])) || (!listed && free.contains(m_reading.key(m_words[r])));
     };
-    static const WordSet copulas = wordList(u"saidToBeFreeOrTaken.copulas");
-    static const WordSet articles = wordList(u"saidToBeFreeOrTaken.articles");
+    static const WordSet copulas = wordList(u"persons.copulas");
+    static const WordSet articles = wordList(u"persons.articlesOfRooms");
     if (k + 1 < m_words.size() && m_reading.onlyBlanksBetween(k, k + 1)
         && copulas.contains(m_reading.key(m_words[k + 1]))) {
         for (qsizetype r = k + 2; r < m_words.size() && r - k <= 5 && m_reading.onlyBlanksBetween(r - 1, r); ++r) {
@@ -46,15 +46,15 @@ bool PersonVerbs::saidToBeFreeOrTaken(qsizetype k, bool listed) const
 /// only be someone, so the name may be a word too.
 bool PersonVerbs::ownedRelationBefore(qsizetype k) const
 {
-    static const WordSet owners = wordList(u"ownedRelationBefore.owners");
+    static const WordSet owners = wordList(u"persons.ownersOfRelations");
     // Parents go unnamed mostly ("my mum"), and a boss, a doctor or a coach may be a program or a bus.
-    static const WordSet relations = wordList(u"ownedRelationBefore.relations");
+    static const WordSet relations = wordList(u"persons.relations");
     // Posts only people hold; a client's, a patient's or an admin's name may be a portal's or a console's.
-    static const WordSet posts = wordList(u"ownedRelationBefore.posts");
-    static const WordSet epithets = wordList(u"ownedRelationBefore.epithets");
+    static const WordSet posts = wordList(u"persons.postsOfColleagues");
+    static const WordSet epithets = wordList(u"persons.epithets");
     // "mi nieto Antón", "ma fille Capucine": French and Spanish put the possessive right before the relative too.
-    static const WordSet ownersAbroad = wordList(u"ownedRelationBefore.ownersAbroad");
-    static const WordSet relationsAbroad = wordList(u"ownedRelationBefore.relationsAbroad");
+    static const WordSet ownersAbroad = wordList(u"persons.ownersAbroad");
+    static const WordSet relationsAbroad = wordList(u"persons.relationsAbroad");
     const bool abroad = m_language == french || m_language == spanish;
     if ((m_language != english && !abroad) || k < 2) {
         return false;
@@ -85,7 +85,7 @@ bool PersonVerbs::ownedRelationBefore(qsizetype k) const
 /// room free at 11?", "can someone cover Friday?", "kann jemand…?", "quelqu'un peut…?", "¿alguien puede…?".
 bool PersonVerbs::asksInChat(qsizetype k) const
 {
-    static const WordSet openings = wordList(u"asksInChat.openings");
+    static const WordSet openings = wordList(u"persons.questionOpenings");
     if (!openings.contains(m_reading.key(m_words[k]))) {
         return false;
     }
@@ -104,7 +104,7 @@ bool PersonVerbs::followedByVerbLike(qsizetype k, bool stopWordsToo) const
         return false;
     }
     const Word& next = m_words[k + 1];
-    static const WordSet grammar = wordList(u"followedByVerbLike.grammar");
+    static const WordSet grammar = wordList(u"persons.grammarWords");
     return !next.capitalised && next.start - m_words[k].writtenEnd == 1 && !grammar.contains(m_reading.key(next))
         && (stopWordsToo || !m_reading.isStop(next)) && !m_reading.isSuffix(next);
 }
@@ -112,14 +112,14 @@ bool PersonVerbs::followedByVerbLike(qsizetype k, bool stopWordsToo) const
 /// The verbs of taking data out of where it is kept: exporting, importing, downloading.
 const WordSet& PersonVerbs::takingVerbs()
 {
-    static const WordSet set = wordList(u"takingVerbs.set");
+    static const WordSet set = wordList(u"persons.takingVerbs");
     return set;
 }
 
 /// The verbs of paying, ordering and booking, through whatever does it for someone.
 const WordSet& PersonVerbs::payingVerbs()
 {
-    static const WordSet set = wordList(u"payingVerbs.set");
+    static const WordSet set = wordList(u"persons.payingVerbs");
     return set;
 }
 
@@ -149,7 +149,7 @@ bool PersonVerbs::verbNear(qsizetype at, const WordSet& verbs) const
 /// The word after word `k` is a modal verb, with only a blank between: "Mark will", "Grant can".
 bool PersonVerbs::followedByModal(qsizetype k) const
 {
-    static const WordSet modals = wordList(u"followedByModal.modals");
+    static const WordSet modals = wordList(u"persons.modals");
     return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && !m_words[k + 1].capitalised
         && modals.contains(m_reading.key(m_words[k + 1]));
 }
@@ -158,7 +158,7 @@ bool PersonVerbs::followedByModal(qsizetype k) const
 /// Tous", "Hola a Todos".
 const WordSet& PersonVerbs::pronouns()
 {
-    static const WordSet set = wordList(u"pronouns.set");
+    static const WordSet set = wordList(u"persons.pronouns");
     return set;
 }
 
@@ -171,19 +171,19 @@ bool PersonVerbs::followedByPersonOnlyVerb(qsizetype k) const
         || w.text.size() < 3 || !w.text[1].isLower() || m_lookAlikeProducts.isCodeIdentifier(w)) {
         return false;
     }
-    static const WordSet verbs = wordList(u"followedByPersonOnlyVerb.verbs");
+    static const WordSet verbs = wordList(u"persons.personOnlyVerbs");
     // "Customers asked", "Users want", "Staff agreed": the people a firm deals with, and English plurals, are
     // many people and none by name.
-    static const WordSet many = wordList(u"followedByPersonOnlyVerb.many");
+    static const WordSet many = wordList(u"persons.groupsOfPeople");
     const bool plural = m_language == english && m_reading.lower(w).endsWith(u's');
     // "Ikechukwu says the van is booked": English nouns say things too ("Policy says", "Research shows"), so
     // only a word with no noun's ending.
-    static const WordSet saying = wordList(u"followedByPersonOnlyVerb.saying");
+    static const WordSet saying = wordList(u"persons.saysSaid");
     static const Endings nounEnds { u"cy"_qs, u"ch"_qs, u"ge"_qs, u"ce"_qs, u"ry"_qs, u"ly"_qs, u"al"_qs };
     const bool says = m_language == english && saying.contains(m_reading.key(m_words[k + 1]))
         && !m_wordForms.looksLikeCommonNoun(w) && !WordForms::hasAbstractEnding(w) && !nounEnds.any(m_reading.lower(w));
     // "Yerlan se incorpora al equipo", "Osagie se encarga del turno": who joins a team or takes a task on.
-    static const WordSet reflexiveActs = wordList(u"followedByPersonOnlyVerb.reflexiveActs");
+    static const WordSet reflexiveActs = wordList(u"persons.spanishActsOfTakingOn");
     const bool joins = m_language == spanish && m_reading.lower(m_words[k + 1]) == u"se" && k + 2 < m_words.size()
         && !m_words[k + 2].capitalised && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
         && reflexiveActs.contains(m_reading.key(m_words[k + 2]));
@@ -201,9 +201,9 @@ bool PersonVerbs::referredToByPronoun(qsizetype k) const
     if (m_language != english || !followedByVerbLike(k)) {
         return false;
     }
-    static const WordSet personal = wordList(u"referredToByPronoun.personal");
-    static const WordSet before = wordList(u"referredToByPronoun.before");
-    static const WordSet being = wordList(u"referredToByPronoun.being");
+    static const WordSet personal = wordList(u"persons.personalPronouns");
+    static const WordSet before = wordList(u"persons.prepositionsBeforePronouns");
+    static const WordSet being = wordList(u"persons.isWasOfPronouns");
     if (k + 2 < m_words.size() && being.contains(m_reading.key(m_words[k + 1])) && !m_words[k + 2].capitalised
         && (m_reading.lower(m_words[k + 2]) == u"her" || m_reading.lower(m_words[k + 2]) == u"his")) {
         return false;
@@ -235,7 +235,7 @@ bool PersonVerbs::referredToByPronoun(qsizetype k) const
 /// Whether word `k` is followed by a verb of thinking, with only a blank between.
 bool PersonVerbs::thinksAsSomeone(qsizetype k) const
 {
-    static const WordSet thinking = wordList(u"thinksAsSomeone.thinking");
+    static const WordSet thinking = wordList(u"persons.thinkingVerbs");
     if (thinking.contains(m_reading.lowerWordAt(k + 1))) {
         return true;
     }
@@ -243,14 +243,14 @@ bool PersonVerbs::thinksAsSomeone(qsizetype k) const
     // or asks people, and thanks them; a program asks for a thing or to do one ("Setup asks for the key"), and
     // "Huge thanks to…" are the thanks themselves.
     // "Linnet is helping after lunch", "Bracken is judging the jam": what people are busy doing for others.
-    static const WordSet being = wordList(u"thinksAsSomeone.being");
-    static const WordSet helping = wordList(u"thinksAsSomeone.helping");
+    static const WordSet being = wordList(u"persons.isWasOfThinking");
+    static const WordSet helping = wordList(u"persons.helpingActs");
     if (being.contains(m_reading.lowerWordAt(k + 1)) && k + 2 < m_words.size()
         && helping.contains(m_reading.lowerWordAt(k + 2))) {
         return true;
     }
-    static const WordSet asking = wordList(u"thinksAsSomeone.asking");
-    static const WordSet forWhat = wordList(u"thinksAsSomeone.forWhat");
+    static const WordSet asking = wordList(u"persons.asksThanks");
+    static const WordSet forWhat = wordList(u"persons.forOrTo");
     const WordKey after = k + 2 < m_words.size() ? m_reading.lowerWordAt(k + 2) : WordKey {};
     return asking.contains(m_reading.lowerWordAt(k + 1)) && !after.text.isEmpty() && !forWhat.contains(after);
 }
@@ -259,8 +259,8 @@ bool PersonVerbs::thinksAsSomeone(qsizetype k) const
 /// question or an exclamation, a new line or a quotation ends.
 bool PersonVerbs::pronounLaterInSentence(qsizetype k) const
 {
-    static const WordSet personal = wordList(u"pronounLaterInSentence.personal");
-    static const WordSet before = wordList(u"pronounLaterInSentence.before");
+    static const WordSet personal = wordList(u"persons.personalPronounsLater");
+    static const WordSet before = wordList(u"persons.prepositionsBeforePronounsLater");
     for (qsizetype at = k + 1; at < m_words.size(); ++at) {
         const Word& w = m_words[at];
         const QStringView gap
@@ -288,7 +288,7 @@ bool PersonVerbs::pronounLaterInSentence(qsizetype k) const
 /// The word after word `k` says what someone said or asked, with only a blank between.
 bool PersonVerbs::followedBySayingVerb(qsizetype k) const
 {
-    static const WordSet verbs = wordList(u"followedBySayingVerb.verbs");
+    static const WordSet verbs = wordList(u"persons.sayingVerbs");
     return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && !m_words[k + 1].capitalised
         && verbs.contains(m_reading.key(m_words[k + 1]));
 }
@@ -296,8 +296,8 @@ bool PersonVerbs::followedBySayingVerb(qsizetype k) const
 /// Whether word `from` follows a preposition that follows a verb of working for someone.
 bool PersonVerbs::afterEmploymentVerb(qsizetype from) const
 {
-    static const WordSet prepositions = wordList(u"afterEmploymentVerb.prepositions");
-    static const WordSet verbs = wordList(u"afterEmploymentVerb.verbs");
+    static const WordSet prepositions = wordList(u"persons.employmentPrepositions");
+    static const WordSet verbs = wordList(u"persons.employmentVerbs");
     return from >= 2 && !m_words[from - 1].capitalised && prepositions.contains(m_reading.key(m_words[from - 1]))
         && (!m_words[from - 2].capitalised || m_words[from - 2].sentenceStart)
         && verbs.contains(m_reading.key(m_words[from - 2]));
@@ -312,14 +312,14 @@ bool PersonVerbs::actsAsSomeone(qsizetype k, bool wordLike) const
     if (TextReading::fromWords().contains(next)) {
         return m_organisationsThatSign.fromATeam(k);
     }
-    static const WordSet being = wordList(u"actsAsSomeone.being");
+    static const WordSet being = wordList(u"persons.copulasOfActs");
     if (wordLike) {
         // "Rocío estará de vacaciones", "Clémence sera absente": a word is not away, off sick or on leave.
-        static const WordSet absent = wordList(u"actsAsSomeone.absent");
-        static const WordSet leave = wordList(u"actsAsSomeone.leave");
-        static const WordSet on = wordList(u"actsAsSomeone.on");
+        static const WordSet absent = wordList(u"persons.absent");
+        static const WordSet leave = wordList(u"persons.leave");
+        static const WordSet on = wordList(u"persons.onLeave");
         // "Moira and Callum McAuley own it": listed with someone's full name.
-        static const WordSet conjunctions = wordList(u"actsAsSomeone.conjunctions");
+        static const WordSet conjunctions = wordList(u"persons.conjunctionsOfActs");
         if (conjunctions.contains(next) && k + 3 < m_words.size() && m_words[k + 2].capitalised
             && m_words[k + 3].capitalised && m_lexicon.given.contains(m_reading.key(m_words[k + 2]))
             && !m_lexicon.givenWords.contains(m_reading.key(m_words[k + 2]))
@@ -339,7 +339,7 @@ bool PersonVerbs::actsAsSomeone(qsizetype k, bool wordLike) const
         return true;
     }
     // "Eudora et Hollis sont absents": listed with someone else's given name.
-    static const WordSet conjunctions = wordList(u"actsAsSomeone.conjunctions2");
+    static const WordSet conjunctions = wordList(u"persons.conjunctionsOfActsAfter");
     if (conjunctions.contains(next) && k + 2 < m_words.size() && m_words[k + 2].capitalised
         && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
         && m_lexicon.given.contains(m_reading.key(m_words[k + 2]))
@@ -351,10 +351,10 @@ bool PersonVerbs::actsAsSomeone(qsizetype k, bool wordLike) const
     if (m_lexicon.places.contains(m_reading.key(m_words[k]))) {
         return false;
     }
-    static const WordSet awayOrWhen = wordList(u"actsAsSomeone.awayOrWhen");
-    static const WordSet in = wordList(u"actsAsSomeone.in");
-    static const WordSet articles = wordList(u"actsAsSomeone.articles");
-    static const WordSet spots = wordList(u"actsAsSomeone.spots");
+    static const WordSet awayOrWhen = wordList(u"persons.awayOrWhen");
+    static const WordSet in = wordList(u"persons.inOrAt");
+    static const WordSet articles = wordList(u"persons.articlesOfPlaces");
+    static const WordSet spots = wordList(u"persons.spotsOfSomeone");
     const WordKey then = m_reading.lowerWordAt(k + 2);
     if (!being.contains(next) || then.text.isEmpty()) {
         return false;
@@ -364,7 +364,7 @@ bool PersonVerbs::actsAsSomeone(qsizetype k, bool wordLike) const
         return true;
     }
     // "Tiwaloluwa is coeliac", "Oyelade was delighted": what only a body or a mind is.
-    static const WordSet states = wordList(u"actsAsSomeone.states");
+    static const WordSet states = wordList(u"persons.statesOfHealth");
     if (m_language == english && states.contains(then)) {
         return true;
     }
@@ -389,8 +389,8 @@ bool PersonVerbs::actsAsSomeone(qsizetype k, bool wordLike) const
 /// "Happy Birthday Tegwen!!", "Feliz cumpleaños Aritz".
 bool PersonVerbs::birthdayWish(qsizetype from, qsizetype to) const
 {
-    static const WordSet birthdays = wordList(u"birthdayWish.birthdays");
-    static const WordSet wishing = wordList(u"birthdayWish.wishing");
+    static const WordSet birthdays = wordList(u"persons.birthdays");
+    static const WordSet wishing = wordList(u"persons.wishing");
     if (from < 2 || m_words[from].start - m_words[from - 1].writtenEnd != 1
         || !birthdays.contains(m_reading.key(m_words[from - 1]))
         || !wishing.contains(m_reading.key(m_words[from - 2]))) {
@@ -406,7 +406,7 @@ bool PersonVerbs::birthdayWish(qsizetype from, qsizetype to) const
 /// before it: "have both asked", "has already left", "will check".
 bool PersonVerbs::personalVerbAfter(qsizetype k) const
 {
-    static const WordSet helpers = wordList(u"personalVerbAfter.helpers");
+    static const WordSet helpers = wordList(u"persons.helperVerbs");
     qsizetype at = k + 1;
     while (at < m_words.size() && at <= k + 3 && !m_words[at].capitalised
         && m_words[at].start - m_words[at - 1].writtenEnd == 1 && helpers.contains(m_reading.key(m_words[at]))) {
@@ -414,8 +414,8 @@ bool PersonVerbs::personalVerbAfter(qsizetype k) const
     }
     if (at + 2 < m_words.size() && m_reading.lowerWordAt(at).text == u"be") {
         // "Ultan and Cathaoir will be your crew": what only people are to someone.
-        static const WordSet whose = wordList(u"personalVerbAfter.whose");
-        static const WordSet crews = wordList(u"personalVerbAfter.crews");
+        static const WordSet whose = wordList(u"persons.whoseCrews");
+        static const WordSet crews = wordList(u"persons.crews");
         const WordKey determiner = m_reading.lowerWordAt(at + 1);
         const WordKey noun = m_reading.lowerWordAt(at + 2);
         if (whose.contains(determiner) && (crews.contains(noun) || PersonContexts::peoplesRoles().contains(noun))) {
@@ -431,7 +431,7 @@ bool PersonVerbs::personalVerbAfter(qsizetype k) const
 /// dictionary holds, opening a clause joined by a conjunction, and what they then do is what people do.
 bool PersonVerbs::pairActs(qsizetype k) const
 {
-    static const WordSet conjunctions = wordList(u"pairActs.conjunctions");
+    static const WordSet conjunctions = wordList(u"persons.conjunctionsOfPairs");
     if (!m_reading.startsClause(k) || k + 2 >= m_words.size() || m_words[k + 1].capitalised
         || !conjunctions.contains(m_reading.key(m_words[k + 1])) || !m_reading.noWords(k, k + 1)) {
         return false;
@@ -455,7 +455,7 @@ bool PersonVerbs::followedByVerbOfSomeone(qsizetype k) const
     }
     // "Anneli already has the laptop", "Ilse just rang": an adverb of time may stand between the subject and its
     // verb.
-    static const WordSet adverbs = wordList(u"followedByVerbOfSomeone.adverbs");
+    static const WordSet adverbs = wordList(u"persons.adverbsBeforeAPast");
     qsizetype at = k + 1;
     if (adverbs.contains(m_reading.key(m_words[at])) && at + 1 < m_words.size() && !m_words[at + 1].capitalised
         && m_words[at + 1].start - m_words[at].writtenEnd == 1) {
@@ -463,7 +463,7 @@ bool PersonVerbs::followedByVerbOfSomeone(qsizetype k) const
     }
     const QStringView next = m_reading.lower(m_words[at]);
     // "Maciej is on leave", "Erlend was brilliant", "Tuomas has the keys": the auxiliaries have a subject too.
-    static const WordSet pasts = wordList(u"followedByVerbOfSomeone.pasts");
+    static const WordSet pasts = wordList(u"persons.pastsOfSomeone");
     return pasts.contains(m_reading.key(m_words[at])) || endsIn(next, u"ed"_qs)
         || (endsIn(next, u"s"_qs) && !endsIn(next, u"ss"_qs) && next.size() > 3);
 }
@@ -472,8 +472,8 @@ bool PersonVerbs::followedByVerbOfSomeone(qsizetype k) const
 /// in someone's life and the word that says whose.
 bool PersonVerbs::afterLifeEvent(qsizetype from) const
 {
-    static const WordSet whose = wordList(u"afterLifeEvent.whose");
-    static const WordSet events = wordList(u"afterLifeEvent.events");
+    static const WordSet whose = wordList(u"persons.whoseEvent");
+    static const WordSet events = wordList(u"persons.lifeEvents");
     return from >= 2 && !m_words[from - 1].capitalised && whose.contains(m_reading.key(m_words[from - 1]))
         && m_words[from].start - m_words[from - 1].writtenEnd == 1
         && m_words[from - 1].start - m_words[from - 2].writtenEnd == 1
@@ -485,12 +485,12 @@ bool PersonVerbs::afterLifeEvent(qsizetype from) const
 /// `to`: the end of the name, whose last word the clause's end or "from" follows ("soy Dzifa Amedzro, busco…").
 bool PersonVerbs::introducesSelf(qsizetype from, qsizetype to) const
 {
-    static const WordSet selves = wordList(u"introducesSelf.selves");
+    static const WordSet selves = wordList(u"persons.iAmIntroducing");
     if (from < 1 || (m_words[from - 1].capitalised && !selves.contains(m_reading.key(m_words[from - 1])))
         || m_words[from].start - m_words[from - 1].writtenEnd != 1 || from + 1 > m_words.size()) {
         return false;
     }
-    static const WordSet itIs = wordList(u"introducesSelf.itIs");
+    static const WordSet itIs = wordList(u"persons.itIsMe");
     // "it's" is split as a possessive.
     const Word& before = m_words[from - 1];
     // "Hi, this is Senga at the vets": a call's or a message's way of saying who speaks.
@@ -509,7 +509,7 @@ bool PersonVerbs::introducesSelf(qsizetype from, qsizetype to) const
         return true;
     }
     // "it's Kemi at Harrow Glass", "this is Senga from the vets", "soy Maider de Txoko".
-    static const WordSet froms = wordList(u"introducesSelf.froms");
+    static const WordSet froms = wordList(u"persons.fromOrAt");
     return m_reading.closesClause(m_words[last])
         || (!m_words[last + 1].capitalised && froms.contains(m_reading.key(m_words[last + 1]))
             && m_words[last + 1].start - m_words[last].writtenEnd == 1);
@@ -519,7 +519,7 @@ bool PersonVerbs::introducesSelf(qsizetype from, qsizetype to) const
 /// its clause and says who writes, with "here" and the end of the clause after it.
 bool PersonVerbs::namesSelfHere(qsizetype from) const
 {
-    static const WordSet here = wordList(u"namesSelfHere.here");
+    static const WordSet here = wordList(u"persons.here");
     if (from + 1 >= m_words.size() || !here.contains(m_reading.key(m_words[from + 1]))
         || m_words[from + 1].start - m_words[from].writtenEnd != 1 || !m_reading.startsClause(from)) {
         return false;
@@ -540,8 +540,8 @@ bool PersonVerbs::namesSelfHere(qsizetype from) const
 /// "Ran into Farouk at the allotments", "bumped into Radomir": whom one met by chance, not where one went.
 bool PersonVerbs::metByChance(qsizetype from) const
 {
-    static const WordSet verbs = wordList(u"metByChance.verbs");
-    static const WordSet into = wordList(u"metByChance.into");
+    static const WordSet verbs = wordList(u"persons.bumpingVerbs");
+    static const WordSet into = wordList(u"persons.into");
     return from >= 2 && !m_words[from - 1].capitalised && into.contains(m_reading.key(m_words[from - 1]))
         && verbs.contains(m_reading.key(m_words[from - 2]));
 }
@@ -550,13 +550,13 @@ bool PersonVerbs::metByChance(qsizetype from) const
 /// with who is to do what, the way minutes list their actions without the label.
 bool PersonVerbs::takesAnAction(qsizetype from, qsizetype to) const
 {
-    static const WordSet toWord = wordList(u"takesAnAction.toWord");
+    static const WordSet toWord = wordList(u"persons.to");
     if (to + 1 >= m_words.size() || !toWord.contains(m_reading.key(m_words[to])) || m_words[to + 1].capitalised
         || m_words[to].start - m_words[to - 1].writtenEnd != 1 || !followedByVerbLike(to, true)) {
         return false;
     }
     // "Zorblix to be updated": what is to be done to a thing.
-    static const WordSet passives = wordList(u"takesAnAction.passives");
+    static const WordSet passives = wordList(u"persons.beOrGet");
     if (passives.contains(m_reading.key(m_words[to + 1]))) {
         return false;
     }
@@ -614,7 +614,7 @@ bool PersonVerbs::speaksInChat(qsizetype from) const
 /// someone…"; a program's notice opens with what happened ("Jira: build failed").
 bool PersonVerbs::repliesInChat(qsizetype k) const
 {
-    static const WordSet replies = wordList(u"repliesInChat.replies");
+    static const WordSet replies = wordList(u"persons.chatReplies");
     return k < m_words.size() && !m_words[k].capitalised && replies.contains(m_reading.key(m_words[k]));
 }
 
@@ -622,7 +622,7 @@ bool PersonVerbs::repliesInChat(qsizetype k) const
 /// and come before the "to" of what they are to do.
 bool PersonVerbs::ownsAnAction(qsizetype from, qsizetype to) const
 {
-    static const WordSet labels = wordList(u"ownsAnAction.labels");
+    static const WordSet labels = wordList(u"persons.actionLabels");
     if (from < 1 || to + 1 >= m_words.size() || !labels.contains(m_reading.key(m_words[from - 1]))
         || !m_reading.opensLine(from) || m_reading.lower(m_words[to]) != u"to" || m_words[to + 1].capitalised) {
         return false;
@@ -636,16 +636,16 @@ bool PersonVerbs::ownsAnAction(qsizetype from, qsizetype to) const
 /// auxiliary that may stand before it: "revisó", "la revisó", "a relu", "l'a envoyé", "s'en occupe".
 bool PersonVerbs::didWhatPeopleDo(qsizetype k) const
 {
-    static const WordSet spanishPronouns = wordList(u"didWhatPeopleDo.spanishPronouns");
-    static const WordSet spanishActs = wordList(u"didWhatPeopleDo.spanishActs");
-    static const WordSet frenchAuxiliaries = wordList(u"didWhatPeopleDo.frenchAuxiliaries");
-    static const WordSet frenchActs = wordList(u"didWhatPeopleDo.frenchActs");
-    static const WordSet frenchSelves = wordList(u"didWhatPeopleDo.frenchSelves");
-    static const WordSet frenchCharges = wordList(u"didWhatPeopleDo.frenchCharges");
+    static const WordSet spanishPronouns = wordList(u"persons.spanishPronouns");
+    static const WordSet spanishActs = wordList(u"persons.spanishActs");
+    static const WordSet frenchAuxiliaries = wordList(u"persons.frenchAuxiliaries");
+    static const WordSet frenchActs = wordList(u"persons.frenchActs");
+    static const WordSet frenchSelves = wordList(u"persons.frenchSelves");
+    static const WordSet frenchCharges = wordList(u"persons.frenchCharges");
     // "Rocío ya actualizó", "Philippine a déjà mis à jour": an adverb of time may stand before the verb or after
     // its auxiliary.
-    static const WordSet spanishAdverbs = wordList(u"didWhatPeopleDo.spanishAdverbs");
-    static const WordSet frenchAdverbs = wordList(u"didWhatPeopleDo.frenchAdverbs");
+    static const WordSet spanishAdverbs = wordList(u"persons.spanishAdverbs");
+    static const WordSet frenchAdverbs = wordList(u"persons.frenchAdverbs");
     qsizetype at = k + 1;
     if (m_language == spanish && spanishAdverbs.contains(m_reading.lowerWordAt(at))) {
         ++at;
@@ -697,8 +697,8 @@ bool PersonVerbs::didWhatPeopleDo(qsizetype k) const
 /// "talk", "reply", "forward this", "hand it".
 bool PersonVerbs::directedAtSomeone(qsizetype k) const
 {
-    static const WordSet saying = wordList(u"directedAtSomeone.saying");
-    static const WordSet objects = wordList(u"directedAtSomeone.objects");
+    static const WordSet saying = wordList(u"persons.thanksAndQuestions");
+    static const WordSet objects = wordList(u"persons.objectPronouns");
     if (k >= 1 && !m_words[k].capitalised && objects.contains(m_reading.key(m_words[k]))) {
         --k;
     }
@@ -708,7 +708,7 @@ bool PersonVerbs::directedAtSomeone(qsizetype k) const
 /// The participles of what people do to papers and meetings, before "by" and who did it.
 const WordSet& PersonVerbs::doneBySomeone()
 {
-    static const WordSet set = wordList(u"doneBySomeone.set");
+    static const WordSet set = wordList(u"persons.participlesOfWhatSomeoneDoes");
     return set;
 }
 
@@ -718,7 +718,7 @@ bool PersonVerbs::askedByName(qsizetype k) const
 {
     // "Contact Loveday at…": the verb may open the sentence, as long as what it names does not go on to be
     // something ("Ask Jeeves was a search engine").
-    static const WordSet being = wordList(u"askedByName.being");
+    static const WordSet being = wordList(u"persons.auxiliariesOfAsking");
     if (k < 1
         || (m_words[k - 1].capitalised && (!m_words[k - 1].sentenceStart || being.contains(m_reading.lowerAfter(k))))) {
         return false;
@@ -726,16 +726,16 @@ bool PersonVerbs::askedByName(qsizetype k) const
     if (m_language == french) {
         // "merci de contacter Kévin à l'accueil", "prévenez Gwenola": one calls firms too, so only the verbs of
         // reaching someone.
-        static const WordSet calling = wordList(u"askedByName.calling");
+        static const WordSet calling = wordList(u"persons.frenchCalling");
         // "demande à Ebele si…", "dis à Aubin que…": one asks and tells people, where one writes to firms too.
-        static const WordSet telling = wordList(u"askedByName.telling");
+        static const WordSet telling = wordList(u"persons.frenchTelling");
         return calling.contains(m_reading.key(m_words[k - 1]))
             || (k >= 2 && m_reading.lower(m_words[k - 1]) == u"à"
                 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
                 && telling.contains(m_reading.key(m_words[k - 2])));
     }
     if (m_language == spanish) {
-        static const WordSet calling = wordList(u"askedByName.calling2");
+        static const WordSet calling = wordList(u"persons.spanishCalling");
         return k >= 2 && m_reading.lower(m_words[k - 1]) == u"a"
             && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
             && calling.contains(m_reading.key(m_words[k - 2]));
@@ -751,7 +751,7 @@ bool PersonVerbs::askedByName(qsizetype k) const
 /// The verbs whose object is someone: one asks, tells, thanks and copies in people, not towns.
 const WordSet& PersonVerbs::askingVerbs()
 {
-    static const WordSet set = wordList(u"askingVerbs.set");
+    static const WordSet set = wordList(u"persons.askingVerbs");
     return set;
 }
 
@@ -763,8 +763,8 @@ bool PersonVerbs::followedByClitic(qsizetype k) const
     if ((!inFrench && m_language != spanish) || k + 2 >= m_words.size()) {
         return false;
     }
-    static const WordSet spanishClitics = wordList(u"followedByClitic.spanishClitics");
-    static const WordSet frenchClitics = wordList(u"followedByClitic.frenchClitics");
+    static const WordSet spanishClitics = wordList(u"persons.spanishClitics");
+    static const WordSet frenchClitics = wordList(u"persons.frenchClitics");
     const Word& clitic = m_words[k + 1];
     if (clitic.capitalised || m_words[k + 2].capitalised || clitic.start - m_words[k].writtenEnd != 1) {
         return false;
@@ -781,7 +781,7 @@ bool PersonVerbs::followedByClitic(qsizetype k) const
 /// part of a time ("Summer's end").
 bool PersonVerbs::ownedBySomeone(qsizetype k) const
 {
-    static const WordSet times = wordList(u"ownedBySomeone.times");
+    static const WordSet times = wordList(u"persons.timesOwned");
     return k + 1 < m_words.size() && !m_words[k + 1].capitalised && m_words[k + 1].start - m_words[k].writtenEnd == 1
         && !m_reading.isStop(m_words[k + 1]) && !times.contains(m_reading.key(m_words[k + 1]));
 }
@@ -797,8 +797,8 @@ bool PersonVerbs::followedByPastOfSomeone(qsizetype k, bool anyGap) const
     if (next.text.isEmpty() || k + 2 > m_words.size()) {
         return false;
     }
-    static const WordSet irregular = wordList(u"followedByPastOfSomeone.irregular");
-    static const WordSet machines = wordList(u"followedByPastOfSomeone.machines");
+    static const WordSet irregular = wordList(u"persons.irregularPasts");
+    static const WordSet machines = wordList(u"persons.whatMachinesDo");
     if (machines.contains(next)) {
         return false;
     }
@@ -814,8 +814,8 @@ bool PersonVerbs::followedByPastOfSomeone(qsizetype k, bool anyGap) const
 /// milk", "holds the spare keys". A product sends, runs and syncs; "Quorbix queues look healthy" is a noun.
 bool PersonVerbs::followedByPresentOfSomeone(qsizetype k) const
 {
-    static const WordSet verbs = wordList(u"followedByPresentOfSomeone.verbs");
-    static const WordSet objects = wordList(u"followedByPresentOfSomeone.objects");
+    static const WordSet verbs = wordList(u"persons.presentActs");
+    static const WordSet objects = wordList(u"persons.determinersOfObjects");
     return verbs.contains(m_reading.lowerWordAt(k + 1)) && objects.contains(m_reading.lowerWordAt(k + 2));
 }
 
@@ -823,13 +823,13 @@ bool PersonVerbs::followedByPresentOfSomeone(qsizetype k) const
 /// study and commute, or be off sick or away; a thing comes, is here and has things too.
 bool PersonVerbs::actsAsSomeoneInGerman(qsizetype k) const
 {
-    static const WordSet acts = wordList(u"actsAsSomeoneInGerman.acts");
+    static const WordSet acts = wordList(u"persons.germanActs");
     const WordKey next = m_reading.lowerWordAt(k + 1);
     if (acts.contains(next)) {
         return true;
     }
-    static const WordSet being = wordList(u"actsAsSomeoneInGerman.being");
-    static const WordSet away = wordList(u"actsAsSomeoneInGerman.away");
+    static const WordSet being = wordList(u"persons.istWar");
+    static const WordSet away = wordList(u"persons.germanAway");
     const WordKey then = k + 2 < m_words.size() ? m_reading.lowerWordAt(k + 2) : WordKey {};
     return being.contains(next)
         && (away.contains(then)
@@ -843,7 +843,7 @@ bool PersonVerbs::actsAsSomeoneInGerman(qsizetype k) const
 bool PersonVerbs::followedByThirdPersonVerb(qsizetype k) const
 {
     // "Aimée le rappelle", "Félicité les prévient": French puts the object's pronoun before the verb.
-    static const WordSet frenchObjects = wordList(u"followedByThirdPersonVerb.frenchObjects");
+    static const WordSet frenchObjects = wordList(u"persons.frenchObjects");
     if (m_language == french && k + 2 < m_words.size() && !m_words[k + 1].capitalised
         && m_words[k + 1].start - m_words[k].writtenEnd == 1 && frenchObjects.contains(m_reading.key(m_words[k + 1]))
         && followedByThirdPersonVerb(k + 1)) {
@@ -864,10 +864,10 @@ bool PersonVerbs::followedByThirdPersonVerb(qsizetype k) const
     };
     // The verbs of the third person that make no infinitive by their ending, and the adjectives and participles
     // that end as verbs do.
-    static const WordSet frenchIrregular = wordList(u"followedByThirdPersonVerb.frenchIrregular");
+    static const WordSet frenchIrregular = wordList(u"persons.frenchIrregular");
     static const Endings describing { u"ale"_qs, u"âle"_qs, u"elle"_qs, u"ique"_qs, u"ible"_qs, u"able"_qs, u"ada"_qs,
         u"ado"_qs, u"ida"_qs, u"ido"_qs, u"osa"_qs, u"oso"_qs, u"ica"_qs, u"ente"_qs, u"ante"_qs };
-    static const WordSet germanAdverbs = wordList(u"followedByThirdPersonVerb.germanAdverbs");
+    static const WordSet germanAdverbs = wordList(u"persons.germanAdverbs");
     // "rappelle", "jette", "achète", "préfère": the verbs whose stem doubles its consonant or takes a grave accent
     // before a silent "e" make their infinitive without either ("rappeler", "acheter"); "belle" makes none.
     const qsizetype grave = next.lastIndexOf(u'è');
@@ -898,7 +898,7 @@ bool PersonVerbs::followedByThirdPersonVerb(qsizetype k) const
 /// Whether the word after word `k` is a verb as a sentence's subject takes it ("feiert", "ist", "plant").
 bool PersonVerbs::followedByFiniteVerb(qsizetype k) const
 {
-    static const WordSet verbs = wordList(u"followedByFiniteVerb.verbs");
+    static const WordSet verbs = wordList(u"persons.germanFiniteVerbs");
     const WordKey& next = m_reading.lowerAfter(k);
     return !next.text.isEmpty() && m_words[k + 1].start - m_words[k].writtenEnd == 1 && verbs.contains(next);
 }
@@ -907,10 +907,10 @@ bool PersonVerbs::followedByFiniteVerb(qsizetype k) const
 /// contact", "was our new admin".
 bool PersonVerbs::saidToBeSomeonesRole(qsizetype k) const
 {
-    static const WordSet being = wordList(u"saidToBeSomeonesRole.being");
-    static const WordSet whose = wordList(u"saidToBeSomeonesRole.whose");
+    static const WordSet being = wordList(u"persons.isWasOfRoles");
+    static const WordSet whose = wordList(u"persons.whoseRole");
     // Roles that are said of someone more than put before their name.
-    static const WordSet said = wordList(u"saidToBeSomeonesRole.said");
+    static const WordSet said = wordList(u"persons.rolesSaid");
     const WordKey verb = m_reading.lowerWordAt(k + 1);
     const WordKey determiner = m_reading.lowerWordAt(k + 2);
     if (verb.text.isEmpty() || determiner.text.isEmpty() || !being.contains(verb) || !whose.contains(determiner)) {
@@ -932,7 +932,7 @@ bool PersonVerbs::saidToBeSomeonesRole(qsizetype k) const
 /// for someone stands there, where a screen's, a dish's or a pet's stands after other verbs.
 bool PersonVerbs::askedOrWith(qsizetype k) const
 {
-    static const WordSet asking = wordList(u"askedOrWith.asking");
+    static const WordSet asking = wordList(u"persons.askTellCall");
     return k > 0 && asking.contains(m_reading.key(m_words[k - 1])) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }
 
@@ -942,4 +942,4 @@ bool PersonVerbs::followedByPersonVerb(qsizetype k) const
         && m_profile->personFollowers.contains(m_reading.key(m_words[k + 1]));
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

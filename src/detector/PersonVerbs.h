@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class LookAlikeProducts;
 class OrganisationsThatSign;
@@ -31,7 +31,7 @@ public:
     /// speaks of what it heads ("Jira: build failed", "Status: done").
     bool speaksInTheFirstPerson(qsizetype at) const
     {
-        static const WordSet firstPerson = wordList(u"speaksInTheFirstPerson.firstPerson");
+        static const WordSet firstPerson = wordList(u"reading.firstPerson");
         return firstPerson.contains(m_reading.key(m_words[at])) || repliesInChat(at);
     }
     bool ownedRelationBefore(qsizetype k) const;
@@ -69,7 +69,7 @@ public:
     /// The verbs a request to contact or pay a firm opens with.
     static const WordSet& requestVerbs()
     {
-        static const WordSet set = wordList(u"requestVerbs.set");
+        static const WordSet set = wordList(u"reading.requestVerbs");
         return set;
     }
     bool followedByClitic(qsizetype k) const;
@@ -80,7 +80,7 @@ public:
     /// book club", "Ivy keeps our list"), not a particle: "Time runs out", "Rose keeps up" are what words do.
     bool followedByPresentOfSomeoneAndWhat(qsizetype k) const
     {
-        static const WordSet determiners = wordList(u"followedByPresentOfSomeoneAndWhat.determiners");
+        static const WordSet determiners = wordList(u"reading.englishDeterminers");
         return followedByPresentOfSomeone(k) && determiners.contains(m_reading.lowerWordAt(k + 2));
     }
     bool actsAsSomeoneInGerman(qsizetype k) const;
@@ -99,4 +99,4 @@ private:
     const WordForms& m_wordForms;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// The first words of the gazetteer's towns named by common words and a particle between them ("viña del mar",
 /// "santa cruz de la sierra"), each with the most words a town it opens has.
 const QHash<QString, qsizetype>& PlaceCues::townsWithParticlesOpenings()
@@ -1216,4 +1216,4 @@ bool PlaceCues::afterTownVerb(qsizetype k) const
         && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class LookAlikeRoomsAndItems;
 class OrganisationCues;
@@ -36,18 +36,18 @@ public:
     /// The words that end the English names of a town's open grounds, its parks and its piers.
     static const WordSet& openGrounds()
     {
-        static const WordSet set = wordList(u"openGrounds.set");
+        static const WordSet set = wordList(u"reading.openGrounds");
         return set;
     }
     /// The grounds' words that also close a kind of place named with common words ("Business Park", "Village Green").
     static const WordSet& parksAndPiers()
     {
-        static const WordSet set = wordList(u"parksAndPiers.set");
+        static const WordSet set = wordList(u"reading.parksAndPiers");
         return set;
     }
     static const WordSet& landforms()
     {
-        static const WordSet set = wordList(u"landforms.set");
+        static const WordSet set = wordList(u"reading.landforms");
         return set;
     }
     static bool hasGaelicTownOpening(const Word& w);
@@ -58,7 +58,7 @@ public:
     /// The countries, regions and cities written in capitals the way people write them ("in NYC", "por EEUU").
     static const WordSet& placeAcronyms()
     {
-        static const WordSet set = wordList(u"placeAcronyms.set");
+        static const WordSet set = wordList(u"reading.placeAcronyms");
         return set;
     }
     NameTag placeTheClauseUndoes(qsizetype from, qsizetype to, bool afterPlaceCue) const;
@@ -83,7 +83,7 @@ public:
     /// Words that open the names of German towns.
     static const WordSet& germanPlacePrefixes()
     {
-        static const WordSet set = wordList(u"germanPlacePrefixes.set");
+        static const WordSet set = wordList(u"reading.germanPlacePrefixes");
         return set;
     }
     bool afterPlaceLabel(qsizetype from) const;
@@ -92,12 +92,12 @@ public:
     /// German prepositions after which a person's name alone makes no sense ("wohnen in Achim").
     static const WordSet& germanTownOnlyPrepositions()
     {
-        static const WordSet set = wordList(u"germanTownOnlyPrepositions.set");
+        static const WordSet set = wordList(u"reading.germanTownOnlyPrepositions");
         return set;
     }
     static const WordSet& germanArticleParticles()
     {
-        static const WordSet set = wordList(u"germanArticleParticles.set");
+        static const WordSet set = wordList(u"reading.germanArticleParticles");
         return set;
     }
     bool mayBeGermanTown(qsizetype k) const;
@@ -108,20 +108,20 @@ public:
     /// German prepositions that take a town without an article ("im", "am" and "zum" carry one).
     static const WordSet& placeWordsBefore()
     {
-        static const WordSet set = wordList(u"placeWordsBefore.set");
+        static const WordSet set = wordList(u"reading.germanTownPrepositions");
         return set;
     }
     bool looksLikeGermanPlace(const Word& w) const;
     /// Surnames that are also the English words for a kind of place, which close a park's, a green's or a hall's name.
     static const WordSet& placeKindSurnames()
     {
-        static const WordSet set = wordList(u"placeKindSurnames.set");
+        static const WordSet set = wordList(u"reading.placeKindSurnames");
         return set;
     }
     /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
     static const WordSet& surnameParticleWords()
     {
-        static const WordSet set = wordList(u"surnameParticleWords.set");
+        static const WordSet set = wordList(u"reading.surnameParticleWords");
         return set;
     }
     bool parishOfSaint(qsizetype k) const;
@@ -131,7 +131,7 @@ public:
     /// German nouns that are spelt like towns: "das Porto" is postage, "der Kiel" a keel, "der Hof" a yard.
     static const WordSet& germanNounsLikeTowns()
     {
-        static const WordSet set = wordList(u"germanNounsLikeTowns.set");
+        static const WordSet set = wordList(u"reading.germanNounsLikeTowns");
         return set;
     }
 
@@ -148,4 +148,4 @@ private:
     const WordForms& m_wordForms;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// "spielt Dem Land Tirol die Treue", "unter anderem An der schönen blauen Donau", "der Reiterhof Am Möhnesee":
 /// German writes its articles and prepositions small inside a sentence, so one with a capital there, after a
 /// small word, opens the title of a song, a book or a house, and a place a few words into it is the title's. After
@@ -421,4 +421,4 @@ void PlaceRules::retagPlacesListedWithFirms(QList<NameToken>& out) const
     }
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

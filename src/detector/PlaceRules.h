@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class AddressRules;
 class OrganisationsByKind;
@@ -34,4 +34,4 @@ private:
     const OrganisationsByKind& m_organisationsByKind;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

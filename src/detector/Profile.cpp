@@ -2,7 +2,7 @@
 
 #include "detector/Lexicon.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 const std::array<Profile, languageCount>& profiles()
 {
@@ -19,11 +19,11 @@ const std::array<Profile, languageCount>& profiles()
             p[std::size_t(l)] = { list(u"greetings"), list(u"titles"), list(u"determiners"), list(u"placePrepositions"),
                 list(u"organizationPrepositions"), list(u"personCues"), list(u"connectors"), list(u"stopWords"),
                 l != german, list(u"organizationCues"), list(u"personFollowers"), list(u"placeCues") };
-            p[std::size_t(l)].stopWords.unite(wordList(u"all.stopWords"));
+            p[std::size_t(l)].stopWords.unite(wordList(u"reading.stopWords"));
         }
         return p;
     }();
     return all;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

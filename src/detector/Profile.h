@@ -3,7 +3,7 @@
 #include "detector/WordSet.h"
 #include <array>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 enum Language
 {
@@ -43,4 +43,4 @@ struct Profile
 
 const std::array<Profile, languageCount>& profiles();
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include "detector/TextReading.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// What a family of rules reads: the text's reading, and beside it the words, the language and the lexicon that its
 /// rules ask of nearly every word, kept here so that asking them costs no more than it did the tagger.
@@ -27,4 +27,4 @@ struct RuleFamily
     WordView m_words;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

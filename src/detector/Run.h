@@ -2,7 +2,7 @@
 
 #include "detector/Words.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// A run whose ends are found, with what the rules that read its kind ask of the words around it.
 struct Run
@@ -44,4 +44,4 @@ struct Run
     bool digitBefore = false;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

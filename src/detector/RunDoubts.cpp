@@ -14,14 +14,14 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 namespace {
 
 /// Saints' names, which a town and an institution are named after.
 const WordSet& saints()
 {
-    static const WordSet set = wordList(u"reconsiderKind.saints");
+    static const WordSet set = wordList(u"reading.saintsAbbreviated");
     return set;
 }
 
@@ -66,7 +66,7 @@ void RunDoubts::readWhatTheWordsLeftOpen(
     }
     // German nouns have capitals, so after "Hohenwarth, " a noun may follow ("Beginn im Juli"): a listed
     // town needs a town's ending or a conjunction next to it.
-    static const WordSet listConjunctions = wordList(u"reconsiderKind.listConjunctions");
+    static const WordSet listConjunctions = wordList(u"reading.germanListConjunctions");
     const auto listedInGerman = [&] {
         return m_placeCues.looksLikeGermanPlace(run.last)
             || (!m_wordForms.looksLikeNoun(run.last)
@@ -89,7 +89,7 @@ void RunDoubts::readWhatTheWordsLeftOpen(
         hypotheses = { { NameTag::placeName, 0.8 } };
     }
     // "Ayuntamiento de Getafe, Servicio de Urbanismo": a town hall's department after its town is none.
-    static const WordSet serviceOf = wordList(u"reconsiderKind.serviceOf");
+    static const WordSet serviceOf = wordList(u"reading.departmentsOfAService");
     if (hypotheses.isEmpty() && n <= 3 && !run.sentenceStart && !run.afterDeterminer
         && m_placeCues.followsPlaceInList(from, out) && !m_reading.isStop(run.first)
         && !serviceOf.contains(m_reading.key(run.first))
@@ -115,8 +115,8 @@ void RunDoubts::readWhatTheWordsLeftOpen(
     // meets, talks and works in pairs with someone, by a name that no list knows and no dictionary holds, where no
     // reading as a firm or a town stood; what one deploys, pays or signs with is a program, and a name before a
     // noun ("with Keycard access") describes it.
-    static const WordSet withWords = wordList(u"reconsiderKind.withWords");
-    static const WordSet togetherWords = wordList(u"reconsiderKind.togetherWords");
+    static const WordSet withWords = wordList(u"reading.withWords");
+    static const WordSet togetherWords = wordList(u"reading.meetingsTogether");
     // An English text uses no other language's words, so a name that is only one of theirs is none ("Sota").
     // Read only where the run stands alone after the words of working together: the dictionaries are dear.
     const auto noWordOfTheText = [&] {
@@ -137,7 +137,7 @@ void RunDoubts::readWhatTheWordsLeftOpen(
     // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the
     // premises a firm keeps in a town is the town's or its district's, where no list knows it as a firm's or as a
     // common given name or surname ("the Camden site", "our Leith studio": people go without the article).
-    static const WordSet premises = wordList(u"reconsiderKind.premises");
+    static const WordSet premises = wordList(u"reading.firmsPremises");
     if (hypotheses.isEmpty() && m_language == english && n == 1 && run.afterDeterminer && !run.first.possessive
         && !m_reading.isStop(run.first) && !TextReading::isAcronym(run.first) && j < m_words.size()
         && !m_words[j].capitalised && m_words[j].start - run.first.writtenEnd == 1
@@ -195,7 +195,7 @@ void RunDoubts::takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>
         // "runs on Dropbox", "in SAP", "usa Salesforce": a firm named like the product people work in,
         // right after the word that puts work into it, is the product; "at Dropbox" or "bei SAP" stay the
         // firm.
-        static const WordSet productPrepositions = wordList(u"reconsiderKind.productPrepositions");
+        static const WordSet productPrepositions = wordList(u"reading.prepositionsOfWorkIn");
         if (n == 1 && !hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && from > 0
             && productPrepositions.contains(m_reading.key(m_words[from - 1]))
             && l.neverNames.contains(m_reading.key(run.first)) && !m_personVerbs.afterEmploymentVerb(from)) {
@@ -204,10 +204,10 @@ void RunDoubts::takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>
         }
         // "Haga clic en Guardar y luego en Finalizar", "click on Submit": what is clicked is a button.
         // A button's label reads like a sentence: "the button says Continue to Checkout".
-        static const WordSet clicks = wordList(u"reconsiderKind.clicks");
+        static const WordSet clicks = wordList(u"reading.clicks");
         // "the Quartermaster module in Ledgerly", "l'onglet Export dans Quorbix": a program's part lies in the program;
         // "the training module runs in Leeds" is held somewhere.
-        static const WordSet parts = wordList(u"reconsiderKind.parts");
+        static const WordSet parts = wordList(u"reading.softwareParts");
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 2
             && m_profile->placePrepositions.contains(m_reading.key(m_words[from - 1])) && !m_words[from - 2].capitalised
             && parts.contains(m_reading.key(m_words[from - 2]))) {
@@ -277,8 +277,8 @@ void RunDoubts::takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>
         // "a jar of Branston", "a glass of Pimm's", "une bouteille de Chablis", "una lata de Cola Cao": what a jar, a
         // bottle or a packet holds is goods, whoever or wherever they are named after; a trade's name after it says
         // whose they are ("le verre de Cristallerie du Rance", "les cartons de Papeterie Dubois").
-        static const WordSet containers = wordList(u"reconsiderKind.containers");
-        static const WordSet ofGoods = wordList(u"reconsiderKind.ofGoods");
+        static const WordSet containers = wordList(u"reading.containers");
+        static const WordSet ofGoods = wordList(u"reading.ofGoods");
         if (!hypotheses.isEmpty() && !run.first.possessive && !run.last.possessive && from >= 2 && !run.afterTitle
             && !m_words[from - 1].capitalised && ofGoods.contains(m_reading.key(m_words[from - 1]))
             && !m_words[from - 2].capitalised && containers.contains(m_reading.key(m_words[from - 2]))
@@ -310,7 +310,7 @@ void RunDoubts::takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>
         }
         // "mit DHL verschickt", "shipped via UPS", "enviado con SEUR": the carrier a parcel goes with is the service
         // it is sent by, as the post is; "sent by Siemens" is who sent it.
-        static const WordSet carriedWith = wordList(u"reconsiderKind.carriedWith");
+        static const WordSet carriedWith = wordList(u"reading.carriedWith");
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n == 1 && from >= 1
             && carriedWith.contains(m_reading.key(m_words[from - 1]))
             && (l.organizations.contains(run.joined) || TextReading::isAcronym(run.first))
@@ -388,9 +388,9 @@ void RunDoubts::takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>
         }
         // "Gruppe Volleyball Mittwoch", "Grupo Pádel Martes", "Groupe Foot du jeudi": a group named by the day it meets
         // on is a chat's or a class's, no firm.
-        static const WordSet weekdays = wordList(u"reconsiderKind.weekdays");
+        static const WordSet weekdays = wordList(u"reading.weekdays");
         // "du jeudi", "del martes"; "firmamos con Talleres Ibarluce Hermanos el lunes" names when, not whose day.
-        static const WordSet ofADay = wordList(u"reconsiderKind.ofADay");
+        static const WordSet ofADay = wordList(u"reading.ofADay");
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
             && (weekdays.contains(m_reading.key(run.last))
                 || (j + 1 < m_words.size() && !m_words[j].capitalised && ofADay.contains(m_reading.key(m_words[j]))
@@ -433,7 +433,7 @@ void RunDoubts::takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>
         // "geboren in Novi Sad", "nació en San Pedro Sula", "grew up in Santa Rosa": nobody is born or lives in
         // someone, so a given name and a word no list knows as a surname, right after "in", "nach" or "en", are a
         // town's name; "in Anna Schmidts Büro" owns what follows, and a surname makes the pair someone.
-        static const WordSet townOnlyPrepositions = wordList(u"reconsiderKind.townOnlyPrepositions");
+        static const WordSet townOnlyPrepositions = wordList(u"reading.townOnlyPrepositions");
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 2 && !run.afterTitle
             && !run.afterGreeting && from > 0 && !m_words[from - 1].capitalised
             && townOnlyPrepositions.contains(m_reading.key(m_words[from - 1])) && !run.first.possessive
@@ -475,7 +475,7 @@ void RunDoubts::takeBackTownsThatNameSomethingElse(
     if (!hypotheses.isEmpty()) {
         // "the Santander app", "the Halifax website": a bank or a firm named after a town, by what it runs online; "the
         // Leeds office" is the town's.
-        static const WordSet online = wordList(u"reconsiderKind.online");
+        static const WordSet online = wordList(u"reading.onlineServices");
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && n == 1 && from > 0
             && m_profile->determiners.contains(m_reading.key(m_words[from - 1])) && j < m_words.size()
             && !m_words[j].capitalised && m_words[j].start - run.last.writtenEnd == 1
@@ -508,7 +508,7 @@ void RunDoubts::takeBackTownsThatNameSomethingElse(
             hypotheses.clear();
         }
         // "Ivy Cottage", "Mill Farm": a house's name, which the address it opens carries; "Anna Lodge" is someone.
-        static const WordSet houses = wordList(u"reconsiderKind.houses");
+        static const WordSet houses = wordList(u"reading.houses");
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !run.afterTitle
             && houses.contains(m_reading.key(run.last))
             && !(l.given.contains(m_reading.key(run.first)) && !l.givenWords.contains(m_reading.key(run.first)))) {
@@ -530,7 +530,7 @@ void RunDoubts::takeBackTownsThatNameSomethingElse(
         }
         // "Felices Reyes", "Frohe Ostern", "Happy Diwali": what one wishes someone happy is a feast; "Happy birthday,
         // Anna" has its comma.
-        static const WordSet wishes = wordList(u"reconsiderKind.wishes");
+        static const WordSet wishes = wordList(u"reading.wishes");
         if (!hypotheses.isEmpty() && hypotheses.first().tag != NameTag::organizationName && from >= 1
             && wishes.contains(m_reading.key(m_words[from - 1]))
             && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
@@ -679,7 +679,7 @@ void RunDoubts::readWhereOneIsOrGoes(Run& run, QList<NameTagHypothesis>& hypothe
     // "a bistro in Clifton", "vive en Richmond", "parked near Kenton": nobody is in, at or near someone, so a town
     // the general gazetteer names like a less common given name is the town there, unless someone's possessive or
     // surname follows.
-    static const WordSet whereIn = wordList(u"reconsiderKind.whereIn");
+    static const WordSet whereIn = wordList(u"reading.whereIn");
     if ((hypotheses.isEmpty() || hypotheses.first().tag == NameTag::personalName) && n == 1
         && m_profile->capitalsMarkNames && !run.afterTitle && !run.sentenceStart && !run.first.possessive && from > 0
         && !m_words[from - 1].capitalised && whereIn.contains(m_reading.key(m_words[from - 1]))
@@ -690,7 +690,7 @@ void RunDoubts::readWhereOneIsOrGoes(Run& run, QList<NameTagHypothesis>& hypothe
     // "Quedamos en Triana", "abrimos otra tienda en Leire": one is in a place and not in someone, so a lone name
     // read as a less common given name or a surname, right after "en" or "in", is the place, where no surname
     // follows; one believes in, trusts in and thinks of someone ("confío en Marta", "pienso en Laura").
-    static const WordSet trustIn = wordList(u"reconsiderKind.trustIn");
+    static const WordSet trustIn = wordList(u"reading.trustIn");
     if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n == 1
         && m_profile->capitalsMarkNames && !run.afterTitle && !run.sentenceStart && !run.first.possessive && from > 0
         && !m_words[from - 1].capitalised
@@ -704,4 +704,4 @@ void RunDoubts::readWhereOneIsOrGoes(Run& run, QList<NameTagHypothesis>& hypothe
     }
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

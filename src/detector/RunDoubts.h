@@ -3,7 +3,7 @@
 #include "detector/RuleFamily.h"
 #include "detector/Run.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class LookAlikeProducts;
 class LookAlikeRoomsAndItems;
@@ -69,4 +69,4 @@ private:
     const WordForms& m_wordForms;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -17,7 +17,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// The kind the run's words, the words around it and what it does say it is: none, where they say it is no name.
 QList<NameTagHypothesis> RunKinds::kindOfRun(Run& run, const QList<NameToken>& out) const
@@ -44,7 +44,7 @@ QList<NameTagHypothesis> RunKinds::kindOfRun(Run& run, const QList<NameToken>& o
     // Two rules read a lone word only before a word of their own: "and" before "I", a verb of reaching someone.
     // One set holds both lists, and says no for the two at once before nearly every word.
     static const WordSet cuesAfter
-        = WordSet(wordList(u"joinedToMe.conjunctions")).unite(wordList(u"reachedInGerman.reaching"));
+        = WordSet(wordList(u"persons.conjunctionsBeforeMe")).unite(wordList(u"reading.germanReachingVerbs"));
     run.cueAfter = n == 1 && from + 1 < m_words.size() && cuesAfter.contains(m_reading.key(m_words[from + 1]));
     // A postal code before the run is digits, which the word before nearly every run does not open with.
     run.digitBefore = from >= 2 && m_text[m_words[from - 1].start].isDigit();
@@ -390,7 +390,7 @@ bool RunKinds::readByTheLists(Run& run, QList<NameTagHypothesis>& hypotheses, co
         // "Nahia con el informe, Santiago con las alertas", "demande à Nancy, qui…": a town the lists know that is
         // also a common given name is someone where no preposition of place ("cerca de Santiago") stands before it.
         // A short line may be read in another language than its own, so every language's prepositions count.
-        static const WordSet whereFrom = wordList(u"kindOfRun.whereFrom");
+        static const WordSet whereFrom = wordList(u"reading.whereFrom");
         if ((!run.afterPreposition
                 && (m_lookAlikeProducts.namesAThingOfATown(from, j) || m_placeCues.townIsWhatAClauseSpeaksOf(j)))
             || m_lookAlikeProducts.townClosesAThingsName(from)) {
@@ -1059,4 +1059,4 @@ bool RunKinds::readUnknownWordsByTheirPlace(Run& run, QList<NameTagHypothesis>& 
     return true;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -16,7 +16,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// Tags the name that starts at word `i` (if any) and returns the index of the first word after it.
 qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
 {
@@ -48,7 +48,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     if (m_language == english && j < m_words.size() && m_words[j - 1].possessive
         && !m_lexicon.neverNames.contains(m_reading.key(m_words[i]))
         && !m_reading.listed(m_lexicon.organizations, i, j)) {
-        static const WordSet places = wordList(u"tagRunAt.places");
+        static const WordSet places = wordList(u"reading.premisesOfTrade");
         qsizetype end = j;
         for (qsizetype at = j; at < m_words.size() && at < j + 4; ++at) {
             const Word& w = m_words[at];
@@ -215,7 +215,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
         for (qsizetype k = from + 1; k < j; ++k) {
             const Word& noun = m_words[k - 1];
             // "Ruppiner Schweiz", "Hohe Tauern": an adjective keeps its capital only as part of the name.
-            static const WordSet adjectives = wordList(u"tagRunAt.adjectives");
+            static const WordSet adjectives = wordList(u"reading.germanSizeAndAgeAdjectives");
             const QStringView word = m_reading.lower(noun);
             const bool adjective = adjectives.contains(m_reading.key(noun))
                 || (endsIn(word, u"er"_qs) && !PersonContexts::germanRoles().contains(m_reading.key(noun)))
@@ -314,8 +314,8 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
         const Word& particle = m_words[j];
         // "Les Potagers de la Butte", "La Grange aux Hirondelles", "Amigos de los Caminos": French and Spanish
         // put an article after the particle, or join the two into one.
-        static const WordSet contracted = wordList(u"tagRunAt.contracted");
-        static const WordSet articlesAfter = wordList(u"tagRunAt.articlesAfter");
+        static const WordSet contracted = wordList(u"reading.frenchContractedArticles");
+        static const WordSet articlesAfter = wordList(u"reading.feminineAndPluralArticles");
         const bool withArticle = j + 2 < m_words.size() && !m_words[j + 1].capitalised
             && articlesAfter.contains(m_reading.key(m_words[j + 1]))
             && m_profile->connectors.contains(m_reading.key(particle))
@@ -349,7 +349,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
         }
     }
     // "Lowther Road Allotment Society AGM": the letters of the meeting a club holds are no part of its name.
-    static const WordSet meetings = wordList(u"tagRunAt.meetings");
+    static const WordSet meetings = wordList(u"reading.generalMeetings");
     if (m_profile->capitalsMarkNames && j - from >= 3 && TextReading::isAcronym(m_words[j - 1])
         && meetings.contains(m_reading.key(m_words[j - 1])) && m_wordForms.endsWithSuffix(from, j - 1)) {
         --j;
@@ -357,8 +357,8 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "drive her to Ardmore Sunday", "the van is in with Dunmore Motors Friday": English leaves out the "on"
     // before a weekday, which says when and names no part of the town or the firm; the feasts keep theirs
     // ("Easter Sunday", "Good Friday"), and after a given name it may be a surname.
-    static const WordSet englishWeekdays = wordList(u"tagRunAt.englishWeekdays");
-    static const WordSet feasts = wordList(u"tagRunAt.feasts");
+    static const WordSet englishWeekdays = wordList(u"reading.englishWeekdays");
+    static const WordSet feasts = wordList(u"reading.wordsOpeningFeastDays");
     if (m_language == english && j - from >= 2 && !l.given.contains(m_reading.key(m_words[from]))
         && englishWeekdays.contains(m_reading.key(m_words[j - 1])) && !feasts.contains(m_reading.key(m_words[j - 2]))
         && !TextReading::holidays().contains(m_reading.key(m_words[j - 2]))) {
@@ -396,7 +396,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     }
     // "Hamburgs Hafen": a town's genitive, which no firm's name runs on from; an unknown town's too
     // when what follows belongs only to towns ("Uslars Bürgermeister").
-    static const WordSet townParts = wordList(u"tagRunAt.townParts");
+    static const WordSet townParts = wordList(u"reading.germanTownWords");
     // "die Täler des Harzes": a short name takes "-es".
     if (genitive && m_reading.lower(first).endsWith(u"es"_qs) && m_reading.lower(first).size() > 5
         && l.places.contains(m_reading.lower(first).chopped(2))) {
@@ -475,12 +475,12 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // after nearly every word.
     static const WordSet cues = WordSet(wordList(u"places.parishes"))
                                     .unite(wordList(u"places.parishOf"))
-                                    .unite(wordList(u"birthdayWish.birthdays"))
-                                    .unite(wordList(u"messageFrom.fromWords"))
-                                    .unite(wordList(u"afterHousehold.households"))
-                                    .unite(wordList(u"afterLifeEvent.whose"))
+                                    .unite(wordList(u"persons.birthdays"))
+                                    .unite(wordList(u"persons.fromWordsOfMessages"))
+                                    .unite(wordList(u"reading.households"))
+                                    .unite(wordList(u"persons.whoseEvent"))
                                     .unite(wordList(u"thanked.to"))
-                                    .unite(wordList(u"afterEmploymentVerb.prepositions"))
+                                    .unite(wordList(u"persons.employmentPrepositions"))
                                     .unite(wordList(u"places.verbsOfTowns"))
                                     .unite(wordList(u"documentOfAFirm.of"));
     const bool cueBefore = from > 0 && cues.contains(m_reading.key(m_words[from - 1]));
@@ -573,7 +573,7 @@ RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetyp
                         || (m_reading.noWords(i + 1, i + 2) && twoParticlesAhead()))));
         // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
         // and join the father's name to a given name of one word or two, whichever list knows it.
-        static const WordSet patronymics = wordList(u"tagRunAt.patronymics");
+        static const WordSet patronymics = wordList(u"reading.patronymics");
         const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
             && patronymics.contains(m_reading.key(m_words[k])) && l.given.contains(m_reading.key(m_words[i]));
         const qsizetype particleAt = k;
@@ -592,24 +592,24 @@ RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetyp
         // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
         // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
         // particles.
-        static const WordSet germanArticles = wordList(u"tagRunAt.germanArticles");
+        static const WordSet germanArticles = wordList(u"reading.germanArticles");
         if (personStart && !m_profile->capitalsMarkNames && connectors == 1
             && germanArticles.contains(m_reading.key(m_words[particleAt]))) {
             break;
         }
         // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
         // names, where "Lefebvre Frères et Fils" is one.
-        static const WordSet joiningConjunctions = wordList(u"tagRunAt.joiningConjunctions");
+        static const WordSet joiningConjunctions = wordList(u"reading.conjunctionsJoiningNames");
         // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
         // conjunction.
-        static const WordSet germanPrepositionsJoined = wordList(u"tagRunAt.germanPrepositionsJoined");
+        static const WordSet germanPrepositionsJoined = wordList(u"reading.germanPrepositionsAfterAConjunction");
         const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(m_reading.key(m_words[extended]))
             && (TextReading::articles().contains(m_reading.key(m_words[extended + 1]))
                 || (m_language == german && germanPrepositionsJoined.contains(m_reading.key(m_words[extended + 1]))));
         // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
         // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
         // Earth" joins by "of".
-        static const WordSet clauseJoins = wordList(u"tagRunAt.clauseJoins");
+        static const WordSet clauseJoins = wordList(u"reading.theAndFor");
         const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart && m_language == english
             && clauseJoins.contains(m_reading.key(m_words[particleAt])) && m_reading.commonWordsOnly(i, extended);
         // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
@@ -621,14 +621,14 @@ RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetyp
                 || (i >= 2 && m_reading.commaBefore(i) && m_words[i - 1].capitalised));
         // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
         // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
-        static const WordSet bareArticles = wordList(u"tagRunAt.bareArticles");
+        static const WordSet bareArticles = wordList(u"reading.romanceArticles");
         const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
             && m_organisationCues.hasOrganizationHead(i, extended)
             && bareArticles.contains(m_reading.key(m_words[particleAt]));
         const bool forWhom = connectors >= 1 && m_organisationCues.worksFor(i, extended, particleAt);
         // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
         // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
-        static const WordSet germanWhen = wordList(u"tagRunAt.germanWhen");
+        static const WordSet germanWhen = wordList(u"reading.germanDaysAndMonths");
         if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
             || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
             || (m_language == english && TextReading::monthsAndDays().contains(m_reading.key(m_words[k])))
@@ -642,13 +642,13 @@ RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetyp
         // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
         // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
         // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
-        static const WordSet ofWordsBeforeTown = wordList(u"tagRunAt.ofWordsBeforeTown");
+        static const WordSet ofWordsBeforeTown = wordList(u"reading.ofBeforeATown");
         if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
             && ofWordsBeforeTown.contains(m_reading.key(m_words[particleAt])) && m_reading.isHeadWord(m_words[i])
             && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
             && !m_reading.isHeadWord(m_words[k]) && !m_reading.isSuffix(m_words[k])
             && !l.given.contains(m_reading.key(m_words[k]))) {
-            static const WordSet townsOffices = wordList(u"tagRunAt.townsOffices");
+            static const WordSet townsOffices = wordList(u"reading.townHalls");
             const bool townsOffice = extended - i == 1
                 && ((particleAt == extended && townsOffices.contains(m_reading.key(m_words[i])))
                     || (particleAt == extended + 1 && m_reading.lower(m_words[i]) == u"conseil"
@@ -663,7 +663,7 @@ RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetyp
         }
         // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
         // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
-        static const WordSet germanWhere = wordList(u"tagRunAt.germanWhere");
+        static const WordSet germanWhere = wordList(u"reading.amAnIm");
         if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
             && germanWhere.contains(m_reading.key(m_words[particleAt]))
             && m_organisationCues.hasOrganizationHead(i, extended)
@@ -689,7 +689,7 @@ RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetyp
                            && !m_reading.isStop(w) && !m_profile->greetings.contains(m_reading.key(w)));
                });
         // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
-        static const WordSet kin = wordList(u"tagRunAt.kin");
+        static const WordSet kin = wordList(u"reading.kinInFirmNames");
         const bool kinOnly = end - k == 1 && kin.contains(m_reading.key(m_words[k]))
             && std::all_of(m_words.begin() + i, m_words.begin() + extended,
                 [this](const Word& w) { return m_wordForms.looksLikeCommonNoun(w); });
@@ -712,7 +712,7 @@ RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetyp
         // particle that is no conjunction and one more word make one town, unless a given name
         // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
         // Madrid").
-        static const WordSet conjunctions = wordList(u"tagRunAt.conjunctions");
+        static const WordSet conjunctions = wordList(u"reading.andWords");
         bool particlesOnly = true;
         for (qsizetype c = extended; c < k; ++c) {
             particlesOnly = particlesOnly && !conjunctions.contains(m_reading.key(m_words[c]));
@@ -789,7 +789,7 @@ void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, boo
             || (m_profile->capitalsMarkNames && restIsName && w.text.size() <= 4 && !m_reading.isKnownWord(w)
                 && m_profile->personCues.contains(m_reading.key(w)));
         // "Familie Köhler", "das Ehepaar Brandt": a household goes by its surname, which is someone's.
-        static const WordSet households = wordList(u"tagRunAt.households");
+        static const WordSet households = wordList(u"reading.germanHouseholds");
         const bool household = !m_profile->capitalsMarkNames && households.contains(m_reading.key(w))
             && l.family.contains(m_reading.key(rest)) && !l.places.contains(m_reading.key(rest));
         // "Kollege Hagen", "Trainer Minden": after a role, as after a title, a name that is also a town's is
@@ -802,7 +802,7 @@ void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, boo
         // "April Hughes", "May Fletcher": a month that is also a given name opens the name before a surname,
         // or before another unknown word where no word of time puts the month first ("in May Fletcher
         // joined").
-        static const WordSet timeWords = wordList(u"tagRunAt.timeWords");
+        static const WordSet timeWords = wordList(u"reading.prepositionsOfTime");
         const bool monthAsName = from + 2 == j && m_reading.isStop(w) && l.given.contains(m_reading.key(w))
             && (l.family.contains(m_reading.key(rest))
                 || (!l.places.contains(m_reading.key(rest)) && !l.organizations.contains(m_reading.key(rest))
@@ -819,18 +819,18 @@ void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, boo
             && !m_profile->greetings.contains(m_reading.key(w)) && !TextReading::isAcronym(w) && !rest.possessive;
         // "Marks & Spencer": what an ampersand joins is one name.
         // "Can Harvey and Jolene pick up the banners?": a question's verb opens it, though "Can" is a name too.
-        static const WordSet auxiliaries = wordList(u"tagRunAt.auxiliaries");
+        static const WordSet auxiliaries = wordList(u"reading.englishAuxiliaries");
         const bool question = w.sentenceStart && m_language == english && auxiliaries.contains(m_reading.key(w))
             && l.given.contains(m_reading.key(rest));
         // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
-        static const WordSet wishing = wordList(u"tagRunAt.wishing");
-        static const WordSet birthdays = wordList(u"tagRunAt.birthdays");
+        static const WordSet wishing = wordList(u"reading.happy");
+        static const WordSet birthdays = wordList(u"reading.birthdays");
         const bool wish = (wishing.contains(m_reading.key(w)) && birthdays.contains(m_reading.key(rest)))
             || (from > i && birthdays.contains(m_reading.key(w)) && wishing.contains(m_reading.key(m_words[from - 1])));
         // "der Verein TSV Eintracht Wolfhagen", "die Praxis Dr. Bachmaier & Kollegen": German gives the kind of a
         // club or a practice its capital, and the name after it stands on its own; "die Praxis Dr. Ruhland" is
         // named by the kind and the doctor both.
-        static const WordSet kinds = wordList(u"tagRunAt.kinds");
+        static const WordSet kinds = wordList(u"reading.germanKindsOpeningNames");
         if (!m_profile->capitalsMarkNames && w.text.size() == 6 && kinds.contains(m_reading.key(w))
             && ((m_reading.isTitle(rest) && m_wordForms.endsWithSuffix(from + 1, j))
                 || (m_reading.isHeadWord(rest) && TextReading::isAcronym(rest)))) {
@@ -861,14 +861,14 @@ void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, boo
             && m_personContexts.labelEndsAt(j);
         // "Mme Le Gall", "M. La Rochelle", "Herr De Vries": after a title an article with its capital opens the
         // surname.
-        static const WordSet particles = wordList(u"tagRunAt.particles");
+        static const WordSet particles = wordList(u"reading.romanceParticles");
         const bool particleAfterTitle = afterTitle && from + 1 < j && particles.contains(m_reading.key(w));
         // "Hi, I'm Karolina from Willowmere Vets": who introduces themself is no part of their name.
-        static const WordSet selves = wordList(u"tagRunAt.selves");
+        static const WordSet selves = wordList(u"reading.iAm");
         const bool self = m_language == english && selves.contains(m_reading.key(w));
         // "Thu Agata and Kabir", "Sat Ottoline": a rota's day, written short, before who works it, by a given
         // name alone; "Thu Trang Nguyen" is a Vietnamese given name and its family's.
-        static const WordSet shortDays = wordList(u"tagRunAt.shortDays");
+        static const WordSet shortDays = wordList(u"reading.shortWeekdays");
         const bool shortDay = j - from == 2 && restIsName && shortDays.contains(w.text);
         // "Los de Txoko Digital mandaron…": a particle left first by the article before it opens no name.
         const bool particleFirst = from > i && !w.capitalised && !particleAfterTitle && m_profile->capitalsMarkNames
@@ -904,4 +904,4 @@ void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, boo
     }
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

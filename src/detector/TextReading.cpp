@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// `scratch`: the split of an earlier tagger (`takeSplit`), whose buffers this one reuses.
 TextReading::TextReading(const QString& text, const QString& language, Split&& scratch)
     : m_text(text)
@@ -74,7 +74,7 @@ bool TextReading::namedByNoOnesNames(const NameToken& t) const
     // "Thanks, Eithne Rudd" closing a letter: a writer signs with their name, whose surname is a word as often as
     // not ("Askew", "Baker"), where a product's first word is one too.
     const qsizetype after = second.writtenEnd;
-    static const WordSet desks = wordList(u"namedByNoOnesNames.desks");
+    static const WordSet desks = wordList(u"reading.desks");
     const bool signsLetter = k >= 1 && commaBefore(k) && noWords(k, k + 1) && !namesATeam(k, k + 2)
         && !desks.contains(key(second)) && !isHeadWord(second) && !isSuffix(second)
         && (m_profile->greetings.contains(key(m_words[k - 1])) || afterSignOff(k))
@@ -125,8 +125,8 @@ bool TextReading::endsInLetters(const NameToken& t) const
 /// Whether word `k` is one end of "from … to …" between two capitalised names, in any of the four languages.
 bool TextReading::movedBetween(qsizetype k) const
 {
-    static const WordSet fromWords = wordList(u"movedBetween.fromWords");
-    static const WordSet toWords = wordList(u"movedBetween.toWords");
+    static const WordSet fromWords = wordList(u"reading.fromWordsOfAMove");
+    static const WordSet toWords = wordList(u"reading.toWordsOfAMove");
     const auto capitalisedAt = [this](qsizetype at) {
         return at >= 0 && at < m_words.size() && m_words[at].capitalised && !m_words[at].sentenceStart;
     };
@@ -175,7 +175,7 @@ bool TextReading::headsALineAlone(qsizetype k, qsizetype from, qsizetype to) con
         const WordDictionary& d = WordDictionary::shipped();
         // "Orthopädie Am Rosentor", "Physiotherapie Im Hof": a name opened by a capitalised preposition is where
         // the firm is, made its name.
-        static const WordSet where = wordList(u"headsALineAlone.where");
+        static const WordSet where = wordList(u"reading.germanPrepositionsOfWhere");
         if (to - from >= 2 && where.contains(key(m_words[from])) && m_words[from + 1].capitalised) {
             return m_language == german && !schools.any(lower(m_words[k]), 3);
         }
@@ -208,7 +208,7 @@ bool TextReading::headsALineAlone(qsizetype k, qsizetype from, qsizetype to) con
         return false;
     }
     if (from == k + 2) {
-        static const WordSet small = wordList(u"headsALineAlone.small");
+        static const WordSet small = wordList(u"reading.smallWordsOfNames");
         return m_language != german && !small.contains(key(m_words[k + 1]))
             && (spellingsOf(m_words[k + 1]) & (frenchWord | spanishWord)) != 0;
     }
@@ -315,7 +315,7 @@ bool TextReading::continuesCapitalised(qsizetype k) const
         return true;
     }
     // "Wilhelmina Mon, Ebuka Tue": a rota's day, written short, is no one's surname.
-    static const WordSet days = wordList(u"continues.days");
+    static const WordSet days = wordList(u"reading.shortDaysInRuns");
     // Each day's lower case is asked first: a word's lower case comes with its hash, where the word as written
     // would be hashed anew for every word that follows a capital. A day as written is one of these in lower case.
     static const WordSet lowerDays = [] {
@@ -357,7 +357,7 @@ bool TextReading::commonWordInPossessiveNames(qsizetype k) const
         || lower(m_words[k - 2]) != u"the" || !joinable(m_text, m_words[k - 2].writtenEnd, owner.start)) {
         return false;
     }
-    static const WordSet ownedByTheCalendar = wordList(u"commonWordInPossessiveNames.ownedByTheCalendar");
+    static const WordSet ownedByTheCalendar = wordList(u"reading.ownedByTheCalendar");
     const Lexicon& l = m_lexicon;
     const WordKey& base = key(owner);
     return (spellingsOf(owner) & englishWord) != 0 && (spellingsOf(w) & englishWord) != 0 && !l.given.contains(base)
@@ -467,7 +467,7 @@ bool TextReading::orderedByName(qsizetype k) const
     if (w.capitalised) {
         return false;
     }
-    static const WordSet orders = wordList(u"orderedByName.orders");
+    static const WordSet orders = wordList(u"reading.orders");
     if (orders.contains(key(w))) {
         return true;
     }
@@ -498,8 +498,8 @@ bool TextReading::hyphenedCommonWords(const Word& w) const
     if (indexOfChar(word, u'-') < 0) {
         return false;
     }
-    static const WordSet prefixes = wordList(u"hyphenedCommonWords.prefixes");
-    static const WordSet saints = wordList(u"hyphenedCommonWords.saints");
+    static const WordSet prefixes = wordList(u"reading.hyphenedPrefixes");
+    static const WordSet saints = wordList(u"reading.saintsHyphened");
     const WordDictionary& d = WordDictionary::shipped();
     for (const QStringView part : word.tokenize(u'-')) {
         const QString piece = part.toString();
@@ -528,8 +528,8 @@ bool TextReading::coinedFromWords(const Word& w)
         || !std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
         return false;
     }
-    static const WordSet landscape = wordList(u"coinedFromWords.landscape");
-    static const WordSet heads = wordList(u"coinedFromWords.heads");
+    static const WordSet landscape = wordList(u"reading.landscapeWordsOfCoinedNames");
+    static const WordSet heads = wordList(u"reading.wordsOpeningCoinedNames");
     static const std::array<QStringView, 3> makersEndings { u"ly", u"ify", u"io" };
     const WordDictionary& dictionary = WordDictionary::shipped();
     const auto english = [&dictionary](QStringView part) {
@@ -602,7 +602,7 @@ bool TextReading::articleBeforeName(qsizetype k) const
     if ((m_language != french && m_language != spanish) || k < 1) {
         return false;
     }
-    static const WordSet articles = wordList(u"articleBeforeName.articles");
+    static const WordSet articles = wordList(u"reading.articlesBeforeNames");
     const Word& before = m_words[k - 1];
     if (before.capitalised && !before.sentenceStart) {
         return false;
@@ -613,7 +613,7 @@ bool TextReading::articleBeforeName(qsizetype k) const
 /// Whether word `k` opens a sentence or a clause: after punctuation or a conjunction that joins clauses.
 bool TextReading::startsClause(qsizetype k) const
 {
-    static const WordSet clauses = wordList(u"startsClause.clauses");
+    static const WordSet clauses = wordList(u"reading.clauseOpeners");
     return m_words[k].sentenceStart
         || (k > 0
             && (closesClause(m_words[k - 1])
@@ -701,14 +701,14 @@ std::pair<qsizetype, qsizetype> TextReading::lineAround(qsizetype at) const
 /// The words of food and drink that follow a dish's or a maker's name ("hotpot", "cakes", "tarta").
 const WordSet& TextReading::foods()
 {
-    static const WordSet set = wordList(u"foods.set");
+    static const WordSet set = wordList(u"lookAlikes.foods");
     return set;
 }
 
 /// The months, the days of the week and the feasts English names when something happens.
 const WordSet& TextReading::monthsAndDays()
 {
-    static const WordSet set = wordList(u"monthsAndDays.set");
+    static const WordSet set = wordList(u"lookAlikes.monthsAndDays");
     return set;
 }
 
@@ -782,7 +782,7 @@ bool TextReading::readHeadWord(const Word& w) const
 /// The departments a firm is split into, which office text names like people ("ask Legal", "cc Finance").
 const WordSet& TextReading::departments()
 {
-    static const WordSet set = wordList(u"departments.set");
+    static const WordSet set = wordList(u"organisations.departments");
     return set;
 }
 
@@ -806,7 +806,7 @@ bool TextReading::readTitle(const Word& w) const
     // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
     // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
     // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
-    static const WordSet anyLanguage = wordList(u"isTitle.anyLanguage");
+    static const WordSet anyLanguage = wordList(u"persons.titlesOfAnyLanguage");
     w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
     return w.title == 1;
 }
@@ -815,7 +815,7 @@ bool TextReading::readTitle(const Word& w) const
 /// is a given name: "Mr Nana Asamoah", "Frau Tante" is no one's way of writing.
 bool TextReading::relativeWordAsName(qsizetype k) const
 {
-    static const WordSet relatives = wordList(u"relativeWordAsName.relatives");
+    static const WordSet relatives = wordList(u"persons.familyWordsAsNames");
     return k >= 1 && relatives.contains(key(m_words[k])) && !relatives.contains(key(m_words[k - 1]))
         && isTitle(m_words[k - 1]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }
@@ -835,7 +835,7 @@ bool TextReading::listed(const WordSet& set, qsizetype from, qsizetype to) const
 bool TextReading::afterSignOff(qsizetype k) const
 {
     // A letter is signed off in its writer's language whatever a short text is taken for.
-    static const WordSet signOffs = wordList(u"afterSignOff.signOffs");
+    static const WordSet signOffs = wordList(u"persons.signOffs");
     if (k >= 1 && commaBefore(k) && signOffs.contains(key(m_words[k - 1]))) {
         return true;
     }
@@ -845,14 +845,14 @@ bool TextReading::afterSignOff(qsizetype k) const
     const QStringView last = lower(m_words[k - 1]);
     const QStringView before = lower(m_words[k - 2]);
     // "Happy birthday, Covadonga!", "Feliz cumpleaños, Íñigo": wishes a name follows.
-    static const WordSet birthdays = wordList(u"afterSignOff.birthdays");
-    static const WordSet wishing = wordList(u"afterSignOff.wishing");
+    static const WordSet birthdays = wordList(u"persons.birthdaysSignedOff");
+    static const WordSet wishing = wordList(u"persons.wishesSignedOff");
     if (birthdays.contains(key(m_words[k - 1])) && wishing.contains(key(m_words[k - 2]))) {
         return true;
     }
     // "Thanks a million, Bláthnaid", "Thank you so much, Efua", "Thanks again, Ros": thanks made stronger.
-    static const WordSet thanks = wordList(u"afterSignOff.thanks");
-    static const WordSet stronger = wordList(u"afterSignOff.stronger");
+    static const WordSet thanks = wordList(u"persons.thanks");
+    static const WordSet stronger = wordList(u"persons.strongerThanks");
     if (stronger.contains(key(m_words[k - 1])) && !departments().contains(key(m_words[k]))
         && (thanks.contains(key(m_words[k - 2])) || (k >= 3 && thanks.contains(key(m_words[k - 3])))
             || (k >= 4 && thanks.contains(key(m_words[k - 4])) && lower(m_words[k - 3]) == u"you"))) {
@@ -912,7 +912,7 @@ bool TextReading::saidNearOnItsLine(qsizetype k, const WordSet& words) const
 /// What people do at work that nothing else does: ask, want, draft, check, take something on.
 const WordSet& TextReading::peoplesActs()
 {
-    static const WordSet set = wordList(u"peoplesActs.set");
+    static const WordSet set = wordList(u"persons.peoplesActs");
     return set;
 }
 
@@ -934,7 +934,7 @@ bool TextReading::readSuffix(const Word& w) const
 {
     // Trades and services that close firms' names ("Pitcairn Packaging", "Fairlight Dental Practice"), which
     // German borrows as nouns ("die Kosten für Catering").
-    static const WordSet trades = wordList(u"isSuffix.trades");
+    static const WordSet trades = wordList(u"reading.tradesClosingFirms");
     // The legal forms' lower case is asked first: a word's lower case comes with its hash, where the word as
     // written is hashed anew, and a legal form as written is one of these in lower case.
     static const WordSet lowerForms = [] {
@@ -985,4 +985,4 @@ bool TextReading::spanishForm(QStringView word)
     });
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// The words of one text as every rule reads them: split once, with the lexicon and the language's profile, and what a
 /// word is remembered on it. No rule writes it; the answers it remembers are its own.
@@ -53,7 +53,6 @@ public:
         }
         return k;
     }
-    void indexWords();
     /// The first capitalised word at or after word `from`, or `from` where no word is there. Most rules read only
     /// what a capitalised word opens: stepping from one to the next spares them the other words and a guess at
     /// every word's capital.
@@ -101,7 +100,7 @@ public:
     /// The conjunctions that join a list's last item.
     static const WordSet& listConjunctions()
     {
-        static const WordSet set = wordList(u"listConjunctions.set");
+        static const WordSet set = wordList(u"reading.listConjunctions");
         return set;
     }
     QStringView lower(const Word& w) const { return w.lower.text; }
@@ -142,7 +141,7 @@ public:
     /// Whether the lower-case words `from` to `to` are one conjunction ("und" in "Schmidt und Partner").
     bool particlesOnlyConjunction(qsizetype from, qsizetype to) const
     {
-        static const WordSet conjunctions = wordList(u"particlesOnlyConjunction.conjunctions");
+        static const WordSet conjunctions = wordList(u"reading.conjunctionsInFirmNames");
         return to - from == 1 && conjunctions.contains(key(m_words[from]));
     }
     /// The spellings the dictionaries give word `w`'s lower case, remembered on the word: the rules of a run ask
@@ -170,7 +169,7 @@ public:
     /// Whether the run closes with a legal form written short ("S.A.", "GmbH", "SARL").
     bool legalFormCloses(qsizetype from, qsizetype to) const
     {
-        static const WordSet forms = wordList(u"legalFormCloses.forms");
+        static const WordSet forms = wordList(u"reading.legalFormsWrittenShort");
         return to > from && forms.contains(m_words[to - 1].text);
     }
     bool commonWordsOnly(qsizetype from, qsizetype to) const;
@@ -205,7 +204,7 @@ public:
     /// its projector, its whiteboard.
     bool roomKitNearby(qsizetype k) const
     {
-        static const WordSet kit = wordList(u"roomKitNearby.kit");
+        static const WordSet kit = wordList(u"reading.roomKit");
         // A text that writes no word of a room's kit has none near any word: its lines are not read for one.
         static const std::vector<quint64> kitCues = hashesOf(kit);
         return mayWriteAnyOf(kitCues) && saidNearOnItsLine(k, kit);
@@ -224,19 +223,19 @@ public:
     /// "de", "d", "du": after them a capitalised word says whose or which, not where.
     static const WordSet& ofWords()
     {
-        static const WordSet set = wordList(u"ofWords.set");
+        static const WordSet set = wordList(u"reading.ofWords");
         return set;
     }
     /// Seas and lakes that a town is "an der" or "am" without being named after ("Kühlungsborn an der Ostsee").
     static const WordSet& seas()
     {
-        static const WordSet set = wordList(u"seas.set");
+        static const WordSet set = wordList(u"reading.seas");
         return set;
     }
     /// The words that open the names of English villages told from their neighbours ("Little Wittenham").
     static const WordSet& villagePrefixes()
     {
-        static const WordSet set = wordList(u"villagePrefixes.set");
+        static const WordSet set = wordList(u"reading.villagePrefixes");
         return set;
     }
     bool opensLine(qsizetype from) const;
@@ -250,7 +249,7 @@ public:
     /// Whether a genitive article follows word `k` with only a blank between ("Abschluss des Studiums").
     bool followedByGenitive(qsizetype k) const
     {
-        static const WordSet articles = wordList(u"followedByGenitive.articles");
+        static const WordSet articles = wordList(u"reading.genitiveArticles");
         return k + 1 < m_words.size() && m_words[k + 1].start - m_words[k].writtenEnd == 1
             && articles.contains(lowerAfter(k));
     }
@@ -286,7 +285,7 @@ public:
     /// which goes by its surname.
     bool afterHousehold(qsizetype from) const
     {
-        static const WordSet households = wordList(u"afterHousehold.households");
+        static const WordSet households = wordList(u"reading.households");
         return from >= 1 && !m_words[from - 1].capitalised && m_words[from].start - m_words[from - 1].writtenEnd == 1
             && households.contains(key(m_words[from - 1]));
     }
@@ -301,23 +300,23 @@ public:
     /// The conjunctions that list people: "Anna and Kasia", "Kasia or Wojtek", "Yannick et Aïcha".
     static const WordSet& orWords()
     {
-        static const WordSet set = wordList(u"orWords.set");
+        static const WordSet set = wordList(u"reading.orWords");
         return set;
     }
     static const WordSet& definiteArticles()
     {
-        static const WordSet set = wordList(u"definiteArticles.set");
+        static const WordSet set = wordList(u"reading.definiteArticles");
         return set;
     }
     static const WordSet& articles()
     {
-        static const WordSet set = wordList(u"articles.set");
+        static const WordSet set = wordList(u"reading.articles");
         return set;
     }
     /// The words that say where someone is from: "from accounts", "aus dem Vertrieb", "de Contabilidad".
     static const WordSet& fromWords()
     {
-        static const WordSet set = wordList(u"fromWords.set");
+        static const WordSet set = wordList(u"reading.fromWords");
         return set;
     }
     bool startsClause(qsizetype k) const;
@@ -378,14 +377,16 @@ public:
     /// The capitalised words of a kind of place that a name in the possessive opens, in English ("Bishop's Castle").
     static const WordSet& possessedPlaces()
     {
-        static const WordSet set = wordList(u"possessedPlaces.set");
+        static const WordSet set = wordList(u"reading.possessedPlaces");
         return set;
     }
     static bool hasEnglishTownEnding(const Word& w);
 
 private:
     friend struct RuleFamily;
-    friend class Tagger;
+    friend class NameTagger;
+
+    void indexWords();
 
     const QString& m_text;
     const Lexicon& m_lexicon = lexicon();
@@ -415,4 +416,4 @@ private:
     mutable std::vector<quint64> m_writtenBits;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 /// Whether a word is an English noun of something that happens or is done ("Parking", "Registration",
 /// "Collection", "Lunch"), by its ending or as one of the few that have none.
 bool WordForms::englishNounOfWhatHappens(const Word& w) const
 {
-    static const WordSet plain = wordList(u"englishNounOfWhatHappens.plain");
+    static const WordSet plain = wordList(u"reading.mealsAndGatherings");
     const QStringView word = m_reading.lower(w);
     return plain.contains(m_reading.key(w)) || endsIn(word, u"ing"_qs) || endsIn(word, u"tion"_qs)
         || endsIn(word, u"sion"_qs) || endsIn(word, u"ment"_qs);
@@ -27,7 +27,7 @@ bool WordForms::nounBeforeArticle(qsizetype k) const
     if ((m_language != french && m_language != spanish) || k < 1) {
         return false;
     }
-    static const WordSet articles = wordList(u"nounBeforeArticle.articles");
+    static const WordSet articles = wordList(u"reading.romanceArticlesAfterNouns");
     const Word& noun = m_words[k];
     const Word& article = m_words[k - 1];
     return (!article.capitalised || article.sentenceStart) && articles.contains(m_reading.key(article))
@@ -148,7 +148,7 @@ bool WordForms::looksLikeAdjective(const Word& w) const
 /// "im Winter", "zum Glück": German prepositions that carry an article, which names of people do not take.
 bool WordForms::afterGermanContraction(qsizetype k) const
 {
-    static const WordSet set = wordList(u"afterGermanContraction.set");
+    static const WordSet set = wordList(u"reading.germanContractions");
     // "Im Winter" opens its sentence with the preposition.
     return !m_profile->capitalsMarkNames && k >= 1 && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)
         && set.contains(m_reading.key(m_words[k - 1]));
@@ -195,7 +195,7 @@ bool WordForms::modifiesNoun(qsizetype k) const
         || !(m_reading.dictionarySpellings(m_words[k]) & englishWord)) {
         return false;
     }
-    static const WordSet when = wordList(u"modifiesNoun.when");
+    static const WordSet when = wordList(u"reading.adverbsOfWhenAndWhere");
     const Word& next = m_words[k + 1];
     return !m_reading.isStop(next) && !when.contains(m_reading.key(next)) && m_reading.commonWordsOnly(k + 1, k + 2)
         && !m_personVerbs.followedBySayingVerb(k) && !m_personVerbs.followedByPersonVerb(k)
@@ -207,7 +207,7 @@ bool WordForms::modifiesNoun(qsizetype k) const
 /// a verb of reaching someone that closes its clause is whom one calls, asks or has seen.
 bool WordForms::reachedInGerman(qsizetype k) const
 {
-    static const WordSet reaching = wordList(u"reachedInGerman.reaching");
+    static const WordSet reaching = wordList(u"reading.germanReachingVerbs");
     if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - m_words[k].writtenEnd != 1
         || !reaching.contains(m_reading.key(m_words[k + 1]))) {
         return false;
@@ -247,4 +247,4 @@ bool WordForms::followedByNoun(qsizetype k) const
     return k + 1 < m_words.size() && m_words[k + 1].capitalised && m_words[k + 1].start - m_words[k].writtenEnd == 1;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

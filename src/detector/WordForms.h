@@ -2,7 +2,7 @@
 
 #include "detector/RuleFamily.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class OrganisationCues;
 class PersonVerbs;
@@ -42,14 +42,14 @@ public:
     /// "Ab Pettenhofen fährt…"), which a sentence's capital joins to the town's name.
     static const WordSet& germanOpeningPrepositions()
     {
-        static const WordSet set = wordList(u"germanOpeningPrepositions.set");
+        static const WordSet set = wordList(u"reading.germanOpeningPrepositions");
         return set;
     }
     bool isBareGermanNoun(QStringView word) const;
     /// Capitalised German words for stretches of time: "drei Jahre bei Quandtwerk" is where, not near what.
     static const WordSet& germanTimeNouns()
     {
-        static const WordSet set = wordList(u"germanTimeNouns.set");
+        static const WordSet set = wordList(u"reading.germanTimeNouns");
         return set;
     }
     bool modifiesNoun(qsizetype k) const;
@@ -63,4 +63,4 @@ private:
     const PersonVerbs& m_personVerbs;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -7,7 +7,10 @@
 #include <initializer_list>
 #include <vector>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
+
+// The word hash is the platform's, shared with the dictionaries the build makes, which keep their own namespace.
+using gazetteer::hashWord;
 
 /// Whether `word` ends in `end`, letter for letter: the rules ask this of long lists of endings for every
 /// capitalised word, and the general comparison is several times slower.
@@ -274,4 +277,4 @@ private:
     std::array<std::vector<Entry>, 128> m_byLast;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

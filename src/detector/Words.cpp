@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 const std::array<char16_t, 0x180>& plainLetterOf()
 {
@@ -361,4 +361,4 @@ bool mayCountItems(const Split& split, QStringView text)
     });
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 struct Word
 {
@@ -222,4 +222,4 @@ struct Phrase : WordKey
 /// item. The sign is looked for only where the split's marks may hold it, and such an "x" is a word of its own.
 bool mayCountItems(const Split& split, QStringView text);
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -1037,7 +1037,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             const QString first = entity.text.left(blank);
             const bool title = PersonNameForms::isTitleAlone(first);
             if (!title
-                && (rest.contains(u' ') || !gazetteer::lexicon().bareNounsGerman.contains(QStringView(first.toLower()))
+                && (rest.contains(u' ') || !detector::lexicon().bareNounsGerman.contains(QStringView(first.toLower()))
                     || !PersonNameForms::isNameFormAlone(rest))) {
                 break;
             }

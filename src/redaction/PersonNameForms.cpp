@@ -76,7 +76,7 @@ bool PersonNameForms::isGenitiveOfAName(const QString& word)
     } else {
         return false;
     }
-    const gazetteer::Lexicon& names = gazetteer::lexicon();
+    const detector::Lexicon& names = detector::lexicon();
     return (names.given.contains(QStringView(stem)) || names.family.contains(QStringView(stem)))
         && !names.given.contains(QStringView(whole)) && !names.family.contains(QStringView(whole));
 }
@@ -84,7 +84,7 @@ bool PersonNameForms::isGenitiveOfAName(const QString& word)
 bool PersonNameForms::isNameFormAlone(const QString& word)
 {
     const QString lower = word.toLower();
-    const gazetteer::Lexicon& names = gazetteer::lexicon();
+    const detector::Lexicon& names = detector::lexicon();
     if (names.given.contains(QStringView(lower)) || names.family.contains(QStringView(lower))) {
         return true;
     }
@@ -168,7 +168,7 @@ bool PersonNameForms::isTitleAlone(QStringView word)
     }
     const QString lower = word.toString().toLower();
     return (WordDictionary::shipped().spellings(lower) & englishProperName) == 0
-        && !gazetteer::lexicon().given.contains(QStringView(lower));
+        && !detector::lexicon().given.contains(QStringView(lower));
 }
 
 QString PersonNameForms::bareName(QStringView name, bool keepTwoWords)

@@ -237,7 +237,7 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
     QList<DetectedPIIEntity> added;
     // Names that stand before a comma, asked again once the names after them are known ("Rose, Hope and Bill").
     std::vector<std::pair<qsizetype, qsizetype>> beforeCommas;
-    const gazetteer::Lexicon& lexicon = gazetteer::lexicon();
+    const detector::Lexicon& lexicon = detector::lexicon();
     QString lowered;
     for (qsizetype at = 0; at < text.size();) {
         if (!text[at].isLetter() || (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'_'))) {

@@ -44,13 +44,13 @@ TEST(DetectorWordLists, EveryListTheRulesAskForIsShipped)
         // Without a language the tagger reads the text's own words first.
         tagger.nameTokens(text, QString());
     }
-    const QStringList missing = gazetteer::missingWordLists();
+    const QStringList missing = detector::missingWordLists();
     EXPECT_TRUE(missing.isEmpty()) << qPrintable(missing.join(u", "_qs));
 }
 
 TEST(DetectorWordLists, EachListIsNamedOnce)
 {
-    const QStringList names = gazetteer::wordListNames();
+    const QStringList names = detector::wordListNames();
     ASSERT_GE(names.size(), 700);
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
     // The grammar words of every language the tagger reads.
@@ -58,5 +58,5 @@ TEST(DetectorWordLists, EachListIsNamedOnce)
         EXPECT_TRUE(names.contains(code + u".titles"_qs)) << qPrintable(code);
         EXPECT_TRUE(names.contains(code + u".greetings"_qs)) << qPrintable(code);
     }
-    EXPECT_TRUE(gazetteer::wordList(u"de.titles").contains(QStringView(u"frau")));
+    EXPECT_TRUE(detector::wordList(u"de.titles").contains(QStringView(u"frau")));
 }

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace corvane::gazetteer;
+using namespace corvane::detector;
 
 // The rules skip their search for a mark that the split says stands nowhere: a mark the text holds between its words
 // must never be reported missing, whatever stands beside it.

@@ -1,13 +1,13 @@
-#include "detector/Tagger.h"
+#include "detector/NameTagger.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// `scratch`: the split of an earlier tagger (`takeSplit`), whose buffers this one reuses.
-Tagger::Tagger(const QString& text, const QString& language, Split&& scratch)
+NameTagger::NameTagger(const QString& text, const QString& language, Split&& scratch)
     : m_reading(text, language, std::move(scratch))
 { }
 
-QList<NameToken> Tagger::tokens() const
+QList<NameToken> NameTagger::tokens() const
 {
     QList<NameToken> out;
     qsizetype i = 0;
@@ -188,4 +188,4 @@ QList<NameToken> Tagger::tokens() const
     return out;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -19,16 +19,16 @@
 #include "detector/TextReading.h"
 #include "detector/WordForms.h"
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// Reads one text's names: the words are read once, then the walk over them tags each run of capitalised words and
 /// every family of rules adds, joins, retags or drops what the runs were first read as.
-class Tagger
+class NameTagger
 {
 public:
-    Tagger(const QString& text, const QString& language, Split&& scratch = {});
-    Tagger(const Tagger&) = delete;
-    Tagger& operator=(const Tagger&) = delete;
+    NameTagger(const QString& text, const QString& language, Split&& scratch = {});
+    NameTagger(const NameTagger&) = delete;
+    NameTagger& operator=(const NameTagger&) = delete;
     /// The tagger's split, for the next tagger to reuse; this one is done with.
     Split takeSplit() { return m_reading.takeSplit(); }
     QList<NameToken> tokens() const;
@@ -70,4 +70,4 @@ private:
     WordForms m_wordForms { m_reading, m_organisationCues, m_personVerbs };
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector
