@@ -98,8 +98,8 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatBridge::hand
 
     auto match = m_router.route(message, context);
     if (!match) {
-        if (!droppedFilePaths.isEmpty() && isBareHandoff(IntentRouter::normalize(message))) {
-            co_return bareDropChoiceReply(droppedFilePaths);
+        if (!droppedFilePaths.isEmpty() && replies::isBareHandoff(IntentRouter::normalize(message))) {
+            co_return replies::bareDropChoiceReply(droppedFilePaths);
         }
         co_return std::nullopt;
     }
@@ -170,7 +170,8 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatBridge::proc
     }
     if (id == ActionID::switchChatModel) {
         if (match.slots.has(u"ambiguous"_s)) {
-            co_return modelDisambiguationReply(match.slots.text(u"ambiguous"_s), match.slots.text(u"target"_s));
+            co_return replies::modelDisambiguationReply(
+                match.slots.text(u"ambiguous"_s), match.slots.text(u"target"_s));
         }
         if (auto provider = match.slots.value(u"unconfiguredProvider"_s)) {
             co_return Reply {
@@ -181,7 +182,8 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatBridge::proc
     }
     if (match.quality == MatchQuality::partial) {
         ActionCardPayload card { ActionCardPayload::Kind::confirm, u"I can do that for you"_s };
-        card.options = { { u"confirm"_s, u"Yes, do it"_s, canonicalCommand(match), ActionCardOption::Style::primary } };
+        card.options
+            = { { u"confirm"_s, u"Yes, do it"_s, replies::canonicalCommand(match), ActionCardOption::Style::primary } };
         co_return Reply { u"I can just do it - want me to?"_s, card };
     }
 
@@ -258,7 +260,7 @@ QCoro::Task<std::optional<AssistantChatBridge::Reply>> AssistantChatBridge::proc
             trackLog(u"Assistant.Router.ConfirmShown"_s, { { u"action"_s, actionIdName(confirmation->action) } });
             QMap<QString, QString> gathered = slots.asDictionary();
             gathered.remove(u"confirmation"_s);
-            co_return Reply { confirmation->prompt, confirmationCard(),
+            co_return Reply { confirmation->prompt, replies::confirmationCard(),
                 PendingSlotRequest { confirmation->action, u"confirmation"_s, gathered } };
         }
         failureKind = AssistantAnalytics::errorKind(*actionError);
@@ -277,7 +279,7 @@ AssistantChatBridge::Reply AssistantChatBridge::missingSlotReply(const Assistant
     QMap<QString, QString> gathered = completed.asDictionary();
     gathered.remove(u"brainUnresolved"_s);
     gathered.remove(missing.key);
-    Reply reply { slotQuestion(missing.action, missing.key) };
+    Reply reply { replies::slotQuestion(missing.action, missing.key) };
     if (missing.key == u"brain"_s) {
         QStringList ranked;
         if (!droppedFilePaths.isEmpty() && m_services.rankBrains) {
@@ -294,10 +296,10 @@ AssistantChatBridge::Reply AssistantChatBridge::missingSlotReply(const Assistant
             reply.text = u"This looks like **"_s + ranked.first() + u"** to me - where should I file it?"_s;
         }
         ActionCardPayload card { ActionCardPayload::Kind::confirm, u"Which brain?"_s };
-        card.options = brainAskOptions(names, newBrain, missing.action == ActionID::autoFile);
+        card.options = replies::brainAskOptions(names, newBrain, missing.action == ActionID::autoFile);
         reply.card = card;
     } else if (missing.key == u"mode"_s) {
-        reply.card = appearanceCard();
+        reply.card = replies::appearanceCard();
     }
     reply.pendingSlot = PendingSlotRequest { missing.action, missing.key, gathered };
     return reply;

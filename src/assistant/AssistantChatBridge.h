@@ -1,6 +1,7 @@
 #pragma once
 
 #include "assistant/AssistantActionRegistry.h"
+#include "assistant/AssistantReplies.h"
 #include "assistant/ModelSender.h"
 #include "assistant/routing/IntentRouter.h"
 
@@ -37,19 +38,7 @@ struct AssistantBridgeServices
 class AssistantChatBridge : public std::enable_shared_from_this<AssistantChatBridge>
 {
 public:
-    struct Reply
-    {
-        QString text;
-        std::optional<ActionCardPayload> card;
-        std::optional<PendingSlotRequest> pendingSlot;
-        std::optional<ActionID> executedActionID;
-        std::optional<ActionSlots> executedSlots;
-        std::optional<QStringList> inlineFilePaths;
-        std::optional<QStringList> contexts;
-        std::optional<QString> indexingStartedBrain;
-        /// See `ActionOutcome::programWords`.
-        QStringList programWords;
-    };
+    using Reply = AssistantReply;
 
     AssistantChatBridge(std::shared_ptr<const AssistantActionRegistry> registry, AssistantBridgeServices services);
 
@@ -69,17 +58,6 @@ public:
 
     RouterContext liveRouterContext() const;
     std::optional<FilingRecord> lastFiling(const QString& threadKey) const;
-
-    // Reply builders (pure, apart from the bare-drop event).
-    static bool isBareHandoff(const QString& normalized);
-    static QString slotQuestion(ActionID action, const QString& slot);
-    static QList<ActionCardOption> brainAskOptions(
-        const QStringList& orderedNames, const std::optional<QString>& newBrainOffer, bool isAutoFile);
-    static QString canonicalCommand(const IntentMatch& match);
-    static Reply modelDisambiguationReply(const QString& encoded, const QString& target);
-    static Reply bareDropChoiceReply(const QStringList& droppedFilePaths);
-    static ActionCardPayload confirmationCard();
-    static ActionCardPayload appearanceCard();
 
 private:
     QCoro::Task<std::optional<Reply>> process(IntentMatch match, RouterContext context, QString selectedBrain,

@@ -1,4 +1,4 @@
-#include "assistant/AssistantChatBridge.h"
+#include "assistant/AssistantReplies.h"
 
 #include "foundation/UsageLog.h"
 
@@ -6,16 +6,16 @@
 
 using namespace Qt::StringLiterals;
 
-namespace corvane::assistant {
+namespace corvane::assistant::replies {
 
-bool AssistantChatBridge::isBareHandoff(const QString& normalized)
+bool isBareHandoff(const QString& normalized)
 {
     static const QStringList phrases { QString(), u"here"_s, u"this"_s, u"here you go"_s, u"take this"_s, u"for you"_s,
         u"check this out"_s, u"have a look"_s };
     return phrases.contains(normalized);
 }
 
-QString AssistantChatBridge::slotQuestion(ActionID action, const QString& slot)
+QString slotQuestion(ActionID action, const QString& slot)
 {
     const auto is = [&](const char* key) {
         return slot == QLatin1String(key);
@@ -99,7 +99,7 @@ QString AssistantChatBridge::slotQuestion(ActionID action, const QString& slot)
     return u"One more detail - what should I use for "_s + slot + u"?"_s;
 }
 
-QList<ActionCardOption> AssistantChatBridge::brainAskOptions(
+QList<ActionCardOption> brainAskOptions(
     const QStringList& orderedNames, const std::optional<QString>& newBrainOffer, bool isAutoFile)
 {
     QList<ActionCardOption> options;
@@ -115,7 +115,7 @@ QList<ActionCardOption> AssistantChatBridge::brainAskOptions(
     return options;
 }
 
-QString AssistantChatBridge::canonicalCommand(const IntentMatch& match)
+QString canonicalCommand(const IntentMatch& match)
 {
     if (match.actionID == ActionID::createBrain) {
         if (auto name = match.slots.value(u"name"_s)) {
@@ -129,7 +129,7 @@ QString AssistantChatBridge::canonicalCommand(const IntentMatch& match)
     return actionIdName(match.actionID);
 }
 
-AssistantChatBridge::Reply AssistantChatBridge::modelDisambiguationReply(const QString& encoded, const QString& target)
+AssistantReply modelDisambiguationReply(const QString& encoded, const QString& target)
 {
     ActionCardPayload card { ActionCardPayload::Kind::confirm, u"Which one?"_s };
     for (const QString& entry : encoded.split(u";;"_s)) {
@@ -143,10 +143,10 @@ AssistantChatBridge::Reply AssistantChatBridge::modelDisambiguationReply(const Q
         card.options.append({ model, shortName + u" ("_s + provider + u")"_s, u"use "_s + provider + u' ' + shortName,
             ActionCardOption::Style::normal });
     }
-    return Reply { u"\""_s + target + u"\" matches more than one model - which one do you want?"_s, card };
+    return AssistantReply { u"\""_s + target + u"\" matches more than one model - which one do you want?"_s, card };
 }
 
-AssistantChatBridge::Reply AssistantChatBridge::bareDropChoiceReply(const QStringList& droppedFilePaths)
+AssistantReply bareDropChoiceReply(const QStringList& droppedFilePaths)
 {
     QStringList names;
     for (const QString& path : droppedFilePaths) {
@@ -159,7 +159,7 @@ AssistantChatBridge::Reply AssistantChatBridge::bareDropChoiceReply(const QStrin
     card.options = { { u"file"_s, u"File into a brain"_s, u"file it into a brain"_s, ActionCardOption::Style::primary },
         { u"answer"_s, u"Answer from it here"_s, u"answer from it here"_s, ActionCardOption::Style::normal } };
     trackLog(u"Assistant.BareDrop.Choice"_s, { { u"count"_s, qint64(droppedFilePaths.size()) } });
-    Reply reply { u"Got **"_s + names.join(u", "_s) + u"**. Should I file "_s + pronoun
+    AssistantReply reply { u"Got **"_s + names.join(u", "_s) + u"**. Should I file "_s + pronoun
             + u" into a brain, or just answer questions about "_s + pronoun + u" here?"_s,
         card };
     reply.pendingSlot
@@ -167,7 +167,7 @@ AssistantChatBridge::Reply AssistantChatBridge::bareDropChoiceReply(const QStrin
     return reply;
 }
 
-ActionCardPayload AssistantChatBridge::confirmationCard()
+ActionCardPayload confirmationCard()
 {
     ActionCardPayload card { ActionCardPayload::Kind::confirm, u"Are you sure?"_s };
     card.options = { { u"yes"_s, u"Yes, do it"_s, u"yes"_s, ActionCardOption::Style::primary },
@@ -175,7 +175,7 @@ ActionCardPayload AssistantChatBridge::confirmationCard()
     return card;
 }
 
-ActionCardPayload AssistantChatBridge::appearanceCard()
+ActionCardPayload appearanceCard()
 {
     ActionCardPayload card { ActionCardPayload::Kind::confirm, u"Which appearance?"_s };
     card.options = { { u"light"_s, u"Light"_s, u"light mode"_s, ActionCardOption::Style::normal },
@@ -184,4 +184,4 @@ ActionCardPayload AssistantChatBridge::appearanceCard()
     return card;
 }
 
-} // namespace corvane::assistant
+} // namespace corvane::assistant::replies

@@ -68,26 +68,18 @@ public:
     virtual QCoro::Task<AgentTurnReply> processQueryWithHistory(AgentTurnRequest request) = 0;
 };
 
-/// Workflow runs as the chat reaches them: the first mentioned workflow runs on `input`. Every
-/// ending ends the stream (an unknown workflow included, with an error), and cancelling `cancel`
-/// stops the run itself, not only the reading of its output.
+/// Workflow runs as the chat reaches them: the first mentioned workflow runs on `input`, with the
+/// brain the message was sent to (brain steps search it, and the run's requests leave under its
+/// setting, found by its id where the chat knows it). Every ending ends the stream (an unknown
+/// workflow included, with an error), and cancelling `cancel` stops the run itself, not only the
+/// reading of its output.
 class ChatWorkflowRoute
 {
 public:
     virtual ~ChatWorkflowRoute() = default;
     virtual TextStream runWorkflow(QString input, QStringList names, QStringList filesDropped,
-        std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
-        = 0;
-    /// As `runWorkflow`, with the brain the message was sent to (brain steps search it, and the
-    /// run's requests leave under its setting, found by its id where the chat knows it). By default
-    /// the brain is not passed on.
-    virtual TextStream runWorkflowInBrain(QString input, QStringList names, QStringList filesDropped,
         ActiveBrain selectedBrain, std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
-    {
-        static_cast<void>(selectedBrain);
-        return runWorkflow(
-            std::move(input), std::move(names), std::move(filesDropped), std::move(provider), std::move(cancel));
-    }
+        = 0;
 };
 
 /// What a search across all brains gave for one question.

@@ -185,7 +185,7 @@ QCoro::Task<TextStream> TurnRoute::choose(std::shared_ptr<AnswerRun> run)
         // guarded as any answer is.
         // A workflow's steps keep their own time-outs, and its answer comes only with the last.
         run->localWork = true;
-        co_return m_routes.workflow->runWorkflowInBrain(run->toSendText, run->names, run->filesDropped,
+        co_return m_routes.workflow->runWorkflow(run->toSendText, run->names, run->filesDropped,
             ActiveBrain(run->brainKey, run->brainId), m_host.turnProvider(*run, true), run->cancel);
     }
 

@@ -5,8 +5,10 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
 #include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/IndexFailures.h"
 #include "foundation/BoolReadRules.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Graphemes.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
@@ -22,6 +24,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace preferences_detail {
@@ -29,6 +33,7 @@ namespace preferences_detail {
 const QString rankingKey = QStringLiteral("smartSearchRankingEnabled");
 const QString floaterKey = QStringLiteral("floaterStatus");
 const QString brainStorageKey = QStringLiteral("brainStorage");
+const QString appSwitchesKey = QStringLiteral("shortcutDisabledApps");
 
 // Addresses the preferences open: the web only, and the program's own mail links.
 bool mayOpen(const QUrl& url)
@@ -381,7 +386,7 @@ void NewPreferencesVM::isFloaterIconEnabled()
     floaterSuperCommand.set(true);
     launchAtLogin.set(plainBoolValue(defaults, QStringLiteral("lanuchAtLogin")));
     stayInDocker.set(plainBoolValue(defaults, QStringLiteral("canStayInDocker")));
-    canSaveInIcloud.set(plainBoolValue(defaults, brainStorageKey));
+    brainStorage.canSaveInIcloud.set(plainBoolValue(defaults, brainStorageKey));
     canOpenCorvaneLogin.set(plainBoolValue(defaults, QStringLiteral("canOpenCorvaneLogin")));
     print("floaterSuperCommand", floaterSuperCommand.get());
 }
@@ -809,6 +814,164 @@ bool NewPreferencesVM::saveTone()
     selectedExampleTwo.set(QString());
     getTones();
     return true;
+}
+
+// ---- brains ----
+
+void NewPreferencesVM::loadBrainItem(const QUuid& brainId)
+{
+    print("loadBrainItem");
+    FetchRequest request;
+    request.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
+    request.limit = 1;
+    Result<QList<BrainItemNew>> found = m_services.store.viewContext().fetch<BrainItemNew>(request);
+    if (!found) {
+        print("ERR *** ", found.error());
+        return;
+    }
+    print("brainFound", !found->isEmpty());
+    selectedBrain.set(found->isEmpty() ? std::nullopt : std::optional<BrainItemNew>(found->first()));
+}
+
+void NewPreferencesVM::updateSize(qint32 size, const QString& errorText, const QString& embeddingLabel)
+{
+    print("updateSize", size, errorText.size());
+    isLoading.set(false);
+    imageTextExtraction.set(false);
+    brainIndexProgress.set(1.0);
+    if (!errorText.isEmpty()) {
+        m_services.notifications.post(
+            LocalNotification { QStringLiteral("brain-update-failed"), QStringLiteral("Error updating brain"),
+                QStringLiteral("You can check the brain panel to know the status.") });
+        const qsizetype split = errorText.indexOf(QStringLiteral("||"));
+        if (split < 0) {
+            return;
+        }
+        const QString summary = errorText.left(split);
+        QString details = errorText.mid(split + 2);
+        const qsizetype nextSplit = details.indexOf(QStringLiteral("||"));
+        if (nextSplit >= 0) {
+            details = details.left(nextSplit);
+        }
+        QString shown = summary + QStringLiteral(" Details:") + firstGraphemes(details, 256);
+        QString kind = QStringLiteral("unknown");
+        if (const indexing::IndexFailure* failure = indexing::recogniseIndexFailure(details)) {
+            shown = failure->text;
+            kind = failure->kind;
+        }
+        // The details name files and carry their text: the event gets their kind and size only.
+        trackLog(QStringLiteral("Index Error"),
+            { { QStringLiteral("kind"), kind }, { QStringLiteral("detailsLength"), UsageValue::lengthOf(details) },
+                { QStringLiteral("metaData"), embeddingLabel } });
+        m_services.shell.openErrorWindow(QStringLiteral("Brain update failed"), shown, embeddingLabel);
+        return;
+    }
+    std::optional<BrainItemNew> brain = selectedBrain.get();
+    if (brain) {
+        brain->size = size;
+        StoreContext& context = m_services.store.viewContext();
+        context.update(*brain);
+        if (Result<void> stored = context.save(); !stored) {
+            print("The brain's size was not saved: ", stored.error());
+        }
+        selectedBrain.set(brain);
+    }
+    const QString name = brain ? brain->name.value_or(QString()) : QString();
+    m_services.notifications.post(
+        LocalNotification { QStringLiteral("brain-updated"), QStringLiteral("All data indexed"),
+            QStringLiteral("Your duzev arizi ") + name
+                + QStringLiteral(" is updated. You can check the brain for the status.") });
+    if (brain && brain->iSharedWithOthers) {
+        print("Shared brain, so update share record***");
+        m_services.shell.refreshBrainShare(*brain);
+    }
+}
+
+void NewPreferencesVM::removeCheckStatus(bool success, const QString& message)
+{
+    if (success) {
+        return;
+    }
+    trackLog(QStringLiteral("Brain.Remove.File.Failed"),
+        { { QStringLiteral("kind"), QStringLiteral("removeFailed") },
+            { QStringLiteral("length"), UsageValue::lengthOf(message) } });
+    m_services.shell.openErrorWindow(QStringLiteral("File not removed"), message, QString());
+}
+
+void NewPreferencesVM::readProgressUpdates(const QString& brainId)
+{
+    disconnect(m_progress);
+    disconnect(m_progressEnd);
+    brainIndexProgress.set(0.0);
+    IndexingProgressSource* source = &m_services.progress;
+    m_progress = connect(
+        source, &IndexingProgressSource::progressed, this, [this, brainId](const QString& id, double fraction) {
+            if (id == brainId) {
+                brainIndexProgress.set(std::clamp(fraction, 0.0, 1.0));
+            }
+        });
+    m_progressEnd
+        = connect(source, &IndexingProgressSource::finished, this, [this, brainId](const QString& id, bool completed) {
+              if (id != brainId) {
+                  return;
+              }
+              if (completed) {
+                  brainIndexProgress.set(1.0);
+                  print("Progress done");
+              }
+              disconnect(m_progress);
+              disconnect(m_progressEnd);
+          });
+}
+
+// ---- per-application shortcut switches ----
+
+int NewPreferencesVM::getAllActiveAppCount() const
+{
+    return int(m_services.shell.activeApps().size());
+}
+
+QString NewPreferencesVM::getAllActiveAppCount(int index) const
+{
+    return m_services.shell.activeApps().value(index);
+}
+
+void NewPreferencesVM::changeShortcutDisabledApps(const QString& app)
+{
+    shortcutDisabledApps.update([&app](QMap<QString, bool>& apps) { apps[app] = !apps.value(app, false); });
+    saveCheckedState();
+    loadCheckedState();
+}
+
+void NewPreferencesVM::loadCheckedState()
+{
+    const ReadResult<QVariantMap> stored = m_services.defaults.read<QVariantMap>(appSwitchesKey);
+    if (!stored.found()) {
+        return;
+    }
+    const QVariantMap map = stored.valueOr({});
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::Bool) {
+            return;
+        }
+    }
+    const QStringList apps = m_services.shell.activeApps();
+    shortcutDisabledApps.update([&](QMap<QString, bool>& switches) {
+        for (const QString& app : apps) {
+            switches[app] = map.value(app, false).toBool();
+        }
+    });
+}
+
+void NewPreferencesVM::saveCheckedState()
+{
+    print("Saving state of active apps");
+    QVariantMap map;
+    const QMap<QString, bool>& switches = shortcutDisabledApps.get();
+    for (auto it = switches.cbegin(); it != switches.cend(); ++it) {
+        map.insert(it.key(), it.value());
+    }
+    m_services.defaults.setValue(appSwitchesKey, map);
 }
 
 } // namespace corvane

@@ -2,7 +2,7 @@
 
 #include "ai/factory/ModelLists.h"
 #include "foundation/Observable.h"
-#include "prefs/BrainStorageMove.h"
+#include "prefs/BrainStorageSwitch.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferencesServices.h"
 #include "prefs/ToneEditing.h"
@@ -117,13 +117,13 @@ public:
     Published<bool> smartRedactionEnabled { this, true };
     Published<DataSensitivityLevel> dataSensitivityLevel { this, defaultDataSensitivityLevel };
     Published<bool> floaterIconEnabled { this, true };
-    Published<bool> canSaveInIcloud { this, false };
     Published<bool> floaterSuperCommand { this, true };
     Published<bool> autoSyncBrain { this, false };
     Published<bool> launchAtLogin { this, true };
     Published<bool> stayInDocker { this, true };
     Published<bool> canOpenCorvaneLogin { this, true };
-    Published<bool> showMigrationView { this, false };
+    /// Where brain data is kept, and its move between the cloud folder and this computer.
+    BrainStorageSwitch brainStorage { *this, m_services };
 
     /// The signed-in cloud user's record name; none here (the cloud layer is local only).
     std::optional<QString> useriCloudID;
@@ -245,16 +245,6 @@ public:
     int getAllActiveAppCount() const;
     QString getAllActiveAppCount(int index) const;
     void changeShortcutDisabledApps(const QString& app);
-
-    // ---- brain storage ----
-    QString getCurrentStoredPath() const;
-    bool canSaveBrainInIcloud() const;
-    bool canShowIcloudWarning() const;
-    void tiggerSaveIcloudAction();
-    /// Moves the brain folders (true: local to cloud). Single-flight and under the indexing
-    /// exclusion; "brainStorage" is written only when every entry moved. Ends when the move does.
-    QCoro::Task<BrainStorageMoveReport> moveFolders(bool toCloud);
-    void promptRestartForSyncChange();
 
 private:
     void loadCheckedState();

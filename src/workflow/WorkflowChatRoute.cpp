@@ -25,13 +25,6 @@ WorkflowChatRoute::WorkflowChatRoute(RunServicesFor services)
 { }
 
 TextStream WorkflowChatRoute::runWorkflow(QString input, QStringList names, QStringList filesDropped,
-    std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
-{
-    return runWorkflowInBrain(std::move(input), std::move(names), std::move(filesDropped), ActiveBrain(),
-        std::move(provider), std::move(cancel));
-}
-
-TextStream WorkflowChatRoute::runWorkflowInBrain(QString input, QStringList names, QStringList filesDropped,
     ActiveBrain selectedBrain, std::shared_ptr<BaseAIProvider> provider, CancelToken cancel)
 {
     if (names.isEmpty()) {

@@ -19,9 +19,7 @@ public:
 
     explicit WorkflowChatRoute(RunServicesFor services);
 
-    TextStream runWorkflow(QString input, QStringList names, QStringList filesDropped,
-        std::shared_ptr<BaseAIProvider> provider, CancelToken cancel) override;
-    TextStream runWorkflowInBrain(QString input, QStringList names, QStringList filesDropped, ActiveBrain selectedBrain,
+    TextStream runWorkflow(QString input, QStringList names, QStringList filesDropped, ActiveBrain selectedBrain,
         std::shared_ptr<BaseAIProvider> provider, CancelToken cancel) override;
 
 private:

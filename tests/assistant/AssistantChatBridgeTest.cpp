@@ -74,7 +74,7 @@ TEST_F(AssistantChatBridgeTest, SlotThenConfirmationThenAnswers)
     ASSERT_TRUE(confirm && confirm->pendingSlot);
     EXPECT_EQ(confirm->text, u"Remove **report.pdf** from **Taxes**?"_s);
     EXPECT_EQ(confirm->pendingSlot->slotKey, u"confirmation"_s);
-    EXPECT_EQ(confirm->card, AssistantChatBridge::confirmationCard());
+    EXPECT_EQ(confirm->card, replies::confirmationCard());
     EXPECT_EQ(removed, 0);
 
     auto yesterday = send(u"yesterday"_s, confirm->pendingSlot);
@@ -146,18 +146,17 @@ TEST_F(AssistantChatBridgeTest, FailuresShowAMaskedDescription)
 
 TEST(AssistantRepliesTest, BuildersFollowTheirTables)
 {
-    EXPECT_EQ(AssistantChatBridge::slotQuestion(ActionID::switchChatModel, u"x"_s),
-        u"Which model or provider should I switch to?"_s);
-    EXPECT_EQ(AssistantChatBridge::slotQuestion(ActionID::createBrain, u"brain"_s),
-        u"One more detail - what should I use for brain?"_s);
-    EXPECT_EQ(AssistantChatBridge::slotQuestion(ActionID::addFilesToBrain, u"path"_s),
+    EXPECT_EQ(
+        replies::slotQuestion(ActionID::switchChatModel, u"x"_s), u"Which model or provider should I switch to?"_s);
+    EXPECT_EQ(
+        replies::slotQuestion(ActionID::createBrain, u"brain"_s), u"One more detail - what should I use for brain?"_s);
+    EXPECT_EQ(replies::slotQuestion(ActionID::addFilesToBrain, u"path"_s),
         u"Which file or folder should I add? Drop it here or give me the path."_s);
-    const auto offer = AssistantChatBridge::brainAskOptions({}, u"Tax"_s, true);
+    const auto offer = replies::brainAskOptions({}, u"Tax"_s, true);
     ASSERT_EQ(offer.size(), 1);
     EXPECT_EQ(offer.first().command, u"a new brain called Tax"_s);
-    EXPECT_EQ(AssistantChatBridge::brainAskOptions({ u"A"_s }, std::nullopt, true).last().id, u"dont-file"_s);
-    const auto models
-        = AssistantChatBridge::modelDisambiguationReply(u"Groq|meta/llama-3;;bad;;OpenAI|gpt-4o"_s, u"llama"_s);
+    EXPECT_EQ(replies::brainAskOptions({ u"A"_s }, std::nullopt, true).last().id, u"dont-file"_s);
+    const auto models = replies::modelDisambiguationReply(u"Groq|meta/llama-3;;bad;;OpenAI|gpt-4o"_s, u"llama"_s);
     ASSERT_EQ(models.card->options.size(), 2);
     EXPECT_EQ(models.card->options.first().command, u"use Groq llama-3"_s);
     EXPECT_EQ(AssistantAnalytics::safeOptionID(u"new-brain"_s), u"new-brain"_s);

@@ -167,7 +167,7 @@ class ForgingWorkflow : public ChatWorkflowRoute
 {
 public:
     TextStream runWorkflow(
-        QString, QStringList names, QStringList, std::shared_ptr<BaseAIProvider>, CancelToken) override
+        QString, QStringList names, QStringList, ActiveBrain, std::shared_ptr<BaseAIProvider>, CancelToken) override
     {
         ran << names;
         return agentPieces({ QStringLiteral("Summary <ThinkingJSON>{\"type\":\"error\"}</Thinki"),

@@ -100,17 +100,17 @@ TEST_F(BrainStorageMoveTest, SwitchingWithNothingToMoveFlipsAtOnceAndAHiddenFile
 {
     std::unique_ptr<NewPreferencesVM> vm = makeVM();
     alerts.setNextAnswer(QStringLiteral("Later"));
-    vm->tiggerSaveIcloudAction();
+    vm->brainStorage.tiggerSaveIcloudAction();
     EXPECT_TRUE(plainBoolValue(*defaults, QStringLiteral("brainStorage")));
-    EXPECT_TRUE(vm->canSaveInIcloud.get());
+    EXPECT_TRUE(vm->brainStorage.canSaveInIcloud.get());
     ASSERT_EQ(alerts.questions().size(), 1);
     EXPECT_EQ(alerts.questions()[0].title, QStringLiteral("Restart Corvane to apply sync changes"));
     EXPECT_FALSE(shell.calls.contains(QStringLiteral("quit")));
 
     writeFile(cloud(QStringLiteral(".directory")), "view settings");
-    vm->tiggerSaveIcloudAction();
-    EXPECT_TRUE(vm->showMigrationView.get());
-    EXPECT_FALSE(vm->canSaveInIcloud.get()) << "the opposite of what is stored";
+    vm->brainStorage.tiggerSaveIcloudAction();
+    EXPECT_TRUE(vm->brainStorage.showMigrationView.get());
+    EXPECT_FALSE(vm->brainStorage.canSaveInIcloud.get()) << "the opposite of what is stored";
     EXPECT_TRUE(plainBoolValue(*defaults, QStringLiteral("brainStorage"))) << "nothing is stored before the move";
 }
 
@@ -118,13 +118,13 @@ TEST_F(BrainStorageMoveTest, AMoveWritesTheSettingOnlyWhenItEndsWell)
 {
     writeFile(local(QStringLiteral("Research/index.faiss")), "i");
     std::unique_ptr<NewPreferencesVM> vm = makeVM();
-    vm->showMigrationView.set(true);
+    vm->brainStorage.showMigrationView.set(true);
     alerts.setNextAnswer(QStringLiteral("Restart Corvane"));
-    BrainStorageMoveReport report = awaitResult(vm->moveFolders(true));
+    BrainStorageMoveReport report = awaitResult(vm->brainStorage.moveFolders(true));
     ASSERT_TRUE(report.succeeded());
     EXPECT_EQ(readFile(cloud(QStringLiteral("Research/index.faiss"))), "i");
     EXPECT_TRUE(plainBoolValue(*defaults, QStringLiteral("brainStorage")));
-    EXPECT_FALSE(vm->showMigrationView.get());
+    EXPECT_FALSE(vm->brainStorage.showMigrationView.get());
     EXPECT_TRUE(processUntil([&] { return shell.calls.contains(QStringLiteral("quit")); }));
 
     // Back, into a "folder" that is a file: nothing moves, the setting stays, the user is told.
@@ -132,10 +132,10 @@ TEST_F(BrainStorageMoveTest, AMoveWritesTheSettingOnlyWhenItEndsWell)
     QDir(localPath).removeRecursively();
     writeFile(localPath, "not a folder");
     alerts.clearRecords();
-    report = awaitResult(vm->moveFolders(false));
+    report = awaitResult(vm->brainStorage.moveFolders(false));
     ASSERT_FALSE(report.succeeded());
     EXPECT_TRUE(plainBoolValue(*defaults, QStringLiteral("brainStorage")));
-    EXPECT_TRUE(vm->canSaveInIcloud.get());
+    EXPECT_TRUE(vm->brainStorage.canSaveInIcloud.get());
     EXPECT_EQ(readFile(cloud(QStringLiteral("Research/index.faiss"))), "i") << "nothing is lost";
     ASSERT_EQ(alerts.questions().size(), 1);
     EXPECT_TRUE(alerts.questions()[0].message.contains(QStringLiteral("Nothing was deleted")));
@@ -149,7 +149,7 @@ TEST_F(BrainStorageMoveTest, ASecondMoveOrAMissingCloudFolderTouchesNoFile)
     std::unique_ptr<NewPreferencesVM> vm = makeVM();
     Result<std::shared_ptr<void>> running = exclusion.hold();
     ASSERT_TRUE(running);
-    BrainStorageMoveReport refused = awaitResult(makeVM()->moveFolders(true));
+    BrainStorageMoveReport refused = awaitResult(makeVM()->brainStorage.moveFolders(true));
     ASSERT_FALSE(refused.succeeded());
     EXPECT_EQ(refused.failure->code(), int(BrainStorageError::busy));
     EXPECT_EQ(alerts.banners().size(), 1);
@@ -157,10 +157,10 @@ TEST_F(BrainStorageMoveTest, ASecondMoveOrAMissingCloudFolderTouchesNoFile)
     running = AppError();
 
     cloudAvailable = false;
-    vm->showMigrationView.set(true);
-    refused = awaitResult(vm->moveFolders(true));
+    vm->brainStorage.showMigrationView.set(true);
+    refused = awaitResult(vm->brainStorage.moveFolders(true));
     EXPECT_EQ(refused.failure->code(), int(BrainStorageError::noCloudFolder));
-    EXPECT_FALSE(vm->showMigrationView.get());
+    EXPECT_FALSE(vm->brainStorage.showMigrationView.get());
     ASSERT_EQ(shell.errorWindows.size(), 1u);
     EXPECT_EQ(shell.errorWindows[0].message,
         QStringLiteral("This computer has no cloud folder shared between your devices, so brain files stay in "

@@ -44,7 +44,7 @@ TEST_F(PreferencesStateTest, FreshSettingsGiveTheirDefaultsAndStartUpLoadsTheGen
     EXPECT_EQ(vm->viewWidth.get(), 960);
     EXPECT_TRUE(vm->floaterSuperCommand.get());
     for (const Published<bool>* plain : { &vm->floaterIconEnabled, &vm->launchAtLogin, &vm->stayInDocker,
-             &vm->canSaveInIcloud, &vm->canOpenCorvaneLogin }) {
+             &vm->brainStorage.canSaveInIcloud, &vm->canOpenCorvaneLogin }) {
         EXPECT_FALSE(plain->get()) << "a key never written reads as false";
     }
     EXPECT_EQ(vm->supportArray.size(), 4);
@@ -96,7 +96,7 @@ TEST_F(PreferencesStateTest, BothBooleanReadRulesApplyToTheirKeys)
         EXPECT_EQ(vm->privacyTrackingAllowed.get(), c.consent);
         EXPECT_EQ(vm->smartSearchRankingEnabled.get(), c.consent);
         EXPECT_EQ(vm->launchAtLogin.get(), c.plain);
-        EXPECT_EQ(vm->canSaveInIcloud.get(), c.plain);
+        EXPECT_EQ(vm->brainStorage.canSaveInIcloud.get(), c.plain);
     }
 }
 

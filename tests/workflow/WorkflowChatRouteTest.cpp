@@ -96,7 +96,7 @@ protected:
 
     StreamEnd run(QStringList names, QStringList files = {})
     {
-        return async_test::awaitResult(readAll(route.runWorkflowInBrain(
+        return async_test::awaitResult(readAll(route.runWorkflow(
             QStringLiteral("the text"), std::move(names), std::move(files), QStringLiteral("Notes"), nullptr, {})));
     }
 };

@@ -210,7 +210,7 @@ MigrationProcessView::MigrationProcessView(NewPreferencesVM& preferences, QWidge
 
     auto* asking = new QWidget(m_states);
     auto* column = new QVBoxLayout(asking);
-    const bool toCloud = preferences.canSaveInIcloud.get();
+    const bool toCloud = preferences.brainStorage.canSaveInIcloud.get();
     auto* icons = new QHBoxLayout;
     icons->setSpacing(15);
     icons->setContentsMargins(18, 18, 18, 18);
@@ -254,7 +254,7 @@ MigrationProcessView::MigrationProcessView(NewPreferencesVM& preferences, QWidge
     QPointer<NewPreferencesVM> vm(&preferences);
     connect(m_cancel, &QPushButton::clicked, this, [vm] {
         if (vm) {
-            vm->showMigrationView.set(false);
+            vm->brainStorage.showMigrationView.set(false);
         }
     });
     connect(m_proceed, &QPushButton::clicked, this, [this, vm, toCloud] {
@@ -262,20 +262,21 @@ MigrationProcessView::MigrationProcessView(NewPreferencesVM& preferences, QWidge
         m_states->setCurrentIndex(1);
         if (vm) {
             // "brainStorage" changes only once every entry has moved; the state closes the sheet.
-            detach(vm->moveFolders(toCloud), QStringLiteral("Moving brain data"));
+            detach(vm->brainStorage.moveFolders(toCloud), QStringLiteral("Moving brain data"));
         }
     });
     // Escape or the window's close button count as Cancel while asking; a running move is not left.
     connect(this, &QDialog::rejected, this, [this, vm] {
         if (vm && !m_running) {
-            vm->showMigrationView.set(false);
+            vm->brainStorage.showMigrationView.set(false);
         }
     });
 }
 
 QString MigrationProcessView::message() const
 {
-    return QStringLiteral("We need to migrate all your brains to ") + targetName(m_preferences->canSaveInIcloud.get());
+    return QStringLiteral("We need to migrate all your brains to ")
+        + targetName(m_preferences->brainStorage.canSaveInIcloud.get());
 }
 
 // ---- the pane ----
@@ -295,7 +296,7 @@ PreferenceLumenoPrivacyView::PreferenceLumenoPrivacyView(
     preferences.loadSmartSearchRanking();
     preferences.loadSmartRedaction();
     preferences.loadDataSensitivityLevel();
-    preferences.canSaveInIcloud.set(storedInCloud());
+    preferences.brainStorage.canSaveInIcloud.set(storedInCloud());
 
     m_storage = new ToggleSwitch(this);
     m_storage->setAccessibleName(QStringLiteral("Store Brain in the cloud folder"));
@@ -434,11 +435,11 @@ PreferenceLumenoPrivacyView::PreferenceLumenoPrivacyView(
     });
 
     for (Published<bool>* flag : { &preferences.smartRedactionEnabled, &preferences.privacyTrackingAllowed,
-             &preferences.smartSearchRankingEnabled, &preferences.canSaveInIcloud }) {
+             &preferences.smartSearchRankingEnabled, &preferences.brainStorage.canSaveInIcloud }) {
         flag->subscribe(this, [this](bool) { showState(); });
     }
     preferences.dataSensitivityLevel.subscribe(this, [this](DataSensitivityLevel) { showState(); });
-    preferences.showMigrationView.subscribe(this, [this](bool shown) { followSheet(shown); });
+    preferences.brainStorage.showMigrationView.subscribe(this, [this](bool shown) { followSheet(shown); });
     // A level or a redaction switch set anywhere in the program (onboarding, the assistant, another
     // window) reaches the stored settings; the pane reads them again.
     connect(&preferences.services().defaults, &KeyValueStore::changed, this, [this, vm](const QString& key) {
@@ -475,7 +476,7 @@ void PreferenceLumenoPrivacyView::storageClicked(bool on)
     if (on == storedInCloud()) {
         return;
     }
-    m_preferences->tiggerSaveIcloudAction();
+    m_preferences->brainStorage.tiggerSaveIcloudAction();
     // The switch shows where brain data is: it moves only once the storage has really changed.
     showState();
 }
@@ -512,7 +513,7 @@ void PreferenceLumenoPrivacyView::followSheet(bool shown)
             m_sheet->blockSignals(true);
             m_sheet->close();
         }
-        m_preferences->canSaveInIcloud.set(storedInCloud());
+        m_preferences->brainStorage.canSaveInIcloud.set(storedInCloud());
         showState();
     }
 }

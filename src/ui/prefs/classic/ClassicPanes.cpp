@@ -298,7 +298,7 @@ GeneralPreferncesCallerView::GeneralPreferncesCallerView(
     add(15, QStringLiteral("Default System Message"), PreferencesInputType::textView)->setContentsMargins(0, 0, 210, 0);
     PreferencesRowOptions storage = check(
         QStringLiteral("Store Brain data in the cloud folder (access from other devices needs a folder they share)"));
-    if (preferences.canShowIcloudWarning()) {
+    if (preferences.brainStorage.canShowIcloudWarning()) {
         storage.bottomText = QStringLiteral("We could not migrate your old brains from the cloud folder, since this "
                                             "computer has no cloud folder shared between your devices now");
     }

@@ -65,7 +65,7 @@ bool checkedFor(const NewPreferencesVM& preferences, const QString& label)
         return preferences.launchAtLogin.get();
     }
     if (label == cloudLabel) {
-        return preferences.canSaveInIcloud.get();
+        return preferences.brainStorage.canSaveInIcloud.get();
     }
     if (label == u"Open Duzev Arizi Window on Start") {
         return preferences.canOpenCorvaneLogin.get();
@@ -174,7 +174,7 @@ void checkBoxView::clicked()
         preferences.savePrivacyTrackingAllowed(value);
         break;
     case CheckAction::cloudStorage:
-        preferences.tiggerSaveIcloudAction();
+        preferences.brainStorage.tiggerSaveIcloudAction();
         break;
     case CheckAction::openWindowOnStart:
         preferences.canOpenCorvaneLogin.set(!preferences.canOpenCorvaneLogin.get());

@@ -47,8 +47,8 @@ TextStream workflowPieces(QString text)
 class RecordingWorkflows : public chat::ChatWorkflowRoute
 {
 public:
-    TextStream runWorkflow(
-        QString input, QStringList names, QStringList, std::shared_ptr<BaseAIProvider>, CancelToken) override
+    TextStream runWorkflow(QString input, QStringList names, QStringList, ActiveBrain, std::shared_ptr<BaseAIProvider>,
+        CancelToken) override
     {
         inputs << input;
         ran << names;
