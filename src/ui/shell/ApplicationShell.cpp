@@ -242,7 +242,7 @@ ApplicationShell::ApplicationShell(
     connect(m_delegate.get(), &AppDelegate::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
     connectWritingHost();
     // The onboarding sets up providers in the preferences' own sheet, so the wiring is made first.
-    m_preferences = std::make_unique<PreferencesWiring>(*this);
+    m_preferences = std::make_unique<PreferencesWiring>(preferencesShellSide());
     m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers, *m_preferences);
     // The in-app tips: kept in the settings, shown beside their controls in every window.
     if (std::shared_ptr<UserDefaults> defaults = m_delegate->environment().defaults) {
@@ -351,6 +351,26 @@ void ApplicationShell::followAppearanceSetting()
             apply();
         }
     });
+}
+
+PreferencesShellSide ApplicationShell::preferencesShellSide()
+{
+    PreferencesShellSide side;
+    side.delegate = &delegate();
+    side.openers = &openers();
+    side.statusBar = [this] {
+        return statusBar();
+    };
+    side.selectionTracker = [this] {
+        return selectionTracker();
+    };
+    side.openOnboardingVideos = [this](int index) {
+        openOnboardingVideos(index);
+    };
+    side.quit = [this] {
+        requestQuit(AppDelegate::QuitRoad::menu);
+    };
+    return side;
 }
 
 ApplicationShell::~ApplicationShell()
@@ -744,7 +764,7 @@ void ApplicationShell::applyPreset(const QString& title)
 QWidget* ApplicationShell::openClassicPreferences(int tab)
 {
     if (!m_preferences) {
-        m_preferences = std::make_unique<PreferencesWiring>(*this);
+        m_preferences = std::make_unique<PreferencesWiring>(preferencesShellSide());
     }
     PreferencesWiring* preferences = m_preferences.get();
     WindowSlots::Opening opening;
@@ -780,7 +800,7 @@ QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const 
 {
     QPointer<WindowOpeners> openers = m_openers.get();
     if (!m_preferences) {
-        m_preferences = std::make_unique<PreferencesWiring>(*this);
+        m_preferences = std::make_unique<PreferencesWiring>(preferencesShellSide());
     }
     PreferencesWiring* preferences = m_preferences.get();
     QWidget* view = makeLumenoMainView(

@@ -54,6 +54,7 @@ class ShellFloaterLists;
 class PaletteOpening;
 class ShellOnboardingHost;
 class PreferencesWiring;
+struct PreferencesShellSide;
 class StatusBarController;
 class TemplateViews;
 class TipPresenter;
@@ -149,6 +150,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// What the preferences reach of this shell, so they need not know it.
+    PreferencesShellSide preferencesShellSide();
     QWidget* makeMainView(const MainWindowRequest& request, const ResolvedMainWindow& resolved);
     void followAppearanceSetting();
     void showBrainMigrationNotice();

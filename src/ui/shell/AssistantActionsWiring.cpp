@@ -118,7 +118,10 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
     services->crossBrainSearch = wiring.crossBrainSearch
         ? wiring.crossBrainSearch
         : makeCrossBrainSearch(wiring.stores, wiring.hub, wiring.retrieval, wiring.brainsDirectory, wiring.redaction);
-    services->openChatModel = wiring.openChatModel;
+    chat::ChatSessionHost* host = wiring.host;
+    services->openChatModel = [host] {
+        return host->openChatModel();
+    };
     services->userDefaults = wiring.defaults;
     std::shared_ptr<UserDefaults> defaults = wiring.defaults;
     services->distinctId = [defaults] {
@@ -133,12 +136,24 @@ QList<assistant::AssistantActionPtr> makeBrainAssistantActions(AssistantActionsW
     services->osVersion = QSysInfo::prettyProductName();
     services->supportEmail = QStringLiteral("support@corvane.app");
     services->tovalo = wiring.tovalo;
-    services->openUrl = wiring.openUrl;
-    services->openBrainSettings = wiring.openBrainSettings;
-    services->openPreferences = wiring.openPreferences;
-    services->switchChatModel = wiring.switchChatModel;
-    services->snippetsChanged = wiring.snippetsChanged;
-    services->setOpenChatTone = wiring.setOpenChatTone;
+    services->openUrl = [host](const QUrl& url) {
+        return host->openUrl(url);
+    };
+    services->openBrainSettings = [host](const QUuid& brainId) {
+        host->openBrainSettings(brainId);
+    };
+    services->openPreferences = [host](const QString& pane) {
+        host->openPreferences(pane);
+    };
+    services->switchChatModel = [host](const QString& provider, const QString& model) {
+        host->switchChatModel(provider, model);
+    };
+    services->snippetsChanged = [host] {
+        host->snippetsChanged();
+    };
+    services->setOpenChatTone = [host](const QString& tone) {
+        host->setOpenChatTone(tone);
+    };
     if (main) {
         QPointer<ObjectStore> store = main;
         services->customTones = [store] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chat/ChatSessionHost.h"
+
 #include "assistant/AssistantAction.h"
 #include "vocabulary/ModelPreference.h"
 
@@ -37,22 +39,11 @@ struct AssistantActionsWiring
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<UserDefaults> defaults;
     QString brainsDirectory;
-    /// The open chat's model.
-    std::function<ModelPreference()> openChatModel;
     bool tovalo = false;
-    std::function<bool(const QUrl&)> openUrl;
+    /// The open chat's model and the windows outside the chat; outlives the actions.
+    chat::ChatSessionHost* host = nullptr;
     /// The desktop's picker for "pick a file".
     std::shared_ptr<FileChooser> chooser;
-    /// Brings up the main window on a brain's settings sheet (by the brain's identifier).
-    std::function<void(const QUuid&)> openBrainSettings;
-    /// Opens the preferences on the pane of this title.
-    std::function<void(const QString&)> openPreferences;
-    /// Stores the chat feature's model and switches the open chat to it.
-    std::function<void(const QString& provider, const QString& model)> switchChatModel;
-    /// Rebuilds whatever lists the snippets.
-    std::function<void()> snippetsChanged;
-    /// Switches the open chat to a tone ("default" for none).
-    std::function<void(const QString& tone)> setOpenChatTone;
     /// The one client of the support service; without it a ticket names the support address.
     std::shared_ptr<support::SupportChatAPI> supportAPI;
     /// The search across brains the actions use; made from the fields above when absent.

@@ -130,7 +130,15 @@ bool isMessageSizeExceeded(
 
 ChatComposition::ChatComposition(Sources sources)
     : m_sources(std::move(sources))
-{ }
+    , m_grounder(m_sources.productGrounder)
+{
+    if (!m_sources.productGrounder) {
+        throw AppException(
+            AppError(QStringLiteral("Chat"), 1, QStringLiteral("The chat was composed without its product grounder.")));
+    }
+    // Only the weak hold stays: the session owns the route, and the composition outlives it.
+    m_sources.productGrounder.reset();
+}
 
 ChatComposition::~ChatComposition() = default;
 
@@ -178,11 +186,6 @@ QString ChatComposition::groundedQuestion(const QString& question) const
 {
     const std::shared_ptr<const assistant::AssistantChatRoute> route = m_grounder.lock();
     return route ? route->groundedQuestion(question) : question;
-}
-
-void ChatComposition::setProductGrounder(std::shared_ptr<const assistant::AssistantChatRoute> route)
-{
-    m_grounder = std::move(route);
 }
 
 bool ChatComposition::isMessageSizeExceeded(const QString& text, const ModelPreference& model) const

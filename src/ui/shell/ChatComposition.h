@@ -39,7 +39,12 @@ public:
         std::function<std::optional<QString>(const QString& brainName)> brainInstructions;
         std::shared_ptr<ParserDispatch> parsers;
         WebServices web;
+        /// The assistant's route knows what the program is: questions about it are grounded in
+        /// its texts. Required; held weakly, as the session holds the route.
+        std::shared_ptr<const assistant::AssistantChatRoute> productGrounder;
     };
+    /// Throws `AppException` when `sources` has no product grounder: a question would otherwise go
+    /// ungrounded.
     explicit ChatComposition(Sources sources);
     ~ChatComposition() override;
 
@@ -55,8 +60,6 @@ public:
         QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider) override;
     QString groundedQuestion(const QString& question) const override;
     bool isMessageSizeExceeded(const QString& text, const ModelPreference& model) const override;
-    /// The assistant's route knows what the program is; made after the composition, with the session.
-    void setProductGrounder(std::shared_ptr<const assistant::AssistantChatRoute> route);
 
     QCoro::Task<QString> textFromFiles(QStringList paths, CancelToken cancel) override;
     QCoro::Task<QString> webContent(QStringList urls, CancelToken cancel) override;

@@ -336,9 +336,10 @@ void ChatWiring::make()
     adoptThreadSystemMessages(e.systemMessages, *e.stores);
     std::shared_ptr<AgentChatRoute> agent = makeAgentRoute(e.stores->main(), *e.brainPaths, e.defaults, e.synced,
         e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.platform.secrets, e.providerFactory, e.offline);
-    m_chatSession = makeChatSession(*m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.platform.clock,
-        e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, *e.brainPaths,
-        e.notifications, e.offline, e.platform.alerts, e.parsers, e.platform.fileChooser, e.redactor.get());
+    m_chatSession = makeChatSession(
+        { m_chatThreads.get(), m_brainFileErrors.get(), std::move(agent), e.stores.get(), e.platform.clock,
+            e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, e.brainPaths.get(),
+            e.notifications, e.offline, e.platform.alerts, e.parsers, e.platform.fileChooser, e.redactor.get() });
     makeComposerState(*m_chatSession);
 }
 
@@ -444,8 +445,8 @@ std::unique_ptr<chat::ChatThreads> ChatWiring::makeChatThreads(
         return m_chatSession->conversation();
     };
     // A thread that opens with a model of its own switches the session to it.
-    services.applyModel = [this](const ModelPreference& preference) {
-        chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(chatScreenSources()));
+    services.applyModel = [host = static_cast<chat::ChatSessionHost*>(this)](const ModelPreference& preference) {
+        host->applyModel(preference);
     };
     // A new chat, and a title asked for a thread stored without a model, take the brain's own
     // default, else the model chosen for the chat in Model Settings.
@@ -576,16 +577,26 @@ std::shared_ptr<AgentChatRoute> ChatWiring::makeAgentRoute(ObjectStore& main, co
         std::move(agentServices), std::move(tools));
 }
 
-std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(chat::ChatThreads& threads,
-    chat::BrainFileErrorReporting& brainFiles, std::shared_ptr<AgentChatRoute> agent, StoreStacks& storeStacks,
-    std::shared_ptr<Clock> clock, std::shared_ptr<SharedProviders> shared,
-    std::shared_ptr<BrainContextService> brainContext, std::shared_ptr<IndexingHub> hub,
-    std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults,
-    std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths,
-    std::shared_ptr<NotificationCenter> notifications, std::shared_ptr<OfflineRuntime> offline,
-    std::shared_ptr<AlertService> alerts, std::shared_ptr<ParserDispatch> parsers, std::shared_ptr<FileChooser> chooser,
-    const ProviderRedactor* redactor)
+std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependencies dependencies)
 {
+    chat::ChatThreads& threads = *dependencies.threads;
+    chat::BrainFileErrorReporting& brainFiles = *dependencies.brainFiles;
+    StoreStacks& storeStacks = *dependencies.stores;
+    const FilePathHub& paths = *dependencies.paths;
+    std::shared_ptr<AgentChatRoute> agent = std::move(dependencies.agent);
+    std::shared_ptr<Clock> clock = std::move(dependencies.clock);
+    std::shared_ptr<SharedProviders> shared = std::move(dependencies.shared);
+    std::shared_ptr<BrainContextService> brainContext = std::move(dependencies.brainContext);
+    std::shared_ptr<IndexingHub> hub = std::move(dependencies.hub);
+    std::shared_ptr<HttpClient> http = std::move(dependencies.http);
+    std::shared_ptr<UserDefaults> defaults = std::move(dependencies.defaults);
+    std::shared_ptr<SyncedKeyValueStore> synced = std::move(dependencies.synced);
+    std::shared_ptr<NotificationCenter> notifications = std::move(dependencies.notifications);
+    std::shared_ptr<OfflineRuntime> offline = std::move(dependencies.offline);
+    std::shared_ptr<AlertService> alerts = std::move(dependencies.alerts);
+    std::shared_ptr<ParserDispatch> parsers = std::move(dependencies.parsers);
+    std::shared_ptr<FileChooser> chooser = std::move(dependencies.chooser);
+    const ProviderRedactor* redactor = dependencies.redactor;
     chat::ViewModelServices services;
     services.threads = &threads;
     services.clock = std::move(clock);
@@ -608,8 +619,9 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(chat::ChatThreads& 
     // the ordinary answer.
     AssistantActionsWiring actionWiring;
     actionWiring.stores = stores;
-    actionWiring.controller = [this] {
-        return m_app.brains();
+    // Read at each operation: the brain controller is made over a main store that opened.
+    actionWiring.controller = [app = &m_app] {
+        return app->brains();
     };
     actionWiring.hub = std::move(hub);
     actionWiring.retrieval = std::move(brainContext);
@@ -617,51 +629,19 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(chat::ChatThreads& 
     actionWiring.http = http;
     actionWiring.defaults = defaults;
     actionWiring.brainsDirectory = paths.getBrainsDirectory();
-    actionWiring.openChatModel = [this] {
-        return m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference();
-    };
     actionWiring.supportAPI = m_app.supportChat().sharedApi();
     actionWiring.tovalo = isTovalo();
-    // The shell sets the desktop's opener after the delegate is made: asked at the time of opening.
-    actionWiring.openUrl = [this](const QUrl& url) {
-        return m_app.openUrl(url);
-    };
     actionWiring.chooser = std::move(chooser);
-    actionWiring.openBrainSettings = [this, notices = notifications](const QUuid& brainId) {
-        Q_EMIT m_app.mainWindowRequested(QStringLiteral("dashboard"));
-        // The window's observer must exist before the notice is posted: it comes up first.
-        QTimer::singleShot(300, this, [notices, brainId] {
-            notices->post(QStringLiteral("openBrainSettingsForBrain"),
-                QVariantMap { { QStringLiteral("brainID"), QVariant::fromValue(brainId) } });
-        });
-    };
-    actionWiring.openPreferences = [this](const QString& pane) {
-        Q_EMIT m_app.preferencesRequested(pane);
-    };
-    actionWiring.switchChatModel = [this, synced, defaults](const QString& provider, const QString& model) {
-        const ModelPreference chosen { provider, model };
-        FeatureModelStorage storage(*synced, defaults.get(), isTovalo());
-        storage.saveSelection(chosen, QStringLiteral("accuracyZazedEdod"));
-        // The same switch as the chat's own model menu: the open chat answers with the new model
-        // from its next message, with a copy of its own and the thread replayed into it.
-        chat::applyChatModelChoice(*m_chatSession, chosen, chatModelSwitchServices(chatScreenSources()));
-    };
-    actionWiring.snippetsChanged = [this] {
-        m_app.preferences().refreshSnippets();
-    };
-    // A chat switched to a tone by the assistant writes in it and keeps it with its thread.
-    actionWiring.setOpenChatTone = [this](const QString& tone) {
-        m_chatSession->onTapToneSettings(tone);
-    };
+    actionWiring.host = this;
     // The chat without a brain searches every brain, as the assistant's search action does.
     actionWiring.crossBrainSearch = makeCrossBrainSearch(actionWiring.stores, actionWiring.hub, actionWiring.retrieval,
         actionWiring.brainsDirectory, actionWiring.redaction);
     WebServices web;
     web.http = http;
-    m_chatComposition = std::make_unique<ChatComposition>(ChatComposition::Sources { stores, &brainFiles, shared,
-        actionWiring.crossBrainSearch, makeBrainInstructionsReader(stores), std::move(parsers), web });
-    services.applyModel = [this](const ModelPreference& preference) {
-        chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(chatScreenSources()));
+    std::shared_ptr<CrossBrainSearchService> crossBrain = actionWiring.crossBrainSearch;
+    chat::ChatSessionHost* host = this;
+    services.applyModel = [host](const ModelPreference& preference) {
+        host->applyModel(preference);
     };
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
@@ -681,10 +661,9 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(chat::ChatThreads& 
         composition_steps::pickerModelSources(shared, m_app.visibleModelStore()),
         makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
-    assistantRoute->setChatModel(
-        [this] { return m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference(); },
-        [this]() -> std::shared_ptr<assistant::ModelSender> {
-            std::shared_ptr<BaseAIProvider> api = m_chatSession->api();
+    assistantRoute->setChatModel([host] { return host->openChatModel(); },
+        [host]() -> std::shared_ptr<assistant::ModelSender> {
+            std::shared_ptr<BaseAIProvider> api = host->openChatProvider();
             return api ? std::make_shared<assistant::ProviderModelSender>(api) : nullptr;
         });
     // The chat that started an indexing run hears when it ends.
@@ -698,27 +677,30 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(chat::ChatThreads& 
     services.workflow = std::make_shared<WorkflowChatRoute>([self](std::shared_ptr<BaseAIProvider> provider) {
         return self ? self->workflowWiring().workflowRunServices(std::move(provider)) : WorkflowRunServices {};
     });
-    m_chatComposition->setProductGrounder(assistantRoute);
+    // The composition grounds every question from its first on: the route is there before it.
+    m_chatComposition = std::make_unique<ChatComposition>(ChatComposition::Sources { stores, &brainFiles, shared,
+        std::move(crossBrain), makeBrainInstructionsReader(stores), std::move(parsers), web, assistantRoute });
     ChatComposition& seams = *m_chatComposition;
     auto session = std::make_unique<chat::ViewModel>(std::move(services), seams, seams, seams, nullptr);
     // Every reply that completes in a chat with a brain counts towards the satisfaction survey; a
     // chat without one, a failed or a stopped answer never does, whatever brain the window shows.
-    connect(session.get(), &chat::ViewModel::brainReplyCompleted, this,
-        [this](const ModelPreference& model, const QString& brain) {
-            m_app.survey().triggerBrainChatSurveyIfEligible({ { QStringLiteral("model"), model.model },
+    engagement::CSATSurvey* survey = &m_app.survey();
+    connect(session.get(), &chat::ViewModel::brainReplyCompleted, survey,
+        [survey](const ModelPreference& model, const QString& brain) {
+            survey->triggerBrainChatSurveyIfEligible({ { QStringLiteral("model"), model.model },
                 { QStringLiteral("provider"), model.provider }, { QStringLiteral("brainId"), brain } });
         });
     // A due survey waits for a quiet spell: none while an answer is on its way, nor while the user
     // types, clicks or scrolls anywhere in the program.
     QPointer<chat::ViewModel> answering(session.get());
-    connect(session.get(), &ObservableObject::objectWillChange, &m_app.survey(), [this, answering] {
-        QTimer::singleShot(0, &m_app.survey(), [this, answering] {
+    connect(session.get(), &ObservableObject::objectWillChange, survey, [survey, answering] {
+        QTimer::singleShot(0, survey, [survey, answering] {
             if (answering) {
-                m_app.survey().setAnswering(answering->hasActiveStreaming());
+                survey->setAnswering(answering->hasActiveStreaming());
             }
         });
     });
-    QCoreApplication::instance()->installEventFilter(&m_app.survey());
+    QCoreApplication::instance()->installEventFilter(survey);
     return session;
 }
 
@@ -727,6 +709,62 @@ void ChatWiring::injectAssistantIntroductionIfPending()
     // The connect action is offered in every edition but Tovalo.
     corvane::injectAssistantIntroductionIfPending(*m_chatThreads, *m_chatSession, *m_env.defaults, !isTovalo(),
         assistant::AssistantWelcomeCopy::loadStored(assistant::AssistantWelcomeCopy::promptDocumentPath()));
+}
+
+ModelPreference ChatWiring::openChatModel() const
+{
+    return m_chatSession->api() ? m_chatSession->api()->getModelPreference() : ModelPreference();
+}
+
+std::shared_ptr<BaseAIProvider> ChatWiring::openChatProvider() const
+{
+    return m_chatSession->api();
+}
+
+void ChatWiring::applyModel(const ModelPreference& preference)
+{
+    chat::applyChatModelChoice(*m_chatSession, preference, chatModelSwitchServices(chatScreenSources()));
+}
+
+void ChatWiring::switchChatModel(const QString& provider, const QString& model)
+{
+    const ModelPreference chosen { provider, model };
+    FeatureModelStorage storage(*m_env.synced, m_env.defaults.get(), isTovalo());
+    storage.saveSelection(chosen, QStringLiteral("accuracyZazedEdod"));
+    // The same switch as the chat's own model menu: the open chat answers with the new model
+    // from its next message, with a copy of its own and the thread replayed into it.
+    applyModel(chosen);
+}
+
+void ChatWiring::setOpenChatTone(const QString& tone)
+{
+    m_chatSession->onTapToneSettings(tone);
+}
+
+bool ChatWiring::openUrl(const QUrl& url)
+{
+    // The shell sets the desktop's opener after the delegate is made: asked at the time of opening.
+    return m_app.openUrl(url);
+}
+
+void ChatWiring::openBrainSettings(const QUuid& brainId)
+{
+    Q_EMIT m_app.mainWindowRequested(QStringLiteral("dashboard"));
+    // The window's observer must exist before the notice is posted: it comes up first.
+    QTimer::singleShot(300, this, [notices = m_env.notifications, brainId] {
+        notices->post(QStringLiteral("openBrainSettingsForBrain"),
+            QVariantMap { { QStringLiteral("brainID"), QVariant::fromValue(brainId) } });
+    });
+}
+
+void ChatWiring::openPreferences(const QString& pane)
+{
+    Q_EMIT m_app.preferencesRequested(pane);
+}
+
+void ChatWiring::snippetsChanged()
+{
+    m_app.preferences().refreshSnippets();
 }
 
 } // namespace corvane

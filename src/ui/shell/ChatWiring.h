@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/ChatSessionHost.h"
 #include "chat/composer/ChatInputModel.h"
 
 #include <QObject>
@@ -51,10 +52,34 @@ class ComposerSessionState;
 class ViewModel;
 } // namespace chat
 
+/// What the chat session is built over; every field is required but `chooser`, absent until the
+/// window layer sets one. `redactor` decides which brains the chat without a brain may search.
+struct ChatSessionDependencies
+{
+    chat::ChatThreads* threads = nullptr;
+    chat::BrainFileErrorReporting* brainFiles = nullptr;
+    std::shared_ptr<AgentChatRoute> agent;
+    StoreStacks* stores = nullptr;
+    std::shared_ptr<Clock> clock;
+    std::shared_ptr<SharedProviders> shared;
+    std::shared_ptr<BrainContextService> brainContext;
+    std::shared_ptr<IndexingHub> hub;
+    std::shared_ptr<HttpClient> http;
+    std::shared_ptr<UserDefaults> defaults;
+    std::shared_ptr<SyncedKeyValueStore> synced;
+    const FilePathHub* paths = nullptr;
+    std::shared_ptr<NotificationCenter> notifications;
+    std::shared_ptr<OfflineRuntime> offline;
+    std::shared_ptr<AlertService> alerts;
+    std::shared_ptr<ParserDispatch> parsers;
+    std::shared_ptr<FileChooser> chooser;
+    const ProviderRedactor* redactor = nullptr;
+};
+
 /// The chat of the program: its threads over the chat store, its session with the agent's and the
 /// assistant's routes, the composer's shared state, and the agent's quality harness. Made with the
 /// delegate over the open stores, in the order of `make`.
-class ChatWiring : public QObject
+class ChatWiring : public QObject, public chat::ChatSessionHost
 {
     Q_OBJECT
 public:
@@ -88,6 +113,16 @@ public:
     /// An indexing run of the brain of that name ended: the chat that started it hears of it.
     void indexingRunEnded(const QString& brainName);
 
+    ModelPreference openChatModel() const override;
+    std::shared_ptr<BaseAIProvider> openChatProvider() const override;
+    void applyModel(const ModelPreference& preference) override;
+    void switchChatModel(const QString& provider, const QString& model) override;
+    void setOpenChatTone(const QString& tone) override;
+    bool openUrl(const QUrl& url) override;
+    void openBrainSettings(const QUuid& brainId) override;
+    void openPreferences(const QString& pane) override;
+    void snippetsChanged() override;
+
 private:
     std::unique_ptr<chat::BrainFileErrorReporting> makeBrainFileErrorReporting(
         StoreStacks& stores, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<FilePathHub> paths);
@@ -100,17 +135,8 @@ private:
         std::shared_ptr<QueryClassifier> classifier, std::shared_ptr<ParserCaller> parsers,
         std::shared_ptr<SecretStore> secrets, std::shared_ptr<AIProviderFactory> factory,
         std::shared_ptr<OfflineRuntime> offline);
-    /// The chat session; `chooser` is absent until the window layer sets one. `redactor` decides
-    /// which brains the chat without a brain may search.
-    std::unique_ptr<chat::ViewModel> makeChatSession(chat::ChatThreads& threads,
-        chat::BrainFileErrorReporting& brainFiles, std::shared_ptr<AgentChatRoute> agent, StoreStacks& storeStacks,
-        std::shared_ptr<Clock> clock, std::shared_ptr<SharedProviders> shared,
-        std::shared_ptr<BrainContextService> brainContext, std::shared_ptr<IndexingHub> hub,
-        std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults,
-        std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths,
-        std::shared_ptr<NotificationCenter> notifications, std::shared_ptr<OfflineRuntime> offline,
-        std::shared_ptr<AlertService> alerts, std::shared_ptr<ParserDispatch> parsers,
-        std::shared_ptr<FileChooser> chooser, const ProviderRedactor* redactor);
+    /// The chat session over `dependencies`.
+    std::unique_ptr<chat::ViewModel> makeChatSession(ChatSessionDependencies dependencies);
     void makeComposerState(chat::ViewModel& session);
 
     AppDelegate& m_app;

@@ -26,7 +26,6 @@
 #include "ui/prefs/classic/ClassicPreferencesPane.h"
 #include "ui/shell/AppDelegate.h"
 #include "ui/shell/AppEnvironment.h"
-#include "ui/shell/ApplicationShell.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/PreferenceCommands.h"
 #include "ui/shell/SettingsToneShortcuts.h"
@@ -63,15 +62,15 @@ QCoro::Task<void> keepOpenAIKey(ApiKeyStores stores, QPointer<AppDelegate> deleg
 class ShellFacade final : public PreferencesShell
 {
 public:
-    explicit ShellFacade(ApplicationShell& shell)
-        : m_shell(&shell)
+    explicit ShellFacade(PreferencesShellSide shell)
+        : m_shell(std::move(shell))
     { }
 
     void openErrorWindow(const QString& title, const QString& message, const QString& metaData) override
     {
-        m_shell->openers().openErrorWindow(title, message, QString(), metaData);
+        m_shell.openers->openErrorWindow(title, message, QString(), metaData);
     }
-    void openOnboardingSeries(int index) override { m_shell->openOnboardingVideos(index); }
+    void openOnboardingSeries(int index) override { m_shell.openOnboardingVideos(index); }
     void openChat(const QString& brainName, const QString& model) override
     {
         MainWindowRequest request;
@@ -79,18 +78,18 @@ public:
         request.brainName = brainName;
         request.model = model;
         request.temp = 0.5;
-        m_shell->openers().openLumenoView(request);
+        m_shell.openers->openLumenoView(request);
     }
-    void updateLaunchAtLogin() override { m_shell->delegate().preferences().updateLanuchAtLogin(); }
+    void updateLaunchAtLogin() override { m_shell.delegate->preferences().updateLanuchAtLogin(); }
     void rebuildStatusMenu() override
     {
-        if (StatusBarController* bar = m_shell->statusBar()) {
+        if (StatusBarController* bar = m_shell.statusBar()) {
             bar->rebuildStatusBarMenu();
         }
     }
     void setSelectionTracking(bool on) override
     {
-        if (TextSelectionTracker* tracker = m_shell->selectionTracker()) {
+        if (TextSelectionTracker* tracker = m_shell.selectionTracker()) {
             if (on) {
                 tracker->startTracking();
             } else {
@@ -100,42 +99,42 @@ public:
     }
     void rebuildTones() override
     {
-        if (DynamicMenus* menus = m_shell->delegate().dynamicMenus()) {
+        if (DynamicMenus* menus = m_shell.delegate->dynamicMenus()) {
             menus->buildTones();
         }
     }
-    void rebuildSnippets() override { m_shell->delegate().preferences().refreshSnippets(); }
-    void saveUserProfile() override { m_shell->delegate().preferences().saveUserProfile(); }
+    void rebuildSnippets() override { m_shell.delegate->preferences().refreshSnippets(); }
+    void saveUserProfile() override { m_shell.delegate->preferences().saveUserProfile(); }
     void notificationsSwitchedOn() override
     {
-        m_shell->delegate().preferences().askNotificationPermissionFromPreferences();
+        m_shell.delegate->preferences().askNotificationPermissionFromPreferences();
     }
     bool canReadBrowserAddresses() const override
     {
-        return corvane::canReadBrowserAddresses(m_shell->delegate().environment().accessibility.get());
+        return corvane::canReadBrowserAddresses(m_shell.delegate->environment().accessibility.get());
     }
     bool hasStatusArea() const override
     {
-        const StatusBarController* bar = m_shell->statusBar();
+        const StatusBarController* bar = m_shell.statusBar();
         return bar && bar->trayIcon();
     }
     void saveOpenAIKey(const QString& key) override
     {
-        const AppEnvironment& environment = m_shell->delegate().environment();
+        const AppEnvironment& environment = m_shell.delegate->environment();
         detach(keepOpenAIKey(ApiKeyStores { environment.platform.secrets, environment.defaults, environment.synced },
-                   QPointer<AppDelegate>(&m_shell->delegate()), key),
+                   QPointer<AppDelegate>(m_shell.delegate), key),
             QStringLiteral("Keeping the OpenAI key"));
     }
-    QStringList activeApps() const override { return m_shell->delegate().state().allActiveApps(); }
+    QStringList activeApps() const override { return m_shell.delegate->state().allActiveApps(); }
     void refreshBrainShare(const BrainItemNew&) override
     {
         // Sharing runs over the local cloud layer here, which keeps no share records to refresh.
         print("Shared brain updated; the local cloud layer keeps no share to refresh");
     }
-    void quit() override { m_shell->requestQuit(AppDelegate::QuitRoad::menu); }
+    void quit() override { m_shell.quit(); }
 
 private:
-    ApplicationShell* m_shell;
+    PreferencesShellSide m_shell;
 };
 
 class DesktopUrls final : public corvane::UrlOpener
@@ -202,16 +201,17 @@ struct PreferencesWiring::Adapters
     std::unique_ptr<HubExclusion> exclusion;
 };
 
-PreferencesWiring::PreferencesWiring(ApplicationShell& shell)
+PreferencesWiring::PreferencesWiring(PreferencesShellSide shell)
     : m_shell(shell)
-    , m_adapters(std::make_unique<Adapters>(Adapters { ShellFacade(shell), DesktopUrls(), nullptr, nullptr, nullptr }))
+    , m_adapters(
+          std::make_unique<Adapters>(Adapters { ShellFacade(m_shell), DesktopUrls(), nullptr, nullptr, nullptr }))
 { }
 
 PreferencesWiring::~PreferencesWiring() = default;
 
 std::optional<PreferencesServices> PreferencesWiring::services()
 {
-    AppDelegate& delegate = m_shell.delegate();
+    AppDelegate& delegate = *m_shell.delegate;
     const AppEnvironment& environment = delegate.environment();
     if (!environment.defaults || !environment.synced || !environment.providerFactory || !environment.sharedProviders
         || !environment.redactionSettings || !environment.brainPaths || !environment.platform.alerts
@@ -274,7 +274,7 @@ QDialog* PreferencesWiring::makeAIProvidersSheet(QWidget* parent)
 QWidget* PreferencesWiring::makeRoute(mainwindow::MainWindowModel& window, QWidget* parent)
 {
     std::optional<PreferencesServices> ready = services();
-    const AppEnvironment& environment = m_shell.delegate().environment();
+    const AppEnvironment& environment = m_shell.delegate->environment();
     if (!ready || !environment.http || !environment.platform.clipboard || !environment.speechModels) {
         return new CorvaneHelpText(QStringLiteral("Preferences open once Corvane has finished starting."), 12, parent);
     }

@@ -4,14 +4,17 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QDialog;
 class QWidget;
 
 namespace corvane {
+class AppDelegate;
 class NewPreferencesVM;
-}
+class TextSelectionTracker;
+} // namespace corvane
 
 namespace corvane::mainwindow {
 class MainWindowModel;
@@ -19,7 +22,21 @@ class MainWindowModel;
 
 namespace corvane::ui {
 
-class ApplicationShell;
+class StatusBarController;
+class WindowOpeners;
+
+/// What the preferences reach of the windows' shell: the delegate, the window openers, the status
+/// bar and selection tracker (absent on desktops without them), the onboarding videos and the
+/// quit. The shell owns them all and outlives the preferences.
+struct PreferencesShellSide
+{
+    AppDelegate* delegate = nullptr;
+    WindowOpeners* openers = nullptr;
+    std::function<StatusBarController*()> statusBar;
+    std::function<TextSelectionTracker*()> selectionTracker;
+    std::function<void(int index)> openOnboardingVideos;
+    std::function<void()> quit;
+};
 
 /// The services every preferences object of the running program is built over: the program's
 /// stores and layers, and adapters that let the preferences reach the shell's windows, menus and
@@ -27,7 +44,7 @@ class ApplicationShell;
 class PreferencesWiring
 {
 public:
-    explicit PreferencesWiring(ApplicationShell& shell);
+    explicit PreferencesWiring(PreferencesShellSide shell);
     ~PreferencesWiring();
     PreferencesWiring(const PreferencesWiring&) = delete;
     PreferencesWiring& operator=(const PreferencesWiring&) = delete;
@@ -47,7 +64,7 @@ public:
 
 private:
     struct Adapters;
-    ApplicationShell& m_shell;
+    PreferencesShellSide m_shell;
     std::unique_ptr<Adapters> m_adapters;
 };
 
