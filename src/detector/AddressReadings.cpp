@@ -10,7 +10,7 @@
 #include <array>
 #include <optional>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 namespace address_readings_detail {
 
@@ -879,4 +879,4 @@ void AddressReadings::splitOnParcelLabels(const QString& text, QList<Finding>& f
     found += parts;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class WordListFile;
 
@@ -73,4 +73,4 @@ private:
     QStringList m_countyOpenings;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// What a stretch of a text was found to be, as far as the readings of firms and addresses tell kinds apart.
 enum class FindingKind : quint8
@@ -34,4 +34,4 @@ struct Finding
     int otherKind = -1;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

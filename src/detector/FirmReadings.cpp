@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 namespace firm_readings_detail {
 
@@ -373,4 +373,4 @@ bool FirmReadings::followsDeterminer(const QString& text, qsizetype at) const
     return m_determiners.contains(text.mid(start, end - start).toLower());
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

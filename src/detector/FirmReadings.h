@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 class WordListFile;
 
@@ -51,4 +51,4 @@ private:
     WordSet m_determiners;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

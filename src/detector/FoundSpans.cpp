@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 FoundSpans::FoundSpans(const QList<Finding>& found)
 {
@@ -38,4 +38,4 @@ void FoundSpans::add(qsizetype start, qsizetype end)
     }
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// The spans found so far, asked whether a stretch of the text overlaps one in logarithmic time: the readings that add
 /// a name where nothing else took the text ask it once per candidate, and a long text has thousands of both.
@@ -27,4 +27,4 @@ private:
     std::vector<qsizetype> m_maxEnds;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 WordListFile::WordListFile(const QString& path)
 {
@@ -46,4 +46,4 @@ QStringList WordListFile::wordsOf(const QStringList& lines)
     return words;
 }
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace corvane::gazetteer {
+namespace corvane::detector {
 
 /// A word list built into the program (`path` under ":/"), read once when constructed: its lines trimmed, without
 /// blank lines and without the comment lines "#" opens. A file may hold several lists, each under its name in
@@ -39,4 +39,4 @@ private:
     QHash<QString, QStringList> m_sections;
 };
 
-} // namespace corvane::gazetteer
+} // namespace corvane::detector

@@ -12,7 +12,7 @@ void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>&
 {
     static const QSet<QString> codeWords = [] {
         QSet<QString> words;
-        for (const QString& word : gazetteer::WordListFile(QStringLiteral(":/redaction/code-words.txt")).words()) {
+        for (const QString& word : detector::WordListFile(QStringLiteral(":/redaction/code-words.txt")).words()) {
             words.insert(word.toLower());
         }
         return words;

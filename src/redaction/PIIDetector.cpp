@@ -887,11 +887,11 @@ const AreaPoints& areaPoints()
 {
     static const AreaPoints read = [] {
         AreaPoints lists;
-        const gazetteer::WordListFile file(QStringLiteral(":/redaction/area-points.txt"));
-        for (const QString& word : gazetteer::WordListFile::wordsOf(file.section(QStringLiteral("areas")))) {
+        const detector::WordListFile file(QStringLiteral(":/redaction/area-points.txt"));
+        for (const QString& word : detector::WordListFile::wordsOf(file.section(QStringLiteral("areas")))) {
             lists.areas.insert(word.toLower());
         }
-        for (const QString& word : gazetteer::WordListFile::wordsOf(file.section(QStringLiteral("points")))) {
+        for (const QString& word : detector::WordListFile::wordsOf(file.section(QStringLiteral("points")))) {
             lists.points.insert(word.toLower());
         }
         return lists;
@@ -932,34 +932,34 @@ void dropAreasNamedByTheirPoint(const QString& text, QList<DetectedPIIEntity>& f
 }
 
 // The readings tell only names and addresses apart; what else was found they step around and hand back as it came.
-gazetteer::FindingKind findingKind(PIIEntityType type)
+detector::FindingKind findingKind(PIIEntityType type)
 {
     switch (type) {
     case PIIEntityType::person:
-        return gazetteer::FindingKind::person;
+        return detector::FindingKind::person;
     case PIIEntityType::organization:
-        return gazetteer::FindingKind::organization;
+        return detector::FindingKind::organization;
     case PIIEntityType::place:
-        return gazetteer::FindingKind::place;
+        return detector::FindingKind::place;
     case PIIEntityType::address:
-        return gazetteer::FindingKind::address;
+        return detector::FindingKind::address;
     default:
-        return gazetteer::FindingKind::other;
+        return detector::FindingKind::other;
     }
 }
 
-PIIEntityType entityType(const gazetteer::Finding& finding)
+PIIEntityType entityType(const detector::Finding& finding)
 {
     switch (finding.kind) {
-    case gazetteer::FindingKind::person:
+    case detector::FindingKind::person:
         return PIIEntityType::person;
-    case gazetteer::FindingKind::organization:
+    case detector::FindingKind::organization:
         return PIIEntityType::organization;
-    case gazetteer::FindingKind::place:
+    case detector::FindingKind::place:
         return PIIEntityType::place;
-    case gazetteer::FindingKind::address:
+    case detector::FindingKind::address:
         return PIIEntityType::address;
-    case gazetteer::FindingKind::other:
+    case detector::FindingKind::other:
         break;
     }
     return PIIEntityType(finding.otherKind);
@@ -967,13 +967,13 @@ PIIEntityType entityType(const gazetteer::Finding& finding)
 
 void readFirmsAndAddresses(const QString& text, QList<DetectedPIIEntity>& all)
 {
-    QList<gazetteer::Finding> found;
+    QList<detector::Finding> found;
     found.reserve(all.size());
     for (DetectedPIIEntity& e : all) {
         found.append({ std::move(e.text), e.start, e.end, findingKind(e.type), e.confidence, int(e.type) });
     }
-    const gazetteer::FirmReadings& firms = gazetteer::FirmReadings::shipped();
-    const gazetteer::AddressReadings& addresses = gazetteer::AddressReadings::shipped();
+    const detector::FirmReadings& firms = detector::FirmReadings::shipped();
+    const detector::AddressReadings& addresses = detector::AddressReadings::shipped();
     firms.addWithLegalFormAfterComma(text, found);
     addresses.addTownsBesideTheirPostcode(text, found);
     addresses.addPlacesClosingTheirAddress(text, found);
@@ -992,7 +992,7 @@ void readFirmsAndAddresses(const QString& text, QList<DetectedPIIEntity>& all)
     addresses.splitOnParcelLabels(text, found);
     all.clear();
     all.reserve(found.size());
-    for (gazetteer::Finding& f : found) {
+    for (detector::Finding& f : found) {
         all.append({ std::move(f.text), f.start, f.end, entityType(f), f.confidence });
     }
 }

@@ -19,7 +19,7 @@ const QSet<QString>& titles()
 {
     static const QSet<QString> read = [] {
         QSet<QString> found;
-        for (const QString& line : gazetteer::WordListFile(titleListPath).lines()) {
+        for (const QString& line : detector::WordListFile(titleListPath).lines()) {
             found.insert(line.toCaseFolded());
         }
         return found;

@@ -102,7 +102,7 @@ using namespace person_role_cues_detail;
 
 PersonRoleCues::PersonRoleCues()
 {
-    for (const QString& line : gazetteer::WordListFile(QStringLiteral(":/gazetteer/given-names-words.txt")).lines()) {
+    for (const QString& line : detector::WordListFile(QStringLiteral(":/gazetteer/given-names-words.txt")).lines()) {
         m_names.insert(line.toLower());
     }
     m_nameShapes.assign(nameShapeCount / 64 + 1, 0);
@@ -117,11 +117,11 @@ PersonRoleCues::PersonRoleCues()
         { QStringLiteral("phrase-links"), &m_phraseLinks }, { QStringLiteral("openers"), &m_openers },
         { QStringLiteral("fixed"), &m_fixed } };
     sections.insert(QStringLiteral("groups"), &m_groups);
-    const gazetteer::WordListFile file(QStringLiteral(":/redaction/person-role-words.txt"));
+    const detector::WordListFile file(QStringLiteral(":/redaction/person-role-words.txt"));
     for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
         const QStringList lines = file.section(section.key());
         // A fixed phrase takes a line of its own; other sections hold several words a line.
-        for (const QString& entry : section.value() == &m_fixed ? lines : gazetteer::WordListFile::wordsOf(lines)) {
+        for (const QString& entry : section.value() == &m_fixed ? lines : detector::WordListFile::wordsOf(lines)) {
             section.value()->insert(entry.toLower());
         }
     }

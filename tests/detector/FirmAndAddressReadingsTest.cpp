@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace corvane;
-using gazetteer::Finding;
-using gazetteer::FindingKind;
+using detector::Finding;
+using detector::FindingKind;
 
 namespace {
 
@@ -31,7 +31,7 @@ bool holds(const QList<Finding>& found, const QString& text, FindingKind kind)
 // once shorter ones after it have ended, and a span added later must be found as if it had been there from the start.
 TEST(FoundSpans, OverlapsCountEveryEarlierSpan)
 {
-    gazetteer::FoundSpans spans({ { {}, 0, 100, FindingKind::other }, { {}, 10, 12, FindingKind::other },
+    detector::FoundSpans spans({ { {}, 0, 100, FindingKind::other }, { {}, 10, 12, FindingKind::other },
         { {}, 150, 160, FindingKind::other } });
     struct Case
     {
@@ -59,7 +59,7 @@ TEST(FirmReadings, LongerLegalFormWinsWhateverTheListsOrder)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[firms.legalFormsAfterComma]\nInc\nInc.\n[firms.nameJoiners]\ny\n");
     file.close();
-    const gazetteer::FirmReadings readings { gazetteer::WordListFile(path) };
+    const detector::FirmReadings readings { detector::WordListFile(path) };
     const QString text = u"Signed with Ortega y Asociados, Inc. today."_qs;
     QList<Finding> found;
     readings.addWithLegalFormAfterComma(text, found);
@@ -71,8 +71,8 @@ TEST(FirmReadings, LongerLegalFormWinsWhateverTheListsOrder)
 // What is neither a name nor an address passes through every reading as it came.
 TEST(FirmAndAddressReadings, ShippedListsReachEveryReading)
 {
-    const gazetteer::FirmReadings& firms = gazetteer::FirmReadings::shipped();
-    const gazetteer::AddressReadings& addresses = gazetteer::AddressReadings::shipped();
+    const detector::FirmReadings& firms = detector::FirmReadings::shipped();
+    const detector::AddressReadings& addresses = detector::AddressReadings::shipped();
     {
         const QString text
             = u"Invoice to: Brightwater Joinery. Email anna@example.org for Acme Widgets, Inc. details."_qs;

@@ -24,7 +24,7 @@ QString writtenList(const QTemporaryDir& dir, const QByteArray& content)
 TEST(WordListFile, ReadsSectionsOfWordsAndPhrases)
 {
     const QTemporaryDir dir;
-    const gazetteer::WordListFile file(writtenList(dir,
+    const detector::WordListFile file(writtenList(dir,
         "# a comment\n"
         "before any name\n"
         "\n"
@@ -39,7 +39,7 @@ TEST(WordListFile, ReadsSectionsOfWordsAndPhrases)
     EXPECT_EQ(file.sectionNames(), QStringList({ u"forms"_qs, u"labels"_qs, u"forms"_qs }));
     EXPECT_EQ(file.section(u"forms"_qs), QStringList({ u"Inc.  Ltd"_qs, u"S.à r.l."_qs, u"GmbH"_qs }));
     EXPECT_EQ(file.section(u"labels"_qs), QStringList({ u"bill to"_qs }));
-    EXPECT_EQ(gazetteer::WordListFile::wordsOf(file.section(u"forms"_qs)),
+    EXPECT_EQ(detector::WordListFile::wordsOf(file.section(u"forms"_qs)),
         QStringList({ u"Inc."_qs, u"Ltd"_qs, u"S.à"_qs, u"r.l."_qs, u"GmbH"_qs }));
     EXPECT_TRUE(file.section(u"nowhere"_qs).isEmpty());
     EXPECT_EQ(file.lines().size(), 8);
@@ -50,7 +50,7 @@ TEST(WordListFile, ReadsSectionsOfWordsAndPhrases)
 TEST(WordListFile, MissingFileReadsAsEmpty)
 {
     const QTemporaryDir dir;
-    const gazetteer::WordListFile file(dir.filePath(u"absent.txt"_qs));
+    const detector::WordListFile file(dir.filePath(u"absent.txt"_qs));
     EXPECT_TRUE(file.lines().isEmpty());
     EXPECT_TRUE(file.sectionNames().isEmpty());
     EXPECT_TRUE(file.section(u"forms"_qs).isEmpty());

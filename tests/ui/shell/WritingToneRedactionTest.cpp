@@ -7,6 +7,7 @@
 #include "shell/DynamicMenus.h"
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
