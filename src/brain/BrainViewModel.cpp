@@ -191,13 +191,11 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , m_services(std::move(services))
     , m_integrationRecords(m_services.store)
     , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
+    , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
 {
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
-        if (m_totalCountBrain && (!brain || brain->objectId != *m_totalCountBrain)) {
-            ++m_totalCountGeneration;
-            clearTotalFilesCountDic();
-        }
+        m_statusCounts->followSelection(brain);
         if (m_brainFilesOwner && (!brain || brain->objectId != *m_brainFilesOwner)) {
             m_brainFilesOwner.reset();
             brainFilesArray.set({});
@@ -408,7 +406,7 @@ void BrainViewModel::selectBrain(const QUuid& objectId)
         clearConnectedSources();
     }
     // Cleared at once and refilled for this brain; a count still running for the last one is dropped.
-    detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
+    detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
 }
 
 void BrainViewModel::brainSelected(const BrainItemNew& brainItemNew)
@@ -526,7 +524,7 @@ void BrainViewModel::refreshBrainFileArray(const QList<BrainFiles>& rows)
         }
     }
     showTopLevel(brain ? brain->objectId : QUuid(), current);
-    detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
+    detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
     print("refreshBrainFiles: UI updated");
 }
 
@@ -1216,7 +1214,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
             invalidateBrainFileCount(*target->brainId);
         }
         if (shown) {
-            detach(refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
+            detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
         }
         detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     }
@@ -1544,8 +1542,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
     cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
     boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
-    clearTotalFilesCountDic();
-    const quint64 generation = ++m_totalCountGeneration;
+    const quint64 generation = m_statusCounts->beginRecount();
     m_sourcesCounting = brainId;
     const quint64 saves = m_fileCounts.fileSaves();
     struct Counted
@@ -1581,7 +1578,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     finishFileCount(job, counted.files, saves);
     publishConnectedSources(brainId, std::move(counted.sources));
     if (counted.byStatus) {
-        publishTotalFilesCount(generation, brainKey, std::move(*counted.byStatus));
+        m_statusCounts->publish(generation, brainKey, std::move(*counted.byStatus));
     }
 }
 
@@ -2038,96 +2035,6 @@ void BrainViewModel::addFilteredClickedFilePath(const QString& path, bool isFilt
 void BrainViewModel::setFilteredNavigationHistory(int index, const QStringList& path)
 {
     filteredNavigationHistory.set(index >= 0 && index < path.size() ? path.mid(0, index + 1) : QStringList());
-}
-
-QString BrainViewModel::totalFilesCountKey(
-    const QString& key, const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status)
-{
-    return LoadedBrainTree::countKey(key, externalIntegrationID, status);
-}
-
-void BrainViewModel::clearTotalFilesCountDic()
-{
-    m_totalCountBrain.reset();
-    totalFilesCount.set({});
-    boundedTotalFilesCountKeys.set({});
-    filteredBrainFilesArray.clear();
-}
-
-QCoro::Task<void> BrainViewModel::refreshTotalFilesCount()
-{
-    clearTotalFilesCountDic();
-    const quint64 generation = ++m_totalCountGeneration;
-    if (!selectedBrain.get() || newlyAddedBrain.get() || !m_services.store) {
-        co_return;
-    }
-    const QUuid brainKey = selectedBrain.get()->objectId;
-    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    QPointer<BrainViewModel> self(this);
-    auto counting = offload([context, brainKey]() -> std::optional<LoadedBrainTree::Counts> {
-        const std::optional<LoadedBrainTree> tree = LoadedBrainTree::ofStoredBrain(*context, brainKey);
-        return tree ? std::optional(tree->countAllKeys()) : std::nullopt;
-    });
-    std::optional<LoadedBrainTree::Counts> counted = co_await std::move(counting);
-    if (self && counted) {
-        publishTotalFilesCount(generation, brainKey, std::move(*counted));
-    }
-}
-
-void BrainViewModel::publishTotalFilesCount(quint64 generation, const QUuid& brainKey, LoadedBrainTree::Counts counted)
-{
-    if (m_totalCountGeneration != generation || !selectedBrain.get() || selectedBrain.get()->objectId != brainKey) {
-        return;
-    }
-    QHash<QString, int> counts;
-    for (auto entry = counted.files.cbegin(); entry != counted.files.cend(); ++entry) {
-        counts.insert(entry.key(), int(entry->size()));
-    }
-    m_totalCountBrain = brainKey;
-    filteredBrainFilesArray = std::move(counted.files);
-    boundedTotalFilesCountKeys.set(std::move(counted.bounded));
-    totalFilesCount.set(std::move(counts));
-}
-
-std::optional<QList<BrainFiles>> BrainViewModel::getFileCountForType(const QString& key,
-    const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status,
-    const BrainItemNew& brain) const
-{
-    if (!m_services.store) {
-        return std::nullopt;
-    }
-    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), brain);
-    if (!tree) {
-        return std::nullopt;
-    }
-    return tree->filesForKey(key, externalIntegrationID, status).first;
-}
-
-void BrainViewModel::getTotalCount(const QString& key, const std::optional<QUuid>& externalIntegrationID,
-    filelist::FilterBrainFileStatus status, const BrainItemNew& brain)
-{
-    if (!m_services.store) {
-        return;
-    }
-    Result<LoadedBrainTree> tree = LoadedBrainTree::load(m_services.store->viewContext(), brain);
-    if (!tree) {
-        return;
-    }
-    auto [files, bounded] = tree->filesForKey(key, externalIntegrationID, status);
-    const QString countKey = totalFilesCountKey(key, externalIntegrationID, status);
-    if (m_totalCountBrain != brain.objectId) {
-        clearTotalFilesCountDic();
-        m_totalCountBrain = brain.objectId;
-    }
-    totalFilesCount.update([&](QHash<QString, int>& counts) { counts.insert(countKey, int(files.size())); });
-    boundedTotalFilesCountKeys.update([&](QSet<QString>& keys) {
-        if (bounded) {
-            keys.insert(countKey);
-        } else {
-            keys.remove(countKey);
-        }
-    });
-    filteredBrainFilesArray.insert(countKey, std::move(files));
 }
 
 BrainFileHub::FileCounts BrainViewModel::getFileCounts(const BrainFiles& row) const

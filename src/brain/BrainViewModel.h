@@ -10,6 +10,7 @@
 #include "brain/ModelDownloadBanners.h"
 #include "brain/SourceFigures.h"
 #include "brain/SourceMetadata.h"
+#include "brain/StatusCounts.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/CancelToken.h"
@@ -196,14 +197,6 @@ public:
 
     /// Files paths opened from a filtered tab, each once, in the order first opened.
     Published<QStringList> filteredClickedFilePaths { this };
-
-    /// The selected brain's files per count key (a kind's raw value or an integration's upper-case
-    /// id, followed by the status name: "fileallFiles", "webURLindexed" …), as last counted.
-    Published<QHash<QString, int>> totalFilesCount { this };
-    /// The count keys whose walk stopped at the bound: the brain holds at least that many.
-    Published<QSet<QString>> boundedTotalFilesCountKeys { this };
-    /// The files behind each count of `totalFilesCount`.
-    QHash<QString, QList<BrainFiles>> filteredBrainFilesArray;
 
     /// The bound of one count's walk, in rows visited.
     static constexpr int brainFileCountBound = LoadedBrainTree::countBound;
@@ -494,23 +487,9 @@ public:
     SourceFigures& sourceFigures() { return *m_sourceFigures; }
     const SourceFigures& sourceFigures() const { return *m_sourceFigures; }
 
-    // Counts of the selected brain's files by kind (or integration) and status tab.
-    /// The count key of `key` (a kind's raw value) or of the integration, with the status.
-    static QString totalFilesCountKey(
-        const QString& key, const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status);
-    /// Empties the counts and their files.
-    void clearTotalFilesCountDic();
-    /// Recounts every kind and every integration of the selected brain under each status, off the
-    /// GUI thread. A result for a brain no longer selected, or overtaken by a newer refresh, is
-    /// dropped.
-    QCoro::Task<void> refreshTotalFilesCount();
-    /// Counts one key of `brain` now and publishes it.
-    void getTotalCount(const QString& key, const std::optional<QUuid>& externalIntegrationID,
-        filelist::FilterBrainFileStatus status, const BrainItemNew& brain);
-    /// The files of `brain` under one key and status; nothing when the brain's files cannot be read.
-    std::optional<QList<BrainFiles>> getFileCountForType(const QString& key,
-        const std::optional<QUuid>& externalIntegrationID, filelist::FilterBrainFileStatus status,
-        const BrainItemNew& brain) const;
+    /// The selected brain's counts of files by kind (or integration) and status tab.
+    StatusCounts& statusCounts() { return *m_statusCounts; }
+    const StatusCounts& statusCounts() const { return *m_statusCounts; }
     /// The files below a row of the selected brain: all, indexed and not indexed.
     BrainFileHub::FileCounts getFileCounts(const BrainFiles& row) const;
 
@@ -634,9 +613,6 @@ private:
     void showTopLevel(const QUuid& owner, QList<BrainFiles> rows);
     /// The brain's top-level rows as the GUI thread's context holds them; nothing when unreadable.
     std::optional<QList<BrainFiles>> storedTopLevel(const QUuid& brainObjectId) const;
-    quint64 m_totalCountGeneration = 0;
-    /// The brain `totalFilesCount` was counted for.
-    std::optional<QUuid> m_totalCountBrain;
     /// The brain id whose sources `cachedConnectedSources` holds; none while it holds nothing counted.
     std::optional<QUuid> m_sourcesBrain;
     /// The brain id whose sources are being counted, so a selection written again asks once.
@@ -654,13 +630,13 @@ private:
     /// The counts by status, the sources and the badge count of a brain a run has just changed,
     /// from one read of its tree off the GUI thread.
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
-    void publishTotalFilesCount(quint64 generation, const QUuid& brainKey, LoadedBrainTree::Counts counted);
     void publishConnectedSources(const QUuid& brainId, QList<ConnectedSource> sources);
 
     BrainViewModelServices m_services;
     BrainIntegrationRecords m_integrationRecords;
     /// A child of the controller, so that it lives as long as the controller and goes with it.
     SourceFigures* m_sourceFigures = nullptr;
+    StatusCounts* m_statusCounts = nullptr;
     BrainFileCountJobs m_fileCounts;
     ModelDownloadBanners m_downloadBanners;
 };

@@ -1294,8 +1294,8 @@ TEST_F(BrainSourcesTest, FiguresBelongToTheBrainTheyWereMadeFor)
 
 TEST_F(BrainSourcesTest, CountsByKindAndStatusCoverEveryKindAndIntegration)
 {
-    awaitDone(vm->refreshTotalFilesCount());
-    const QHash<QString, int>& counts = vm->totalFilesCount.get();
+    awaitDone(vm->statusCounts().refreshTotalFilesCount());
+    const QHash<QString, int>& counts = vm->statusCounts().totalFilesCount.get();
     EXPECT_EQ(counts.size(), 20 + 2 * 4);
     const auto notion = [this](const char* status) -> QString {
         return notionId.toString(QUuid::WithoutBraces).toUpper() + QLatin1String(status);
@@ -1314,22 +1314,23 @@ TEST_F(BrainSourcesTest, CountsByKindAndStatusCoverEveryKindAndIntegration)
     };
     for (const auto& [key, count] : expected) {
         EXPECT_EQ(counts.value(key, -1), count) << key.toStdString();
-        EXPECT_EQ(vm->filteredBrainFilesArray.value(key).size(), count) << key.toStdString();
+        EXPECT_EQ(vm->statusCounts().filteredBrainFilesArray.value(key).size(), count) << key.toStdString();
     }
-    EXPECT_TRUE(vm->boundedTotalFilesCountKeys.get().isEmpty());
+    EXPECT_TRUE(vm->statusCounts().boundedTotalFilesCountKeys.get().isEmpty());
 
-    auto late = vm->refreshTotalFilesCount();
+    auto late = vm->statusCounts().refreshTotalFilesCount();
     created(QStringLiteral("Elsewhere"));
     awaitDone(std::move(late));
-    EXPECT_EQ(vm->totalFilesCount.get().value(QStringLiteral("fileallFiles")), 0)
+    EXPECT_EQ(vm->statusCounts().totalFilesCount.get().value(QStringLiteral("fileallFiles")), 0)
         << "counts made for the last brain never show under the new one";
 }
 
 TEST_F(BrainSourcesTest, OneCountAndARowsCountsAreReadNow)
 {
-    vm->getTotalCount(QStringLiteral("file"), std::nullopt, filelist::FilterBrainFileStatus::notIndexed, brain);
-    EXPECT_EQ(vm->totalFilesCount.get().value(QStringLiteral("filenotIndexed")), 3);
-    const std::optional<QList<BrainFiles>> supported = vm->getFileCountForType(
+    vm->statusCounts().getTotalCount(
+        QStringLiteral("file"), std::nullopt, filelist::FilterBrainFileStatus::notIndexed, brain);
+    EXPECT_EQ(vm->statusCounts().totalFilesCount.get().value(QStringLiteral("filenotIndexed")), 3);
+    const std::optional<QList<BrainFiles>> supported = vm->statusCounts().getFileCountForType(
         QStringLiteral("integrations"), notionId, filelist::FilterBrainFileStatus::unSupported, brain);
     ASSERT_TRUE(supported.has_value());
     EXPECT_EQ(supported->size(), 2);
@@ -1383,8 +1384,8 @@ TEST_F(BrainViewModelTest, SourceFiguresThatReachTheBoundSaySo)
     const filelist::SourceStatistics figures = vm->sourceFigures().getSourceStatistics(indexing::BrainFileType::File);
     EXPECT_TRUE(figures.reachedBound);
     EXPECT_LE(figures.total, BrainViewModel::brainFileCountBound);
-    awaitDone(vm->refreshTotalFilesCount());
-    EXPECT_TRUE(vm->boundedTotalFilesCountKeys.get().contains(QStringLiteral("fileallFiles")));
+    awaitDone(vm->statusCounts().refreshTotalFilesCount());
+    EXPECT_TRUE(vm->statusCounts().boundedTotalFilesCountKeys.get().contains(QStringLiteral("fileallFiles")));
 }
 
 /// The parser of Notion pages, scripted: a text per page, and the tokens it was made with.
@@ -2184,7 +2185,7 @@ TEST_F(BrainViewModelTest, RefreshingTheTopLevelRereadsRowsAndSkipsRowsGoneMeanw
     EXPECT_EQ(pathList(vm->processBrainFiles({ graph.row(inner) })), QStringList { QStringLiteral("/docs/inner.txt") })
         << "rows below the top level are untouched";
     EXPECT_TRUE(async_test::processEventsUntil([&] {
-        return vm->totalFilesCount.get().value(QStringLiteral("fileallFiles")) == 2;
+        return vm->statusCounts().totalFilesCount.get().value(QStringLiteral("fileallFiles")) == 2;
     })) << "the counts by status follow the refresh";
 }
 

@@ -1,6 +1,7 @@
 #include "brain/filelist/RowPreviewModels.h"
 
 #include "brain/BrainFileHub.h"
+#include "brain/BrainFileQueries.h"
 #include "foundation/DebugLog.h"
 
 #include <QTimer>

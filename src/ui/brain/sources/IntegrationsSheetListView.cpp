@@ -170,15 +170,18 @@ IntegrationsSheetListView::IntegrationsSheetListView(IntegrationsSheetListServic
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     if (BrainViewModel* brains = m_services.brains) {
-        // One redraw for a burst of changes, after the change has been published.
-        connect(brains, &ObservableObject::objectWillChange, this, [this] {
+        // One redraw for a burst of changes, after the change has been published: the brain's
+        // integrations are the controller's, their counts of files its status counts'.
+        const auto rebuildSoon = [this] {
             if (!m_rebuildQueued) {
                 m_rebuildQueued = true;
                 QMetaObject::invokeMethod(this, &IntegrationsSheetListView::rebuild, Qt::QueuedConnection);
             }
-        });
-        if (brains->totalFilesCount.get().isEmpty()) {
-            detach(brains->refreshTotalFilesCount(), QStringLiteral("Counting the integrations' files"));
+        };
+        connect(brains, &ObservableObject::objectWillChange, this, rebuildSoon);
+        connect(&brains->statusCounts(), &ObservableObject::objectWillChange, this, rebuildSoon);
+        if (brains->statusCounts().totalFilesCount.get().isEmpty()) {
+            detach(brains->statusCounts().refreshTotalFilesCount(), QStringLiteral("Counting the integrations' files"));
         }
     }
     rebuild();
@@ -205,9 +208,9 @@ void IntegrationsSheetListView::rebuild()
             m_available.append(type);
         }
     }
-    const QHash<QString, int> counts = brains ? brains->totalFilesCount.get() : QHash<QString, int>();
+    const QHash<QString, int> counts = brains ? brains->statusCounts().totalFilesCount.get() : QHash<QString, int>();
     for (const ExternalIntegration& record : std::as_const(m_connected)) {
-        const int files = counts.value(BrainViewModel::totalFilesCountKey(QString(), record.externalIntergrationID,
+        const int files = counts.value(StatusCounts::totalFilesCountKey(QString(), record.externalIntergrationID,
                                            filelist::FilterBrainFileStatus::allFiles),
             0);
         auto* row = new IntegrationSheetRow(titleOf(record),

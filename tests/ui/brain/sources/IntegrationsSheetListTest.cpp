@@ -139,12 +139,13 @@ TEST_F(IntegrationsSheetListTest, ConnectedIntegrationsLeadToTheirFilesWithTheir
     const ExternalIntegration zoom = connectKind(IntegrationType::Zoom);
     ASSERT_TRUE(vm->addIntegration(IntegrationType::GoogleDrive).ok());
     const ExternalIntegration drive = connectKind(IntegrationType::GoogleDrive);
-    vm->totalFilesCount.set({ { BrainViewModel::totalFilesCountKey(QString(), notion.externalIntergrationID,
-                                    filelist::FilterBrainFileStatus::allFiles),
-                                  1500 },
-        { BrainViewModel::totalFilesCountKey(
-              QString(), zoom.externalIntergrationID, filelist::FilterBrainFileStatus::allFiles),
-            0 } });
+    vm->statusCounts().totalFilesCount.set(
+        { { StatusCounts::totalFilesCountKey(
+                QString(), notion.externalIntergrationID, filelist::FilterBrainFileStatus::allFiles),
+              1500 },
+            { StatusCounts::totalFilesCountKey(
+                  QString(), zoom.externalIntergrationID, filelist::FilterBrainFileStatus::allFiles),
+                0 } });
 
     IntegrationsSheetListView list(services());
     ASSERT_EQ(list.connected().size(), 3) << "Drive is listed once it is connected";
