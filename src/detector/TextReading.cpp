@@ -755,7 +755,7 @@ bool TextReading::readHeadWord(const Word& w) const
 {
     // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
     // Quintanar", "US Morteau Rugby"): in lower case most are words.
-    static const WordSet clubs = wordList(u"isHeadWord.clubs");
+    static const WordSet clubs = wordList(u"organisations.germanClubAbbreviations");
     // Their lower case is asked first: a word's lower case comes with its hash, where the word as written would be
     // hashed anew for every word read. Letters as written are one of these in lower case.
     static const WordSet lowerClubs = [] {
@@ -770,7 +770,7 @@ bool TextReading::readHeadWord(const Word& w) const
     const bool clubFirst = (m_language == french || m_language == spanish) && (w.text == u"Club" || w.text == u"Bar");
     // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
     // "Cerámica Triana", "Quesos Pastor").
-    static const WordSet spanishTrades = wordList(u"isHeadWord.spanishTrades");
+    static const WordSet spanishTrades = wordList(u"organisations.spanishTrades");
     const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
     w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames)
             || (lowerClubs.contains(key(w)) && clubs.contains(w.text)) || clubFirst || tradeFirst
