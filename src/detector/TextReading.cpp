@@ -716,7 +716,7 @@ const WordSet& TextReading::monthsAndDays()
 const WordSet& TextReading::holidays()
 {
     static const WordSet set = [] {
-        WordSet s = wordList(u"holidays.s");
+        WordSet s = wordList(u"lookAlikes.holidays");
         for (const char16_t* phrase :
             { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
                 u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
@@ -745,7 +745,7 @@ const WordSet& TextReading::holidays()
 /// "Saludos, Recursos Humanos", "Best regards, Customer Service": a letter signed by a team.
 bool TextReading::namesATeam(qsizetype from, qsizetype to) const
 {
-    static const WordSet teams = wordList(u"namesATeam.teams");
+    static const WordSet teams = wordList(u"lookAlikes.teams");
     return std::any_of(m_words.begin() + from, m_words.begin() + to,
         [this](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
 }
