@@ -17,16 +17,16 @@ namespace corvane::detector {
 /// "my new colleague is called Anna" and "un cliente llamado Rubén Ortega" name someone.
 void LookAlikeProducts::dropNamesGivenToThings(QList<NameToken>& out) const
 {
-    static const WordSet naming = wordList(u"dropNamesGivenToThings.naming");
+    static const WordSet naming = wordList(u"lookAlikes.namingParticiples");
     // Between the verb and the name: "heißt bei uns Helga", "is just called Kevin", "se llama internamente".
-    static const WordSet fillers = wordList(u"dropNamesGivenToThings.fillers");
-    static const WordSet nameWords = wordList(u"dropNamesGivenToThings.nameWords");
-    static const WordSet being = wordList(u"dropNamesGivenToThings.being");
-    static const WordSet things = wordList(u"dropNamesGivenToThings.things");
+    static const WordSet fillers = wordList(u"lookAlikes.fillersBeforeANameGiven");
+    static const WordSet nameWords = wordList(u"lookAlikes.nameNouns");
+    static const WordSet being = wordList(u"lookAlikes.isOfNamesGiven");
+    static const WordSet things = wordList(u"lookAlikes.machinesGivenNames");
     // "the dog Max", "The dog is Pádraig", "unser Hund Bello", "mi gata Luna": an animal's word names the pet
     // right after it, or is said to be it, with no verb that gives the name; "the dog is Max's" is his.
-    static const WordSet animals = wordList(u"dropNamesGivenToThings.animals");
-    static const WordSet owners = wordList(u"dropNamesGivenToThings.owners");
+    static const WordSet animals = wordList(u"lookAlikes.animals");
+    static const WordSet owners = wordList(u"lookAlikes.ownersOfThingsNamed");
     const auto namedPet = [&](qsizetype from) {
         const Word& name = m_words[from];
         const Word& before = m_words[from - 1];
@@ -81,8 +81,8 @@ void LookAlikeProducts::dropNamesGivenToThings(QList<NameToken>& out) const
 /// Every name of the run before the comma goes; "Kiel, the app's home town" describes no app.
 void LookAlikeProducts::dropAppsNamedByTheirApposition(QList<NameToken>& out) const
 {
-    static const WordSet articles = wordList(u"dropAppsNamedByTheirApposition.articles");
-    static const WordSet ofs = wordList(u"dropAppsNamedByTheirApposition.ofs");
+    static const WordSet articles = wordList(u"lookAlikes.articlesOfApps");
+    static const WordSet ofs = wordList(u"lookAlikes.forOfThat");
     constexpr qsizetype kindReach = 3;
     const auto isApp = [&](const Word& w) {
         QStringView word = m_reading.lower(w);
@@ -135,7 +135,7 @@ void LookAlikeProducts::dropAppsNamedByTheirApposition(QList<NameToken>& out) co
 /// runs the project ("the team Anna leads has moved").
 void LookAlikeProducts::dropCodeNamesOfProjects(QList<NameToken>& out) const
 {
-    static const WordSet kinds = wordList(u"dropCodeNamesOfProjects.kinds");
+    static const WordSet kinds = wordList(u"lookAlikes.projectKinds");
     out.removeIf([&](const NameToken& t) {
         const qsizetype from = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || from < 1 || from >= m_words.size() || m_words[from].start != t.start
@@ -169,10 +169,10 @@ void LookAlikeProducts::dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
     }
     // The kinds of land a region's name follows: "Costa de Almería", "Côte de Granit Rose".
     static const WordSet lands = [] {
-        WordSet spanishLands = wordList(u"dropTownsAThingIsNamedAfter.spanishLands");
-        return spanishLands.unite(wordList(u"dropTownsAThingIsNamedAfter.1"));
+        WordSet spanishLands = wordList(u"lookAlikes.spanishLands");
+        return spanishLands.unite(wordList(u"lookAlikes.frenchLands"));
     }();
-    static const WordSet of = wordList(u"dropTownsAThingIsNamedAfter.of");
+    static const WordSet of = wordList(u"lookAlikes.ofLands");
     const quint8 language = m_language == spanish ? quint8(spanishWord) : quint8(frenchWord);
     const Lexicon& l = m_lexicon;
     out.removeIf([&](const NameToken& t) {
@@ -232,7 +232,7 @@ void LookAlikeProducts::dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
             return false;
         }
         // The code may be read as one word with its letters ("AG-3391"), so the form is read off the text.
-        static const WordSet forms = wordList(u"dropLegalFormsThatOpenCodes.forms");
+        static const WordSet forms = wordList(u"lookAlikes.legalFormsOpeningCodes");
         const QStringView text = QStringView(m_text).sliced(t.start, t.end - t.start);
         const qsizetype blank = text.lastIndexOf(u' ');
         if (blank < 0 || !forms.contains(text.sliced(blank + 1))) {
@@ -247,9 +247,9 @@ void LookAlikeProducts::dropLegalFormsThatOpenCodes(QList<NameToken>& out) const
 /// Whether word `k` follows, at most two words on, the words a mail program opens its signing line with.
 bool LookAlikeProducts::sentFromDevice(qsizetype k) const
 {
-    static const WordSet sent = wordList(u"sentFromDevice.sent");
-    static const WordSet from = wordList(u"sentFromDevice.from");
-    static const WordSet devices = wordList(u"sentFromDevice.devices");
+    static const WordSet sent = wordList(u"lookAlikes.sent");
+    static const WordSet from = wordList(u"lookAlikes.fromDevices");
+    static const WordSet devices = wordList(u"lookAlikes.myDevice");
     qsizetype at = k - 1;
     if (at >= 0 && devices.contains(m_reading.key(m_words[at]))) {
         --at;
@@ -265,7 +265,7 @@ bool LookAlikeProducts::hostedOn(qsizetype from) const
         || m_reading.lower(m_words[from - 1]) != u"on") {
         return false;
     }
-    static const WordSet hosting = wordList(u"hostedOn.hosting");
+    static const WordSet hosting = wordList(u"lookAlikes.hostingVerbs");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 4 && !m_words[k].capitalised; --k) {
         if (hosting.contains(m_reading.key(m_words[k]))) {
             return true;
@@ -284,9 +284,9 @@ bool LookAlikeProducts::uploadedTo(qsizetype from, qsizetype to, NameTag tag) co
     if (from < 2 || (tag != NameTag::organizationName && tag != NameTag::placeName)) {
         return false;
     }
-    static const WordSet destinations = wordList(u"uploadedTo.destinations");
-    static const WordSet through = wordList(u"uploadedTo.through");
-    static const WordSet with = wordList(u"uploadedTo.with");
+    static const WordSet destinations = wordList(u"lookAlikes.destinationsOfUploads");
+    static const WordSet through = wordList(u"lookAlikes.viaUber");
+    static const WordSet with = wordList(u"lookAlikes.withWords");
     const WordKey& before = m_reading.key(m_words[from - 1]);
     const bool byWayOf
         = through.contains(before) || (before.text == u"de" && m_reading.lower(m_words[from - 2]) == u"través");
@@ -301,16 +301,16 @@ bool LookAlikeProducts::uploadedTo(qsizetype from, qsizetype to, NameTag tag) co
                                              [this](const Word& w) { return m_reading.isKnownWord(w); })) {
         return false;
     }
-    static const WordSet verbs = wordList(u"uploadedTo.verbs");
+    static const WordSet verbs = wordList(u"lookAlikes.uploadingVerbs");
     // "Send the file to Dropbox": a file sent to a product is kept there, where "sent my CV to Google" writes to
     // the firm; parcels and letters go to towns and firms, so only files and products.
-    static const WordSet sending = wordList(u"uploadedTo.sending");
-    static const WordSet files = wordList(u"uploadedTo.files");
+    static const WordSet sending = wordList(u"lookAlikes.sendingVerbs");
+    static const WordSet files = wordList(u"lookAlikes.files");
     bool sentFile = false;
-    static const WordSet syncVerbs = wordList(u"uploadedTo.syncVerbs");
+    static const WordSet syncVerbs = wordList(u"lookAlikes.syncVerbs");
     // The verb governs every destination after it in its clause ("… to YouTube and the slides to …");
     // a new clause or another verb's "-ing" has a destination of its own ("before moving to Harrogate").
-    static const WordSet clauseBreaks = wordList(u"uploadedTo.clauseBreaks");
+    static const WordSet clauseBreaks = wordList(u"lookAlikes.clauseBreaks");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 14; --k) {
         const Word& w = m_words[k];
         if (syncedWith ? syncVerbs.contains(m_reading.key(w)) : verbs.contains(m_reading.key(w))) {
@@ -344,7 +344,7 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
         || !(l.neverNames.contains(m_reading.key(firm)) || l.organizations.contains(m_reading.key(firm)))) {
         return false;
     }
-    static const WordSet parts = wordList(u"firmUsedAsProduct.parts");
+    static const WordSet parts = wordList(u"lookAlikes.partsOfAProduct");
     const auto lowerWordAt = [this](qsizetype k) {
         return k >= 0 && k < m_words.size() && !m_words[k].capitalised;
     };
@@ -357,7 +357,7 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
         return true;
     }
     // "a Bosch drill", "the Lego set", "the Canon printer": a firm's name before the goods it makes.
-    static const WordSet goods = wordList(u"firmUsedAsProduct.goods");
+    static const WordSet goods = wordList(u"lookAlikes.devices");
     // "Oracle licences are up for renewal", "Lego sets for the raffle": the same at a sentence's start, where
     // no article stands; "Oracle engineers visited" are the firm's.
     // "Tesco vouchers": the plural of a part or a good.
@@ -383,10 +383,10 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
     }
     // "with Ryanair or Vueling": a firm listed beside one used as a product is one too.
     const auto ownWares = [this](qsizetype k) {
-        static const WordSet owners = wordList(u"firmUsedAsProduct.owners");
+        static const WordSet owners = wordList(u"lookAlikes.itsTheir");
         return k < m_words.size() && owners.contains(m_reading.key(m_words[k]));
     };
-    static const WordSet conjunctions = wordList(u"firmUsedAsProduct.conjunctions");
+    static const WordSet conjunctions = wordList(u"lookAlikes.orAndOfProducts");
     if (at >= 2 && lowerWordAt(at - 1) && conjunctions.contains(m_reading.key(m_words[at - 1]))
         && m_words[at - 2].capitalised && !m_words[at - 2].possessive && firmUsedAsProduct(at - 2)) {
         return true;
@@ -399,26 +399,26 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
         return true;
     }
     // "took an Uber to the station", "booked an Airbnb near the venue": a firm counted like a thing.
-    static const WordSet indefinite = wordList(u"firmUsedAsProduct.indefinite");
-    static const WordSet after = wordList(u"firmUsedAsProduct.after");
+    static const WordSet indefinite = wordList(u"lookAlikes.indefiniteArticles");
+    static const WordSet after = wordList(u"lookAlikes.prepositionsAfterRides");
     if (at > 0 && indefinite.contains(m_reading.key(m_words[at - 1]))
         && (m_reading.closesClause(firm) || (lowerWordAt(at + 1) && after.contains(m_reading.key(m_words[at + 1]))))) {
         return true;
     }
     // "The Uber to the airport cost more than the flight": a ride there and back; "the BBC in Manchester" is the
     // firm's office.
-    static const WordSet definite = wordList(u"firmUsedAsProduct.definite");
-    static const WordSet ride = wordList(u"firmUsedAsProduct.ride");
+    static const WordSet definite = wordList(u"lookAlikes.the");
+    static const WordSet ride = wordList(u"lookAlikes.whereARideGoes");
     if (at > 0 && definite.contains(m_reading.key(m_words[at - 1])) && lowerWordAt(at + 1)
         && m_words[at + 1].start - firm.writtenEnd == 1 && ride.contains(m_reading.key(m_words[at + 1]))) {
         return true;
     }
     // "my Samsung died", "mein Samsung ist aus", "mi Samsung se apagó": what someone owns and what then
     // breaks or runs is a thing; "my Siemens colleagues" work at the firm.
-    static const WordSet possessives = wordList(u"firmUsedAsProduct.possessives");
-    static const WordSet states = wordList(u"firmUsedAsProduct.states");
+    static const WordSet possessives = wordList(u"lookAlikes.possessives");
+    static const WordSet states = wordList(u"lookAlikes.statesOfAThing");
     // "our Airbnb in Porto": what is someone's and stands somewhere is a thing too.
-    static const WordSet standing = wordList(u"firmUsedAsProduct.standing");
+    static const WordSet standing = wordList(u"lookAlikes.whereAThingStands");
     if (at > 0 && possessives.contains(m_reading.key(m_words[at - 1]))
         && (m_reading.closesClause(firm)
             || (lowerWordAt(at + 1)
@@ -428,7 +428,7 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
     }
     // "Netflix is down again", "Spotify keeps crashing", "Netflix spinnt", "Spotify no funciona": only a
     // program or a device goes down, hangs or stops working; "Tesla is down 5%" is the firm's share price.
-    static const WordSet clauses = wordList(u"firmUsedAsProduct.clauses");
+    static const WordSet clauses = wordList(u"lookAlikes.clauseJoiners");
     const bool opensClause = at == 0 || firm.sentenceStart || afterDeterminer || m_reading.closesClause(m_words[at - 1])
         || (lowerWordAt(at - 1) && clauses.contains(m_reading.key(m_words[at - 1])));
     if (opensClause && breaksDown(at)) {
@@ -437,7 +437,7 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
     // "Salesforce shows 42 open leads", "Shopify handles the orders", "Notion zeigt alle Aufgaben": what a
     // program does is show, list and keep what people put in it; "Salesforce hired 200 engineers" and
     // "Salesforce shows its new assistant" are the firm.
-    static const WordSet showing = wordList(u"firmUsedAsProduct.showing");
+    static const WordSet showing = wordList(u"lookAlikes.showingVerbs");
     if (opensClause && l.neverNames.contains(m_reading.key(firm)) && at + 1 < m_words.size()
         && m_words[at + 1].start - firm.writtenEnd == 1 && lowerWordAt(at + 1)
         && showing.contains(m_reading.key(m_words[at + 1])) && !ownWares(at + 2)) {
@@ -448,7 +448,7 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
         return true;
     }
     // "watched Netflix", "regardé Netflix", "search Wikipedia": what is watched or searched is the product.
-    static const WordSet consuming = wordList(u"firmUsedAsProduct.consuming");
+    static const WordSet consuming = wordList(u"lookAlikes.watchingVerbs");
     if (at >= 1 && (lowerWordAt(at - 1) || m_words[at - 1].sentenceStart)
         && consuming.contains(m_reading.key(m_words[at - 1]))) {
         return true;
@@ -459,28 +459,28 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
     const WordKey& before = m_reading.key(m_words[at - 1]);
     // "paid with PayPal", "pagué con PayPal", "ordered dinner through Deliveroo": the means of paying or
     // ordering.
-    static const WordSet means = wordList(u"firmUsedAsProduct.means");
+    static const WordSet means = wordList(u"lookAlikes.meansOfUse");
     if (means.contains(before) && m_personVerbs.verbNear(at, PersonVerbs::payingVerbs())) {
         return true;
     }
     // "die Zugangsdaten für Dropbox", "the password for Slack", "el acceso a Spotify": what one logs into is the
     // program.
-    static const WordSet forIt = wordList(u"firmUsedAsProduct.forIt");
-    static const WordSet access = wordList(u"firmUsedAsProduct.access");
+    static const WordSet forIt = wordList(u"lookAlikes.forWhatItIsUsed");
+    static const WordSet access = wordList(u"lookAlikes.accessWords");
     if (forIt.contains(before) && l.neverNames.contains(m_reading.key(firm))
         && access.contains(m_reading.key(m_words[at - 2]))) {
         return true;
     }
     // "exported the data from SAP": where data is taken from is the product that holds it.
-    static const WordSet out = wordList(u"firmUsedAsProduct.out");
+    static const WordSet out = wordList(u"lookAlikes.outOf");
     if (out.contains(before) && l.neverNames.contains(m_reading.key(firm))
         && m_personVerbs.verbNear(at, PersonVerbs::takingVerbs())) {
         return true;
     }
     // "found it on Amazon", "bei Amazon gefunden", "trouvé sur Amazon", "lo compré en Amazon": where goods are
     // found, bought or sold online is the shop.
-    static const WordSet buying = wordList(u"firmUsedAsProduct.buying");
-    static const WordSet shops = wordList(u"firmUsedAsProduct.shops");
+    static const WordSet buying = wordList(u"lookAlikes.buyingVerbs");
+    static const WordSet shops = wordList(u"lookAlikes.onlineShopPrepositions");
     return shops.contains(before)
         && (m_personVerbs.verbNear(at, buying) || m_personVerbs.verbNear(at, PersonVerbs::payingVerbs()));
 }
@@ -491,8 +491,8 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
 /// does an English word that may be a verb ("the BBC reports", "the firm announced").
 bool LookAlikeProducts::firmsThing(qsizetype k) const
 {
-    static const WordSet firms = wordList(u"firmsThing.firms");
-    static const WordSet verbs = wordList(u"firmsThing.verbs");
+    static const WordSet firms = wordList(u"lookAlikes.firmsPeople");
+    static const WordSet verbs = wordList(u"lookAlikes.isHasOfThings");
     const Word& w = m_words[k];
     const QStringView word = m_reading.lower(w);
     if (firms.contains(m_reading.key(w)) || m_profile->organizationCues.contains(m_reading.key(w))
@@ -507,10 +507,10 @@ bool LookAlikeProducts::firmsThing(qsizetype k) const
 /// Whether what follows word `at`, in its clause, says it fails the way programs and devices fail.
 bool LookAlikeProducts::breaksDown(qsizetype at) const
 {
-    static const WordSet failing = wordList(u"breaksDown.failing");
-    static const WordSet down = wordList(u"breaksDown.down");
-    static const WordSet working = wordList(u"breaksDown.working");
-    static const WordSet negations = wordList(u"breaksDown.negations");
+    static const WordSet failing = wordList(u"lookAlikes.failingVerbs");
+    static const WordSet down = wordList(u"lookAlikes.downOrFull");
+    static const WordSet working = wordList(u"lookAlikes.workingVerbs");
+    static const WordSet negations = wordList(u"lookAlikes.negationsOfWorking");
     bool negated = false;
     for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !m_reading.closesClause(m_words[k - 1]); ++k) {
         const Word& w = m_words[k];
@@ -520,7 +520,7 @@ bool LookAlikeProducts::breaksDown(qsizetype at) const
         const bool number = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u' '
             && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isDigit();
         // "Dropbox is full"; "Google is full of ads" says what it holds.
-        static const WordSet of = wordList(u"breaksDown.of");
+        static const WordSet of = wordList(u"lookAlikes.ofWhatBreaks");
         const bool holds = k + 1 < m_words.size() && of.contains(m_reading.key(m_words[k + 1]));
         if (failing.contains(m_reading.key(w)) || (down.contains(m_reading.key(w)) && !number && !holds)
             || (negated && working.contains(m_reading.key(w)))) {
@@ -559,14 +559,14 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
         return true;
     }
     // "Storm Eunice", "Sturmtief Sabine", "la borrasca Filomena", "el huracán Katrina": a storm's name.
-    static const WordSet storms = wordList(u"namesAThing.storms");
+    static const WordSet storms = wordList(u"lookAlikes.storms");
     if (from > 0 && storms.contains(m_reading.key(m_words[from - 1]))
         && m_words[from].start - m_words[from - 1].writtenEnd == 1) {
         return true;
     }
     // "reading Harry Potter", "los niños leen Mafalda": what is read is a book; someone's letter is read with
     // its possessive ("reading Sarah's notes").
-    static const WordSet reading = wordList(u"namesAThing.reading");
+    static const WordSet reading = wordList(u"lookAlikes.readingVerbs");
     if (from >= 1 && !m_words[from - 1].capitalised && reading.contains(m_reading.key(m_words[from - 1]))
         && !m_words[to - 1].possessive) {
         return true;
@@ -574,8 +574,8 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
     // "the Lincoln Room", "the Grace Hopper Room", "Happy Hour", "Earth Day": rooms and lines are named after
     // people, and times after what happens in them; a surname the lists know keeps the person ("Anna Hall"),
     // and a given name before a time keeps her ("Doris Day").
-    static const WordSet facilities = wordList(u"namesAThing.facilities");
-    static const WordSet times = wordList(u"namesAThing.times");
+    static const WordSet facilities = wordList(u"lookAlikes.facilities");
+    static const WordSet times = wordList(u"lookAlikes.stretchesOfTime");
     const Word& end = m_words[to - 1];
     if (to - from >= 2 && !l.family.contains(m_reading.key(end))
         && (facilities.contains(m_reading.key(end))
@@ -585,7 +585,7 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
     }
     // "Select Grace Period in the billing menu", "Choose Mark as Read from the menu": what a screen offers to
     // pick is its label; "Select Anna from the list" picks someone, so only a given name that is also a word.
-    static const WordSet picking = wordList(u"namesAThing.picking");
+    static const WordSet picking = wordList(u"lookAlikes.pickingOnScreen");
     if (from >= 1 && picking.contains(m_reading.key(m_words[from - 1]))
         && l.givenWords.contains(m_reading.key(m_words[from])) && onScreen(from)) {
         return true;
@@ -617,7 +617,7 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
         return true;
     }
     // "a little Ruby", "un peu de Python": what is measured out is a thing.
-    static const WordSet amounts = wordList(u"namesAThing.amounts");
+    static const WordSet amounts = wordList(u"lookAlikes.amounts");
     const auto lowerAt = [this](qsizetype k) {
         return k >= 0 && !m_words[k].capitalised ? m_reading.lower(m_words[k]) : QStringView();
     };
@@ -631,7 +631,7 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
     }
     // "Heather grey or Navy", "Rose gold", "Olive green": a name right before a colour's word is the shade, in
     // English, where someone's name is followed by what they do.
-    static const WordSet shades = wordList(u"namesAThing.shades");
+    static const WordSet shades = wordList(u"lookAlikes.shades");
     if (m_language == english && to - from == 1 && to < m_words.size() && !m_words[to].capitalised
         && m_words[to].start - w.writtenEnd == 1 && m_text[w.writtenEnd] == u' '
         && shades.contains(m_reading.key(m_words[to]))
@@ -640,7 +640,7 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
     }
     // "painted it in Sage and Ivory", "Georgia for headings": no one is in a colour or a font; a person after
     // "in" is written with a possessive ("in Sarah's folder"), and a town there is a listed place.
-    static const WordSet inside = wordList(u"namesAThing.inside");
+    static const WordSet inside = wordList(u"lookAlikes.inInto");
     const qsizetype head = m_lookAlikeRoomsAndItems.listHead(from);
     if (head > 0 && !m_words[head - 1].capitalised && inside.contains(m_reading.key(m_words[head - 1]))
         && m_language == english && l.given.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
@@ -649,7 +649,7 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
     }
     // "pedimos la cena por Glovo", "über Doctolib gebucht": what one orders or books through is a service, even
     // one no list knows; "booked it through Sarah" stays hers.
-    static const WordSet through = wordList(u"namesAThing.through");
+    static const WordSet through = wordList(u"lookAlikes.viaThrough");
     if (from >= 2 && !m_words[from - 1].capitalised && through.contains(m_reading.key(m_words[from - 1]))
         && !m_reading.isKnownWord(w) && m_personVerbs.verbNear(from, PersonVerbs::payingVerbs())) {
         return true;
@@ -665,7 +665,7 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
 /// Whether the sentence around word `at` speaks of a screen's parts: a menu, a button, a tab.
 bool LookAlikeProducts::onScreen(qsizetype at) const
 {
-    static const WordSet parts = wordList(u"onScreen.parts");
+    static const WordSet parts = wordList(u"lookAlikes.partsOfAScreen");
     for (qsizetype k = at + 1; k < m_words.size() && k <= at + 10 && !m_words[k].sentenceStart; ++k) {
         if (parts.contains(m_reading.key(m_words[k]))) {
             return true;
@@ -685,7 +685,7 @@ bool LookAlikeProducts::onScreen(qsizetype at) const
 /// "use Georgia for headings", "set the font to Helvetica Neue": a name in a clause about type is a font's.
 bool LookAlikeProducts::inTypography(qsizetype from, qsizetype to) const
 {
-    static const WordSet type = wordList(u"inTypography.type");
+    static const WordSet type = wordList(u"lookAlikes.typography");
     // "Set the headings in Georgia and the body text in Helvetica": after "in", back to the sentence's start.
     const qsizetype reach = from >= 1 && m_reading.lower(m_words[from - 1]) == u"in" ? 8 : 4;
     // A menu's item keeps its capital ("Editor Font, pick Monaco"), where a sentence's first word says nothing.
@@ -711,8 +711,8 @@ bool LookAlikeProducts::inTypography(qsizetype from, qsizetype to) const
 /// "BrightPath"), and so are surnames ("McDonald", "DeLuca") and given names ("MaryBeth").
 bool LookAlikeProducts::isCodeIdentifier(const Word& w) const
 {
-    static const WordSet parts = wordList(u"isCodeIdentifier.parts");
-    static const WordSet openings = wordList(u"isCodeIdentifier.openings");
+    static const WordSet parts = wordList(u"lookAlikes.partsOfCodeNames");
+    static const WordSet openings = wordList(u"lookAlikes.surnamePrefixes");
     qsizetype humps = 0;
     qsizetype first = -1;
     qsizetype last = -1;
@@ -739,16 +739,16 @@ bool LookAlikeProducts::isCodeIdentifier(const Word& w) const
 /// launched in Ludlow" and "the servers in Frankfurt" stay towns.
 bool LookAlikeProducts::toolOfCode(qsizetype at) const
 {
-    static const WordSet prepositions = wordList(u"toolOfCode.prepositions");
+    static const WordSet prepositions = wordList(u"lookAlikes.prepositionsOfCode");
     if (at < 2 || m_words[at - 1].capitalised || !prepositions.contains(m_reading.key(m_words[at - 1]))
         || m_lexicon.places.contains(m_reading.key(m_words[at]))) {
         return false;
     }
     // Nouns only code has: "the library" or "the service" may be a town's, as "the tests" may be a clinic's.
-    static const WordSet code = wordList(u"toolOfCode.code");
-    static const WordSet writing = wordList(u"toolOfCode.writing");
-    static const WordSet porting = wordList(u"toolOfCode.porting");
-    static const WordSet breaks = wordList(u"toolOfCode.breaks");
+    static const WordSet code = wordList(u"lookAlikes.code");
+    static const WordSet writing = wordList(u"lookAlikes.writingCode");
+    static const WordSet porting = wordList(u"lookAlikes.portingCode");
+    static const WordSet breaks = wordList(u"lookAlikes.clauseBreaksOfCode");
     bool noun = false;
     bool verb = false;
     for (qsizetype k = at - 2; k >= 0 && k >= at - 8; --k) {
@@ -790,7 +790,7 @@ bool LookAlikeProducts::inHeading(qsizetype from, qsizetype to) const
     };
     // A heading's lower-case words only join its capitalised ones; "Yevgenia left a note:" has a verb, and is a
     // sentence whose colon brings in what the note says.
-    static const WordSet joiners = wordList(u"inHeading.joiners");
+    static const WordSet joiners = wordList(u"lookAlikes.smallWordsOfHeadings");
     const auto shortOrCapital = [this](qsizetype k) {
         const Word& w = m_words[k];
         return w.capitalised || (w.text.size() <= 4 && joiners.contains(m_reading.key(w)))
@@ -832,7 +832,7 @@ bool LookAlikeProducts::inHeading(qsizetype from, qsizetype to) const
         }
     }
     // "Next Steps and Open Questions": a conjunction joins headings' words as well as people.
-    static const WordSet conjunctions = wordList(u"inHeading.conjunctions");
+    static const WordSet conjunctions = wordList(u"lookAlikes.andOrOfHeadings");
     return from == begin || !m_profile->personCues.contains(m_reading.key(m_words[from - 1]))
         || conjunctions.contains(m_reading.key(m_words[from - 1]));
 }
@@ -841,7 +841,7 @@ bool LookAlikeProducts::inHeading(qsizetype from, qsizetype to) const
 /// the firm sells; "the Allianz Arena" is a place.
 bool LookAlikeProducts::firmsProduct(qsizetype from, qsizetype to) const
 {
-    static const WordSet sites = wordList(u"firmsProduct.sites");
+    static const WordSet sites = wordList(u"lookAlikes.venuesNamedAfterFirms");
     return to - from >= 2 && m_lexicon.organizations.contains(m_reading.key(m_words[from]))
         && !m_lexicon.organizations.contains(m_reading.phrase(from, to))
         && !sites.contains(m_reading.key(m_words[to - 1]));
@@ -869,10 +869,10 @@ bool LookAlikeProducts::reachedOnline(qsizetype from, qsizetype to) const
     }
     // "log in to", "signed into", "connecte-toi sur", "inicia sesión en": one logs into a program; "logged the
     // hours in Grimsby" logs something else.
-    static const WordSet logging = wordList(u"reachedOnline.logging");
-    static const WordSet onto = wordList(u"reachedOnline.onto");
-    static const WordSet logins = wordList(u"reachedOnline.logins");
-    static const WordSet connecting = wordList(u"reachedOnline.connecting");
+    static const WordSet logging = wordList(u"lookAlikes.loggingVerbs");
+    static const WordSet onto = wordList(u"lookAlikes.ontoSites");
+    static const WordSet logins = wordList(u"lookAlikes.logins");
+    static const WordSet connecting = wordList(u"lookAlikes.frenchConnecting");
     const QStringView before = lowerAt(from - 2);
     if (onto.contains(preposition)
         && (((before == u"in" || before == u"on") && logging.contains(wordKey(lowerAt(from - 3))))
@@ -884,8 +884,8 @@ bool LookAlikeProducts::reachedOnline(qsizetype from, qsizetype to) const
         return true;
     }
     // "message me on", "schreib mir über", "écris-moi sur", "escríbeme por": what one is written to over.
-    static const WordSet carriers = wordList(u"reachedOnline.carriers");
-    static const WordSet writtenTo = wordList(u"reachedOnline.writtenTo");
+    static const WordSet carriers = wordList(u"lookAlikes.carriersOfMessages");
+    static const WordSet writtenTo = wordList(u"lookAlikes.meUs");
     const bool carried = carriers.contains(preposition);
     // An adverb may stand between: "schreib mir lieber über".
     if (carried
@@ -894,7 +894,7 @@ bool LookAlikeProducts::reachedOnline(qsizetype from, qsizetype to) const
         return true;
     }
     // "Mándame el archivo por WeTransfer": Spanish joins the one written to to its verb, before what is sent.
-    static const WordSet sendMe = wordList(u"reachedOnline.sendMe");
+    static const WordSet sendMe = wordList(u"lookAlikes.spanishSendMe");
     for (qsizetype k = from - 2; carried && k >= 0 && k >= from - 5 && !m_reading.closesClause(m_words[k]); --k) {
         if (sendMe.contains(m_reading.key(m_words[k]))) {
             return true;
@@ -904,13 +904,13 @@ bool LookAlikeProducts::reachedOnline(qsizetype from, qsizetype to) const
     // that branch's ("the figures from Grimsby"), so those only where a verb of coming or lying stands between
     // ("the numbers come from Tableau", "die Belege liegen in Sevdesk"); a meeting in a town is held "in" or
     // "à" it, so meetings only after a carrier's preposition.
-    static const WordSet holders = wordList(u"reachedOnline.holders");
+    static const WordSet holders = wordList(u"lookAlikes.holdersOfData");
     if (!carried && !holders.contains(preposition)) {
         return false;
     }
-    static const WordSet data = wordList(u"reachedOnline.data");
-    static const WordSet meetings = wordList(u"reachedOnline.meetings");
-    static const WordSet lying = wordList(u"reachedOnline.lying");
+    static const WordSet data = wordList(u"lookAlikes.data");
+    static const WordSet meetings = wordList(u"lookAlikes.onlineMeetings");
+    static const WordSet lying = wordList(u"lookAlikes.comeOrLive");
     bool verb = false;
     for (qsizetype k = from - 2; k >= 0 && k >= from - 4; --k) {
         const Word& w = m_words[k];
@@ -940,14 +940,14 @@ bool LookAlikeProducts::enteredInto(qsizetype from, qsizetype to) const
     // "Rellena el formulario en Factorial", "apunta tus horas en Quorbix": Spanish puts towns after "en" too, so
     // only a name no list knows as a town, after filling in a form or noting hours.
     if (m_language == spanish) {
-        static const WordSet filling = wordList(u"enteredInto.filling");
+        static const WordSet filling = wordList(u"lookAlikes.spanishFilling");
         return m_reading.lower(m_words[from - 1]) == u"en" && !m_lexicon.places.contains(m_reading.key(m_words[from]))
             && m_personVerbs.verbNear(from, filling);
     }
     if (m_language != french || m_reading.lower(m_words[from - 1]) != u"dans") {
         return false;
     }
-    static const WordSet entering = wordList(u"enteredInto.entering");
+    static const WordSet entering = wordList(u"lookAlikes.frenchEntering");
     return m_personVerbs.verbNear(from, entering);
 }
 
@@ -960,8 +960,8 @@ bool LookAlikeProducts::enteredInto(qsizetype from, qsizetype to) const
 /// a town alone before "die App" stay the town.
 bool LookAlikeProducts::calledAnAppAfterward(qsizetype from, qsizetype to) const
 {
-    static const WordSet articles = wordList(u"calledAnAppAfterward.articles");
-    static const WordSet apps = wordList(u"calledAnAppAfterward.apps");
+    static const WordSet articles = wordList(u"lookAlikes.articlesBeforeApps");
+    static const WordSet apps = wordList(u"lookAlikes.apps");
     qsizetype end = to;
     while (
         end < m_words.size() && end - to < 3 && m_words[end].capitalised && m_reading.onlyBlanksBetween(end - 1, end)) {
@@ -983,16 +983,16 @@ bool LookAlikeProducts::calledAnAppAfterward(qsizetype from, qsizetype to) const
 
 bool LookAlikeProducts::productNamedAfterTown(qsizetype from, qsizetype to, bool afterPreposition) const
 {
-    static const WordSet kinds = wordList(u"productNamedAfterTown.kinds");
+    static const WordSet kinds = wordList(u"lookAlikes.designKinds");
     // "12 × Oxford shirts", "the Guernsey sweater", "Windsor chairs": clothes, shoes and furniture are sold by
     // the style a town gave its name to; "the Leeds shop" and "the Manchester desk" (who answers there) are the
     // town's.
-    static const WordSet goods = wordList(u"productNamedAfterTown.goods");
+    static const WordSet goods = wordList(u"lookAlikes.clothes");
     // German writes the kind of product before its name, with its capital: "die Themes Lübeck und Potsdam",
     // "das Paket Potsdam", "die App Lugano"; "die Stadt Potsdam" is the town.
-    static const WordSet germanKinds = wordList(u"productNamedAfterTown.germanKinds");
-    static const WordSet tiers = wordList(u"productNamedAfterTown.tiers");
-    static const WordSet ands = wordList(u"productNamedAfterTown.ands");
+    static const WordSet germanKinds = wordList(u"lookAlikes.germanDesignKinds");
+    static const WordSet tiers = wordList(u"lookAlikes.productTiers");
+    static const WordSet ands = wordList(u"lookAlikes.andOrOfProducts");
     const auto kindAt = [this](qsizetype k, qsizetype after) {
         return k < m_words.size() && !m_words[k].capitalised && m_words[k].start - m_words[after].writtenEnd == 1
             && kinds.contains(m_reading.key(m_words[k]));
@@ -1074,8 +1074,8 @@ bool LookAlikeProducts::townClosesAThingsName(qsizetype from) const
     if ((m_language != french && m_language != spanish) || from < 2) {
         return false;
     }
-    static const WordSet ofWords = wordList(u"townClosesAThingsName.ofWords");
-    static const WordSet openPlaces = wordList(u"townClosesAThingsName.openPlaces");
+    static const WordSet ofWords = wordList(u"lookAlikes.ofWordsBeforeTowns");
+    static const WordSet openPlaces = wordList(u"lookAlikes.streetsAndSquares");
     const Word& of = m_words[from - 1];
     const Word& head = m_words[from - 2];
     const bool elided = of.writtenEnd == m_words[from].start - 1 && isApostrophe(m_text[of.writtenEnd]);
@@ -1115,8 +1115,8 @@ bool LookAlikeProducts::namesAThingOfATown(qsizetype from, qsizetype to) const
 /// accounts", "Le thème Nantes remplace Lille". A town the sentence goes to or is in keeps its preposition.
 bool LookAlikeProducts::amongProductsNamedAfterTowns(qsizetype from, qsizetype to) const
 {
-    static const WordSet kinds = wordList(u"amongProductsNamedAfterTowns.kinds");
-    static const WordSet ands = wordList(u"amongProductsNamedAfterTowns.ands");
+    static const WordSet kinds = wordList(u"lookAlikes.designKindsAmongProducts");
+    static const WordSet ands = wordList(u"lookAlikes.andOr");
     if (to < m_words.size() && !m_words[to].capitalised && PlaceCues::townNouns().contains(m_reading.key(m_words[to]))
         && !ands.contains(m_reading.key(m_words[to]))) {
         return false;
@@ -1161,7 +1161,7 @@ bool LookAlikeProducts::quotedAlone(qsizetype start, qsizetype end) const
 bool LookAlikeProducts::besideProductInList(qsizetype at) const
 {
     const Lexicon& l = m_lexicon;
-    static const WordSet conjunctions = wordList(u"besideProductInList.conjunctions");
+    static const WordSet conjunctions = wordList(u"lookAlikes.orAndOfLists");
     const auto product = [&](qsizetype k) {
         return k >= 0 && k < m_words.size() && m_words[k].capitalised
             && l.neverNames.contains(m_reading.key(m_words[k])) && !l.given.contains(m_reading.key(m_words[k]));
@@ -1210,11 +1210,11 @@ bool LookAlikeProducts::besideProductInList(qsizetype at) const
 /// leaking, running or not starting.
 bool LookAlikeProducts::runsAsAMachine(qsizetype k) const
 {
-    static const WordSet owners = wordList(u"runsAsAMachine.owners");
-    static const WordSet running = wordList(u"runsAsAMachine.running");
+    static const WordSet owners = wordList(u"lookAlikes.ownersOfMachines");
+    static const WordSet running = wordList(u"lookAlikes.runningVerbs");
     // "Der Audi von Hartmut", "la Renault de Pierre", "el Seat de Marta": the car someone owns, by their given
     // name.
-    static const WordSet ofSomeone = wordList(u"runsAsAMachine.ofSomeone");
+    static const WordSet ofSomeone = wordList(u"lookAlikes.ofSomeone");
     if (k >= 1 && k + 2 < m_words.size() && TextReading::articles().contains(m_reading.key(m_words[k - 1]))
         && !m_words[k].possessive && !m_words[k + 1].capitalised && ofSomeone.contains(m_reading.key(m_words[k + 1]))
         && m_words[k + 2].capitalised && m_lexicon.given.contains(m_reading.key(m_words[k + 2]))
@@ -1223,7 +1223,7 @@ bool LookAlikeProducts::runsAsAMachine(qsizetype k) const
         && (!m_words[k - 1].capitalised || m_words[k - 1].sentenceStart)) {
         return true;
     }
-    static const WordSet negations = wordList(u"runsAsAMachine.negations");
+    static const WordSet negations = wordList(u"lookAlikes.negations");
     if (k < 1 || (m_words[k - 1].capitalised && !m_words[k - 1].sentenceStart)
         || !owners.contains(m_reading.key(m_words[k - 1])) || m_words[k].possessive) {
         return false;
@@ -1237,8 +1237,8 @@ bool LookAlikeProducts::runsAsAMachine(qsizetype k) const
         return true;
     }
     // "The Tesla in the car park has been charging since Monday": where the car stands, then what it does.
-    static const WordSet standing = wordList(u"runsAsAMachine.standing");
-    static const WordSet charging = wordList(u"runsAsAMachine.charging");
+    static const WordSet standing = wordList(u"lookAlikes.whereAMachineStands");
+    static const WordSet charging = wordList(u"lookAlikes.charging");
     if (m_language != english || at >= m_words.size() || !standing.contains(m_reading.key(m_words[at]))) {
         return false;
     }
@@ -1273,7 +1273,7 @@ bool LookAlikeProducts::programInSoftwareClause(qsizetype from, qsizetype to) co
     }
     // "la app marca micros que nunca pasan por Tiquipaya", "no encuentra paradas en Sacaba": where buses pass or
     // stop, an app's review or not, is a town or a district; no program has stops.
-    static const WordSet stops = wordList(u"programInSoftwareClause.stops");
+    static const WordSet stops = wordList(u"lookAlikes.spanishStops");
     if (from >= 2 && m_profile->placePrepositions.contains(m_reading.key(m_words[from - 1]))
         && stops.contains(m_reading.key(m_words[from - 2]))) {
         return false;
@@ -1285,10 +1285,10 @@ bool LookAlikeProducts::programInSoftwareClause(qsizetype from, qsizetype to) co
 /// and guides, or what one keeps in a program.
 bool LookAlikeProducts::speaksOfSoftware(qsizetype from, qsizetype to) const
 {
-    static const WordSet software = wordList(u"speaksOfSoftware.software");
+    static const WordSet software = wordList(u"lookAlikes.softwareWords");
     // What one keeps, opens and finds in a program, which a town holds none of: "comments in Drafto on the
     // screens", "the logs in Logvista", "das Ticket in Ticketra angelegt".
-    static const WordSet kept = wordList(u"speaksOfSoftware.kept");
+    static const WordSet kept = wordList(u"lookAlikes.whatSoftwareKeeps");
     // The clause before the name, back to its sentence's start and no further than eight words.
     for (qsizetype k = from - 1; k >= 0 && k >= from - 8; --k) {
         if (software.contains(m_reading.key(m_words[k])) || kept.contains(m_reading.key(m_words[k]))) {

@@ -14,8 +14,8 @@ namespace corvane::detector {
 /// booked") and a name before the noun it qualifies ("the Leeds office is free") stay.
 void LookAlikeRoomsAndItems::dropRoomsALineOffers(QList<NameToken>& out) const
 {
-    static const WordSet rooms = wordList(u"dropRoomsALineOffers.rooms");
-    static const WordSet availability = wordList(u"dropRoomsALineOffers.availability");
+    static const WordSet rooms = wordList(u"lookAlikes.roomsOffered");
+    static const WordSet availability = wordList(u"lookAlikes.availability");
     // A text that writes no room's word offers none: its lines are not read for one around every place.
     static const std::vector<quint64> roomCues = TextReading::hashesOf(rooms);
     const bool roomsWritten = m_reading.mayWriteAnyOf(roomCues);
@@ -54,11 +54,11 @@ void LookAlikeRoomsAndItems::dropRoomsALineOffers(QList<NameToken>& out) const
 /// Dr Okafor for a check-up" and "has Anna on the call" name someone.
 void LookAlikeRoomsAndItems::dropRoomsHeldForAMeeting(QList<NameToken>& out) const
 {
-    static const WordSet holding = wordList(u"dropRoomsHeldForAMeeting.holding");
-    static const WordSet owners = wordList(u"dropRoomsHeldForAMeeting.owners");
-    static const WordSet meetings = wordList(u"dropRoomsHeldForAMeeting.meetings");
-    static const WordSet stretches = wordList(u"dropRoomsHeldForAMeeting.stretches");
-    static const WordSet whole = wordList(u"dropRoomsHeldForAMeeting.whole");
+    static const WordSet holding = wordList(u"lookAlikes.bookingVerbs");
+    static const WordSet owners = wordList(u"lookAlikes.ownersOfRooms");
+    static const WordSet meetings = wordList(u"lookAlikes.meetings");
+    static const WordSet stretches = wordList(u"lookAlikes.partsOfADay");
+    static const WordSet whole = wordList(u"lookAlikes.wholeEntire");
     if (m_language != english) {
         return;
     }
@@ -100,8 +100,8 @@ void LookAlikeRoomsAndItems::dropRoomsHeldForAMeeting(QList<NameToken>& out) con
 /// one desk or one window of them. A well-known town ("the desk in Leeds") is where the office is.
 bool LookAlikeRoomsAndItems::inTheRoomOfAFurnishing(qsizetype k) const
 {
-    static const WordSet furnishings = wordList(u"inTheRoomOfAFurnishing.furnishings");
-    static const WordSet determiners = wordList(u"inTheRoomOfAFurnishing.determiners");
+    static const WordSet furnishings = wordList(u"lookAlikes.furnishings");
+    static const WordSet determiners = wordList(u"lookAlikes.determinersOfFurnishings");
     if (m_language != english || k < 3 || m_reading.lower(m_words[k - 1]) != u"in"
         || !m_reading.onlyBlanksBetween(k - 1, k) || !m_reading.onlyBlanksBetween(k - 2, k - 1)
         || !m_reading.onlyBlanksBetween(k - 3, k - 2)) {
@@ -121,10 +121,10 @@ void LookAlikeRoomsAndItems::dropRoomsListedUnderTheirLabel(QList<NameToken>& ou
     if (!m_personContexts.hasColon()) {
         return;
     }
-    static const WordSet roomLabels = wordList(u"dropRoomsListedUnderTheirLabel.roomLabels");
-    static const WordSet joiners = wordList(u"dropRoomsListedUnderTheirLabel.joiners");
-    static const WordSet purposes = wordList(u"dropRoomsListedUnderTheirLabel.purposes");
-    static const WordSet holdingVerbs = wordList(u"dropRoomsListedUnderTheirLabel.holdingVerbs");
+    static const WordSet roomLabels = wordList(u"lookAlikes.roomLabels");
+    static const WordSet joiners = wordList(u"lookAlikes.andOrOfRooms");
+    static const WordSet purposes = wordList(u"lookAlikes.forIsOfRooms");
+    static const WordSet holdingVerbs = wordList(u"lookAlikes.holdingVerbs");
     constexpr qsizetype labelReach = 40;
     const auto labelledRooms = [&](qsizetype start) {
         const qsizetype lineStart = m_reading.lineAround(start).first;
@@ -183,9 +183,9 @@ void LookAlikeRoomsAndItems::dropRoomsListedUnderTheirLabel(QList<NameToken>& ou
 /// Hughes") and someone of a clause about the thing ("call the office Anna runs") stay.
 void LookAlikeRoomsAndItems::dropNamesARoomIsGiven(QList<NameToken>& out) const
 {
-    static const WordSet naming = wordList(u"dropNamesARoomIsGiven.naming");
-    static const WordSet determiners = wordList(u"dropNamesARoomIsGiven.determiners");
-    static const WordSet places = wordList(u"dropNamesARoomIsGiven.places");
+    static const WordSet naming = wordList(u"lookAlikes.namingVerbs");
+    static const WordSet determiners = wordList(u"lookAlikes.demonstratives");
+    static const WordSet places = wordList(u"lookAlikes.placesInABuilding");
     static const std::vector<quint64> cues = TextReading::hashesOf(places);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
@@ -306,16 +306,16 @@ void LookAlikeRoomsAndItems::dropItemsOfAPriceList(QList<NameToken>& out) const
 /// engineers" counts the engineers, and a share ("Anna (40%)") is no strength.
 void LookAlikeRoomsAndItems::dropGoodsMeasuredOut(QList<NameToken>& out) const
 {
-    static const WordSet counts = wordList(u"dropGoodsMeasuredOut.counts");
+    static const WordSet counts = wordList(u"lookAlikes.counts");
     // A measure takes a single count too: "a jar of", "une bouteille de", "una caja de".
-    static const WordSet singles = wordList(u"dropGoodsMeasuredOut.singles");
-    static const WordSet measures = wordList(u"dropGoodsMeasuredOut.measures");
-    static const WordSet ofs = wordList(u"dropGoodsMeasuredOut.ofs");
+    static const WordSet singles = wordList(u"lookAlikes.singles");
+    static const WordSet measures = wordList(u"lookAlikes.measures");
+    static const WordSet ofs = wordList(u"lookAlikes.ofMeasures");
     // "at two", "um drei", "a las seis": a count of hours says when, and who comes then may follow.
-    static const WordSet hours = wordList(u"dropGoodsMeasuredOut.hours");
-    static const WordSet weights = wordList(u"dropGoodsMeasuredOut.weights");
+    static const WordSet hours = wordList(u"lookAlikes.prepositionsOfHours");
+    static const WordSet weights = wordList(u"lookAlikes.units");
     // What may follow the counted goods without being the noun they describe.
-    static const WordSet links = wordList(u"dropGoodsMeasuredOut.links");
+    static const WordSet links = wordList(u"lookAlikes.linksAfterGoods");
     const auto isCount = [&](qsizetype k) {
         const Word& w = m_words[k];
         return !w.capitalised
@@ -390,12 +390,12 @@ void LookAlikeRoomsAndItems::dropItemsOfTrackerLists(QList<NameToken>& out) cons
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
     const quint8 wanted = common[std::size_t(m_language)];
     // Words that name the list itself, wherever they stand in its label ("Labels we use in the tracker:").
-    static const WordSet listWords = wordList(u"dropItemsOfTrackerLists.listWords");
+    static const WordSet listWords = wordList(u"lookAlikes.trackerLists");
     // What happened to a change, as a label of one word ("Fixed:", "Neu:", "Corregido:").
-    static const WordSet changeWords = wordList(u"dropItemsOfTrackerLists.changeWords");
+    static const WordSet changeWords = wordList(u"lookAlikes.changes");
     // The fields of a ticket whose values follow them without a colon ("label Invoicing", "estado Cerrado").
-    static const WordSet fieldWords = wordList(u"dropItemsOfTrackerLists.fieldWords");
-    static const WordSet joiners = wordList(u"dropItemsOfTrackerLists.joiners");
+    static const WordSet fieldWords = wordList(u"lookAlikes.trackerFields");
+    static const WordSet joiners = wordList(u"lookAlikes.andOrOfTrackers");
     const Lexicon& l = m_lexicon;
     // Features borrow words from any of the languages ("Roadmap", "Rota"), and a word English also spells as a
     // name ("Autumn Roadmap") stays a word where no list holds it as a common given name.
@@ -503,9 +503,9 @@ void LookAlikeRoomsAndItems::dropItemsOfTrackerLists(QList<NameToken>& out) cons
 /// with a preposition ("lunch with Chiamaka Nwosu"), opens the sentence or does what the verb after says.
 void LookAlikeRoomsAndItems::dropDishesOfMeals(QList<NameToken>& out) const
 {
-    static const WordSet meals = wordList(u"dropDishesOfMeals.meals");
+    static const WordSet meals = wordList(u"lookAlikes.meals");
     // What stands before a dish named on its own: an article or a possessive, a word of praise, a list's join.
-    static const WordSet openers = wordList(u"dropDishesOfMeals.openers");
+    static const WordSet openers = wordList(u"lookAlikes.determinersOfMeals");
     const Lexicon& l = m_lexicon;
     // A review or a menu speaks of the meal once for all its sentences: the line counts, a few dozen words of it.
     const auto inAMealsSentence = [&](qsizetype from, qsizetype to) {
@@ -567,7 +567,7 @@ void LookAlikeRoomsAndItems::dropDepartmentsSignedIn(QList<NameToken>& out) cons
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
     const quint8 wanted = common[std::size_t(m_language)];
-    static const WordSet departmentWords = wordList(u"dropDepartmentsSignedIn.departmentWords");
+    static const WordSet departmentWords = wordList(u"lookAlikes.departmentWordsSigned");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
         return w.capitalised && w.text.size() >= 3 && !w.possessive && (m_reading.spellingsOf(w) & wanted) != 0
@@ -616,8 +616,8 @@ void LookAlikeRoomsAndItems::dropDepartmentsOfAPublicBody(QList<NameToken>& out)
     if (m_language != english) {
         return;
     }
-    static const WordSet departmentWords = wordList(u"dropDepartmentsOfAPublicBody.departmentWords");
-    static const WordSet bodies = wordList(u"dropDepartmentsOfAPublicBody.bodies");
+    static const WordSet departmentWords = wordList(u"lookAlikes.departmentWords");
+    static const WordSet bodies = wordList(u"lookAlikes.publicBodies");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
         return w.capitalised && w.text.size() >= 3 && !w.possessive && (m_reading.spellingsOf(w) & englishWord) != 0
@@ -663,8 +663,8 @@ void LookAlikeRoomsAndItems::dropCoursesNamedByWhatTheyTeach(QList<NameToken>& o
     if (m_language != english) {
         return;
     }
-    static const WordSet courses = wordList(u"dropCoursesNamedByWhatTheyTeach.courses");
-    static const WordSet clubs = wordList(u"dropCoursesNamedByWhatTheyTeach.clubs");
+    static const WordSet courses = wordList(u"lookAlikes.courses");
+    static const WordSet clubs = wordList(u"lookAlikes.club");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
         return w.capitalised && w.text.size() >= 3 && !w.possessive && (m_reading.spellingsOf(w) & englishWord) != 0
@@ -707,7 +707,7 @@ void LookAlikeRoomsAndItems::dropFeaturesThatFail(QList<NameToken>& out) const
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun | englishWord, frenchWord | englishWord, spanishWord | englishWord };
     const quint8 wanted = common[std::size_t(m_language)];
-    static const WordSet definite = wordList(u"dropFeaturesThatFail.definite");
+    static const WordSet definite = wordList(u"lookAlikes.definiteArticles");
     const Lexicon& l = m_lexicon;
     const auto plainWord = [&](const Word& w) {
         return w.capitalised && w.text.size() >= 3 && !w.possessive && (m_reading.spellingsOf(w) & wanted) != 0
@@ -737,7 +737,7 @@ void LookAlikeRoomsAndItems::dropFeaturesThatFail(QList<NameToken>& out) const
         if (!organizationHeads().contains(m_reading.key(m_words[from]))) {
             return true;
         }
-        static const WordSet devices = wordList(u"dropFeaturesThatFail.devices");
+        static const WordSet devices = wordList(u"lookAlikes.printing");
         for (qsizetype k = to; k < m_words.size() && k <= to + 4 && !m_reading.closesClause(m_words[k - 1]); ++k) {
             if (devices.contains(m_reading.key(m_words[k]))) {
                 return true;
@@ -755,7 +755,7 @@ void LookAlikeRoomsAndItems::dropFeaturesThatFail(QList<NameToken>& out) const
 /// "at number 5 Anna Roberts").
 const WordSet& LookAlikeRoomsAndItems::numberedThings()
 {
-    static const WordSet numbered = wordList(u"numberedThings.numbered");
+    static const WordSet numbered = wordList(u"lookAlikes.numberedThings");
     return numbered;
 }
 
@@ -792,7 +792,7 @@ bool LookAlikeRoomsAndItems::counted(qsizetype start) const
         return m_text[wordEnd - 1] == u':' || m_text[wordEnd - 1] == u',' || m_text[wordEnd - 1] == u';';
     }
     const QStringView word = QStringView(m_text).sliced(w, wordEnd - w);
-    static const WordSet times = wordList(u"counted.times");
+    static const WordSet times = wordList(u"lookAlikes.prepositionsOfTime");
     const QString lowered = word.toString().toLower();
     return !word.front().isUpper() && !times.contains(wordKey(lowered)) && !numberedThings().contains(wordKey(lowered));
 }
@@ -806,7 +806,7 @@ void LookAlikeRoomsAndItems::dropRoomsNamedByTheirArticle(QList<NameToken>& out)
     if (m_language != english) {
         return;
     }
-    static const WordSet rooms = wordList(u"dropRoomsNamedByTheirArticle.rooms");
+    static const WordSet rooms = wordList(u"lookAlikes.roomsOfAHouse");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = m_reading.wordAt(t.start);
         return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
@@ -824,7 +824,7 @@ void LookAlikeRoomsAndItems::dropTrackersLabels(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet labelling = wordList(u"dropTrackersLabels.labelling");
+    static const WordSet labelling = wordList(u"lookAlikes.labellingVerbs");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName || k < 1
@@ -867,12 +867,12 @@ bool LookAlikeRoomsAndItems::saidToBeRooms(qsizetype k) const
         k += 2;
     }
     // "are in the meeting room" is where people are; "are the meeting rooms" what the names are.
-    static const WordSet being = wordList(u"saidToBeRooms.being");
+    static const WordSet being = wordList(u"lookAlikes.isAre");
     if (k + 1 >= m_words.size() || !being.contains(m_reading.key(m_words[k]))
         || !m_profile->determiners.contains(m_reading.key(m_words[k + 1]))) {
         return false;
     }
-    static const WordSet rooms = wordList(u"saidToBeRooms.rooms");
+    static const WordSet rooms = wordList(u"lookAlikes.room");
     for (qsizetype r = k + 1; r < m_words.size() && r <= k + 6 && !m_words[r].sentenceStart; ++r) {
         if (rooms.contains(m_reading.key(m_words[r]))) {
             return true;
@@ -885,7 +885,7 @@ bool LookAlikeRoomsAndItems::saidToBeRooms(qsizetype k) const
 bool LookAlikeRoomsAndItems::onShoppingList(qsizetype k) const
 {
     // Asked of every name found: only an item, after the label's colon, a comma or a conjunction, is looked for.
-    static const WordSet joining = wordList(u"onShoppingList.joining");
+    static const WordSet joining = wordList(u"lookAlikes.andOfShoppingLists");
     const qsizetype gapStart = k > 0 ? m_words[k - 1].writtenEnd : 0;
     const bool item = m_reading.commaBefore(k)
         || (k > 0 && !m_words[k - 1].capitalised && joining.contains(m_reading.key(m_words[k - 1])))
@@ -969,7 +969,7 @@ bool LookAlikeRoomsAndItems::countedItem(qsizetype k) const
 /// the work, where "Autos Medina" names the owner.
 bool LookAlikeRoomsAndItems::goodsDescribed(qsizetype from, qsizetype to) const
 {
-    static const WordSet trades = wordList(u"goodsDescribed.trades");
+    static const WordSet trades = wordList(u"lookAlikes.spanishTrades");
     if (to - from != 2 || !trades.contains(m_reading.key(m_words[from]))) {
         return false;
     }
@@ -1034,7 +1034,7 @@ bool LookAlikeRoomsAndItems::madeWithGermanGoods(qsizetype from, qsizetype to) c
 /// "in Sage, Olive and Ivory"); `k` when it stands alone.
 qsizetype LookAlikeRoomsAndItems::listHead(qsizetype k) const
 {
-    static const WordSet conjunctions = wordList(u"listHead.conjunctions");
+    static const WordSet conjunctions = wordList(u"lookAlikes.andOrOfListHeads");
     for (int members = 0; members < 6 && k >= 2; ++members) {
         const qsizetype before = conjunctions.contains(m_reading.key(m_words[k - 1])) ? k - 2 : k - 1;
         const QStringView gap = trim(QStringView(m_text).sliced(
@@ -1055,7 +1055,7 @@ qsizetype LookAlikeRoomsAndItems::listHead(qsizetype k) const
 /// word `k` itself ("salle Garonne", "Meeting room Brunel", "Salas: Guadiana").
 bool LookAlikeRoomsAndItems::roomNamedNearby(qsizetype k) const
 {
-    static const WordSet rooms = wordList(u"roomNamedNearby.rooms");
+    static const WordSet rooms = wordList(u"lookAlikes.roomsNearby");
     const auto sameLine = [this](qsizetype a, qsizetype b) {
         return indexOfChar(
                    QStringView(m_text).sliced(m_words[a].writtenEnd, m_words[b].start - m_words[a].writtenEnd), u'\n')
@@ -1083,7 +1083,7 @@ bool LookAlikeRoomsAndItems::roomNamedNearby(qsizetype k) const
 /// the land around a town, only in a sentence about a meeting.
 bool LookAlikeRoomsAndItems::namesARoom(qsizetype from) const
 {
-    static const WordSet rooms = wordList(u"namesARoom.rooms");
+    static const WordSet rooms = wordList(u"lookAlikes.roomNouns");
     // "en Salle Lumière", "la Sala Ebro": the room's word may open the run with its capital.
     if (from + 1 < m_words.size() && m_words[from + 1].capitalised && rooms.contains(m_reading.key(m_words[from]))
         && m_words[from + 1].start - m_words[from].writtenEnd == 1) {
@@ -1102,14 +1102,14 @@ bool LookAlikeRoomsAndItems::namesARoom(qsizetype from) const
     const WordKey& room = m_reading.key(m_words[from - 1]);
     if (rooms.contains(room)) {
         // "la sala El Sótano", "la salle La Cigale": a hall whose name keeps its article is a venue of its own.
-        static const WordSet articles = wordList(u"namesARoom.articles");
+        static const WordSet articles = wordList(u"lookAlikes.romanceArticles");
         return !(m_words[from].capitalised && !m_words[from].sentenceStart
             && articles.contains(m_reading.key(m_words[from])) && from + 1 < m_words.size()
             && m_words[from + 1].capitalised);
     }
 
     // "in the Thames room", "the Ebro meeting room".
-    static const WordSet roomWords = wordList(u"namesARoom.roomWords");
+    static const WordSet roomWords = wordList(u"lookAlikes.roomWords");
     if (m_language == english && from + 1 < m_words.size() && !m_words[from + 1].capitalised
         && roomWords.contains(m_reading.key(m_words[from + 1]))
         && m_words[from + 1].start - m_words[from].writtenEnd == 1 && from >= 1
@@ -1124,7 +1124,7 @@ bool LookAlikeRoomsAndItems::namesARoom(qsizetype from) const
         && !m_lexicon.worldPlaces.contains(m_reading.key(m_words[from]))) {
         return true;
     }
-    static const WordSet meetings = wordList(u"namesARoom.meetings");
+    static const WordSet meetings = wordList(u"lookAlikes.germanMeetings");
     for (qsizetype k = from - 2; k >= 0; --k) {
         if (meetings.contains(m_reading.key(m_words[k]))) {
             return true;
@@ -1150,7 +1150,7 @@ bool LookAlikeRoomsAndItems::namesAKindOfGoods(QStringView word)
 /// side of them, or on the one side where the list goes on: the items are apart by a comma or a conjunction.
 bool LookAlikeRoomsAndItems::dishesAround(qsizetype from, qsizetype to) const
 {
-    static const WordSet ors = wordList(u"dishesAround.ors");
+    static const WordSet ors = wordList(u"lookAlikes.orAndOfDishes");
     const auto food = [this](qsizetype k) {
         return TextReading::foods().contains(m_reading.key(m_words[k]));
     };
@@ -1233,7 +1233,7 @@ bool LookAlikeRoomsAndItems::namesADish(qsizetype from, qsizetype to) const
     // "Victoria Sponge", "40 Chelsea Buns": a cake or a bun named after someone or a town, capitalised whole, where
     // a surname that is a meat's or a fish's word stays someone's ("Charles Lamb"), and a venue opened by its
     // article ("The Gilded Pear") is the venue, and so is a pair joined by an ampersand ("Ficelle & Fromage").
-    static const WordSet surnames = wordList(u"namesADish.surnames");
+    static const WordSet surnames = wordList(u"lookAlikes.surnamesOfDishes");
     if (to - from >= 2 && food(to - 1) && !surnames.contains(m_reading.key(m_words[to - 1]))
         && m_words[to - 1].capitalised && !m_words[to - 1].possessive
         && !m_lexicon.family.contains(m_reading.key(m_words[to - 1])) && !m_reading.isTitle(m_words[from])
@@ -1252,7 +1252,7 @@ bool LookAlikeRoomsAndItems::namesADish(qsizetype from, qsizetype to) const
     // "Tarta de Santiago": the dish's name with a particle between, capitalised as a name is; "la tarta de Lucía"
     // is hers.
     // "el Salmorejo de Casa Rufino": a kitchen named after "de" is where the dish is cooked, the kitchen's name.
-    static const WordSet kitchens = wordList(u"namesADish.kitchens");
+    static const WordSet kitchens = wordList(u"lookAlikes.kitchens");
     qsizetype before = from - 1;
     if (!m_words[before].capitalised && before >= 1
         && (m_reading.lower(m_words[before]) == u"de" || m_reading.lower(m_words[before]) == u"del")) {

@@ -15,9 +15,9 @@ namespace corvane::detector {
 /// kind the same way ("so no Champagne, sorry"), where Spanish "no" denies a verb.
 void LookAlikeRules::dropWhatAnArticleCounts(QList<NameToken>& out) const
 {
-    static const WordSet englishArticles = wordList(u"dropWhatAnArticleCounts.englishArticles");
-    static const WordSet anyLanguage = wordList(u"dropWhatAnArticleCounts.anyLanguage");
-    static const WordSet grammarWords = wordList(u"dropWhatAnArticleCounts.grammarWords");
+    static const WordSet englishArticles = wordList(u"lookAlikes.englishArticles");
+    static const WordSet anyLanguage = wordList(u"lookAlikes.indefiniteArticlesAbroad");
+    static const WordSet grammarWords = wordList(u"lookAlikes.grammarWords");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = m_reading.wordAt(t.start);
         if (t.hypotheses.isEmpty() || k < 1 || k >= m_words.size() || m_words[k].start != t.start
@@ -52,14 +52,14 @@ void LookAlikeRules::dropWhatAnArticleCounts(QList<NameToken>& out) const
 /// someone.
 void LookAlikeRules::dropAssistantsSpokenTo(QList<NameToken>& out) const
 {
-    static const WordSet assistants = wordList(u"dropAssistantsSpokenTo.assistants");
+    static const WordSet assistants = wordList(u"lookAlikes.assistants");
     // Only a name nobody bears is woken by "OK" alone: "OK Google".
-    static const WordSet waking = wordList(u"dropAssistantsSpokenTo.waking");
-    static const WordSet greeting = wordList(u"dropAssistantsSpokenTo.greeting");
-    static const WordSet asking = wordList(u"dropAssistantsSpokenTo.asking");
+    static const WordSet waking = wordList(u"lookAlikes.okOkay");
+    static const WordSet greeting = wordList(u"lookAlikes.greetings");
+    static const WordSet asking = wordList(u"lookAlikes.askTell");
     // "demande à Alexa", "pídele a Alexa".
-    static const WordSet to = wordList(u"dropAssistantsSpokenTo.to");
-    static const WordSet commands = wordList(u"dropAssistantsSpokenTo.commands");
+    static const WordSet to = wordList(u"lookAlikes.aA");
+    static const WordSet commands = wordList(u"lookAlikes.commands");
     constexpr qsizetype commandReach = 6;
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = m_reading.wordAt(t.start);
@@ -187,7 +187,7 @@ void LookAlikeRules::dropCharactersAndNamesakes(QList<NameToken>& out) const
 /// real one is named by its town, its founder or more words ("Ludlow Chess Club", "St Mary's School").
 void LookAlikeRules::dropClubsNamedByTheirActivity(QList<NameToken>& out) const
 {
-    static const WordSet heads = wordList(u"dropClubsNamedByTheirActivity.heads");
+    static const WordSet heads = wordList(u"lookAlikes.clubSchool");
     if (m_language != english) {
         return;
     }
@@ -219,8 +219,8 @@ void LookAlikeRules::dropClubsNamedByTheirActivity(QList<NameToken>& out) const
 /// right before the verb of what it needs or is due; "Tamsin booked Rolo in for a groom" keeps who acts.
 void LookAlikeRules::dropPetsGivenTheirCare(QList<NameToken>& out) const
 {
-    static const WordSet needing = wordList(u"dropPetsGivenTheirCare.needing");
-    static const WordSet care = wordList(u"dropPetsGivenTheirCare.care");
+    static const WordSet needing = wordList(u"lookAlikes.needing");
+    static const WordSet care = wordList(u"lookAlikes.petCare");
     constexpr qsizetype careReach = 4;
     if (m_language != english) {
         return;
@@ -281,13 +281,13 @@ void LookAlikeRules::dropPetsGivenTheirCare(QList<NameToken>& out) const
 /// items parted by commas and "and"; "learning with Anna" and "rehearsals at The Maltings" keep the name.
 void LookAlikeRules::dropPiecesBeingRehearsed(QList<NameToken>& out) const
 {
-    static const WordSet learning = wordList(u"dropPiecesBeingRehearsed.learning");
+    static const WordSet learning = wordList(u"lookAlikes.learningVerbs");
     // A book club reads a title, but a paper too ("reading The Irish Times"): only a title that goes on with
     // "of", as a paper's name does not ("The Remains of the Day").
-    static const WordSet reading = wordList(u"dropPiecesBeingRehearsed.reading");
+    static const WordSet reading = wordList(u"lookAlikes.readReads");
     // "rehearsals for", "Proben für", "répétitions de", "ensayos de": the noun and the word it takes.
-    static const WordSet rehearsals = wordList(u"dropPiecesBeingRehearsed.rehearsals");
-    static const WordSet rehearsalLinks = wordList(u"dropPiecesBeingRehearsed.rehearsalLinks");
+    static const WordSet rehearsals = wordList(u"lookAlikes.rehearsals");
+    static const WordSet rehearsalLinks = wordList(u"lookAlikes.rehearsalLinks");
     static const std::vector<quint64> cues = TextReading::hashesOf(learning, reading, rehearsalLinks);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
@@ -332,8 +332,8 @@ void LookAlikeRules::dropPiecesBeingRehearsed(QList<NameToken>& out) const
 /// comma or a conjunction; a firm the lists know stays.
 void LookAlikeRules::dropWorksOfAProgramme(QList<NameToken>& out) const
 {
-    static const WordSet labels = wordList(u"dropWorksOfAProgramme.labels");
-    static const WordSet joiners = wordList(u"dropWorksOfAProgramme.joiners");
+    static const WordSet labels = wordList(u"lookAlikes.programmeLabels");
+    static const WordSet joiners = wordList(u"lookAlikes.andOrOfProgrammes");
     constexpr qsizetype labelReach = 40;
     // The end of the label's sentence, found once for each line: the items of one list are asked in turn.
     qsizetype askedLine = -1;
@@ -422,8 +422,8 @@ void LookAlikeRules::dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet into = wordList(u"dropLanguagesSpokenOrWritten.into");
-    static const WordSet ands = wordList(u"dropLanguagesSpokenOrWritten.ands");
+    static const WordSet into = wordList(u"lookAlikes.inIntoFromTo");
+    static const WordSet ands = wordList(u"lookAlikes.andOrOfLanguages");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = m_reading.wordAt(t.start);
         if (k < 1 || k >= m_words.size() || m_words[k].start != t.start || m_words[k - 1].capitalised
@@ -447,9 +447,9 @@ void LookAlikeRules::dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
 /// a day of a rota, though "Thu" and "Sat" are given names too. Alone ("Thu is off sick") it may be someone.
 void LookAlikeRules::dropShortDaysListedWithDays(QList<NameToken>& out) const
 {
-    static const WordSet shortDays = wordList(u"dropShortDaysListedWithDays.shortDays");
-    static const WordSet days = wordList(u"dropShortDaysListedWithDays.days");
-    static const WordSet joiners = wordList(u"dropShortDaysListedWithDays.joiners");
+    static const WordSet shortDays = wordList(u"lookAlikes.shortDays");
+    static const WordSet days = wordList(u"lookAlikes.daysOfAWeek");
+    static const WordSet joiners = wordList(u"lookAlikes.joinersOfDays");
     if (m_language != english) {
         return;
     }
@@ -487,8 +487,8 @@ void LookAlikeRules::dropSaintsDays(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet saints = wordList(u"dropSaintsDays.saints");
-    static const WordSet days = wordList(u"dropSaintsDays.days");
+    static const WordSet saints = wordList(u"lookAlikes.saints");
+    static const WordSet days = wordList(u"lookAlikes.dayEveNight");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = m_reading.wordAt(t.start);
         const qsizetype last = m_reading.wordAt(t.end) - 1;
@@ -544,8 +544,8 @@ void LookAlikeRules::dropColoursNamedAfterTowns(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet colours = wordList(u"dropColoursNamedAfterTowns.colours");
-    static const WordSet paint = wordList(u"dropColoursNamedAfterTowns.paint");
+    static const WordSet colours = wordList(u"lookAlikes.colours");
+    static const WordSet paint = wordList(u"lookAlikes.paint");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
@@ -571,9 +571,9 @@ void LookAlikeRules::dropWhatParaAndPorLeadTo(QList<NameToken>& out) const
         return;
     }
     // The words of going and travelling either may follow.
-    static const WordSet going = wordList(u"dropWhatParaAndPorLeadTo.going");
-    static const WordSet passing = wordList(u"dropWhatParaAndPorLeadTo.passing");
-    static const WordSet leaving = wordList(u"dropWhatParaAndPorLeadTo.leaving");
+    static const WordSet going = wordList(u"lookAlikes.spanishGoing");
+    static const WordSet passing = wordList(u"lookAlikes.spanishPassing");
+    static const WordSet leaving = wordList(u"lookAlikes.spanishLeaving");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             return false;
@@ -625,8 +625,8 @@ bool LookAlikeRules::namesACharacter(qsizetype from, qsizetype to) const
             return true;
         }
     }
-    static const WordSet goods = wordList(u"namesACharacter.goods");
-    static const WordSet conjunctions = wordList(u"namesACharacter.conjunctions");
+    static const WordSet goods = wordList(u"lookAlikes.merchandise");
+    static const WordSet conjunctions = wordList(u"lookAlikes.andOrOfCharacters");
     // The list of single names this one belongs to runs on to its last member.
     qsizetype end = to;
     while (to - from == 1 && end + 1 < m_words.size() && !m_words[end].capitalised
@@ -637,7 +637,7 @@ bool LookAlikeRules::namesACharacter(qsizetype from, qsizetype to) const
     }
     // "un gâteau Pat' Patrouille", "una tarta de Bob Esponja": French and Spanish name the goods first. After "de"
     // the goods may be someone's ("la tarta de Lucía", "el disfraz de Lucía Pérez").
-    static const WordSet goodsFirst = wordList(u"namesACharacter.goodsFirst");
+    static const WordSet goodsFirst = wordList(u"lookAlikes.frenchMerchandise");
     if ((m_language == french || m_language == spanish) && from >= 1) {
         const bool of = from >= 2 && !m_words[from - 1].capitalised && m_reading.lower(m_words[from - 1]) == u"de";
         const bool someones = of
@@ -670,23 +670,23 @@ bool LookAlikeRules::commonWordsOfAnyLanguage(qsizetype from, qsizetype to) cons
 bool LookAlikeRules::namesAFeast(qsizetype from) const
 {
     const QStringView first = m_reading.lower(m_words[from]);
-    static const WordSet saints = wordList(u"namesAFeast.saints");
+    static const WordSet saints = wordList(u"lookAlikes.saintsOfFeasts");
     const qsizetype hyphen = indexOfChar(first, u'-');
     const bool saint
         = saints.contains(m_reading.key(m_words[from])) || (hyphen > 0 && saints.contains(wordKey(first.left(hyphen))));
     if (!saint || from < 1 || m_words[from - 1].capitalised) {
         return false;
     }
-    static const WordSet feasts = wordList(u"namesAFeast.feasts");
-    static const WordSet of = wordList(u"namesAFeast.of");
+    static const WordSet feasts = wordList(u"lookAlikes.spanishFeasts");
+    static const WordSet of = wordList(u"lookAlikes.ofFeasts");
     const WordKey& before = m_reading.key(m_words[from - 1]);
     if (hyphen > 0 && m_language == french && before.text == u"la") {
         return true;
     }
     // "antes de San Fermín", "después de San Juan", "tras San Isidro": what comes before or after a saint's name
     // is the saint's day, where one goes to a town named after the saint ("hasta San Sebastián").
-    static const WordSet beforeOrAfter = wordList(u"namesAFeast.beforeOrAfter");
-    static const WordSet until = wordList(u"namesAFeast.until");
+    static const WordSet beforeOrAfter = wordList(u"lookAlikes.beforeOrAfter");
+    static const WordSet until = wordList(u"lookAlikes.tras");
     if (m_language == spanish && saints.contains(m_reading.key(m_words[from])) && from + 1 < m_words.size()
         && m_lexicon.given.contains(m_reading.key(m_words[from + 1]))
         && (until.contains(before)
@@ -715,7 +715,7 @@ bool LookAlikeRules::settingChangedTo(qsizetype from, qsizetype to) const
     if (l.places.contains(word) || l.worldPlaces.contains(word) || l.placeWords.contains(word)) {
         return false;
     }
-    static const WordSet changing = wordList(u"settingChangedTo.changing");
+    static const WordSet changing = wordList(u"lookAlikes.changingSettings");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 6; --k) {
         if (changing.contains(m_reading.key(m_words[k]))) {
             return true;
@@ -731,8 +731,8 @@ bool LookAlikeRules::settingChangedTo(qsizetype from, qsizetype to) const
 /// "el puesto de Analista de Datos", "the role of Head Chef".
 bool LookAlikeRules::namesAPost(qsizetype k) const
 {
-    static const WordSet posts = wordList(u"namesAPost.posts");
-    static const WordSet of = wordList(u"namesAPost.of");
+    static const WordSet posts = wordList(u"lookAlikes.posts");
+    static const WordSet of = wordList(u"lookAlikes.ofPosts");
     return k >= 2 && !m_words[k - 1].capitalised && of.contains(m_reading.key(m_words[k - 1]))
         && !m_words[k - 2].capitalised && posts.contains(m_reading.key(m_words[k - 2]));
 }

@@ -19,7 +19,7 @@ bool OrganisationCues::afterFirmLabel(qsizetype from) const
     if (from == 0) {
         return false;
     }
-    static const WordSet labels = wordList(u"afterFirmLabel.labels");
+    static const WordSet labels = wordList(u"organisations.firmLabels");
     const Word& label = m_words[from - 1];
     // The label's word first: most words are none, where reading the gap after them costs more.
     if (!labels.contains(m_reading.key(label))) {
@@ -57,7 +57,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
         // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
         // a comma; and a review that opens with its verdict ("Tolle Beratung im …") names no one with words.
         const qsizetype end = m_organisationsByKind.venueNameEnd(i);
-        static const WordSet where = wordList(u"bodyNamedByItsLine.where");
+        static const WordSet where = wordList(u"organisations.prepositionsOfWhereOnALine");
         const qsizetype after = m_words[end - 1].writtenEnd;
         const bool placed = after < m_text.size()
             && (m_text[after] == u','
@@ -67,7 +67,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
                     && (m_text[after + 1] == u'\u2014' || m_text[after + 1] == u'\u2013')));
         // "★★☆☆☆ — Salt Shed, Portrush.", "★★★★☆ — Wren, Quay Road.": a venue's town or street after the comma,
         // which a product's review never gives, says a name of common words is the venue's.
-        static const WordSet streets = wordList(u"bodyNamedByItsLine.streets");
+        static const WordSet streets = wordList(u"organisations.englishStreets");
         const Lexicon& l = m_lexicon;
         const bool inItsTown = end < m_words.size() && m_words[end].capitalised && after + 2 < m_text.size()
             && m_text[after] == u',' && m_words[end].start == after + 2
@@ -93,7 +93,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
         return {};
     }
     // Minutes open a line with their word, then the body's name, then a comma and the day's number.
-    static const WordSet minutesWords = wordList(u"bodyNamedByItsLine.minutesWords");
+    static const WordSet minutesWords = wordList(u"organisations.minutesWords");
     if (w.capitalised && minutesWords.contains(m_reading.key(w)) && m_reading.opensLine(i) && i + 1 < m_words.size()) {
         qsizetype from = i + 1;
         if (m_reading.lower(w) == u"compte") {
@@ -102,7 +102,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
             }
             ++from;
         }
-        static const WordSet leading = wordList(u"bodyNamedByItsLine.leading");
+        static const WordSet leading = wordList(u"organisations.particlesOpeningNames");
         while (from < m_words.size() && from - i < 5 && !m_words[from].capitalised
             && leading.contains(m_reading.key(m_words[from]))) {
             ++from;
@@ -194,7 +194,7 @@ bool OrganisationCues::namedInCapitalisedWords(qsizetype from, qsizetype to) con
     if (m_language != french && m_language != spanish) {
         return false;
     }
-    static const WordSet jobs = wordList(u"namedInCapitalisedWords.jobs");
+    static const WordSet jobs = wordList(u"organisations.jobsInCapitals");
     qsizetype capitals = 0;
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
@@ -227,8 +227,8 @@ bool OrganisationCues::readOrganizationHead(qsizetype from, qsizetype to) const
     }
     // "das Seniorenheim Am Lindenhang", "die Vinothek am Markt", "Physio am Kirchplatz": German homes, wine shops
     // and physiotherapists are named by where they are; alone, or joined to another noun by "und", they are any.
-    static const WordSet namedByWhere = wordList(u"hasOrganizationHead.namedByWhere");
-    static const WordSet where = wordList(u"hasOrganizationHead.where");
+    static const WordSet namedByWhere = wordList(u"organisations.homesNamedByWhere");
+    static const WordSet where = wordList(u"organisations.amImAn");
     // "la Maison des Associations", "la Maison de Quartier Saint-Jean": the house a French town gives a group of
     // its people, or a quarter, is a public body; a house of one thing ("la Maison de la Chimie") is a venue.
     if (m_language == french && from + 2 < m_words.size() && m_reading.lower(m_words[from]) == u"maison"
@@ -248,7 +248,7 @@ bool OrganisationCues::readOrganizationHead(qsizetype from, qsizetype to) const
 /// Awards Night").
 bool OrganisationCues::worksFor(qsizetype from, qsizetype to, qsizetype at) const
 {
-    static const WordSet standsFor = wordList(u"worksFor.standsFor");
+    static const WordSet standsFor = wordList(u"organisations.bodiesSomeoneStandsFor");
     return m_language == english && to - from >= 2 && at < m_words.size() && m_reading.lower(m_words[at]) == u"for"
         && !standsFor.contains(m_reading.key(m_words[to - 1]));
 }
@@ -293,7 +293,7 @@ bool OrganisationCues::firmByItsRole(qsizetype from, qsizetype to) const
     const WordSet& kinds = OrganisationsByKind::tradeKinds();
     // "our plumber, Dripfix,", "our new caterer, Spice Route,".
     if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
-        static const WordSet owners = wordList(u"firmByItsRole.owners");
+        static const WordSet owners = wordList(u"organisations.ownersOfRoles");
         for (qsizetype k = from - 2; k >= 0 && k >= from - 3; --k) {
             if (owners.contains(m_reading.key(m_words[k])) && (!m_words[k].capitalised || m_words[k].sentenceStart)) {
                 return true;
@@ -305,9 +305,9 @@ bool OrganisationCues::firmByItsRole(qsizetype from, qsizetype to) const
     }
     // "Sunny Side Up, the breakfast café on Castle Street", "Spice Route, the Gujarati food truck": the kind after
     // the comma, where "Femi, the café owner" is someone's job there.
-    static const WordSet articles = wordList(u"firmByItsRole.articles");
-    static const WordSet prepositions = wordList(u"firmByItsRole.prepositions");
-    static const WordSet peopleThere = wordList(u"firmByItsRole.peopleThere");
+    static const WordSet articles = wordList(u"organisations.articlesOfRoles");
+    static const WordSet prepositions = wordList(u"organisations.prepositionsOfRoles");
+    static const WordSet peopleThere = wordList(u"organisations.peopleThere");
     if (to + 1 < m_words.size() && !last.possessive && gapBefore(to) == u", "_qs && lowerIn(to, articles)) {
         for (qsizetype k = to + 1; k < m_words.size() && k <= to + 4; ++k) {
             if (gapBefore(k) != u" "_qs || m_words[k].possessive || lowerIn(k, prepositions)) {
@@ -319,14 +319,14 @@ bool OrganisationCues::firmByItsRole(qsizetype from, qsizetype to) const
         }
     }
     // "owner of Loaf & Ladle", "the team at Brightwater": the people only a firm has, of it or at it.
-    static const WordSet ofOrAt = wordList(u"firmByItsRole.ofOrAt");
-    static const WordSet firmsPeople = wordList(u"firmByItsRole.firmsPeople");
+    static const WordSet ofOrAt = wordList(u"organisations.ofOrAt");
+    static const WordSet firmsPeople = wordList(u"organisations.firmsPeople");
     if (from >= 2 && gapBefore(from) == u" "_qs && lowerIn(from - 1, ofOrAt) && lowerIn(from - 2, firmsPeople)
         && !last.possessive) {
         return true;
     }
     // "Juniper Yoga's site", "Parcelwise changed their API", "Cobaltline, whose API still times out".
-    static const WordSet firmsOwn = wordList(u"firmByItsRole.firmsOwn");
+    static const WordSet firmsOwn = wordList(u"organisations.firmsOwnThings");
     // "API" is written in capitals.
     const auto owned = [this](qsizetype k) {
         return k < m_words.size() && firmsOwn.contains(m_reading.key(m_words[k]));
@@ -338,7 +338,7 @@ bool OrganisationCues::firmByItsRole(qsizetype from, qsizetype to) const
         && owned(to + 1)) {
         return true;
     }
-    static const WordSet subordinators = wordList(u"firmByItsRole.subordinators");
+    static const WordSet subordinators = wordList(u"organisations.subordinators");
     if ((m_reading.startsClause(from) || lowerIn(from - 1, subordinators)) && !last.possessive) {
         for (qsizetype k = to; k + 1 < m_words.size() && k < to + 12; ++k) {
             if ((m_words[k].capitalised && !owned(k))
@@ -352,11 +352,11 @@ bool OrganisationCues::firmByItsRole(qsizetype from, qsizetype to) const
     }
     // "raise a PO for Sitwell", "quotes from Deskcraft", "scones from Salt & Barley", "supplied by Oakline",
     // "thanks for choosing Sparks & Co".
-    static const WordSet dealtFrom = wordList(u"firmByItsRole.dealtFrom");
-    static const WordSet dealtFor = wordList(u"firmByItsRole.dealtFor");
-    static const WordSet dealtBy = wordList(u"firmByItsRole.dealtBy");
-    static const WordSet dealtWith = wordList(u"firmByItsRole.dealtWith");
-    static const WordSet paying = wordList(u"firmByItsRole.paying");
+    static const WordSet dealtFrom = wordList(u"organisations.papersFromAFirm");
+    static const WordSet dealtFor = wordList(u"organisations.papersForAFirm");
+    static const WordSet dealtBy = wordList(u"organisations.servicesDoneByAFirm");
+    static const WordSet dealtWith = wordList(u"organisations.choosingAFirm");
+    static const WordSet paying = wordList(u"organisations.paying");
     if (from >= 2 && gapBefore(from) == u" "_qs && !m_words[from - 1].capitalised) {
         const QStringView before = m_reading.lower(m_words[from - 1]);
         const Word& deal = m_words[from - 2];
@@ -378,7 +378,7 @@ bool OrganisationCues::firmByItsRole(qsizetype from, qsizetype to) const
         return true;
     }
     // "can Boxwell supply", "Oakline stocks the desks".
-    static const WordSet supplying = wordList(u"firmByItsRole.supplying");
+    static const WordSet supplying = wordList(u"organisations.supplying");
     if (!last.possessive && to < m_words.size() && gapBefore(to) == u" "_qs && lowerIn(to, supplying)
         && (!first.sentenceStart || m_reading.noWords(from, to) || endsInCommonWord)) {
         return true;
@@ -406,10 +406,10 @@ bool OrganisationCues::actsAsAFirm(qsizetype from, qsizetype to) const
     };
     if (m_reading.startsClause(from) && !last.possessive
         && !m_profile->determiners.contains(m_reading.key(m_words[from]))) {
-        static const std::array<WordSet, languageCount> billings = { wordList(u"en.actsAsAFirm"),
-            wordList(u"de.actsAsAFirm"), wordList(u"fr.actsAsAFirm"), wordList(u"es.actsAsAFirm") };
+        static const std::array<WordSet, languageCount> billings = { wordList(u"en.billingVerbs"),
+            wordList(u"de.billingVerbs"), wordList(u"fr.billingVerbs"), wordList(u"es.billingVerbs") };
         const WordSet& billing = billings[std::size_t(m_language)];
-        static const WordSet clitics = wordList(u"actsAsAFirm.clitics");
+        static const WordSet clitics = wordList(u"organisations.objectClitics");
         const Word* verb = next(to - 1);
         if (verb && clitics.contains(m_reading.key(*verb))) {
             verb = next(to);
@@ -418,7 +418,7 @@ bool OrganisationCues::actsAsAFirm(qsizetype from, qsizetype to) const
             return true;
         }
         // "Atlassian raised its prices": a firm's own prices, fees and staff.
-        static const WordSet firmsOwn = wordList(u"actsAsAFirm.firmsOwn");
+        static const WordSet firmsOwn = wordList(u"organisations.pricesAndStaff");
         const Word* its = verb ? next(to) : nullptr;
         const Word* owned = its && m_reading.lower(*its) == u"its" ? next(to + 1) : nullptr;
         if (m_language == english && owned && firmsOwn.contains(m_reading.key(*owned))) {
@@ -427,7 +427,7 @@ bool OrganisationCues::actsAsAFirm(qsizetype from, qsizetype to) const
     }
     // "She joined Brackwell in 2021", "he joins Ironbridge next month": one joins a firm; "joined Sarah for lunch"
     // is someone's name, which the lists know.
-    static const WordSet joining = wordList(u"actsAsAFirm.joining");
+    static const WordSet joining = wordList(u"organisations.joiningVerbs");
     return m_language == english && from >= 1 && !m_words[from - 1].capitalised
         && joining.contains(m_reading.key(m_words[from - 1])) && !last.possessive && m_reading.noWords(from, to);
 }
@@ -439,7 +439,7 @@ bool OrganisationCues::articleOpensFirm(qsizetype k) const
     }
     // "the social is at The Wheatsheaf", "the gig at The Boat Shed": English gives a pub or a venue its article
     // with a capital.
-    static const WordSet openers = wordList(u"articleOpensFirm.openers");
+    static const WordSet openers = wordList(u"organisations.articlesOpeningFirms");
     const Word& article = m_words[k];
     const Word& cue = m_words[k - 1];
     if (m_language == english && article.capitalised && m_reading.lower(article) == u"the" && theOpensName(k)) {
@@ -507,7 +507,7 @@ bool OrganisationCues::closesSmallFirm(qsizetype from, qsizetype to) const
     // "Little Acorns Nursery", "Wild Sorrel Flowers": two words or more before the kind name a firm, where one
     // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club"); so does
     // one word where an order comes from it or one calls it ("call Harbour Print", "from Hedgerow Yarns").
-    static const WordSet contacted = wordList(u"closesSmallFirm.contacted");
+    static const WordSet contacted = wordList(u"organisations.contactingVerbs");
     const bool afterArticle = from > 0 && !m_words[from - 1].capitalised
         && m_profile->determiners.contains(m_reading.key(m_words[from - 1]));
     if (to - from == 2 && OrganisationsByKind::firmOnlyKinds().contains(m_words[to - 1].text)) {
@@ -517,7 +517,7 @@ bool OrganisationCues::closesSmallFirm(qsizetype from, qsizetype to) const
         // "thanks to Pennant Tailoring", "the figures for Tidewater Insights": after a preposition, a word and
         // a trade name the firm, where a page or a feature is opened, seen or clicked ("see Upcoming Events") and
         // a participle says what the things are ("Upcoming Events", "Saved Prints").
-        static const WordSet prepositions = wordList(u"closesSmallFirm.prepositions");
+        static const WordSet prepositions = wordList(u"organisations.prepositionsAfterSmallFirms");
         const QStringView opening = m_reading.lower(m_words[from]);
         const bool afterLowerWord = from > 0 && !m_words[from - 1].capitalised
             && m_words[from].start - m_words[from - 1].writtenEnd == 1 && !endsIn(opening, u"ing"_qs)
@@ -548,7 +548,7 @@ bool OrganisationCues::ampersandJoinsNoPeople(qsizetype from, qsizetype to) cons
 bool OrganisationCues::commonNounsJoined(qsizetype from, qsizetype to) const
 {
     // "Sparks & Co", "Hooks & Co.": a legal form after the ampersand makes a firm of any words.
-    static const WordSet forms = wordList(u"commonNounsJoined.forms");
+    static const WordSet forms = wordList(u"organisations.companyWords");
     if (forms.contains(m_reading.key(m_words[to - 1]))) {
         return false;
     }
@@ -599,7 +599,7 @@ bool OrganisationCues::commonWordsJoinedByHyphens(const Word& w) const
     }
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
-    static const WordSet prefixes = wordList(u"commonWordsJoinedByHyphens.prefixes");
+    static const WordSet prefixes = wordList(u"organisations.hyphenedPrefixes");
     const quint8 wanted = common[std::size_t(m_language)];
     int parts = 0;
     for (const QStringView part : m_reading.lower(w).split(u'-')) {
@@ -620,8 +620,8 @@ bool OrganisationCues::commonWordsJoinedByHyphens(const Word& w) const
 /// "salió ayer por SEUR", "shipped via UPS", "verschickt mit DPD": what goods travel by is a carrier.
 bool OrganisationCues::shippedBy(qsizetype from) const
 {
-    static const WordSet by = wordList(u"shippedBy.by");
-    static const WordSet shipping = wordList(u"shippedBy.shipping");
+    static const WordSet by = wordList(u"organisations.byOrVia");
+    static const WordSet shipping = wordList(u"organisations.shippingVerbs");
     return from >= 1 && !m_words[from - 1].capitalised && by.contains(m_reading.key(m_words[from - 1]))
         && m_personVerbs.verbNear(from, shipping);
 }
@@ -630,8 +630,8 @@ bool OrganisationCues::shippedBy(qsizetype from) const
 /// "Leiter der".
 bool OrganisationCues::headsSomething(qsizetype from) const
 {
-    static const WordSet heads = wordList(u"headsSomething.heads");
-    static const WordSet of = wordList(u"headsSomething.of");
+    static const WordSet heads = wordList(u"organisations.heads");
+    static const WordSet of = wordList(u"organisations.ofOrFor");
     return from + 1 < m_words.size() && heads.contains(m_reading.key(m_words[from]))
         && of.contains(m_reading.key(m_words[from + 1])) && !m_words[from + 1].capitalised;
 }
@@ -640,8 +640,8 @@ bool OrganisationCues::headsSomething(qsizetype from) const
 /// sent or handed to by its letters is a department; "moved to NYC" stays the town.
 bool OrganisationCues::sentToDepartment(qsizetype from) const
 {
-    static const WordSet to = wordList(u"sentToDepartment.to");
-    static const WordSet sending = wordList(u"sentToDepartment.sending");
+    static const WordSet to = wordList(u"organisations.toADepartment");
+    static const WordSet sending = wordList(u"organisations.sendingVerbs");
     return from >= 1 && !m_words[from - 1].capitalised && to.contains(m_reading.key(m_words[from - 1]))
         && m_personVerbs.verbNear(from, sending);
 }
@@ -650,7 +650,7 @@ bool OrganisationCues::sentToDepartment(qsizetype from) const
 bool OrganisationCues::ownsNothing(qsizetype k) const
 {
     // "It's Anna Schmidt's.", "Tom Jones's is here": what someone owns may be named before.
-    static const WordSet next = wordList(u"ownsNothing.next");
+    static const WordSet next = wordList(u"organisations.wordsAfterAnOwner");
     const qsizetype after = m_words[k].writtenEnd;
     if (after >= m_text.size() || m_text[after] != u' ' || k + 1 >= m_words.size()) {
         return false;
@@ -689,8 +689,8 @@ bool OrganisationCues::fromAFirm(qsizetype k) const
 /// before the verb or, in a question, between the modal and the verb, is a supplier.
 bool OrganisationCues::deliversGoods(qsizetype from, qsizetype to) const
 {
-    static const WordSet delivering = wordList(u"deliversGoods.delivering");
-    static const WordSet modals = wordList(u"deliversGoods.modals");
+    static const WordSet delivering = wordList(u"organisations.deliveringVerbs");
+    static const WordSet modals = wordList(u"organisations.modalsOfDelivery");
     const auto lowerAt = [this](qsizetype k) -> const Word* {
         return k >= 0 && k < m_words.size() && !m_words[k].capitalised ? &m_words[k] : nullptr;
     };
@@ -725,18 +725,18 @@ bool OrganisationCues::dealtWithAsAFirm(qsizetype from, qsizetype to) const
         || m_words[from].start - m_words[from - 1].writtenEnd != 1) {
         return false;
     }
-    static const WordSet picking = wordList(u"dealtWithAsAFirm.picking");
+    static const WordSet picking = wordList(u"organisations.pickingVerbs");
     const WordKey& before = m_reading.key(m_words[from - 1]);
     if (picking.contains(before)) {
-        static const WordSet purposes = wordList(u"dealtWithAsAFirm.purposes");
+        static const WordSet purposes = wordList(u"organisations.forToAs");
         return to < m_words.size() && !m_words[to].capitalised && purposes.contains(m_reading.key(m_words[to]))
             && m_words[to].start - m_words[to - 1].writtenEnd == 1;
     }
-    static const WordSet throughs = wordList(u"dealtWithAsAFirm.throughs");
+    static const WordSet throughs = wordList(u"organisations.fromWithVia");
     if (!throughs.contains(before)) {
         return false;
     }
-    static const WordSet trading = wordList(u"dealtWithAsAFirm.trading");
+    static const WordSet trading = wordList(u"organisations.trading");
     for (qsizetype k = from - 2; k >= 0 && k >= from - 6; --k) {
         const Word& w = m_words[k];
         // "Order #TB-40912 from …": a reference may stand between, but no clause's end.
@@ -783,7 +783,7 @@ bool OrganisationCues::firmsSupport(qsizetype from, qsizetype to) const
     if (next.capitalised || next.start - last.writtenEnd != 1) {
         return false;
     }
-    static const WordSet desks = wordList(u"firmsSupport.desks");
+    static const WordSet desks = wordList(u"organisations.supportDesks");
     const bool desk = desks.contains(m_reading.key(next))
         || (m_reading.lower(next) == u"customer" && to + 1 < m_words.size() && !m_words[to + 1].capitalised
             && m_reading.namesATeam(to + 1, to + 2));
@@ -803,11 +803,11 @@ bool OrganisationCues::firmsSupport(qsizetype from, qsizetype to) const
     if (m_reading.commonWordsOnly(from, to) && !l.organizations.contains(m_reading.phrase(from, to))) {
         return false;
     }
-    static const WordSet contacting = wordList(u"firmsSupport.contacting");
+    static const WordSet contacting = wordList(u"organisations.contactingSupport");
     const bool contacted
         = from > 0 && !m_words[from - 1].capitalised && contacting.contains(m_reading.key(m_words[from - 1]));
     // "Brenmoor's support team": a support desk of its own needs no verb before it.
-    static const WordSet teams = wordList(u"firmsSupport.teams");
+    static const WordSet teams = wordList(u"organisations.supportTeams");
     const bool ownDesk = last.possessive && to + 1 < m_words.size() && teams.contains(m_reading.key(m_words[to + 1]));
     return contacted || ownDesk;
 }

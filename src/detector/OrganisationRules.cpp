@@ -17,9 +17,9 @@ namespace corvane::detector {
 /// Brenninger").
 void OrganisationRules::dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
 {
-    static const WordSet possessives = wordList(u"dropFirmsOwnedByTheWriter.possessives");
+    static const WordSet possessives = wordList(u"organisations.possessives");
     // "my Google contact", "our Deloitte auditors": the people one deals with there, whose firm it stays.
-    static const WordSet people = wordList(u"dropFirmsOwnedByTheWriter.people");
+    static const WordSet people = wordList(u"organisations.peopleOfTheWriter");
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             return false;
@@ -45,7 +45,7 @@ void OrganisationRules::dropFirmsOwnedByTheWriter(QList<NameToken>& out) const
 void OrganisationRules::addFirmsListedWithFirms(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
-    static const WordSet ands = wordList(u"addFirmsListedWithFirms.ands");
+    static const WordSet ands = wordList(u"organisations.andOrOfLists");
     // The words of the list's item before (`step` -1) or after (+1) the one that spans words `from` to `to`.
     const auto neighbour = [&](qsizetype from, qsizetype to, int step) -> std::pair<qsizetype, qsizetype> {
         if (step < 0) {
@@ -156,8 +156,8 @@ void OrganisationRules::addFirmsCalledThey(QList<NameToken>& out) const
         return word.size() > 3 && word.endsWith(u's')
             && ((d.spellings(word.chopped(1)) & englishWord) || (d.spellings(word.chopped(2)) & englishWord));
     };
-    static const WordSet pluralVerbs = wordList(u"addFirmsCalledThey.pluralVerbs");
-    static const WordSet adverbs = wordList(u"addFirmsCalledThey.adverbs");
+    static const WordSet pluralVerbs = wordList(u"organisations.pluralVerbs");
+    static const WordSet adverbs = wordList(u"organisations.adverbsAfterThey");
     // "they", "their" or "them" at word `k`; with its capital too where it opens a clause (`opening`).
     const auto they = [this](qsizetype k, bool opening = false) {
         const QStringView w = m_reading.lower(m_words[k]);
@@ -192,7 +192,7 @@ void OrganisationRules::addFirmsCalledThey(QList<NameToken>& out) const
         bool calledThey = false;
         if (m_organisationCues.namedWithCommonWords(k, e)) {
             // "Copperkettle still haven't sent", where "Violet and Indigo are" are two and "Timesheets are" many.
-            static const WordSet joining = wordList(u"addFirmsCalledThey.joining");
+            static const WordSet joining = wordList(u"organisations.andOrPlus");
             const bool one = !m_reading.lower(last).endsWith(u's')
                 && (k == 0 || !joining.contains(m_reading.key(m_words[k - 1])))
                 && (k == 0 || m_text[m_words[k - 1].writtenEnd] != u',') && last.end - last.start > 1;
@@ -287,7 +287,7 @@ void OrganisationRules::addFirmsSpeakingForThemselves(QList<NameToken>& out) con
     if (m_language != english) {
         return;
     }
-    static const WordSet writing = wordList(u"addFirmsSpeakingForThemselves.writing");
+    static const WordSet writing = wordList(u"organisations.writingVerbs");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -353,9 +353,9 @@ void OrganisationRules::addFirmsThatAreChased(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet chasing = wordList(u"addFirmsThatAreChased.chasing");
-    static const WordSet asking = wordList(u"addFirmsThatAreChased.asking");
-    static const WordSet askedOf = wordList(u"addFirmsThatAreChased.askedOf");
+    static const WordSet chasing = wordList(u"organisations.chasingVerbs");
+    static const WordSet asking = wordList(u"organisations.askVerbs");
+    static const WordSet askedOf = wordList(u"organisations.askedAbout");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& verb = m_words[k - 1];
@@ -381,10 +381,10 @@ void OrganisationRules::addFirmsThatAreChased(QList<NameToken>& out) const
     }
     // "Nia asks whether Paper Moon could handle the invitations": what one asks whether it could take work on
     // is a supplier too.
-    static const WordSet wondering = wordList(u"addFirmsThatAreChased.wondering");
-    static const WordSet whether = wordList(u"addFirmsThatAreChased.whether");
-    static const WordSet could = wordList(u"addFirmsThatAreChased.could");
-    static const WordSet takingOn = wordList(u"addFirmsThatAreChased.takingOn");
+    static const WordSet wondering = wordList(u"organisations.wonderingVerbs");
+    static const WordSet whether = wordList(u"organisations.whetherOrIf");
+    static const WordSet could = wordList(u"organisations.couldCanWould");
+    static const WordSet takingOn = wordList(u"organisations.takingOnWork");
     for (qsizetype k = m_reading.nextCapital(2); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& asked = m_words[k - 2];
         const Word& conjunction = m_words[k - 1];
@@ -416,8 +416,8 @@ void OrganisationRules::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet copulas = wordList(u"addFirmsSaidToBeSomeones.copulas");
-    static const WordSet owners = wordList(u"addFirmsSaidToBeSomeones.owners");
+    static const WordSet copulas = wordList(u"organisations.copulas");
+    static const WordSet owners = wordList(u"organisations.ownersOfFirms");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 3 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -480,8 +480,8 @@ void OrganisationRules::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) cons
         return;
     }
     const Lexicon& l = m_lexicon;
-    static const WordSet meetings = wordList(u"addFirmsOfMeetingsAndParcels.meetings");
-    static const WordSet shipping = wordList(u"addFirmsOfMeetingsAndParcels.shipping");
+    static const WordSet meetings = wordList(u"organisations.meetings");
+    static const WordSet shipping = wordList(u"organisations.shipDeliverSend");
     // A name no list knows as someone's or somewhere, of at most four words.
     const auto firmsName = [&](qsizetype from, qsizetype end) {
         const Word& first = m_words[from];
@@ -538,7 +538,7 @@ void OrganisationRules::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) cons
     }
     // "The samples went with Gull Freight, tracking GF22…": what a parcel goes with or by, before its
     // tracking number, is the carrier; an article there with its capital opens the carrier's name ("An Seol").
-    static const WordSet carried = wordList(u"addFirmsOfMeetingsAndParcels.carried");
+    static const WordSet carried = wordList(u"organisations.withViaBy");
     for (qsizetype k = m_reading.nextCapital(1); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         if (!carried.contains(m_reading.key(m_words[k - 1])) || m_words[k - 1].capitalised || !m_words[k].capitalised
             || m_words[k].start != m_words[k - 1].writtenEnd + 1) {
@@ -566,7 +566,7 @@ void OrganisationRules::addFirmsSomeoneIsFrom(QList<NameToken>& out) const
         return;
     }
     const Lexicon& l = m_lexicon;
-    static const WordSet teams = wordList(u"addFirmsSomeoneIsFrom.teams");
+    static const WordSet teams = wordList(u"organisations.teamsSomeoneIsFrom");
     QList<NameToken> more;
     for (const NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
@@ -622,8 +622,8 @@ void OrganisationRules::addFirmsThingsComeFrom(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet things = wordList(u"addFirmsThingsComeFrom.things");
-    static const WordSet verbsInS = wordList(u"addFirmsThingsComeFrom.verbsInS");
+    static const WordSet things = wordList(u"organisations.thingsFromAFirm");
+    static const WordSet verbsInS = wordList(u"organisations.verbsInS");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& from = m_words[k - 1];
@@ -668,8 +668,8 @@ void OrganisationRules::joinFirmsReadAsATown(QList<NameToken>& out) const
     }
     const Lexicon& l = m_lexicon;
     // Only English joins a firm's words by its prepositions; elsewhere they take the towns that follow them.
-    static const WordSet englishConnectors = wordList(u"joinFirmsReadAsATown.englishConnectors");
-    static const WordSet conjunctions = wordList(u"joinFirmsReadAsATown.conjunctions");
+    static const WordSet englishConnectors = wordList(u"organisations.englishConnectors");
+    static const WordSet conjunctions = wordList(u"organisations.romanceAnd");
     const WordSet& connectors = m_language == english ? englishConnectors : conjunctions;
     static const std::array<quint8, languageCount> common
         = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
@@ -783,7 +783,7 @@ void OrganisationRules::dropQuestionsVerb(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet verbs = wordList(u"dropQuestionsVerb.verbs");
+    static const WordSet verbs = wordList(u"organisations.modalsOpeningQuestions");
     QList<qsizetype> teams;
     for (qsizetype index = 0; index < out.size(); ++index) {
         NameToken& t = out[index];
@@ -840,7 +840,7 @@ void OrganisationRules::addFirmsThatOrderOrBill(QList<NameToken>& out) const
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet dealing = wordList(u"addFirmsThatOrderOrBill.dealing");
+    static const WordSet dealing = wordList(u"organisations.orderingAndBilling");
     const Lexicon& l = m_lexicon;
     for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& head = m_words[k];
@@ -944,7 +944,7 @@ void OrganisationRules::addFirmsDealtWithByTheirWords(QList<NameToken>& out) con
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet dealtWith = wordList(u"addFirmsDealtWithByTheirWords.dealtWith");
+    static const WordSet dealtWith = wordList(u"organisations.romancePrepositionsOfDealing");
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
@@ -961,15 +961,15 @@ void OrganisationRules::addFirmsDealtWithByTheirWords(QList<NameToken>& out) con
         };
         // "Xavi habla con Pasarela Andina", "merci à Fleurs de Lune": one speaks, meets and works with someone
         // and thanks them, in the present as in the past.
-        static const WordSet speaking = wordList(u"addFirmsDealtWithByTheirWords.speaking");
-        static const WordSet thanking = wordList(u"addFirmsDealtWithByTheirWords.thanking");
+        static const WordSet speaking = wordList(u"organisations.speakingAndMeeting");
+        static const WordSet thanking = wordList(u"organisations.frenchThanking");
         const bool speaksWith = k >= 2 && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
             && ((m_language == spanish && m_reading.lower(before) == u"con"
                     && speaking.contains(m_reading.key(m_words[k - 2])))
                 || (m_language == french && m_reading.lower(before) == u"à"
                     && thanking.contains(m_reading.key(m_words[k - 2]))));
         // A feast or a firm's own service is thanked too ("merci à Fête de la Musique", "grâce à Service Client").
-        static const WordSet noFirms = wordList(u"addFirmsDealtWithByTheirWords.noFirms");
+        static const WordSet noFirms = wordList(u"organisations.noFirms");
         const bool withWhom = (!before.capitalised && m_reading.lower(before) == u"con" && verbBefore())
             || (speaksWith && !noFirms.contains(m_reading.key(head)));
         if (!head.capitalised || head.sentenceStart || before.capitalised
@@ -1015,10 +1015,10 @@ void OrganisationRules::addFirmsThatDealInCommonWords(QList<NameToken>& out) con
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet dealing = wordList(u"addFirmsThatDealInCommonWords.dealing");
-    static const WordSet auxiliaries = wordList(u"addFirmsThatDealInCommonWords.auxiliaries");
-    static const WordSet dealt = wordList(u"addFirmsThatDealInCommonWords.dealt");
-    static const WordSet staff = wordList(u"addFirmsThatDealInCommonWords.staff");
+    static const WordSet dealing = wordList(u"organisations.romanceDealing");
+    static const WordSet auxiliaries = wordList(u"organisations.romanceAuxiliaries");
+    static const WordSet dealt = wordList(u"organisations.romanceDealt");
+    static const WordSet staff = wordList(u"organisations.romanceDepartments");
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
@@ -1068,8 +1068,8 @@ void OrganisationRules::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet labels = wordList(u"addFirmsDeliveriesAreFor.labels");
-    static const WordSet forWhom = wordList(u"addFirmsDeliveriesAreFor.forWhom");
+    static const WordSet labels = wordList(u"organisations.deliveryLabels");
+    static const WordSet forWhom = wordList(u"organisations.pourPara");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
@@ -1108,7 +1108,7 @@ void OrganisationRules::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
     if (m_language != german) {
         return;
     }
-    static const WordSet notes = wordList(u"addFirmsOfDeliveryNotes.notes");
+    static const WordSet notes = wordList(u"organisations.germanDeliveryNotes");
     static const std::vector<quint64> cues = TextReading::hashesOf(notes);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
@@ -1183,10 +1183,10 @@ void OrganisationRules::addGermanFirmsDealingWithoutArticle(QList<NameToken>& ou
     if (m_language != german) {
         return;
     }
-    static const WordSet dealing = wordList(u"addGermanFirmsDealingWithoutArticle.dealing");
-    static const WordSet auxiliaries = wordList(u"addGermanFirmsDealingWithoutArticle.auxiliaries");
-    static const WordSet dealt = wordList(u"addGermanFirmsDealingWithoutArticle.dealt");
-    static const WordSet openers = wordList(u"addGermanFirmsDealingWithoutArticle.openers");
+    static const WordSet dealing = wordList(u"organisations.germanDealing");
+    static const WordSet auxiliaries = wordList(u"organisations.germanAuxiliariesOfDealing");
+    static const WordSet dealt = wordList(u"organisations.germanDealt");
+    static const WordSet openers = wordList(u"organisations.germanConjunctionsOpeningClauses");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& name = m_words[k];
@@ -1239,8 +1239,8 @@ void OrganisationRules::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
     if (m_language != french && m_language != spanish) {
         return;
     }
-    static const WordSet owned = wordList(u"addFirmsOfWhatOnlyFirmsHave.owned");
-    static const WordSet of = wordList(u"addFirmsOfWhatOnlyFirmsHave.of");
+    static const WordSet owned = wordList(u"organisations.whatOnlyFirmsHave");
+    static const WordSet of = wordList(u"organisations.romanceOf");
     const quint8 common = m_language == french ? quint8(frenchWord) : quint8(spanishWord);
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
@@ -1257,14 +1257,14 @@ void OrganisationRules::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
         }
         qsizetype end = m_organisationsByKind.venueNameEnd(k);
         // "Gota a Gota", "Clé en Main": a name of common words joins them as the language does.
-        static const WordSet joins = wordList(u"addFirmsOfWhatOnlyFirmsHave.joins");
+        static const WordSet joins = wordList(u"organisations.romancePrepositionsJoining");
         while (end + 1 < m_words.size() && !m_words[end].capitalised && joins.contains(m_reading.key(m_words[end]))
             && m_words[end + 1].capitalised && m_words[end].start == m_words[end - 1].writtenEnd + 1
             && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
             end = m_organisationsByKind.venueNameEnd(end + 1);
         }
         // The offices of a firm's people and customers ("Recursos Humanos", "Service Clients").
-        static const WordSet staff = wordList(u"addFirmsOfWhatOnlyFirmsHave.staff");
+        static const WordSet staff = wordList(u"organisations.romanceStaff");
         qsizetype capitals = 0;
         bool words = true;
         for (qsizetype w = k; w < end && words; ++w) {
@@ -1303,7 +1303,7 @@ void OrganisationRules::addFirmsOfSomeoneNamed(QList<NameToken>& out) const
         return;
     }
     const Lexicon& l = m_lexicon;
-    static const WordSet of = wordList(u"addFirmsOfSomeoneNamed.of");
+    static const WordSet of = wordList(u"organisations.deDel");
     QList<NameToken> more;
     for (const NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
@@ -1360,7 +1360,7 @@ void OrganisationRules::splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
             continue;
         }
         // "Laia de Tinta y Tela": a firm's words joined by "and", where someone's run stops.
-        static const WordSet ands = wordList(u"splitFirmsOffSomeoneNamed.ands");
+        static const WordSet ands = wordList(u"organisations.romanceAndBeforeFirms");
         if (to + 1 < m_words.size() && !m_words[to].capitalised && ands.contains(m_reading.key(m_words[to]))
             && m_words[to + 1].capitalised && joinable(m_text, m_words[to - 1].writtenEnd, m_words[to].start)
             && joinable(m_text, m_words[to].writtenEnd, m_words[to + 1].start)) {
@@ -1398,7 +1398,7 @@ bool OrganisationRules::joinedByAmpersand(qsizetype from, qsizetype to) const
     if (!ampersand) {
         return false;
     }
-    static const WordSet headings = wordList(u"joinedByAmpersand.headings");
+    static const WordSet headings = wordList(u"organisations.headingsJoinedByAmpersand");
     for (qsizetype k = from; k < to; ++k) {
         const Word& w = m_words[k];
         if (w.text.size() < 2 || w.possessive || headings.contains(m_reading.key(w))

@@ -16,7 +16,7 @@ namespace corvane::detector {
 /// punctuation, lower-case word or line break; `from` when word `from` opens none.
 qsizetype OrganisationsByKind::venueNameEnd(qsizetype from) const
 {
-    static const WordSet joining = wordList(u"venueNameEnd.joining");
+    static const WordSet joining = wordList(u"organisations.particlesOfVenueNames");
     if (from >= m_words.size() || !m_words[from].capitalised) {
         return from;
     }
@@ -61,10 +61,10 @@ void OrganisationsByKind::dropServiceKindsBeforeCoinedNames(QList<NameToken>& ou
     if (m_language != german && m_language != french) {
         return;
     }
-    static const WordSet germanKinds = wordList(u"dropServiceKindsBeforeCoinedNames.germanKinds");
+    static const WordSet germanKinds = wordList(u"organisations.germanServiceKinds");
     static const Endings germanKindEnds { u"verwaltung"_qs, u"büro"_qs };
-    static const WordSet frenchKinds = wordList(u"dropServiceKindsBeforeCoinedNames.frenchKinds");
-    static const WordSet frenchArticles = wordList(u"dropServiceKindsBeforeCoinedNames.frenchArticles");
+    static const WordSet frenchKinds = wordList(u"organisations.frenchServiceKinds");
+    static const WordSet frenchArticles = wordList(u"organisations.frenchArticles");
     static const Endings surnameEnds { u"mann"_qs, u"müller"_qs, u"meier"_qs, u"maier"_qs, u"mayer"_qs, u"meyer"_qs,
         u"brock"_qs, u"beck"_qs, u"schmidt"_qs, u"schmitt"_qs, u"weber"_qs, u"bauer"_qs, u"huber"_qs, u"hofer"_qs };
     const WordDictionary& d = WordDictionary::shipped();
@@ -138,12 +138,12 @@ void OrganisationsByKind::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& o
     if (m_language != german) {
         return;
     }
-    static const WordSet labels = wordList(u"dropKindsBeforeNamesOfTheirOwnKind.labels");
+    static const WordSet labels = wordList(u"organisations.germanClientLabels");
     static const Endings meetings { u"runde"_qs, u"sitzung"_qs, u"besprechung"_qs };
     // The compounds naming a letter, a list, a form or a call of the firm's, which no firm's name opens with.
     static const Endings papers { u"brief"_qs, u"liste"_qs, u"formular"_qs, u"rückruf"_qs, u"rundschreiben"_qs,
         u"protokoll"_qs, u"mitteilung"_qs, u"einladung"_qs, u"anfrage"_qs };
-    static const WordSet pluralTrades = wordList(u"dropKindsBeforeNamesOfTheirOwnKind.pluralTrades");
+    static const WordSet pluralTrades = wordList(u"organisations.pluralTrades");
     for (NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
@@ -168,7 +168,7 @@ void OrganisationsByKind::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& o
             || agencyKinds().contains(m_reading.key(kind)) || aboutTheFirm;
         // Partners, sons and brothers close the name of a firm its kind opens ("Garage Moulin Frères"), and French
         // and Spanish bodies run their kind on ("Centre Hospitalier", "Cave Coopérative").
-        static const WordSet partners = wordList(u"dropKindsBeforeNamesOfTheirOwnKind.partners");
+        static const WordSet partners = wordList(u"organisations.partners");
         bool joined = false;
         for (qsizetype w = k + 1; w < to && !joined; ++w) {
             joined = m_organisationCues.ampersandBetween(w - 1, w) || m_reading.lower(m_words[w]) == u"et"
@@ -214,7 +214,7 @@ void OrganisationsByKind::dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out)
         const Word& adjective = m_words[k + 1];
         // "frente al Teatro Principal", "au Théâtre Municipal": a theatre goes by its adjective alone, as no
         // feature or room of a program does.
-        static const WordSet theatres = wordList(u"dropKindsNamedOnlyByAnAdjective.theatres");
+        static const WordSet theatres = wordList(u"organisations.theatres");
         if (!kind.capitalised || !adjective.capitalised || TextReading::isAcronym(kind)
             || TextReading::isAcronym(adjective) || theatres.contains(m_reading.key(kind))
             || !(m_reading.isHeadWord(kind) || m_profile->organizationCues.contains(m_reading.key(kind)))
@@ -236,12 +236,12 @@ void OrganisationsByKind::dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out)
 /// dishes is a restaurant's, bar's or café's, which the name after it is.
 void OrganisationsByKind::addKitchensOfMenus(QList<NameToken>& out) const
 {
-    static const WordSet menus = wordList(u"addKitchensOfMenus.menus");
+    static const WordSet menus = wordList(u"organisations.menus");
     static const std::vector<quint64> cues = TextReading::hashesOf(menus);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
-    static const WordSet of = wordList(u"addKitchensOfMenus.of");
+    static const WordSet of = wordList(u"organisations.atOfFrom");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(2); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& first = m_words[k];
@@ -289,9 +289,9 @@ void OrganisationsByKind::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet notices = wordList(u"addFirmsHeadedByTheirKind.notices");
-    static const WordSet joining = wordList(u"addFirmsHeadedByTheirKind.joining");
-    static const WordSet salesNotes = wordList(u"addFirmsHeadedByTheirKind.salesNotes");
+    static const WordSet notices = wordList(u"organisations.notices");
+    static const WordSet joining = wordList(u"organisations.toOfAnd");
+    static const WordSet salesNotes = wordList(u"organisations.salesNotes");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -371,11 +371,11 @@ void OrganisationsByKind::addClientsOfAStudio(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet made = wordList(u"addClientsOfAStudio.made");
+    static const WordSet made = wordList(u"organisations.brandWork");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
-    static const WordSet madeAfter = wordList(u"addClientsOfAStudio.madeAfter");
-    static const WordSet events = wordList(u"addClientsOfAStudio.events");
+    static const WordSet madeAfter = wordList(u"organisations.designWork");
+    static const WordSet events = wordList(u"organisations.eventsOfClients");
     for (qsizetype k = m_reading.nextCapital(2); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& forWord = m_words[k - 1];
         if (!m_words[k].capitalised || m_words[k].sentenceStart || forWord.capitalised
@@ -444,8 +444,8 @@ void OrganisationsByKind::addFirmsAfterTheirKind(QList<NameToken>& out) const
     }
     const Lexicon& l = m_lexicon;
     const WordSet& kinds = tradeKinds();
-    static const WordSet owners = wordList(u"addFirmsAfterTheirKind.owners");
-    static const WordSet copulas = wordList(u"addFirmsAfterTheirKind.copulas");
+    static const WordSet owners = wordList(u"organisations.determinersOfKinds");
+    static const WordSet copulas = wordList(u"organisations.isWas");
     const auto lowerIn = [this](qsizetype k, const WordSet& set) {
         return k >= 0 && k < m_words.size() && !m_words[k].capitalised && set.contains(m_reading.key(m_words[k]));
     };
@@ -505,7 +505,7 @@ void OrganisationsByKind::addShopsNamedInThePossessive(QList<NameToken>& out) co
     if (m_language != english) {
         return;
     }
-    static const WordSet verbs = wordList(u"addShopsNamedInThePossessive.verbs");
+    static const WordSet verbs = wordList(u"organisations.doAndHave");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
@@ -537,10 +537,10 @@ void OrganisationsByKind::addInstitutionsNamedAfterSaints(QList<NameToken>& out)
     if (m_language != english) {
         return;
     }
-    static const WordSet saints = wordList(u"addInstitutionsNamedAfterSaints.saints");
+    static const WordSet saints = wordList(u"organisations.saints");
     // The words that close the name: what the institution is.
-    static const WordSet kinds = wordList(u"addInstitutionsNamedAfterSaints.kinds");
-    static const WordSet lowerKinds = wordList(u"addInstitutionsNamedAfterSaints.lowerKinds");
+    static const WordSet kinds = wordList(u"organisations.schoolKinds");
+    static const WordSet lowerKinds = wordList(u"organisations.schoolKindsInLowerCase");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& saint = m_words[k];
@@ -586,7 +586,7 @@ void OrganisationsByKind::addInstitutionsNamedAfterSaints(QList<NameToken>& out)
 void OrganisationsByKind::addClientsByTheirAccount(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
-    static const WordSet accounts = wordList(u"addClientsByTheirAccount.accounts");
+    static const WordSet accounts = wordList(u"organisations.accounts");
     QList<NameToken> more;
     for (qsizetype a = 3; a < m_words.size(); ++a) {
         const Word& account = m_words[a];
@@ -638,8 +638,8 @@ void OrganisationsByKind::addClientsNamedWithCommonWords(QList<NameToken>& out) 
     }
     addClientsByTheirAccount(out);
     const Lexicon& l = m_lexicon;
-    static const WordSet clients = wordList(u"addClientsNamedWithCommonWords.clients");
-    static const WordSet owners = wordList(u"addClientsNamedWithCommonWords.owners");
+    static const WordSet clients = wordList(u"organisations.clients");
+    static const WordSet owners = wordList(u"organisations.determinersOfClients");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& first = m_words[k];
@@ -701,7 +701,7 @@ void OrganisationsByKind::addBodiesOfTheirVolunteers(QList<NameToken>& out) cons
     if (m_language != english) {
         return;
     }
-    static const WordSet people = wordList(u"addBodiesOfTheirVolunteers.people");
+    static const WordSet people = wordList(u"organisations.volunteers");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -738,7 +738,7 @@ void OrganisationsByKind::joinCompassPointsToBodies(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet compass = wordList(u"joinCompassPointsToBodies.compass");
+    static const WordSet compass = wordList(u"organisations.compassPoints");
     for (NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
@@ -822,8 +822,8 @@ void OrganisationsByKind::addGermanClubsNamedByTheirKind(QList<NameToken>& out) 
         return;
     }
     static const Endings clubs { u"verein"_qs, u"vereins"_qs };
-    static const WordSet definite = wordList(u"addGermanClubsNamedByTheirKind.definite");
-    static const WordSet describedBy = wordList(u"addGermanClubsNamedByTheirKind.describedBy");
+    static const WordSet definite = wordList(u"organisations.germanDefiniteArticles");
+    static const WordSet describedBy = wordList(u"organisations.germanWordsDescribing");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(1); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
@@ -890,13 +890,13 @@ void OrganisationsByKind::addBandsNamedWithTheirArticle(QList<NameToken>& out) c
         m_organisationRules.addSupportActs(out);
         return;
     }
-    static const WordSet bands = wordList(u"addBandsNamedWithTheirArticle.bands");
+    static const WordSet bands = wordList(u"organisations.bands");
     static const std::vector<quint64> cues = TextReading::hashesOf(bands);
     if (!m_reading.mayWriteAnyOf(cues)) {
         return;
     }
-    static const WordSet of = wordList(u"addBandsNamedWithTheirArticle.of");
-    static const WordSet nameArticles = wordList(u"addBandsNamedWithTheirArticle.nameArticles");
+    static const WordSet of = wordList(u"organisations.ofBands");
+    static const WordSet nameArticles = wordList(u"organisations.articlesOfBandNames");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
@@ -936,8 +936,8 @@ void OrganisationsByKind::addCouncilsThatWrite(QList<NameToken>& out) const
     if (m_language == english) {
         return;
     }
-    static const WordSet councils = wordList(u"addCouncilsThatWrite.councils");
-    static const WordSet of = wordList(u"addCouncilsThatWrite.of");
+    static const WordSet councils = wordList(u"organisations.councils");
+    static const WordSet of = wordList(u"organisations.ofCouncils");
     for (NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::placeName) {
             continue;
@@ -976,8 +976,8 @@ void OrganisationsByKind::dropFeastsReadAsFirms(QList<NameToken>& out) const
     if (m_language == english) {
         return;
     }
-    static const WordSet days = wordList(u"dropFeastsReadAsFirms.days");
-    static const WordSet of = wordList(u"dropFeastsReadAsFirms.of");
+    static const WordSet days = wordList(u"organisations.feasts");
+    static const WordSet of = wordList(u"organisations.ofFeasts");
     out.removeIf([&](const NameToken& t) {
         const qsizetype k = m_reading.wordAt(t.start);
         return !t.hypotheses.isEmpty() && t.hypotheses.first().tag == NameTag::organizationName
@@ -999,8 +999,8 @@ void OrganisationsByKind::addVenuesNamedByTheirKind(QList<NameToken>& out) const
     }
     // A cathedral, a basilica or a shrine is a landmark named after its town ("Catedral de Zamora"), which stays
     // the place it is in.
-    static const WordSet kinds = wordList(u"addVenuesNamedByTheirKind.kinds");
-    static const WordSet adjectives = wordList(u"addVenuesNamedByTheirKind.adjectives");
+    static const WordSet kinds = wordList(u"organisations.venueKinds");
+    static const WordSet adjectives = wordList(u"organisations.centralPrincipal");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -1015,7 +1015,7 @@ void OrganisationsByKind::addVenuesNamedByTheirKind(QList<NameToken>& out) const
         }
         const Word& next = m_words[k + 1];
         // The name follows the kind straight ("Sainte-Croix", "Central") or after "de" ("du Tourbillon").
-        static const WordSet saints = wordList(u"addVenuesNamedByTheirKind.saints");
+        static const WordSet saints = wordList(u"organisations.saintsOfVenues");
         const QStringView first = m_reading.lower(next);
         const bool named = !next.capitalised || adjectives.contains(m_reading.key(next))
             || saints.contains(m_reading.key(next)) || first.startsWith(u"saint-") || first.startsWith(u"sainte-")
@@ -1045,10 +1045,10 @@ void OrganisationsByKind::addVenuesOfEvents(QList<NameToken>& out) const
     if (m_language != spanish && m_language != french) {
         return;
     }
-    static const WordSet events = wordList(u"addVenuesOfEvents.events");
-    static const WordSet at = wordList(u"addVenuesOfEvents.at");
-    static const WordSet articles = wordList(u"addVenuesOfEvents.articles");
-    static const WordSet squares = wordList(u"addVenuesOfEvents.squares");
+    static const WordSet events = wordList(u"organisations.performances");
+    static const WordSet at = wordList(u"organisations.enAuA");
+    static const WordSet articles = wordList(u"organisations.romanceArticles");
+    static const WordSet squares = wordList(u"organisations.squaresAndStreets");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 1; k + 1 < m_words.size(); ++k) {
@@ -1089,9 +1089,9 @@ void OrganisationsByKind::addAttractionsGroupsVisit(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet visiting = wordList(u"addAttractionsGroupsVisit.visiting");
-    static const WordSet journeys = wordList(u"addAttractionsGroupsVisit.journeys");
-    static const WordSet kinds = wordList(u"addAttractionsGroupsVisit.kinds");
+    static const WordSet visiting = wordList(u"organisations.visiting");
+    static const WordSet journeys = wordList(u"organisations.outings");
+    static const WordSet kinds = wordList(u"organisations.attractions");
     const qsizetype size = m_words.size();
     QList<NameToken> more;
     for (qsizetype k = 1; k < size; ++k) {
@@ -1141,8 +1141,8 @@ void OrganisationsByKind::addShopsNamedAfterTheirKeeper(QList<NameToken>& out) c
     if (m_language != spanish) {
         return;
     }
-    static const WordSet courtesies = wordList(u"addShopsNamedAfterTheirKeeper.courtesies");
-    static const WordSet notShops = wordList(u"addShopsNamedAfterTheirKeeper.notShops");
+    static const WordSet courtesies = wordList(u"organisations.donDona");
+    static const WordSet notShops = wordList(u"organisations.streetsNotShops");
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(1); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& kind = m_words[k];
@@ -1205,7 +1205,7 @@ int OrganisationsByKind::candidateKind(qsizetype k) const
 /// name's too. The end of the name that opens at word `i`, or `i`; a town after "de" is where the school stands.
 qsizetype OrganisationsByKind::schoolNamedAfterSomeone(qsizetype i) const
 {
-    static const WordSet schools = wordList(u"schoolNamedAfterSomeone.schools");
+    static const WordSet schools = wordList(u"organisations.romanceSchools");
     // "al colegio CEIP Rosalía de Castro": a school's letters of its own kind open its name.
     if (i < 1 || (m_language != french && m_language != spanish) || m_words[i - 1].capitalised
         || !schools.contains(m_reading.key(m_words[i - 1])) || m_words[i].start - m_words[i - 1].writtenEnd != 1
@@ -1254,9 +1254,9 @@ bool OrganisationsByKind::kindBefore(qsizetype from) const
     if (from < 3 || (m_language != french && m_language != spanish)) {
         return false;
     }
-    static const WordSet of = wordList(u"kindBefore.of");
+    static const WordSet of = wordList(u"organisations.deD");
     // "la sala de reuniones Alhambra": a room named so is no firm, where "la sala Galileo" may be a venue.
-    static const WordSet rooms = wordList(u"kindBefore.rooms");
+    static const WordSet rooms = wordList(u"organisations.salaSalle");
     const Word& opening = m_words[from - 3];
     return !kind.capitalised && !described.capitalised && of.contains(m_reading.key(described))
         && (!opening.capitalised || opening.sentenceStart) && !rooms.contains(m_reading.key(opening))
@@ -1269,7 +1269,7 @@ bool OrganisationsByKind::kindBefore(qsizetype from) const
 /// plumber, Dripfix", "the florist Petal Pushers", "Clearsight is the agency").
 const WordSet& OrganisationsByKind::tradeKinds()
 {
-    static const WordSet kinds = wordList(u"tradeKinds.kinds");
+    static const WordSet kinds = wordList(u"organisations.tradeKinds");
     return kinds;
 }
 
@@ -1295,13 +1295,13 @@ bool OrganisationsByKind::kindDescribedBefore(qsizetype k) const
         return false;
     }
     qsizetype at = k - 1;
-    static const WordSet of = wordList(u"kindDescribedBefore.of");
+    static const WordSet of = wordList(u"organisations.deDBeforeAKind");
     if (at >= 1 && !m_words[at].capitalised && of.contains(m_reading.key(m_words[at]))) {
         --at;
     } else if (!m_wordForms.looksLikeAdjective(m_words[k])) {
         return false;
     }
-    static const WordSet rooms = wordList(u"kindDescribedBefore.rooms");
+    static const WordSet rooms = wordList(u"organisations.roomsAndOffices");
     const Word& kind = m_words[at];
     for (qsizetype w = at; w < k; ++w) {
         const QChar after = m_text[m_words[w].writtenEnd];
@@ -1335,7 +1335,7 @@ bool OrganisationsByKind::kindDescribed(qsizetype from, qsizetype to) const
 /// A given name there is a person's ("our caterer, Janet"), and a run of common words a description.
 bool OrganisationsByKind::namedAfterItsKind(qsizetype from, qsizetype to) const
 {
-    static const WordSet possessives = wordList(u"namedAfterItsKind.possessives");
+    static const WordSet possessives = wordList(u"organisations.possessivesOfKinds");
     const Lexicon& l = m_lexicon;
     // Asked of every run of capitals, nearly none of which follows a comma or an article after one.
     if (from < 2 || to - from > 4 || m_words[from].sentenceStart) {
@@ -1370,7 +1370,7 @@ bool OrganisationsByKind::namedAfterItsKind(qsizetype from, qsizetype to) const
 /// Club"), so a common word of the language alone before them names nobody's firm.
 const WordSet& OrganisationsByKind::smallFirmKinds()
 {
-    static const WordSet kinds = wordList(u"smallFirmKinds.kinds");
+    static const WordSet kinds = wordList(u"organisations.smallFirmKinds");
     return kinds;
 }
 
@@ -1379,7 +1379,7 @@ const WordSet& OrganisationsByKind::smallFirmKinds()
 /// "Bramble Tearooms"), where "the Tennis Club" and "Customer Care" stay.
 const WordSet& OrganisationsByKind::firmOnlyKinds()
 {
-    static const WordSet kinds = wordList(u"firmOnlyKinds.kinds");
+    static const WordSet kinds = wordList(u"organisations.firmOnlyKinds");
     return kinds;
 }
 
@@ -1388,8 +1388,8 @@ const WordSet& OrganisationsByKind::firmOnlyKinds()
 /// alone are any such hall ("the Village Hall") and a hall inside a building is a room ("Main Hall").
 bool OrganisationsByKind::halledKind(qsizetype k) const
 {
-    static const WordSet halls = wordList(u"halledKind.halls");
-    static const WordSet shops = wordList(u"halledKind.shops");
+    static const WordSet halls = wordList(u"organisations.hallKinds");
+    static const WordSet shops = wordList(u"organisations.farmShops");
     const Word& kind = m_words[k + 1];
     const QStringView last = m_reading.lower(kind);
     const bool hall = last == u"hall";
@@ -1418,7 +1418,7 @@ bool OrganisationsByKind::kindInsideAClause(qsizetype k) const
 /// had there: "Bei Lidl gibt es…", "En Primark hay…", "Chez Picard, il y a…", "At Tesco there are…".
 bool OrganisationsByKind::shopWithGoods(qsizetype k) const
 {
-    static const WordSet openers = wordList(u"shopWithGoods.openers");
+    static const WordSet openers = wordList(u"organisations.prepositionsOfShops");
     if (k < 1 || !m_words[k - 1].sentenceStart || !openers.contains(m_reading.key(m_words[k - 1]))
         || k + 2 >= m_words.size()) {
         return false;
@@ -1433,7 +1433,7 @@ bool OrganisationsByKind::shopWithGoods(qsizetype k) const
         return true;
     }
     // "Chez Picard, les glaces sont en promotion", "At Tesco, coffee is on offer": what is on offer there.
-    static const WordSet offers = wordList(u"shopWithGoods.offers");
+    static const WordSet offers = wordList(u"organisations.offers");
     for (qsizetype w = at; w < m_words.size() && w <= at + 8; ++w) {
         if (m_words[w].capitalised && w > at) {
             return false;
@@ -1461,7 +1461,7 @@ bool OrganisationsByKind::tradeBeforeName(qsizetype from, qsizetype to) const
     }
     const Word& trade = m_words[from];
     const Lexicon& l = m_lexicon;
-    static const WordSet others = wordList(u"tradeBeforeName.others");
+    static const WordSet others = wordList(u"organisations.tradesBeforeNames");
     if (to - from != 2 || m_reading.isKnownWord(trade) || m_reading.isStop(trade)
         || others.contains(m_reading.key(trade)) || m_reading.isTitle(trade)
         || !m_reading.commonWordsOnly(from, from + 1)) {

@@ -45,9 +45,9 @@ void OrganisationsThatSign::addFirmsOfLetterheadsBeforeADash(QList<NameToken>& o
     if (m_language == english) {
         return;
     }
-    static const WordSet signs = wordList(u"addFirmsOfLetterheadsBeforeADash.signs");
+    static const WordSet signs = wordList(u"organisations.letterheadKinds");
     // "Cabinet de podologie Pas à Pas": French joins the words of a shop's name with "à" too.
-    static const WordSet joins = wordList(u"addFirmsOfLetterheadsBeforeADash.joins");
+    static const WordSet joins = wordList(u"organisations.particlesOfLetterheads");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -152,9 +152,9 @@ void OrganisationsThatSign::readLetterheadPracticesAsTheirDoctor(QList<NameToken
     if (m_language == english) {
         return;
     }
-    static const WordSet of = wordList(u"readLetterheadPracticesAsTheirDoctor.of");
+    static const WordSet of = wordList(u"organisations.ofPractices");
     static const Endings practices { u"praxis"_qs };
-    static const WordSet kinds = wordList(u"readLetterheadPracticesAsTheirDoctor.kinds");
+    static const WordSet kinds = wordList(u"organisations.practices");
     for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& kind = m_words[k];
         if (!kind.capitalised || !m_reading.opensTextLine(k)
@@ -246,8 +246,8 @@ void OrganisationsThatSign::addFirmsADocumentOpensWith(QList<NameToken>& out) co
     if (m_language != english) {
         return;
     }
-    static const WordSet papers = wordList(u"addFirmsADocumentOpensWith.papers");
-    static const WordSet twoWordPapers = wordList(u"addFirmsADocumentOpensWith.twoWordPapers");
+    static const WordSet papers = wordList(u"organisations.papers");
+    static const WordSet twoWordPapers = wordList(u"organisations.twoWordPapers");
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -256,7 +256,7 @@ void OrganisationsThatSign::addFirmsADocumentOpensWith(QList<NameToken>& out) co
         }
         qsizetype from = k + 1;
         if (!papers.contains(m_reading.key(m_words[k]))) {
-            static const WordSet seconds = wordList(u"addFirmsADocumentOpensWith.seconds");
+            static const WordSet seconds = wordList(u"organisations.secondWordsOfPapers");
             if (!twoWordPapers.contains(m_reading.key(m_words[k])) || m_words[k + 1].capitalised
                 || !seconds.contains(m_reading.key(m_words[k + 1]))) {
                 continue;
@@ -341,10 +341,10 @@ void OrganisationsThatSign::addFirmsADocumentOpensWith(QList<NameToken>& out) co
 /// ("Morning all — standup"), and a sentence after the dash asks or tells something ("Quick one — does anyone…").
 void OrganisationsThatSign::addFirmsHeadingTheirPapers(QList<NameToken>& out, QList<NameToken>& more) const
 {
-    static const WordSet papers = wordList(u"addFirmsHeadingTheirPapers.papers");
-    static const WordSet events = wordList(u"addFirmsHeadingTheirPapers.events");
-    static const WordSet joiners = wordList(u"addFirmsHeadingTheirPapers.joiners");
-    static const WordSet addressed = wordList(u"addFirmsHeadingTheirPapers.addressed");
+    static const WordSet papers = wordList(u"organisations.noticesAndLists");
+    static const WordSet events = wordList(u"organisations.fairsAndDays");
+    static const WordSet joiners = wordList(u"organisations.andOfThe");
+    static const WordSet addressed = wordList(u"organisations.forOrTo");
     const Lexicon& l = m_lexicon;
     const QStringView text(m_text);
     for (qsizetype k = m_reading.nextCapital(0); k + 2 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
@@ -435,10 +435,10 @@ void OrganisationsThatSign::addFirmsOfSignatureLines(QList<NameToken>& out) cons
     };
     static const QStringList separators
         = { u" \u2014 "_qs, u" \u2013 "_qs, u" \u00b7 "_qs, u" | "_qs, u" @ "_qs, u", "_qs };
-    static const WordSet roles = wordList(u"addFirmsOfSignatureLines.roles");
+    static const WordSet roles = wordList(u"organisations.signersRoles");
     // The team a message is signed by is no firm ("— Radu, Customer Success", "Leandro | Help Desk").
-    static const WordSet teams = wordList(u"addFirmsOfSignatureLines.teams");
-    static const WordSet joiners = wordList(u"addFirmsOfSignatureLines.joiners");
+    static const WordSet teams = wordList(u"organisations.signingTeams");
+    static const WordSet joiners = wordList(u"organisations.joinersOfSignatureLines");
     const auto wordsIn = [this](qsizetype start, qsizetype end) {
         return std::pair { m_reading.wordAt(start), m_reading.wordAt(end) };
     };
@@ -632,10 +632,10 @@ void OrganisationsThatSign::addFirmsOfSignatureLines(QList<NameToken>& out) cons
 void OrganisationsThatSign::addSignersFirms(QList<NameToken>& out) const
 {
     const Lexicon& l = m_lexicon;
-    static const WordSet withFirm = wordList(u"addSignersFirms.withFirm");
-    static const WordSet contacts = wordList(u"addSignersFirms.contacts");
+    static const WordSet withFirm = wordList(u"organisations.signersFirmPrepositions");
+    static const WordSet contacts = wordList(u"organisations.phoneLabels");
     // The sign-offs a writer's name follows, in the singular too ("Un saludo,").
-    static const WordSet signOffs = wordList(u"addSignersFirms.signOffs");
+    static const WordSet signOffs = wordList(u"organisations.signOffs");
     QList<NameToken> more;
     QList<qsizetype> firms;
     for (qsizetype index = 0; index < out.size(); ++index) {
@@ -815,8 +815,8 @@ void OrganisationsThatSign::addFirmsThatSign(QList<NameToken>& out) const
     if (m_language == english) {
         return;
     }
-    static const WordSet teams = wordList(u"addFirmsThatSign.teams");
-    static const WordSet of = wordList(u"addFirmsThatSign.of");
+    static const WordSet teams = wordList(u"organisations.teamsThatSign");
+    static const WordSet of = wordList(u"organisations.ofTeams");
     const Lexicon& l = m_lexicon;
     const QStringView text(m_text);
     QList<NameToken> more;
@@ -883,7 +883,7 @@ void OrganisationsThatSign::addFirmsSigningAsTheirTeam(QList<NameToken>& out) co
     const WordDictionary& d = WordDictionary::shipped();
     QList<NameToken> more;
     if (m_language == german) {
-        static const WordSet yours = wordList(u"addFirmsSigningAsTheirTeam.yours");
+        static const WordSet yours = wordList(u"organisations.germanYours");
         static const std::vector<quint64> cues = TextReading::hashesOf(yours);
         if (!m_reading.mayWriteAnyOf(cues)) {
             return;
@@ -937,16 +937,16 @@ const WordSet& OrganisationsThatSign::signingOffices()
 /// "merci à", "gracias a", "thanks to", "thank you to", "danke an", "assigned to", "zugewiesen an".
 bool OrganisationsThatSign::thanked(qsizetype from) const
 {
-    static const WordSet to = wordList(u"thanked.to");
+    static const WordSet to = wordList(u"organisations.toWhomThanks");
     // "Grüße an Jurgita", "besos a Nahia", "love to Wren": greetings are sent to someone as thanks are.
-    static const WordSet thanks = wordList(u"thanked.thanks");
+    static const WordSet thanks = wordList(u"organisations.thanks");
     if (from < 2 || m_words[from - 1].capitalised || !to.contains(m_reading.key(m_words[from - 1]))
         || m_words[from].start - m_words[from - 1].writtenEnd != 1
         || m_words[from - 1].start - m_words[from - 2].writtenEnd != 1) {
         return false;
     }
     // "zugewiesen an Veikko", "assigned to Thiago", "asignado a Jhon": a ticket or a task is someone's.
-    static const WordSet assigned = wordList(u"thanked.assigned");
+    static const WordSet assigned = wordList(u"organisations.assigned");
     const WordKey& before = m_reading.key(m_words[from - 2]);
     return thanks.contains(before) || assigned.contains(before)
         || (from >= 3 && m_reading.lower(m_words[from - 2]) == u"you"
@@ -964,8 +964,8 @@ bool OrganisationsThatSign::documentOfAFirm(qsizetype from, qsizetype to) const
     if (from < 2 || to - from > 3 || m_words[from - 1].capitalised || m_words[to - 1].possessive) {
         return false;
     }
-    static const WordSet of = wordList(u"documentOfAFirm.of");
-    static const WordSet documents = wordList(u"documentOfAFirm.documents");
+    static const WordSet of = wordList(u"organisations.ofDocuments");
+    static const WordSet documents = wordList(u"organisations.documents");
     const qsizetype document = from - 2;
     if (!of.contains(m_reading.key(m_words[from - 1]))
         || (m_words[document].capitalised && m_profile->capitalsMarkNames)

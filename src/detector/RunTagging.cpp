@@ -479,10 +479,10 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
                                     .unite(wordList(u"persons.fromWordsOfMessages"))
                                     .unite(wordList(u"reading.households"))
                                     .unite(wordList(u"persons.whoseEvent"))
-                                    .unite(wordList(u"thanked.to"))
+                                    .unite(wordList(u"organisations.toWhomThanks"))
                                     .unite(wordList(u"persons.employmentPrepositions"))
                                     .unite(wordList(u"places.verbsOfTowns"))
-                                    .unite(wordList(u"documentOfAFirm.of"));
+                                    .unite(wordList(u"organisations.ofDocuments"));
     const bool cueBefore = from > 0 && cues.contains(m_reading.key(m_words[from - 1]));
     Run run { i, from, j, first, last, joined, afterTitle, afterGreeting, afterDeterminer, sentenceStart, afterPlaceCue,
         townWithParticle, articleFirm, afterPreposition, afterFirmPreposition, unknownWords, afterOrganizationCue,

@@ -716,7 +716,7 @@ const WordSet& TextReading::monthsAndDays()
 const WordSet& TextReading::holidays()
 {
     static const WordSet set = [] {
-        WordSet s = wordList(u"holidays.s");
+        WordSet s = wordList(u"lookAlikes.holidays");
         for (const char16_t* phrase :
             { u"boxing day", u"new year", u"new year's", u"new year's eve", u"christmas eve", u"christmas day",
                 u"black friday", u"cyber monday", u"good friday", u"easter monday", u"easter sunday", u"labour day",
@@ -745,7 +745,7 @@ const WordSet& TextReading::holidays()
 /// "Saludos, Recursos Humanos", "Best regards, Customer Service": a letter signed by a team.
 bool TextReading::namesATeam(qsizetype from, qsizetype to) const
 {
-    static const WordSet teams = wordList(u"namesATeam.teams");
+    static const WordSet teams = wordList(u"lookAlikes.teams");
     return std::any_of(m_words.begin() + from, m_words.begin() + to,
         [this](const Word& w) { return teams.contains(key(w)) || departments().contains(key(w)); });
 }
@@ -755,7 +755,7 @@ bool TextReading::readHeadWord(const Word& w) const
 {
     // The letters a sports club's name opens with, as written ("TSV Eintracht Wolfhagen", "CD Atlético
     // Quintanar", "US Morteau Rugby"): in lower case most are words.
-    static const WordSet clubs = wordList(u"isHeadWord.clubs");
+    static const WordSet clubs = wordList(u"organisations.germanClubAbbreviations");
     // Their lower case is asked first: a word's lower case comes with its hash, where the word as written would be
     // hashed anew for every word read. Letters as written are one of these in lower case.
     static const WordSet lowerClubs = [] {
@@ -770,7 +770,7 @@ bool TextReading::readHeadWord(const Word& w) const
     const bool clubFirst = (m_language == french || m_language == spanish) && (w.text == u"Club" || w.text == u"Bar");
     // The trades Spanish opens a shop's name with, before its word or its owner ("Imprenta Tinta Roja",
     // "Cerámica Triana", "Quesos Pastor").
-    static const WordSet spanishTrades = wordList(u"isHeadWord.spanishTrades");
+    static const WordSet spanishTrades = wordList(u"organisations.spanishTrades");
     const bool tradeFirst = m_language == spanish && spanishTrades.contains(key(w));
     w.organizationHead = isOrganizationHead(key(w), !m_profile->capitalsMarkNames)
             || (lowerClubs.contains(key(w)) && clubs.contains(w.text)) || clubFirst || tradeFirst
