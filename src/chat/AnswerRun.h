@@ -83,6 +83,13 @@ struct AnswerRun
     bool ended = false;
     std::shared_ptr<QTimer> silenceTimer;
 
+    /// The reply so far, with any held-back marker text and the real names put back.
+    QString partialReply();
+    /// What the row shows of a reply still arriving: the names put back, and the capitals at its
+    /// very end, which may be a placeholder the next piece completes, held back. Nothing when the
+    /// names cannot be put back (the program is quitting): the row keeps what it shows.
+    std::optional<QString> arrivingReply() const;
+
     /// True the first time the turn is ended (completed, failed or stopped): the turn is written
     /// once, by whichever ending comes first.
     bool claimEnding()

@@ -927,7 +927,7 @@ void ViewModel::showHeldText(const std::shared_ptr<AnswerRun>& run, std::chrono:
         if (held->ended || !m_runs.isCurrent(*held)) {
             return;
         }
-        const std::optional<QString> text = arrivingReply(*held);
+        const std::optional<QString> text = held->arrivingReply();
         if (!text || *text == held->row.responseText) {
             return;
         }
@@ -968,7 +968,7 @@ QCoro::Task<void> ViewModel::readStream(std::shared_ptr<AnswerRun> run, TextStre
         run->replyText += run->markerGuard.feed(*it);
         const auto now = m_waits.now();
         if (now - run->lastUpdate >= interval) {
-            if (const std::optional<QString> text = arrivingReply(*run)) {
+            if (const std::optional<QString> text = run->arrivingReply()) {
                 run->row.responseText = *text;
                 publishStreamingRow(*run);
             }
@@ -1083,42 +1083,13 @@ void ViewModel::completeReply(const std::shared_ptr<AnswerRun>& run)
     }
 }
 
-std::optional<QString> ViewModel::arrivingReply(const AnswerRun& run) const
-{
-    QString text = trimmedReply(run.replyText);
-    if (!run.provider) {
-        return text;
-    }
-    // The stream's pieces may cut a placeholder ("PERS", then "ON_2"), and a whole one may still
-    // grow ("PERSON_1", then "2"): shown too early, it would be a placeholder or the wrong name.
-    static const QRegularExpression unfinished(QStringLiteral("(?<![\\p{L}\\p{N}_])[A-Z][A-Z_]*[0-9]*$"));
-    const QRegularExpressionMatch cut = unfinished.match(text);
-    if (cut.hasMatch()) {
-        text = trimmedReply(text.left(cut.capturedStart()));
-    }
-    try {
-        return run.provider->deAnonymizeIfNeeded(text, QStringLiteral("chat"));
-    } catch (const AppException&) {
-        return std::nullopt;
-    }
-}
-
-QString ViewModel::partialReply(AnswerRun& run) const
-{
-    QString partial = trimmedReply(run.replyText + run.markerGuard.finish());
-    if (run.provider && !partial.isEmpty()) {
-        partial = run.provider->deAnonymizeIfNeeded(partial, QStringLiteral("chat"));
-    }
-    return partial;
-}
-
 void ViewModel::stopReply(const std::shared_ptr<AnswerRun>& run)
 {
     if (!run->claimEnding()) {
         return;
     }
     print(QStringLiteral("🛑 Answer stopped"));
-    run->row.responseText = partialReply(*run);
+    run->row.responseText = run->partialReply();
     run->row.wasStopped = true;
     saveUnfinishedTurn(run);
 }
@@ -1141,7 +1112,7 @@ void ViewModel::failReply(const std::shared_ptr<AnswerRun>& run, const AppError&
     print(QStringLiteral("Stream exception caught"), error.describe());
     // What arrived before the failure stays the answer; the error is shown beside it and is never
     // taken for the assistant's words.
-    const QString partial = partialReply(*run);
+    const QString partial = run->partialReply();
     run->row.responseText = partial;
     // A failure of the service's says which server it was: the user may have several, and the
     // words alone do not tell.

@@ -298,12 +298,6 @@ private:
     /// Saves a failed or stopped turn with the question as typed (never the context block) and
     /// ends the run.
     void saveUnfinishedTurn(const std::shared_ptr<AnswerRun>& run);
-    /// The run's reply so far, with any held-back marker text and the real names put back.
-    QString partialReply(AnswerRun& run) const;
-    /// What the row shows of a reply still arriving: the names put back, and the capitals at its
-    /// very end, which may be a placeholder the next piece completes, held back. Nothing when the
-    /// names cannot be put back (the program is quitting): the row keeps what it shows.
-    std::optional<QString> arrivingReply(const AnswerRun& run) const;
     /// Removes the run's registrations, but only while they are still this run's.
     void releaseRun(const AnswerRun& run);
     /// Replaces the row with this id on screen, if the thread is on screen and the row is there.
