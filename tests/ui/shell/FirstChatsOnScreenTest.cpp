@@ -9,6 +9,8 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
+#include "app/ChatWiring.h"
 #include "chat/ViewModel.h"
 #include "engagement/Survey.h"
 #include "platform/Clock.h"
@@ -29,8 +31,6 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/ChatWiring.h"
 
 #include <QAbstractButton>
 #include <QApplication>
