@@ -4,9 +4,9 @@
 // speech included), on each file and prints its outcome (parsed, failed with its
 // error, refused), characters, time and the process's peak memory so far; with --text the text too.
 #include "../ProcessUsage.h"
+#include "app/AppEnvironment.h"
 #include "ingest/ParserDispatch.h"
 #include "platform/desktop/PlatformServices.h"
-#include "ui/shell/AppEnvironment.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+#include "app/AppEnvironment.h"
 #include "platform/TerminationSignals.h"
 #include "shell/SingleInstance.h"
 #include "ui/shell/ApplicationShell.h"

@@ -3,6 +3,8 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "platform/desktop/PlatformServices.h"
@@ -10,8 +12,6 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "testing/ScriptedServer.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppEnvironment.h"
 
 #include <gtest/gtest.h>
 

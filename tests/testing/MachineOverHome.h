@@ -1,12 +1,12 @@
 #pragma once
 
 #include "ai/provider/DynamicAIVM.h"
+#include "app/AppEnvironment.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "store/MigrationHub.h"
 #include "store/PListManager.h"
-#include "ui/shell/AppEnvironment.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QDir>

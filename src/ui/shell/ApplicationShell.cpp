@@ -1,8 +1,8 @@
 #include "ui/shell/ApplicationShell.h"
-#include "ui/shell/ChatWiring.h"
-#include "ui/shell/HotKeyWiring.h"
-#include "ui/shell/PreferenceCommands.h"
-#include "ui/shell/WorkflowWiring.h"
+#include "app/ChatWiring.h"
+#include "app/HotKeyWiring.h"
+#include "app/PreferenceCommands.h"
+#include "app/WorkflowWiring.h"
 
 #include "ui/shell/EngagementWiring.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/AppDelegate.h"
 #include "brain/ConnectedSource.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "foundation/LogShapes.h"
 #include "platform/desktop/Appearance.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/shell/WindowOpeners.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "ui/shell/ClassicWiring.h"
 
+#include "app/AppDelegate.h"
+#include "app/PreferenceCommands.h"
 #include "desktop/HotKeys.h"
 #include "platform/Automation.h"
 #include "shell/DynamicMenus.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/PreferenceCommands.h"
 #include "ui/shell/SettingsToneShortcuts.h"
 
 #include <QPointer>

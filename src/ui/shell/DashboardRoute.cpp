@@ -1,5 +1,8 @@
 #include "ui/shell/DashboardRoute.h"
 
+#include "app/AppDelegate.h"
+#include "app/BrainWiring.h"
+#include "app/ChatWiring.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "dashboard/DashboardEvents.h"
@@ -15,9 +18,6 @@
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
 #include "ui/dashboard/HomeDashboardView.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/BrainWiring.h"
-#include "ui/shell/ChatWiring.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>

@@ -1,13 +1,13 @@
 #include "ui/shell/FloaterWiring.h"
 
+#include "app/AppDelegate.h"
+#include "app/BrainWiring.h"
+#include "app/HotKeyWiring.h"
+#include "app/WritingCommands.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "foundation/DebugLog.h"
 #include "shell/AppState.h"
 #include "shell/DynamicMenus.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/BrainWiring.h"
-#include "ui/shell/HotKeyWiring.h"
-#include "ui/shell/WritingCommands.h"
 
 namespace corvane::ui {
 

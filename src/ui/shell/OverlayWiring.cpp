@@ -3,6 +3,7 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "app/AppDelegate.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
 #include "foundation/DebugLog.h"
@@ -10,7 +11,6 @@
 #include "palette/SuperCommandVM.h"
 #include "shell/DynamicMenus.h"
 #include "text/Edition.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/shell/PaletteOpening.h"
 
 namespace corvane::ui {

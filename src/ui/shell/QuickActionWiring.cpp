@@ -4,6 +4,8 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/SnippetCommands.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "app/AppDelegate.h"
+#include "app/PreferenceCommands.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
@@ -15,8 +17,6 @@
 #include "text/Edition.h"
 #include "ui/overlay/QuickActionBarBinding.h"
 #include "ui/overlay/TamselQuickActionBar.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/PreferenceCommands.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "ui/shell/SmartReplyOpening.h"
 
+#include "app/AppDelegate.h"
+#include "app/PreferenceCommands.h"
 #include "platform/Automation.h"
 #include "platform/SyntheticKeys.h"
 #include "ui/overlay/SmartReplyWindow.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/PreferenceCommands.h"
 #include "ui/shell/SmartReplyWiring.h"
 
 #include <QCoreApplication>

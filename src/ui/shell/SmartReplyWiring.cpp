@@ -5,6 +5,7 @@
 #include "ai/engine/BrainContext.h"
 #include "ai/engine/WritingPrompts.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "app/AppEnvironment.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -12,7 +13,6 @@
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 #include "text/Edition.h"
-#include "ui/shell/AppEnvironment.h"
 
 #include <QLocale>
 

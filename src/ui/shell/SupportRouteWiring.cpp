@@ -1,5 +1,7 @@
 #include "ui/shell/SupportRouteWiring.h"
 
+#include "app/AppDelegate.h"
+#include "app/SupportWiring.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"
@@ -11,8 +13,6 @@
 #include "text/Edition.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/SupportWiring.h"
 #include "ui/support/SmartTipViews.h"
 #include "ui/support/SupportChatScreenView.h"
 

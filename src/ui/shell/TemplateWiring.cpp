@@ -3,13 +3,13 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "app/AppEnvironment.h"
 #include "brain/indexing/BrainPaths.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clipboard.h"
 #include "text/Edition.h"
-#include "ui/shell/AppEnvironment.h"
 
 #include <QDir>
 

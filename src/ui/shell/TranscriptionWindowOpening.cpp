@@ -6,6 +6,9 @@
 #include "ai/engine/SnippetCommands.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
+#include "app/WritingCommands.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
 #include "brain/StorageFolders.h"
@@ -15,10 +18,7 @@
 #include "store/Entities.h"
 #include "text/Edition.h"
 #include "ui/audio/TranscriptionWindow.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppEnvironment.h"
 #include "ui/shell/WindowSlots.h"
-#include "ui/shell/WritingCommands.h"
 
 #include <QCoro/QCoroTimer>
 #include <QEvent>

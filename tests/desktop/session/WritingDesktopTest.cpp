@@ -3,6 +3,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/DynamicAIVM.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
 #include "desktop/HotKeys.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -15,7 +16,6 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "ui/prefs/ShortcutRecorder.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/shell/ProgramOverHome.h"
 #include "ui/shell/SettingsToneShortcuts.h"
 

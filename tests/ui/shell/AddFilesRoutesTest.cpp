@@ -8,6 +8,7 @@
 #include "index/vector/VectorStore.h"
 
 #include "ai/engine/BrainContext.h"
+#include "app/AppDelegate.h"
 #include "brain/AddWebModel.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexedMarkRepair.h"
@@ -46,7 +47,6 @@
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/shell/MainWindowMaker.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"

@@ -2,7 +2,7 @@
 // service: whatever a part of the program tells the user reaches a window the user sees, and no
 // signal that carries words for the user is left without a receiver.
 #include "ui/shell/AlertBannerPresenter.h"
-#include "ui/shell/WritingCommands.h"
+#include "app/WritingCommands.h"
 
 #include "brain/BrainViewModel.h"
 #include "platform/AlertService.h"

@@ -5,6 +5,8 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
+#include "app/PreferenceCommands.h"
 #include "engagement/Survey.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Analytics.h"
@@ -12,8 +14,6 @@
 #include "shell/InstallationIds.h"
 #include "shell/UpdateChecks.h"
 #include "testing/ScriptedServer.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/PreferenceCommands.h"
 
 #include <QApplication>
 

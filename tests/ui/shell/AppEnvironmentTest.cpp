@@ -1,10 +1,10 @@
-#include "ui/shell/AppEnvironment.h"
+#include "app/AppEnvironment.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
+#include "app/AppDelegate.h"
 #include "audio/FileTranscriber.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingRun.h"
-#include "ui/shell/AppDelegate.h"
 
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/cloud/RequestSigning.h"
@@ -15,6 +15,7 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/SupportWiring.h"
 #include "brain/indexing/IndexingHub.h"
 #include "index/fulltext/BM25.h"
 #include "index/fulltext/ChatCompleter.h"
@@ -36,7 +37,6 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "testing/ScriptedServer.h"
-#include "ui/shell/SupportWiring.h"
 
 #include <gtest/gtest.h>
 

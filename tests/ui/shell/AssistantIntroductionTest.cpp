@@ -1,11 +1,11 @@
 #include "assistant/AssistantIntroduction.h"
+#include "app/AppDelegate.h"
 #include "assistant/ActionCard.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "foundation/UserDefaults.h"
 #include "store/StoreStacks.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <QTemporaryDir>
 

@@ -1,9 +1,9 @@
 // The next steps the assistant offers after it made a brain, in the chat of the program as it is
 // composed: only steps this computer can take are offered.
+#include "app/AppDelegate.h"
 #include "chat/ViewModel.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <QTemporaryDir>
 

@@ -1,10 +1,10 @@
 // The launch of the program as main() composes it takes the remote copy of the assistant's prompt
 // document once, from the host the machine names.
+#include "app/AppDelegate.h"
 #include "assistant/AssistantPromptStore.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "testing/ScriptedServer.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

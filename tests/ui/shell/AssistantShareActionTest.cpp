@@ -1,12 +1,12 @@
 // Sharing a brain asked of the assistant in the chat of the program as it is composed: this
 // desktop has no sharing service, so the assistant says so and the brain stays private.
+#include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
 #include "chat/ViewModel.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <QTemporaryDir>
 

@@ -4,6 +4,7 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
@@ -17,7 +18,6 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

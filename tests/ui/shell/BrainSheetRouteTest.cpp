@@ -6,6 +6,8 @@
 #include "ProgramOverHome.h"
 
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "app/BrainWiring.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "brain/settings/BrainSettingsController.h"
@@ -30,8 +32,6 @@
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/BrainWiring.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QAction>

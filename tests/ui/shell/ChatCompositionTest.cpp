@@ -1,4 +1,4 @@
-#include "ui/shell/ChatComposition.h"
+#include "app/ChatComposition.h"
 
 #include "assistant/AssistantActionRegistry.h"
 #include "assistant/AssistantChatBridge.h"

@@ -1,5 +1,5 @@
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppEnvironment.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"

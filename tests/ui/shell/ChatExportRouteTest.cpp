@@ -10,6 +10,7 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"
@@ -40,7 +41,6 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/shell/MainWindowMaker.h"
 #include "ui/theme/ThemeStyle.h"
 

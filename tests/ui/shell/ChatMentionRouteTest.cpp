@@ -3,6 +3,7 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
+#include "app/WorkflowWiring.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/WorkflowLookup.h"
 #include "mainwindow/MainWindowModel.h"
@@ -14,7 +15,6 @@
 #include "ui/chat/composer/TagSuggestions.h"
 #include "ui/chat/composer/TokenTextView.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/WorkflowWiring.h"
 #include "ui/theme/ThemeStyle.h"
 #include "workflow/WorkflowStorage.h"
 

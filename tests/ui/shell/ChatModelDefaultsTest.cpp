@@ -1,6 +1,8 @@
-#include "ui/shell/ChatScreenWiring.h"
+#include "app/ChatScreenWiring.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "app/AppDelegate.h"
+#include "app/ChatWiring.h"
 #include "brain/BrainItemHub.h"
 #include "chat/ViewModel.h"
 #include "chat/screen/ChatModelSwitch.h"
@@ -9,8 +11,6 @@
 #include "platform/desktop/PlatformServices.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/ChatWiring.h"
 
 #include "testing/MachineOverHome.h"
 

@@ -8,6 +8,7 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "app/AppDelegate.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
@@ -27,7 +28,6 @@
 #include "ui/classic/ToneView.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,11 +5,11 @@
 // Under redaction each person has one placeholder in every request of the conversation, its search's
 // helper requests included, so the model never reads one person under another's placeholder.
 #include "ai/factory/FeatureModelStorage.h"
+#include "app/WorkflowWiring.h"
 #include "brain/BrainViewModel.h"
 #include "redaction/RedactionSettings.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/WorkflowSteps.h"
-#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 

@@ -8,6 +8,7 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
 #include "desktop/ShortcutNames.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/Analytics.h"
@@ -29,7 +30,6 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/AppDelegate.h"
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <QApplication>

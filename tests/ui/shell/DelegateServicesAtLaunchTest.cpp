@@ -1,14 +1,14 @@
 #include "shell/DelegateServices.h"
 
 #include "ai/factory/FeatureModelStorage.h"
+#include "app/AppDelegate.h"
+#include "app/PreferenceCommands.h"
 #include "chat/SavedSystemMessages.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Analytics.h"
 #include "platform/desktop/PlatformServices.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/PreferenceCommands.h"
 
 #include "testing/MachineOverHome.h"
 

@@ -5,8 +5,8 @@
 // brain, or with a model on this computer, they leave as written; an Ollama-style server at another
 // computer's address is no model on this computer. The brain's own stores keep the text as written in
 // every case.
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppEnvironment.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 
 #include "ai/provider/ProviderMetaManager.h"
 #include "brain/BrainViewModel.h"

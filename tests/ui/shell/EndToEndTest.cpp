@@ -11,6 +11,8 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "app/WritingCommands.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"
@@ -57,8 +59,6 @@
 #include "ui/prefs/OfflineAIPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/WritingCommands.h"
 #include "vocabulary/ColorCode.h"
 
 #include <gtest/gtest.h>

@@ -10,6 +10,9 @@
 #include "ProgramOverHome.h"
 
 #include "ai/factory/ModelLists.h"
+#include "app/AppDelegate.h"
+#include "app/ChatWiring.h"
+#include "app/CompositionSteps.h"
 #include "chat/ViewModel.h"
 #include "engagement/Survey.h"
 #include "platform/Clock.h"
@@ -30,9 +33,6 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/ChatWiring.h"
-#include "ui/shell/CompositionSteps.h"
 
 #include <QAbstractButton>
 #include <QApplication>

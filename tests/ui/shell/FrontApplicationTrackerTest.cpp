@@ -1,10 +1,10 @@
 #include "desktop/FrontApplicationTracker.h"
+#include "app/AppDelegate.h"
+#include "app/AppLifecycle.h"
+#include "app/HotKeyWiring.h"
 #include "desktop/HotKeys.h"
 #include "desktop/ShellWritingHost.h"
 #include "shell/AppState.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppLifecycle.h"
-#include "ui/shell/HotKeyWiring.h"
 
 #include "platform/Automation.h"
 #include "platform/CrashReporter.h"

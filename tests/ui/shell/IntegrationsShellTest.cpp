@@ -10,6 +10,7 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "engagement/TipEngine.h"
@@ -44,7 +45,6 @@
 #include "ui/main/MainContentView.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,12 @@
 
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/InterruptedAdds.h"
 #include "foundation/Tasks.h"
 #include "testing/AsyncTestSupport.h"
 #include "ui/main/LumenoErrorView.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/DynamicAIVM.h"
+#include "app/AppDelegate.h"
+#include "app/WorkflowWiring.h"
 #include "shell/InstallationIds.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/WorkflowWiring.h"
 
 #include "ai/completions/CompletionsClient.h"
 #include "ai/engine/AIEntries.h"

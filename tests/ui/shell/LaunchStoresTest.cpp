@@ -1,7 +1,7 @@
+#include "app/AppDelegate.h"
+#include "app/ChatWiring.h"
+#include "app/WorkflowWiring.h"
 #include "chat/ViewModel.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/ChatWiring.h"
-#include "ui/shell/WorkflowWiring.h"
 
 #include "chat/ChatThreads.h"
 #include "chat/composer/ChatInputModel.h"

@@ -3,6 +3,8 @@
 // really serves, which the launch asks it for, not at the width the model's name suggests.
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
@@ -14,8 +16,6 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "testing/ScriptedServer.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppEnvironment.h"
 
 #include <gtest/gtest.h>
 

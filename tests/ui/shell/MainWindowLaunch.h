@@ -3,10 +3,10 @@
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "app/AppDelegate.h"
 #include "testing/AsyncTestSupport.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -7,6 +7,7 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "testing/AsyncTestSupport.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
@@ -21,7 +22,6 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/AppDelegate.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QApplication>

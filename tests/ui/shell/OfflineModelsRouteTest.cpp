@@ -7,6 +7,7 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/OfflineRuntime.h"
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageRow.h"
@@ -34,7 +35,6 @@
 #include "ui/prefs/OfflineModelList.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/shell/AlertPresenter.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>

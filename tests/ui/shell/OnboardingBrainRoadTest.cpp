@@ -3,6 +3,7 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
+#include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
 #include "brain/ConnectedSource.h"
 #include "onboarding/OnboardingState.h"
@@ -18,7 +19,6 @@
 #include "ui/onboarding/brain/BoardingcreateBrainView.h"
 #include "ui/onboarding/brain/BrainDemoParts.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

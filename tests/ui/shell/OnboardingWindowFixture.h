@@ -12,6 +12,7 @@
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/offline/TinyGgufModel.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/DemoSupportBrain.h"
@@ -54,7 +55,6 @@
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 #include "ui/prefs/AIProviderPane.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // workflow run from the chat whose last step keeps its answer as a note of the brain, then the chat
 // that reads that note. Nobody and no contact leaves in clear, a passage leaves with its file's name
 // and never its folders, and every answer shown names the right person.
+#include "app/WorkflowWiring.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
@@ -11,7 +12,6 @@
 #include "store/StoreStacks.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/WorkflowSteps.h"
-#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 

@@ -8,6 +8,7 @@
 #include "ProgramDesk.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
@@ -24,7 +25,6 @@
 #include "testing/ViewChecks.h"
 #include "ui/kit/TextFields.h"
 #include "ui/palette/SuperCommandNewView.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

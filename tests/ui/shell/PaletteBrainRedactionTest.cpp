@@ -8,6 +8,8 @@
 #include "ProgramOverHome.h"
 
 #include "ai/engine/WritingHost.h"
+#include "app/AppDelegate.h"
+#include "app/WorkflowWiring.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ChatThreadStore.h"
@@ -23,8 +25,6 @@
 #include "ui/kit/TextFields.h"
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandNewView.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/WorkflowWiring.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,8 @@
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "app/WorkflowWiring.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ViewModel.h"
@@ -42,8 +44,6 @@
 #include "ui/palette/BrainPopUpView.h"
 #include "ui/palette/SuperCommandMarkdownPreview.h"
 #include "ui/palette/SuperCommandNewView.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 

@@ -5,6 +5,7 @@
 #include "testing/AppearanceReading.h"
 
 #include "ProgramOverHome.h"
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "chat/screen/ChatScreenRules.h"
@@ -25,7 +26,6 @@
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // back at the scripted server. Each person leaves as one placeholder in every request, never in clear,
 // and the answers show the names again.
 #include "ai/factory/FeatureModelStorage.h"
+#include "app/SupportWiring.h"
 #include "brain/BrainViewModel.h"
 #include "onboarding/DemoChat.h"
 #include "onboarding/RoleContent.h"
@@ -11,7 +12,6 @@
 #include "support/SupportChatManager.h"
 #include "support/SupportTicketForm.h"
 #include "testing/LaunchOverHome.h"
-#include "ui/shell/SupportWiring.h"
 
 #include "PlaceholderEchoChat.h"
 

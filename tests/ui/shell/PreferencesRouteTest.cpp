@@ -5,6 +5,7 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/UserDefaults.h"
@@ -25,7 +26,6 @@
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
 #include "ui/prefs/SupportPane.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>

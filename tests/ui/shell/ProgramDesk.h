@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AppDelegate.h"
+#include "app/HotKeyWiring.h"
 #include "brain/BrainItemHub.h"
 #include "brain/indexing/BrainPaths.h"
 #include "desktop/FrontApplicationTracker.h"
@@ -8,8 +10,6 @@
 #include "platform/SyntheticKeys.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/HotKeyWiring.h"
 
 #include <QGuiApplication>
 #include <QString>

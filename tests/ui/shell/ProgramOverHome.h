@@ -3,6 +3,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppEnvironment.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -14,7 +15,6 @@
 #include "testing/MachineOverHome.h"
 #include "testing/QuietSecrets.h"
 #include "testing/ScriptedServer.h"
-#include "ui/shell/AppEnvironment.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

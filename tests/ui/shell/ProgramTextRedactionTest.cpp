@@ -1,4 +1,4 @@
-#include "ui/shell/AppEnvironment.h"
+#include "app/AppEnvironment.h"
 
 #include "agent/AgentToolSet.h"
 #include "agent/ReActPromptTemplates.h"

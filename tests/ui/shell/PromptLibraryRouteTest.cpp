@@ -6,6 +6,8 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
+#include "app/ChatWiring.h"
 #include "chat/ViewModel.h"
 #include "chat/prompts/PromptLibraryViewModel.h"
 #include "platform/InMemoryClipboard.h"
@@ -26,8 +28,6 @@
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/ChatWiring.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>

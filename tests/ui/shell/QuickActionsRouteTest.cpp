@@ -11,6 +11,7 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
 #include "chat/ChatThreads.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "inplace/QuickActionContent.h"
@@ -40,7 +41,6 @@
 #include "ui/overlay/TamselQuickActionBar.h"
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/prefs/PreferencesRoute.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
 #include "chat/ChatThreads.h"
 #include "chat/ViewModel.h"
 #include "platform/Clock.h"
@@ -26,7 +27,6 @@
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // A service that answers "429 Too Many Requests" and says when to come back, in the program as
 // main() composes it: the brain's files are indexed and the chat answers once the waits are over,
 // and both the indexing card and the chat say why they paused meanwhile.
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppEnvironment.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"

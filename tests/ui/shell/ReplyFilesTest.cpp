@@ -1,15 +1,15 @@
 // A reply's file opens from where the program's own tools wrote it, with the render services the
 // main window's chat screen is built with; a file anywhere else is refused.
 
+#include "app/WorkflowWiring.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/MainWindowMaker.h"
-#include "ui/shell/WorkflowWiring.h"
 
+#include "app/ExportWiring.h"
 #include "brain/indexing/BrainPaths.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "ui/chat/render/FileArtifactsView.h"
-#include "ui/shell/ExportWiring.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/tools/ExportToolLogic.h"
 

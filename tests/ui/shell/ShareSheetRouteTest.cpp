@@ -6,11 +6,11 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
+#include "app/AppDelegate.h"
+#include "app/PreferenceCommands.h"
 #include "shell/Notifications.h"
 #include "shell/UpdateChecks.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/PreferenceCommands.h"
 
 #include "foundation/UserDefaults.h"
 #include "platform/LocalNotifications.h"

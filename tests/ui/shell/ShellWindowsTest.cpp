@@ -1,7 +1,7 @@
 #include "ai/settings/LaunchSettings.h"
+#include "app/HotKeyWiring.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/ApplicationShell.h"
-#include "ui/shell/HotKeyWiring.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 

@@ -6,6 +6,7 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
 #include "foundation/UserDefaults.h"
 #include "platform/desktop/PlatformServices.h"
 #include "store/ObjectStore.h"
@@ -15,7 +16,6 @@
 #include "testing/ScriptedServer.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/support/SmartTipViews.h"
 
 #include <QAbstractButton>

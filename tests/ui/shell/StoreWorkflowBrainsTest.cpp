@@ -1,4 +1,4 @@
-#include "ui/shell/StoreWorkflowBrains.h"
+#include "app/StoreWorkflowBrains.h"
 
 #include "brain/BrainItemHub.h"
 #include "store/Entities.h"

@@ -4,6 +4,9 @@
 // and nothing leaves.
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
+#include "app/BrainWiring.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
@@ -14,9 +17,6 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "testing/ScriptedServer.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppEnvironment.h"
-#include "ui/shell/BrainWiring.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
 #include "foundation/UserDefaults.h"
 #include "platform/desktop/PlatformServices.h"
 #include "support/SupportChatAPI.h"
@@ -16,7 +17,6 @@
 #include "testing/ViewChecks.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/AppDelegate.h"
 #include "ui/support/CreateTicketView.h"
 #include "ui/support/SupportChatScreenView.h"
 #include "ui/support/SupportChatWindow.h"

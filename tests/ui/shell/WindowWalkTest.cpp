@@ -9,6 +9,7 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "app/HotKeyWiring.h"
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "desktop/FrontApplicationTracker.h"
@@ -41,7 +42,6 @@
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
-#include "ui/shell/HotKeyWiring.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/theme/IconTable.h"

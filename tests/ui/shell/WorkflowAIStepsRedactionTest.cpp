@@ -3,8 +3,8 @@
 // their people as placeholders at every step, the program's words (a built-in tone's sentence) as written, and
 // the output names the people.
 #include "ai/factory/AIProviderFactory.h"
+#include "app/WorkflowWiring.h"
 #include "testing/LaunchOverHome.h"
-#include "ui/shell/WorkflowWiring.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
 #include <gtest/gtest.h>

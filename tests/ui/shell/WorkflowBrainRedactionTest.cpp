@@ -6,6 +6,8 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "app/WorkflowWiring.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ChatThreadOps.h"
@@ -23,8 +25,6 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "testing/WorkflowSteps.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/engine/WorkflowViewModel.h"

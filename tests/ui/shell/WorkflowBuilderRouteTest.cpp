@@ -7,6 +7,8 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "app/AppDelegate.h"
+#include "app/WorkflowWiring.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "platform/AlertService.h"
@@ -21,8 +23,6 @@
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/WorkflowWiring.h"
 #include "ui/workflow/builder/AgentTestPanel.h"
 #include "ui/workflow/builder/AgentWorkflowLibrary.h"
 #include "ui/workflow/builder/BuilderControls.h"

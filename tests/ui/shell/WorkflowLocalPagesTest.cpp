@@ -2,8 +2,8 @@
 // run by the workflow engine and through the chat's "@" mention, the address the user typed is
 // read (as the brain's Add URL reads it), while one that a model step made up is refused, and the
 // chat says why on the screen rather than "Check its address".
+#include "app/WorkflowWiring.h"
 #include "ui/shell/ApplicationShell.h"
-#include "ui/shell/WorkflowWiring.h"
 
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"

@@ -2,8 +2,8 @@
 // tools read with: a page on this computer is read when the user typed its address for the run or
 // its host in the settings, and refused, with that reason, when only an agent wrote it.
 
+#include "app/WorkflowWiring.h"
 #include "ui/shell/ApplicationShell.h"
-#include "ui/shell/WorkflowWiring.h"
 
 #include "ProgramOverHome.h"
 #include "ai/engine/WebSearch.h"

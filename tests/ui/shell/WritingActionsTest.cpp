@@ -2,6 +2,7 @@
 
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
+#include "app/AppDelegate.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/desktop/PlatformServices.h"
@@ -9,7 +10,6 @@
 #include "testing/MachineOverHome.h"
 #include "testing/ScriptedServer.h"
 #include "testing/TextLists.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -15,6 +15,7 @@
 #include "ai/engine/WritingActions.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/engine/WritingPrompts.h"
+#include "app/AppDelegate.h"
 #include "palette/SuperCommandVM.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/InMemoryClipboard.h"
@@ -29,7 +30,6 @@
 #include "ui/overlay/QuickActionBarBinding.h"
 #include "ui/overlay/TamselQuickActionBar.h"
 #include "ui/palette/SuperCommandNewView.h"
-#include "ui/shell/AppDelegate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/SnippetCommands.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "store/Entities.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppEnvironment.h"
 #include "ui/shell/SmartReplyWiring.h"
 
 #include "testing/AsyncTestSupport.h"

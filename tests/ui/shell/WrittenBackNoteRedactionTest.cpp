@@ -3,11 +3,11 @@
 // folder of the user's. In the program as main() composes it with redaction on, the requests carry
 // nobody and no contact in clear and no folder of this computer; the note and the file written name
 // the people and hold no placeholder, whichever turn of the conversation wrote them.
+#include "app/WorkflowWiring.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/WorkflowSteps.h"
-#include "ui/shell/WorkflowWiring.h"
 #include "workflow/WorkflowStorage.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 

@@ -1,4 +1,4 @@
-#include "ui/shell/ChatScreenWiring.h"
+#include "app/ChatScreenWiring.h"
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/FeatureModelStorage.h"

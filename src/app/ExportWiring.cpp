@@ -1,4 +1,4 @@
-#include "ui/shell/ExportWiring.h"
+#include "app/ExportWiring.h"
 
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/Presentation.h"

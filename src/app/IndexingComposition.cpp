@@ -1,5 +1,5 @@
-#include "ui/shell/IndexingComposition.h"
-#include "ui/shell/AppEnvironment.h"
+#include "app/IndexingComposition.h"
+#include "app/AppEnvironment.h"
 
 #include "ai/engine/AIEngine.h"
 #include "ai/factory/FeatureModelStorage.h"

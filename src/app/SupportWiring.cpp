@@ -1,12 +1,12 @@
-#include "ui/shell/SupportWiring.h"
+#include "app/SupportWiring.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/DeviceInfo.h"
+#include "app/AppEnvironment.h"
 #include "shell/DelegateServices.h"
 #include "shell/InstallationIds.h"
 #include "text/Edition.h"
 #include "text/MachineInfo.h"
-#include "ui/shell/AppEnvironment.h"
 
 #include <QCoreApplication>
 #include <QSysInfo>

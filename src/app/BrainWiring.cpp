@@ -1,7 +1,7 @@
-#include "ui/shell/BrainWiring.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/AppOnboardingBrain.h"
-#include "ui/shell/CompositionSteps.h"
+#include "app/BrainWiring.h"
+#include "app/AppDelegate.h"
+#include "app/AppOnboardingBrain.h"
+#include "app/CompositionSteps.h"
 
 #include "ai/engine/BrainNotes.h"
 #include "ai/factory/AIProviderFactory.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/StoreWorkflowBrains.h"
+#include "app/StoreWorkflowBrains.h"
 
 #include "agent/tools/BrainToolStore.h"
 #include "brain/BrainFileGraph.h"

@@ -2,10 +2,10 @@
 
 #include "brain/settings/BrainSettingsController.h"
 
+#include "app/AppEnvironment.h"
 #include "chat/SuggestedQuestions.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UsageLog.h"
-#include "ui/shell/AppEnvironment.h"
 
 #include <QObject>
 #include <QTimer>
@@ -304,7 +304,7 @@ private:
     std::shared_ptr<support::SupportChatManager> m_supportChat;
     std::unique_ptr<engagement::CSATSurvey> m_survey;
     std::unique_ptr<ExportWiring> m_exports;
-    // The parts go before the services above: each may hold on to them until it has gone.
+    // Declared last, so they are destroyed first: each part may use the services above until it has gone.
     std::unique_ptr<ChatWiring> m_chat;
     std::unique_ptr<BrainWiring> m_brainWiring;
     std::unique_ptr<WritingCommands> m_writing;

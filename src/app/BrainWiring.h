@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/AppEnvironment.h"
 #include "brain/settings/BrainSettingsController.h"
 #include "chat/SuggestedQuestions.h"
-#include "ui/shell/AppEnvironment.h"
 
 #include <QObject>
 

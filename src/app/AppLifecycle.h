@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/AppDelegate.h"
+#include "app/AppDelegate.h"
 
 namespace corvane {
 

@@ -1,13 +1,13 @@
-#include "ui/shell/HotKeyWiring.h"
-#include "ui/shell/AppDelegate.h"
+#include "app/HotKeyWiring.h"
+#include "app/AppDelegate.h"
 
 #include "ai/engine/WritingHost.h"
+#include "app/PreferenceCommands.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/HotKeys.h"
 #include "foundation/DebugLog.h"
 #include "shell/AppState.h"
 #include "shell/UpdateChecks.h"
-#include "ui/shell/PreferenceCommands.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
-#include "ui/shell/WritingCommands.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/CompositionSteps.h"
+#include "app/WritingCommands.h"
+#include "app/AppDelegate.h"
+#include "app/CompositionSteps.h"
 
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/BrainNotes.h"

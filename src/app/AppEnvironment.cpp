@@ -1,5 +1,5 @@
-#include "ui/shell/AppEnvironment.h"
-#include "ui/shell/IndexingComposition.h"
+#include "app/AppEnvironment.h"
+#include "app/IndexingComposition.h"
 
 #include "ai/cloud/CorvaneAIProvider.h"
 #include "ai/engine/AIEntries.h"

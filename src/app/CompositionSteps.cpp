@@ -1,4 +1,4 @@
-#include "ui/shell/CompositionSteps.h"
+#include "app/CompositionSteps.h"
 
 #include "ai/factory/SharedProviders.h"
 #include "brain/BrainViewModel.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/AssistantActionsWiring.h"
+#include "app/AssistantActionsWiring.h"
 
 #include "assistant/SupportClients.h"
 #include "assistant/actions/ShareAndPickActions.h"

@@ -1,6 +1,6 @@
-#include "ui/shell/PreferenceCommands.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/BrainWiring.h"
+#include "app/PreferenceCommands.h"
+#include "app/AppDelegate.h"
+#include "app/BrainWiring.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "brain/BrainViewModel.h"

@@ -1,6 +1,6 @@
-#include "ui/shell/DemoSupportBrainJob.h"
-#include "ui/shell/AppDelegate.h"
-#include "ui/shell/BrainWiring.h"
+#include "app/DemoSupportBrainJob.h"
+#include "app/AppDelegate.h"
+#include "app/BrainWiring.h"
 
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"

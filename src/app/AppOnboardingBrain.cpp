@@ -1,11 +1,11 @@
-#include "ui/shell/AppOnboardingBrain.h"
+#include "app/AppOnboardingBrain.h"
 
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingHub.h"
 #include "mainwindow/IndexingMenuModel.h"
 #include "store/StoreStacks.h"
-#include "ui/shell/AppDelegate.h"
 
 namespace corvane {
 
