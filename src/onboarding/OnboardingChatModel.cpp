@@ -85,6 +85,22 @@ std::optional<QString> OnboardingChatModel::chosenProviderOf(const OnboardingCha
     return kind ? aiProvider::title(*kind) : asked->provider;
 }
 
+std::optional<QString> OnboardingChatModel::answererUntilModelArrives() const
+{
+    if (!m_modelChoice.isChatAwaitingSelectedModel()) {
+        return std::nullopt;
+    }
+    // Only a provider the user set up answers meanwhile: the seeded default is nobody's choice,
+    // and private mode offers no cloud provider of its own accord.
+    if (!chatModelChosenByUser()) {
+        return std::nullopt;
+    }
+    const QString provider = getEngine(DataSensitivityStore::chatFeature).provider;
+    const std::optional<AIProviderEnum> kind = aiProvider::fromRaw(provider);
+    return QStringLiteral("Until the private model is on this computer, %1 answers your chats.")
+        .arg(kind ? aiProvider::title(*kind) : provider);
+}
+
 bool OnboardingChatModel::chatProviderOnThisComputer() const
 {
     return m_providerHere && *m_providerHere == configuredChatPreference();

@@ -40,6 +40,9 @@ public:
     /// it: a sheet is set and the provider did not answer. None when the answer was asked of the
     /// program's default or an on-device model, which no provider sheet sets.
     std::optional<QString> chosenProviderOf(const OnboardingChatMessage& failed) const;
+    /// While the chat waits for the chosen on-device model to reach this computer, the sentence
+    /// that names the provider of the user's that answers the chat meanwhile; none otherwise.
+    std::optional<QString> answererUntilModelArrives() const;
     /// The chat feature's stored model, or the empty preference.
     ModelPreference getEngine(const QString& feature = QStringLiteral("indexingModel")) const;
     /// Whether a question may be asked now: sources indexed, and hybrid, the model loaded, or a

@@ -7,6 +7,7 @@
 namespace corvane::onboarding {
 
 class OnboardingChatProviders;
+class OnDeviceModelHandOver;
 
 /// How the onboarding opens the main window when it completes.
 struct OnboardingMainWindowRequest
@@ -55,6 +56,9 @@ public:
     /// Opens the AI Providers sheet over the onboarding window, so a provider can be set up without
     /// leaving the onboarding; what is saved there is the program's own setting.
     virtual void openAIProviders() = 0;
+    /// The program's hand-over of the chat and palette rows to the chosen on-device model, which
+    /// waits for the model's download beyond the onboarding window's life.
+    virtual OnDeviceModelHandOver& onDeviceModelHandOver() = 0;
 };
 
 } // namespace corvane::onboarding

@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "onboarding/OnDeviceModelHandOver.h"
 #include "onboarding/OnboardingChoices.h"
 #include "onboarding/OnboardingDevice.h"
 #include "onboarding/OnboardingFigures.h"
@@ -55,7 +56,7 @@ ModelPreference offlinePreference(const OfflineModel& model)
 
 OnboardingModelChoice::OnboardingModelChoice(OnboardingModelRuntime& models, KeyValueStore& defaults,
     SyncedKeyValueStore& synced, bool tovaloEdition, const OnboardingDevice& device, const OnboardingChoices& choices,
-    QObject* parent)
+    OnDeviceModelHandOver& handOver, QObject* parent)
     : ObservableObject(parent)
     , m_models(models)
     , m_defaults(defaults)
@@ -63,6 +64,7 @@ OnboardingModelChoice::OnboardingModelChoice(OnboardingModelRuntime& models, Key
     , m_tovaloEdition(tovaloEdition)
     , m_device(device)
     , m_choices(choices)
+    , m_handOver(handOver)
 {
     const std::optional<OfflineModel> recommended = recommendedLocalModel();
     selectedLocalModelId.set(recommended ? recommended->id : QString());
@@ -129,12 +131,20 @@ void OnboardingModelChoice::persistSelectedLocalModel()
         m_rowsBeforeOnDevice = RowsBeforeOnDevice { ownChoice(storage.getSelection(DataSensitivityStore::chatFeature)),
             ownChoice(storage.getSelection(DataSensitivityStore::paletteFeature)) };
     }
-    storage.saveSelection(offlinePreference(*model), DataSensitivityStore::chatFeature);
-    storage.saveSelection(offlinePreference(*model), DataSensitivityStore::paletteFeature);
+    // A model still to be downloaded may never arrive: until it is here, the rows keep the
+    // provider that answers them.
+    m_handOver.awaitModel(*model);
+}
+
+bool OnboardingModelChoice::isChatAwaitingSelectedModel() const
+{
+    const std::optional<OfflineModel> model = selectedLocalModel();
+    return model && m_handOver.awaitedModelId() == model->id;
 }
 
 void OnboardingModelChoice::restoreRowsBeforeOnDevice()
 {
+    m_handOver.forget();
     FeatureModelStorage storage(m_synced, &m_defaults, m_tovaloEdition);
     const std::optional<ModelPreference> chat = storage.getSelection(DataSensitivityStore::chatFeature);
     if (chat && chat->provider != aiProvider::rawValue(AIProviderEnum::corvaneOffline)) {

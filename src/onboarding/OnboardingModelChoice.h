@@ -19,6 +19,7 @@ namespace corvane::onboarding {
 
 class OnboardingChoices;
 class OnboardingDevice;
+class OnDeviceModelHandOver;
 
 /// The on-device model the private mode chats with: which one is chosen, what the chat and the
 /// palette rows held before it was put on them, and how far its download and load have come. The
@@ -29,7 +30,7 @@ class OnboardingModelChoice : public ObservableObject
 public:
     OnboardingModelChoice(OnboardingModelRuntime& models, KeyValueStore& defaults, SyncedKeyValueStore& synced,
         bool tovaloEdition, const OnboardingDevice& device, const OnboardingChoices& choices,
-        QObject* parent = nullptr);
+        OnDeviceModelHandOver& handOver, QObject* parent = nullptr);
 
     Published<QString> selectedLocalModelId { this };
     Published<bool> localModelPreparationStarted { this, false };
@@ -43,9 +44,13 @@ public:
     std::optional<OfflineModel> selectedLocalModel() const;
     /// The chosen model as a chat row, when it can be had (on this computer, or with a download).
     std::optional<ModelPreference> selectedModelPreference() const;
-    /// Chat and the command palette use the chosen on-device model from now on, when that model
-    /// can be had; what they had before is kept so a later choice of the hybrid mode gives it back.
+    /// Chat and the command palette use the chosen on-device model once it is on this computer,
+    /// when that model can be had; until then they keep what they hold. What they had before is
+    /// kept so a later choice of the hybrid mode gives it back.
     void persistSelectedLocalModel();
+    /// The chosen model is not on this computer yet while the chat waits for it: something else
+    /// answers the chat meanwhile.
+    bool isChatAwaitingSelectedModel() const;
     /// The hybrid mode's rows: where the chat row holds the on-device model (or nothing), what the
     /// user had before comes back, the default where they had nothing of their own.
     void restoreRowsBeforeOnDevice();
@@ -79,6 +84,7 @@ private:
     bool m_tovaloEdition;
     const OnboardingDevice& m_device;
     const OnboardingChoices& m_choices;
+    OnDeviceModelHandOver& m_handOver;
     QString m_lastPreparedLocalModelId;
     /// What the chat and palette rows held before the on-device model was put on them: going back
     /// to the hybrid mode gives them back instead of the program's default.

@@ -35,6 +35,11 @@ bool OfflineOnboardingModelRuntime::isObtainable(const OfflineModel& model) cons
     return m_runtime.catalogue.isObtainable(model);
 }
 
+bool OfflineOnboardingModelRuntime::isOnThisComputer(const OfflineModel& model) const
+{
+    return m_runtime.catalogue.isOnThisComputer(model);
+}
+
 OfflineModelState OfflineOnboardingModelRuntime::state(const QString& modelId) const
 {
     if (!m_runtime.states) {

@@ -29,6 +29,9 @@ public:
     virtual std::vector<OfflineModel> availableModels() const = 0;
     /// The catalogue's rule: the model is on this computer or has a download.
     virtual bool isObtainable(const OfflineModel& model) const = 0;
+    /// The model's files are all here (a runtime that keeps its own files may still fetch them
+    /// while the state reads as loading).
+    virtual bool isOnThisComputer(const OfflineModel& model) const = 0;
     virtual OfflineModelState state(const QString& modelId) const = 0;
     /// Why the model's last download or load failed, while its state reads as an error; none
     /// when no reason is known.
@@ -58,6 +61,7 @@ public:
 
     std::vector<OfflineModel> availableModels() const override;
     bool isObtainable(const OfflineModel& model) const override;
+    bool isOnThisComputer(const OfflineModel& model) const override;
     OfflineModelState state(const QString& modelId) const override;
     std::optional<QString> failureReason(const QString& modelId) const override;
     std::optional<OfflineDownloadProgress> downloadProgress(const QString& modelId) const override;

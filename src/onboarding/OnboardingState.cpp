@@ -19,8 +19,8 @@ OnboardingState::OnboardingState(OnboardingServices services, QObject* parent)
     , m_navigation(
           m_services.defaults, [this] { return m_choices.takesOnDevicePages(); }, [this] { m_completion.complete(); })
     , m_device(m_services.host, m_services.deviceFacts)
-    , m_modelChoice(
-          m_services.models, m_services.defaults, m_services.synced, m_services.tovaloEdition, m_device, m_choices)
+    , m_modelChoice(m_services.models, m_services.defaults, m_services.synced, m_services.tovaloEdition, m_device,
+          m_choices, m_services.host.onDeviceModelHandOver())
     , m_chatModel(
           m_services.host, m_services.defaults, m_services.synced, m_services.tovaloEdition, m_choices, m_modelChoice)
     , m_brain(m_services.brains)

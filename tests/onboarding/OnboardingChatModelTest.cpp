@@ -34,7 +34,8 @@ TEST(OnboardingChatModelTest, OnlyAProviderAtALoopbackAddressAnswersBeforeThePri
     OnboardingDevice device { stores.host, [] {
                                  return deviceFacts(16);
                              } };
-    OnboardingModelChoice modelChoice { stores.models, *stores.defaults, stores.synced, false, device, choices };
+    OnboardingModelChoice modelChoice { stores.models, *stores.defaults, stores.synced, false, device, choices,
+        stores.handOver };
     OnboardingChatModel chatModel { stores.host, *stores.defaults, stores.synced, false, choices, modelChoice };
     FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
     const std::vector<ModelPreference>& asked = stores.host.noProviders.preferences;

@@ -67,7 +67,7 @@ TEST(OnboardingModelChoiceTest, CardsFollowTheirTableAndTheMemoryRecommendation)
     EXPECT_EQ(cardIds(*unobtainable.makeState(8)), QStringList { u"llama3.2:1b*"_qs });
 }
 
-TEST(OnboardingModelChoiceTest, PreparationStoresTheChoiceAndLoadsOncePerModel)
+TEST(OnboardingModelChoiceTest, PreparationLoadsOncePerModelAndTheRowsFollowItOnceItIsHere)
 {
     OnboardingStores stores;
     auto state = stores.makeState(16);
@@ -76,9 +76,12 @@ TEST(OnboardingModelChoiceTest, PreparationStoresTheChoiceAndLoadsOncePerModel)
     EXPECT_EQ(state->navigation().currentPage.get(), localModelDownloadPage);
     EXPECT_EQ(stores.models.loads, QStringList { u"qwen3.5:2b"_qs });
     FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), std::nullopt) << "still to be downloaded";
+    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloaded);
     const ModelPreference offline { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), offline);
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), offline);
+    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loading);
 
     // Coming back while it loads: the shown progress starts over, the load does not.
     state->modelChoice().handleModelLoadProgress(u"qwen3.5:2b"_qs, 0.5);
@@ -131,6 +134,77 @@ TEST(OnboardingModelChoiceTest, OnlyAModelThatCanBeHadTakesTheRowsAndHybridGives
     state->continueAfterPrivacyChoice();
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), chat);
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), palette);
+}
+
+// The user's provider answers the chat and the palette while the on-device model is not here;
+// each row follows the model when it arrives only if the user left it as it was, also after the
+// onboarding has gone.
+TEST(OnboardingModelChoiceTest, AFailedInstallKeepsTheUsersProviderUntilTheModelArrives)
+{
+    const ModelPreference custom { u"Custom AI"_qs, u"local-model"_qs };
+    const ModelPreference openAI { u"OpenAI"_qs, u"gpt-4o"_qs };
+    const ModelPreference local { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
+    struct Case
+    {
+        const char* name;
+        /// The chat row the user sets while the model is away, if any.
+        std::optional<ModelPreference> chatMeanwhile;
+        bool hybridMeanwhile;
+        ModelPreference chat;
+        ModelPreference palette;
+    };
+    const Case cases[] = {
+        { "left as it was", std::nullopt, false, local, local },
+        { "another provider chosen for the chat", openAI, false, openAI, local },
+        { "the hybrid mode chosen", std::nullopt, true, custom, custom },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OnboardingStores stores;
+        stores.host.privateModeSupported = true;
+        FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
+        storage.saveSelection(custom, DataSensitivityStore::chatFeature);
+        storage.saveSelection(custom, DataSensitivityStore::paletteFeature);
+        auto state = stores.makeState(16);
+        state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+        state->continueAfterPrivacyChoice();
+        state->navigation().currentPage.set(localModelChoicePage);
+        state->nextPage();
+        stores.models.failures.insert(u"qwen3.5:2b"_qs, u"The server answered with status 503."_qs);
+        stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::error);
+        EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), custom);
+        EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), custom);
+        EXPECT_EQ(state->chatModel().answererUntilModelArrives(),
+            u"Until the private model is on this computer, Custom AI answers your chats."_qs);
+        // A Retry waits on; the rows it keeps are those from before the first install.
+        state->beginSelectedModelPreparation();
+        if (c.chatMeanwhile) {
+            storage.saveSelection(*c.chatMeanwhile, DataSensitivityStore::chatFeature);
+            state->beginSelectedModelPreparation();
+        }
+        if (c.hybridMeanwhile) {
+            state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+            state->continueAfterPrivacyChoice();
+            EXPECT_EQ(state->chatModel().answererUntilModelArrives(), std::nullopt);
+        }
+        state.reset();
+        stores.models.failures.clear();
+        stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloaded);
+        EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), c.chat);
+        EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), c.palette);
+    }
+
+    // Without a provider of the user's, no provider is named.
+    OnboardingStores stores;
+    auto state = stores.makeState(16);
+    state->navigation().currentPage.set(localModelChoicePage);
+    state->nextPage();
+    EXPECT_EQ(state->chatModel().answererUntilModelArrives(), std::nullopt);
+    // A model loading is not yet on this computer: a runtime that keeps its own files fetches
+    // them then.
+    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loading);
+    FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), std::nullopt);
 }
 
 TEST(OnboardingModelChoiceTest, LoadReportsCountOnlyForTheChosenModelAndOnlyAsNumbers)

@@ -21,7 +21,8 @@ struct ModelStep
     OnboardingDevice device { stores.host, [] {
                                  return deviceFacts(16);
                              } };
-    OnboardingModelChoice modelChoice { stores.models, *stores.defaults, stores.synced, false, device, choices };
+    OnboardingModelChoice modelChoice { stores.models, *stores.defaults, stores.synced, false, device, choices,
+        stores.handOver };
 };
 
 // A model that loads or is loaded is not loaded again; one that failed, or that the runtime lost,

@@ -9,6 +9,7 @@
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "onboarding/DemoChat.h"
+#include "onboarding/OnDeviceModelHandOver.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/Testimonials.h"
 #include "redaction/DataSensitivity.h"
@@ -79,6 +80,9 @@ public:
     bool canReadBrowserAddresses() const override { return browserAddressesReadable; }
     OnboardingChatProviders& chatProviders() override { return noProviders; }
     void openAIProviders() override { calls << QStringLiteral("aiProviders"); }
+    OnDeviceModelHandOver& onDeviceModelHandOver() override { return *handOver; }
+    /// The stores' hand-over, which outlives every state they make.
+    OnDeviceModelHandOver* handOver = nullptr;
 
     /// Makes no provider unless a test gives one (`provider`); records what was asked.
     class NoChatProviders : public OnboardingChatProviders
@@ -123,6 +127,7 @@ public:
     {
         return !unobtainable.contains(model.id) && (model.hasDownload() || onDisk.contains(model.id));
     }
+    bool isOnThisComputer(const OfflineModel& model) const override { return onDisk.contains(model.id); }
     OfflineModelState state(const QString& modelId) const override
     {
         return states.value(modelId, OfflineModelState::notDownloaded);
@@ -209,6 +214,7 @@ public:
     OnboardingStores()
     {
         models.models = onboardingCatalogue();
+        host.handOver = &handOver;
         // Pages that download (the testimonials) ask the local server, never the maker's host.
         defaults->setValue(testimonialsHostKey, server.baseUrl().toString());
         installUsageLog(std::make_shared<UsageLog>([] { return true; },
@@ -260,6 +266,7 @@ public:
     DataSensitivityStore sensitivity { *defaults, synced, redaction };
     RecordingOnboardingHost host;
     ScriptedModelRuntime models;
+    OnDeviceModelHandOver handOver { models, *defaults, synced, false };
     /// Free bytes of the home volume the device check reads.
     std::optional<qint64> freeBytes = 50'000'000'000LL;
     /// How often the machine was measured, and how often on the window's thread.

@@ -697,15 +697,23 @@ void BoardingCompletionNF::refreshSetup()
     const bool notReady = failure || failedModel;
     m_headline->setText(
         notReady ? QStringLiteral("Corvane is almost ready") : QStringLiteral("Corvane ready to serve"));
-    m_sentence->setText(notReady
-            ? QStringLiteral("One thing is left before your knowledge assistant can answer.")
-            : QStringLiteral("Your AI-powered knowledge assistant is set up and ready to help you."));
+    // A provider of the user's that answers until the on-device model arrives leaves only the
+    // private answers to come.
+    const bool answeredMeanwhile
+        = failedModel && m_state.chatModel().chatModelChosenByUser() && m_state.chatModel().answererUntilModelArrives();
+    m_sentence->setText(answeredMeanwhile
+            ? QStringLiteral("One thing is left before your knowledge assistant answers privately.")
+            : notReady ? QStringLiteral("One thing is left before your knowledge assistant can answer.")
+                       : QStringLiteral("Your AI-powered knowledge assistant is set up and ready to help you."));
     m_sentence->setMinimumHeight(m_sentence->heightForWidth(400));
     QString notSetUp;
     if (failedModel) {
         notSetUp = QStringLiteral("Not set up yet: the on-device model ") + *failedModel + QStringLiteral(". ")
             + corvane::onboarding::figures::installStatus(
                 OfflineModelState::error, std::nullopt, m_state.modelChoice().localModelFailureReason());
+        if (const std::optional<QString> answerer = m_state.chatModel().answererUntilModelArrives()) {
+            notSetUp += QLatin1Char(' ') + *answerer;
+        }
     } else if (failure) {
         notSetUp = QStringLiteral("Not set up yet: an AI provider that answers.");
         if (!failure->isEmpty()) {

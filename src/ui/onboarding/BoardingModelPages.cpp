@@ -514,6 +514,10 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
     lines->addStretch(1);
     lines->addWidget(m_footnote);
     progress->contentLayout()->addLayout(lines);
+    m_answerer = onboardingLabel({}, 14, QFont::Medium, onboardingColor(CorvaneTheme::Text::primary()), true);
+    m_answerer->setObjectName(QStringLiteral("answererUntilModelArrives"));
+    m_answerer->setAlignment(Qt::AlignCenter);
+    progress->contentLayout()->addWidget(m_answerer);
     page->addBlock(progress);
 
     auto* promises = new OnboardingPanel;
@@ -553,7 +557,8 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
-    refreshOnChange(this, m_state.modelChoice(), [this] { refresh(); });
+    // The whole state: who answers meanwhile is the chat model's word, not only the runtime's.
+    refreshOnChange(this, m_state, [this] { refresh(); });
     refresh();
 }
 
@@ -572,6 +577,9 @@ void BoardingLocalModelDownloadNF::refresh()
     m_bar->setProgress(m_state.modelChoice().localModelInstallProgress());
     m_bytes->setText(m_state.modelChoice().localModelInstallProgressLine());
     m_footnote->setText(m_state.modelChoice().localModelInstallFootnote());
+    const std::optional<QString> answerer = m_state.chatModel().answererUntilModelArrives();
+    m_answerer->setText(answerer.value_or(QString()));
+    m_answerer->setVisible(answerer.has_value());
     const bool ready = m_state.modelChoice().isSelectedLocalModelReady();
     const bool failed = m_state.modelChoice().localModelState() == OfflineModelState::error;
     m_installing->setVisible(!failed);

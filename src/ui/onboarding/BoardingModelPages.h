@@ -158,6 +158,8 @@ public:
     /// The heading while the model installs, and the one once its install failed.
     QWidget* installingHeading() const { return m_installing; }
     QWidget* failedHeading() const { return m_failed; }
+    /// Who answers the chat until the model is on this computer; hidden once it is.
+    QLabel* answererLine() const { return m_answerer; }
     /// What the install promises; hidden once it failed.
     QWidget* promises() const { return m_promises; }
 
@@ -176,6 +178,7 @@ private:
     QLabel* m_status = nullptr;
     QLabel* m_bytes = nullptr;
     QLabel* m_footnote = nullptr;
+    QLabel* m_answerer = nullptr;
     InstallProgressBar* m_bar = nullptr;
     OnboardingSecondaryCTA* m_back = nullptr;
     OnboardingSecondaryCTA* m_goNow = nullptr;

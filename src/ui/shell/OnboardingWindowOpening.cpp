@@ -8,6 +8,7 @@
 #include "desktop/ShortcutNames.h"
 #include "desktop/WindowAutomation.h"
 #include "foundation/DebugLog.h"
+#include "onboarding/OnDeviceModelHandOver.h"
 #include "onboarding/OnboardingModelRuntime.h"
 #include "onboarding/OnboardingState.h"
 #include "platform/Accessibility.h"
@@ -40,6 +41,20 @@ ShellOnboardingHost::ShellOnboardingHost(
     , m_openers(&openers)
     , m_preferences(preferences)
 { }
+
+ShellOnboardingHost::~ShellOnboardingHost() = default;
+
+corvane::onboarding::OnDeviceModelHandOver& ShellOnboardingHost::onDeviceModelHandOver()
+{
+    if (!m_handOver) {
+        // The onboarding window opens only over an offline runtime and the synced store.
+        const AppEnvironment& environment = m_delegate.environment();
+        m_handOverModels = std::make_unique<corvane::onboarding::OfflineOnboardingModelRuntime>(*environment.offline);
+        m_handOver = std::make_unique<corvane::onboarding::OnDeviceModelHandOver>(
+            *m_handOverModels, *environment.defaults, *environment.synced, isTovalo());
+    }
+    return *m_handOver;
+}
 
 void ShellOnboardingHost::openAIProviders()
 {

@@ -8,9 +8,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace corvane {
 class AppDelegate;
+}
+
+namespace corvane::onboarding {
+class OfflineOnboardingModelRuntime;
 }
 
 namespace corvane::ui {
@@ -28,6 +33,7 @@ class ShellOnboardingHost : public corvane::onboarding::OnboardingHost,
 public:
     ShellOnboardingHost(
         AppDelegate& delegate, WindowSlots& windows, WindowOpeners& openers, PreferencesWiring& preferences);
+    ~ShellOnboardingHost() override;
 
     bool isCloudStorageAvailable() const override;
     bool supportsBuiltInPrivateMode() const override;
@@ -40,6 +46,7 @@ public:
     QStringList paletteKeys() const override;
     corvane::onboarding::OnboardingChatProviders& chatProviders() override { return *this; }
     void openAIProviders() override;
+    corvane::onboarding::OnDeviceModelHandOver& onDeviceModelHandOver() override;
     /// The AI Providers sheet over the onboarding window while it is open.
     QDialog* aiProvidersSheet() const { return m_providersSheet; }
 
@@ -52,6 +59,10 @@ private:
     QPointer<WindowOpeners> m_openers;
     PreferencesWiring& m_preferences;
     QPointer<QDialog> m_providersSheet;
+    // Made with the first onboarding window, when the offline runtime is there, and kept for the
+    // program's life: a download may finish long after the window has closed.
+    std::unique_ptr<corvane::onboarding::OfflineOnboardingModelRuntime> m_handOverModels;
+    std::unique_ptr<corvane::onboarding::OnDeviceModelHandOver> m_handOver;
 };
 
 /// The slot of the onboarding window.

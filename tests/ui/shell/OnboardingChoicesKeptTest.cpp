@@ -4,8 +4,15 @@
 
 #include "OnboardingWindowFixture.h"
 
+#include "ai/engine/WritingHost.h"
+#include "palette/SuperCommandVM.h"
 #include "platform/AlertService.h"
+#include "ui/palette/SuperCommandNewView.h"
+#include "ui/kit/TextFields.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
+
+#include <QListView>
+#include "ui/shell/PaletteOpening.h"
 
 using namespace Qt::StringLiterals;
 
@@ -134,7 +141,10 @@ TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
 
     const ModelPreference onDevice { QStringLiteral("Corvane Offline"), QStringLiteral("qwen3.5:2b") };
     if (obtainable) {
-        EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(onDevice)) << "the user chose it";
+        EXPECT_TRUE(processEventsUntil([&] {
+            return storedRow(shell, DataSensitivityStore::chatFeature) == named(onDevice);
+        })) << "the user chose it, and it is on this computer: "
+            << storedRow(shell, DataSensitivityStore::chatFeature);
     } else {
         // Nothing can load it: the rows, and the chat's questions, stay with the user's own server.
         EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(customAI()));
@@ -176,6 +186,109 @@ TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
 
 INSTANTIATE_TEST_SUITE_P(ObtainableOrNot, PrivacyBackAndForthTest, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithADownload" : "WithoutADownload"; });
+
+// "Yes, use Custom AI", then a private install whose download the server refuses: the user goes
+// on, and the main window's chat and the palette ask Custom AI, as the failed page and the closing
+// page say. Once the runtime has downloaded the model (as a Retry asks it to) the palette follows
+// it; the chat, which the user gave another model meanwhile, keeps that one.
+TEST_F(OnboardingChoicesKeptTest, AFailedInstallLeavesChatAndPaletteOnTheUsersProviderUntilTheModelIsHere)
+{
+    AppEnvironment e = environmentWithRuntime();
+    QByteArray bytes;
+    OfflineModel balanced;
+    ASSERT_NO_FATAL_FAILURE(listTinyBalancedModel(*e.offline, bytes, balanced));
+    auto serving = std::make_shared<std::atomic<bool>>(false);
+    server.respond("GET", QStringLiteral("/tiny.gguf"), [serving, bytes](const test::RecordedRequest&) {
+        return serving->load() ? modelFile(bytes)
+                               : test::ScriptedResponse::json(R"({"error":"The file is not available"})", 503);
+    });
+    serveCustomAI();
+    chooseCustomAIForChatAndPalette(e);
+    FeatureModelStorage(*e.synced, e.defaults.get(), false)
+        .saveSelection(customAI(u"palette-model"_s), DataSensitivityStore::paletteFeature);
+    std::shared_ptr<OfflineRuntime> runtime = e.offline;
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    auto* download = privateInstallWithExampleFile(shell);
+    ASSERT_NE(download, nullptr);
+    const QString meanwhile = u"Until the private model is on this computer, Custom AI answers your chats."_s;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return download->failedHeading()->isVisible() && download->answererLine()->isVisible();
+    })) << download->statusLine()->text().toStdString();
+    EXPECT_EQ(download->answererLine()->text(), meanwhile);
+    test::view_checks::checkedShot(
+        onboardingWindow(shell), onboardingArtifact(QStringLiteral("install-failed-provider-answers.png")));
+    EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(customAI()));
+    EXPECT_EQ(storedRow(shell, DataSensitivityStore::paletteFeature), named(customAI(u"palette-model"_s)));
+
+    state->navigation().currentPage.set(BoardingPageNFEnum::completionPage);
+    auto* completion = reach<BoardingCompletionNF>(shell);
+    ASSERT_NE(completion, nullptr);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return completion->notSetUpLabel()->isVisible() && completion->textOpacity() >= 1.0; }));
+    EXPECT_TRUE(completion->notSetUpLabel()->text().endsWith(meanwhile))
+        << completion->notSetUpLabel()->text().toStdString();
+    test::view_checks::checkedShot(
+        onboardingWindow(shell), onboardingArtifact(QStringLiteral("completion-provider-answers.png")));
+    clickOnboarding(completion->proceedButton());
+    LumenoMainView* main = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
+        return main != nullptr;
+    }));
+    if (QWidget* invitation = shell.windows().window(u"tryCorvaneWindow"_s)) {
+        invitation->close();
+    }
+
+    const auto askedOf = [&](const char* model) {
+        std::size_t asked = 0;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            asked += request.body.contains(QByteArray("\"").append(model).append('"')) ? 1 : 0;
+        }
+        return asked;
+    };
+    const std::size_t chatBefore = askedOf("local-model");
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, u"What does the harbour office do?"_s));
+    EXPECT_TRUE(processEventsUntil([&] { return askedOf("local-model") > chatBefore; }))
+        << "the chat asked nobody of the user's server";
+
+    shell.delegate().environment().writingHost->openSuperCommand(
+        u"The harbour office opens at nine."_s, QString(), PaletteSnippetItem { QString() });
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell.palette().window();
+        return palette && palette->isVisible();
+    }));
+    palette->setHintText(u"Make it shorter. "_s);
+    ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
+    QTest::keyClick(palette->field(), Qt::Key_Return);
+    EXPECT_TRUE(processEventsUntil([&] { return askedOf("palette-model") > 0; }))
+        << "the palette asked nobody of the user's server: " << shell.palette().model()->statusText.get().toStdString();
+    EXPECT_EQ(askedOf("qwen3.5:2b"), 0u);
+    palette->close();
+
+    // The user gives the chat another model of their server; then the download succeeds.
+    FeatureModelStorage(*shell.delegate().environment().synced, shell.delegate().environment().defaults.get(), false)
+        .saveSelection(customAI(u"other-model"_s), DataSensitivityStore::chatFeature);
+    serving->store(true);
+    auto fetched = std::make_shared<bool>(false);
+    detach(
+        [](std::shared_ptr<OfflineRuntime> held, OfflineModel model, std::shared_ptr<bool> done) -> QCoro::Task<void> {
+            auto fetching = OfflineRuntime::fetchAndLoad(held, model);
+            co_await std::move(fetching);
+            *done = true;
+        }(runtime, balanced, fetched),
+        u"test download"_s);
+    const ModelPreference onDevice { QStringLiteral("Corvane Offline"), QStringLiteral("qwen3.5:2b") };
+    EXPECT_TRUE(processEventsUntil([&] {
+        return storedRow(shell, DataSensitivityStore::paletteFeature) == named(onDevice);
+    })) << storedRow(shell, DataSensitivityStore::paletteFeature);
+    ASSERT_TRUE(processEventsUntil([&] { return *fetched; }));
+    EXPECT_EQ(storedRow(shell, DataSensitivityStore::chatFeature), named(customAI(u"other-model"_s)))
+        << "the user's later choice stands";
+}
 
 // A user who skips both brain pages reaches the ask page with nothing to ask about: it says so
 // (never that sources are being indexed) and lets them finish the setup.
