@@ -2,11 +2,34 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "foundation/DebugLog.h"
+#include "foundation/KeyValueStore.h"
 #include "onboarding/OnboardingModelRuntime.h"
 #include "redaction/DataSensitivity.h"
 #include "vocabulary/AIProviderEnum.h"
 
 namespace corvane::onboarding {
+
+namespace {
+
+QVariant rowValue(const std::optional<ModelPreference>& row)
+{
+    if (!row) {
+        return QVariant();
+    }
+    return QVariantMap { { QStringLiteral("provider"), row->provider }, { QStringLiteral("model"), row->model } };
+}
+
+std::optional<ModelPreference> rowFrom(const QVariant& value)
+{
+    const QVariantMap map = value.toMap();
+    if (map.isEmpty()) {
+        return std::nullopt;
+    }
+    return ModelPreference { map.value(QStringLiteral("provider")).toString(),
+        map.value(QStringLiteral("model")).toString() };
+}
+
+} // namespace
 
 OnDeviceModelHandOver::OnDeviceModelHandOver(OnboardingModelRuntime& models, KeyValueStore& defaults,
     SyncedKeyValueStore& synced, bool tovaloEdition, QObject* parent)
@@ -17,6 +40,42 @@ OnDeviceModelHandOver::OnDeviceModelHandOver(OnboardingModelRuntime& models, Key
     , m_tovaloEdition(tovaloEdition)
 {
     connect(&models, &OnboardingModelRuntime::changed, this, &OnDeviceModelHandOver::moveRowsIfArrived);
+    restore();
+    moveRowsIfArrived();
+}
+
+void OnDeviceModelHandOver::restore()
+{
+    const QVariantMap stored = m_defaults.dictionaryValue(awaitedKey);
+    const QString modelId = stored.value(QStringLiteral("model")).toString();
+    if (modelId.isEmpty()) {
+        return;
+    }
+    for (const OfflineModel& model : m_models.availableModels()) {
+        if (model.id == modelId) {
+            m_awaited = Awaited { model, rowFrom(stored.value(QStringLiteral("chat"))),
+                rowFrom(stored.value(QStringLiteral("palette"))) };
+            return;
+        }
+    }
+    // A model the catalogue no longer lists never arrives.
+    m_defaults.remove(awaitedKey);
+}
+
+void OnDeviceModelHandOver::store()
+{
+    if (!m_awaited) {
+        m_defaults.remove(awaitedKey);
+        return;
+    }
+    QVariantMap stored { { QStringLiteral("model"), m_awaited->model.id } };
+    if (m_awaited->chat) {
+        stored.insert(QStringLiteral("chat"), rowValue(m_awaited->chat));
+    }
+    if (m_awaited->palette) {
+        stored.insert(QStringLiteral("palette"), rowValue(m_awaited->palette));
+    }
+    m_defaults.setValue(awaitedKey, stored);
 }
 
 bool OnDeviceModelHandOver::hasArrived(const OnboardingModelRuntime& models, const OfflineModel& model)
@@ -50,6 +109,7 @@ bool OnDeviceModelHandOver::awaitModel(const OfflineModel& model)
         m_awaited = Awaited { model, storage.getSelection(DataSensitivityStore::chatFeature),
             storage.getSelection(DataSensitivityStore::paletteFeature) };
     }
+    store();
     moveRowsIfArrived();
     return !m_awaited;
 }
@@ -57,6 +117,7 @@ bool OnDeviceModelHandOver::awaitModel(const OfflineModel& model)
 void OnDeviceModelHandOver::forget()
 {
     m_awaited.reset();
+    store();
 }
 
 std::optional<QString> OnDeviceModelHandOver::awaitedModelId() const
@@ -71,6 +132,7 @@ void OnDeviceModelHandOver::moveRowsIfArrived()
     }
     const Awaited awaited = *m_awaited;
     m_awaited.reset();
+    store();
     const ModelPreference onDevice { aiProvider::rawValue(AIProviderEnum::corvaneOffline), awaited.model.id };
     FeatureModelStorage storage(m_synced, &m_defaults, m_tovaloEdition);
     // A row the user set since the wait began is their newer choice and stays.

@@ -21,7 +21,8 @@ class OnboardingModelRuntime;
 /// Until then the rows keep what the user had (a provider they set up goes on answering), and a
 /// row the user changed in the meantime is theirs: it is left alone when the model arrives. It
 /// lives as long as the program, so a download finished after the onboarding window has closed
-/// (from the Offline AI preferences, or a Retry) still moves the rows. GUI thread only.
+/// (from the Offline AI preferences, or a Retry) still moves the rows; the wait is kept in the
+/// settings, so a later launch goes on with it. GUI thread only.
 class OnDeviceModelHandOver : public QObject
 {
     Q_OBJECT
@@ -36,11 +37,15 @@ public:
     void forget();
     /// The model the rows wait for, if any.
     std::optional<QString> awaitedModelId() const;
+    /// The settings key of the wait: the model's id and the rows as they were when it began.
+    static inline const QString awaitedKey = QStringLiteral("onDeviceModelAwaited");
     /// The model's files are here and nothing says it failed: the rows may follow it.
     static bool hasArrived(const OnboardingModelRuntime& models, const OfflineModel& model);
 
 private:
     void moveRowsIfArrived();
+    void restore();
+    void store();
 
     OnboardingModelRuntime& m_models;
     KeyValueStore& m_defaults;

@@ -187,11 +187,41 @@ TEST(OnboardingModelChoiceTest, AFailedInstallKeepsTheUsersProviderUntilTheModel
             state->continueAfterPrivacyChoice();
             EXPECT_EQ(state->chatModel().answererUntilModelArrives(), std::nullopt);
         }
-        state.reset();
+        // The onboarding window may be long gone when the download finishes.
+        const bool windowClosed = c.chatMeanwhile || c.hybridMeanwhile;
+        if (windowClosed) {
+            state.reset();
+        }
         stores.models.failures.clear();
         stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloaded);
         EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), c.chat);
         EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), c.palette);
+        if (!windowClosed) {
+            EXPECT_EQ(state->chatModel().answererUntilModelArrives(), std::nullopt) << "the model is here";
+        }
+    }
+
+    // A later launch goes on waiting with the rows as they were when the wait began.
+    {
+        OnboardingStores restarted;
+        FeatureModelStorage storage(restarted.synced, restarted.defaults.get(), false);
+        storage.saveSelection(custom, DataSensitivityStore::chatFeature);
+        auto state = restarted.makeState(16);
+        state->navigation().currentPage.set(localModelChoicePage);
+        state->nextPage();
+        state.reset();
+        const std::optional<QVariant> record = restarted.defaults->value(OnDeviceModelHandOver::awaitedKey);
+        ASSERT_TRUE(record);
+        // That launch's program ends (its hand-over with it), the record is what stays.
+        restarted.handOver.forget();
+        restarted.defaults->setValue(OnDeviceModelHandOver::awaitedKey, *record);
+        OnDeviceModelHandOver nextLaunch(restarted.models, *restarted.defaults, restarted.synced, false);
+        EXPECT_EQ(nextLaunch.awaitedModelId(), u"qwen3.5:2b"_qs);
+        storage.saveSelection(openAI, DataSensitivityStore::paletteFeature);
+        restarted.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloaded);
+        EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), local);
+        EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), openAI) << "set since the wait began";
+        EXPECT_FALSE(restarted.defaults->contains(OnDeviceModelHandOver::awaitedKey));
     }
 
     // Without a provider of the user's, no provider is named.

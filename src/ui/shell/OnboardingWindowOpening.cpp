@@ -40,14 +40,20 @@ ShellOnboardingHost::ShellOnboardingHost(
     , m_windows(windows)
     , m_openers(&openers)
     , m_preferences(preferences)
-{ }
+{
+    // A wait for the on-device model begun at an earlier launch goes on from the start.
+    const AppEnvironment& environment = m_delegate.environment();
+    if (environment.offline && environment.defaults && environment.synced) {
+        onDeviceModelHandOver();
+    }
+}
 
 ShellOnboardingHost::~ShellOnboardingHost() = default;
 
 corvane::onboarding::OnDeviceModelHandOver& ShellOnboardingHost::onDeviceModelHandOver()
 {
     if (!m_handOver) {
-        // The onboarding window opens only over an offline runtime and the synced store.
+        // The onboarding window opens only over an offline runtime and the stores.
         const AppEnvironment& environment = m_delegate.environment();
         m_handOverModels = std::make_unique<corvane::onboarding::OfflineOnboardingModelRuntime>(*environment.offline);
         m_handOver = std::make_unique<corvane::onboarding::OnDeviceModelHandOver>(
