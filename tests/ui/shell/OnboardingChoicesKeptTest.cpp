@@ -7,12 +7,12 @@
 #include "ai/engine/WritingHost.h"
 #include "palette/SuperCommandVM.h"
 #include "platform/AlertService.h"
-#include "ui/palette/SuperCommandNewView.h"
 #include "ui/kit/TextFields.h"
+#include "ui/palette/SuperCommandNewView.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
 
-#include <QListView>
 #include "ui/shell/PaletteOpening.h"
+#include <QListView>
 
 using namespace Qt::StringLiterals;
 
