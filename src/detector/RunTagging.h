@@ -1,6 +1,9 @@
 #pragma once
 
 #include "detector/RuleFamily.h"
+#include "detector/Run.h"
+
+#include <optional>
 
 namespace corvane::detector {
 
@@ -42,6 +45,43 @@ public:
     qsizetype tagRunAt(qsizetype i, QList<NameToken>& out) const;
 
 private:
+    /// The run's ends as the steps that trim them move them, and what stands before its start.
+    struct RunEnds
+    {
+        qsizetype from = 0;
+        qsizetype end = 0;
+        bool townWithParticle = false;
+        /// Whether the kind of firm that opened the run was left out of the name after it.
+        bool kindLead = false;
+        bool afterTitle = false;
+        bool afterGreeting = false;
+        bool afterDeterminer = false;
+        bool sentenceStart = false;
+        bool afterPlaceCue = false;
+        bool articleFirm = false;
+
+        /// Starts the name at word `k`, after the words whose title, greeting or article stood before the old start.
+        void startAt(qsizetype k)
+        {
+            from = k;
+            afterTitle = false;
+            afterGreeting = false;
+            afterDeterminer = false;
+            sentenceStart = false;
+        }
+    };
+
+    // The steps of `tagRunAt`, in the order it asks them.
+    std::optional<qsizetype> tagPossessiveName(qsizetype i, qsizetype j, QList<NameToken>& out) const;
+    RunEnds startOfName(qsizetype i, qsizetype j, bool townWithParticle, QList<NameToken>& out) const;
+    void trimGermanNouns(RunEnds& ends) const;
+    void readCueBeforeRun(RunEnds& ends) const;
+    void reachFirmParticles(qsizetype i, RunEnds& ends) const;
+    void trimRunEnd(RunEnds& ends) const;
+    std::optional<qsizetype> tagByShape(const RunEnds& ends, bool firstHyphened, QList<NameToken>& out) const;
+    qsizetype tagRun(qsizetype i, const RunEnds& ends, bool firstHyphened, QList<NameToken>& out) const;
+    qsizetype appendName(const Run& run, const QList<NameTagHypothesis>& hypotheses, QList<NameToken>& out) const;
+
     // The steps of `tagRunAt` that move the run's ends.
     /// Where the particles take the run's end, whether a town's name joined them, and whether the run's words are
     /// skipped untagged up to there.
