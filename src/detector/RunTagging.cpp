@@ -601,229 +601,252 @@ qsizetype RunTagging::appendName(
 /// before its particle, untagged.
 RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetype j) const
 {
-    const Lexicon& l = m_lexicon;
     qsizetype extended = j;
     bool townWithParticle = false;
     for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
-        qsizetype k = extended;
-        // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
-        // stand between an institution's head word and its particle.
-        if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
-            && m_reading.isHeadWord(m_words[extended - 1])) {
-            for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
-                 && m_wordForms.looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
-                 ++adjectives) {
-                ++k;
-            }
-        }
-        // Most runs end before a word that is no particle, or before a capital or a mark: no particle joins them,
-        // and what says whose name opens the run, read below for the particles alone, would be read for nothing.
-        if (m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
-            || (!m_profile->connectors.contains(m_reading.key(m_words[k]))
-                && !PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
+        const std::optional<ParticlesAhead> ahead = particlesAhead(i, extended, joins);
+        if (!ahead) {
             break;
         }
-        // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
-        // or a title, a surname's particles join it too.
-        // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
-        // dictionary holds after a title, joins a surname only after two particles, which no phrase of common words
-        // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
-        const auto twoParticlesAhead = [&] {
-            return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
-                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))
-                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k + 1]))
-                && m_words[k + 2].capitalised;
-        };
-        const bool personStart = joins == 0 && extended - i <= 2
-            && ((l.given.contains(m_reading.key(m_words[i]))
-                    && (extended - i == 1 || !l.abroad.contains(m_reading.key(m_words[i])))
-                    && (!l.givenWords.contains(m_reading.key(m_words[i])) || twoParticlesAhead()))
-                || (extended - i == 1 && m_reading.isTitle(m_words[i]))
-                || (extended - i == 2 && m_reading.isTitle(m_words[i])
-                    && (l.given.contains(m_reading.key(m_words[i + 1]))
-                        || (m_reading.noWords(i + 1, i + 2) && twoParticlesAhead()))));
-        // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
-        // and join the father's name to a given name of one word or two, whichever list knows it.
-        static const WordSet patronymics = wordList(u"reading.patronymics");
-        const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
-            && patronymics.contains(m_reading.key(m_words[k])) && l.given.contains(m_reading.key(m_words[i]));
-        const qsizetype particleAt = k;
-        qsizetype connectors = 0;
-        bool surnameParticles = personStart || patronymic;
-        while (k < m_words.size() && connectors < 2
-            && (m_profile->connectors.contains(m_reading.key(m_words[k]))
-                || ((personStart || patronymic)
-                    && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))))
-            && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
-            surnameParticles
-                = surnameParticles && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]));
-            ++k;
-            ++connectors;
+        if (ahead->townsOffice) {
+            return { ahead->particleAt, townWithParticle, true };
         }
-        // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
-        // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
-        // particles.
-        static const WordSet germanArticles = wordList(u"reading.germanArticles");
-        if (personStart && !m_profile->capitalsMarkNames && connectors == 1
-            && germanArticles.contains(m_reading.key(m_words[particleAt]))) {
+        const ParticleJoin join = nameAcrossParticles(i, extended, *ahead);
+        if (!join.joins) {
             break;
         }
-        // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
-        // names, where "Lefebvre Frères et Fils" is one.
-        static const WordSet joiningConjunctions = wordList(u"reading.conjunctionsJoiningNames");
-        // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
-        // conjunction.
-        static const WordSet germanPrepositionsJoined = wordList(u"reading.germanPrepositionsAfterAConjunction");
-        const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(m_reading.key(m_words[extended]))
-            && (TextReading::articles().contains(m_reading.key(m_words[extended + 1]))
-                || (m_language == german && germanPrepositionsJoined.contains(m_reading.key(m_words[extended + 1]))));
-        // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
-        // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
-        // Earth" joins by "of".
-        static const WordSet clauseJoins = wordList(u"reading.theAndFor");
-        const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart && m_language == english
-            && clauseJoins.contains(m_reading.key(m_words[particleAt])) && m_reading.commonWordsOnly(i, extended);
-        // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
-        // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
-        // Spencer" and "Dunmore and Sons" are one.
-        const bool firmsListed = m_language == english && connectors == 1 && joins == 0
-            && m_reading.lower(m_words[particleAt]) == u"and"
-            && (m_wordForms.endsWithSuffix(i, extended)
-                || (i >= 2 && m_reading.commaBefore(i) && m_words[i - 1].capitalised));
-        // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
-        // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
-        static const WordSet bareArticles = wordList(u"reading.romanceArticles");
-        const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
-            && m_organisationCues.hasOrganizationHead(i, extended)
-            && bareArticles.contains(m_reading.key(m_words[particleAt]));
-        const bool forWhom = connectors >= 1 && m_organisationCues.worksFor(i, extended, particleAt);
-        // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
-        // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
-        static const WordSet germanWhen = wordList(u"reading.germanDaysAndMonths");
-        if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
-            || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
-            || (m_language == english && TextReading::monthsAndDays().contains(m_reading.key(m_words[k])))
-            || (m_language == german && germanWhen.contains(m_reading.key(m_words[k])))) {
-            break;
-        }
-        qsizetype end = k + 1;
-        while (end < m_words.size() && m_reading.continues(end)) {
-            ++end;
-        }
-        // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
-        // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
-        // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
-        static const WordSet ofWordsBeforeTown = wordList(u"reading.ofBeforeATown");
-        if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
-            && ofWordsBeforeTown.contains(m_reading.key(m_words[particleAt])) && m_reading.isHeadWord(m_words[i])
-            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
-            && !m_reading.isHeadWord(m_words[k]) && !m_reading.isSuffix(m_words[k])
-            && !l.given.contains(m_reading.key(m_words[k]))) {
-            static const WordSet townsOffices = wordList(u"reading.townHalls");
-            const bool townsOffice = extended - i == 1
-                && ((particleAt == extended && townsOffices.contains(m_reading.key(m_words[i])))
-                    || (particleAt == extended + 1 && m_reading.lower(m_words[i]) == u"conseil"
-                        && m_reading.lower(m_words[extended]) == u"municipal"));
-            if (townsOffice) {
-                return { particleAt, townWithParticle, true };
-            }
-            if (particleAt == extended && extended - i >= 2
-                && !m_lookAlikeRules.commonWordsOfAnyLanguage(i + 1, extended)) {
-                break;
-            }
-        }
-        // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
-        // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
-        static const WordSet germanWhere = wordList(u"reading.amAnIm");
-        if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
-            && germanWhere.contains(m_reading.key(m_words[particleAt]))
-            && m_organisationCues.hasOrganizationHead(i, extended)
-            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
-            && !m_reading.isHeadWord(m_words[k]) && !l.given.contains(m_reading.key(m_words[k]))) {
-            break;
-        }
-        // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
-        // Telefónica SA" are two names.
-        const Phrase before = m_reading.phrase(i, extended);
-        // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
-        // noun is a firm's kind ("Universität der Künste").
-        bool articlesOnly = !m_profile->capitalsMarkNames;
-        for (qsizetype c = extended; c < k; ++c) {
-            articlesOnly = articlesOnly && PlaceCues::germanArticleParticles().contains(m_reading.key(m_words[c]));
-        }
-        // "Kolleginnen und Kollegen", "Industrie und Handel": German nouns have capitals, so a word that
-        // closes firms' names after "und" makes a firm only of a name ("Schmidt und Partner").
-        const bool nounsJoined = !m_profile->capitalsMarkNames && m_reading.particlesOnlyConjunction(extended, k)
-            && std::none_of(m_words.begin() + i, m_words.begin() + extended, [this](const Word& w) {
-                   return m_reading.isKnownWord(w)
-                       || (!m_wordForms.looksLikeNoun(w) && !m_reading.isSuffix(w) && !m_reading.isHeadWord(w)
-                           && !m_reading.isStop(w) && !m_profile->greetings.contains(m_reading.key(w)));
-               });
-        // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
-        static const WordSet kin = wordList(u"reading.kinInFirmNames");
-        const bool kinOnly = end - k == 1 && kin.contains(m_reading.key(m_words[k]))
-            && std::all_of(m_words.begin() + i, m_words.begin() + extended,
-                [this](const Word& w) { return m_wordForms.looksLikeCommonNoun(w); });
-        // "the AGM of Ribble Valley Harriers": a meeting's or a role's letters before "of" are no part of the firm.
-        const Word& letters = m_words[extended - 1];
-        const bool lettersOf = TextReading::isAcronym(letters) && !m_reading.isHeadWord(letters)
-            && !l.organizations.contains(m_reading.key(letters))
-            && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1, [this](const Word& w) {
-                   return m_reading.isStop(w) || m_profile->determiners.contains(m_reading.key(w));
-               });
-        const bool organisation
-            = (m_organisationCues.hasOrganizationHead(i, extended) && !m_personContexts.looksLikePerson(i, extended)
-                  && !m_lookAlikeRoomsAndItems.goodsDescribed(i, extended))
-            || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && m_wordForms.endsWithSuffix(i, end)
-                && !m_personContexts.looksLikePerson(i, extended) && !l.places.contains(before)
-                && !l.organizations.contains(before) && !m_reading.isKnownRun(k, end - 1)
-                && !(m_reading.phrase(k, end - 1).text.endsWith(u's')
-                    && m_reading.isKnown(m_reading.phrase(k, end - 1).text.chopped(1))));
-        // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
-        // particle that is no conjunction and one more word make one town, unless a given name
-        // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
-        // Madrid").
-        static const WordSet conjunctions = wordList(u"reading.andWords");
-        bool particlesOnly = true;
-        for (qsizetype c = extended; c < k; ++c) {
-            particlesOnly = particlesOnly && !conjunctions.contains(m_reading.key(m_words[c]));
-        }
-        // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
-        const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
-            && PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[i]));
-        // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
-        // or a region, not the spot in town where one meets.
-        const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(m_reading.key(m_words[k]))
-            || (!m_wordForms.looksLikeNoun(m_words[k]) && !m_wordForms.isBareGermanNoun(m_reading.lower(m_words[k]))
-                && !m_reading.isStop(m_words[k]) && !PlaceCues::townSpots().contains(m_reading.key(m_words[k])));
-        const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
-            && m_profile->placePrepositions.contains(m_reading.key(m_words[i - 1]))
-            && !l.given.contains(m_reading.key(m_words[i]))
-            && !TextReading::departments().contains(m_reading.key(m_words[i]))
-            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[k])
-            && !m_reading.isHeadWord(m_words[i]) && !m_addressRules.isStreetName(m_words[k])
-            && !TextReading::seas().contains(m_reading.key(m_words[k])) && riverOrRegion
-            && (m_profile->capitalsMarkNames || m_placeCues.looksLikeGermanPlace(m_words[i])
-                || l.places.contains(m_reading.key(m_words[k])))
-            // "im Urlaub im Ötztal": a noun and the place it was spent in.
-            && (m_profile->capitalsMarkNames || prefixed || l.places.contains(m_reading.key(m_words[i]))
-                || m_placeCues.mayBeGermanTown(i));
-        const bool surname = surnameParticles && end - k <= 2 && !l.places.contains(m_reading.key(m_words[k]))
-            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[end - 1])
-            && !m_organisationCues.hasOrganizationHead(k, end) && !l.neverNames.contains(m_reading.key(m_words[k]))
-            && !TextReading::departments().contains(m_reading.key(m_words[k]));
-        // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
-        // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
-        const bool wordsOnly = town && m_profile->capitalsMarkNames
-            && (m_placeCues.wordsAcrossParticles(i, end) || m_lookAlikeProducts.townClosesAThingsName(k));
-        if (organisation || town || surname || m_reading.listedPlaceOrFirm(i, end)) {
-            townWithParticle = town && !organisation && !wordsOnly;
-            extended = end;
-        } else {
-            break;
-        }
+        townWithParticle = join.town;
+        extended = ahead->end;
     }
     return { extended, townWithParticle, false };
+}
+
+/// The particles after the run's words at `extended` that may join a name across them, and where the name after
+/// them ends; none where no particle follows or where what follows them is a name of its own, a time or an object.
+std::optional<RunTagging::ParticlesAhead> RunTagging::particlesAhead(qsizetype i, qsizetype extended, int joins) const
+{
+    const Lexicon& l = m_lexicon;
+    qsizetype k = extended;
+    // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
+    // stand between an institution's head word and its particle.
+    if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
+        && m_reading.isHeadWord(m_words[extended - 1])) {
+        for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
+             && m_wordForms.looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+             ++adjectives) {
+            ++k;
+        }
+    }
+    // Most runs end before a word that is no particle, or before a capital or a mark: no particle joins them,
+    // and what says whose name opens the run, read below for the particles alone, would be read for nothing.
+    if (m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+        || (!m_profile->connectors.contains(m_reading.key(m_words[k]))
+            && !PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
+        return std::nullopt;
+    }
+    // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
+    // or a title, a surname's particles join it too.
+    // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
+    // dictionary holds after a title, joins a surname only after two particles, which no phrase of common words
+    // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
+    const auto twoParticlesAhead = [&] {
+        return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
+            && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))
+            && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k + 1])) && m_words[k + 2].capitalised;
+    };
+    const bool personStart = joins == 0 && extended - i <= 2
+        && ((l.given.contains(m_reading.key(m_words[i]))
+                && (extended - i == 1 || !l.abroad.contains(m_reading.key(m_words[i])))
+                && (!l.givenWords.contains(m_reading.key(m_words[i])) || twoParticlesAhead()))
+            || (extended - i == 1 && m_reading.isTitle(m_words[i]))
+            || (extended - i == 2 && m_reading.isTitle(m_words[i])
+                && (l.given.contains(m_reading.key(m_words[i + 1]))
+                    || (m_reading.noWords(i + 1, i + 2) && twoParticlesAhead()))));
+    // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
+    // and join the father's name to a given name of one word or two, whichever list knows it.
+    static const WordSet patronymics = wordList(u"reading.patronymics");
+    const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
+        && patronymics.contains(m_reading.key(m_words[k])) && l.given.contains(m_reading.key(m_words[i]));
+    const qsizetype particleAt = k;
+    qsizetype connectors = 0;
+    bool surnameParticles = personStart || patronymic;
+    while (k < m_words.size() && connectors < 2
+        && (m_profile->connectors.contains(m_reading.key(m_words[k]))
+            || ((personStart || patronymic) && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))))
+        && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
+        surnameParticles = surnameParticles && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]));
+        ++k;
+        ++connectors;
+    }
+    // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
+    // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
+    // particles.
+    static const WordSet germanArticles = wordList(u"reading.germanArticles");
+    if (personStart && !m_profile->capitalsMarkNames && connectors == 1
+        && germanArticles.contains(m_reading.key(m_words[particleAt]))) {
+        return std::nullopt;
+    }
+    // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
+    // names, where "Lefebvre Frères et Fils" is one.
+    static const WordSet joiningConjunctions = wordList(u"reading.conjunctionsJoiningNames");
+    // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
+    // conjunction.
+    static const WordSet germanPrepositionsJoined = wordList(u"reading.germanPrepositionsAfterAConjunction");
+    const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(m_reading.key(m_words[extended]))
+        && (TextReading::articles().contains(m_reading.key(m_words[extended + 1]))
+            || (m_language == german && germanPrepositionsJoined.contains(m_reading.key(m_words[extended + 1]))));
+    // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
+    // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
+    // Earth" joins by "of".
+    static const WordSet clauseJoins = wordList(u"reading.theAndFor");
+    const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart && m_language == english
+        && clauseJoins.contains(m_reading.key(m_words[particleAt])) && m_reading.commonWordsOnly(i, extended);
+    // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
+    // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
+    // Spencer" and "Dunmore and Sons" are one.
+    const bool firmsListed = m_language == english && connectors == 1 && joins == 0
+        && m_reading.lower(m_words[particleAt]) == u"and"
+        && (m_wordForms.endsWithSuffix(i, extended)
+            || (i >= 2 && m_reading.commaBefore(i) && m_words[i - 1].capitalised));
+    // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
+    // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
+    static const WordSet bareArticles = wordList(u"reading.romanceArticles");
+    const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
+        && m_organisationCues.hasOrganizationHead(i, extended)
+        && bareArticles.contains(m_reading.key(m_words[particleAt]));
+    const bool forWhom = connectors >= 1 && m_organisationCues.worksFor(i, extended, particleAt);
+    // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
+    // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
+    static const WordSet germanWhen = wordList(u"reading.germanDaysAndMonths");
+    if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom || k >= m_words.size()
+        || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+        || (m_language == english && TextReading::monthsAndDays().contains(m_reading.key(m_words[k])))
+        || (m_language == german && germanWhen.contains(m_reading.key(m_words[k])))) {
+        return std::nullopt;
+    }
+    qsizetype end = k + 1;
+    while (end < m_words.size() && m_reading.continues(end)) {
+        ++end;
+    }
+    // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
+    // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
+    // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
+    static const WordSet ofWordsBeforeTown = wordList(u"reading.ofBeforeATown");
+    if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
+        && ofWordsBeforeTown.contains(m_reading.key(m_words[particleAt])) && m_reading.isHeadWord(m_words[i])
+        && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
+        && !m_reading.isHeadWord(m_words[k]) && !m_reading.isSuffix(m_words[k])
+        && !l.given.contains(m_reading.key(m_words[k]))) {
+        static const WordSet townsOffices = wordList(u"reading.townHalls");
+        const bool townsOffice = extended - i == 1
+            && ((particleAt == extended && townsOffices.contains(m_reading.key(m_words[i])))
+                || (particleAt == extended + 1 && m_reading.lower(m_words[i]) == u"conseil"
+                    && m_reading.lower(m_words[extended]) == u"municipal"));
+        if (townsOffice) {
+            return ParticlesAhead { .particleAt = particleAt, .townsOffice = true };
+        }
+        if (particleAt == extended && extended - i >= 2
+            && !m_lookAlikeRules.commonWordsOfAnyLanguage(i + 1, extended)) {
+            return std::nullopt;
+        }
+    }
+    // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
+    // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
+    static const WordSet germanWhere = wordList(u"reading.amAnIm");
+    if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
+        && germanWhere.contains(m_reading.key(m_words[particleAt]))
+        && m_organisationCues.hasOrganizationHead(i, extended)
+        && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
+        && !m_reading.isHeadWord(m_words[k]) && !l.given.contains(m_reading.key(m_words[k]))) {
+        return std::nullopt;
+    }
+    return ParticlesAhead { .particleAt = particleAt, .after = k, .end = end, .surnameParticles = surnameParticles };
+}
+
+/// Whether the words before the particles and the name after them make one name: an institution's, a firm's, a
+/// town's or someone's with a surname's particles; and whether it is a town's.
+RunTagging::ParticleJoin RunTagging::nameAcrossParticles(
+    qsizetype i, qsizetype extended, const ParticlesAhead& ahead) const
+{
+    const Lexicon& l = m_lexicon;
+    const qsizetype k = ahead.after;
+    const qsizetype end = ahead.end;
+    const bool surnameParticles = ahead.surnameParticles;
+    // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
+    // Telefónica SA" are two names.
+    const Phrase before = m_reading.phrase(i, extended);
+    // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
+    // noun is a firm's kind ("Universität der Künste").
+    bool articlesOnly = !m_profile->capitalsMarkNames;
+    for (qsizetype c = extended; c < k; ++c) {
+        articlesOnly = articlesOnly && PlaceCues::germanArticleParticles().contains(m_reading.key(m_words[c]));
+    }
+    // "Kolleginnen und Kollegen", "Industrie und Handel": German nouns have capitals, so a word that
+    // closes firms' names after "und" makes a firm only of a name ("Schmidt und Partner").
+    const bool nounsJoined = !m_profile->capitalsMarkNames && m_reading.particlesOnlyConjunction(extended, k)
+        && std::none_of(m_words.begin() + i, m_words.begin() + extended, [this](const Word& w) {
+               return m_reading.isKnownWord(w)
+                   || (!m_wordForms.looksLikeNoun(w) && !m_reading.isSuffix(w) && !m_reading.isHeadWord(w)
+                       && !m_reading.isStop(w) && !m_profile->greetings.contains(m_reading.key(w)));
+           });
+    // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
+    static const WordSet kin = wordList(u"reading.kinInFirmNames");
+    const bool kinOnly = end - k == 1 && kin.contains(m_reading.key(m_words[k]))
+        && std::all_of(m_words.begin() + i, m_words.begin() + extended,
+            [this](const Word& w) { return m_wordForms.looksLikeCommonNoun(w); });
+    // "the AGM of Ribble Valley Harriers": a meeting's or a role's letters before "of" are no part of the firm.
+    const Word& letters = m_words[extended - 1];
+    const bool lettersOf = TextReading::isAcronym(letters) && !m_reading.isHeadWord(letters)
+        && !l.organizations.contains(m_reading.key(letters))
+        && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1,
+            [this](const Word& w) { return m_reading.isStop(w) || m_profile->determiners.contains(m_reading.key(w)); });
+    const bool organisation
+        = (m_organisationCues.hasOrganizationHead(i, extended) && !m_personContexts.looksLikePerson(i, extended)
+              && !m_lookAlikeRoomsAndItems.goodsDescribed(i, extended))
+        || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && m_wordForms.endsWithSuffix(i, end)
+            && !m_personContexts.looksLikePerson(i, extended) && !l.places.contains(before)
+            && !l.organizations.contains(before) && !m_reading.isKnownRun(k, end - 1)
+            && !(m_reading.phrase(k, end - 1).text.endsWith(u's')
+                && m_reading.isKnown(m_reading.phrase(k, end - 1).text.chopped(1))));
+    // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
+    // particle that is no conjunction and one more word make one town, unless a given name
+    // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
+    // Madrid").
+    static const WordSet conjunctions = wordList(u"reading.andWords");
+    bool particlesOnly = true;
+    for (qsizetype c = extended; c < k; ++c) {
+        particlesOnly = particlesOnly && !conjunctions.contains(m_reading.key(m_words[c]));
+    }
+    // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
+    const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
+        && PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[i]));
+    // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
+    // or a region, not the spot in town where one meets.
+    const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(m_reading.key(m_words[k]))
+        || (!m_wordForms.looksLikeNoun(m_words[k]) && !m_wordForms.isBareGermanNoun(m_reading.lower(m_words[k]))
+            && !m_reading.isStop(m_words[k]) && !PlaceCues::townSpots().contains(m_reading.key(m_words[k])));
+    const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
+        && m_profile->placePrepositions.contains(m_reading.key(m_words[i - 1]))
+        && !l.given.contains(m_reading.key(m_words[i]))
+        && !TextReading::departments().contains(m_reading.key(m_words[i]))
+        && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[k])
+        && !m_reading.isHeadWord(m_words[i]) && !m_addressRules.isStreetName(m_words[k])
+        && !TextReading::seas().contains(m_reading.key(m_words[k])) && riverOrRegion
+        && (m_profile->capitalsMarkNames || m_placeCues.looksLikeGermanPlace(m_words[i])
+            || l.places.contains(m_reading.key(m_words[k])))
+        // "im Urlaub im Ötztal": a noun and the place it was spent in.
+        && (m_profile->capitalsMarkNames || prefixed || l.places.contains(m_reading.key(m_words[i]))
+            || m_placeCues.mayBeGermanTown(i));
+    const bool surname = surnameParticles && end - k <= 2 && !l.places.contains(m_reading.key(m_words[k]))
+        && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[end - 1])
+        && !m_organisationCues.hasOrganizationHead(k, end) && !l.neverNames.contains(m_reading.key(m_words[k]))
+        && !TextReading::departments().contains(m_reading.key(m_words[k]));
+    // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
+    // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
+    const bool wordsOnly = town && m_profile->capitalsMarkNames
+        && (m_placeCues.wordsAcrossParticles(i, end) || m_lookAlikeProducts.townClosesAThingsName(k));
+    return { organisation || town || surname || m_reading.listedPlaceOrFirm(i, end),
+        town && !organisation && !wordsOnly };
 }
 
 /// Steps `from` over the leading words that are no part of the name after them: greetings, titles, articles, a

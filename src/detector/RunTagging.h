@@ -92,6 +92,27 @@ private:
         bool skipped;
     };
     ParticleReach reachAcrossParticles(qsizetype i, qsizetype j) const;
+    // The steps of `reachAcrossParticles`, for each join it tries.
+    /// The particles after the run that a name may join across, and the name after them.
+    struct ParticlesAhead
+    {
+        /// Where the particles start, after the adjectives an institution's head word may take.
+        qsizetype particleAt = 0;
+        /// The name's first word after the particles.
+        qsizetype after = 0;
+        qsizetype end = 0;
+        /// Whether every particle is a surname's and the run may be someone's.
+        bool surnameParticles = false;
+        /// Whether the run is a town's own office, which goes by the town alone.
+        bool townsOffice = false;
+    };
+    std::optional<ParticlesAhead> particlesAhead(qsizetype i, qsizetype extended, int joins) const;
+    struct ParticleJoin
+    {
+        bool joins;
+        bool town;
+    };
+    ParticleJoin nameAcrossParticles(qsizetype i, qsizetype extended, const ParticlesAhead& ahead) const;
     void skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, bool& kindLead, bool& afterTitle,
         bool& afterGreeting, bool& afterDeterminer, bool& sentenceStart) const;
     const AddressRules& m_addressRules;
