@@ -21,7 +21,7 @@ QString readText(const QString& path)
     return QString::fromUtf8(file.readAll());
 }
 
-/// The list names a piece of the detector's code asks for: by name of `wordList`, of a list file's `wordSet` or
+/// The list names a file of the detector's code asks for: by name of `wordList`, of a list file's `wordSet` or
 /// `section`, and the grammar words each language's profile asks under its code ("de.titles").
 QSet<QString> namesAskedIn(const QString& withComments)
 {
