@@ -20,7 +20,6 @@ namespace corvane::detector {
 /// Tags the name that starts at word `i` (if any) and returns the index of the first word after it.
 qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
 {
-    const Lexicon& l = m_lexicon;
     // Only French and Spanish schools are read so, which the language says before the call on every run does.
     if (const qsizetype end
         = m_language == french || m_language == spanish ? m_organisationsByKind.schoolNamedAfterSomeone(i) : i;
@@ -32,6 +31,52 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     while (j < m_words.size() && m_reading.continues(j)) {
         ++j;
     }
+    if (const std::optional<qsizetype> end = tagPossessiveName(i, j, out)) {
+        return *end;
+    }
+    // Legal forms written in lower case close a name too ("Harbour Foods plc").
+    if (j < m_words.size() && !m_words[j].capitalised && m_reading.isSuffix(m_words[j])
+        && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
+        ++j;
+    }
+    // Lower-case particles may join an institution's or a firm's name ("University of Bristol",
+    // "Transportes del Norte S.A.", "Klinikum rechts der Isar") and places ("Frankfurt am Main");
+    // a person's name never runs on into a firm ("Emma Wilson de Siemens AG").
+    const ParticleReach reach = reachAcrossParticles(i, j);
+    if (reach.skipped) {
+        return reach.end;
+    }
+    j = reach.end;
+    // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
+    // particles the run joins.
+    // Most runs open with no listed place's first word, where the call would only give back the run's start.
+    if (m_lexicon.placeOpeningWords.contains(m_reading.key(m_words[i]))) {
+        j = std::max(j, m_addressRules.listedPlaceEnd(i));
+    }
+
+    RunEnds ends = startOfName(i, j, reach.townWithParticle, out);
+    trimGermanNouns(ends);
+    if (ends.from == ends.end - 1
+        && (m_reading.isTitle(m_words[ends.from])
+            || m_profile->greetings.contains(m_reading.key(m_words[ends.from])))) {
+        return ends.end;
+    }
+    readCueBeforeRun(ends);
+    reachFirmParticles(i, ends);
+    trimRunEnd(ends);
+    // "de Port-en-Bessin", "at Hutton-le-Hole": the shape that names a town is looked for first, and the rules
+    // reading the run's kind ask for it again; the word is read for its hyphen once.
+    const bool firstHyphened = indexOfChar(m_words[ends.from].text, u'-') >= 0;
+    if (const std::optional<qsizetype> end = tagByShape(ends, firstHyphened, out)) {
+        return *end;
+    }
+    return tagRun(i, ends, firstHyphened, out);
+}
+
+/// "Hadrian's Wall", "Kaya's Barbers": where a run in the English possessive names a place or a small firm
+/// with the word after it, the end of that name, tagged.
+std::optional<qsizetype> RunTagging::tagPossessiveName(qsizetype i, qsizetype j, QList<NameToken>& out) const
+{
     // "Hadrian's Wall", "Bishop's Castle", "Robin Hood's Bay": a name in the possessive before the capitalised word
     // of a kind of place is the place, in English.
     if (m_language == english && j < m_words.size() && m_words[j - 1].possessive && m_words[j].capitalised
@@ -67,29 +112,18 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
             return end;
         }
     }
-    // Legal forms written in lower case close a name too ("Harbour Foods plc").
-    if (j < m_words.size() && !m_words[j].capitalised && m_reading.isSuffix(m_words[j])
-        && joinable(m_text, m_words[j - 1].writtenEnd, m_words[j].start)) {
-        ++j;
-    }
-    // Lower-case particles may join an institution's or a firm's name ("University of Bristol",
-    // "Transportes del Norte S.A.", "Klinikum rechts der Isar") and places ("Frankfurt am Main");
-    // a person's name never runs on into a firm ("Emma Wilson de Siemens AG").
-    const ParticleReach reach = reachAcrossParticles(i, j);
-    if (reach.skipped) {
-        return reach.end;
-    }
-    const bool townWithParticle = reach.townWithParticle;
-    j = reach.end;
-    // "Neumarkt in der Oberpfalz", "Sankt Johann im Pongau": a listed place whose lower-case words are no
-    // particles the run joins.
-    // Most runs open with no listed place's first word, where the call would only give back the run's start.
-    if (l.placeOpeningWords.contains(m_reading.key(m_words[i]))) {
-        j = std::max(j, m_addressRules.listedPlaceEnd(i));
-    }
+    return std::nullopt;
+}
 
-    // Leading words that are no part of the name: greetings, titles, articles, sentence-initial verbs.
-    bool afterTitle = i > 0 && m_reading.isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
+/// Where the name starts in the run from `i` to `j`: greetings, titles, articles, sentence-initial verbs, the cue
+/// of a heading and the words before a first name are no part of it, and a town before someone's full name is
+/// tagged on its own.
+RunTagging::RunEnds RunTagging::startOfName(
+    qsizetype i, qsizetype j, bool townWithParticle, QList<NameToken>& out) const
+{
+    const Lexicon& l = m_lexicon;
+    RunEnds ends { .from = i, .end = j, .townWithParticle = townWithParticle };
+    ends.afterTitle = i > 0 && m_reading.isTitle(m_words[i - 1]) && m_words[i].start - m_words[i - 1].end <= 2;
     // "Thanks! Patience is a virtue": a greeting that ends its own sentence greets no one in the next, where a
     // letter's sign-off signs on the line below ("Thanks!\nJoaquim").
     const auto greetedHere = [&] {
@@ -98,25 +132,20 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
         return indexOfChar(gap, u'\n') >= 0
             || std::none_of(gap.begin(), gap.end(), [](QChar c) { return c == u'!' || c == u'.' || c == u'?'; });
     };
-    bool afterGreeting = i > 0
+    ends.afterGreeting = i > 0
         && ((m_profile->greetings.contains(m_reading.key(m_words[i - 1])) && greetedHere())
             // A sign-off stands before its comma, which the inline test finds before the call does.
             || (m_reading.commaBefore(i) && m_reading.afterSignOff(i)));
-    bool afterDeterminer = i > 0 && m_profile->determiners.contains(m_reading.key(m_words[i - 1]));
-    bool sentenceStart = m_words[i].sentenceStart;
-    qsizetype from = i;
-    // Whether the kind of firm that opened the run was left out of the name after it.
-    bool kindLead = false;
-    skipLeadingWords(i, j, from, kindLead, afterTitle, afterGreeting, afterDeterminer, sentenceStart);
+    ends.afterDeterminer = i > 0 && m_profile->determiners.contains(m_reading.key(m_words[i - 1]));
+    ends.sentenceStart = m_words[i].sentenceStart;
+    skipLeadingWords(
+        i, j, ends.from, ends.kindLead, ends.afterTitle, ends.afterGreeting, ends.afterDeterminer, ends.sentenceStart);
+    qsizetype& from = ends.from;
     // "hat in Rosenheim Markus Lehner den Vortrag gehalten": German puts where before who, so a town
     // after its preposition and someone's full name may stand side by side in one run of capitals.
     if (const qsizetype name = j - from >= 3 ? m_placeCues.nameAfterTown(from, j) : from; name > from) {
         out.append({ m_words[from].start, m_words[name - 1].end, { { NameTag::placeName, 0.85 } } });
-        afterTitle = false;
-        afterGreeting = false;
-        afterDeterminer = false;
-        sentenceStart = false;
-        from = name;
+        ends.startAt(name);
     }
     // "Farewell Party For Grace Liu", "Notes From Grace": a heading gives the cue before someone its capital, so
     // the name starts after it.
@@ -126,11 +155,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
             const Word& cue = m_words[k - 1];
             if (cue.text.size() <= 4 && m_profile->personCues.contains(m_reading.key(cue))
                 && !m_reading.isKnownWord(cue) && (l.given.contains(m_reading.key(m_words[k])) || m_words[k].initial)) {
-                afterTitle = false;
-                afterGreeting = false;
-                afterDeterminer = false;
-                sentenceStart = false;
-                from = k;
+                ends.startAt(k);
                 break;
             }
         }
@@ -141,15 +166,15 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
         for (qsizetype k = from + 1; k + 1 < j; ++k) {
             // "Unser Koch Jonas Bauer": after an article German's capital is a noun's, though a surname is
             // spelt like it.
-            const bool nounAfterArticle = !m_profile->capitalsMarkNames && k == from + 1 && afterDeterminer;
+            const bool nounAfterArticle = !m_profile->capitalsMarkNames && k == from + 1 && ends.afterDeterminer;
             if ((m_reading.isKnownWord(m_words[k - 1]) && !nounAfterArticle) || m_words[k - 1].initial) {
                 break;
             }
             if (l.given.contains(m_reading.key(m_words[k])) && !l.givenWords.contains(m_reading.key(m_words[k]))) {
-                afterTitle = m_reading.isTitle(m_words[k - 1]);
-                afterGreeting = m_profile->greetings.contains(m_reading.key(m_words[k - 1]));
-                afterDeterminer = false;
-                sentenceStart = false;
+                ends.afterTitle = m_reading.isTitle(m_words[k - 1]);
+                ends.afterGreeting = m_profile->greetings.contains(m_reading.key(m_words[k - 1]));
+                ends.afterDeterminer = false;
+                ends.sentenceStart = false;
                 from = k;
                 break;
             }
@@ -158,7 +183,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "bei Problemen Wübbo anrufen", "bei Fragen Hilko fragen": the noun before whom one reaches, in any of its
     // forms, is no part of the name; after an article it is a firm's kind, named by its owner ("die
     // Hausverwaltung Kröger informiert").
-    if (!m_profile->capitalsMarkNames && j - from == 2 && !afterDeterminer && !m_reading.isKnownWord(m_words[from])
+    if (!m_profile->capitalsMarkNames && j - from == 2 && !ends.afterDeterminer && !m_reading.isKnownWord(m_words[from])
         && !m_reading.isHeadWord(m_words[from])
         && !OrganisationsByKind::agencyKinds().contains(m_reading.key(m_words[from]))
         && m_wordForms.reachedInGerman(j - 1)) {
@@ -169,13 +194,19 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
         };
         if (nounOf(noun) || m_wordForms.isBareGermanNoun(noun) || (noun.size() > 4 && nounOf(noun.chopped(1)))
             || (noun.size() > 5 && endsIn(noun, u"en"_qs) && nounOf(noun.chopped(2)))) {
-            from = j - 1;
-            afterTitle = false;
-            afterGreeting = false;
-            afterDeterminer = false;
-            sentenceStart = false;
+            ends.startAt(j - 1);
         }
     }
+    return ends;
+}
+
+/// German gives every noun a capital, so a run of capitals may join a name to the nouns around it: the name's
+/// ends move in to where the listed place, the town or the person after a role stands.
+void RunTagging::trimGermanNouns(RunEnds& ends) const
+{
+    const Lexicon& l = m_lexicon;
+    qsizetype& from = ends.from;
+    qsizetype& j = ends.end;
     // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
     // it acts on may stand side by side; the name ends where the listed town starts.
     if (j - from >= 3) {
@@ -184,7 +215,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "in Dresden Freunde besucht", "in Jever Urlaub machen": German nouns have capitals, so a run
     // of capitalised words may be a name and the noun after it; the name ends where the nouns start.
     // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
-    const bool oneTown = townWithParticle && !m_reading.isKnownWord(m_words[j - 1]);
+    const bool oneTown = ends.townWithParticle && !m_reading.isKnownWord(m_words[j - 1]);
     if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !m_reading.isKnownRun(from, j)
         && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
         const bool afterTownPreposition = from > 0 && !m_words[from - 1].capitalised
@@ -209,7 +240,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // "in der Region Stuttgart", "am Flughafen Frankfurt", "Unser Büro München": German nouns have capitals, so
     // the noun a listed place belongs to may open the run; the place is what follows it.
     // "Bad Säckingen" and "Rain am Lech" are one name.
-    if (!m_profile->capitalsMarkNames && j - from >= 2 && !townWithParticle && !m_reading.isKnownRun(from, j)
+    if (!m_profile->capitalsMarkNames && j - from >= 2 && !ends.townWithParticle && !m_reading.isKnownRun(from, j)
         && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
         && !PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[from]))) {
         for (qsizetype k = from + 1; k < j; ++k) {
@@ -239,40 +270,36 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
                     || m_reading.noWords(k, k + 1))
                 && (l.family.contains(m_reading.key(m_words[k + 1])) || m_reading.noWords(k + 1, k + 2));
             if ((someone || fullName) && PersonContexts::germanRoles().contains(m_reading.key(noun))) {
-                from = k;
-                afterTitle = true;
-                afterGreeting = false;
-                afterDeterminer = false;
-                sentenceStart = false;
+                ends.startAt(k);
+                ends.afterTitle = true;
                 break;
             }
             if (tailMayBePlace && l.places.contains(tail) && !someone) {
-                from = k;
-                afterTitle = false;
-                afterGreeting = false;
-                afterDeterminer = false;
-                sentenceStart = false;
+                ends.startAt(k);
                 break;
             }
         }
     }
-    if (from == j - 1
-        && (m_reading.isTitle(m_words[from]) || m_profile->greetings.contains(m_reading.key(m_words[from])))) {
-        return j;
-    }
+}
+
+/// Whether a cue for a place stands before the name, and where a German place noun or a kind of body written in
+/// capitals opens the run, which the name starts after.
+void RunTagging::readCueBeforeRun(RunEnds& ends) const
+{
+    qsizetype& from = ends.from;
+    const qsizetype j = ends.end;
     // "die Stadt Weiden": German place nouns have capitals and open the run; the town is what follows.
-    bool afterPlaceCue = false;
     // "der Zug Richtung Horb", "das Werk Standort Calw": the cue may follow another noun of the run.
-    if (!m_profile->capitalsMarkNames && j - from == 3 && !sentenceStart && !m_reading.isKnownWord(m_words[from])
+    if (!m_profile->capitalsMarkNames && j - from == 3 && !ends.sentenceStart && !m_reading.isKnownWord(m_words[from])
         && m_placeCues.isPlaceCue(m_reading.key(m_words[from + 1]))
         && !m_placeCues.isPlaceCue(m_reading.key(m_words[from]))) {
         ++from;
     }
     if (!m_profile->capitalsMarkNames && j - from >= 2 && m_placeCues.isPlaceCue(m_reading.key(m_words[from]))) {
         ++from;
-        afterPlaceCue = true;
-        afterDeterminer = false;
-        sentenceStart = false;
+        ends.afterPlaceCue = true;
+        ends.afterDeterminer = false;
+        ends.sentenceStart = false;
     } else if (from > 0 && !m_words[from - 1].capitalised && !m_words[from].sentenceStart) {
         // "the best in town. — Jun W.": the cue must stand in the name's clause, only blanks between them.
         const auto blanksOnly = [this](qsizetype before, qsizetype after) {
@@ -280,7 +307,8 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
                 .trimmed()
                 .isEmpty();
         };
-        afterPlaceCue = (m_profile->placeCues.contains(m_reading.key(m_words[from - 1])) && blanksOnly(from - 1, from))
+        ends.afterPlaceCue
+            = (m_profile->placeCues.contains(m_reading.key(m_words[from - 1])) && blanksOnly(from - 1, from))
             || (from > 1 && m_profile->connectors.contains(m_reading.key(m_words[from - 1]))
                 && !m_words[from - 2].capitalised && m_profile->placeCues.contains(m_reading.key(m_words[from - 2]))
                 && blanksOnly(from - 1, from) && blanksOnly(from - 2, from - 1))
@@ -292,25 +320,30 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
                 && m_profile->placeCues.contains(m_reading.key(m_words[from - 3])) && blanksOnly(from - 1, from)
                 && blanksOnly(from - 2, from - 1) && blanksOnly(from - 3, from - 2));
     }
-    // The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on
-    // across its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux").
-    // "l'association Coup de Pouce", "la asociación Vecinos del Carmen": after the kind of firm or club, the name
-    // runs on across its particles as well.
     // "La ONG Manos Unidas", "the NGO Open Hands": a kind written in capitals is no part of the name after it.
     if (m_profile->capitalsMarkNames) {
         for (qsizetype k = from; k + 1 < j; ++k) {
             if (TextReading::isAcronym(m_words[k]) && m_profile->organizationCues.contains(m_reading.key(m_words[k]))) {
                 from = k + 1;
-                sentenceStart = false;
-                afterDeterminer = false;
+                ends.sentenceStart = false;
+                ends.afterDeterminer = false;
                 break;
             }
         }
     }
-    const bool articleFirm = from == i && m_profile->capitalsMarkNames && m_organisationCues.articleOpensFirm(i);
+}
+
+/// The article is the stop word a sentence's capital makes of it elsewhere, and the name it opens runs on across
+/// its particles ("Les Amis du Vieux Lavoir", "Les Délices de Margaux"); after the kind of firm or club, the name
+/// runs on across its particles as well ("l'association Coup de Pouce", "la asociación Vecinos del Carmen").
+void RunTagging::reachFirmParticles(qsizetype i, RunEnds& ends) const
+{
+    const qsizetype from = ends.from;
+    qsizetype& j = ends.end;
+    ends.articleFirm = from == i && m_profile->capitalsMarkNames && m_organisationCues.articleOpensFirm(i);
     const bool kindFirm = m_profile->capitalsMarkNames && m_organisationsByKind.kindBefore(from)
         && !m_words[from].sentenceStart && !m_personContexts.looksLikePerson(from, j);
-    for (int joins = 0; (articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
+    for (int joins = 0; (ends.articleFirm || kindFirm) && joins < 2 && j + 1 < m_words.size(); ++joins) {
         const Word& particle = m_words[j];
         // "Les Potagers de la Butte", "La Grange aux Hirondelles", "Amigos de los Caminos": French and Spanish
         // put an article after the particle, or join the two into one.
@@ -340,7 +373,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
         // "la paroisse Saint-Martin de Albi": the town after the name is where the body stands, no part of it.
         const bool town
             = m_lexicon.places.contains(m_reading.key(next)) || m_lexicon.worldPlaces.contains(m_reading.key(next));
-        if (!articleFirm && town && (at + 2 >= m_words.size() || !m_reading.continues(at + 2))) {
+        if (!ends.articleFirm && town && (at + 2 >= m_words.size() || !m_reading.continues(at + 2))) {
             break;
         }
         j = at + 2;
@@ -348,6 +381,13 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
             ++j;
         }
     }
+}
+
+/// The last word of a club's meeting or of when something happens is no part of the name before it.
+void RunTagging::trimRunEnd(RunEnds& ends) const
+{
+    const qsizetype from = ends.from;
+    qsizetype& j = ends.end;
     // "Lowther Road Allotment Society AGM": the letters of the meeting a club holds are no part of its name.
     static const WordSet meetings = wordList(u"reading.generalMeetings");
     if (m_profile->capitalsMarkNames && j - from >= 3 && TextReading::isAcronym(m_words[j - 1])
@@ -359,35 +399,32 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
     // ("Easter Sunday", "Good Friday"), and after a given name it may be a surname.
     static const WordSet englishWeekdays = wordList(u"reading.englishWeekdays");
     static const WordSet feasts = wordList(u"reading.wordsOpeningFeastDays");
-    if (m_language == english && j - from >= 2 && !l.given.contains(m_reading.key(m_words[from]))
+    if (m_language == english && j - from >= 2 && !m_lexicon.given.contains(m_reading.key(m_words[from]))
         && englishWeekdays.contains(m_reading.key(m_words[j - 1])) && !feasts.contains(m_reading.key(m_words[j - 2]))
         && !TextReading::holidays().contains(m_reading.key(m_words[j - 2]))) {
         --j;
     }
+}
+
+/// Where the run's shape alone says what it names (a hyphened town, a German genitive, a town's district, a
+/// street after its preposition), the end of the name, tagged; no reading of the run's kind then outweighs it.
+std::optional<qsizetype> RunTagging::tagByShape(const RunEnds& ends, bool firstHyphened, QList<NameToken>& out) const
+{
+    const Lexicon& l = m_lexicon;
+    const qsizetype from = ends.from;
+    const qsizetype j = ends.end;
     const qsizetype n = j - from;
     const Word& first = m_words[from];
-    const Word& last = m_words[j - 1];
     // "de Port-en-Bessin", "at Hutton-le-Hole": the shape names the town wherever it stands, and no firm's or
     // person's reading of a lone word outweighs it; a capitalised word after it makes it a name's first part.
-    // The word is read for its hyphen once, where three readings of a joined word would each look.
-    const bool firstHyphened = indexOfChar(first.text, u'-') >= 0;
     if (n == 1 && firstHyphened && m_placeCues.townJoinedByParticle(first)
         && !l.organizations.contains(m_reading.key(first))
         && !(j < m_words.size() && m_words[j].capitalised && joinable(m_text, first.writtenEnd, m_words[j].start))) {
         out.append({ first.start, first.end, { { NameTag::placeName, 0.9 } } });
         return j;
     }
-    // Most runs are one word, whose lower case and hash are the word's own.
-    const Phrase words = n == 1 ? Phrase {} : m_reading.phrase(from, j);
-    const WordKey& joined = n == 1 ? m_reading.key(first) : words;
-    const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(m_reading.key(m_words[from - 1]));
-    const bool afterFirmPreposition
-        = from > 0 && m_profile->organizationPrepositions.contains(m_reading.key(m_words[from - 1]));
-    const bool unknownWords = std::none_of(m_words.begin() + from, m_words.begin() + j,
-        [this](const Word& w) { return m_reading.isKnownWord(w) || m_reading.isStop(w); });
-
     // German genitive: "Monikas Bruder" (German nouns have capitals too, so the run may go on).
-    const bool genitive = !m_profile->capitalsMarkNames && !afterTitle && !m_reading.isKnownWord(first)
+    const bool genitive = !m_profile->capitalsMarkNames && !ends.afterTitle && !m_reading.isKnownWord(first)
         && m_reading.lower(first).endsWith(u's');
     const WordKey withoutS = genitive ? wordKey(m_reading.lower(first).chopped(1)) : WordKey {};
     if (genitive && l.given.contains(withoutS) && !l.givenWords.contains(withoutS)) {
@@ -449,7 +486,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
                                        .unite(wordList(u"places.wordsBeforeLakes"))
                                        .unite(wordList(u"places.prepositionsWithArticleBeforeMountains"))
                                        .unite(wordList(u"places.articlesBeforeMountains"));
-    if (!m_profile->capitalsMarkNames && n == 1 && !sentenceStart) {
+    if (!m_profile->capitalsMarkNames && n == 1 && !ends.sentenceStart) {
         const bool placed = from > 0 && placing.contains(m_reading.key(m_words[from - 1]));
         if ((placed && (m_addressRules.streetFollowsPreposition(from) || m_placeCues.lakeFollowsPreposition(from)))
             || m_placeCues.regionFollowsPreposition(from) || (placed && m_placeCues.mountainFollowsPreposition(from))) {
@@ -457,6 +494,26 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
             return j;
         }
     }
+    return std::nullopt;
+}
+
+/// Builds the `Run` from its ends and what stands around it, reads its kind, and tags it; returns the index of the
+/// first word after the name.
+qsizetype RunTagging::tagRun(qsizetype i, const RunEnds& ends, bool firstHyphened, QList<NameToken>& out) const
+{
+    const qsizetype from = ends.from;
+    const qsizetype j = ends.end;
+    const qsizetype n = j - from;
+    const Word& first = m_words[from];
+    const Word& last = m_words[j - 1];
+    // Most runs are one word, whose lower case and hash are the word's own.
+    const Phrase words = n == 1 ? Phrase {} : m_reading.phrase(from, j);
+    const WordKey& joined = n == 1 ? m_reading.key(first) : words;
+    const bool afterPreposition = from > 0 && m_profile->placePrepositions.contains(m_reading.key(m_words[from - 1]));
+    const bool afterFirmPreposition
+        = from > 0 && m_profile->organizationPrepositions.contains(m_reading.key(m_words[from - 1]));
+    const bool unknownWords = std::none_of(m_words.begin() + from, m_words.begin() + j,
+        [this](const Word& w) { return m_reading.isKnownWord(w) || m_reading.isStop(w); });
     // German nouns have capitals, so "die Firma Hettlage" has its cue capitalised too.
     // The cue must stand in the name's sentence: "Sue the supplier? Not yet." names nothing.
     // The sentence's start and the comma a kind is set off by are asked before the calls: most runs have neither.
@@ -464,7 +521,7 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
                                           && !m_personContexts.looksLikePerson(from, j))
         || (from >= 2 && (m_reading.commaBefore(from) || m_reading.commaBefore(from - 1))
             && m_organisationsByKind.namedAfterItsKind(from, j))
-        || articleFirm || kindLead;
+        || ends.articleFirm || ends.kindLead;
     // What stands right before and after the run, asked first by the rules that read the words around it.
     const bool lowerBefore = from > 0 && !m_words[from - 1].capitalised;
     const bool lowerAfterRun = j < m_words.size() && !m_words[j].capitalised;
@@ -484,43 +541,57 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
                                     .unite(wordList(u"places.verbsOfTowns"))
                                     .unite(wordList(u"organisations.ofDocuments"));
     const bool cueBefore = from > 0 && cues.contains(m_reading.key(m_words[from - 1]));
-    Run run { i, from, j, first, last, joined, afterTitle, afterGreeting, afterDeterminer, sentenceStart, afterPlaceCue,
-        townWithParticle, articleFirm, afterPreposition, afterFirmPreposition, unknownWords, afterOrganizationCue,
-        lowerBefore, lowerAfterRun, lowerNext, firstHyphened, cueBefore };
+    Run run { i, from, j, first, last, joined, ends.afterTitle, ends.afterGreeting, ends.afterDeterminer,
+        ends.sentenceStart, ends.afterPlaceCue, ends.townWithParticle, ends.articleFirm, afterPreposition,
+        afterFirmPreposition, unknownWords, afterOrganizationCue, lowerBefore, lowerAfterRun, lowerNext, firstHyphened,
+        cueBefore };
     QList<NameTagHypothesis> hypotheses = m_runKinds.kindOfRun(run, out);
     m_runDoubts.reconsiderKind(run, hypotheses, out);
-    if (!hypotheses.isEmpty()) {
-        // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
-        // nothing after it, is a pub or a shop whose name the possessive belongs to.
-        const bool shopByPossessive = n == 1 && last.possessive && (afterFirmPreposition || afterPreposition)
-            && hypotheses.first().tag == NameTag::organizationName && m_language == english;
-        qsizetype end = run.saintsInstitution || shopByPossessive ? last.writtenEnd : last.end;
-        if (hypotheses.first().tag == NameTag::placeName) {
-            // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
-            static const QRegularExpression bracketed(QStringLiteral(R"(\G \(\p{Lu}[\p{L}.\- ]{1,30}\))"));
-            const qsizetype after = last.writtenEnd;
-            if (after + 2 < m_text.size() && m_text[after + 1] == u'(') {
-                if (const auto m = m_reading.matchAt(bracketed, after); m.hasMatch()) {
-                    end = m.capturedEnd();
-                }
+    if (hypotheses.isEmpty()) {
+        return j;
+    }
+    return appendName(run, hypotheses, out);
+}
+
+/// Tags the run with the kind read of it, where a possessive, a bracket or a nickname moves the name's end; returns
+/// the index of the first word after the name.
+qsizetype RunTagging::appendName(
+    const Run& run, const QList<NameTagHypothesis>& hypotheses, QList<NameToken>& out) const
+{
+    const Word& first = run.first;
+    const Word& last = run.last;
+    const qsizetype n = run.end - run.from;
+    // "the Guinness at Mulligan's", "lunch at Okonjo's": a firm named in the possessive after "at", owning
+    // nothing after it, is a pub or a shop whose name the possessive belongs to.
+    const bool shopByPossessive = n == 1 && last.possessive && (run.afterFirmPreposition || run.afterPreposition)
+        && hypotheses.first().tag == NameTag::organizationName && m_language == english;
+    qsizetype end = run.saintsInstitution || shopByPossessive ? last.writtenEnd : last.end;
+    if (hypotheses.first().tag == NameTag::placeName) {
+        // "Frankfurt (Oder)", "Halle (Saale)": the river or region in brackets belongs to the name.
+        static const QRegularExpression bracketed(QStringLiteral(R"(\G \(\p{Lu}[\p{L}.\- ]{1,30}\))"));
+        const qsizetype after = last.writtenEnd;
+        if (after + 2 < m_text.size() && m_text[after + 1] == u'(') {
+            if (const auto m = m_reading.matchAt(bracketed, after); m.hasMatch()) {
+                end = m.capturedEnd();
             }
         }
-        if (hypotheses.first().tag == NameTag::personalName && n == 1 && l.given.contains(m_reading.key(first))) {
-            // "Gareth "Gaz" Treharne": a nickname in quotes between the given name and the surname is part of
-            // the name.
-            static const QRegularExpression nicknamed(
-                QStringLiteral(R"(\G ["“‘']\p{Lu}[\p{L}'’\-]{1,20}["”’'] \p{Lu}[\p{L}'’\-]{1,30})"));
-            if (last.writtenEnd + 3 < m_text.size() && m_text[last.writtenEnd + 1] != u' ') {
-                if (const auto m = m_reading.matchAt(nicknamed, last.writtenEnd); m.hasMatch()) {
-                    end = m.capturedEnd();
-                }
+    }
+    if (hypotheses.first().tag == NameTag::personalName && n == 1 && m_lexicon.given.contains(m_reading.key(first))) {
+        // "Gareth "Gaz" Treharne": a nickname in quotes between the given name and the surname is part of
+        // the name.
+        static const QRegularExpression nicknamed(
+            QStringLiteral(R"(\G ["“‘']\p{Lu}[\p{L}'’\-]{1,20}["”’'] \p{Lu}[\p{L}'’\-]{1,30})"));
+        if (last.writtenEnd + 3 < m_text.size() && m_text[last.writtenEnd + 1] != u' ') {
+            if (const auto m = m_reading.matchAt(nicknamed, last.writtenEnd); m.hasMatch()) {
+                end = m.capturedEnd();
             }
         }
-        out.append({ first.start, end, hypotheses });
-        // The bracket's words are the name's now, not a name of their own ("Halle (Saale)").
-        while (j < m_words.size() && m_words[j].start < end) {
-            ++j;
-        }
+    }
+    out.append({ first.start, end, hypotheses });
+    // The bracket's words are the name's now, not a name of their own ("Halle (Saale)").
+    qsizetype j = run.end;
+    while (j < m_words.size() && m_words[j].start < end) {
+        ++j;
     }
     return j;
 }
@@ -530,229 +601,252 @@ qsizetype RunTagging::tagRunAt(qsizetype i, QList<NameToken>& out) const
 /// before its particle, untagged.
 RunTagging::ParticleReach RunTagging::reachAcrossParticles(qsizetype i, qsizetype j) const
 {
-    const Lexicon& l = m_lexicon;
     qsizetype extended = j;
     bool townWithParticle = false;
     for (int joins = 0; joins < 2 && extended + 1 < m_words.size(); ++joins) {
-        qsizetype k = extended;
-        // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
-        // stand between an institution's head word and its particle.
-        if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
-            && m_reading.isHeadWord(m_words[extended - 1])) {
-            for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
-                 && m_wordForms.looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
-                 ++adjectives) {
-                ++k;
-            }
-        }
-        // Most runs end before a word that is no particle, or before a capital or a mark: no particle joins them,
-        // and what says whose name opens the run, read below for the particles alone, would be read for nothing.
-        if (m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
-            || (!m_profile->connectors.contains(m_reading.key(m_words[k]))
-                && !PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
+        const std::optional<ParticlesAhead> ahead = particlesAhead(i, extended, joins);
+        if (!ahead) {
             break;
         }
-        // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
-        // or a title, a surname's particles join it too.
-        // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
-        // dictionary holds after a title, joins a surname only after two particles, which no phrase of common words
-        // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
-        const auto twoParticlesAhead = [&] {
-            return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
-                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))
-                && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k + 1]))
-                && m_words[k + 2].capitalised;
-        };
-        const bool personStart = joins == 0 && extended - i <= 2
-            && ((l.given.contains(m_reading.key(m_words[i]))
-                    && (extended - i == 1 || !l.abroad.contains(m_reading.key(m_words[i])))
-                    && (!l.givenWords.contains(m_reading.key(m_words[i])) || twoParticlesAhead()))
-                || (extended - i == 1 && m_reading.isTitle(m_words[i]))
-                || (extended - i == 2 && m_reading.isTitle(m_words[i])
-                    && (l.given.contains(m_reading.key(m_words[i + 1]))
-                        || (m_reading.noWords(i + 1, i + 2) && twoParticlesAhead()))));
-        // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
-        // and join the father's name to a given name of one word or two, whichever list knows it.
-        static const WordSet patronymics = wordList(u"reading.patronymics");
-        const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
-            && patronymics.contains(m_reading.key(m_words[k])) && l.given.contains(m_reading.key(m_words[i]));
-        const qsizetype particleAt = k;
-        qsizetype connectors = 0;
-        bool surnameParticles = personStart || patronymic;
-        while (k < m_words.size() && connectors < 2
-            && (m_profile->connectors.contains(m_reading.key(m_words[k]))
-                || ((personStart || patronymic)
-                    && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))))
-            && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
-            surnameParticles
-                = surnameParticles && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]));
-            ++k;
-            ++connectors;
+        if (ahead->townsOffice) {
+            return { ahead->particleAt, townWithParticle, true };
         }
-        // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
-        // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
-        // particles.
-        static const WordSet germanArticles = wordList(u"reading.germanArticles");
-        if (personStart && !m_profile->capitalsMarkNames && connectors == 1
-            && germanArticles.contains(m_reading.key(m_words[particleAt]))) {
+        const ParticleJoin join = nameAcrossParticles(i, extended, *ahead);
+        if (!join.joins) {
             break;
         }
-        // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
-        // names, where "Lefebvre Frères et Fils" is one.
-        static const WordSet joiningConjunctions = wordList(u"reading.conjunctionsJoiningNames");
-        // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
-        // conjunction.
-        static const WordSet germanPrepositionsJoined = wordList(u"reading.germanPrepositionsAfterAConjunction");
-        const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(m_reading.key(m_words[extended]))
-            && (TextReading::articles().contains(m_reading.key(m_words[extended + 1]))
-                || (m_language == german && germanPrepositionsJoined.contains(m_reading.key(m_words[extended + 1]))));
-        // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
-        // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
-        // Earth" joins by "of".
-        static const WordSet clauseJoins = wordList(u"reading.theAndFor");
-        const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart && m_language == english
-            && clauseJoins.contains(m_reading.key(m_words[particleAt])) && m_reading.commonWordsOnly(i, extended);
-        // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
-        // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
-        // Spencer" and "Dunmore and Sons" are one.
-        const bool firmsListed = m_language == english && connectors == 1 && joins == 0
-            && m_reading.lower(m_words[particleAt]) == u"and"
-            && (m_wordForms.endsWithSuffix(i, extended)
-                || (i >= 2 && m_reading.commaBefore(i) && m_words[i - 1].capitalised));
-        // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
-        // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
-        static const WordSet bareArticles = wordList(u"reading.romanceArticles");
-        const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
-            && m_organisationCues.hasOrganizationHead(i, extended)
-            && bareArticles.contains(m_reading.key(m_words[particleAt]));
-        const bool forWhom = connectors >= 1 && m_organisationCues.worksFor(i, extended, particleAt);
-        // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
-        // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
-        static const WordSet germanWhen = wordList(u"reading.germanDaysAndMonths");
-        if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom
-            || k >= m_words.size() || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
-            || (m_language == english && TextReading::monthsAndDays().contains(m_reading.key(m_words[k])))
-            || (m_language == german && germanWhen.contains(m_reading.key(m_words[k])))) {
-            break;
-        }
-        qsizetype end = k + 1;
-        while (end < m_words.size() && m_reading.continues(end)) {
-            ++end;
-        }
-        // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
-        // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
-        // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
-        static const WordSet ofWordsBeforeTown = wordList(u"reading.ofBeforeATown");
-        if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
-            && ofWordsBeforeTown.contains(m_reading.key(m_words[particleAt])) && m_reading.isHeadWord(m_words[i])
-            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
-            && !m_reading.isHeadWord(m_words[k]) && !m_reading.isSuffix(m_words[k])
-            && !l.given.contains(m_reading.key(m_words[k]))) {
-            static const WordSet townsOffices = wordList(u"reading.townHalls");
-            const bool townsOffice = extended - i == 1
-                && ((particleAt == extended && townsOffices.contains(m_reading.key(m_words[i])))
-                    || (particleAt == extended + 1 && m_reading.lower(m_words[i]) == u"conseil"
-                        && m_reading.lower(m_words[extended]) == u"municipal"));
-            if (townsOffice) {
-                return { particleAt, townWithParticle, true };
-            }
-            if (particleAt == extended && extended - i >= 2
-                && !m_lookAlikeRules.commonWordsOfAnyLanguage(i + 1, extended)) {
-                break;
-            }
-        }
-        // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
-        // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
-        static const WordSet germanWhere = wordList(u"reading.amAnIm");
-        if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
-            && germanWhere.contains(m_reading.key(m_words[particleAt]))
-            && m_organisationCues.hasOrganizationHead(i, extended)
-            && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
-            && !m_reading.isHeadWord(m_words[k]) && !l.given.contains(m_reading.key(m_words[k]))) {
-            break;
-        }
-        // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
-        // Telefónica SA" are two names.
-        const Phrase before = m_reading.phrase(i, extended);
-        // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
-        // noun is a firm's kind ("Universität der Künste").
-        bool articlesOnly = !m_profile->capitalsMarkNames;
-        for (qsizetype c = extended; c < k; ++c) {
-            articlesOnly = articlesOnly && PlaceCues::germanArticleParticles().contains(m_reading.key(m_words[c]));
-        }
-        // "Kolleginnen und Kollegen", "Industrie und Handel": German nouns have capitals, so a word that
-        // closes firms' names after "und" makes a firm only of a name ("Schmidt und Partner").
-        const bool nounsJoined = !m_profile->capitalsMarkNames && m_reading.particlesOnlyConjunction(extended, k)
-            && std::none_of(m_words.begin() + i, m_words.begin() + extended, [this](const Word& w) {
-                   return m_reading.isKnownWord(w)
-                       || (!m_wordForms.looksLikeNoun(w) && !m_reading.isSuffix(w) && !m_reading.isHeadWord(w)
-                           && !m_reading.isStop(w) && !m_profile->greetings.contains(m_reading.key(w)));
-               });
-        // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
-        static const WordSet kin = wordList(u"reading.kinInFirmNames");
-        const bool kinOnly = end - k == 1 && kin.contains(m_reading.key(m_words[k]))
-            && std::all_of(m_words.begin() + i, m_words.begin() + extended,
-                [this](const Word& w) { return m_wordForms.looksLikeCommonNoun(w); });
-        // "the AGM of Ribble Valley Harriers": a meeting's or a role's letters before "of" are no part of the firm.
-        const Word& letters = m_words[extended - 1];
-        const bool lettersOf = TextReading::isAcronym(letters) && !m_reading.isHeadWord(letters)
-            && !l.organizations.contains(m_reading.key(letters))
-            && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1, [this](const Word& w) {
-                   return m_reading.isStop(w) || m_profile->determiners.contains(m_reading.key(w));
-               });
-        const bool organisation
-            = (m_organisationCues.hasOrganizationHead(i, extended) && !m_personContexts.looksLikePerson(i, extended)
-                  && !m_lookAlikeRoomsAndItems.goodsDescribed(i, extended))
-            || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && m_wordForms.endsWithSuffix(i, end)
-                && !m_personContexts.looksLikePerson(i, extended) && !l.places.contains(before)
-                && !l.organizations.contains(before) && !m_reading.isKnownRun(k, end - 1)
-                && !(m_reading.phrase(k, end - 1).text.endsWith(u's')
-                    && m_reading.isKnown(m_reading.phrase(k, end - 1).text.chopped(1))));
-        // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
-        // particle that is no conjunction and one more word make one town, unless a given name
-        // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
-        // Madrid").
-        static const WordSet conjunctions = wordList(u"reading.andWords");
-        bool particlesOnly = true;
-        for (qsizetype c = extended; c < k; ++c) {
-            particlesOnly = particlesOnly && !conjunctions.contains(m_reading.key(m_words[c]));
-        }
-        // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
-        const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
-            && PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[i]));
-        // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
-        // or a region, not the spot in town where one meets.
-        const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(m_reading.key(m_words[k]))
-            || (!m_wordForms.looksLikeNoun(m_words[k]) && !m_wordForms.isBareGermanNoun(m_reading.lower(m_words[k]))
-                && !m_reading.isStop(m_words[k]) && !PlaceCues::townSpots().contains(m_reading.key(m_words[k])));
-        const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
-            && m_profile->placePrepositions.contains(m_reading.key(m_words[i - 1]))
-            && !l.given.contains(m_reading.key(m_words[i]))
-            && !TextReading::departments().contains(m_reading.key(m_words[i]))
-            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[k])
-            && !m_reading.isHeadWord(m_words[i]) && !m_addressRules.isStreetName(m_words[k])
-            && !TextReading::seas().contains(m_reading.key(m_words[k])) && riverOrRegion
-            && (m_profile->capitalsMarkNames || m_placeCues.looksLikeGermanPlace(m_words[i])
-                || l.places.contains(m_reading.key(m_words[k])))
-            // "im Urlaub im Ötztal": a noun and the place it was spent in.
-            && (m_profile->capitalsMarkNames || prefixed || l.places.contains(m_reading.key(m_words[i]))
-                || m_placeCues.mayBeGermanTown(i));
-        const bool surname = surnameParticles && end - k <= 2 && !l.places.contains(m_reading.key(m_words[k]))
-            && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[end - 1])
-            && !m_organisationCues.hasOrganizationHead(k, end) && !l.neverNames.contains(m_reading.key(m_words[k]))
-            && !TextReading::departments().contains(m_reading.key(m_words[k]));
-        // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
-        // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
-        const bool wordsOnly = town && m_profile->capitalsMarkNames
-            && (m_placeCues.wordsAcrossParticles(i, end) || m_lookAlikeProducts.townClosesAThingsName(k));
-        if (organisation || town || surname || m_reading.listedPlaceOrFirm(i, end)) {
-            townWithParticle = town && !organisation && !wordsOnly;
-            extended = end;
-        } else {
-            break;
-        }
+        townWithParticle = join.town;
+        extended = ahead->end;
     }
     return { extended, townWithParticle, false };
+}
+
+/// The particles after the run's words at `extended` that may join a name across them, and where the name after
+/// them ends; none where no particle follows or where what follows them is a name of its own, a time or an object.
+std::optional<RunTagging::ParticlesAhead> RunTagging::particlesAhead(qsizetype i, qsizetype extended, int joins) const
+{
+    const Lexicon& l = m_lexicon;
+    qsizetype k = extended;
+    // "Tribunal judiciaire de Vannes", "Centre hospitalier de Dax": lower-case adjectives may
+    // stand between an institution's head word and its particle.
+    if (joins == 0 && m_profile->capitalsMarkNames && extended - i <= 2
+        && m_reading.isHeadWord(m_words[extended - 1])) {
+        for (int adjectives = 0; adjectives < 2 && k + 1 < m_words.size() && !m_words[k].capitalised
+             && m_wordForms.looksLikeAdjective(m_words[k]) && m_words[k].start - m_words[k - 1].writtenEnd == 1;
+             ++adjectives) {
+            ++k;
+        }
+    }
+    // Most runs end before a word that is no particle, or before a capital or a mark: no particle joins them,
+    // and what says whose name opens the run, read below for the particles alone, would be read for nothing.
+    if (m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+        || (!m_profile->connectors.contains(m_reading.key(m_words[k]))
+            && !PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
+        return std::nullopt;
+    }
+    // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
+    // or a title, a surname's particles join it too.
+    // "Amparo de la Fuente", "Frau Clothilde von der Heyde": a given name that is also a word, or a name no
+    // dictionary holds after a title, joins a surname only after two particles, which no phrase of common words
+    // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
+    const auto twoParticlesAhead = [&] {
+        return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
+            && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))
+            && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k + 1])) && m_words[k + 2].capitalised;
+    };
+    const bool personStart = joins == 0 && extended - i <= 2
+        && ((l.given.contains(m_reading.key(m_words[i]))
+                && (extended - i == 1 || !l.abroad.contains(m_reading.key(m_words[i])))
+                && (!l.givenWords.contains(m_reading.key(m_words[i])) || twoParticlesAhead()))
+            || (extended - i == 1 && m_reading.isTitle(m_words[i]))
+            || (extended - i == 2 && m_reading.isTitle(m_words[i])
+                && (l.given.contains(m_reading.key(m_words[i + 1]))
+                    || (m_reading.noWords(i + 1, i + 2) && twoParticlesAhead()))));
+    // "Nurul Izzah binti Rahman", "Khalid bin Walid": "bin" and "binti" say whose son or daughter someone is,
+    // and join the father's name to a given name of one word or two, whichever list knows it.
+    static const WordSet patronymics = wordList(u"reading.patronymics");
+    const bool patronymic = joins == 0 && extended - i <= 2 && k < m_words.size()
+        && patronymics.contains(m_reading.key(m_words[k])) && l.given.contains(m_reading.key(m_words[i]));
+    const qsizetype particleAt = k;
+    qsizetype connectors = 0;
+    bool surnameParticles = personStart || patronymic;
+    while (k < m_words.size() && connectors < 2
+        && (m_profile->connectors.contains(m_reading.key(m_words[k]))
+            || ((personStart || patronymic) && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))))
+        && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
+        surnameParticles = surnameParticles && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]));
+        ++k;
+        ++connectors;
+    }
+    // "hat Jorrit den Wochenplan angepasst", "gibt Anna die Schlüssel ab": in German an article alone after a
+    // given name opens the object, whose noun has its capital; "van den Berg" and "von der Heyde" take two
+    // particles.
+    static const WordSet germanArticles = wordList(u"reading.germanArticles");
+    if (personStart && !m_profile->capitalsMarkNames && connectors == 1
+        && germanArticles.contains(m_reading.key(m_words[particleAt]))) {
+        return std::nullopt;
+    }
+    // "Le Maire et le Conseil municipal", "el Servicio y la Logística": a conjunction and an article join two
+    // names, where "Lefebvre Frères et Fils" is one.
+    static const WordSet joiningConjunctions = wordList(u"reading.conjunctionsJoiningNames");
+    // "in der Musikschule und im Sportverein": German joins two places the same way, a preposition after the
+    // conjunction.
+    static const WordSet germanPrepositionsJoined = wordList(u"reading.germanPrepositionsAfterAConjunction");
+    const bool twoNamesJoined = connectors == 2 && joiningConjunctions.contains(m_reading.key(m_words[extended]))
+        && (TextReading::articles().contains(m_reading.key(m_words[extended + 1]))
+            || (m_language == german && germanPrepositionsJoined.contains(m_reading.key(m_words[extended + 1]))));
+    // "Open the Customer Care page", "Thanks for Brindle Vets": a sentence's first word that is a common word
+    // of the language, a verb mostly, then "the" or "for", opens the clause, not a name; "Friends of the
+    // Earth" joins by "of".
+    static const WordSet clauseJoins = wordList(u"reading.theAndFor");
+    const bool verbBefore = connectors > 0 && extended - i == 1 && m_words[i].sentenceStart && m_language == english
+        && clauseJoins.contains(m_reading.key(m_words[particleAt])) && m_reading.commonWordsOnly(i, extended);
+    // "Wolfsbane Brewing and Halfpenny Design launch…", "quotes from Bagsworth, Printcraft and Cotton On
+    // Press": "and" after a firm's trade, or closing a list of names, joins two firms, where "Marks and
+    // Spencer" and "Dunmore and Sons" are one.
+    const bool firmsListed = m_language == english && connectors == 1 && joins == 0
+        && m_reading.lower(m_words[particleAt]) == u"and"
+        && (m_wordForms.endsWithSuffix(i, extended)
+            || (i >= 2 && m_reading.commaBefore(i) && m_words[i - 1].capitalised));
+    // "Floristería Azahar la Caja Rápida": after a firm its kind opens, an article alone opens the next name,
+    // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
+    static const WordSet bareArticles = wordList(u"reading.romanceArticles");
+    const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
+        && m_organisationCues.hasOrganizationHead(i, extended)
+        && bareArticles.contains(m_reading.key(m_words[particleAt]));
+    const bool forWhom = connectors >= 1 && m_organisationCues.worksFor(i, extended, particleAt);
+    // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
+    // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
+    static const WordSet germanWhen = wordList(u"reading.germanDaysAndMonths");
+    if (connectors == 0 || twoNamesJoined || verbBefore || firmsListed || articleAlone || forWhom || k >= m_words.size()
+        || !m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
+        || (m_language == english && TextReading::monthsAndDays().contains(m_reading.key(m_words[k])))
+        || (m_language == german && germanWhen.contains(m_reading.key(m_words[k])))) {
+        return std::nullopt;
+    }
+    qsizetype end = k + 1;
+    while (end < m_words.size() && m_reading.continues(end)) {
+        ++end;
+    }
+    // "la Clínica Ortega Lamas de Calahorra", "l'École Paul-Bert de Dinan": an institution that has a name
+    // of its own, then "de" and a town, is the institution and the town it stands in. "la Mairie de Lannion",
+    // "el Ayuntamiento de Cuenca": a town's own office goes by the town alone, which is then the only name.
+    static const WordSet ofWordsBeforeTown = wordList(u"reading.ofBeforeATown");
+    if (joins == 0 && (m_language == french || m_language == spanish) && connectors == 1 && end - k == 1
+        && ofWordsBeforeTown.contains(m_reading.key(m_words[particleAt])) && m_reading.isHeadWord(m_words[i])
+        && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
+        && !m_reading.isHeadWord(m_words[k]) && !m_reading.isSuffix(m_words[k])
+        && !l.given.contains(m_reading.key(m_words[k]))) {
+        static const WordSet townsOffices = wordList(u"reading.townHalls");
+        const bool townsOffice = extended - i == 1
+            && ((particleAt == extended && townsOffices.contains(m_reading.key(m_words[i])))
+                || (particleAt == extended + 1 && m_reading.lower(m_words[i]) == u"conseil"
+                    && m_reading.lower(m_words[extended]) == u"municipal"));
+        if (townsOffice) {
+            return ParticlesAhead { .particleAt = particleAt, .townsOffice = true };
+        }
+        if (particleAt == extended && extended - i >= 2
+            && !m_lookAlikeRules.commonWordsOfAnyLanguage(i + 1, extended)) {
+            return std::nullopt;
+        }
+    }
+    // "die Pension Bergblick am Tegernsee": a lodge or a firm with a name of its own, then "am" and a town or a
+    // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
+    static const WordSet germanWhere = wordList(u"reading.amAnIm");
+    if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
+        && germanWhere.contains(m_reading.key(m_words[particleAt]))
+        && m_organisationCues.hasOrganizationHead(i, extended)
+        && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
+        && !m_reading.isHeadWord(m_words[k]) && !l.given.contains(m_reading.key(m_words[k]))) {
+        return std::nullopt;
+    }
+    return ParticlesAhead { .particleAt = particleAt, .after = k, .end = end, .surnameParticles = surnameParticles };
+}
+
+/// Whether the words before the particles and the name after them make one name: an institution's, a firm's, a
+/// town's or someone's with a surname's particles; and whether it is a town's.
+RunTagging::ParticleJoin RunTagging::nameAcrossParticles(
+    qsizetype i, qsizetype extended, const ParticlesAhead& ahead) const
+{
+    const Lexicon& l = m_lexicon;
+    const qsizetype k = ahead.after;
+    const qsizetype end = ahead.end;
+    const bool surnameParticles = ahead.surnameParticles;
+    // "Herrera y Asociados S.L." is one firm; "Emma Wilson de Siemens AG" and "Madrid de
+    // Telefónica SA" are two names.
+    const Phrase before = m_reading.phrase(i, extended);
+    // "das Angebot der Ziegler GmbH": a German article after a noun starts a new name, unless the
+    // noun is a firm's kind ("Universität der Künste").
+    bool articlesOnly = !m_profile->capitalsMarkNames;
+    for (qsizetype c = extended; c < k; ++c) {
+        articlesOnly = articlesOnly && PlaceCues::germanArticleParticles().contains(m_reading.key(m_words[c]));
+    }
+    // "Kolleginnen und Kollegen", "Industrie und Handel": German nouns have capitals, so a word that
+    // closes firms' names after "und" makes a firm only of a name ("Schmidt und Partner").
+    const bool nounsJoined = !m_profile->capitalsMarkNames && m_reading.particlesOnlyConjunction(extended, k)
+        && std::none_of(m_words.begin() + i, m_words.begin() + extended, [this](const Word& w) {
+               return m_reading.isKnownWord(w)
+                   || (!m_wordForms.looksLikeNoun(w) && !m_reading.isSuffix(w) && !m_reading.isHeadWord(w)
+                       && !m_reading.isStop(w) && !m_profile->greetings.contains(m_reading.key(w)));
+           });
+    // "Padres e Hijos", "Pères et Fils": kin joined to kin is no firm; "Moliner e Hijos" names its owner.
+    static const WordSet kin = wordList(u"reading.kinInFirmNames");
+    const bool kinOnly = end - k == 1 && kin.contains(m_reading.key(m_words[k]))
+        && std::all_of(m_words.begin() + i, m_words.begin() + extended,
+            [this](const Word& w) { return m_wordForms.looksLikeCommonNoun(w); });
+    // "the AGM of Ribble Valley Harriers": a meeting's or a role's letters before "of" are no part of the firm.
+    const Word& letters = m_words[extended - 1];
+    const bool lettersOf = TextReading::isAcronym(letters) && !m_reading.isHeadWord(letters)
+        && !l.organizations.contains(m_reading.key(letters))
+        && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1,
+            [this](const Word& w) { return m_reading.isStop(w) || m_profile->determiners.contains(m_reading.key(w)); });
+    const bool organisation
+        = (m_organisationCues.hasOrganizationHead(i, extended) && !m_personContexts.looksLikePerson(i, extended)
+              && !m_lookAlikeRoomsAndItems.goodsDescribed(i, extended))
+        || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && m_wordForms.endsWithSuffix(i, end)
+            && !m_personContexts.looksLikePerson(i, extended) && !l.places.contains(before)
+            && !l.organizations.contains(before) && !m_reading.isKnownRun(k, end - 1)
+            && !(m_reading.phrase(k, end - 1).text.endsWith(u's')
+                && m_reading.isKnown(m_reading.phrase(k, end - 1).text.chopped(1))));
+    // "por Villanueva de la Serena", "nach Weil am Rhein": after a place preposition, a name, a
+    // particle that is no conjunction and one more word make one town, unless a given name
+    // starts it ("Juan de la Cruz") or a department does, whose town follows ("el equipo de Ventas de
+    // Madrid").
+    static const WordSet conjunctions = wordList(u"reading.andWords");
+    bool particlesOnly = true;
+    for (qsizetype c = extended; c < k; ++c) {
+        particlesOnly = particlesOnly && !conjunctions.contains(m_reading.key(m_words[c]));
+    }
+    // "St. Johann im Pongau": a saint's or a spa's town has two words before its particle.
+    const bool prefixed = !m_profile->capitalsMarkNames && extended - i == 2
+        && PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[i]));
+    // "in Zürich-Oerlikon am Bahnhof": German nouns have capitals, so what follows "am" must be a river
+    // or a region, not the spot in town where one meets.
+    const bool riverOrRegion = m_profile->capitalsMarkNames || l.places.contains(m_reading.key(m_words[k]))
+        || (!m_wordForms.looksLikeNoun(m_words[k]) && !m_wordForms.isBareGermanNoun(m_reading.lower(m_words[k]))
+            && !m_reading.isStop(m_words[k]) && !PlaceCues::townSpots().contains(m_reading.key(m_words[k])));
+    const bool town = particlesOnly && end - k == 1 && (extended - i == 1 || prefixed) && i > 0
+        && m_profile->placePrepositions.contains(m_reading.key(m_words[i - 1]))
+        && !l.given.contains(m_reading.key(m_words[i]))
+        && !TextReading::departments().contains(m_reading.key(m_words[i]))
+        && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[k])
+        && !m_reading.isHeadWord(m_words[i]) && !m_addressRules.isStreetName(m_words[k])
+        && !TextReading::seas().contains(m_reading.key(m_words[k])) && riverOrRegion
+        && (m_profile->capitalsMarkNames || m_placeCues.looksLikeGermanPlace(m_words[i])
+            || l.places.contains(m_reading.key(m_words[k])))
+        // "im Urlaub im Ötztal": a noun and the place it was spent in.
+        && (m_profile->capitalsMarkNames || prefixed || l.places.contains(m_reading.key(m_words[i]))
+            || m_placeCues.mayBeGermanTown(i));
+    const bool surname = surnameParticles && end - k <= 2 && !l.places.contains(m_reading.key(m_words[k]))
+        && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[end - 1])
+        && !m_organisationCues.hasOrganizationHead(k, end) && !l.neverNames.contains(m_reading.key(m_words[k]))
+        && !TextReading::departments().contains(m_reading.key(m_words[k]));
+    // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
+    // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
+    const bool wordsOnly = town && m_profile->capitalsMarkNames
+        && (m_placeCues.wordsAcrossParticles(i, end) || m_lookAlikeProducts.townClosesAThingsName(k));
+    return { organisation || town || surname || m_reading.listedPlaceOrFirm(i, end),
+        town && !organisation && !wordsOnly };
 }
 
 /// Steps `from` over the leading words that are no part of the name after them: greetings, titles, articles, a
