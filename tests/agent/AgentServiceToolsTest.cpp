@@ -404,6 +404,11 @@ TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersN
 class ToolRedactionThread : public ImageTool
 {
 protected:
+    ToolRedactionThread()
+    {
+        changeEnvironment([this](ProviderEnvironment& env) { env.redactor = program.redactor; });
+    }
+
     QTemporaryDir maps;
     ProgramRedaction program { maps.path(), 16 };
 };
@@ -412,13 +417,20 @@ TEST_F(ToolRedactionThread, EachToolRedactsOnAWorkerWhileTheWindowAnswers)
 {
     server.on(
         "POST", u"/images"_s, ScriptedResponse::json(reply({ "{\"b64_json\": \"" + pngBytes.toBase64() + "\"}" })));
-    auto conversation = std::make_shared<ConversationRedaction>(std::weak_ptr<ProviderRedactor>(program.redactor));
-    conversation->setContextId(u"thread-7"_s);
-    ReActImageTool image(http, settings(), conversation);
+    auto conversation = provider();
+    conversation->setRedactionContextId(u"thread-7"_s);
+    auto services = std::make_shared<AgentToolServices>();
+    services->imageService = [this] {
+        return std::optional<ImageServiceSettings>(settings());
+    };
     auto support = std::make_shared<FakeSupport>();
     support->reply = u"Ask PERSON_1 to accept the invitation."_s;
-    ReActSupportChatTool help(
-        support, [] { return std::optional<QByteArray>(helpList); }, u"https://support.test"_s, conversation);
+    services->support = support;
+    const AgentToolMaker maker
+        = AgentToolSet::maker(http, WebSearchSettings {}, UserGrant { u"q"_s, {} }, conversation, services);
+    const std::shared_ptr<ReActTool> image = maker(u"ImageGenerator"_s, CancelToken());
+    const std::shared_ptr<ReActTool> help = maker(u"SupportChat"_s, CancelToken());
+    ASSERT_TRUE(image && help);
 
     struct Road
     {
@@ -430,7 +442,7 @@ TEST_F(ToolRedactionThread, EachToolRedactsOnAWorkerWhileTheWindowAnswers)
     const Road roads[] = {
         { "the image description",
             [&] {
-                const ReActToolResult drawn = runServiceTool(image, u"{\"prompt\": \"Alice at her desk\"}"_s);
+                const ReActToolResult drawn = runServiceTool(*image, u"{\"prompt\": \"Alice at her desk\"}"_s);
                 EXPECT_TRUE(drawn.artifacts.has_value()) << drawn.content.toStdString();
                 const auto sent = server.requestsTo("POST", u"/images"_s);
                 return sent.empty()
@@ -441,7 +453,7 @@ TEST_F(ToolRedactionThread, EachToolRedactsOnAWorkerWhileTheWindowAnswers)
             u"PERSON_1 at her desk"_s },
         { "the support question",
             [&] {
-                EXPECT_EQ(runServiceTool(help, u"{\"question\": \"Can Bob share a brain with Alice?\"}"_s).content,
+                EXPECT_EQ(runServiceTool(*help, u"{\"question\": \"Can Bob share a brain with Alice?\"}"_s).content,
                     u"Corvane Support: Ask Alice to accept the invitation."_s);
                 return support->requests.empty() ? QString() : support->requests.back().message;
             },
