@@ -3,6 +3,8 @@
 #include "agent/AgentToolSet.h"
 #include "agent/tools/ReActDiagramTool.h"
 #include "agent/tools/ReActServiceTools.h"
+#include "ai/ProgramRedaction.h"
+#include "testing/RedactorPasses.h"
 
 #include <QDir>
 #include <QFile>
@@ -391,6 +393,80 @@ TEST_F(ImageTool, TheImageAndSupportServicesReceiveTheConversationsPlaceholdersN
     ASSERT_NE(offline, nullptr);
     runServiceTool(*offline, u"{\"question\": \"Alice Moreau\"}"_s);
     EXPECT_EQ(support->requests.size(), 2);
+}
+
+// ---- Where the tools redact ----
+
+// The image and support tools pass what the model wrote on to services elsewhere. The detector reads each text on a
+// worker while the window's thread goes on answering its events (on that thread a long description froze the
+// window), and the worker's copy hands its placeholders back, so one person keeps one placeholder in the
+// conversation whichever tool sent the name, and the answer is restored from the same map.
+class ToolRedactionThread : public ImageTool
+{
+protected:
+    ToolRedactionThread()
+    {
+        changeEnvironment([this](ProviderEnvironment& env) { env.redactor = program.redactor; });
+    }
+
+    QTemporaryDir maps;
+    ProgramRedaction program { maps.path(), 16 };
+};
+
+TEST_F(ToolRedactionThread, EachToolRedactsOnAWorkerWhileTheWindowAnswers)
+{
+    server.on(
+        "POST", u"/images"_s, ScriptedResponse::json(reply({ "{\"b64_json\": \"" + pngBytes.toBase64() + "\"}" })));
+    auto conversation = provider();
+    conversation->setRedactionContextId(u"thread-7"_s);
+    auto services = std::make_shared<AgentToolServices>();
+    services->imageService = [this] {
+        return std::optional<ImageServiceSettings>(settings());
+    };
+    auto support = std::make_shared<FakeSupport>();
+    support->reply = u"Ask PERSON_1 to accept the invitation."_s;
+    services->support = support;
+    const AgentToolMaker maker
+        = AgentToolSet::maker(http, WebSearchSettings {}, UserGrant { u"q"_s, {} }, conversation, services);
+    const std::shared_ptr<ReActTool> image = maker(u"ImageGenerator"_s, CancelToken());
+    const std::shared_ptr<ReActTool> help = maker(u"SupportChat"_s, CancelToken());
+    ASSERT_TRUE(image && help);
+
+    struct Road
+    {
+        const char* name;
+        /// Runs the tool and gives back the text its service received.
+        std::function<QString()> run;
+        QString expected;
+    };
+    const Road roads[] = {
+        { "the image description",
+            [&] {
+                const ReActToolResult drawn = runServiceTool(*image, u"{\"prompt\": \"Alice at her desk\"}"_s);
+                EXPECT_TRUE(drawn.artifacts.has_value()) << drawn.content.toStdString();
+                const auto sent = server.requestsTo("POST", u"/images"_s);
+                return sent.empty()
+                    ? QString()
+                    : QString::fromStdString(
+                        nlohmann::json::parse(sent.back().body.toStdString())["prompt"].get<std::string>());
+            },
+            u"PERSON_1 at her desk"_s },
+        { "the support question",
+            [&] {
+                EXPECT_EQ(runServiceTool(*help, u"{\"question\": \"Can Bob share a brain with Alice?\"}"_s).content,
+                    u"Corvane Support: Ask Alice to accept the invitation."_s);
+                return support->requests.empty() ? QString() : support->requests.back().message;
+            },
+            u"Can PERSON_2 share a brain with PERSON_1?"_s },
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        RedactorPasses passes;
+        EXPECT_EQ(road.run(), road.expected);
+        EXPECT_GT(passes.all(), 0) << "nothing was redacted";
+        EXPECT_EQ(passes.onWindowThread(), 0) << "of " << passes.all() << " passes";
+        EXPECT_EQ(passes.answeredMeanwhile(), passes.all());
+    }
 }
 
 } // namespace agent_service_tools_test

@@ -282,8 +282,12 @@ QCoro::Task<Result<ReActToolResult>> ReActSupportChatTool::run(QString parameter
         if (statusWorked && m_client && m_redaction) {
             SupportChatRequest request;
             // As the start of a send, so the answer is restored in the conversation's scope even when
-            // the question itself named nobody.
-            request.message = m_redaction->redactOutbound(input->question, u"support"_s, u"support"_s, false).text;
+            // the question itself named nobody; on a worker, as a chat's question is.
+            auto redacting
+                = redactedOnWorkers(m_redaction, [question = input->question](ConversationRedaction& working) {
+                      return working.redactOutbound(question, u"support"_s, u"support"_s, false).text;
+                  });
+            request.message = co_await std::move(redacting);
             request.currentPane = u"Zazed Edod"_s;
             request.timestamp = QDateTime::currentDateTimeUtc();
             request.sessionId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -383,8 +387,13 @@ QCoro::Task<Result<QStringList>> ReActImageTool::generateImages(QString prompt, 
     if (!m_redaction) {
         co_return reActToolError(u"The description can't be sent without redaction."_s);
     }
+    // On a worker, as a chat's question is: a long description keeps the detector busy, and the first text waits for
+    // its tables, which the window's thread must not wait through.
+    auto redacting = redactedOnWorkers(
+        m_redaction, [prompt](ConversationRedaction& working) { return working.redactForToolCalling(prompt, false); });
+    const QString redactedPrompt = co_await std::move(redacting);
     Json body = Json::object();
-    body["prompt"] = toStd(m_redaction->redactForToolCalling(prompt, false));
+    body["prompt"] = toStd(redactedPrompt);
     body["n"] = n;
     body["size"] = toStd(size);
     body["quality"] = toStd(quality);
