@@ -101,6 +101,7 @@ QCoro::Task<void> writeWithBrain(QPointer<AIEngine> engine, BrainContextEntry* b
 SuperCommandVM::SuperCommandVM(SuperCommandServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
+    , m_brains(m_services.mainStore)
     , m_run(CommandRun::Services {
           m_services.preview, m_services.desk, m_services.indexing, m_services.indexingFirstCheck })
 {
@@ -253,79 +254,11 @@ void SuperCommandVM::buildSuperCommandAndCategoryModel()
     rebuildTones();
 }
 
-QList<PaletteBrain> SuperCommandVM::storedBrains() const
-{
-    if (!m_services.mainStore) {
-        return {};
-    }
-    FetchRequest request;
-    request.sort = { SortOrder { QStringLiteral("createdDate"), true } };
-    Result<QList<BrainItemNew>> rows = m_services.mainStore->viewContext().fetch<BrainItemNew>(request);
-    if (!rows) {
-        print(QStringLiteral("Palette brains could not be read: "), rows.error().message());
-        return {};
-    }
-    QList<PaletteBrain> brains;
-    for (const BrainItemNew& brain : *rows) {
-        // The chat keeps a brain's threads under the brain's id; an older record without one is
-        // still told apart from the general chat by its record.
-        brains << PaletteBrain { brain.brainId.value_or(brain.objectId), brain.name.value_or(QString()) };
-    }
-    return brains;
-}
-
-std::optional<BrainItemNew> SuperCommandVM::brainById(const std::optional<QUuid>& id) const
-{
-    if (!id || !m_services.mainStore) {
-        return std::nullopt;
-    }
-    FetchRequest byId;
-    byId.predicate = Predicate::equals(QStringLiteral("brainId"), *id);
-    byId.limit = 1;
-    const Result<QList<BrainItemNew>> found = m_services.mainStore->viewContext().fetch<BrainItemNew>(byId);
-    if (found && !found->isEmpty()) {
-        return found->first();
-    }
-    Result<std::optional<BrainItemNew>> row = m_services.mainStore->viewContext().fetchObject<BrainItemNew>(*id);
-    return row ? *row : std::nullopt;
-}
-
-std::optional<PaletteBrain> SuperCommandVM::brainNamed(const QString& name) const
-{
-    for (const PaletteBrain& brain : brainArray) {
-        if (brain.name == name) {
-            return brain;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<PaletteBrain> SuperCommandVM::chosenBrain(const QString& name, const std::optional<QUuid>& brainId) const
-{
-    std::optional<PaletteBrain> found;
-    if (brainId) {
-        for (const PaletteBrain& brain : brainArray) {
-            if (brain.id == *brainId) {
-                found = brain;
-                break;
-            }
-        }
-    } else {
-        found = brainNamed(name);
-    }
-    // The general chat is the entry without an id, whatever name it shows.
-    if (found && found->id.isNull()) {
-        return std::nullopt;
-    }
-    return found;
-}
-
 void SuperCommandVM::applyBrainGroups()
 {
-    const QList<PaletteBrain> stored = storedBrains();
-    const QList<PaletteBrain> withDefault = paletteBrains(stored, true);
+    const QList<PaletteBrain> stored = m_brains.reload();
+    const QList<PaletteBrain>& withDefault = m_brains.listed();
     const QList<PaletteBrain> withoutDefault = paletteBrains(stored, false);
-    brainArray = withDefault;
     PaletteGroups visible = superCommandAndCategoryModel.get();
     updateCategory(visible, mainSuperCommandAndCategoryModel, C::duzevArizi, brainItems(C::duzevArizi, withDefault));
     for (C category : { C::chatWithbrain, C::continueWriteWithBrain, C::smartWriteWithBrain }) {
@@ -460,7 +393,7 @@ QCoro::Task<void> SuperCommandVM::recordFrontUrl(quint64 opening)
     userSelectedWebPage = QStringList { url };
     PaletteGroups visible = superCommandAndCategoryModel.get();
     updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb,
-        brainItems(C::addToBrainWeb, paletteBrains(storedBrains(), false)), 0);
+        brainItems(C::addToBrainWeb, paletteBrains(m_brains.stored(), false)), 0);
     superCommandAndCategoryModel.set(visible);
     if (!m_preparing) {
         // The list was built without the page: its suggestions follow it now.
@@ -525,7 +458,7 @@ void SuperCommandVM::applyCaptured(const CapturedSelection& captured)
         PaletteGroups visible = superCommandAndCategoryModel.get();
         updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb, {});
         updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainFile,
-            brainItems(C::addToBrainFile, paletteBrains(storedBrains(), false)), 0);
+            brainItems(C::addToBrainFile, paletteBrains(m_brains.stored(), false)), 0);
         superCommandAndCategoryModel.set(visible);
     }
     userSelectedText.set(text);
@@ -542,7 +475,7 @@ void SuperCommandVM::buildSuggestions()
     const FrontContext front = frontContext(m_services.desk, m_frontUrl);
     const QList<RecentsSuperCommand> recents
         = m_services.recents ? m_services.recents->fetchRecents() : QList<RecentsSuperCommand>();
-    SuggestionContext context { front, !userSelectedText.get().isEmpty(), brainArray,
+    SuggestionContext context { front, !userSelectedText.get().isEmpty(), m_brains.listed(),
         !userSelectedFileArray.isEmpty() };
     PaletteGroups visible = superCommandAndCategoryModel.get();
     insertSuggestionsAndRecents(visible, recents, context);
@@ -616,7 +549,7 @@ void SuperCommandVM::followInChat(
     }
     QString systemMessage = defaultSystemPrompt;
     std::optional<QUuid> brainId;
-    const std::optional<PaletteBrain> chosen = chosenBrain(brainName, chosenId);
+    const std::optional<PaletteBrain> chosen = m_brains.chosen(brainName, chosenId);
     // A brain called "default" is a brain: only the entry without an id is the general chat.
     const bool general = !chosen && (brainName.isEmpty() || brainName == defaultBrain);
     if (general) {
@@ -625,7 +558,7 @@ void SuperCommandVM::followInChat(
                 = m_services.preview.defaults->stringValue(QStringLiteral("systemMessageDefault"), defaultSystemPrompt);
         }
     } else if (const std::optional<PaletteBrain>& brain = chosen) {
-        if (const std::optional<BrainItemNew> record = brainById(brain->id)) {
+        if (const std::optional<BrainItemNew> record = m_brains.record(brain->id)) {
             brainId = record->brainId;
             if (record->systemHeadline && !record->systemHeadline->isEmpty()) {
                 systemMessage = *record->systemHeadline;
@@ -773,7 +706,7 @@ void SuperCommandVM::onEnter(const QString& hintText, const QString& brain,
         trackLog(QStringLiteral("SuperCommand.Chat"), { { QStringLiteral("info"), QStringLiteral("Vadid Aduz") } });
         currentPreviewBrain = brain;
         currentPreviewHintText = onTwoLines(userSelectedText.get(), hintText);
-        const std::optional<PaletteBrain> chosen = chosenBrain(brain, brainId);
+        const std::optional<PaletteBrain> chosen = m_brains.chosen(brain, brainId);
         recordRun(std::nullopt, hintText, brain, chosen ? std::optional(chosen->id) : std::nullopt);
         zazedEdodPreview(hintText, brain, brainId);
         return;
@@ -848,7 +781,7 @@ void SuperCommandVM::zazedEdodPreview(
     const QString& hintText, const QString& brain, const std::optional<QUuid>& chosenId)
 {
     std::optional<QUuid> brainId;
-    if (const std::optional<PaletteBrain> chosen = chosenBrain(brain, chosenId)) {
+    if (const std::optional<PaletteBrain> chosen = m_brains.chosen(brain, chosenId)) {
         brainId = chosen->id;
     }
     startPreview(hintText, brain, brainId);
@@ -867,7 +800,7 @@ void SuperCommandVM::startPreview(const QString& hintText, const QString& brain,
     }
     currentPreviewBrainId = run.brainId;
     if (run.usesBrain()) {
-        run.brain = brainById(brainId);
+        run.brain = m_brains.record(brainId);
     }
     m_run.stream(std::move(run));
 }
@@ -909,7 +842,7 @@ void SuperCommandVM::runReplaceText(const SuperCommandItem& item)
         const bool continuing = item.superCommandCategory == C::continueWriteWithBrain;
         trackLog(continuing ? QStringLiteral("SuperCommand.Brain.ContinueWrite")
                             : QStringLiteral("SuperCommand.Brain.SmartWrite"));
-        const std::optional<BrainItemNew> brain = brainById(item.brainId);
+        const std::optional<BrainItemNew> brain = m_brains.record(item.brainId);
         if (!brain) {
             m_run.fail(QStringLiteral("This brain no longer exists."));
             return;
@@ -947,7 +880,7 @@ void SuperCommandVM::runWorkflow(
         return;
     }
     // The brain's id goes with the run, so its model calls are redacted under that brain's setting.
-    const std::optional<PaletteBrain> chosen = chosenBrain(brain, brainId);
+    const std::optional<PaletteBrain> chosen = m_brains.chosen(brain, brainId);
     m_run.workflow(m_services.workflows, *item.workflowId, userSelectedText.get(), brain,
         chosen ? std::optional<QUuid>(chosen->id) : std::nullopt, *model);
     dontClose.set(true);
@@ -993,10 +926,10 @@ void SuperCommandVM::addWebToBrain(
 void SuperCommandVM::addToBrain(
     const QString& brain, const QStringList& inputs, const std::optional<QUuid>& brainId, bool web)
 {
-    std::optional<BrainItemNew> target = brainById(brainId);
+    std::optional<BrainItemNew> target = m_brains.record(brainId);
     if (!brainId) {
-        const std::optional<PaletteBrain> named = brainNamed(brain);
-        target = named ? brainById(named->id) : std::nullopt;
+        const std::optional<PaletteBrain> named = m_brains.named(brain);
+        target = named ? m_brains.record(named->id) : std::nullopt;
     }
     PaletteBrainIndexing* indexing = m_services.indexing;
     const bool lockHeld = indexing && indexing->isIndexing();
@@ -1091,7 +1024,7 @@ void SuperCommandVM::runPreviewItem(
     case C::customCommand:
         startPreview(item.name, itemBrain,
             item.brainId ? item.brainId
-                         : (brainNamed(itemBrain) ? std::optional(brainNamed(itemBrain)->id) : std::nullopt));
+                         : (m_brains.named(itemBrain) ? std::optional(m_brains.named(itemBrain)->id) : std::nullopt));
         return;
     case C::snippets: {
         if (!m_services.snippets) {

@@ -2,6 +2,7 @@
 
 #include "foundation/Observable.h"
 #include "palette/CommandRun.h"
+#include "palette/PaletteBrains.h"
 #include "palette/PaletteCatalog.h"
 #include "palette/PaletteItems.h"
 #include "palette/PaletteServices.h"
@@ -83,7 +84,6 @@ public:
     /// The id of that brain; none (or a null id) for the general chat.
     std::optional<QUuid> currentPreviewBrainId;
     QString currentPreviewHintText;
-    QList<PaletteBrain> brainArray;
     QStringList userSelectedFileArray;
     QStringList userSelectedWebPage;
     PaletteGroups mainSuperCommandAndCategoryModel;
@@ -91,6 +91,8 @@ public:
     /// The run of the last entry: the answer the palette shows and how it ended.
     CommandRun& commandRun() { return m_run; }
     const CommandRun& commandRun() const { return m_run; }
+    /// The brains offered, as the store last held them.
+    const PaletteBrains& brains() const { return m_brains; }
 
     // ---- list state ----
     void reset();
@@ -191,11 +193,6 @@ private:
     void addToBrain(const QString& brain, const QStringList& inputs, const std::optional<QUuid>& brainId, bool web);
     /// The files the front file manager's copy gave, when the palette opened over it; else none.
     QStringList selectedFilesIn(const QString& captured) const;
-    std::optional<BrainItemNew> brainById(const std::optional<QUuid>& id) const;
-    std::optional<PaletteBrain> brainNamed(const QString& name) const;
-    /// The palette's brain by `brainId` when given, else by name; none for the general chat.
-    std::optional<PaletteBrain> chosenBrain(const QString& name, const std::optional<QUuid>& brainId) const;
-    QList<PaletteBrain> storedBrains() const;
     void applyBrainGroups();
     void applyCaptured(const CapturedSelection& captured);
     /// The paths that name files or folders here now, each once.
@@ -205,6 +202,7 @@ private:
     QCoro::Task<void> recordFrontUrl(quint64 opening);
 
     SuperCommandServices m_services;
+    PaletteBrains m_brains;
     CommandRun m_run;
     QTimer m_banner;
     QList<PaletteWorkflow> m_workflows;

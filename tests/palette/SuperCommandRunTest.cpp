@@ -409,7 +409,7 @@ TEST_F(PaletteRunTest, AWorkflowRunInABrainCarriesTheBrainsId)
     s.workflows = &workflows;
     vm = std::make_unique<SuperCommandVM>(s);
     workflows.model = vm.get();
-    ASSERT_TRUE(processEventsUntil([&] { return vm->brainArray.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return vm->brains().listed().size() == 2; }));
     const QUuid flow = QUuid::createUuid();
     vm->setWorkflows({ { flow, QStringLiteral("Digest") } });
     const qsizetype at = indexOfCategory(vm->superCommandAndCategoryModel.get(), C::workFlow);
@@ -708,10 +708,10 @@ TEST_F(PaletteRunTest, ABrainCalledDefaultIsAskedAsABrainBesideTheGeneralChat)
     mine.systemHeadline = QStringLiteral("Answer from my notes.");
     stacks->main().viewContext().update(mine);
     ASSERT_TRUE(stacks->main().viewContext().save());
-    ASSERT_TRUE(processEventsUntil([&] { return vm.brainArray.size() == 2; }));
-    EXPECT_TRUE(vm.brainArray[0].id.isNull());
-    EXPECT_EQ(vm.brainArray[1].id, *mine.brainId);
-    EXPECT_EQ(vm.brainArray[1].name, QStringLiteral("default"));
+    ASSERT_TRUE(processEventsUntil([&] { return vm.brains().listed().size() == 2; }));
+    EXPECT_TRUE(vm.brains().listed()[0].id.isNull());
+    EXPECT_EQ(vm.brains().listed()[1].id, *mine.brainId);
+    EXPECT_EQ(vm.brains().listed()[1].name, QStringLiteral("default"));
 
     serveAnswer({ QStringLiteral("Plain answer") });
     vm.userSelectedText.set(QStringLiteral("the selection"));
@@ -783,7 +783,7 @@ TEST_F(PaletteRunTest, ABrainCalledDefaultIsRedactedUnderItsOwnSetting)
     SuperCommandServices withBrains = services();
     withBrains.preview.brainContext = &context;
     vm = std::make_unique<SuperCommandVM>(withBrains);
-    ASSERT_TRUE(processEventsUntil([&] { return vm->brainArray.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return vm->brains().listed().size() == 2; }));
 
     // The server answers in the order scripted: the general chat's run first, then the brain's.
     serveAnswer({ QStringLiteral("Plain answer") });

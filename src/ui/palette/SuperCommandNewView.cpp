@@ -421,7 +421,7 @@ void SuperCommandNewView::refresh()
         m_field->setPlaceholderText(model.placeHolder.get());
     }
     QStringList brainNames;
-    for (const palette::PaletteBrain& brain : model.brainArray) {
+    for (const palette::PaletteBrain& brain : model.brains().listed()) {
         brainNames << brain.name;
     }
     if (brainNames != m_brains->brains()) {
@@ -508,10 +508,10 @@ std::optional<QUuid> SuperCommandNewView::chosenBrainId() const
 {
     // The picker lists the model's brains in order; the general chat's row has a null id.
     const int row = m_brains->selectedRow();
-    if (!m_model || row < 0 || row >= m_model->brainArray.size()) {
+    if (!m_model || row < 0 || row >= m_model->brains().listed().size()) {
         return std::nullopt;
     }
-    return m_model->brainArray.at(row).id;
+    return m_model->brains().listed().at(row).id;
 }
 
 void SuperCommandNewView::goBack()
