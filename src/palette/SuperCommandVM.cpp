@@ -1,5 +1,8 @@
 #include "palette/SuperCommandVM.h"
 
+#include "ai/engine/AIEngine.h"
+#include "ai/engine/BrainContext.h"
+#include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreadStore.h"
@@ -8,8 +11,11 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
+#include "palette/PaletteCatalog.h"
 #include "palette/PaletteSuggestions.h"
 #include "palette/RecentCommands.h"
+#include "redaction/ProgramText.h"
 #include "store/ObjectStore.h"
 #include "store/SnippetsManager.h"
 #include "store/StoreContext.h"
@@ -25,47 +31,84 @@ namespace {
 using C = SuperCommandCategory;
 const QString defaultBrain = QStringLiteral("default");
 const QString defaultSystemPrompt = QStringLiteral("You are a helpful assistant.");
+const QString summarizeTemplate = QStringLiteral("Summarize the following content, in the same language.");
+const QString pageUnreadable = QStringLiteral("Could not fetch web page content.");
+const QString mailUnreadable = QStringLiteral("Could not fetch email content.");
+
+WritingAction standardAction()
+{
+    WritingAction action;
+    action.temperature = 0.2;
+    action.engine = QStringLiteral("gpt-3.5-turbo-instruct");
+    action.maxTokens = 2500;
+    return action;
+}
+
+WritingAction toneAction(const QString& description)
+{
+    WritingAction action = standardAction();
+    action.title = QStringLiteral("Tone rewrite");
+    // The entry's instruction (its heading) and the closing words are the program's and leave as written; the
+    // tone's examples in it are the user's writing and scanned.
+    action.prompt
+        = programText::oursWherever(description, { tonePrompt({}) }) + programText::ours(QStringLiteral("\nInput:"));
+    action.engine = QStringLiteral("gpt-4.1-mini");
+    action.out = programText::ours(QStringLiteral("\nRephrased (in my writing style):"));
+    return action;
+}
+
+QCoro::Task<void> writeWithBrain(QPointer<AIEngine> engine, BrainContextEntry* brainContext, QString title,
+    QString text, QString brainName, std::optional<BrainItemNew> brain, ModelPreference paletteModel)
+{
+    // The search's helper requests and the command's own are one conversation, so each person
+    // keeps one placeholder and the answer written back has the names.
+    const QString conversation = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    WritingAction action = standardAction();
+    if (brain) {
+        action.brainName = brain->name.value_or(brainName);
+        action.brainId = brain->brainId.value_or(brain->objectId);
+    }
+    QString context;
+    if (brainContext) {
+        BrainContextRequest request;
+        request.brainName = brainName;
+        request.textSelected = text;
+        request.brainItem = brain;
+        request.modelPref = std::move(paletteModel);
+        request.redactionContextId = conversation;
+        auto asking = brainContext->getBrainContext(request);
+        const Result<QString> found = co_await std::move(asking);
+        if (!engine) {
+            co_return;
+        }
+        // Written without the brain it names, the answer would pass for one drawn from it.
+        if (!found) {
+            engine->services().host->openErrorWindow(title, found.error().message(), QString());
+            co_return;
+        }
+        context = paletteBrainContext(*found);
+    }
+    if (!engine) {
+        co_return;
+    }
+    // The text captured when the command started, whatever the palette holds by now.
+    auto writing = engine->getCompletion(title, text, action, std::nullopt, context, conversation);
+    co_await std::move(writing);
+}
+
 } // namespace
 
 SuperCommandVM::SuperCommandVM(SuperCommandServices services, QObject* parent)
     : ObservableObject(parent)
     , m_services(std::move(services))
-    , m_preview(std::make_unique<PreviewRunner>(m_services.preview))
+    , m_brains(m_services.mainStore)
+    , m_run(CommandRun::Services {
+          m_services.preview, m_services.desk, m_services.indexing, m_services.indexingFirstCheck })
 {
     m_banner.setSingleShot(true);
     m_banner.setTimerType(Qt::PreciseTimer);
     m_banner.setInterval(m_services.bannerDuration);
     connect(&m_banner, &QTimer::timeout, this, [this] { displayBottomPopUp.set(false); });
-
-    // The loader stays until the answer's first words: a server that answers at once and writes
-    // its first token seconds later would otherwise leave the bare list, as if nothing were asked.
-    connect(m_preview.get(), &PreviewRunner::progressed, this, [this](quint64, const QString& text) {
-        if (!text.isEmpty()) {
-            showLoader.set(false);
-        }
-        previewText.set(text);
-        previewTextRaw.set(text);
-    });
-    connect(m_preview.get(), &PreviewRunner::ended, this, [this](quint64, const QString& text, const QString& error) {
-        showLoader.set(false);
-        answerArriving.set(false);
-        if (previewText.get() != text) {
-            previewText.set(text);
-            previewTextRaw.set(text);
-        }
-        if (!brainContext.isEmpty() || !m_preview->lastBrainQuestion().isEmpty()) {
-            brainContext = m_preview->lastBrainQuestion();
-        }
-        if (!error.isEmpty()) {
-            statusText.set(error);
-            answerFailed.set(true);
-            if (text.isEmpty()) {
-                // Nothing to follow up or insert: only an answer is ever offered.
-                canFollowInChat.set(false);
-                canReplace.set(false);
-            }
-        }
-    });
 
     if (m_services.mainStore) {
         connect(m_services.mainStore, &ObjectStore::didSave, this, [this](const StoreChanges& changes) {
@@ -89,16 +132,10 @@ SuperCommandVM::~SuperCommandVM() = default;
 
 void SuperCommandVM::reset()
 {
-    cancelRuns();
+    m_run.reset();
     displayView.set(std::nullopt);
     selectedId.set(std::nullopt);
-    brainContext.clear();
-    makePreviewTextEmpty();
-    statusText.set(QString());
     viewSize.set(defaultViewSize);
-    canFollowInChat.set(false);
-    canReplace.set(false);
-    chatInProgress.set(false);
     placeHolder.set(resetPlaceholder);
     showRecording.set(false);
 }
@@ -217,79 +254,11 @@ void SuperCommandVM::buildSuperCommandAndCategoryModel()
     rebuildTones();
 }
 
-QList<PaletteBrain> SuperCommandVM::storedBrains() const
-{
-    if (!m_services.mainStore) {
-        return {};
-    }
-    FetchRequest request;
-    request.sort = { SortOrder { QStringLiteral("createdDate"), true } };
-    Result<QList<BrainItemNew>> rows = m_services.mainStore->viewContext().fetch<BrainItemNew>(request);
-    if (!rows) {
-        print(QStringLiteral("Palette brains could not be read: "), rows.error().message());
-        return {};
-    }
-    QList<PaletteBrain> brains;
-    for (const BrainItemNew& brain : *rows) {
-        // The chat keeps a brain's threads under the brain's id; an older record without one is
-        // still told apart from the general chat by its record.
-        brains << PaletteBrain { brain.brainId.value_or(brain.objectId), brain.name.value_or(QString()) };
-    }
-    return brains;
-}
-
-std::optional<BrainItemNew> SuperCommandVM::brainById(const std::optional<QUuid>& id) const
-{
-    if (!id || !m_services.mainStore) {
-        return std::nullopt;
-    }
-    FetchRequest byId;
-    byId.predicate = Predicate::equals(QStringLiteral("brainId"), *id);
-    byId.limit = 1;
-    const Result<QList<BrainItemNew>> found = m_services.mainStore->viewContext().fetch<BrainItemNew>(byId);
-    if (found && !found->isEmpty()) {
-        return found->first();
-    }
-    Result<std::optional<BrainItemNew>> row = m_services.mainStore->viewContext().fetchObject<BrainItemNew>(*id);
-    return row ? *row : std::nullopt;
-}
-
-std::optional<PaletteBrain> SuperCommandVM::brainNamed(const QString& name) const
-{
-    for (const PaletteBrain& brain : brainArray) {
-        if (brain.name == name) {
-            return brain;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<PaletteBrain> SuperCommandVM::chosenBrain(const QString& name, const std::optional<QUuid>& brainId) const
-{
-    std::optional<PaletteBrain> found;
-    if (brainId) {
-        for (const PaletteBrain& brain : brainArray) {
-            if (brain.id == *brainId) {
-                found = brain;
-                break;
-            }
-        }
-    } else {
-        found = brainNamed(name);
-    }
-    // The general chat is the entry without an id, whatever name it shows.
-    if (found && found->id.isNull()) {
-        return std::nullopt;
-    }
-    return found;
-}
-
 void SuperCommandVM::applyBrainGroups()
 {
-    const QList<PaletteBrain> stored = storedBrains();
-    const QList<PaletteBrain> withDefault = paletteBrains(stored, true);
+    const QList<PaletteBrain> stored = m_brains.reload();
+    const QList<PaletteBrain>& withDefault = m_brains.listed();
     const QList<PaletteBrain> withoutDefault = paletteBrains(stored, false);
-    brainArray = withDefault;
     PaletteGroups visible = superCommandAndCategoryModel.get();
     updateCategory(visible, mainSuperCommandAndCategoryModel, C::duzevArizi, brainItems(C::duzevArizi, withDefault));
     for (C category : { C::chatWithbrain, C::continueWriteWithBrain, C::smartWriteWithBrain }) {
@@ -424,7 +393,7 @@ QCoro::Task<void> SuperCommandVM::recordFrontUrl(quint64 opening)
     userSelectedWebPage = QStringList { url };
     PaletteGroups visible = superCommandAndCategoryModel.get();
     updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb,
-        brainItems(C::addToBrainWeb, paletteBrains(storedBrains(), false)), 0);
+        brainItems(C::addToBrainWeb, paletteBrains(m_brains.stored(), false)), 0);
     superCommandAndCategoryModel.set(visible);
     if (!m_preparing) {
         // The list was built without the page: its suggestions follow it now.
@@ -489,7 +458,7 @@ void SuperCommandVM::applyCaptured(const CapturedSelection& captured)
         PaletteGroups visible = superCommandAndCategoryModel.get();
         updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainWeb, {});
         updateCategory(visible, mainSuperCommandAndCategoryModel, C::addToBrainFile,
-            brainItems(C::addToBrainFile, paletteBrains(storedBrains(), false)), 0);
+            brainItems(C::addToBrainFile, paletteBrains(m_brains.stored(), false)), 0);
         superCommandAndCategoryModel.set(visible);
     }
     userSelectedText.set(text);
@@ -506,7 +475,7 @@ void SuperCommandVM::buildSuggestions()
     const FrontContext front = frontContext(m_services.desk, m_frontUrl);
     const QList<RecentsSuperCommand> recents
         = m_services.recents ? m_services.recents->fetchRecents() : QList<RecentsSuperCommand>();
-    SuggestionContext context { front, !userSelectedText.get().isEmpty(), brainArray,
+    SuggestionContext context { front, !userSelectedText.get().isEmpty(), m_brains.listed(),
         !userSelectedFileArray.isEmpty() };
     PaletteGroups visible = superCommandAndCategoryModel.get();
     insertSuggestionsAndRecents(visible, recents, context);
@@ -516,15 +485,9 @@ void SuperCommandVM::buildSuggestions()
 
 // ---- results ----
 
-void SuperCommandVM::makePreviewTextEmpty()
-{
-    previewText.set(QString());
-    previewTextRaw.set(QString());
-}
-
 void SuperCommandVM::copyAction()
 {
-    const QString text = previewTextRaw.get().isEmpty() ? previewText.get() : previewTextRaw.get();
+    const QString text = m_run.previewTextRaw.get().isEmpty() ? m_run.previewText.get() : m_run.previewTextRaw.get();
     if (m_services.desk) {
         m_services.desk->copyToClipboard(text);
     }
@@ -553,7 +516,7 @@ void SuperCommandVM::openSnippets(const std::optional<QString>& brain, const QSt
     context.insert(snippet);
     if (Result<void> saved = context.save(); !saved) {
         print(QStringLiteral("Error saving snippet item"), saved.error().message());
-        statusText.set(QStringLiteral("The snippet could not be saved."));
+        m_run.statusText.set(QStringLiteral("The snippet could not be saved."));
         return;
     }
     closeSuperCommand();
@@ -586,7 +549,7 @@ void SuperCommandVM::followInChat(
     }
     QString systemMessage = defaultSystemPrompt;
     std::optional<QUuid> brainId;
-    const std::optional<PaletteBrain> chosen = chosenBrain(brainName, chosenId);
+    const std::optional<PaletteBrain> chosen = m_brains.chosen(brainName, chosenId);
     // A brain called "default" is a brain: only the entry without an id is the general chat.
     const bool general = !chosen && (brainName.isEmpty() || brainName == defaultBrain);
     if (general) {
@@ -595,7 +558,7 @@ void SuperCommandVM::followInChat(
                 = m_services.preview.defaults->stringValue(QStringLiteral("systemMessageDefault"), defaultSystemPrompt);
         }
     } else if (const std::optional<PaletteBrain>& brain = chosen) {
-        if (const std::optional<BrainItemNew> record = brainById(brain->id)) {
+        if (const std::optional<BrainItemNew> record = m_brains.record(brain->id)) {
             brainId = record->brainId;
             if (record->systemHeadline && !record->systemHeadline->isEmpty()) {
                 systemMessage = *record->systemHeadline;
@@ -607,13 +570,13 @@ void SuperCommandVM::followInChat(
     }
     QString message;
     if (!general) {
-        if (brainContext.isEmpty()) {
-            brainContext = question;
+        if (m_run.brainContext.isEmpty()) {
+            m_run.brainContext = question;
         }
-        if (!brainContext.contains(selected)) {
-            brainContext = onTwoLines(brainContext, selected);
+        if (!m_run.brainContext.contains(selected)) {
+            m_run.brainContext = onTwoLines(m_run.brainContext, selected);
         }
-        message = brainContext;
+        message = m_run.brainContext;
     } else {
         message = question;
         if (!question.contains(selected) && !selected.isEmpty()) {
@@ -623,7 +586,7 @@ void SuperCommandVM::followInChat(
     // The parts of the question stand on lines of their own; the title is one line.
     const QString title = firstGraphemes(QString(!general ? question : message).replace(u'\n', u' '), 25);
     if (!m_services.chatStore) {
-        fail(QStringLiteral("The chat could not be opened."));
+        m_run.fail(QStringLiteral("The chat could not be opened."));
         return;
     }
     chat::ChatThreadStore threads(*m_services.chatStore);
@@ -642,13 +605,13 @@ void SuperCommandVM::followInChat(
     chat::MessageRow row;
     row.id = threadId;
     row.sendText = trimTrailingSpaces(message).trimmed();
-    row.responseText = previewText.get();
+    row.responseText = m_run.previewText.get();
     row.sendImage = QStringLiteral("Content");
     row.responseImage = QStringLiteral("AppIcon");
     threads.insertTurn(thread, row, now);
     // Saved before the main window opens, in one transaction: the thread is there or nothing is.
     if (Result<bool> saved = threads.saveIfNeeded(); !saved) {
-        fail(QStringLiteral("The chat could not be saved: ") + saved.error().message());
+        m_run.fail(QStringLiteral("The chat could not be saved: ") + saved.error().message());
         return;
     }
     closeSuperCommand();
@@ -662,11 +625,11 @@ bool SuperCommandVM::openUrL(const QString& url)
     const QUrl parsed(url, QUrl::StrictMode);
     if (!parsed.isValid() || (parsed.scheme() != u"http" && parsed.scheme() != u"https") || parsed.host().isEmpty()) {
         print(QStringLiteral("Invalid URL string."));
-        statusText.set(QStringLiteral("This link cannot be opened."));
+        m_run.statusText.set(QStringLiteral("This link cannot be opened."));
         return false;
     }
     if (m_services.desk && !m_services.desk->openUrl(parsed)) {
-        statusText.set(QStringLiteral("This link cannot be opened."));
+        m_run.statusText.set(QStringLiteral("This link cannot be opened."));
         return false;
     }
     closeSuperCommand();
@@ -688,14 +651,14 @@ void SuperCommandVM::openWindow(const SuperCommandItem& item)
 
 void SuperCommandVM::showView(const SuperCommandItem& item)
 {
-    chatInProgress.set(true);
+    m_run.chatInProgress.set(true);
     if (m_services.preview.synced) {
         m_services.preview.synced->setValue(QStringLiteral("isShowViewInvoked"), true);
     }
     if (!item.view) {
         // The thread-reading entries carry no view of their own; their mail cannot be read here,
         // and the user is told so rather than left with an empty palette.
-        statusText.set(QStringLiteral("Could not fetch email content."));
+        m_run.statusText.set(QStringLiteral("Could not fetch email content."));
         return;
     }
     EmbeddedViewSpec view = *item.view;
@@ -716,26 +679,8 @@ void SuperCommandVM::openAudioModelWindow()
 void SuperCommandVM::closeSuperCommand()
 {
     // The window goes away later; an answer arriving meanwhile must not be taken for this one.
-    cancelRuns();
-    Q_EMIT closeRequested();
-}
-
-void SuperCommandVM::cancelRuns()
-{
-    m_preview->cancel();
     m_run.cancel();
-    // Nothing is loading any more: a cancelled run never comes back to take the loader down.
-    showLoader.set(false);
-    answerArriving.set(false);
-    answerFailed.set(false);
-    helperMessageWhileLoading.set(QString());
-}
-
-CancelToken SuperCommandVM::beginRun()
-{
-    cancelRuns();
-    m_run = CancelToken();
-    return m_run;
+    Q_EMIT closeRequested();
 }
 
 void SuperCommandVM::paletteDisappeared()
@@ -746,10 +691,365 @@ void SuperCommandVM::paletteDisappeared()
     removeRecentsAndSmartSuggestion();
 }
 
-void SuperCommandVM::fail(const QString& message)
+// ---- running ----
+
+void SuperCommandVM::onEnter(const QString& hintText, const QString& brain,
+    const std::optional<SuperCommandItem>& command, const std::optional<QUuid>& brainId)
 {
-    showLoader.set(false);
-    statusText.set(message);
+    // The preview is emptied for this run: whatever the one before still brings is stale.
+    m_run.cancel();
+    m_run.clearAnswer();
+    m_run.statusText.set(QString());
+    print(QStringLiteral("onEnter supercommand"));
+    const std::optional<SuperCommandItem> item = command ? command : getSuperCommandItem(selectedId.get());
+    if (!item) {
+        trackLog(QStringLiteral("SuperCommand.Chat"), { { QStringLiteral("info"), QStringLiteral("Vadid Aduz") } });
+        currentPreviewBrain = brain;
+        currentPreviewHintText = onTwoLines(userSelectedText.get(), hintText);
+        const std::optional<PaletteBrain> chosen = m_brains.chosen(brain, brainId);
+        recordRun(std::nullopt, hintText, brain, chosen ? std::optional(chosen->id) : std::nullopt);
+        zazedEdodPreview(hintText, brain, brainId);
+        return;
+    }
+    // The kind of entry only: its name may be the user's own instruction or a brain's name.
+    trackLog(QStringLiteral("SuperCommand.Enter"),
+        { { QStringLiteral("info"), rawValue(item->outPuttype) },
+            { QStringLiteral("category"), rawValue(item->superCommandCategory).trimmed() } });
+    if (item->outPuttype == OutputType::openUrl) {
+        openUrL(item->description);
+        return;
+    }
+    if (item->superCommandCategory != C::customCommand) {
+        recordRun(item, hintText, brain);
+    }
+    switch (item->outPuttype) {
+    case OutputType::showView:
+        showView(*item);
+        return;
+    case OutputType::showWindow:
+        openWindow(*item);
+        return;
+    case OutputType::replaceText:
+        m_run.canReplace.set(true);
+        runReplaceText(*item);
+        return;
+    case OutputType::addToBrain:
+        runAddToBrain(*item);
+        return;
+    case OutputType::showPreview:
+    case OutputType::openUrl:
+        runPreviewItem(*item, brain, brainId, hintText);
+        return;
+    }
+}
+
+void SuperCommandVM::recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText,
+    const QString& brain, const std::optional<QUuid>& brainId)
+{
+    if (!m_services.recents) {
+        return;
+    }
+    RecentsSuperCommand record;
+    const FrontContext front = frontContext(m_services.desk, m_frontUrl);
+    record.appName = front.appId;
+    record.appUrl = hostOfAddress(front.url);
+    record.snippetSelected = QString();
+    if (!item) {
+        const QString instruction = (hintText.isEmpty() ? userSelectedText.get() : hintText).trimmed();
+        record.commandName = instruction;
+        record.typedMessage = instruction;
+        record.superCommandCategory = rawValue(C::customCommand);
+        record.brainSelected = brain;
+        record.brainId = brainId;
+        record.imageName = QStringLiteral("ellipsis.message");
+        record.outPuttype = rawValue(OutputType::showPreview);
+    } else {
+        record.commandName = item->name;
+        record.typedMessage = hintText;
+        record.superCommandCategory = rawValue(item->superCommandCategory);
+        record.brainSelected = item->brainName.value_or(QStringLiteral("default"));
+        record.brainId = item->brainId;
+        record.imageName = item->imageName;
+        record.outPuttype = rawValue(item->outPuttype);
+        record.parentSuperCommandID = item->parentSuperCommandID;
+    }
+    // A failed save is logged by the store of recents; the run goes on.
+    static_cast<void>(m_services.recents->saveCommand(record));
+}
+
+void SuperCommandVM::zazedEdodPreview(
+    const QString& hintText, const QString& brain, const std::optional<QUuid>& chosenId)
+{
+    std::optional<QUuid> brainId;
+    if (const std::optional<PaletteBrain> chosen = m_brains.chosen(brain, chosenId)) {
+        brainId = chosen->id;
+    }
+    startPreview(hintText, brain, brainId);
+}
+
+void SuperCommandVM::startPreview(const QString& hintText, const QString& brain, std::optional<QUuid> brainId)
+{
+    displayPopUpView();
+    PaletteRun run;
+    run.hint = hintText;
+    run.selectedText = userSelectedText.get();
+    run.brainName = brain.isEmpty() ? QStringLiteral("default") : brain;
+    // A null id is the general chat's entry: a brain is told by its id, whatever it is called.
+    if (brainId && !brainId->isNull()) {
+        run.brainId = brainId;
+    }
+    currentPreviewBrainId = run.brainId;
+    if (run.usesBrain()) {
+        run.brain = m_brains.record(brainId);
+    }
+    m_run.stream(std::move(run));
+}
+
+void SuperCommandVM::manualStream(const QString& answer)
+{
+    displayPopUpView();
+    m_run.show(answer);
+}
+
+void SuperCommandVM::runReplaceText(const SuperCommandItem& item)
+{
+    const QString text = userSelectedText.get();
+    if (item.superCommandCategory == C::snippetsWithAudio) {
+        selectedId.set(item.parentSuperCommandID);
+        showRecording.set(true);
+        superCommandAndCategoryModel.set(mainSuperCommandAndCategoryModel);
+        trackLog(QStringLiteral("SuperCommand.Audio"));
+        return;
+    }
+    if (item.superCommandCategory == C::snippets) {
+        if (m_services.preview.synced) {
+            m_services.preview.synced->setValue(QStringLiteral("isSnippetsInvoked"), true);
+        }
+        runPreviewItem(item, QString());
+        return;
+    }
+    if (item.name == rawValue(Command::summarize)) {
+        currentPreviewBrain = QStringLiteral("default");
+        currentPreviewHintText = summarizeTemplate + text;
+        startPreview(currentPreviewHintText, currentPreviewBrain, std::nullopt);
+        return;
+    }
+    QPointer<AIEngine> engine = m_services.engine;
+    if (const std::optional<QString> title = writingTitle(item.name); title && engine) {
+        detach(engine->getCompletion(*title, text, standardAction()), QStringLiteral("palette writing command"));
+    } else if (item.superCommandCategory == C::continueWriteWithBrain
+        || item.superCommandCategory == C::smartWriteWithBrain) {
+        const bool continuing = item.superCommandCategory == C::continueWriteWithBrain;
+        trackLog(continuing ? QStringLiteral("SuperCommand.Brain.ContinueWrite")
+                            : QStringLiteral("SuperCommand.Brain.SmartWrite"));
+        const std::optional<BrainItemNew> brain = m_brains.record(item.brainId);
+        if (!brain) {
+            m_run.fail(QStringLiteral("This brain no longer exists."));
+            return;
+        }
+        ModelPreference paletteModel;
+        if (m_services.preview.synced) {
+            paletteModel = FeatureModelStorage(*m_services.preview.synced, m_services.preview.defaults, false)
+                               .getDefaultSuperCommandModel();
+        }
+        detach(writeWithBrain(engine, m_services.preview.brainContext,
+                   continuing ? QStringLiteral("Continue writing") : QStringLiteral("Smart write"), text,
+                   item.description, brain, paletteModel),
+            QStringLiteral("palette brain writing"));
+    } else if (item.superCommandCategory == C::tones && engine) {
+        detach(engine->getCompletion(item.name, text, toneAction(item.description)),
+            QStringLiteral("palette tone rewrite"));
+    }
+    closeSuperCommand();
+}
+
+void SuperCommandVM::runWorkflow(
+    const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId)
+{
+    std::optional<ModelPreference> model;
+    if (m_services.preview.synced) {
+        model = FeatureModelStorage(*m_services.preview.synced, m_services.preview.defaults, false)
+                    .getSelection(QStringLiteral("accuracySuperCommand"));
+    }
+    if (!model || model->model.isEmpty()) {
+        m_run.fail(PreviewRunner::noModelMessage);
+        return;
+    }
+    if (!m_services.workflows || !item.workflowId) {
+        m_run.fail(QStringLiteral("This workflow no longer exists"));
+        return;
+    }
+    // The brain's id goes with the run, so its model calls are redacted under that brain's setting.
+    const std::optional<PaletteBrain> chosen = m_brains.chosen(brain, brainId);
+    m_run.workflow(m_services.workflows, *item.workflowId, userSelectedText.get(), brain,
+        chosen ? std::optional<QUuid>(chosen->id) : std::nullopt, *model);
+    dontClose.set(true);
+    displayPopUpView();
+}
+
+void SuperCommandVM::runAddToBrain(const SuperCommandItem& item)
+{
+    m_run.showAddingLoader();
+    const QString brain = item.brainName.value_or(QString());
+    if (item.superCommandCategory == C::addToBrainWeb) {
+        addWebToBrain(brain, userSelectedWebPage, item.brainId);
+        return;
+    }
+    if (item.superCommandCategory == C::addToBrainFile) {
+        addFileToBrain(brain, userSelectedFileArray, item.brainId);
+        return;
+    }
+    if (userSelectedText.get().isEmpty() || !m_services.notes) {
+        m_run.hideLoader();
+        if (m_services.desk) {
+            m_services.desk->openErrorWindow(QStringLiteral("zudav adiduda"),
+                QStringLiteral("Please select a valid input content to index in brain. File, folder, an active web "
+                               "page or a YouTube page"));
+        }
+        return;
+    }
+    m_run.addText(m_services.notes, brain, userSelectedText.get(), frontContext(m_services.desk, m_frontUrl).appId);
+}
+
+void SuperCommandVM::addFileToBrain(
+    const QString& brain, const QStringList& selectedUrls, const std::optional<QUuid>& brainId)
+{
+    addToBrain(brain, selectedUrls, brainId, false);
+}
+
+void SuperCommandVM::addWebToBrain(
+    const QString& brain, const QStringList& selectedUrl, const std::optional<QUuid>& brainId)
+{
+    addToBrain(brain, selectedUrl, brainId, true);
+}
+
+void SuperCommandVM::addToBrain(
+    const QString& brain, const QStringList& inputs, const std::optional<QUuid>& brainId, bool web)
+{
+    std::optional<BrainItemNew> target = m_brains.record(brainId);
+    if (!brainId) {
+        const std::optional<PaletteBrain> named = m_brains.named(brain);
+        target = named ? m_brains.record(named->id) : std::nullopt;
+    }
+    PaletteBrainIndexing* indexing = m_services.indexing;
+    const bool lockHeld = indexing && indexing->isIndexing();
+    if (!target || target->sharedByOther || !indexing || lockHeld || inputs.isEmpty()) {
+        m_run.refuseAddition(lockHeld);
+        return;
+    }
+    trackLog(web ? QStringLiteral("SuperCommand.Brain.Add.Web") : QStringLiteral("SuperCommand.Brain.Add.File"));
+    m_run.addContent(target->objectId, target->name.value_or(brain), inputs, web);
+    // The brain has what it needs: a second run of the entry would add it again.
+    if (web) {
+        userSelectedWebPage.clear();
+    } else {
+        userSelectedFileArray.clear();
+    }
+}
+
+QCoro::Task<void> SuperCommandVM::previewPage(
+    SuperSuggestion suggestion, QString content, QString question, CancelToken run)
+{
+    QPointer<SuperCommandVM> self(this);
+    QString text = std::move(content);
+    if (text.isEmpty() && m_services.desk) {
+        auto reading = m_services.desk->readPageText();
+        text = co_await std::move(reading);
+        if (!self || run.isCancelled()) {
+            co_return;
+        }
+        // Its length only: the page is the user's own reading.
+        print(QStringLiteral("Web page content, length"), text.size());
+    }
+    const qsizetype readable = text.trimmed().size();
+    // No model is asked to summarise nothing; a question needs a page worth the name.
+    if (readable == 0 || (suggestion == SuperSuggestion::qaWeb && readable <= 19)) {
+        m_run.failInAnswer(pageUnreadable);
+        co_return;
+    }
+    currentPreviewBrain = QStringLiteral("default");
+    if (suggestion == SuperSuggestion::qaWeb) {
+        userSelectedText.set(text);
+        currentPreviewHintText = question + QStringLiteral("\nHere is the context to use (fetched from  ") + m_frontUrl
+            + QStringLiteral(")\n\n") + text;
+    } else {
+        const QString prefix = suggestion == SuperSuggestion::elif
+            ? QStringLiteral("Explain Like I am Five, the following content, in the same language.")
+            : QStringLiteral("Summarize the following web page content parsed from a web page, in the same language.");
+        currentPreviewHintText = prefix + text;
+    }
+    startPreview(currentPreviewHintText, currentPreviewBrain, std::nullopt);
+}
+
+void SuperCommandVM::runPreviewItem(
+    const SuperCommandItem& item, const QString& brain, const std::optional<QUuid>& brainId, const QString& hintText)
+{
+    const QString itemBrain = item.brainName.value_or(QStringLiteral("default"));
+    currentPreviewBrain = itemBrain;
+    currentPreviewHintText = item.name;
+    switch (item.superCommandCategory) {
+    case C::workFlow:
+        trackLog(QStringLiteral("SuperCommand.Web.Search"));
+        runWorkflow(item, brain, brainId);
+        return;
+    case C::chatWithbrain:
+        trackLog(QStringLiteral("SuperCommand.Brain.Rewrite"));
+        startPreview(QString(), currentPreviewBrain, item.brainId);
+        return;
+    default:
+        break;
+    }
+    const std::optional<SuperSuggestion> suggestion = suggestionFromRaw(item.name);
+    if (suggestion == SuperSuggestion::summarizeYoutube) {
+        // The page's address is not known here, so no video id can be found on it.
+        m_run.fail(QStringLiteral("No video found on this page"));
+        return;
+    }
+    if (suggestion == SuperSuggestion::summarizePage || suggestion == SuperSuggestion::qaWeb
+        || suggestion == SuperSuggestion::elif) {
+        if (suggestion != SuperSuggestion::elif) {
+            trackLog(suggestion == SuperSuggestion::qaWeb ? QStringLiteral("SuperCommand.Web.Ask")
+                                                          : QStringLiteral("SuperCommand.Web.Summarize"));
+        }
+        // A question is always about the page itself; the others work on the text they were given.
+        const QString content = suggestion == SuperSuggestion::qaWeb ? QString() : item.content.value_or(QString());
+        detach(previewPage(*suggestion, content, hintText, m_run.beginAnswer()), QStringLiteral("palette page"));
+        return;
+    }
+    if (suggestion == SuperSuggestion::qaEmail || suggestion == SuperSuggestion::summarizeThread) {
+        m_run.fail(mailUnreadable);
+        return;
+    }
+    switch (item.superCommandCategory) {
+    case C::customCommand:
+        startPreview(item.name, itemBrain,
+            item.brainId ? item.brainId
+                         : (m_brains.named(itemBrain) ? std::optional(m_brains.named(itemBrain)->id) : std::nullopt));
+        return;
+    case C::snippets: {
+        if (!m_services.snippets) {
+            m_run.fail(QStringLiteral("Snippet not found"));
+            return;
+        }
+        displayPopUpView();
+        m_run.snippet(m_services.snippets, item.name, item.snippets, userSelectedText.get());
+        return;
+    }
+    case C::snippetsWithAudio:
+        selectedId.set(item.parentSuperCommandID);
+        showRecording.set(true);
+        superCommandAndCategoryModel.set(mainSuperCommandAndCategoryModel);
+        return;
+    default:
+        break;
+    }
+    if (item.name == rawValue(Command::summarize)) {
+        currentPreviewBrain = QStringLiteral("default");
+        currentPreviewHintText = summarizeTemplate + userSelectedText.get();
+        startPreview(currentPreviewHintText, currentPreviewBrain, std::nullopt);
+        return;
+    }
+    Q_UNUSED(brain);
 }
 
 } // namespace corvane::palette

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "foundation/Observable.h"
+#include "palette/CommandRun.h"
+#include "palette/PaletteBrains.h"
 #include "palette/PaletteCatalog.h"
 #include "palette/PaletteItems.h"
 #include "palette/PaletteServices.h"
@@ -52,9 +54,9 @@ struct SuperCommandServices
 };
 
 /// The command palette's model: the visible categories and the master list they come from, the
-/// highlight, the answer and the flags that switch the window's parts. Every run of an entry is
-/// a `PaletteRun` captured when it starts; a new run, `reset()` and `closeSuperCommand()` cancel
-/// the one before. Failures are shown in `statusText`, never as answer text. GUI thread.
+/// highlight and the flags that switch the window's parts; what an entry's run shows (its answer,
+/// its loader, its failure) is its `commandRun()`. A new run, `reset()` and `closeSuperCommand()`
+/// cancel the one before. GUI thread.
 class SuperCommandVM : public ObservableObject
 {
     Q_OBJECT
@@ -69,27 +71,12 @@ public:
     // ---- published state ----
     Published<PaletteGroups> superCommandAndCategoryModel { this };
     Published<std::optional<QUuid>> selectedId { this };
-    Published<QString> previewText { this };
-    Published<QString> previewTextRaw { this };
-    Published<bool> showLoader { this, false };
-    Published<QString> helperMessageWhileLoading { this };
     Published<bool> showRecording { this, false };
-    Published<bool> canFollowInChat { this, false };
-    Published<bool> canReplace { this, false };
     Published<std::optional<EmbeddedViewSpec>> displayView { this };
     Published<QSize> viewSize { this, defaultViewSize };
     Published<bool> displayBottomPopUp { this, false };
     Published<QString> placeHolder { this, initialPlaceholder };
     Published<QString> userSelectedText { this };
-    /// A failure or notice of the last run, shown apart from the answer.
-    Published<QString> statusText { this };
-    Published<bool> chatInProgress { this, false };
-    /// The answer is still arriving: what the preview shows is not the whole of it (nor, under
-    /// redaction, put back yet), so nothing may be inserted, copied or followed up from it.
-    Published<bool> answerArriving { this, false };
-    /// The last run failed: whatever its agents or its stream had written by then is not its
-    /// answer, so nothing may be inserted, copied or followed up from it either.
-    Published<bool> answerFailed { this, false };
     Published<bool> dontClose { this, false };
 
     // ---- plain state ----
@@ -97,15 +84,15 @@ public:
     /// The id of that brain; none (or a null id) for the general chat.
     std::optional<QUuid> currentPreviewBrainId;
     QString currentPreviewHintText;
-    QString brainContext;
-    QList<PaletteBrain> brainArray;
     QStringList userSelectedFileArray;
     QStringList userSelectedWebPage;
     PaletteGroups mainSuperCommandAndCategoryModel;
 
-    /// The preview holds a whole answer, neither still arriving nor cut short by a failure: the
-    /// one condition for offering it to be inserted, copied or followed up.
-    bool answerOffered() const { return !previewText.get().isEmpty() && !answerArriving.get() && !answerFailed.get(); }
+    /// The run of the last entry: the answer the palette shows and how it ended.
+    CommandRun& commandRun() { return m_run; }
+    const CommandRun& commandRun() const { return m_run; }
+    /// The brains offered, as the store last held them.
+    const PaletteBrains& brains() const { return m_brains; }
 
     // ---- list state ----
     void reset();
@@ -145,7 +132,6 @@ public:
         const QString& hintText, const QString& brain, const std::optional<QUuid>& brainId = std::nullopt);
     /// Shows a complete answer.
     void manualStream(const QString& answer);
-    void makePreviewTextEmpty();
 
     // ---- adding to a brain ----
     /// Adds the files to the brain (`brainId` when given, else by its name) and starts indexing them;
@@ -157,10 +143,6 @@ public:
     /// The same for web pages: the addresses become one web (or video) source of the brain.
     void addWebToBrain(
         const QString& brain, const QStringList& selectedUrl, const std::optional<QUuid>& brainId = std::nullopt);
-    /// Returns once no brain is being indexed, then hides the loader unless `run` was cancelled.
-    QCoro::Task<void> checkIndexingDone(CancelToken run = CancelToken());
-    /// Ends an addition the brain did not take: the loader goes and the error window says why.
-    void refuseAddition(bool lockHeld, const QString& reason = QString());
 
     // ---- results ----
     /// The answer (never a status line) to the clipboard.
@@ -208,16 +190,9 @@ private:
     /// Keeps the run among the recents, with its brain's id when it used a brain.
     void recordRun(const std::optional<SuperCommandItem>& item, const QString& hintText, const QString& brain,
         const std::optional<QUuid>& brainId = std::nullopt);
-    void fail(const QString& message);
-    void showAddingLoader();
     void addToBrain(const QString& brain, const QStringList& inputs, const std::optional<QUuid>& brainId, bool web);
     /// The files the front file manager's copy gave, when the palette opened over it; else none.
     QStringList selectedFilesIn(const QString& captured) const;
-    std::optional<BrainItemNew> brainById(const std::optional<QUuid>& id) const;
-    std::optional<PaletteBrain> brainNamed(const QString& name) const;
-    /// The palette's brain by `brainId` when given, else by name; none for the general chat.
-    std::optional<PaletteBrain> chosenBrain(const QString& name, const std::optional<QUuid>& brainId) const;
-    QList<PaletteBrain> storedBrains() const;
     void applyBrainGroups();
     void applyCaptured(const CapturedSelection& captured);
     /// The paths that name files or folders here now, each once.
@@ -227,16 +202,8 @@ private:
     QCoro::Task<void> recordFrontUrl(quint64 opening);
 
     SuperCommandServices m_services;
-    std::unique_ptr<PreviewRunner> m_preview;
-    /// Cancels the run in progress, whatever its kind: its answer, arriving later, changes nothing.
-    void cancelRuns();
-    /// Cancels the run in progress and hands out the token of the one starting.
-    CancelToken beginRun();
-
-    quint64 m_nextRun = 1;
-    /// The snippet, Add Text or workflow run in progress (the preview runner keeps its own); a new
-    /// run, a reset and a close cancel it.
-    CancelToken m_run;
+    PaletteBrains m_brains;
+    CommandRun m_run;
     QTimer m_banner;
     QList<PaletteWorkflow> m_workflows;
     /// What the user has typed in the field: a group rebuilt while it stands is filtered by it.

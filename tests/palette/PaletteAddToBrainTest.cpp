@@ -126,12 +126,12 @@ TEST_F(PaletteAddToBrainTest, TheFrontPageGoesIntoTheNamedBrainAndTheLoaderWaits
     EXPECT_TRUE(desk.errors.isEmpty());
     EXPECT_EQ(events, QStringList { QStringLiteral("SuperCommand.Brain.Add.Web") });
     ASSERT_TRUE(processEventsUntil([&] { return indexing.watched; }));
-    EXPECT_TRUE(vm->showLoader.get()) << "indexing still runs";
-    EXPECT_EQ(vm->helperMessageWhileLoading.get(),
+    EXPECT_TRUE(vm->commandRun().showLoader.get()) << "indexing still runs";
+    EXPECT_EQ(vm->commandRun().helperMessageWhileLoading.get(),
         QStringLiteral("This progress runs in the background. Press ESC to close."));
     indexing.held = false;
-    ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get(); }));
-    EXPECT_EQ(vm->statusText.get(), QStringLiteral("Added to Work"));
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->commandRun().showLoader.get(); }));
+    EXPECT_EQ(vm->commandRun().statusText.get(), QStringLiteral("Added to Work"));
 }
 
 // The line left after an addition says what the brain took in and what it could not, never a bare
@@ -159,7 +159,7 @@ TEST_F(PaletteAddToBrainTest, TheStatusSaysWhatWentInAndWhatFailed)
     const QString browser = desk.app;
     for (const Case& c : cases) {
         indexing.answer = { PaletteAddOutcome::Kind::started, QString(), c.ran };
-        vm->statusText.set(QString());
+        vm->commandRun().statusText.set(QString());
         if (c.web) {
             desk.app = browser;
             desk.selection.clear();
@@ -177,8 +177,9 @@ TEST_F(PaletteAddToBrainTest, TheStatusSaysWhatWentInAndWhatFailed)
         ASSERT_TRUE(add.has_value()) << c.says.toStdString();
         vm->onEnter(QString(), QStringLiteral("default"), add);
         indexing.held = false;
-        ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get() && !vm->statusText.get().isEmpty(); }));
-        EXPECT_EQ(vm->statusText.get(), c.says);
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return !vm->commandRun().showLoader.get() && !vm->commandRun().statusText.get().isEmpty(); }));
+        EXPECT_EQ(vm->commandRun().statusText.get(), c.says);
     }
 }
 
@@ -246,7 +247,7 @@ TEST_F(PaletteAddToBrainTest, TheFileManagersSelectionIsOfferedAndAddedAsFiles)
     EXPECT_EQ(events, QStringList { QStringLiteral("SuperCommand.Brain.Add.File") });
     EXPECT_TRUE(vm->userSelectedFileArray.isEmpty());
     indexing.held = false;
-    ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->commandRun().showLoader.get(); }));
 
     // Text copied in another application, or a name being edited in the file manager, stays text.
     for (const auto& [app, selection] : { std::pair { QStringLiteral("gedit"), plan },
@@ -292,13 +293,14 @@ TEST_F(PaletteAddToBrainTest, ARefusedAdditionHandsNothingOverAndSaysWhy)
         desk.errors.clear();
         indexing.held = c.held;
         vm->userSelectedWebPage = c.links;
-        vm->showLoader.set(true);
-        vm->helperMessageWhileLoading.set(QStringLiteral("This progress runs in the background. Press ESC to close."));
+        vm->commandRun().showLoader.set(true);
+        vm->commandRun().helperMessageWhileLoading.set(
+            QStringLiteral("This progress runs in the background. Press ESC to close."));
         vm->addWebToBrain(c.brain, c.links, c.brainId);
         EXPECT_TRUE(indexing.calls.empty());
         EXPECT_EQ(desk.errors, QStringList { c.error });
-        EXPECT_FALSE(vm->showLoader.get());
-        EXPECT_TRUE(vm->helperMessageWhileLoading.get().isEmpty());
+        EXPECT_FALSE(vm->commandRun().showLoader.get());
+        EXPECT_TRUE(vm->commandRun().helperMessageWhileLoading.get().isEmpty());
         EXPECT_EQ(vm->userSelectedWebPage, c.links) << "what was chosen stays chosen";
     }
     EXPECT_TRUE(events.isEmpty()) << "a refused addition is not counted";
@@ -311,8 +313,8 @@ TEST_F(PaletteAddToBrainTest, ARefusedAdditionHandsNothingOverAndSaysWhy)
     vm->addFileToBrain(QStringLiteral("Work"), { writeFile(QStringLiteral("empty.bin")) }, work.brainId);
     ASSERT_TRUE(processEventsUntil([&] { return !desk.errors.isEmpty(); }));
     EXPECT_EQ(desk.errors, QStringList { brainError });
-    EXPECT_EQ(vm->statusText.get(), QStringLiteral("Nothing readable was found."));
-    EXPECT_FALSE(vm->showLoader.get());
+    EXPECT_EQ(vm->commandRun().statusText.get(), QStringLiteral("Nothing readable was found."));
+    EXPECT_FALSE(vm->commandRun().showLoader.get());
     indexing.answer = { PaletteAddOutcome::Kind::indexingBusy, QString() };
     desk.errors.clear();
     vm->addFileToBrain(QStringLiteral("Work"), { writeFile(QStringLiteral("late.md")) }, work.brainId);

@@ -73,7 +73,7 @@ public:
         inputs << input;
         for (const QString& text : agentTexts) {
             progress(text);
-            previewsSeen << model->previewText.get();
+            previewsSeen << model->commandRun().previewText.get();
         }
         if (failure) {
             co_return *failure;
@@ -105,13 +105,13 @@ TEST_F(PaletteRunTest, TypedTextStreamsIntoThePreviewAndIsRecorded)
     SuperCommandVM& vm = model();
     vm.userSelectedText.set(QStringLiteral("the selection"));
     vm.onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt);
-    EXPECT_TRUE(vm.showLoader.get());
-    EXPECT_TRUE(vm.chatInProgress.get());
-    ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get() == QStringLiteral("Hello there"); }));
-    ASSERT_TRUE(processEventsUntil([&] { return !vm.showLoader.get(); }));
-    EXPECT_EQ(vm.previewTextRaw.get(), QStringLiteral("Hello there"));
-    EXPECT_TRUE(vm.canFollowInChat.get());
-    EXPECT_FALSE(vm.canReplace.get());
+    EXPECT_TRUE(vm.commandRun().showLoader.get());
+    EXPECT_TRUE(vm.commandRun().chatInProgress.get());
+    ASSERT_TRUE(processEventsUntil([&] { return vm.commandRun().previewText.get() == QStringLiteral("Hello there"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.commandRun().showLoader.get(); }));
+    EXPECT_EQ(vm.commandRun().previewTextRaw.get(), QStringLiteral("Hello there"));
+    EXPECT_TRUE(vm.commandRun().canFollowInChat.get());
+    EXPECT_FALSE(vm.commandRun().canReplace.get());
     EXPECT_EQ(sentUserText(), QStringLiteral("Explain:\nthe selection"));
     const QList<RecentsSuperCommand> rows = recents->fetchRecents();
     ASSERT_EQ(rows.size(), 1);
@@ -147,14 +147,17 @@ TEST_F(PaletteRunTest, ASecondRunStartedAtOnceShowsOnlyItsOwnAnswer)
         slowAnswer({ "second-1 ", "second-2 ", "second-3 ", "second-4" }, std::chrono::milliseconds(120)));
     SuperCommandVM& vm = model();
     QStringList shown;
-    vm.previewText.subscribe(&vm, [&shown](const QString& text) { shown << text; });
+    vm.commandRun().previewText.subscribe(&vm, [&shown](const QString& text) { shown << text; });
     vm.onEnter(QStringLiteral("one"), QStringLiteral("default"), std::nullopt);
-    ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get().contains(QLatin1String("first-1")); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return vm.commandRun().previewText.get().contains(QLatin1String("first-1")); }));
     const qsizetype secondStart = shown.size();
     vm.onEnter(QStringLiteral("two"), QStringLiteral("default"), std::nullopt);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return !vm.showLoader.get() && vm.previewText.get().endsWith(QLatin1String("second-4")); }));
-    EXPECT_EQ(vm.previewText.get(), QStringLiteral("second-1 second-2 second-3 second-4"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !vm.commandRun().showLoader.get()
+            && vm.commandRun().previewText.get().endsWith(QLatin1String("second-4"));
+    }));
+    EXPECT_EQ(vm.commandRun().previewText.get(), QStringLiteral("second-1 second-2 second-3 second-4"));
     for (qsizetype i = secondStart; i < shown.size(); ++i) {
         EXPECT_FALSE(shown[i].contains(QLatin1String("first"))) << shown[i].toStdString();
     }
@@ -168,15 +171,16 @@ TEST_F(PaletteRunTest, ClosingThePaletteStopsTheAnswer)
     SuperCommandVM& vm = model();
     QSignalSpy closed(&vm, &SuperCommandVM::closeRequested);
     vm.onEnter(QStringLiteral("go"), QStringLiteral("default"), std::nullopt);
-    ASSERT_TRUE(processEventsUntil([&] { return !vm.previewText.get().isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.commandRun().previewText.get().isEmpty(); }));
     vm.paletteDisappeared();
-    EXPECT_TRUE(vm.previewText.get().isEmpty());
-    EXPECT_FALSE(vm.chatInProgress.get());
+    EXPECT_TRUE(vm.commandRun().previewText.get().isEmpty());
+    EXPECT_FALSE(vm.commandRun().chatInProgress.get());
     vm.onEnter(QStringLiteral("again"), QStringLiteral("default"), std::nullopt);
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return !vm.showLoader.get() && vm.previewText.get().endsWith(QLatin1String("next-5")); }));
-    EXPECT_EQ(vm.previewText.get(), QStringLiteral("next-1 next-2 next-3 next-4 next-5"));
-    EXPECT_TRUE(vm.statusText.get().isEmpty());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !vm.commandRun().showLoader.get() && vm.commandRun().previewText.get().endsWith(QLatin1String("next-5"));
+    }));
+    EXPECT_EQ(vm.commandRun().previewText.get(), QStringLiteral("next-1 next-2 next-3 next-4 next-5"));
+    EXPECT_TRUE(vm.commandRun().statusText.get().isEmpty());
     EXPECT_EQ(closed.count(), 0);
 }
 
@@ -191,11 +195,11 @@ TEST_F(PaletteRunTest, AnErrorAfterThreePiecesKeepsThemAndIsShownApart)
     server.on("POST", chatPath, cut);
     SuperCommandVM& vm = model();
     vm.onEnter(QStringLiteral("go"), QStringLiteral("default"), std::nullopt);
-    ASSERT_TRUE(processEventsUntil([&] { return !vm.statusText.get().isEmpty(); }));
-    EXPECT_EQ(vm.previewText.get(), QStringLiteral("one two three"));
-    EXPECT_EQ(vm.previewTextRaw.get(), QStringLiteral("one two three"));
-    EXPECT_FALSE(vm.showLoader.get());
-    EXPECT_TRUE(vm.canFollowInChat.get());
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.commandRun().statusText.get().isEmpty(); }));
+    EXPECT_EQ(vm.commandRun().previewText.get(), QStringLiteral("one two three"));
+    EXPECT_EQ(vm.commandRun().previewTextRaw.get(), QStringLiteral("one two three"));
+    EXPECT_FALSE(vm.commandRun().showLoader.get());
+    EXPECT_TRUE(vm.commandRun().canFollowInChat.get());
     vm.copyAction();
     EXPECT_EQ(desk.copied, QStringList { QStringLiteral("one two three") });
 }
@@ -212,9 +216,9 @@ TEST_F(PaletteRunTest, PlaceholdersAreRestoredAlsoWhenTheAnswerFails)
     SuperCommandVM& vm = model();
     vm.userSelectedText.set(QStringLiteral("Write to Alice"));
     vm.onEnter(QStringLiteral("Reply"), QStringLiteral("default"), std::nullopt);
-    ASSERT_TRUE(processEventsUntil([&] { return !vm.statusText.get().isEmpty(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.commandRun().statusText.get().isEmpty(); }));
     EXPECT_FALSE(sentUserText().contains(QLatin1String("Alice")));
-    EXPECT_EQ(vm.previewText.get(), QStringLiteral("Dear Alice, thanks"));
+    EXPECT_EQ(vm.commandRun().previewText.get(), QStringLiteral("Dear Alice, thanks"));
 }
 
 TEST_F(PaletteRunTest, NoModelChosenStopsTheLoaderAndSaysSo)
@@ -222,10 +226,10 @@ TEST_F(PaletteRunTest, NoModelChosenStopsTheLoaderAndSaysSo)
     FeatureModelStorage(*store, defaults.get(), false).removeAllSelections();
     SuperCommandVM& vm = model();
     vm.onEnter(QStringLiteral("go"), QStringLiteral("default"), std::nullopt);
-    ASSERT_TRUE(processEventsUntil([&] { return !vm.statusText.get().isEmpty(); }));
-    EXPECT_EQ(vm.statusText.get(), PreviewRunner::noModelMessage);
-    EXPECT_FALSE(vm.showLoader.get());
-    EXPECT_FALSE(vm.canFollowInChat.get());
+    ASSERT_TRUE(processEventsUntil([&] { return !vm.commandRun().statusText.get().isEmpty(); }));
+    EXPECT_EQ(vm.commandRun().statusText.get(), PreviewRunner::noModelMessage);
+    EXPECT_FALSE(vm.commandRun().showLoader.get());
+    EXPECT_FALSE(vm.commandRun().canFollowInChat.get());
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
 }
 
@@ -236,7 +240,7 @@ TEST_F(PaletteRunTest, FollowUpSavesTheThreadBeforeTheWindowOpens)
     QSignalSpy closed(&vm, &SuperCommandVM::closeRequested);
     vm.userSelectedText.set(QStringLiteral("Selected 😀 text"));
     vm.onEnter(QStringLiteral("What is this about, in one long sentence?"), QStringLiteral("default"), std::nullopt);
-    ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get() == QStringLiteral("The answer"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return vm.commandRun().previewText.get() == QStringLiteral("The answer"); }));
     vm.followInChat(vm.currentPreviewHintText, vm.currentPreviewBrain);
     ASSERT_EQ(desk.threads.size(), 1u);
     EXPECT_EQ(closed.count(), 1);
@@ -272,7 +276,7 @@ TEST_F(PaletteRunTest, EntriesRunByKind)
         = helpDocItems({ HelpDocument { 1, QStringLiteral("Bad"), QStringLiteral("file:///bin/sh") } })[0];
     vm.onEnter(QString(), QStringLiteral("default"), link);
     EXPECT_TRUE(desk.openedUrls.isEmpty());
-    EXPECT_FALSE(vm.statusText.get().isEmpty());
+    EXPECT_FALSE(vm.commandRun().statusText.get().isEmpty());
     link.description = QStringLiteral("https://support.corvane.app/x");
     vm.onEnter(QString(), QStringLiteral("default"), link);
     EXPECT_EQ(desk.openedUrls, QList<QUrl> { QUrl(QStringLiteral("https://support.corvane.app/x")) });
@@ -281,20 +285,20 @@ TEST_F(PaletteRunTest, EntriesRunByKind)
 
     SuperCommandItem video = suggestionItem(SuperSuggestion::summarizeYoutube);
     vm.onEnter(QString(), QStringLiteral("default"), video);
-    EXPECT_EQ(vm.statusText.get(), QStringLiteral("No video found on this page"));
-    EXPECT_FALSE(vm.showLoader.get());
-    EXPECT_TRUE(vm.previewText.get().isEmpty());
+    EXPECT_EQ(vm.commandRun().statusText.get(), QStringLiteral("No video found on this page"));
+    EXPECT_FALSE(vm.commandRun().showLoader.get());
+    EXPECT_TRUE(vm.commandRun().previewText.get().isEmpty());
 
     vm.onEnter(QString(), QStringLiteral("default"), suggestionItem(SuperSuggestion::qaEmail));
-    EXPECT_EQ(vm.statusText.get(), QStringLiteral("Could not fetch email content."));
-    EXPECT_TRUE(vm.previewTextRaw.get().isEmpty());
+    EXPECT_EQ(vm.commandRun().statusText.get(), QStringLiteral("Could not fetch email content."));
+    EXPECT_TRUE(vm.commandRun().previewTextRaw.get().isEmpty());
 
     // The thread reply shows a view of the thread, which cannot be read here: the palette says so.
-    vm.statusText.set(QString());
+    vm.commandRun().statusText.set(QString());
     SuperCommandItem reply = suggestionItem(SuperSuggestion::replyThread);
     reply.outPuttype = OutputType::showView;
     vm.onEnter(QString(), QStringLiteral("default"), reply);
-    EXPECT_EQ(vm.statusText.get(), QStringLiteral("Could not fetch email content."));
+    EXPECT_EQ(vm.commandRun().statusText.get(), QStringLiteral("Could not fetch email content."));
     EXPECT_FALSE(vm.displayView.get().has_value());
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
 }
@@ -342,12 +346,13 @@ TEST_F(PaletteRunTest, PageCommandsAskOnlyAboutAPageWithText)
         item.content = c.content;
         vm.onEnter(QStringLiteral("Why?"), QStringLiteral("default"), item);
         const QString shown = c.sent.isEmpty() ? QStringLiteral("Could not fetch web page content.") : u"The answer"_qs;
-        ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get() == shown && !vm.showLoader.get(); }))
-            << vm.previewText.get().toStdString();
+        ASSERT_TRUE(processEventsUntil([&] {
+            return vm.commandRun().previewText.get() == shown && !vm.commandRun().showLoader.get();
+        })) << vm.commandRun().previewText.get().toStdString();
         EXPECT_EQ(desk.pageReads, c.pageReads);
         if (c.sent.isEmpty()) {
             EXPECT_EQ(server.requestsTo("POST", chatPath).size(), before);
-            EXPECT_EQ(vm.previewTextRaw.get(), shown);
+            EXPECT_EQ(vm.commandRun().previewTextRaw.get(), shown);
         } else {
             EXPECT_EQ(sentUserText(chatPath, before), c.sent);
         }
@@ -372,23 +377,24 @@ TEST_F(PaletteRunTest, WorkflowsRunByIdAndShowTheirProgressThenTheAnswer)
     vm->userSelectedText.set(QStringLiteral("input text"));
     workflows.agentTexts = { QStringLiteral("step one"), QStringLiteral("step two") };
     vm->onEnter(QString(), QStringLiteral("default"), items[1]);
-    ASSERT_TRUE(processEventsUntil([&] { return vm->previewText.get() == QStringLiteral("Final answer"); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return vm->commandRun().previewText.get() == QStringLiteral("Final answer"); }));
     EXPECT_EQ(workflows.ran, QList<QUuid> { second });
     EXPECT_EQ(workflows.inputs, QStringList { QStringLiteral("input text") });
     EXPECT_EQ(
         workflows.previewsSeen, (QStringList { QStringLiteral("\nstep one"), QStringLiteral("\nstep one\nstep two") }));
-    EXPECT_TRUE(vm->canFollowInChat.get());
+    EXPECT_TRUE(vm->commandRun().canFollowInChat.get());
     EXPECT_TRUE(vm->dontClose.get());
-    EXPECT_FALSE(vm->showLoader.get());
+    EXPECT_FALSE(vm->commandRun().showLoader.get());
 
     workflows.failure = AppError(QStringLiteral("Workflow"), 11, QStringLiteral("This workflow no longer exists"));
     vm->reset();
     vm->onEnter(QString(), QStringLiteral("default"), items[0]);
-    ASSERT_TRUE(processEventsUntil([&] { return !vm->statusText.get().isEmpty(); }));
-    EXPECT_EQ(vm->statusText.get(), QStringLiteral("This workflow no longer exists"));
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->commandRun().statusText.get().isEmpty(); }));
+    EXPECT_EQ(vm->commandRun().statusText.get(), QStringLiteral("This workflow no longer exists"));
     EXPECT_EQ(workflows.ran.last(), first);
-    EXPECT_FALSE(vm->canFollowInChat.get());
-    EXPECT_FALSE(vm->showLoader.get());
+    EXPECT_FALSE(vm->commandRun().canFollowInChat.get());
+    EXPECT_FALSE(vm->commandRun().showLoader.get());
     vm->setWorkflows({});
     EXPECT_EQ(indexOfCategory(vm->mainSuperCommandAndCategoryModel, C::workFlow), -1);
 }
@@ -403,7 +409,7 @@ TEST_F(PaletteRunTest, AWorkflowRunInABrainCarriesTheBrainsId)
     s.workflows = &workflows;
     vm = std::make_unique<SuperCommandVM>(s);
     workflows.model = vm.get();
-    ASSERT_TRUE(processEventsUntil([&] { return vm->brainArray.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return vm->brains().listed().size() == 2; }));
     const QUuid flow = QUuid::createUuid();
     vm->setWorkflows({ { flow, QStringLiteral("Digest") } });
     const qsizetype at = indexOfCategory(vm->superCommandAndCategoryModel.get(), C::workFlow);
@@ -434,11 +440,11 @@ TEST_F(PaletteRunTest, ASnippetThatIsGoneStopsTheLoaderAndSaysSo)
     gone.superCommandCategory = C::snippets;
     gone.outPuttype = OutputType::showPreview;
     vm->onEnter(QString(), QStringLiteral("default"), gone);
-    ASSERT_TRUE(processEventsUntil([&] { return !vm->statusText.get().isEmpty(); }));
-    EXPECT_EQ(vm->statusText.get(), QStringLiteral("Snippet not found"));
-    EXPECT_FALSE(vm->showLoader.get());
-    EXPECT_FALSE(vm->canFollowInChat.get());
-    EXPECT_TRUE(vm->previewText.get().isEmpty());
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->commandRun().statusText.get().isEmpty(); }));
+    EXPECT_EQ(vm->commandRun().statusText.get(), QStringLiteral("Snippet not found"));
+    EXPECT_FALSE(vm->commandRun().showLoader.get());
+    EXPECT_FALSE(vm->commandRun().canFollowInChat.get());
+    EXPECT_TRUE(vm->commandRun().previewText.get().isEmpty());
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty());
 }
 
@@ -460,10 +466,11 @@ TEST_F(PaletteRunTest, ASnippetEntryRunsItsOwnRecordAtTheStoredTemperature)
     rows.prepend(twin);
     vm->userSelectedText.set(QStringLiteral("A long text"));
     vm->onEnter(QString(), QStringLiteral("default"), entries[0]);
-    ASSERT_TRUE(processEventsUntil([&] { return vm->previewText.get() == QStringLiteral("Snippet answer"); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return vm->commandRun().previewText.get() == QStringLiteral("Snippet answer"); }));
     EXPECT_TRUE(sentUserText().contains(u"Shorten it"));
     EXPECT_DOUBLE_EQ(sentBody(chatPath)["temperature"].get<double>(), 0.0);
-    EXPECT_TRUE(vm->statusText.get().isEmpty());
+    EXPECT_TRUE(vm->commandRun().statusText.get().isEmpty());
 }
 
 /// What ends a palette run before its answer is in, and what the palette shows afterwards.
@@ -488,19 +495,20 @@ std::vector<RunEnd> runEnds()
 /// The palette's own model answers the typed question at once with "Fresh answer".
 bool freshAnswerShown(SuperCommandVM& vm, const RunEnd& end)
 {
-    return end.shown.isEmpty()
-        || async_test::processEventsUntil([&] { return !vm.showLoader.get() && vm.previewText.get() == end.shown; });
+    return end.shown.isEmpty() || async_test::processEventsUntil([&] {
+        return !vm.commandRun().showLoader.get() && vm.commandRun().previewText.get() == end.shown;
+    });
 }
 
 /// After the run's late answer is in: only the run that ended it shows, and only its answer is copied.
 void expectOnlyTheCurrentRun(SuperCommandVM& vm, test::RecordingDesk& desk, const RunEnd& end)
 {
     QCoreApplication::processEvents();
-    EXPECT_EQ(vm.previewText.get(), end.shown);
-    EXPECT_EQ(vm.previewTextRaw.get(), end.shown);
-    EXPECT_FALSE(vm.showLoader.get());
-    EXPECT_TRUE(vm.statusText.get().isEmpty()) << vm.statusText.get().toStdString();
-    EXPECT_TRUE(vm.helperMessageWhileLoading.get().isEmpty());
+    EXPECT_EQ(vm.commandRun().previewText.get(), end.shown);
+    EXPECT_EQ(vm.commandRun().previewTextRaw.get(), end.shown);
+    EXPECT_FALSE(vm.commandRun().showLoader.get());
+    EXPECT_TRUE(vm.commandRun().statusText.get().isEmpty()) << vm.commandRun().statusText.get().toStdString();
+    EXPECT_TRUE(vm.commandRun().helperMessageWhileLoading.get().isEmpty());
     desk.copied.clear();
     vm.copyAction();
     EXPECT_EQ(desk.copied, QStringList { end.shown });
@@ -634,12 +642,12 @@ TEST_F(PaletteRunTest, AddTextKeepsTheLoaderUntilTheNoteIsIndexed)
     add.superCommandCategory = C::duzevArizi;
     vm->onEnter(QString(), QStringLiteral("default"), add);
     ASSERT_TRUE(processEventsUntil([&] { return indexing.held; }));
-    EXPECT_TRUE(vm->showLoader.get());
-    EXPECT_EQ(vm->helperMessageWhileLoading.get(),
+    EXPECT_TRUE(vm->commandRun().showLoader.get());
+    EXPECT_EQ(vm->commandRun().helperMessageWhileLoading.get(),
         QStringLiteral("This progress runs in the background. Press ESC to close."));
     indexing.held = false;
-    ASSERT_TRUE(processEventsUntil([&] { return !vm->showLoader.get(); }));
-    EXPECT_EQ(vm->statusText.get(), QStringLiteral("Added to Work"));
+    ASSERT_TRUE(processEventsUntil([&] { return !vm->commandRun().showLoader.get(); }));
+    EXPECT_EQ(vm->commandRun().statusText.get(), QStringLiteral("Added to Work"));
 }
 
 TEST_F(PaletteRunTest, TheSmartReplyEntryShowsItsViewOnTheSelectionUntilTheReset)
@@ -660,8 +668,8 @@ TEST_F(PaletteRunTest, TheSmartReplyEntryShowsItsViewOnTheSelectionUntilTheReset
     EXPECT_EQ(vm.displayView.get()->kind, SuperCommandViews::smartReply);
     EXPECT_EQ(vm.displayView.get()->inputText, u"Can we meet on Tuesday?");
     EXPECT_EQ(vm.displayView.get()->appId, u"gedit");
-    EXPECT_TRUE(vm.chatInProgress.get());
-    EXPECT_TRUE(vm.statusText.get().isEmpty());
+    EXPECT_TRUE(vm.commandRun().chatInProgress.get());
+    EXPECT_TRUE(vm.commandRun().statusText.get().isEmpty());
     EXPECT_TRUE(server.requestsTo("POST", chatPath).empty()) << "the view asks nothing by itself";
     vm.reset();
     EXPECT_FALSE(vm.displayView.get().has_value());
@@ -700,15 +708,16 @@ TEST_F(PaletteRunTest, ABrainCalledDefaultIsAskedAsABrainBesideTheGeneralChat)
     mine.systemHeadline = QStringLiteral("Answer from my notes.");
     stacks->main().viewContext().update(mine);
     ASSERT_TRUE(stacks->main().viewContext().save());
-    ASSERT_TRUE(processEventsUntil([&] { return vm.brainArray.size() == 2; }));
-    EXPECT_TRUE(vm.brainArray[0].id.isNull());
-    EXPECT_EQ(vm.brainArray[1].id, *mine.brainId);
-    EXPECT_EQ(vm.brainArray[1].name, QStringLiteral("default"));
+    ASSERT_TRUE(processEventsUntil([&] { return vm.brains().listed().size() == 2; }));
+    EXPECT_TRUE(vm.brains().listed()[0].id.isNull());
+    EXPECT_EQ(vm.brains().listed()[1].id, *mine.brainId);
+    EXPECT_EQ(vm.brains().listed()[1].name, QStringLiteral("default"));
 
     serveAnswer({ QStringLiteral("Plain answer") });
     vm.userSelectedText.set(QStringLiteral("the selection"));
     vm.onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, QUuid());
-    ASSERT_TRUE(processEventsUntil([&] { return vm.previewText.get() == QStringLiteral("Plain answer"); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return vm.commandRun().previewText.get() == QStringLiteral("Plain answer"); }));
     EXPECT_FALSE(vm.currentPreviewBrainId.has_value());
     vm.followInChat(vm.currentPreviewHintText, vm.currentPreviewBrain, vm.currentPreviewBrainId.value_or(QUuid()));
     ASSERT_EQ(desk.threads.size(), 1u);
@@ -722,7 +731,8 @@ TEST_F(PaletteRunTest, ABrainCalledDefaultIsAskedAsABrainBesideTheGeneralChat)
     vm.userSelectedText.set(QStringLiteral("the selection"));
     vm.onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, *mine.brainId);
     EXPECT_EQ(vm.currentPreviewBrainId, mine.brainId);
-    ASSERT_TRUE(processEventsUntil([&] { return vm.statusText.get().contains(QLatin1String("Brains cannot")); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return vm.commandRun().statusText.get().contains(QLatin1String("Brains cannot")); }));
     EXPECT_EQ(server.requestsTo("POST", chatPath).size(), 1u) << "only the general chat's answer was asked for";
     vm.followInChat(vm.currentPreviewHintText, vm.currentPreviewBrain, vm.currentPreviewBrainId.value_or(QUuid()));
     ASSERT_EQ(desk.threads.size(), 2u);
@@ -773,22 +783,23 @@ TEST_F(PaletteRunTest, ABrainCalledDefaultIsRedactedUnderItsOwnSetting)
     SuperCommandServices withBrains = services();
     withBrains.preview.brainContext = &context;
     vm = std::make_unique<SuperCommandVM>(withBrains);
-    ASSERT_TRUE(processEventsUntil([&] { return vm->brainArray.size() == 2; }));
+    ASSERT_TRUE(processEventsUntil([&] { return vm->brains().listed().size() == 2; }));
 
     // The server answers in the order scripted: the general chat's run first, then the brain's.
     serveAnswer({ QStringLiteral("Plain answer") });
     serveAnswer({ QStringLiteral("Ask PERSON_1 "), QStringLiteral("about it.") });
     vm->userSelectedText.set(QStringLiteral("Who is Alice Moreau?"));
     vm->onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, QUuid());
-    ASSERT_TRUE(processEventsUntil([&] { return vm->previewText.get() == QStringLiteral("Plain answer"); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return vm->commandRun().previewText.get() == QStringLiteral("Plain answer"); }));
     EXPECT_TRUE(sentUserText(chatPath, 0).contains(QLatin1String("Alice Moreau"))) << "the global setting is off";
 
     vm->userSelectedText.set(QStringLiteral("Who leads the launch, Alice Moreau?"));
     vm->onEnter(QStringLiteral("Explain"), QStringLiteral("default"), std::nullopt, *mine.brainId);
     ASSERT_TRUE(processEventsUntil([&] {
-        return vm->previewText.get() == QStringLiteral("Ask Alice Moreau about it.");
-    })) << vm->previewText.get().toStdString()
-        << vm->statusText.get().toStdString();
+        return vm->commandRun().previewText.get() == QStringLiteral("Ask Alice Moreau about it.");
+    })) << vm->commandRun().previewText.get().toStdString()
+        << vm->commandRun().statusText.get().toStdString();
     const QString sent = sentUserText(chatPath, 1);
     EXPECT_TRUE(sent.contains(QLatin1String("PERSON_1 leads the launch"))) << sent.toStdString();
     EXPECT_FALSE(sent.contains(QLatin1String("Alice"))) << sent.toStdString();

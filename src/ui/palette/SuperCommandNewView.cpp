@@ -115,6 +115,7 @@ SuperCommandNewView::SuperCommandNewView(
     makeSeeThrough(this);
     buildLayout(std::move(speech), settings);
     connect(&model, &palette::SuperCommandVM::objectWillChange, this, &SuperCommandNewView::scheduleRefresh);
+    connect(&model.commandRun(), &palette::CommandRun::objectWillChange, this, &SuperCommandNewView::scheduleRefresh);
     connect(&model, &SuperCommandVM::closeRequested, this, &QWidget::hide);
     refresh();
 }
@@ -284,14 +285,14 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     });
     connect(m_copy, &QAbstractButton::clicked, this, &SuperCommandNewView::copyRule);
     connect(m_followUp, &QAbstractButton::clicked, this, [this] {
-        if (m_model && m_model->answerOffered()) {
+        if (m_model && m_model->commandRun().answerOffered()) {
             m_model->followInChat(m_model->currentPreviewHintText, m_model->currentPreviewBrain,
                 m_model->currentPreviewBrainId.value_or(QUuid()));
         }
     });
     connect(m_insert, &QAbstractButton::clicked, this, [this] {
-        if (m_model && m_model->answerOffered()) {
-            m_model->manualReplaceText(m_model->previewText.get());
+        if (m_model && m_model->commandRun().answerOffered()) {
+            m_model->manualReplaceText(m_model->commandRun().previewText.get());
         }
     });
     connect(m_brains, &BrainPopUpView::expandedChanged, this, &SuperCommandNewView::scheduleRefresh);
@@ -315,7 +316,7 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
         connect(mic, &SuperCommandMicView::failed, this, [this](const QString& message) {
             if (m_model) {
                 m_model->showRecording.set(false);
-                m_model->statusText.set(tr("No dictation: ") + message);
+                m_model->commandRun().statusText.set(tr("No dictation: ") + message);
             }
         });
         connect(mic, &SuperCommandMicView::transcribed, this, &SuperCommandNewView::scheduleRefresh);
@@ -410,7 +411,8 @@ void SuperCommandNewView::refresh()
         return;
     }
     SuperCommandVM& model = *m_model;
-    const QString preview = model.previewText.get();
+    const palette::CommandRun& run = model.commandRun();
+    const QString preview = run.previewText.get();
     const bool answer = !preview.isEmpty();
     const bool hinted = !m_field->toPlainText().isEmpty();
     m_back->setVisible(hinted || model.displayView.get().has_value() || answer);
@@ -419,7 +421,7 @@ void SuperCommandNewView::refresh()
         m_field->setPlaceholderText(model.placeHolder.get());
     }
     QStringList brainNames;
-    for (const palette::PaletteBrain& brain : model.brainArray) {
+    for (const palette::PaletteBrain& brain : model.brains().listed()) {
         brainNames << brain.name;
     }
     if (brainNames != m_brains->brains()) {
@@ -455,9 +457,9 @@ void SuperCommandNewView::refresh()
     }
     if (m_embeddedPage) {
         m_middle->setCurrentWidget(m_embeddedPage);
-    } else if (model.showLoader.get()) {
+    } else if (run.showLoader.get()) {
         m_middle->setCurrentWidget(m_loaderPage);
-        m_loaderMessage->setText(model.helperMessageWhileLoading.get());
+        m_loaderMessage->setText(run.helperMessageWhileLoading.get());
     } else if (model.showRecording.get()) {
         m_middle->setCurrentWidget(m_recordingPage);
         if (m_recorder->state() == SuperCommandMicView::State::idle
@@ -470,19 +472,19 @@ void SuperCommandNewView::refresh()
     } else {
         m_middle->setCurrentWidget(m_listPage);
     }
-    m_preview->setText(model.previewTextRaw.get().isEmpty() ? preview : model.previewTextRaw.get(), answerFontSize);
+    m_preview->setText(run.previewTextRaw.get().isEmpty() ? preview : run.previewTextRaw.get(), answerFontSize);
     static_cast<ListWithTrailingHint*>(m_list)->setHintShown(
-        !answer && !model.chatInProgress.get() && model.hasOnlyCustom());
-    m_status->setText(model.statusText.get());
-    m_status->setVisible(!model.statusText.get().isEmpty());
+        !answer && !run.chatInProgress.get() && model.hasOnlyCustom());
+    m_status->setText(run.statusText.get());
+    m_status->setVisible(!run.statusText.get().isEmpty());
 
-    const bool bar = model.canReplace.get() || model.canFollowInChat.get();
-    m_bottomBar->setVisible(bar && !model.showLoader.get());
+    const bool bar = run.canReplace.get() || run.canFollowInChat.get();
+    m_bottomBar->setVisible(bar && !run.showLoader.get());
     // An answer still arriving, or cut short by a failure, is half an answer: only a whole one is
     // offered.
-    const bool whole = model.answerOffered();
+    const bool whole = run.answerOffered();
     m_copy->setVisible(whole);
-    m_followUp->setVisible(whole && model.canFollowInChat.get());
+    m_followUp->setVisible(whole && run.canFollowInChat.get());
     m_insert->setVisible(whole);
     m_banner->setShown(model.displayBottomPopUp.get());
 
@@ -506,10 +508,10 @@ std::optional<QUuid> SuperCommandNewView::chosenBrainId() const
 {
     // The picker lists the model's brains in order; the general chat's row has a null id.
     const int row = m_brains->selectedRow();
-    if (!m_model || row < 0 || row >= m_model->brainArray.size()) {
+    if (!m_model || row < 0 || row >= m_model->brains().listed().size()) {
         return std::nullopt;
     }
-    return m_model->brainArray.at(row).id;
+    return m_model->brains().listed().at(row).id;
 }
 
 void SuperCommandNewView::goBack()
@@ -524,7 +526,7 @@ void SuperCommandNewView::goBack()
 
 void SuperCommandNewView::copyRule()
 {
-    if (!m_model || !m_model->answerOffered()) {
+    if (!m_model || !m_model->commandRun().answerOffered()) {
         return;
     }
     // A part of the answer selected inside the palette is copied as selected; otherwise the
@@ -562,7 +564,7 @@ bool SuperCommandNewView::handleKey(QKeyEvent* key)
     }
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     const bool ctrl = mods == Qt::ControlModifier;
-    const bool answer = m_model->answerOffered();
+    const bool answer = m_model->commandRun().answerOffered();
     switch (key->key()) {
     case Qt::Key_Escape:
         hide();
@@ -645,7 +647,7 @@ void SuperCommandNewView::keyPressEvent(QKeyEvent* event)
 bool SuperCommandNewView::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowDeactivate && m_model && isVisible() && !m_model->dontClose.get()
-        && !m_model->chatInProgress.get() && !m_brains->isExpanded()) {
+        && !m_model->commandRun().chatInProgress.get() && !m_brains->isExpanded()) {
         hide();
     }
     return QWidget::event(event);
@@ -669,7 +671,7 @@ void SuperCommandNewView::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(panel, 10, 10);
     painter.fillPath(shape, CorvaneTheme::Background::app().resolve(dark));
-    if (m_model && (m_model->dontClose.get() || m_model->chatInProgress.get())) {
+    if (m_model && (m_model->dontClose.get() || m_model->commandRun().chatInProgress.get())) {
         QColor border = CorvaneTheme::Gray::g400().resolve(dark);
         border.setAlphaF(0.7);
         painter.setPen(QPen(border, 1));

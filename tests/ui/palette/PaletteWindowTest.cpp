@@ -75,7 +75,7 @@ protected:
     void showAnswer(const QString& text)
     {
         model().manualStream(text);
-        model().canFollowInChat.set(true);
+        model().commandRun().canFollowInChat.set(true);
         ASSERT_TRUE(processEventsUntil([&] { return window->copyButton()->isVisible(); }));
     }
 
@@ -129,7 +129,8 @@ TEST_F(PaletteWindowTest, ReturnRunsTheTypedTextAndTheAnswerReplacesTheList)
     ASSERT_TRUE(processEventsUntil([&] { return visibleNames().isEmpty(); }));
     EXPECT_TRUE(window->customTaskHint()->isVisible());
     QTest::keyClick(window->field(), Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return window->preview()->isVisible() && !model().showLoader.get(); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return window->preview()->isVisible() && !model().commandRun().showLoader.get(); }));
     EXPECT_FALSE(window->customTaskHint()->isVisible());
     EXPECT_TRUE(window->followUpButton()->isVisible());
     EXPECT_TRUE(window->preview()->renderedView()->toPlainText().contains(QLatin1String("Some bold answer")));
@@ -193,7 +194,7 @@ TEST_F(PaletteWindowTest, TheLoaderStaysUntilTheAnswersFirstWords)
     bool loaderWent = false;
     while (!silence.hasExpired() && !loaderWent) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        loaderWent = !model().showLoader.get();
+        loaderWent = !model().commandRun().showLoader.get();
     }
     EXPECT_FALSE(loaderWent) << "the loader went before any word came";
     EXPECT_FALSE(window->list()->isVisible());
@@ -209,7 +210,8 @@ TEST_F(PaletteWindowTest, TheLoaderStaysUntilTheAnswersFirstWords)
     EXPECT_GT(
         corvane::test::view_checks::shareOfColor(during, ring, CorvaneTheme::Primary::p500().current(), 24), 0.05);
 
-    ASSERT_TRUE(processEventsUntil([&] { return window->preview()->isVisible() && !model().showLoader.get(); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return window->preview()->isVisible() && !model().commandRun().showLoader.get(); }));
     ASSERT_TRUE(processEventsUntil(
         [&] { return window->preview()->renderedView()->toPlainText().contains(QLatin1String("Late words")); }));
     EXPECT_FALSE(loader->isTurning()) << "nothing turns behind the answer";
@@ -354,8 +356,8 @@ TEST_F(PaletteWindowTest, DictationWithoutAModelOrALostRecordingIsSaid)
         processEventsUntil([&] { return window->microphone()->state() == SuperCommandMicView::State::recording; }));
     // The device goes away: the recorder stops by itself.
     capture->stop();
-    ASSERT_TRUE(processEventsUntil([&] { return !model().statusText.get().isEmpty(); }));
-    EXPECT_TRUE(model().statusText.get().startsWith(QLatin1String("No dictation: ")));
+    ASSERT_TRUE(processEventsUntil([&] { return !model().commandRun().statusText.get().isEmpty(); }));
+    EXPECT_TRUE(model().commandRun().statusText.get().startsWith(QLatin1String("No dictation: ")));
     EXPECT_EQ(window->microphone()->state(), SuperCommandMicView::State::idle);
     EXPECT_TRUE(window->hintText().isEmpty());
 }

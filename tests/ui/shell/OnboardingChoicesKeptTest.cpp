@@ -265,7 +265,8 @@ TEST_F(OnboardingChoicesKeptTest, AFailedInstallLeavesChatAndPaletteOnTheUsersPr
     ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
     QTest::keyClick(palette->field(), Qt::Key_Return);
     EXPECT_TRUE(processEventsUntil([&] { return askedOf("palette-model") > 0; }))
-        << "the palette asked nobody of the user's server: " << shell.palette().model()->statusText.get().toStdString();
+        << "the palette asked nobody of the user's server: "
+        << shell.palette().model()->commandRun().statusText.get().toStdString();
     EXPECT_EQ(askedOf("qwen3.5:2b"), 0u);
     palette->close();
 

@@ -140,7 +140,7 @@ protected:
         palette::SuperCommandVM* model = shell->palette().model();
         ASSERT_NE(model, nullptr);
         SuperCommandNewView* palette = shell->palette().window();
-        EXPECT_TRUE(model->showLoader.get()) << "the loader stays while the brain is indexed";
+        EXPECT_TRUE(model->commandRun().showLoader.get()) << "the loader stays while the brain is indexed";
         EXPECT_TRUE(processEventsUntil([&] {
             for (QLabel* label : palette->findChildren<QLabel*>()) {
                 if (label->isVisible()
@@ -150,9 +150,9 @@ protected:
             }
             return false;
         })) << "the window shows the loader's message";
-        ASSERT_TRUE(processEventsUntil([&] { return !model->showLoader.get(); }));
+        ASSERT_TRUE(processEventsUntil([&] { return !model->commandRun().showLoader.get(); }));
         EXPECT_FALSE(shell->delegate().environment().indexing->hub->isAcquired());
-        EXPECT_EQ(model->statusText.get(), says);
+        EXPECT_EQ(model->commandRun().statusText.get(), says);
         EXPECT_TRUE(processEventsUntil([&] {
             return palette->statusLine()->isVisible() && palette->statusLine()->text() == says;
         })) << palette->statusLine()->text().toStdString();
@@ -258,8 +258,8 @@ TEST_F(PaletteAddToBrainRoute, TextAddedFromASearchLeavesTheListAsTheSearchShows
     ASSERT_TRUE(processEventsUntil([&] { return shownRows(palette).contains(QStringLiteral("Add Text to - Orion")); }));
     const QStringList searched = shownRows(palette);
     QTest::keyClick(palette->field(), Qt::Key_Return);
-    ASSERT_TRUE(processEventsUntil([&] { return model->statusText.get() == u"Added to Orion"; }))
-        << model->statusText.get().toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return model->commandRun().statusText.get() == u"Added to Orion"; }))
+        << model->commandRun().statusText.get().toStdString();
     ASSERT_TRUE(processEventsUntil([&] { return indexedText(orion).contains(QStringLiteral("countdown starts")); }));
     corvane::test::view_checks::letTheLoopRun(100);
     EXPECT_EQ(shownRows(palette).join(u" | ").toStdString(), searched.join(u" | ").toStdString());

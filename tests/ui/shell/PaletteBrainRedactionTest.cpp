@@ -183,8 +183,8 @@ protected:
         QTest::keyClick(palette->field(), Qt::Key_Return);
         ASSERT_TRUE(processEventsUntil([&] {
             return palette->insertButton()->isVisible() && palette->followUpButton()->isVisible()
-                && !model->showLoader.get();
-        })) << model->statusText.get().toStdString();
+                && !model->commandRun().showLoader.get();
+        })) << model->commandRun().statusText.get().toStdString();
     }
 
     QTemporaryDir home;
@@ -246,7 +246,7 @@ TEST_F(PaletteBrainRedactionTest, APreviewNumbersEachPersonOnceForTheSearchAndTh
     palette::SuperCommandVM* model = shell->palette().model();
 
     EXPECT_TRUE(oneNumbering(server.requestsTo("POST", chatPath)));
-    EXPECT_EQ(model->previewText.get(), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
+    EXPECT_EQ(model->commandRun().previewText.get(), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
     QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
     EXPECT_EQ(pasted.value(0), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
@@ -309,7 +309,7 @@ TEST_F(PaletteBrainRedactionTest, ABrainsOwnInstructionsLeaveThePaletteRedacted)
         EXPECT_FALSE(request.body.contains("Lindqvist") || request.body.contains("tobias@example.com"))
             << request.body.toStdString();
     }
-    EXPECT_EQ(model->previewText.get(), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
+    EXPECT_EQ(model->commandRun().previewText.get(), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
 }
 
 // The brain's writing command writes its answer over the selection: the search's helpers and the
@@ -367,9 +367,9 @@ TEST_F(PaletteBrainRedactionTest, AHomeFolderInTheSelectionLeavesWithItsAccountR
     ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
     QTest::keyClick(palette->field(), Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] {
-        return model->previewText.get() == QStringLiteral("Saved in /home/tkoval/Documents.")
-            && !model->showLoader.get();
-    })) << model->previewText.get().toStdString();
+        return model->commandRun().previewText.get() == QStringLiteral("Saved in /home/tkoval/Documents.")
+            && !model->commandRun().showLoader.get();
+    })) << model->commandRun().previewText.get().toStdString();
     const std::vector<test::RecordedRequest> sent = server.requestsTo("POST", chatPath);
     ASSERT_FALSE(sent.empty());
     bool pathSent = false;

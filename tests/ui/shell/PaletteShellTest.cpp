@@ -229,8 +229,8 @@ SuperCommandNewView* askOpenPalette(
         return nullptr;
     }
     QTest::keyClick(palette->field(), Qt::Key_Return);
-    const bool answered
-        = processEventsUntil([&] { return model->previewText.get() == answer && !model->showLoader.get(); });
+    const bool answered = processEventsUntil(
+        [&] { return model->commandRun().previewText.get() == answer && !model->commandRun().showLoader.get(); });
     return answered ? palette : nullptr;
 }
 
@@ -286,7 +286,8 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
     ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
     QTest::keyClick(palette->field(), Qt::Key_Return);
     ASSERT_TRUE(processEventsUntil([&] {
-        return model->previewText.get() == QStringLiteral("The palette answers here.") && !model->showLoader.get();
+        return model->commandRun().previewText.get() == QStringLiteral("The palette answers here.")
+            && !model->commandRun().showLoader.get();
     }));
     ASSERT_TRUE(processEventsUntil([&] { return palette->followUpButton()->isVisible(); }));
     // Losing the focus with an answer shown keeps the palette.
@@ -506,9 +507,9 @@ TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
     palette::SuperCommandVM* model = shell.palette().model();
     // The answer streams in: the button shows once the last words are in.
     ASSERT_TRUE(processEventsUntil([&] {
-        return palette->insertButton()->isVisible() && !model->showLoader.get()
-            && model->previewText.get() == QStringLiteral("The palette answers here.");
-    })) << model->previewText.get().toStdString();
+        return palette->insertButton()->isVisible() && !model->commandRun().showLoader.get()
+            && model->commandRun().previewText.get() == QStringLiteral("The palette answers here.");
+    })) << model->commandRun().previewText.get().toStdString();
 
     QTest::mouseClick(palette->insertButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !keys->sent.isEmpty(); }));
@@ -561,7 +562,7 @@ TEST_F(PaletteHeldAnswerTest, NothingActsOnTheAnswerBeforeItsLastWordsAreIn)
 
     server.release(QStringLiteral("rest of the answer"));
     ASSERT_TRUE(processEventsUntil([&] {
-        return model->previewText.get() == QStringLiteral("The palette answers here.")
+        return model->commandRun().previewText.get() == QStringLiteral("The palette answers here.")
             && offered()
             == QStringList { palette->copyButton()->text(), palette->followUpButton()->text(),
                    palette->insertButton()->text() };
@@ -625,8 +626,9 @@ TEST_F(PaletteQuitQuestionTest, TheQuitConfirmationComesUpAboveTheAnsweringPalet
     QTest::mouseClick(cancel, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !question || !question->isVisible(); }));
     server.release(QStringLiteral("rest of the answer"));
-    EXPECT_TRUE(processEventsUntil(
-        [&] { return shell.palette().model()->previewText.get() == QStringLiteral("The palette answers here."); }));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return shell.palette().model()->commandRun().previewText.get() == QStringLiteral("The palette answers here.");
+    }));
 }
 
 /// The model's answers are scripted by each test.
@@ -673,10 +675,12 @@ protected:
     void expectFailedRunHandsNothingOn(SuperCommandNewView* palette, const QString& partial)
     {
         palette::SuperCommandVM* model = program->palette().model();
-        ASSERT_TRUE(processEventsUntil([&] { return !model->statusText.get().isEmpty() && !model->showLoader.get(); }));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return !model->commandRun().statusText.get().isEmpty() && !model->commandRun().showLoader.get(); }));
         QApplication::processEvents();
-        EXPECT_TRUE(model->previewText.get().contains(partial)) << model->previewText.get().toStdString();
-        EXPECT_TRUE(showsText(palette, model->statusText.get())) << "the error is not on screen";
+        EXPECT_TRUE(model->commandRun().previewText.get().contains(partial))
+            << model->commandRun().previewText.get().toStdString();
+        EXPECT_TRUE(showsText(palette, model->commandRun().statusText.get())) << "the error is not on screen";
         EXPECT_EQ(offered(palette), QStringList()) << "offered on a failed run's text";
         for (const Qt::Key key : { Qt::Key_Return, Qt::Key_C, Qt::Key_T }) {
             QTest::keyClick(palette->field(), key, Qt::ControlModifier);
@@ -751,7 +755,7 @@ TEST_F(PaletteScriptedAnswersTest, AWorkflowThatFailsPartWayShowsItsErrorAndOffe
     QTest::keyClick(palette->field(), Qt::Key_Return);
     palette::SuperCommandVM* model = shell->palette().model();
     ASSERT_TRUE(processEventsUntil([&] {
-        return model->previewText.get() == QStringLiteral("The meeting moves to Tuesday, kindly put.")
+        return model->commandRun().previewText.get() == QStringLiteral("The meeting moves to Tuesday, kindly put.")
             && offered(palette).size() == 3;
     })) << offered(palette).join(u',').toStdString();
     QTest::keyClick(palette->field(), Qt::Key_Return);
@@ -861,7 +865,8 @@ TEST_F(PaletteOverAnEditorTest, BlanksOrNothingSelectedOpenThePaletteOverNoSelec
         ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
         QTest::keyClick(palette->field(), Qt::Key_Return);
         ASSERT_TRUE(processEventsUntil([&] {
-            return model->previewText.get() == QStringLiteral("The palette answers here.") && model->answerOffered();
+            return model->commandRun().previewText.get() == QStringLiteral("The palette answers here.")
+                && model->commandRun().answerOffered();
         }));
         const auto asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
         ASSERT_EQ(asked.size(), askedBefore + 1);
@@ -1200,7 +1205,8 @@ TEST_F(PaletteOverATextEditorTest, InsertTextTakesTheSelectionsPlaceInEveryEdito
         }));
         SuperCommandNewView* palette = askOpenPalette(*shell, QStringLiteral("Say it kindly"));
         ASSERT_NE(palette, nullptr);
-        ASSERT_TRUE(processEventsUntil([&] { return model->answerOffered() && palette->insertButton()->isVisible(); }));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return model->commandRun().answerOffered() && palette->insertButton()->isVisible(); }));
         if (c.selectionTakenElsewhere) {
             textEditor->loseSelection(QStringLiteral("a word in another window"));
         }

@@ -876,8 +876,8 @@ TEST_F(QuickActionsRoute, ThePalettesPageCommandsReadThePageInFront)
         QTest::mouseClick(palette->list()->viewport(), Qt::LeftButton, {}, palette->list()->visualRect(row).center());
         palette::SuperCommandVM* model = shell->palette().model();
         ASSERT_TRUE(processEventsUntil([&] {
-            return model->previewText.get() == c.preview && !model->showLoader.get();
-        })) << model->previewText.get().toStdString();
+            return model->commandRun().previewText.get() == c.preview && !model->commandRun().showLoader.get();
+        })) << model->commandRun().previewText.get().toStdString();
         ASSERT_EQ(browserScripts->scripts.size(), 1);
         EXPECT_TRUE(browserScripts->scripts.first().contains(QStringLiteral("tell application id \"firefox\"")));
         if (c.asked.isEmpty()) {

@@ -350,8 +350,9 @@ TEST_F(WritingCommandRedactionTest, ASnippetRunInThePaletteShowsAndCopiesTheName
     palette::SuperCommandVM* model = shell->palette().model();
     const QString expected = QStringLiteral("Done: ") + selection;
     ASSERT_TRUE(processEventsUntil([&] {
-        return model->previewText.get() == expected && !model->showLoader.get() && palette->copyButton()->isVisible();
-    })) << model->previewText.get().toStdString();
+        return model->commandRun().previewText.get() == expected && !model->commandRun().showLoader.get()
+            && palette->copyButton()->isVisible();
+    })) << model->commandRun().previewText.get().toStdString();
     EXPECT_TRUE(nothingInClear(server.requestsTo("POST", chatPath)));
     QTest::mouseClick(palette->copyButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !pasted.isEmpty(); }));
