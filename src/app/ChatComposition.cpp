@@ -40,7 +40,6 @@
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/settings/OfflineModelReadiness.h"
-#include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageFetches.h"
 #include "chat/ThreadTitles.h"
@@ -146,16 +145,6 @@ std::optional<BrainItemNew> ChatComposition::record(const QString& brainName) co
 {
     Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_sources.stores->main().viewContext());
     return brain ? *brain : std::nullopt;
-}
-
-bool ChatComposition::hasFiles(const QString& brainName) const
-{
-    return chat::checkBrainHasFiles(brainName, m_sources.stores->main().viewContext());
-}
-
-bool ChatComposition::isInstructionOnly(const QString& brainName) const
-{
-    return m_sources.brainFiles->isInstructionOnlyBrain(brainName);
 }
 
 std::optional<QString> ChatComposition::instructions(const QString& brainName) const

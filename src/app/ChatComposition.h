@@ -20,9 +20,6 @@ class VisibleModelStore;
 namespace assistant {
 class AssistantChatRoute;
 }
-namespace chat {
-class BrainFileErrorReporting;
-}
 
 /// The chat session's brains, classifiers and inputs as the program has them: the main store's
 /// brains, the model classifiers on the turn's provider, the file parsers and the program's web
@@ -33,7 +30,6 @@ public:
     struct Sources
     {
         StoreStacks* stores = nullptr;
-        chat::BrainFileErrorReporting* brainFiles = nullptr;
         std::shared_ptr<SharedProviders> shared;
         std::shared_ptr<CrossBrainSearchService> crossBrain;
         std::function<std::optional<QString>(const QString& brainName)> brainInstructions;
@@ -49,8 +45,6 @@ public:
     ~ChatComposition() override;
 
     std::optional<BrainItemNew> record(const QString& brainName) const override;
-    bool hasFiles(const QString& brainName) const override;
-    bool isInstructionOnly(const QString& brainName) const override;
     std::optional<QString> instructions(const QString& brainName) const override;
     QCoro::Task<chat::CrossBrainContext> crossBrainSearch(QString query, ModelPreference chatModel) override;
 

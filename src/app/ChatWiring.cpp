@@ -614,6 +614,7 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
         return providers && kind ? providers->adapterArrival(*kind) : composition_steps::nothingToDo();
     };
     services.brainContext = brainContext;
+    services.brainFiles = &brainFiles;
     services.agent = std::move(agent);
     // Every message is first offered to the assistant actions; what they do not claim goes on to
     // the ordinary answer.
@@ -678,7 +679,7 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
         return self ? self->workflowWiring().workflowRunServices(std::move(provider)) : WorkflowRunServices {};
     });
     // The composition grounds every question from its first on: the route is there before it.
-    m_chatComposition = std::make_unique<ChatComposition>(ChatComposition::Sources { stores, &brainFiles, shared,
+    m_chatComposition = std::make_unique<ChatComposition>(ChatComposition::Sources { stores, shared,
         std::move(crossBrain), makeBrainInstructionsReader(stores), std::move(parsers), web, assistantRoute });
     ChatComposition& seams = *m_chatComposition;
     auto session = std::make_unique<chat::ViewModel>(std::move(services), seams, seams, seams, nullptr);

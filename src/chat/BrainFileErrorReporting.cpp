@@ -197,6 +197,12 @@ bool BrainFileErrorReporting::isInstructionOnlyBrain(const QString& brainName)
     return instructionOnlyAnswer(brainName, findBrain(brainName));
 }
 
+bool BrainFileErrorReporting::hasFiles(const QString& brainName) const
+{
+    const std::optional<BrainReadinessRecord> brain = findBrain(brainName);
+    return brain && (brain->sharedByOther || brain->hasAnyFile);
+}
+
 bool BrainFileErrorReporting::instructionOnlyAnswer(
     const QString& brainName, const std::optional<BrainReadinessRecord>& brain)
 {

@@ -85,6 +85,9 @@ public:
     void clearCache(const QString& brainName);
     std::optional<QString> refreshBrain(const QString& brainName);
     bool isInstructionOnlyBrain(const QString& brainName);
+    /// Whether a question to the brain is searched in its files: a stored brain that holds any,
+    /// or one shared by another user (its files are theirs, so its record here lists none).
+    bool hasFiles(const QString& brainName) const;
 
 Q_SIGNALS:
     /// Every time instruction-only answers were forgotten; the composer reads its answer again.

@@ -19,10 +19,6 @@ public:
     /// The record of the brain a chat names, as stored now; none: the context service is asked
     /// without one (and says the brain is missing).
     virtual std::optional<BrainItemNew> record(const QString& brainName) const = 0;
-    /// Whether a brain has files to search; a brain without is answered from its instructions.
-    virtual bool hasFiles(const QString& brainName) const = 0;
-    /// A brain with instructions and no files: agent mode is never used for it.
-    virtual bool isInstructionOnly(const QString& brainName) const = 0;
     /// A brain's own instructions as stored now, found by the name a user types; none when the
     /// brain is unknown or has none.
     virtual std::optional<QString> instructions(const QString& brainName) const = 0;

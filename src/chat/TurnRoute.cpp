@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "chat/AnswerRuns.h"
+#include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatBannerBoard.h"
 #include "chat/ChatBrains.h"
 #include "chat/ChatClassification.h"
@@ -210,7 +211,7 @@ QCoro::Task<TextStream> TurnRoute::choose(std::shared_ptr<AnswerRun> run)
             run->toSendText = contextThenQuestion(run->contextBlock, asked) + u'\n';
             run->row.setCachedContext(run->contextBlock);
         }
-    } else if (needsSearch && brainChat && m_brains.hasFiles(run->brainKey)) {
+    } else if (needsSearch && brainChat && m_routes.brainFiles && m_routes.brainFiles->hasFiles(run->brainKey)) {
         // A brain with files is never answered as if it had none.
         if (!m_routes.brainContext) {
             throw AppException(

@@ -18,6 +18,7 @@ class BaseAIProvider;
 namespace corvane::chat {
 
 class AnswerRuns;
+class BrainFileErrorReporting;
 class ChatBannerBoard;
 class ChatBrains;
 class ChatClassification;
@@ -46,6 +47,9 @@ public:
 struct TurnRoutes
 {
     std::shared_ptr<BrainContextSource> brainContext;
+    /// Which brains have files to search; absent: none has, and a brain is answered from its
+    /// instructions.
+    BrainFileErrorReporting* brainFiles = nullptr;
     std::shared_ptr<ChatAgentRoute> agent;
     std::shared_ptr<ChatWorkflowRoute> workflow;
 };

@@ -2,6 +2,7 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "ai/tools/ToolIntentMatcher.h"
+#include "chat/BrainFileErrorReporting.h"
 #include "chat/MessageAttachments.h"
 #include "chat/SessionConversation.h"
 #include "foundation/DebugLog.h"
@@ -146,8 +147,9 @@ ViewModel::ViewModel(ViewModelServices services, ChatBrains& brains, ChatClassif
     , m_waits(this, m_banners, m_services.clock,
           TurnWaits::Limits { m_services.answerSilenceLimit, m_services.firstAnswerLimit },
           [this](const std::shared_ptr<AnswerRun>& run, const AppError& error) { failReply(run, error); })
-    , m_route(this, *this, TurnRoutes { m_services.brainContext, m_services.agent, m_services.workflow }, m_brains,
-          m_classification, m_runs, m_banners, m_waits)
+    , m_route(this, *this,
+          TurnRoutes { m_services.brainContext, m_services.brainFiles, m_services.agent, m_services.workflow },
+          m_brains, m_classification, m_runs, m_banners, m_waits)
 {
     Q_ASSERT(m_services.threads);
     connect(&m_services.threads->ops(), &ChatThreadOps::sessionChanged, this, [this] { sendWillChange(); });
@@ -524,8 +526,8 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
     bool needsClassification = false;
     if (!names.isEmpty()) {
         print(QStringLiteral("🤖 Workflow detected - bypassing agentic mode"));
-    } else if (!isGeneralChat(state.selectedBrain, state.selectedBrainId)
-        && m_brains.isInstructionOnly(state.selectedBrain)) {
+    } else if (!isGeneralChat(state.selectedBrain, state.selectedBrainId) && m_services.brainFiles
+        && m_services.brainFiles->isInstructionOnlyBrain(state.selectedBrain)) {
         print(QStringLiteral("📝 Instruction-only brain — disabling agentic mode (no files to search)"));
     } else if (agenticChatMode) {
         useAgenticMode = true;

@@ -69,6 +69,9 @@ struct ViewModelServices
     std::function<QCoro::Task<void>(const ModelPreference&)> providerArrival;
     /// The brains' context service (the brain route); absent: a question to a brain with files fails.
     std::shared_ptr<BrainContextSource> brainContext;
+    /// What each stored brain holds now: whether it has files to search, or answers from its
+    /// instructions alone. Absent: no brain has files, and none is instruction-only.
+    BrainFileErrorReporting* brainFiles = nullptr;
     std::shared_ptr<ChatAgentRoute> agent;
     std::shared_ptr<ChatWorkflowRoute> workflow;
     std::shared_ptr<ChatAssistantActions> assistantActions;

@@ -400,27 +400,9 @@ void MainWindowModel::closeShareSheet()
 
 ShareSheetContent MainWindowModel::shareSheetContent() const
 {
-    if (!m_services.cloudDriveAvailable || !m_services.cloudDriveAvailable()) {
-        return ShareSheetContent::noCloudDrive;
-    }
-    if (!m_services.brains || !brains().selectedBrainHasContent()) {
-        return ShareSheetContent::noFiles;
-    }
-    if (!m_services.defaults || !m_services.defaults->boolValue(keys::brainStorage, false)) {
-        return ShareSheetContent::storageOff;
-    }
-    return ShareSheetContent::sharing;
-}
-
-void MainWindowModel::enableCloudStorage()
-{
-    if (m_services.defaults) {
-        m_services.defaults->setValue(keys::brainStorage, true);
-    }
-    if (m_services.moveBrainsToCloud) {
-        m_services.moveBrainsToCloud();
-    }
-    sendWillChange();
+    // A brain is shared through a cloud folder the user's devices have in common, and this system
+    // has none: the program keeps brains in its own folder, so the sheet only says why.
+    return ShareSheetContent::noCloudDrive;
 }
 
 QCoro::Task<void> MainWindowModel::menuDelete(QUuid brainId)

@@ -45,8 +45,6 @@ enum class ShareSheetContent
     sharing,
     /// No cloud folder shared between devices: the sheet says so.
     noCloudDrive,
-    /// Brain data is kept on this machine only: "Enable" moves it to the cloud drive.
-    storageOff,
     /// "To share Brain, you need to index files in Brain."
     noFiles,
 };
@@ -57,7 +55,6 @@ inline const QString interfaceTheme = QStringLiteral("interfaceTheme");
 inline const QString userRole = QStringLiteral("userRole");
 inline const QString tourSeen = QStringLiteral("brainSpotlightTourSeenV1");
 inline const QString sidebarExpanded = QStringLiteral("BrainSideBarExpanded");
-inline const QString brainStorage = QStringLiteral("brainStorage");
 } // namespace keys
 
 /// The application notices the main window answers.
@@ -96,10 +93,6 @@ public:
         std::function<QCoro::Task<Result<QUrl>>(BrainItemNew brain)> shareBrain;
         /// Marks the brain as shared with others, once its link exists.
         std::function<void(const QUuid& brainId)> markShared;
-        /// Whether a cloud drive is there to share through; none: there is none.
-        std::function<bool()> cloudDriveAvailable;
-        /// Moves the brain folders to the cloud drive ("Enable" on the share sheet).
-        std::function<void()> moveBrainsToCloud;
         /// Indexes files dropped on the chat into the selected brain.
         std::function<void(const QStringList& paths)> indexDroppedFiles;
         /// The anchors of the brain-screen tour, in order.
@@ -227,8 +220,6 @@ public:
     QCoro::Task<void> menuDelete(QUuid brainId);
     void closeShareSheet();
     ShareSheetContent shareSheetContent() const;
-    /// "Enable": brain data is kept on the cloud drive from now on. The sheet stays open.
-    void enableCloudStorage();
 
     // ---- brain sheet ----
     void brainSheetCreated(const QString& name);

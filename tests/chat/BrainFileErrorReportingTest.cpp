@@ -91,6 +91,30 @@ TEST_F(BrainFileErrorReportingTest, ABrainCalledDefaultIsCheckedLikeAnyBrain)
     EXPECT_TRUE(reporting->isInstructionOnlyBrain(QStringLiteral("default")));
 }
 
+TEST_F(BrainFileErrorReportingTest, ABrainIsSearchedWhenItHoldsFilesOrIsSharedByAnother)
+{
+    const struct
+    {
+        const char* brain;
+        std::optional<BrainReadinessRecord> record;
+        bool searched;
+    } cases[] = {
+        { "Work Notes", BrainReadinessRecord { QStringLiteral("embed"), false, std::nullopt, true }, true },
+        // A shared brain's files are on its owner's machine: its record here never lists one.
+        { "Team", BrainReadinessRecord { QStringLiteral("embed"), true, std::nullopt, false }, true },
+        { "Recipes", BrainReadinessRecord { QStringLiteral("embed"), false, QStringLiteral("Answer as a chef"), false },
+            false },
+        { "Gone", std::nullopt, false },
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.brain);
+        if (c.record) {
+            records.insert(removeSpecialCharsFromString(name), *c.record);
+        }
+        EXPECT_EQ(reporting->hasFiles(name), c.searched) << c.brain;
+    }
+}
+
 TEST_F(BrainFileErrorReportingTest, AResultIsReusedForThirtySecondsUnlessForced)
 {
     EXPECT_TRUE(reporting->validateBrainFilesSync(QStringLiteral("Work")));

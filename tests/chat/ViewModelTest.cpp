@@ -1,10 +1,12 @@
 #include "chat/ViewModel.h"
 #include "ai/ProviderTestSupport.h"
+#include "chat/BrainFileErrorReporting.h"
 #include "chat/render/ReplySegments.h"
 #include "foundation/StrictJson.h"
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechSynthesis.h"
+#include "store/BrainRecords.h"
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/RememberingModel.h"
@@ -253,10 +255,16 @@ protected:
     void makeSession()
     {
         services.threads = threads.get();
+        services.brainFiles = &brainFiles;
         api = provider();
         vm = std::make_unique<ViewModel>(services, seams, seams, seams, api);
         QObject::connect(vm.get(), &ViewModel::answerFinished, vm.get(),
             [this](const QUuid& thread, const QUuid&) { finished.append(thread); });
+    }
+
+    void storeBrainWithFiles(const QString& name)
+    {
+        storedBrains.insert(removeSpecialCharsFromString(name), BrainReadinessRecord { .hasAnyFile = true });
     }
 
     void sendAndWait(const QString& text, bool agentic = false)
@@ -296,6 +304,13 @@ protected:
     ViewModelServices services;
     std::shared_ptr<corvane::test::TestProvider> api;
     corvane::test::ScriptedChatSeams seams;
+    /// The brains of the main store by safe name, as the readiness check reads them.
+    QHash<QString, BrainReadinessRecord> storedBrains;
+    BrainFileErrorReporting brainFiles { BrainFileErrorReportingServices {
+        .findBrain = [this](const QString& safeName) -> std::optional<BrainReadinessRecord> {
+            const auto found = storedBrains.constFind(safeName);
+            return found == storedBrains.constEnd() ? std::nullopt : std::optional(*found);
+        } } };
     std::unique_ptr<ViewModel> vm;
     QList<QUuid> finished;
 };
@@ -645,9 +660,7 @@ TEST_F(ViewModelTest, SilentStreamWithoutEndMarkerTimesOut)
 TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
 {
     server.on("POST", completionsPath, streamOf({ "Grounded." }));
-    seams.checkBrainHasFiles = [](const QString& brain) {
-        return brain == QStringLiteral("Acme");
-    };
+    storeBrainWithFiles(QStringLiteral("Acme"));
     const std::shared_ptr<ScriptedBrainContext> brains
         = brainContextAnswering(QStringLiteral("\nContext 1: Title:Plan\n alpha text\n\nSource: /notes/plan.md\n\n"
                                                "Context 2:  beta text\n\nSource: https://www.example.com/b\n\n"));
@@ -702,9 +715,7 @@ TEST_F(ViewModelTest, EachTurnOfABrainChatNamesTheRightPerson)
 {
     corvane::test::RememberingModel::serve(server, completionsPath);
     auto passages = std::make_shared<QString>();
-    seams.checkBrainHasFiles = [](const QString& brain) {
-        return brain == QStringLiteral("Harbour");
-    };
+    storeBrainWithFiles(QStringLiteral("Harbour"));
     services.brainContext = std::make_shared<ScriptedBrainContext>([passages](const BrainContextRequest&) {
         BrainContextResult result;
         result.context = u"\nContext 1: "_qs + *passages + u"\n\nSource: /home/sam/notes/harbour.md\n\n"_qs;
@@ -796,9 +807,7 @@ TEST_F(ViewModelTest, AnAnswerTheServiceMadeWaitSaysWhyMeanwhileAndAStopEndsTheW
 TEST_F(ViewModelTest, ABrainAnswerFoundWithoutTheMeaningSearchComesWithANoticeBesideIt)
 {
     server.on("POST", completionsPath, streamOf({ "From the words." }));
-    seams.checkBrainHasFiles = [](const QString&) {
-        return true;
-    };
+    storeBrainWithFiles(QStringLiteral("Zoo"));
     services.brainContext = std::make_shared<ScriptedBrainContext>([](const BrainContextRequest&) {
         BrainContextResult result;
         result.context = QStringLiteral("\nContext 1:  zebras have stripes\n\nSource: /zoo.md\n\n");
@@ -816,9 +825,7 @@ TEST_F(ViewModelTest, ABrainAnswerFoundWithoutTheMeaningSearchComesWithANoticeBe
 
 TEST_F(ViewModelTest, FailedBrainFetchEndsTheTurnWithItsError)
 {
-    seams.checkBrainHasFiles = [](const QString&) {
-        return true;
-    };
+    storeBrainWithFiles(QStringLiteral("Acme"));
     services.brainContext = std::make_shared<ScriptedBrainContext>([](const BrainContextRequest&) {
         BrainContextResult result;
         result.error = AppError(QStringLiteral("RAG"), 4, QStringLiteral("The brain is being indexed."));
@@ -837,9 +844,7 @@ TEST_F(ViewModelTest, RetryResendsTheQuestionAndReplacesTheTurn)
 {
     server.on("POST", completionsPath, streamOf({ "First try." }));
     server.on("POST", completionsPath, streamOf({ "Second try." }));
-    seams.checkBrainHasFiles = [](const QString&) {
-        return true;
-    };
+    storeBrainWithFiles(QStringLiteral("Acme"));
     services.brainContext = brainContextAnswering(QStringLiteral("\nContext 1:  text\n\nSource: /a.txt\n\n"));
     makeSession();
     threads->session().selectedBrain = QStringLiteral("Acme");
@@ -1232,9 +1237,8 @@ TEST_F(ViewModelTest, FixedRulesSettleAgentModeBeforeAnyClassifier)
         ++classified;
         co_return FirstMessageClassification { false, QStringLiteral("plain") };
     };
-    seams.isInstructionOnlyBrain = [](const QString& brain) {
-        return brain == QStringLiteral("Recipes");
-    };
+    storedBrains.insert(
+        QStringLiteral("recipes"), BrainReadinessRecord { .systemHeadline = QStringLiteral("Answer as a cook.") });
     makeSession();
     const struct
     {
@@ -1297,9 +1301,7 @@ TEST_F(ViewModelTest, ClassifierVerdictChoosesTheAgentWhichGetsTheFocusedFiles)
 TEST_F(ViewModelTest, FollowUpAnsweredFromContextIsSavedWithoutAModelCall)
 {
     server.on("POST", completionsPath, streamOf({ "The deadline is Friday." }));
-    seams.checkBrainHasFiles = [](const QString&) {
-        return true;
-    };
+    storeBrainWithFiles(QStringLiteral("Work"));
     services.brainContext = brainContextAnswering(QStringLiteral("Context 1: plan.md\nDue Friday."));
     QList<int> historySizes;
     seams.classifyMessage = [&historySizes](QString, QList<MessageRow> history, QString,
@@ -1839,9 +1841,7 @@ TEST_F(ViewModelTest, RetryAfterAGroundedAnswerSearchesAgainForTheTypedQuestion)
     server.respond(
         "POST", completionsPath, [](const corvane::test::RecordedRequest&) { return streamOf({ "Answer." }); });
     int searches = 0;
-    seams.checkBrainHasFiles = [](const QString&) {
-        return true;
-    };
+    storeBrainWithFiles(QStringLiteral("Acme"));
     services.brainContext = std::make_shared<ScriptedBrainContext>([&searches](const BrainContextRequest&) {
         ++searches;
         BrainContextResult result;

@@ -63,12 +63,6 @@ protected:
         };
         services.fullTour
             = { QStringLiteral("createBrain"), QStringLiteral("addFiles"), QStringLiteral("modelPicker") };
-        services.cloudDriveAvailable = [this] {
-            return cloudDrive;
-        };
-        services.moveBrainsToCloud = [this] {
-            ++moves;
-        };
         services.dialogOpen = [this] {
             return dialogShown;
         };
@@ -90,8 +84,6 @@ protected:
     QList<QUuid> shareAsked;
     QList<QUuid> marked;
     QStringList dropped;
-    bool cloudDrive = true;
-    int moves = 0;
 };
 
 TEST_F(MainWindowModelTest, DefaultChatDropsTheBrainAndLandsOnAFreshChatRoute)
@@ -189,39 +181,18 @@ TEST_F(MainWindowModelTest, DeleteDoesNothingOnNoOrForABrainThatIsGone)
     EXPECT_EQ(chat.resets, 0);
 }
 
-TEST_F(MainWindowModelTest, TheShareSheetSaysWhySharingIsNotPossibleYet)
+TEST_F(MainWindowModelTest, TheShareSheetSaysThereIsNoCloudDriveWhateverTheBrainHolds)
 {
-    struct Case
-    {
-        const char* what;
-        bool cloudDrive;
-        bool storageOn;
-        bool hasFiles;
-        ShareSheetContent content;
-    };
-    const QList<Case> cases {
-        { "everything in place", true, true, true, ShareSheetContent::sharing },
-        { "no cloud drive, whatever else", false, true, true, ShareSheetContent::noCloudDrive },
-        { "no cloud drive and no files", false, false, false, ShareSheetContent::noCloudDrive },
-        { "data kept here only", true, false, true, ShareSheetContent::storageOff },
-        { "a brain without files", true, true, false, ShareSheetContent::noFiles },
-        { "no files, storage off", true, false, false, ShareSheetContent::noFiles },
-    };
+    // Neither files nor a stored storage setting left from another system's data makes a cloud
+    // drive appear here.
     auto model = make();
-    for (const Case& c : cases) {
-        cloudDrive = c.cloudDrive;
-        defaults->setValue(keys::brainStorage, c.storageOn);
-        brains.hasContent = c.hasFiles;
-        EXPECT_EQ(model->shareSheetContent(), c.content) << c.what;
+    for (const bool storageOn : { false, true }) {
+        for (const bool hasFiles : { false, true }) {
+            defaults->setValue(QStringLiteral("brainStorage"), storageOn);
+            brains.hasContent = hasFiles;
+            EXPECT_EQ(model->shareSheetContent(), ShareSheetContent::noCloudDrive) << storageOn << hasFiles;
+        }
     }
-
-    cloudDrive = true;
-    brains.hasContent = true;
-    defaults->setValue(keys::brainStorage, false);
-    model->enableCloudStorage();
-    EXPECT_TRUE(defaults->boolValue(keys::brainStorage));
-    EXPECT_EQ(moves, 1);
-    EXPECT_EQ(model->shareSheetContent(), ShareSheetContent::sharing);
 }
 
 TEST_F(MainWindowModelTest, ABrainIsMarkedSharedOnlyOnceItsLinkExists)

@@ -15,8 +15,6 @@ class ScriptedChatSeams final : public chat::ChatBrains, public chat::ChatClassi
 {
 public:
     std::function<std::optional<BrainItemNew>(const QString& brainName)> brainRecord;
-    std::function<bool(const QString& brainName)> checkBrainHasFiles;
-    std::function<bool(const QString& brainName)> isInstructionOnlyBrain;
     std::function<std::optional<QString>(const QString& brainName)> brainInstructions;
     std::function<QCoro::Task<chat::CrossBrainContext>(QString query, ModelPreference chatModel)> searchAcrossBrains;
     std::function<QCoro::Task<UnifiedClassificationResult>(QString query, QList<chat::MessageRow> history,
@@ -33,14 +31,6 @@ public:
     std::optional<BrainItemNew> record(const QString& brainName) const override
     {
         return brainRecord ? brainRecord(brainName) : std::nullopt;
-    }
-    bool hasFiles(const QString& brainName) const override
-    {
-        return checkBrainHasFiles && checkBrainHasFiles(brainName);
-    }
-    bool isInstructionOnly(const QString& brainName) const override
-    {
-        return isInstructionOnlyBrain && isInstructionOnlyBrain(brainName);
     }
     std::optional<QString> instructions(const QString& brainName) const override
     {

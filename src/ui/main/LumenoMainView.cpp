@@ -219,12 +219,6 @@ BrainShareSheet::BrainShareSheet(MainWindowModel& model, ShareSheetServices serv
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     blocked->addWidget(m_message);
-    m_enable = new QPushButton(QStringLiteral("Enable"), m_blockedPage);
-    m_enable->setObjectName(QStringLiteral("shareEnable"));
-    m_enable->setFixedSize(177, 35);
-    m_enable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    connect(m_enable, &QPushButton::clicked, this, [this] { m_model.enableCloudStorage(); });
-    blocked->addWidget(m_enable, 0, Qt::AlignHCenter);
     blocked->addStretch(1);
     m_pages->addWidget(m_blockedPage);
 
@@ -247,16 +241,11 @@ void BrainShareSheet::refresh()
     }
     if (m_shown != mainwindow::ShareSheetContent::sharing) {
         m_warning->setVisible(m_shown == mainwindow::ShareSheetContent::noFiles);
-        m_enable->setVisible(m_shown == mainwindow::ShareSheetContent::storageOff);
         switch (m_shown) {
         case mainwindow::ShareSheetContent::noCloudDrive:
             // No cloud folder shared between devices is set up on this computer.
             m_message->setText(QStringLiteral("To share Brain, Corvane needs a cloud folder shared between your "
                                               "devices, and this computer has none."));
-            break;
-        case mainwindow::ShareSheetContent::storageOff:
-            m_message->setText(QStringLiteral("To share and access your Brain across devices, you need to store "
-                                              "Brain data in the cloud. Click Enable to turn on cloud storage."));
             break;
         case mainwindow::ShareSheetContent::noFiles:
             m_message->setText(QStringLiteral("To share Brain, you need to index files in Brain."));

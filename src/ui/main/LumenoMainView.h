@@ -70,7 +70,6 @@ public:
     QPushButton* copyButton() const { return m_copy; }
     /// The explanation shown while sharing is not possible.
     QLabel* message() const { return m_message; }
-    QPushButton* enableButton() const { return m_enable; }
     QWidget* participants() const { return m_participants; }
     mainwindow::ShareSheetContent shownContent() const { return m_shown; }
     void refresh();
@@ -89,7 +88,6 @@ private:
     std::optional<QUuid> m_participantsFor;
     QLabel* m_warning = nullptr;
     QLabel* m_message = nullptr;
-    QPushButton* m_enable = nullptr;
     mainwindow::ShareSheetContent m_shown = mainwindow::ShareSheetContent::noCloudDrive;
 };
 

@@ -510,67 +510,36 @@ TEST_F(MainWindowViewTest, TheTourCardInTheDarkLook)
     QApplication::setFont(font);
 }
 
-TEST(BrainShareSheet, OffersTheLinkAndItsPeopleOrSaysWhyNot)
+TEST(BrainShareSheet, SaysThisComputerHasNoCloudDriveToShareThrough)
 {
     FakeBrains brains;
     FakeChat chat;
     const BrainItemNew work = brains.add(QStringLiteral("Work"));
     brains.selectBrain(*work.brainId);
     brains.hasContent = true;
-    bool cloudDrive = false;
-    std::shared_ptr<UserDefaults> defaults = UserDefaults::createTemporary();
     MainWindowModel::Services services;
     services.brains = &brains;
     services.chat = &chat;
-    services.defaults = defaults;
-    services.cloudDriveAvailable = [&cloudDrive] {
-        return cloudDrive;
-    };
+    services.defaults = UserDefaults::createTemporary();
     MainWindowModel model(std::move(services), {});
-    QList<QUuid> listed;
-    QStringList copied;
-    ShareSheetServices share;
-    share.participantList = [&listed](const BrainItemNew& brain, std::function<void()>, QWidget* parent) {
-        listed.append(*brain.brainId);
-        return new QLabel(QStringLiteral("Shared users(0)"), parent);
-    };
-    share.copyText = [&copied](const QString& text) {
-        copied.append(text);
-    };
-    BrainShareSheet sheet(model, share);
+    BrainShareSheet sheet(model, {});
     sheet.show();
     settle();
     EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::noCloudDrive);
     EXPECT_EQ(sheet.message()->text(),
         QStringLiteral(
             "To share Brain, Corvane needs a cloud folder shared between your devices, and this computer has none."));
-    EXPECT_FALSE(sheet.enableButton()->isVisible());
+    EXPECT_FALSE(sheet.link()->isVisible());
+    EXPECT_FALSE(sheet.copyButton()->isVisible());
     corvane::test::view_checks::checkedShot(&sheet, artifact(QStringLiteral("share-sheet-no-drive.png")));
 
-    cloudDrive = true;
-    sheet.refresh();
-    EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::storageOff);
-    ASSERT_TRUE(sheet.enableButton()->isVisible());
-    sheet.enableButton()->click();
-    EXPECT_TRUE(defaults->boolValue(mainwindow::keys::brainStorage));
-    sheet.refresh();
-    EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::sharing);
-    EXPECT_EQ(listed, QList<QUuid> { *work.brainId });
-    EXPECT_FALSE(sheet.link()->isVisible()) << "no link until it is made";
-
+    // A link made meanwhile does not turn the sheet into the sharing page.
     model.share.set(mainwindow::ShareState { true, false, QUrl(QStringLiteral("https://share.example/b")), {} });
     sheet.refresh();
     settle();
-    ASSERT_TRUE(sheet.link()->isVisible());
-    sheet.copyButton()->click();
-    EXPECT_EQ(copied, QStringList { QStringLiteral("https://share.example/b") });
-    sheet.refresh();
-    EXPECT_EQ(listed.size(), 1) << "the people of one brain are listed once";
-    corvane::test::view_checks::checkedShot(&sheet, artifact(QStringLiteral("share-sheet-link.png")));
-
-    brains.hasContent = false;
-    sheet.refresh();
-    EXPECT_EQ(sheet.message()->text(), QStringLiteral("To share Brain, you need to index files in Brain."));
+    EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::noCloudDrive);
+    EXPECT_TRUE(sheet.message()->isVisible());
+    EXPECT_FALSE(sheet.link()->isVisible());
 }
 
 /// Holds back the deletion an object was given to the loop, as a loop that has not got round to it.
