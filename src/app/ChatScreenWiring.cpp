@@ -21,7 +21,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "mainwindow/MainWindowModel.h"
-#include "shell/DynamicMenus.h"
+#include "process/DynamicMenus.h"
 #include "store/BrainRecords.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"

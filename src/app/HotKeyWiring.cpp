@@ -6,8 +6,8 @@
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/HotKeys.h"
 #include "foundation/DebugLog.h"
-#include "shell/AppState.h"
-#include "shell/UpdateChecks.h"
+#include "process/AppState.h"
+#include "process/UpdateChecks.h"
 
 #include <QCoreApplication>
 

@@ -3,8 +3,8 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/DeviceInfo.h"
 #include "app/AppEnvironment.h"
-#include "shell/DelegateServices.h"
-#include "shell/InstallationIds.h"
+#include "process/DelegateServices.h"
+#include "process/InstallationIds.h"
 #include "text/Edition.h"
 #include "text/MachineInfo.h"
 

@@ -13,9 +13,9 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "platform/Clock.h"
-#include "shell/AppState.h"
-#include "shell/DynamicMenus.h"
-#include "shell/UpdateChecks.h"
+#include "process/AppState.h"
+#include "process/DynamicMenus.h"
+#include "process/UpdateChecks.h"
 #include "store/ObjectStore.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "app/AppEnvironment.h"
 #include "platform/TerminationSignals.h"
-#include "shell/SingleInstance.h"
+#include "process/SingleInstance.h"
 #include "ui/shell/ApplicationShell.h"
 
 #include <QApplication>

@@ -17,7 +17,7 @@
 #include "platform/FileChooser.h"
 #include "platform/SecretStore.h"
 #include "prefs/PreferencesServices.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"

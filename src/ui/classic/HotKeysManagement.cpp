@@ -2,7 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "ui/kit/CorvaneText.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "foundation/Tasks.h"
 #include "platform/SecretStore.h"
 #include "prefs/PrivacySetting.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "text/AppURLs.h"
 #include "ui/classic/ClassicControls.h"
 #include "ui/kit/CorvaneText.h"

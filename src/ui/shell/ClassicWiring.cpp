@@ -4,7 +4,7 @@
 #include "app/PreferenceCommands.h"
 #include "desktop/HotKeys.h"
 #include "platform/Automation.h"
-#include "shell/DynamicMenus.h"
+#include "process/DynamicMenus.h"
 #include "ui/shell/SettingsToneShortcuts.h"
 
 #include <QPointer>

@@ -6,8 +6,8 @@
 #include "app/WritingCommands.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "foundation/DebugLog.h"
-#include "shell/AppState.h"
-#include "shell/DynamicMenus.h"
+#include "process/AppState.h"
+#include "process/DynamicMenus.h"
 
 namespace corvane::ui {
 

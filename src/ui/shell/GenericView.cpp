@@ -1,6 +1,6 @@
 #include "ui/shell/GenericView.h"
 
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/TextFields.h"
 #include "ui/shell/MyLoadingPanel.h"

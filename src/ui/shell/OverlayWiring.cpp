@@ -9,7 +9,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "palette/SuperCommandVM.h"
-#include "shell/DynamicMenus.h"
+#include "process/DynamicMenus.h"
 #include "text/Edition.h"
 #include "ui/shell/PaletteOpening.h"
 

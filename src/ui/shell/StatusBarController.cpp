@@ -4,7 +4,7 @@
 #include "ai/engine/WritingActions.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/ThemeStyle.h"
 

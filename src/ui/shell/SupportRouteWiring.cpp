@@ -8,7 +8,7 @@
 #include "engagement/TipEngine.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
-#include "shell/DynamicMenus.h"
+#include "process/DynamicMenus.h"
 #include "support/SmartTips.h"
 #include "text/Edition.h"
 #include "ui/chat/screen/SpotlightAnchor.h"

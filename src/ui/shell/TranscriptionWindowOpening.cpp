@@ -14,7 +14,7 @@
 #include "brain/StorageFolders.h"
 #include "desktop/SelectionCapture.h"
 #include "foundation/UserDefaults.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "store/Entities.h"
 #include "text/Edition.h"
 #include "ui/audio/TranscriptionWindow.h"

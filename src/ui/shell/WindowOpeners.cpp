@@ -3,7 +3,7 @@
 #include "ai/settings/LaunchSettings.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/DebugLog.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "templates/ShortFormModels.h"
 #include "ui/classic/ClassicViews.h"
 #include "ui/classic/CorvaneTryView.h"

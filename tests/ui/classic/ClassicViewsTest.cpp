@@ -8,7 +8,7 @@
 #include "platform/AlertService.h"
 #include "platform/InMemorySecretStore.h"
 #include "prefs/PreferencesServices.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "store/StoreStacks.h"
 #include "testing/AsyncTestSupport.h"
 #include "ui/classic/ErrorWindows.h"

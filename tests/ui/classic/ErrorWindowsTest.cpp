@@ -8,7 +8,7 @@
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "mainwindow/InstallationMail.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
 

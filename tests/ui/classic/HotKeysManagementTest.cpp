@@ -1,7 +1,7 @@
 #include "ui/classic/HotKeysManagement.h"
 
 #include "foundation/UserDefaults.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ai/settings/LegacyKeyMigration.h"
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "testing/AsyncTestSupport.h"
 #include "ui/kit/SubmitButtonView.h"
 

@@ -11,8 +11,8 @@
 #include "foundation/UserDefaults.h"
 #include "platform/Analytics.h"
 #include "platform/desktop/PlatformServices.h"
-#include "shell/InstallationIds.h"
-#include "shell/UpdateChecks.h"
+#include "process/InstallationIds.h"
+#include "process/UpdateChecks.h"
 #include "testing/ScriptedServer.h"
 
 #include <QApplication>

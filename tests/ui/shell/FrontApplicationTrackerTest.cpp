@@ -4,7 +4,7 @@
 #include "app/HotKeyWiring.h"
 #include "desktop/HotKeys.h"
 #include "desktop/ShellWritingHost.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 
 #include "platform/Automation.h"
 #include "platform/CrashReporter.h"

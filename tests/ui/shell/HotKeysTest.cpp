@@ -1,7 +1,7 @@
 #include "desktop/HotKeys.h"
 #include "app/AppDelegate.h"
 #include "app/HotKeyWiring.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 
 #include "platform/GlobalHotKeys.h"
 #include "platform/LocalNotifications.h"

@@ -4,7 +4,7 @@
 #include "ai/provider/DynamicAIVM.h"
 #include "app/AppDelegate.h"
 #include "app/WorkflowWiring.h"
-#include "shell/InstallationIds.h"
+#include "process/InstallationIds.h"
 
 #include "ai/completions/CompletionsClient.h"
 #include "ai/engine/AIEntries.h"
@@ -20,8 +20,8 @@
 #include "platform/Clock.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/LoginItem.h"
+#include "process/LaunchJobs.h"
 #include "redaction/DataSensitivity.h"
-#include "shell/LaunchJobs.h"
 #include "store/CoreDataManualMigration.h"
 #include "store/Entities.h"
 #include "store/IntegrationTokens.h"

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/PreferenceCommands.h"
-#include "shell/Notifications.h"
-#include "shell/UpdateChecks.h"
+#include "process/Notifications.h"
+#include "process/UpdateChecks.h"
 
 #include "foundation/UserDefaults.h"
 #include "platform/LocalNotifications.h"

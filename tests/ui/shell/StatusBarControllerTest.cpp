@@ -1,7 +1,7 @@
 #include "ui/shell/StatusBarController.h"
 
 #include "desktop/ShortcutNames.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 
 #include "testing/TextLists.h"
 #include "testing/ViewChecks.h"

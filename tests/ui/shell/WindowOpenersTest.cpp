@@ -1,7 +1,7 @@
 #include "ui/shell/WindowOpeners.h"
 
 #include "ai/settings/LaunchSettings.h"
-#include "shell/AppState.h"
+#include "process/AppState.h"
 #include "templates/ShortFormModels.h"
 #include "ui/classic/ClassicViews.h"
 #include "ui/classic/CorvaneTryView.h"

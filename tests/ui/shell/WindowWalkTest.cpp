@@ -20,7 +20,7 @@
 #include "platform/Automation.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/GlobalInput.h"
-#include "shell/Notifications.h"
+#include "process/Notifications.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/brain/knowledgebase/ConnectedSourcesView.h"

@@ -4,7 +4,7 @@
 // selection) leaves with its people as placeholders.
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/SnippetCommands.h"
-#include "shell/DynamicMenus.h"
+#include "process/DynamicMenus.h"
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"

@@ -1,4 +1,4 @@
-#include "shell/Presets.h"
+#include "process/Presets.h"
 
 #include "foundation/DebugLog.h"
 #include "store/Entities.h"

@@ -1,4 +1,4 @@
-#include "shell/DelegateServices.h"
+#include "process/DelegateServices.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/settings/AiEngineChoice.h"

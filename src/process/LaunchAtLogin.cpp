@@ -1,4 +1,4 @@
-#include "shell/LaunchAtLogin.h"
+#include "process/LaunchAtLogin.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"

@@ -1,4 +1,4 @@
-#include "shell/UpdateChecks.h"
+#include "process/UpdateChecks.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"

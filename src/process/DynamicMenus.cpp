@@ -1,4 +1,4 @@
-#include "shell/DynamicMenus.h"
+#include "process/DynamicMenus.h"
 
 #include "ai/completions/OpenAIWrapper.h"
 #include "brain/BrainItemHub.h"
@@ -6,8 +6,8 @@
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "prefs/ToneEditing.h"
+#include "process/AppState.h"
 #include "redaction/ProgramText.h"
-#include "shell/AppState.h"
 #include "store/ObjectStore.h"
 #include "store/SnippetDraft.h"
 

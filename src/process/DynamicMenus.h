@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ai/engine/WritingPrompts.h"
-#include "shell/Presets.h"
+#include "process/Presets.h"
 #include "store/Entities.h"
 
 #include <QObject>

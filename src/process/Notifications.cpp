@@ -1,4 +1,4 @@
-#include "shell/Notifications.h"
+#include "process/Notifications.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/UsageLog.h"

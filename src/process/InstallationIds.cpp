@@ -1,4 +1,4 @@
-#include "shell/InstallationIds.h"
+#include "process/InstallationIds.h"
 
 #include "foundation/KeyValueStore.h"
 

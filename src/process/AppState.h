@@ -2,7 +2,7 @@
 
 #include "ai/engine/WritingActions.h"
 #include "ai/settings/LegacyKeyMigration.h"
-#include "shell/Presets.h"
+#include "process/Presets.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "shell/DynamicMenus.h"
+#include "process/DynamicMenus.h"
 
 #include "desktop/HotKeys.h"
 #include "desktop/ShortcutNames.h"
@@ -6,8 +6,8 @@
 #include "platform/GlobalHotKeys.h"
 #include "prefs/SnippetsViewModel.h"
 #include "prefs/ToneEditing.h"
+#include "process/AppState.h"
 #include "redaction/ProgramText.h"
-#include "shell/AppState.h"
 #include "store/ObjectStore.h"
 #include "store/SnippetDraft.h"
 #include "store/StoreSchemas.h"

@@ -1,5 +1,5 @@
-#include "shell/Notifications.h"
-#include "shell/LaunchAtLogin.h"
+#include "process/Notifications.h"
+#include "process/LaunchAtLogin.h"
 
 #include "foundation/UserDefaults.h"
 #include "platform/LocalNotifications.h"

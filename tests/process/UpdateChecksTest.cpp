@@ -1,4 +1,4 @@
-#include "shell/UpdateChecks.h"
+#include "process/UpdateChecks.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/UsageLog.h"

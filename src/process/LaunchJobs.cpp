@@ -1,4 +1,4 @@
-#include "shell/LaunchJobs.h"
+#include "process/LaunchJobs.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"

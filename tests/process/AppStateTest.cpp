@@ -1,4 +1,4 @@
-#include "shell/AppState.h"
+#include "process/AppState.h"
 
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"

@@ -1,4 +1,4 @@
-#include "shell/SingleInstance.h"
+#include "process/SingleInstance.h"
 
 #include "testing/AsyncTestSupport.h"
 
