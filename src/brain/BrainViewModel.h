@@ -3,6 +3,7 @@
 #include "ai/factory/ModelLists.h"
 #include "brain/BrainFileCountJobs.h"
 #include "brain/BrainIntegrationRecords.h"
+#include "brain/BrainRemovals.h"
 #include "brain/ConnectedSource.h"
 #include "brain/InterruptedAddOffers.h"
 #include "brain/LoadedBrainTree.h"
@@ -183,13 +184,6 @@ public:
     /// Brains whose cached count stopped at the walk's bound: they hold at least that many.
     Published<QSet<QUuid>> boundedBrainFileCountIDs { this };
 
-    /// A removal of files from the selected brain is running, and how far it is.
-    Published<bool> isDeletingFiles { this, false };
-    Published<bool> showFileDupModal { this, false };
-    Published<int> deletionProgressCurrent { this, 0 };
-    Published<int> deletionProgressTotal { this, 0 };
-    Published<QString> deletionProgressFileName { this };
-
     /// The folders above a file opened from a filtered tab, outermost first, by name (the "Main"
     /// placeholder left out), and the part of that trail walked back so far.
     Published<QStringList> filteredNavigationPath { this };
@@ -362,32 +356,9 @@ public:
     /// The chat models the brain settings offer as the brain's default: the ticked chat models of
     /// every service.
     ModelsByProvider chatModelChoices() const;
-    /// Removes files from the selected brain: `paths` when given, else `brainFile` (a file, or a
-    /// folder with everything below it). Their records and then their chunks go under the indexing
-    /// lock, wherever in the tree the records sit. The lock is taken at once: when it is held
-    /// elsewhere nothing changes and the error says why. The records are then saved and the chunks
-    /// taken out on workers while `isDeletingFiles` stays true; when the records cannot be saved
-    /// nothing changes, and that or a failure with the chunks shows as the banner. No other file's
-    /// state is touched.
-    Result<void> removeFileFromBrain(
-        QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile = std::nullopt);
-    /// What a removal takes out of a brain, worked out from its tree where the removal reads it.
-    struct RemovalTargets
-    {
-        QStringList paths;
-        QSet<QUuid> keys;
-    };
-    using RemovalPlan = std::function<RemovalTargets(const BrainFileGraph& graph, const QList<QUuid>& roots)>;
-    static const QString fileNotRemovedTitle;
-    /// Removes whole rows of the selected brain by their store keys: files, and folders with
-    /// everything below them. The chunks of every file below a folder go too, so a removed folder
-    /// leaves nothing in the brain's index. Same lock, order and workers as `removeFileFromBrain`;
-    /// keys the brain does not hold are skipped.
-    Result<void> removeFileRows(const QList<QUuid>& rowKeys);
-    /// Deletes a connected source of the selected brain: every entry it brought, wherever in the
-    /// tree, with its record, then their chunks (as `removeFileFromBrain`). When the lock is held
-    /// elsewhere or the records cannot be saved, everything stays, the record included.
-    Result<void> deleteIntegration(const QUuid& integrationRecord);
+    /// Removals of files and connected sources from the selected brain, and their progress.
+    BrainRemovals& removals() { return *m_removals; }
+    const BrainRemovals& removals() const { return *m_removals; }
 
     // The selected brain's connections to note apps and other outside sources. A new brain gets
     // one inactive record of each kind the program offers; a record turns active once content
@@ -583,14 +554,6 @@ private:
     void refreshRedactionBrains(const QList<BrainItemNew>& all);
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 
-    /// Takes the lock for the selected brain and starts `removeInBackground`; a refusal is told at
-    /// once (with the banner).
-    Result<void> removeEntries(RemovalPlan plan, std::optional<QUuid> integrationRecord);
-    /// Removes the planned records in one save and then their chunks, each on a worker, frees the
-    /// lock and ends the deletion progress; a failure shows as the banner.
-    QCoro::Task<void> removeInBackground(std::shared_ptr<IndexingLease> lease, BrainItemNew target, RemovalPlan plan,
-        std::optional<QUuid> integrationRecord);
-
     /// Publishes the stored brains and hands them to redaction; false when they cannot be read.
     bool reloadBrainList();
     int m_selectionGeneration = 0;
@@ -637,6 +600,7 @@ private:
     /// A child of the controller, so that it lives as long as the controller and goes with it.
     SourceFigures* m_sourceFigures = nullptr;
     StatusCounts* m_statusCounts = nullptr;
+    BrainRemovals* m_removals = nullptr;
     BrainFileCountJobs m_fileCounts;
     ModelDownloadBanners m_downloadBanners;
 };
