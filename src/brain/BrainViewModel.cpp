@@ -170,6 +170,18 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
     };
     m_removals = new BrainRemovals(std::move(removalServices), this);
+    WebAddServices webServices;
+    webServices.pageMeta = m_services.pageMeta;
+    webServices.childLinks = m_services.childLinks;
+    webServices.sitemapURLs = m_services.sitemapURLs;
+    webServices.selectedBrain = [this] {
+        return selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
+    };
+    webServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
+                            std::function<void(IndexingStartOutcome)> onOutcome) {
+        return indexBrain(brain, std::move(addRows), std::move(onOutcome));
+    };
+    m_webAdds = new WebAdds(std::move(webServices), this);
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
         m_statusCounts->followSelection(brain);
@@ -929,86 +941,6 @@ QCoro::Task<bool> BrainViewModel::needsRebuild(QUuid objectId)
     co_return co_await std::move(checking);
 }
 
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList urls, QString mainDomain,
-    std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome, CancelToken cancel)
-{
-    // The brain is the one chosen now: a slow page must not carry its rows into a brain the user
-    // switched to while it loaded.
-    const std::optional<QUuid> brain
-        = selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
-    auto adding = addWebAddressesInto(
-        brain, std::move(urls), std::move(mainDomain), std::move(mainMeta), std::move(onOutcome), cancel);
-    co_return co_await std::move(adding);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddressesToBrain(QUuid objectId, QStringList urls,
-    QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
-    CancelToken cancel)
-{
-    auto adding = addWebAddressesInto(
-        objectId, std::move(urls), std::move(mainDomain), std::move(mainMeta), std::move(onOutcome), cancel);
-    co_return co_await std::move(adding);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddressesInto(std::optional<QUuid> brain, QStringList urls,
-    QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
-    CancelToken cancel)
-{
-    QStringList pages;
-    for (const QString& address : urls) {
-        if (isOpenableWebAddress(QUrl(address, QUrl::StrictMode)) && !pages.contains(address)) {
-            pages.append(address);
-        }
-    }
-    if (pages.isEmpty()) {
-        const IndexingStartOutcome outcome
-            = IndexingStartOutcome::nothingIndexable(QStringLiteral("Only http and https web addresses can be added."));
-        if (onOutcome) {
-            onOutcome(outcome);
-        }
-        co_return outcome;
-    }
-    QPointer<BrainViewModel> self(this);
-    WebAddressFiles::PageMetas metas;
-    if (m_services.pageMeta) {
-        // A few pages at a time, so a long pasted list does not open hundreds of connections.
-        for (qsizetype first = 0; first < pages.size() && !cancel.isCancelled(); first += pageFetchesAtOnce) {
-            std::vector<std::pair<QString, QCoro::Task<std::optional<WebPageMeta>>>> fetches;
-            for (const QString& address : pages.mid(first, pageFetchesAtOnce)) {
-                fetches.emplace_back(address, untilLimitOrStop(m_services.pageMeta(address), pageFetchLimit, cancel));
-            }
-            for (auto& [address, fetch] : fetches) {
-                if (std::optional<WebPageMeta> meta = co_await std::move(fetch)) {
-                    metas.insert(address, *meta);
-                }
-            }
-        }
-    }
-    if (!self || cancel.isCancelled()) {
-        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
-    }
-    const int passed = int(pages.size());
-    AddRows addRows = [pages, mainDomain, mainMeta, metas, passed](
-                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-        WebAddressFiles::RowOptions options;
-        options.canSync = target.autoSync;
-        roots.append(WebAddressFiles::convertURLsToBrainFile(graph, pages, mainDomain, mainMeta, metas, options));
-        return IndexingStartOutcome::started(passed);
-    };
-    auto indexing = indexBrain(brain, std::move(addRows), std::move(onOutcome));
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<Result<QStringList>> BrainViewModel::fetchSitemapURLs(QString address)
-{
-    if (!m_services.sitemapURLs) {
-        co_return Failure(
-            AppError(QStringLiteral("BrainViewModel"), 1, QStringLiteral("Failed to fetch sitemap URLs.")));
-    }
-    auto fetching = m_services.sitemapURLs(std::move(address));
-    co_return co_await std::move(fetching);
-}
-
 QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(FileChoiceKind kind)
 {
     if (!m_services.fileChooser) {
@@ -1064,18 +996,6 @@ std::optional<ModelPreference> BrainViewModel::getModelPreference() const
         return std::nullopt;
     }
     return ModelPreference { brain->provider.value_or(QString()), brain->model.value_or(QString()) };
-}
-
-QCoro::Task<QStringList> BrainViewModel::fetchChildURLs(QStringList urls)
-{
-    std::function<QCoro::Task<QStringList>(QString)> links = m_services.childLinks;
-    if (!links) {
-        links = [](QString) -> QCoro::Task<QStringList> {
-            co_return QStringList();
-        };
-    }
-    auto widening = WebAddressFiles::fetchChildURLs(std::move(urls), std::move(links));
-    co_return co_await std::move(widening);
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(

@@ -5,6 +5,7 @@
 #include "brain/BrainIntegrationRecords.h"
 #include "brain/BrainRemovals.h"
 #include "brain/ConnectedSource.h"
+#include "brain/IndexingStartOutcome.h"
 #include "brain/InterruptedAddOffers.h"
 #include "brain/LoadedBrainTree.h"
 #include "brain/LumenoErrorItem.h"
@@ -12,6 +13,7 @@
 #include "brain/SourceFigures.h"
 #include "brain/SourceMetadata.h"
 #include "brain/StatusCounts.h"
+#include "brain/WebAdds.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/CancelToken.h"
@@ -56,42 +58,6 @@ class StoreContext;
 struct StoreChanges;
 class OfflineModelDownloadManager;
 class SecretStore;
-
-/// The one answer to a request to index added sources, given once.
-struct IndexingStartOutcome
-{
-    enum class Kind
-    {
-        Started,
-        Rejected,
-        NothingIndexable,
-    };
-    Kind kind = Kind::Rejected;
-    /// For `Started`: the number of sources passed in, skipped ones included.
-    int itemCount = 0;
-    /// For the other two: a text for the user.
-    QString reason;
-    /// For `Started`, once its run has ended: what the run made of the files. A run that started
-    /// may still have indexed nothing.
-    struct RunCounts
-    {
-        qsizetype indexed = 0;
-        qsizetype failed = 0;
-    };
-    std::optional<RunCounts> ran;
-
-    static IndexingStartOutcome started(int itemCount) { return { Kind::Started, itemCount, {} }; }
-    static IndexingStartOutcome rejected(QString reason) { return { Kind::Rejected, 0, std::move(reason) }; }
-    static IndexingStartOutcome nothingIndexable(QString reason)
-    {
-        return { Kind::NothingIndexable, 0, std::move(reason) };
-    }
-    /// What the start said; the counts of the run are not part of it.
-    bool operator==(const IndexingStartOutcome& other) const
-    {
-        return kind == other.kind && itemCount == other.itemCount && reason == other.reason;
-    }
-};
 
 /// What the brain controller is built over.
 struct BrainViewModelServices
@@ -313,23 +279,8 @@ public:
     /// another model): a plain run would be refused. Reads the files off the GUI thread.
     QCoro::Task<bool> needsRebuild(QUuid objectId);
 
-    /// Adds web pages to the brain selected when it is called, and indexes it: one address becomes
-    /// one page row, several a folder named after `mainDomain` with a sub-folder per other
-    /// subdomain. Only http and https addresses are taken, each once; pages are titled from their
-    /// metadata, fetched first, `pageFetchesAtOnce` at a time, each for at most `pageFetchLimit`
-    /// (a page that does not answer is added untitled). Adding removes nothing from the brain.
-    /// Cancelling `cancel` before the pages are in adds nothing.
-    QCoro::Task<IndexingStartOutcome> addWebAddresses(QStringList urls, QString mainDomain,
-        std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {},
-        CancelToken cancel = CancelToken());
-    /// `addWebAddresses` for the brain of `objectId`, whichever brain is selected.
-    QCoro::Task<IndexingStartOutcome> addWebAddressesToBrain(QUuid objectId, QStringList urls, QString mainDomain,
-        std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {},
-        CancelToken cancel = CancelToken());
-    static constexpr int pageFetchesAtOnce = 6;
-    static constexpr std::chrono::milliseconds pageFetchLimit { std::chrono::seconds(20) };
-    /// The page addresses of the site's sitemaps (`sitemapURLs`); fails without that service.
-    QCoro::Task<Result<QStringList>> fetchSitemapURLs(QString address);
+    /// Adds of web pages to the selected brain or a named one.
+    WebAdds& webAdds() { return *m_webAdds; }
     /// Lets the user pick what `kind` offers (by default files and folders alike, as the brain
     /// window's buttons say) and indexes it into the selected brain. A brain
     /// another user shared is refused with a banner; a cancelled choice adds nothing.
@@ -343,9 +294,6 @@ public:
     /// The selected brain's embedding model, once its index folder exists; nothing for a brain not
     /// saved yet.
     std::optional<ModelPreference> getModelPreference() const;
-
-    /// `urls` widened by the links found on their pages (no deeper), at most 300.
-    QCoro::Task<QStringList> fetchChildURLs(QStringList urls);
 
     /// The embedding models the brain settings offer for the brain in hand: those that fit its
     /// current choice (a brain made with a model family keeps to it), or every service's when no
@@ -533,18 +481,11 @@ private:
     QList<ExternalIntegration> integrationsOf(const QUuid& brainRecord) const;
     Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
     void ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const;
-    /// Adds rows to the selected brain's loaded tree (appending new top-level rows to `roots`) and
-    /// says whether anything can be indexed. Runs on a worker: it touches only what it captured,
-    /// the brain record and the tree.
-    using AddRows
-        = std::function<IndexingStartOutcome(const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots)>;
+    using AddRows = IndexingRowsAdd;
     /// `replacing`: an interrupted add on record that this one takes over, dropped from the
     /// record once this one is on it.
     QCoro::Task<IndexingStartOutcome> indexFilesInto(std::optional<QUuid> target, QStringList paths,
         std::function<void(IndexingStartOutcome)> onOutcome, std::optional<QUuid> replacing = std::nullopt);
-    QCoro::Task<IndexingStartOutcome> addWebAddressesInto(std::optional<QUuid> brain, QStringList urls,
-        QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
-        CancelToken cancel);
     /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.
     QCoro::Task<IndexingStartOutcome> indexSelectedBrain(
         AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
@@ -601,6 +542,7 @@ private:
     SourceFigures* m_sourceFigures = nullptr;
     StatusCounts* m_statusCounts = nullptr;
     BrainRemovals* m_removals = nullptr;
+    WebAdds* m_webAdds = nullptr;
     BrainFileCountJobs m_fileCounts;
     ModelDownloadBanners m_downloadBanners;
 };

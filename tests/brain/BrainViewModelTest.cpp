@@ -1592,15 +1592,16 @@ TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
     vm = std::make_unique<BrainViewModel>(withPages);
     const BrainItemNew brain = created(QStringLiteral("Site"));
 
-    EXPECT_EQ(awaitResult(vm->addWebAddresses({ QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:x") },
+    EXPECT_EQ(awaitResult(vm->webAdds().addWebAddresses(
+                  { QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:x") },
                   QStringLiteral("https://example.com"))),
         IndexingStartOutcome::nothingIndexable(QStringLiteral("Only http and https web addresses can be added.")));
     EXPECT_TRUE(fetched.isEmpty());
 
-    const IndexingStartOutcome outcome = awaitResult(
-        vm->addWebAddresses({ server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString(),
-                                QStringLiteral("ftp://example.com/c") },
-            server.baseUrl().toString()));
+    const IndexingStartOutcome outcome = awaitResult(vm->webAdds().addWebAddresses(
+        { server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString(),
+            QStringLiteral("ftp://example.com/c") },
+        server.baseUrl().toString()));
     EXPECT_EQ(outcome, IndexingStartOutcome::started(2));
     EXPECT_EQ(fetched.size(), 2);
 
@@ -1620,7 +1621,7 @@ TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
     EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
 
     // The same pages added again stay in the one site row, once each.
-    awaitResult(vm->addWebAddresses(
+    awaitResult(vm->webAdds().addWebAddresses(
         { server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString() },
         server.baseUrl().toString()));
     roots.clear();
@@ -1675,8 +1676,8 @@ TEST_F(BrainViewModelTest, APageAddedToABrainIsLoadedOnTheWindowsThreadWhileTheR
     vm = std::make_unique<BrainViewModel>(withPages);
     created(QStringLiteral("Orchard"));
 
-    const IndexingStartOutcome outcome = awaitResult(
-        vm->addWebAddresses({ server.url(QStringLiteral("/harvest")).toString() }, server.baseUrl().toString()));
+    const IndexingStartOutcome outcome = awaitResult(vm->webAdds().addWebAddresses(
+        { server.url(QStringLiteral("/harvest")).toString() }, server.baseUrl().toString()));
 
     EXPECT_EQ(outcome, IndexingStartOutcome::started(1));
     ASSERT_TRUE(vm->lastReport.get().has_value());
@@ -1858,7 +1859,7 @@ TEST_F(BrainViewModelTest, AddWebFetchesTrimmedWebAddressesAFewAtATimeAndListsEa
     awaitDone(maps.addPicked());
     EXPECT_EQ(maps.errorMessage.get(), QString());
     EXPECT_GT(mostInFlight, 1);
-    EXPECT_LE(mostInFlight, BrainViewModel::pageFetchesAtOnce);
+    EXPECT_LE(mostInFlight, WebAdds::pageFetchesAtOnce);
 }
 
 TEST_F(BrainViewModelTest, ModelLookupsGoByFeatureAndByTheBrainsFolder)
