@@ -319,11 +319,11 @@ void RemoveOneFileFromALargeBrain(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         watch.start();
-        const Result<void> removed = controller.removeFileRows({ doomed });
+        const Result<void> removed = controller.removals().removeFileRows({ doomed });
         QEventLoop done;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &done, [&] {
-            if (!controller.isDeletingFiles.get()) {
+            if (!controller.removals().isDeletingFiles.get()) {
                 done.quit();
             }
         });

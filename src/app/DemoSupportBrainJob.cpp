@@ -26,7 +26,8 @@ QCoro::Task<void> addDemoPages(QPointer<AppDelegate> delegate, std::shared_ptr<B
             defaults->setValue(AppDelegate::demoSupportBrainCreatedKey, true);
         }
     };
-    auto adding = controller->addWebAddresses(std::move(urls), std::move(mainDomain), std::nullopt, onOutcome);
+    auto adding
+        = controller->webAdds().addWebAddresses(std::move(urls), std::move(mainDomain), std::nullopt, onOutcome);
     const IndexingStartOutcome outcome = co_await std::move(adding);
     const bool started = outcome.kind == IndexingStartOutcome::Kind::Started;
     print(QStringLiteral("[Onboarding] Demo support brain run ended, started: "), started);

@@ -234,7 +234,7 @@ QCoro::Task<void> AddWebModel::add(QStringList urls, QString mainDomain)
         = std::any_of(urls.cbegin(), urls.cend(), [](const QString& url) { return isYouTubeWatchURL(url); });
     const int count = int(urls.size());
     // Called at once: the controller takes the brain selected now, before any page answers.
-    auto adding = brains->addWebAddresses(std::move(urls), std::move(mainDomain), std::nullopt, {}, m_cancel);
+    auto adding = brains->webAdds().addWebAddresses(std::move(urls), std::move(mainDomain), std::nullopt, {}, m_cancel);
     const IndexingStartOutcome outcome = co_await std::move(adding);
     if (!self) {
         co_return;
@@ -261,7 +261,7 @@ QCoro::Task<void> AddWebModel::fetchList(QString address, FetchOption chosen)
     }
     isLoading.set(true);
     if (chosen == FetchOption::oneLevel) {
-        auto fetching = untilLimitOrStop(brains->fetchChildURLs({ address }), fetchLimit, m_cancel);
+        auto fetching = untilLimitOrStop(brains->webAdds().fetchChildURLs({ address }), fetchLimit, m_cancel);
         const std::optional<QStringList> found = co_await std::move(fetching);
         if (!self || m_cancel.isCancelled()) {
             co_return;
@@ -274,7 +274,7 @@ QCoro::Task<void> AddWebModel::fetchList(QString address, FetchOption chosen)
         showFetched(*found);
         co_return;
     }
-    auto fetching = untilLimitOrStop(brains->fetchSitemapURLs(address), fetchLimit, m_cancel);
+    auto fetching = untilLimitOrStop(brains->webAdds().fetchSitemapURLs(address), fetchLimit, m_cancel);
     const std::optional<Result<QStringList>> found = co_await std::move(fetching);
     if (!self || m_cancel.isCancelled()) {
         co_return;

@@ -68,50 +68,6 @@ Result<std::optional<BrainItemNew>> brainWithId(StoreContext& context, const QUu
     return std::optional<BrainItemNew>();
 }
 
-/// Takes out of the tree every row whose path is one of `paths`, at any depth, and with a row
-/// its whole subtree; returns the rows taken out.
-QList<QUuid> detachRows(BrainFileGraph& graph, QList<QUuid>& roots, const QSet<QString>& paths, const QSet<QUuid>& keys)
-{
-    QList<QUuid> removed;
-    QSet<QUuid> visited;
-    const auto doomed = [&](const QUuid& key) {
-        return keys.contains(key) || (graph.contains(key) && paths.contains(graph.row(key).path.value_or(QString())));
-    };
-    std::function<void(const QUuid&)> takeSubtree = [&](const QUuid& key) {
-        if (visited.contains(key) || !graph.contains(key)) {
-            return;
-        }
-        visited.insert(key);
-        removed.append(key);
-        for (const QUuid& child : graph.children(key).value_or(QList<QUuid>())) {
-            takeSubtree(child);
-        }
-    };
-    QSet<QUuid> walked;
-    std::function<QList<QUuid>(const QList<QUuid>&)> prune = [&](const QList<QUuid>& members) {
-        QList<QUuid> kept;
-        for (const QUuid& key : members) {
-            if (doomed(key)) {
-                takeSubtree(key);
-                continue;
-            }
-            kept.append(key);
-            if (graph.contains(key) && !walked.contains(key)) {
-                walked.insert(key);
-                if (const std::optional<QList<QUuid>> children = graph.children(key)) {
-                    const QList<QUuid> left = prune(*children);
-                    if (left.size() != children->size()) {
-                        graph.setChildren(key, left);
-                    }
-                }
-            }
-        }
-        return kept;
-    };
-    roots = prune(roots);
-    return removed;
-}
-
 /// The brain's files counted in a context of the worker's own: nothing of the GUI thread's
 /// context is touched while counting.
 BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const QUuid& brainId)
@@ -175,7 +131,6 @@ QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing,
 
 } // namespace brain_view_model_detail
 
-const QString BrainViewModel::fileNotRemovedTitle = QStringLiteral("File not removed");
 const QString BrainViewModel::emptyNameMessage = QStringLiteral("Add any text or numbers to Brain name");
 const QString BrainViewModel::nameTakenMessage = QStringLiteral("Brain name already taken");
 const QString BrainViewModel::lockHeldMessage
@@ -193,6 +148,40 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
 {
+    BrainRemovalServices removalServices;
+    removalServices.store = m_services.store;
+    removalServices.indexing = m_services.indexing;
+    removalServices.secrets = m_services.secrets;
+    removalServices.target = [this] {
+        return selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
+    };
+    removalServices.showProblem = [this](const QString& message) {
+        bannerMessage.set(message);
+    };
+    removalServices.setRunning = [this](bool running) {
+        isLoading.set(running);
+    };
+    removalServices.countChanged = [this](const QUuid& brainId) {
+        invalidateBrainFileCount(brainId);
+    };
+    removalServices.ended = [this] {
+        getBrain();
+        // The knowledge panel's sources and counts show what is left, not what was removed.
+        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+    };
+    m_removals = new BrainRemovals(std::move(removalServices), this);
+    WebAddServices webServices;
+    webServices.pageMeta = m_services.pageMeta;
+    webServices.childLinks = m_services.childLinks;
+    webServices.sitemapURLs = m_services.sitemapURLs;
+    webServices.selectedBrain = [this] {
+        return selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
+    };
+    webServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
+                            std::function<void(IndexingStartOutcome)> onOutcome) {
+        return indexBrain(brain, std::move(addRows), std::move(onOutcome));
+    };
+    m_webAdds = new WebAdds(std::move(webServices), this);
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
         m_statusCounts->followSelection(brain);
@@ -952,86 +941,6 @@ QCoro::Task<bool> BrainViewModel::needsRebuild(QUuid objectId)
     co_return co_await std::move(checking);
 }
 
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddresses(QStringList urls, QString mainDomain,
-    std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome, CancelToken cancel)
-{
-    // The brain is the one chosen now: a slow page must not carry its rows into a brain the user
-    // switched to while it loaded.
-    const std::optional<QUuid> brain
-        = selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
-    auto adding = addWebAddressesInto(
-        brain, std::move(urls), std::move(mainDomain), std::move(mainMeta), std::move(onOutcome), cancel);
-    co_return co_await std::move(adding);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddressesToBrain(QUuid objectId, QStringList urls,
-    QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
-    CancelToken cancel)
-{
-    auto adding = addWebAddressesInto(
-        objectId, std::move(urls), std::move(mainDomain), std::move(mainMeta), std::move(onOutcome), cancel);
-    co_return co_await std::move(adding);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addWebAddressesInto(std::optional<QUuid> brain, QStringList urls,
-    QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
-    CancelToken cancel)
-{
-    QStringList pages;
-    for (const QString& address : urls) {
-        if (isOpenableWebAddress(QUrl(address, QUrl::StrictMode)) && !pages.contains(address)) {
-            pages.append(address);
-        }
-    }
-    if (pages.isEmpty()) {
-        const IndexingStartOutcome outcome
-            = IndexingStartOutcome::nothingIndexable(QStringLiteral("Only http and https web addresses can be added."));
-        if (onOutcome) {
-            onOutcome(outcome);
-        }
-        co_return outcome;
-    }
-    QPointer<BrainViewModel> self(this);
-    WebAddressFiles::PageMetas metas;
-    if (m_services.pageMeta) {
-        // A few pages at a time, so a long pasted list does not open hundreds of connections.
-        for (qsizetype first = 0; first < pages.size() && !cancel.isCancelled(); first += pageFetchesAtOnce) {
-            std::vector<std::pair<QString, QCoro::Task<std::optional<WebPageMeta>>>> fetches;
-            for (const QString& address : pages.mid(first, pageFetchesAtOnce)) {
-                fetches.emplace_back(address, untilLimitOrStop(m_services.pageMeta(address), pageFetchLimit, cancel));
-            }
-            for (auto& [address, fetch] : fetches) {
-                if (std::optional<WebPageMeta> meta = co_await std::move(fetch)) {
-                    metas.insert(address, *meta);
-                }
-            }
-        }
-    }
-    if (!self || cancel.isCancelled()) {
-        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
-    }
-    const int passed = int(pages.size());
-    AddRows addRows = [pages, mainDomain, mainMeta, metas, passed](
-                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-        WebAddressFiles::RowOptions options;
-        options.canSync = target.autoSync;
-        roots.append(WebAddressFiles::convertURLsToBrainFile(graph, pages, mainDomain, mainMeta, metas, options));
-        return IndexingStartOutcome::started(passed);
-    };
-    auto indexing = indexBrain(brain, std::move(addRows), std::move(onOutcome));
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<Result<QStringList>> BrainViewModel::fetchSitemapURLs(QString address)
-{
-    if (!m_services.sitemapURLs) {
-        co_return Failure(
-            AppError(QStringLiteral("BrainViewModel"), 1, QStringLiteral("Failed to fetch sitemap URLs.")));
-    }
-    auto fetching = m_services.sitemapURLs(std::move(address));
-    co_return co_await std::move(fetching);
-}
-
 QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(FileChoiceKind kind)
 {
     if (!m_services.fileChooser) {
@@ -1087,18 +996,6 @@ std::optional<ModelPreference> BrainViewModel::getModelPreference() const
         return std::nullopt;
     }
     return ModelPreference { brain->provider.value_or(QString()), brain->model.value_or(QString()) };
-}
-
-QCoro::Task<QStringList> BrainViewModel::fetchChildURLs(QStringList urls)
-{
-    std::function<QCoro::Task<QStringList>(QString)> links = m_services.childLinks;
-    if (!links) {
-        links = [](QString) -> QCoro::Task<QStringList> {
-            co_return QStringList();
-        };
-    }
-    auto widening = WebAddressFiles::fetchChildURLs(std::move(urls), std::move(links));
-    co_return co_await std::move(widening);
 }
 
 QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
@@ -1686,255 +1583,6 @@ bool BrainViewModel::showInFinder(const QString& path)
         return true;
     }
     return m_services.openUrl && m_services.openUrl(QUrl::fromLocalFile(QFileInfo(absolute).absolutePath()));
-}
-
-Result<void> BrainViewModel::removeFileFromBrain(
-    QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile)
-{
-    print("removeFileFromBrain", fileName.size());
-    RemovalPlan plan
-        = [paths, fileName, brainFile](const BrainFileGraph& graph, const QList<QUuid>&) -> RemovalTargets {
-        RemovalTargets targets { paths, {} };
-        if (targets.paths.isEmpty() && brainFile) {
-            if (brainFile->isFile) {
-                targets.paths.append(brainFile->path.value_or(QString()));
-            } else {
-                targets.paths = BrainFileHub::getLoadedFilesList(graph, brainFile->objectId, brainFile->path);
-                // The folder goes with its files; left behind it would list nothing it holds.
-                targets.keys.insert(brainFile->objectId);
-            }
-        }
-        if (targets.paths.isEmpty() && targets.keys.isEmpty()) {
-            targets.paths.append(fileName);
-        }
-        return targets;
-    };
-    return removeEntries(std::move(plan), std::nullopt);
-}
-
-Result<void> BrainViewModel::removeFileRows(const QList<QUuid>& rowKeys)
-{
-    if (rowKeys.isEmpty()) {
-        return {};
-    }
-    RemovalPlan plan = [rowKeys](const BrainFileGraph& graph, const QList<QUuid>&) -> RemovalTargets {
-        RemovalTargets targets;
-        for (const QUuid& key : rowKeys) {
-            if (!graph.contains(key)) {
-                continue;
-            }
-            targets.keys.insert(key);
-            const BrainFiles& row = graph.row(key);
-            if (row.isFile) {
-                targets.paths.append(row.path.value_or(QString()));
-            }
-            // Every file below, indexed or not: a chunk left behind would go on answering questions.
-            for (const QUuid& leaf : BrainFileHub::getAllFile(graph, key)) {
-                targets.paths.append(graph.row(leaf).path.value_or(QString()));
-            }
-        }
-        return targets;
-    };
-    return removeEntries(std::move(plan), std::nullopt);
-}
-
-namespace brain_view_model_detail {
-
-/// Takes the planned rows out of the brain's tree and saves, on `context`; the paths whose chunks
-/// are to go. Any thread (the context's).
-Result<QStringList> removeRecords(StoreContext& context, const BrainItemNew& brain,
-    const BrainViewModel::RemovalPlan& plan, const std::optional<QUuid>& integrationRecord)
-{
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, brain, roots);
-    if (!graph) {
-        return graph.error();
-    }
-    BrainViewModel::RemovalTargets targets = plan(*graph, roots);
-    targets.paths.removeDuplicates();
-    targets.paths.removeAll(QString());
-    if (targets.paths.isEmpty() && targets.keys.isEmpty() && !integrationRecord) {
-        return QStringList();
-    }
-    const QSet<QString> doomedPaths(targets.paths.cbegin(), targets.paths.cend());
-    const QList<QUuid> removedRows = detachRows(*graph, roots, doomedPaths, targets.keys);
-    if (Result<void> committed = graph->commit(context, roots); !committed) {
-        context.rollback();
-        return committed.error();
-    }
-    context.setRelated(relationships::brainFiles, brain.objectId, roots);
-    for (const QUuid& key : removedRows) {
-        context.remove(graph->row(key));
-    }
-    if (integrationRecord) {
-        if (Result<std::optional<ExternalIntegration>> source
-            = context.fetchObject<ExternalIntegration>(*integrationRecord);
-            source && source->has_value()) {
-            context.remove(**source);
-        }
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        return saved.error();
-    }
-    return targets.paths;
-}
-
-} // namespace brain_view_model_detail
-
-Result<void> BrainViewModel::removeEntries(RemovalPlan plan, std::optional<QUuid> integrationRecord)
-{
-    const auto fail = [this](int code, const QString& message) -> Result<void> {
-        bannerMessage.set(message);
-        return AppError(QStringLiteral("Corvane.Brain"), code, message);
-    };
-    const std::optional<BrainItemNew> target
-        = selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
-    if (!target || !m_services.store) {
-        return fail(3, brainNotLoadedMessage);
-    }
-    // Records and chunks leave together under the lock, so no run writes the brain meanwhile. The
-    // records go first: a removal cut short after them leaves chunks no record claims, never a
-    // record that claims chunks already gone. The lock is taken here, so a refusal is told at once;
-    // the tree is read and saved, and the brain's files opened, changed and saved, on workers, so
-    // the window stays live for a large brain.
-    std::shared_ptr<IndexingLease> lease;
-    if (m_services.indexing && m_services.indexing->hub) {
-        const QString name = target->safeName.value_or(target->name.value_or(QString()));
-        Result<IndexingLease> taken = m_services.indexing->hub->acquireLockWithoutSession(
-            storecodec::uuidText(target->brainId.value_or(target->objectId)), name, target->model.value_or(QString()),
-            target->provider.value_or(QString()));
-        if (!taken) {
-            const bool busy
-                = taken.error().domain() == indexingErrorDomain && taken.error().code() == int(IndexingError::Busy);
-            return fail(5, busy ? lockHeldMessage : taken.error().message());
-        }
-        lease = std::make_shared<IndexingLease>(std::move(*taken));
-    }
-    isLoading.set(true);
-    showFileDupModal.set(true);
-    isDeletingFiles.set(true);
-    deletionProgressTotal.set(0);
-    deletionProgressCurrent.set(0);
-    deletionProgressFileName.set(QString());
-    detach(removeInBackground(std::move(lease), *target, std::move(plan), std::move(integrationRecord)),
-        QStringLiteral("Removing files from a brain"));
-    return {};
-}
-
-QCoro::Task<void> BrainViewModel::removeInBackground(
-    std::shared_ptr<IndexingLease> lease, BrainItemNew target, RemovalPlan plan, std::optional<QUuid> integrationRecord)
-{
-    QPointer<BrainViewModel> self(this);
-    const auto finish = [self](const std::optional<QString>& problem) {
-        self->isLoading.set(false);
-        self->showFileDupModal.set(false);
-        self->isDeletingFiles.set(false);
-        self->deletionProgressCurrent.set(0);
-        self->deletionProgressTotal.set(0);
-        self->deletionProgressFileName.set(QString());
-        if (problem) {
-            self->bannerMessage.set(*problem);
-        }
-        self->getBrain();
-        // The knowledge panel's sources and counts show what is left, not what was removed.
-        detach(self->refreshConnectedSources(), QStringLiteral("Connected sources"));
-    };
-    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    auto recording = offload([context, target, plan, integrationRecord] {
-        return brain_view_model_detail::removeRecords(*context, target, plan, integrationRecord);
-    });
-    Result<QStringList> removedPaths = co_await std::move(recording);
-    if (!self) {
-        co_return;
-    }
-    if (!removedPaths) {
-        finish(removedPaths.error().message());
-        co_return;
-    }
-    if (integrationRecord) {
-        // The record is gone, so nothing may use its tokens again: they leave the keyring with it.
-        auto forgetting = removeIntegrationSecrets(m_services.secrets, *integrationRecord);
-        co_await std::move(forgetting);
-        if (!self) {
-            co_return;
-        }
-    }
-    const QStringList paths = *removedPaths;
-    deletionProgressTotal.set(int(paths.size()));
-    int position = 0;
-    for (const QString& path : paths) {
-        deletionProgressCurrent.set(++position);
-        deletionProgressFileName.set(QFileInfo(path).fileName());
-    }
-    if (target.brainId) {
-        invalidateBrainFileCount(*target.brainId);
-    }
-
-    Result<qsizetype> removed = qsizetype(0);
-    const std::shared_ptr<IndexingSessions> sessions
-        = m_services.indexing && m_services.indexing->hub ? m_services.indexing->hub->services().sessions : nullptr;
-    if (lease && sessions && !paths.isEmpty()) {
-        auto removing = offload([sessions, brain = lease->safeName(), preference = lease->preference(), paths] {
-            return sessions->removeOldDocs(brain, preference, paths);
-        });
-        removed = co_await std::move(removing);
-        if (!self) {
-            // The lease lets go of the lock as it goes.
-            co_return;
-        }
-        if (removed) {
-            print("Done removing from index...", *removed);
-        }
-    }
-    if (lease) {
-        auto releasing = lease->releaseOffThread();
-        if (Result<void> saved = co_await std::move(releasing); removed && !saved) {
-            removed = saved.error();
-        }
-    }
-    if (!self) {
-        co_return;
-    }
-    std::optional<QString> problem;
-    if (!removed) {
-        trackLog(QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
-        problem = fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message();
-    }
-    if (target.brainId) {
-        invalidateBrainFileCount(*target.brainId);
-    }
-    finish(problem);
-}
-
-Result<void> BrainViewModel::deleteIntegration(const QUuid& integrationRecord)
-{
-    RemovalPlan plan = [integrationRecord](const BrainFileGraph& graph, const QList<QUuid>& roots) -> RemovalTargets {
-        // Every entry of the integration, at any depth, and every file below them: all of it goes.
-        RemovalTargets targets;
-        QList<QUuid> pending = roots;
-        QSet<QUuid> seen;
-        while (!pending.isEmpty()) {
-            const QUuid key = pending.takeLast();
-            if (seen.contains(key) || !graph.contains(key)) {
-                continue;
-            }
-            seen.insert(key);
-            const BrainFiles& row = graph.row(key);
-            if (row.externalIntegration == integrationRecord) {
-                targets.keys.insert(key);
-                if (row.isFile) {
-                    targets.paths.append(row.path.value_or(QString()));
-                }
-                for (const QUuid& leaf : BrainFileHub::getAllFile(graph, key)) {
-                    targets.paths.append(graph.row(leaf).path.value_or(QString()));
-                }
-            }
-            pending.append(graph.children(key).value_or(QList<QUuid>()));
-        }
-        return targets;
-    };
-    return removeEntries(std::move(plan), integrationRecord);
 }
 
 const QString BrainViewModel::onDeviceProviderName = QStringLiteral("Corvane Offline");

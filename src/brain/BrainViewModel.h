@@ -3,7 +3,9 @@
 #include "ai/factory/ModelLists.h"
 #include "brain/BrainFileCountJobs.h"
 #include "brain/BrainIntegrationRecords.h"
+#include "brain/BrainRemovals.h"
 #include "brain/ConnectedSource.h"
+#include "brain/IndexingStartOutcome.h"
 #include "brain/InterruptedAddOffers.h"
 #include "brain/LoadedBrainTree.h"
 #include "brain/LumenoErrorItem.h"
@@ -11,6 +13,7 @@
 #include "brain/SourceFigures.h"
 #include "brain/SourceMetadata.h"
 #include "brain/StatusCounts.h"
+#include "brain/WebAdds.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
 #include "foundation/CancelToken.h"
@@ -55,42 +58,6 @@ class StoreContext;
 struct StoreChanges;
 class OfflineModelDownloadManager;
 class SecretStore;
-
-/// The one answer to a request to index added sources, given once.
-struct IndexingStartOutcome
-{
-    enum class Kind
-    {
-        Started,
-        Rejected,
-        NothingIndexable,
-    };
-    Kind kind = Kind::Rejected;
-    /// For `Started`: the number of sources passed in, skipped ones included.
-    int itemCount = 0;
-    /// For the other two: a text for the user.
-    QString reason;
-    /// For `Started`, once its run has ended: what the run made of the files. A run that started
-    /// may still have indexed nothing.
-    struct RunCounts
-    {
-        qsizetype indexed = 0;
-        qsizetype failed = 0;
-    };
-    std::optional<RunCounts> ran;
-
-    static IndexingStartOutcome started(int itemCount) { return { Kind::Started, itemCount, {} }; }
-    static IndexingStartOutcome rejected(QString reason) { return { Kind::Rejected, 0, std::move(reason) }; }
-    static IndexingStartOutcome nothingIndexable(QString reason)
-    {
-        return { Kind::NothingIndexable, 0, std::move(reason) };
-    }
-    /// What the start said; the counts of the run are not part of it.
-    bool operator==(const IndexingStartOutcome& other) const
-    {
-        return kind == other.kind && itemCount == other.itemCount && reason == other.reason;
-    }
-};
 
 /// What the brain controller is built over.
 struct BrainViewModelServices
@@ -182,13 +149,6 @@ public:
     Published<QSet<QUuid>> loadingBrainFileCountIDs { this };
     /// Brains whose cached count stopped at the walk's bound: they hold at least that many.
     Published<QSet<QUuid>> boundedBrainFileCountIDs { this };
-
-    /// A removal of files from the selected brain is running, and how far it is.
-    Published<bool> isDeletingFiles { this, false };
-    Published<bool> showFileDupModal { this, false };
-    Published<int> deletionProgressCurrent { this, 0 };
-    Published<int> deletionProgressTotal { this, 0 };
-    Published<QString> deletionProgressFileName { this };
 
     /// The folders above a file opened from a filtered tab, outermost first, by name (the "Main"
     /// placeholder left out), and the part of that trail walked back so far.
@@ -319,23 +279,8 @@ public:
     /// another model): a plain run would be refused. Reads the files off the GUI thread.
     QCoro::Task<bool> needsRebuild(QUuid objectId);
 
-    /// Adds web pages to the brain selected when it is called, and indexes it: one address becomes
-    /// one page row, several a folder named after `mainDomain` with a sub-folder per other
-    /// subdomain. Only http and https addresses are taken, each once; pages are titled from their
-    /// metadata, fetched first, `pageFetchesAtOnce` at a time, each for at most `pageFetchLimit`
-    /// (a page that does not answer is added untitled). Adding removes nothing from the brain.
-    /// Cancelling `cancel` before the pages are in adds nothing.
-    QCoro::Task<IndexingStartOutcome> addWebAddresses(QStringList urls, QString mainDomain,
-        std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {},
-        CancelToken cancel = CancelToken());
-    /// `addWebAddresses` for the brain of `objectId`, whichever brain is selected.
-    QCoro::Task<IndexingStartOutcome> addWebAddressesToBrain(QUuid objectId, QStringList urls, QString mainDomain,
-        std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {},
-        CancelToken cancel = CancelToken());
-    static constexpr int pageFetchesAtOnce = 6;
-    static constexpr std::chrono::milliseconds pageFetchLimit { std::chrono::seconds(20) };
-    /// The page addresses of the site's sitemaps (`sitemapURLs`); fails without that service.
-    QCoro::Task<Result<QStringList>> fetchSitemapURLs(QString address);
+    /// Adds of web pages to the selected brain or a named one.
+    WebAdds& webAdds() { return *m_webAdds; }
     /// Lets the user pick what `kind` offers (by default files and folders alike, as the brain
     /// window's buttons say) and indexes it into the selected brain. A brain
     /// another user shared is refused with a banner; a cancelled choice adds nothing.
@@ -350,9 +295,6 @@ public:
     /// saved yet.
     std::optional<ModelPreference> getModelPreference() const;
 
-    /// `urls` widened by the links found on their pages (no deeper), at most 300.
-    QCoro::Task<QStringList> fetchChildURLs(QStringList urls);
-
     /// The embedding models the brain settings offer for the brain in hand: those that fit its
     /// current choice (a brain made with a model family keeps to it), or every service's when no
     /// brain is in hand or its choice is empty.
@@ -362,32 +304,9 @@ public:
     /// The chat models the brain settings offer as the brain's default: the ticked chat models of
     /// every service.
     ModelsByProvider chatModelChoices() const;
-    /// Removes files from the selected brain: `paths` when given, else `brainFile` (a file, or a
-    /// folder with everything below it). Their records and then their chunks go under the indexing
-    /// lock, wherever in the tree the records sit. The lock is taken at once: when it is held
-    /// elsewhere nothing changes and the error says why. The records are then saved and the chunks
-    /// taken out on workers while `isDeletingFiles` stays true; when the records cannot be saved
-    /// nothing changes, and that or a failure with the chunks shows as the banner. No other file's
-    /// state is touched.
-    Result<void> removeFileFromBrain(
-        QStringList paths, const QString& fileName, const std::optional<BrainFiles>& brainFile = std::nullopt);
-    /// What a removal takes out of a brain, worked out from its tree where the removal reads it.
-    struct RemovalTargets
-    {
-        QStringList paths;
-        QSet<QUuid> keys;
-    };
-    using RemovalPlan = std::function<RemovalTargets(const BrainFileGraph& graph, const QList<QUuid>& roots)>;
-    static const QString fileNotRemovedTitle;
-    /// Removes whole rows of the selected brain by their store keys: files, and folders with
-    /// everything below them. The chunks of every file below a folder go too, so a removed folder
-    /// leaves nothing in the brain's index. Same lock, order and workers as `removeFileFromBrain`;
-    /// keys the brain does not hold are skipped.
-    Result<void> removeFileRows(const QList<QUuid>& rowKeys);
-    /// Deletes a connected source of the selected brain: every entry it brought, wherever in the
-    /// tree, with its record, then their chunks (as `removeFileFromBrain`). When the lock is held
-    /// elsewhere or the records cannot be saved, everything stays, the record included.
-    Result<void> deleteIntegration(const QUuid& integrationRecord);
+    /// Removals of files and connected sources from the selected brain, and their progress.
+    BrainRemovals& removals() { return *m_removals; }
+    const BrainRemovals& removals() const { return *m_removals; }
 
     // The selected brain's connections to note apps and other outside sources. A new brain gets
     // one inactive record of each kind the program offers; a record turns active once content
@@ -562,18 +481,11 @@ private:
     QList<ExternalIntegration> integrationsOf(const QUuid& brainRecord) const;
     Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
     void ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const;
-    /// Adds rows to the selected brain's loaded tree (appending new top-level rows to `roots`) and
-    /// says whether anything can be indexed. Runs on a worker: it touches only what it captured,
-    /// the brain record and the tree.
-    using AddRows
-        = std::function<IndexingStartOutcome(const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots)>;
+    using AddRows = IndexingRowsAdd;
     /// `replacing`: an interrupted add on record that this one takes over, dropped from the
     /// record once this one is on it.
     QCoro::Task<IndexingStartOutcome> indexFilesInto(std::optional<QUuid> target, QStringList paths,
         std::function<void(IndexingStartOutcome)> onOutcome, std::optional<QUuid> replacing = std::nullopt);
-    QCoro::Task<IndexingStartOutcome> addWebAddressesInto(std::optional<QUuid> brain, QStringList urls,
-        QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
-        CancelToken cancel);
     /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.
     QCoro::Task<IndexingStartOutcome> indexSelectedBrain(
         AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
@@ -582,14 +494,6 @@ private:
         std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
     void refreshRedactionBrains(const QList<BrainItemNew>& all);
     std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
-
-    /// Takes the lock for the selected brain and starts `removeInBackground`; a refusal is told at
-    /// once (with the banner).
-    Result<void> removeEntries(RemovalPlan plan, std::optional<QUuid> integrationRecord);
-    /// Removes the planned records in one save and then their chunks, each on a worker, frees the
-    /// lock and ends the deletion progress; a failure shows as the banner.
-    QCoro::Task<void> removeInBackground(std::shared_ptr<IndexingLease> lease, BrainItemNew target, RemovalPlan plan,
-        std::optional<QUuid> integrationRecord);
 
     /// Publishes the stored brains and hands them to redaction; false when they cannot be read.
     bool reloadBrainList();
@@ -637,6 +541,8 @@ private:
     /// A child of the controller, so that it lives as long as the controller and goes with it.
     SourceFigures* m_sourceFigures = nullptr;
     StatusCounts* m_statusCounts = nullptr;
+    BrainRemovals* m_removals = nullptr;
+    WebAdds* m_webAdds = nullptr;
     BrainFileCountJobs m_fileCounts;
     ModelDownloadBanners m_downloadBanners;
 };

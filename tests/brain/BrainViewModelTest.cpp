@@ -820,17 +820,19 @@ TEST_F(BrainViewModelTest, RemovingAFileInsideAFolderTakesItsChunksAndRecordToge
     const qint16 todoState = rows.value(QStringLiteral("todo.md")).isLoaded;
 
     std::optional<int> totalSeen;
-    vm->deletionProgressTotal.subscribe(vm.get(), [&totalSeen](int total) {
+    vm->removals().deletionProgressTotal.subscribe(vm.get(), [&totalSeen](int total) {
         if (total > 0) {
             totalSeen = total;
         }
     });
-    ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), rows.value(QStringLiteral("plan.txt"))).ok());
+    ASSERT_TRUE(vm->removals()
+                    .removeFileFromBrain({}, QStringLiteral("plan.txt"), rows.value(QStringLiteral("plan.txt")))
+                    .ok());
     // The records and the brain's files are written on workers, under the lock, while the
     // deletion shows.
-    EXPECT_TRUE(vm->isDeletingFiles.get());
+    EXPECT_TRUE(vm->removals().isDeletingFiles.get());
     EXPECT_TRUE(indexing->hub->isAcquired());
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->removals().isDeletingFiles.get(); }));
     EXPECT_EQ(totalSeen, 1);
     EXPECT_FALSE(vm->isLoading.get());
     EXPECT_FALSE(indexing->hub->isAcquired());
@@ -840,8 +842,9 @@ TEST_F(BrainViewModelTest, RemovingAFileInsideAFolderTakesItsChunksAndRecordToge
     EXPECT_EQ(rows.value(QStringLiteral("todo.md")).isLoaded, todoState) << "a file left in place keeps its state";
 
     // A folder goes with everything below it.
-    ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("deep"), rows.value(QStringLiteral("deep"))).ok());
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
+    ASSERT_TRUE(
+        vm->removals().removeFileFromBrain({}, QStringLiteral("deep"), rows.value(QStringLiteral("deep"))).ok());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->removals().isDeletingFiles.get(); }));
     EXPECT_EQ(chunkSources(), QSet<QString> { QStringLiteral("todo.md") });
     rows = rowsByName(main);
     EXPECT_FALSE(rows.contains(QStringLiteral("deep")));
@@ -861,11 +864,11 @@ TEST_F(BrainViewModelTest, ARemovalRefusedByTheLockChangesNothing)
         = indexing->hub->acquireLock(QStringLiteral("other"), QStringLiteral("Other"), model.model, model.provider);
     ASSERT_TRUE(held.ok());
     Result<void> removed
-        = vm->removeFileFromBrain({ before.value(QStringLiteral("plan.txt")).path.value() }, QString());
+        = vm->removals().removeFileFromBrain({ before.value(QStringLiteral("plan.txt")).path.value() }, QString());
     ASSERT_FALSE(removed.ok());
     EXPECT_EQ(removed.error().message(), BrainViewModel::lockHeldMessage);
     EXPECT_FALSE(vm->isLoading.get());
-    EXPECT_FALSE(vm->isDeletingFiles.get());
+    EXPECT_FALSE(vm->removals().isDeletingFiles.get());
     EXPECT_EQ(rowsByName(main).keys().size(), before.keys().size());
     EXPECT_TRUE(rowsByName(main).contains(QStringLiteral("plan.txt")));
 }
@@ -884,8 +887,10 @@ TEST_F(BrainViewModelTest, ARemovalWhoseRecordsCannotBeSavedKeepsTheFilesChunks)
                                             "SELECT RAISE(ABORT, 'refused'); END"))
                         .ok());
     }
-    ASSERT_TRUE(vm->removeFileFromBrain({}, QStringLiteral("plan.txt"), before.value(QStringLiteral("plan.txt"))).ok());
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
+    ASSERT_TRUE(vm->removals()
+                    .removeFileFromBrain({}, QStringLiteral("plan.txt"), before.value(QStringLiteral("plan.txt")))
+                    .ok());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->removals().isDeletingFiles.get(); }));
     EXPECT_TRUE(vm->bannerMessage.get().contains(QStringLiteral("refused"))) << vm->bannerMessage.get().toStdString();
     EXPECT_FALSE(indexing->hub->isAcquired());
     EXPECT_TRUE(rowsByName(main).contains(QStringLiteral("plan.txt")));
@@ -895,7 +900,7 @@ TEST_F(BrainViewModelTest, ARemovalWhoseRecordsCannotBeSavedKeepsTheFilesChunks)
     EXPECT_FALSE(store->needsReindex().has_value());
     ASSERT_EQ(store->documents().size(), 1) << "a record that still says indexed keeps its chunks";
     EXPECT_TRUE(store->documents().first().source().endsWith(QStringLiteral("plan.txt")));
-    EXPECT_FALSE(vm->isDeletingFiles.get());
+    EXPECT_FALSE(vm->removals().isDeletingFiles.get());
 }
 
 TEST_F(BrainViewModelTest, ARunFinishesAgainstItsOwnBrainWhileTheSelectionMoves)
@@ -953,15 +958,15 @@ TEST_F(BrainViewModelTest, DeletingAnIntegrationTakesAllItsEntriesOrNothing)
     Result<IndexingLease> held
         = indexing->hub->acquireLock(QStringLiteral("other"), QStringLiteral("Other"), model.model, model.provider);
     ASSERT_TRUE(held.ok());
-    ASSERT_FALSE(vm->deleteIntegration(notion).ok());
+    ASSERT_FALSE(vm->removals().deleteIntegration(notion).ok());
     EXPECT_EQ(rowsByName(main).size(), 4) << "a refused lock removes nothing";
     EXPECT_TRUE(main.viewContext().fetchObject<ExternalIntegration>(notion)->has_value()) << "and keeps the record";
     EXPECT_TRUE(awaitResult(secrets.get(integrationTokenService, integrationTokenAccount(id))).value().has_value())
         << "and its token";
     ASSERT_TRUE(held->release().ok());
 
-    ASSERT_TRUE(vm->deleteIntegration(notion).ok());
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isDeletingFiles.get(); }));
+    ASSERT_TRUE(vm->removals().deleteIntegration(notion).ok());
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->removals().isDeletingFiles.get(); }));
     const QHash<QString, BrainFiles> rows = rowsByName(main);
     EXPECT_EQ(rows.keys(), QStringList { QStringLiteral("own.txt") }) << "every entry, the nested ones too";
     EXPECT_EQ(rows.value(QStringLiteral("own.txt")).isLoaded, 1);
@@ -1587,15 +1592,16 @@ TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
     vm = std::make_unique<BrainViewModel>(withPages);
     const BrainItemNew brain = created(QStringLiteral("Site"));
 
-    EXPECT_EQ(awaitResult(vm->addWebAddresses({ QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:x") },
+    EXPECT_EQ(awaitResult(vm->webAdds().addWebAddresses(
+                  { QStringLiteral("file:///etc/passwd"), QStringLiteral("javascript:x") },
                   QStringLiteral("https://example.com"))),
         IndexingStartOutcome::nothingIndexable(QStringLiteral("Only http and https web addresses can be added.")));
     EXPECT_TRUE(fetched.isEmpty());
 
-    const IndexingStartOutcome outcome = awaitResult(
-        vm->addWebAddresses({ server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString(),
-                                QStringLiteral("ftp://example.com/c") },
-            server.baseUrl().toString()));
+    const IndexingStartOutcome outcome = awaitResult(vm->webAdds().addWebAddresses(
+        { server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString(),
+            QStringLiteral("ftp://example.com/c") },
+        server.baseUrl().toString()));
     EXPECT_EQ(outcome, IndexingStartOutcome::started(2));
     EXPECT_EQ(fetched.size(), 2);
 
@@ -1615,7 +1621,7 @@ TEST_F(BrainViewModelTest, WebAddressesBecomeTitledPageRowsOfTheBrain)
     EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
 
     // The same pages added again stay in the one site row, once each.
-    awaitResult(vm->addWebAddresses(
+    awaitResult(vm->webAdds().addWebAddresses(
         { server.url(QStringLiteral("/a")).toString(), server.url(QStringLiteral("/b")).toString() },
         server.baseUrl().toString()));
     roots.clear();
@@ -1670,8 +1676,8 @@ TEST_F(BrainViewModelTest, APageAddedToABrainIsLoadedOnTheWindowsThreadWhileTheR
     vm = std::make_unique<BrainViewModel>(withPages);
     created(QStringLiteral("Orchard"));
 
-    const IndexingStartOutcome outcome = awaitResult(
-        vm->addWebAddresses({ server.url(QStringLiteral("/harvest")).toString() }, server.baseUrl().toString()));
+    const IndexingStartOutcome outcome = awaitResult(vm->webAdds().addWebAddresses(
+        { server.url(QStringLiteral("/harvest")).toString() }, server.baseUrl().toString()));
 
     EXPECT_EQ(outcome, IndexingStartOutcome::started(1));
     ASSERT_TRUE(vm->lastReport.get().has_value());
@@ -1853,7 +1859,7 @@ TEST_F(BrainViewModelTest, AddWebFetchesTrimmedWebAddressesAFewAtATimeAndListsEa
     awaitDone(maps.addPicked());
     EXPECT_EQ(maps.errorMessage.get(), QString());
     EXPECT_GT(mostInFlight, 1);
-    EXPECT_LE(mostInFlight, BrainViewModel::pageFetchesAtOnce);
+    EXPECT_LE(mostInFlight, WebAdds::pageFetchesAtOnce);
 }
 
 TEST_F(BrainViewModelTest, ModelLookupsGoByFeatureAndByTheBrainsFolder)

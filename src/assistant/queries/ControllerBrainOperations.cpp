@@ -75,7 +75,7 @@ Result<void> ControllerBrainOperations::removeFiles(const BrainItemNew& brain, c
         return unavailable();
     }
     SelectionScope scope(*controller, brain.objectId);
-    return controller->removeFileFromBrain(paths, paths.value(0));
+    return controller->removals().removeFileFromBrain(paths, paths.value(0));
 }
 
 QCoro::Task<IndexingStartOutcome> ControllerBrainOperations::startIndexing(

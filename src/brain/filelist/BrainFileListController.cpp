@@ -621,7 +621,7 @@ void BrainFileListController::deleteFile(int index)
     }
     print("Delete called");
     // The removal takes the indexing lock itself and frees it on every path, failures included.
-    Result<void> removed = m_services.brains->removeFileFromBrain({}, row->path.value_or(QString()), *row);
+    Result<void> removed = m_services.brains->removals().removeFileFromBrain({}, row->path.value_or(QString()), *row);
     if (!removed) {
         banner(removed.error().message(), LumenoErrorType::warning);
     }
@@ -734,8 +734,8 @@ void BrainFileListController::disconnectSource()
         banner(BrainViewModel::lockHeldMessage, LumenoErrorType::warning);
         return;
     }
-    Result<void> removed
-        = record ? m_services.brains->deleteIntegration(*record) : m_services.brains->removeFileRows(keys);
+    Result<void> removed = record ? m_services.brains->removals().deleteIntegration(*record)
+                                  : m_services.brains->removals().removeFileRows(keys);
     if (!removed) {
         banner(removed.error().message(), LumenoErrorType::warning);
     }
@@ -770,11 +770,11 @@ void BrainFileListController::disconnectSelectedFiles(const QSet<QUuid>& ids)
         return;
     }
     if (isIndexing()) {
-        m_services.brains->isDeletingFiles.set(false);
+        m_services.brains->removals().isDeletingFiles.set(false);
         banner(BrainViewModel::lockHeldMessage, LumenoErrorType::warning);
         return;
     }
-    Result<void> removed = m_services.brains->removeFileRows(keys);
+    Result<void> removed = m_services.brains->removals().removeFileRows(keys);
     if (!removed) {
         banner(removed.error().message(), LumenoErrorType::warning);
         refreshBrainFileArray();
@@ -1049,7 +1049,7 @@ void BrainFileListController::removeStepByStep(const QList<BrainFiles>& updatedB
     if (!orphans.isEmpty()) {
         loadGraph();
         if (m_services.brains) {
-            if (Result<void> removed = m_services.brains->removeFileRows(orphans); !removed) {
+            if (Result<void> removed = m_services.brains->removals().removeFileRows(orphans); !removed) {
                 banner(removed.error().message(), LumenoErrorType::warning);
             }
         }

@@ -159,7 +159,7 @@ QCoro::Task<IndexingStartOutcome> ProgramBrainManagerController::addSources(
     }
     if (kind == BrainSourceKind::webAddresses) {
         const QString mainDomain = QUrl(items.value(0)).host();
-        auto adding = m_brains.addWebAddresses(std::move(items), mainDomain);
+        auto adding = m_brains.webAdds().addWebAddresses(std::move(items), mainDomain);
         co_return co_await std::move(adding);
     }
     auto indexing = m_brains.startIndexing(std::move(items));

@@ -133,7 +133,7 @@ IntegrationsSectionSource integrationsSectionSource(
         if (!brains) {
             return {};
         }
-        return brains->deleteIntegration(record);
+        return brains->removals().deleteIntegration(record);
     };
     source.sharedByOther = [brains] {
         return brains && brains->selectedBrain.get() && brains->selectedBrain.get()->sharedByOther;

@@ -359,8 +359,8 @@ private:
             co_return palette::PaletteAddOutcome { Kind::refused, QString(), std::nullopt };
         }
         const QString mainDomain = web && !inputs.isEmpty() ? inputs.first() : QString();
-        auto adding
-            = web ? brains->addWebAddressesToBrain(brain, inputs, mainDomain) : brains->addFilesToBrain(brain, inputs);
+        auto adding = web ? brains->webAdds().addWebAddressesToBrain(brain, inputs, mainDomain)
+                          : brains->addFilesToBrain(brain, inputs);
         const IndexingStartOutcome outcome = co_await std::move(adding);
         if (outcome.kind == IndexingStartOutcome::Kind::Started) {
             palette::PaletteAddOutcome started { Kind::started, QString(), std::nullopt };

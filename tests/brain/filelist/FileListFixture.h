@@ -108,7 +108,8 @@ struct FileListFixture
     /// Waits for a removal's chunks to leave the brain (on a worker) and its lock to be free.
     bool removalEnded()
     {
-        return async_test::processEventsUntil([this] { return !vm->isDeletingFiles.get() && !hub->isAcquired(); });
+        return async_test::processEventsUntil(
+            [this] { return !vm->removals().isDeletingFiles.get() && !hub->isAcquired(); });
     }
 
     /// The paths of every file row the store holds.

@@ -543,8 +543,8 @@ TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
         return rows.size() == 1 ? rows.first()->content().fileCount.value_or(QString()) : QString();
     };
     EXPECT_TRUE(processEventsUntil([&] { return badge() == QStringLiteral("3"); })) << badge().toStdString();
-    ASSERT_TRUE(brains
-                    ->removeFileFromBrain(
+    ASSERT_TRUE(brains->removals()
+                    .removeFileFromBrain(
                         { QDir(documents).filePath(QStringLiteral("budget.txt")) }, QStringLiteral("budget.txt"))
                     .ok());
     EXPECT_TRUE(processEventsUntil([&] {
@@ -655,8 +655,9 @@ TEST_P(FolderFileDeleteRouteTest, AFileDeletedInsideItsFolderLeavesTheFolderAndT
     EXPECT_TRUE((*remove)->isEnabled());
     menu->close();
     (*remove)->trigger();
-    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 2 && !brains->isDeletingFiles.get(); }))
-        << shownNames().join(u',').toStdString();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return list->rows().size() == 2 && !brains->removals().isDeletingFiles.get();
+    })) << shownNames().join(u',').toStdString();
     for (const QString& name : shownNames()) {
         EXPECT_FALSE(name.startsWith(QStringLiteral("budget"))) << name.toStdString();
     }

@@ -103,7 +103,7 @@ protected:
                     QStringLiteral("# Pond\n\nDesmond Achterberg mended the pond pump after the winter frost.\n") } },
             brain));
         BrainViewModel* brains = delegate->brains();
-        const IndexingStartOutcome added = QCoro::waitFor(brains->addWebAddresses(
+        const IndexingStartOutcome added = QCoro::waitFor(brains->webAdds().addWebAddresses(
             { server.url(QStringLiteral("/harbour.html")).toString() }, server.baseUrl().toString()));
         ASSERT_EQ(added.kind, IndexingStartOutcome::Kind::Started);
         ASSERT_TRUE(brains->lastReport.get().has_value());

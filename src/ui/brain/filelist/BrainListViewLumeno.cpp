@@ -289,10 +289,10 @@ BrainListViewLumeno::BrainListViewLumeno(
         const auto progress = [this](const auto&) {
             followDeletion();
         };
-        brains->isDeletingFiles.subscribe(this, progress);
-        brains->deletionProgressCurrent.subscribe(this, progress);
-        brains->deletionProgressTotal.subscribe(this, progress);
-        brains->deletionProgressFileName.subscribe(this, progress);
+        brains->removals().isDeletingFiles.subscribe(this, progress);
+        brains->removals().deletionProgressCurrent.subscribe(this, progress);
+        brains->removals().deletionProgressTotal.subscribe(this, progress);
+        brains->removals().deletionProgressFileName.subscribe(this, progress);
     }
     followDeletion();
     setShowsGrid(false);
@@ -403,10 +403,10 @@ void BrainListViewLumeno::followScroll()
 void BrainListViewLumeno::followDeletion()
 {
     BrainViewModel* brains = m_controller->brains();
-    const bool deleting = brains && brains->isDeletingFiles.get();
+    const bool deleting = brains && brains->removals().isDeletingFiles.get();
     if (brains) {
-        m_overlay->setProgress(brains->deletionProgressFileName.get(), brains->deletionProgressCurrent.get(),
-            brains->deletionProgressTotal.get());
+        m_overlay->setProgress(brains->removals().deletionProgressFileName.get(),
+            brains->removals().deletionProgressCurrent.get(), brains->removals().deletionProgressTotal.get());
     }
     // The list and the footer take no input while files are being removed.
     m_scroll->setEnabled(!deleting);

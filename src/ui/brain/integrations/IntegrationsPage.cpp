@@ -236,7 +236,7 @@ QCoro::Task<void> IntegrationCard::confirmDelete()
     if (!self || answer.index != 0 || !m_services.brains) {
         co_return;
     }
-    if (Result<void> done = m_services.brains->deleteIntegration(m_record.objectId); !done) {
+    if (Result<void> done = m_services.brains->removals().deleteIntegration(m_record.objectId); !done) {
         showProblem(done.error().message());
         co_return;
     }

@@ -249,8 +249,9 @@ TEST_F(BrainListViewTest, SelectAllAndDisconnectInAFilteredSourceSpareTheOthers)
     QStringList expected = before;
     expected.removeAll(QStringLiteral("/docs/draft-notes.txt"));
     // The removal finishes on a worker.
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return storedPaths() == expected && !vm->isDeletingFiles.get(); }))
-        << "the other local files, the web page and the Notion page stay";
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        return storedPaths() == expected && !vm->removals().isDeletingFiles.get();
+    })) << "the other local files, the web page and the Notion page stay";
     settle();
     EXPECT_EQ(view->disconnectButton()->text(), QStringLiteral("Disconnect Source"));
     EXPECT_TRUE(rowTitles(*view).isEmpty()) << "the search still applies";
@@ -306,16 +307,16 @@ TEST_F(BrainListViewTest, TheOverlayShowsTheRemovalAndBlocksTheList)
     storeMixedBrain();
     auto view = makeView({ BrainFileType::File, std::nullopt }, ConnectedSource {});
     EXPECT_FALSE(view->overlay()->isVisible());
-    vm->deletionProgressFileName.set(QStringLiteral("a.pdf"));
-    vm->deletionProgressCurrent.set(1);
-    vm->deletionProgressTotal.set(3);
-    vm->isDeletingFiles.set(true);
+    vm->removals().deletionProgressFileName.set(QStringLiteral("a.pdf"));
+    vm->removals().deletionProgressCurrent.set(1);
+    vm->removals().deletionProgressTotal.set(3);
+    vm->removals().isDeletingFiles.set(true);
     settle();
     EXPECT_TRUE(view->overlay()->isVisible());
     EXPECT_EQ(view->overlay()->progressText(), QStringLiteral("Removing a.pdf (1 of 3)"));
     EXPECT_FALSE(view->scrollArea()->isEnabled());
     EXPECT_FALSE(view->disconnectButton()->isEnabled());
-    vm->isDeletingFiles.set(false);
+    vm->removals().isDeletingFiles.set(false);
     settle();
     EXPECT_FALSE(view->overlay()->isVisible());
     EXPECT_TRUE(view->scrollArea()->isEnabled());
