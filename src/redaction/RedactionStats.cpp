@@ -258,7 +258,7 @@ RedactionStatsManager::RedactionStatsManager(std::shared_ptr<RedactionStatsStore
     std::shared_ptr<const Clock> clock, std::chrono::milliseconds quietPeriod, QObject* parent)
     : QObject(parent)
     , m_counts(std::make_shared<Counts>())
-    , m_timer(new QTimer(this))
+    , m_timer(new QTimer)
 {
     m_counts->store = std::move(store);
     m_counts->clock = std::move(clock);
@@ -269,6 +269,15 @@ RedactionStatsManager::RedactionStatsManager(std::shared_ptr<RedactionStatsStore
 
 RedactionStatsManager::~RedactionStatsManager()
 {
+    // The redactor holding this manager may be let go last on a worker a send awaited: a timer is
+    // stopped and destroyed only on its own thread, or it stays registered there and fires into
+    // freed memory. Cut from this object first, so a firing meanwhile reaches nothing.
+    QObject::disconnect(m_timer, nullptr, this, nullptr);
+    if (m_timer->thread() == QThread::currentThread()) {
+        delete m_timer;
+    } else {
+        m_timer->deleteLater();
+    }
     m_counts->flush();
 }
 

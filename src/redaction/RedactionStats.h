@@ -119,6 +119,7 @@ private:
     void timerFired();
 
     std::shared_ptr<Counts> m_counts;
+    /// Not a child: destroyed on its own thread whichever thread lets the manager go.
     QTimer* m_timer = nullptr;
 };
 

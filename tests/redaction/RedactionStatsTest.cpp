@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 #include <condition_variable>
@@ -182,6 +184,27 @@ TEST_F(RedactionStatsTest, PendingCountsAreWrittenWhenTheManagerGoes)
         RedactionStatsManager shortLived { store, clock, 5s };
         shortLived.increment(brainB, { { PIIEntityType::iban, 1 } });
     }
+    EXPECT_EQ(recordOf(brainB).totalRedactions, 1);
+}
+
+// The redactor that holds the manager can be let go last on a worker a send awaited: its timer,
+// started on the GUI thread, must neither be stopped from the worker nor fire afterwards.
+TEST_F(RedactionStatsTest, AManagerLetGoOnAWorkerLeavesNoTimerBehind)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) { warnings << m; });
+    auto shortLived = std::make_shared<RedactionStatsManager>(store, clock, 20ms);
+    shortLived->increment(brainB, { { PIIEntityType::iban, 1 } });
+    std::thread worker([held = std::move(shortLived)]() mutable { held.reset(); });
+    worker.join();
+    QDeadlineTimer settle(150);
+    while (!settle.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings.filter(u"Timers cannot"_qs), QStringList {});
     EXPECT_EQ(recordOf(brainB).totalRedactions, 1);
 }
 
