@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -26,8 +27,13 @@ public:
         : m_sink([this](const QString&, const QString& line) { observe(line); })
     {
         setTraceAllowed(QStringLiteral("on"));
+        s_watching = this;
     }
-    ~RedactorPasses() { setTraceAllowed(QString()); }
+    ~RedactorPasses()
+    {
+        setTraceAllowed(QString());
+        s_watching = nullptr;
+    }
     RedactorPasses(const RedactorPasses&) = delete;
     RedactorPasses& operator=(const RedactorPasses&) = delete;
 
@@ -47,28 +53,39 @@ private:
             ++m_onWindowThread;
             return;
         }
-        auto answered = std::make_shared<Answer>();
+        std::unique_lock lock(m_mutex);
+        const std::uint64_t ticket = ++m_asked;
+        lock.unlock();
+        // The posted call captures nothing: Qt's event queue is not seen by ThreadSanitizer, so whatever a
+        // worker wrote into a capture would read on the window's thread as a race. What it answers it
+        // finds under our own lock.
         QMetaObject::invokeMethod(
-            app,
-            [answered] {
-                std::lock_guard lock(answered->mutex);
-                answered->done = true;
-                answered->changed.notify_all();
-            },
-            Qt::QueuedConnection);
-        std::unique_lock lock(answered->mutex);
+            app, [] { answerOnWindowThread(); }, Qt::QueuedConnection);
+        lock.lock();
         // Only a bound against a stuck test: the assertion is whether the event ran, not how soon.
-        if (answered->changed.wait_for(lock, std::chrono::seconds(30), [&] { return answered->done; })) {
+        if (m_answered.wait_for(lock, std::chrono::seconds(30), [&] { return m_answeredUpTo >= ticket; })) {
             ++m_answeredMeanwhile;
         }
     }
 
-    struct Answer
+    /// Any event of ours that runs answers every pass waiting by then: the window's thread ran meanwhile.
+    static void answerOnWindowThread()
     {
-        std::mutex mutex;
-        std::condition_variable changed;
-        bool done = false;
-    };
+        RedactorPasses* self = s_watching.load();
+        if (!self) {
+            return;
+        }
+        std::lock_guard lock(self->m_mutex);
+        self->m_answeredUpTo = self->m_asked;
+        self->m_answered.notify_all();
+    }
+
+    /// The watcher alive, read only on the window's thread (where it is made and let go too).
+    static inline std::atomic<RedactorPasses*> s_watching = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_answered;
+    std::uint64_t m_asked = 0;
+    std::uint64_t m_answeredUpTo = 0;
     std::atomic<int> m_onWindowThread = 0;
     std::atomic<int> m_answeredMeanwhile = 0;
     std::atomic<int> m_all = 0;
