@@ -672,6 +672,12 @@ void OnboardingChatPanel::syncBubbles()
         m_bubbles.at(i)->setMessage(messages.at(i), m_conversation->chosenProviderOf(messages.at(i)));
     }
     m_empty->setVisible(messages.isEmpty());
+    if (m_style == ChatBubble::Style::panel) {
+        // Once answers stand, the list beside the ask page's columns is what gives way to the
+        // model's card above it: it keeps room for one answer and scrolls, rather than pushing the
+        // page's footer below the window. The empty state keeps its full height, where it is read.
+        m_scroll->setMinimumHeight(messages.isEmpty() ? 260 : 96);
+    }
     // A new message brings the list to it again, even after the reader scrolled away.
     if (messages.size() != m_shownCount) {
         m_shownCount = int(messages.size());
