@@ -505,7 +505,10 @@ OnboardingChatPanel::OnboardingChatPanel(
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setMinimumHeight(style == ChatBubble::Style::panel ? 260 : 280);
+    // Beside the ask page's columns the list is what gives way to the model's card above it: it
+    // keeps room for one answer, or for its empty state's words, and scrolls, rather than pushing
+    // the page's footer below the window.
+    m_scroll->setMinimumHeight(style == ChatBubble::Style::panel ? 96 : 280);
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     m_messages = new QVBoxLayout(list);
@@ -672,12 +675,6 @@ void OnboardingChatPanel::syncBubbles()
         m_bubbles.at(i)->setMessage(messages.at(i), m_conversation->chosenProviderOf(messages.at(i)));
     }
     m_empty->setVisible(messages.isEmpty());
-    if (m_style == ChatBubble::Style::panel) {
-        // Once answers stand, the list beside the ask page's columns is what gives way to the
-        // model's card above it: it keeps room for one answer and scrolls, rather than pushing the
-        // page's footer below the window. The empty state keeps its full height, where it is read.
-        m_scroll->setMinimumHeight(messages.isEmpty() ? 260 : 96);
-    }
     // A new message brings the list to it again, even after the reader scrolled away.
     if (messages.size() != m_shownCount) {
         m_shownCount = int(messages.size());
