@@ -362,47 +362,17 @@ void MainWindowModel::menuSettings(const QUuid& brainId)
     showBrainCreationView.set(true);
 }
 
-QCoro::Task<void> MainWindowModel::menuShare(QUuid brainId)
+void MainWindowModel::menuShare(const QUuid& brainId)
 {
-    QPointer<MainWindowModel> self(this);
-    if (!brains().selectBrain(brainId)) {
-        co_return;
+    if (!brains().selectBrain(brainId) || !brains().selectedBrain()) {
+        return;
     }
-    const std::optional<BrainItemNew> brain = brains().selectedBrain();
-    if (!brain) {
-        co_return;
-    }
-    share.set(ShareState { true, true, std::nullopt, QString() });
-    if (!m_services.shareBrain) {
-        share.set(ShareState { true, false, std::nullopt, QStringLiteral("Sharing is not available here.") });
-        co_return;
-    }
-    auto making = m_services.shareBrain(*brain);
-    Result<QUrl> link = co_await std::move(making);
-    if (!self) {
-        co_return;
-    }
-    if (!link) {
-        share.set(ShareState { share.get().open, false, std::nullopt, link.error().message() });
-        co_return;
-    }
-    // Only a brain that others can now reach counts as shared.
-    if (m_services.markShared) {
-        m_services.markShared(brainId);
-    }
-    share.set(ShareState { share.get().open, false, *link, QString() });
+    share.set(ShareState { true });
 }
 
 void MainWindowModel::closeShareSheet()
 {
     share.update([](ShareState& state) { state.open = false; });
-}
-
-ShareSheetContent MainWindowModel::shareSheetContent() const
-{
-    // A brain is shared through a cloud folder the user's devices have in common, and this system
-    // has none: the program keeps brains in its own folder, so the sheet only says why.
-    return ShareSheetContent::noCloudDrive;
 }
 
 QCoro::Task<void> MainWindowModel::menuDelete(QUuid brainId)

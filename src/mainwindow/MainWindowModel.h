@@ -31,22 +31,7 @@ using onboarding::UserRole;
 struct ShareState
 {
     bool open = false;
-    bool busy = false;
-    std::optional<QUrl> url;
-    /// Why the last share failed; empty while none did.
-    QString error;
     bool operator==(const ShareState&) const = default;
-};
-
-/// What the brain share sheet offers, chosen afresh each time it is drawn.
-enum class ShareSheetContent
-{
-    /// The link, the notes and the people the brain is shared with.
-    sharing,
-    /// No cloud folder shared between devices: the sheet says so.
-    noCloudDrive,
-    /// "To share Brain, you need to index files in Brain."
-    noFiles,
 };
 
 /// The user-defaults keys of the main window.
@@ -89,10 +74,6 @@ public:
         /// The role list; an error leaves the window without the role question. The shipped list
         /// when absent.
         onboarding::UserRolesViewModel::RoleSource loadRoles;
-        /// Makes the brain's share link; none when it could not be made.
-        std::function<QCoro::Task<Result<QUrl>>(BrainItemNew brain)> shareBrain;
-        /// Marks the brain as shared with others, once its link exists.
-        std::function<void(const QUuid& brainId)> markShared;
         /// Indexes files dropped on the chat into the selected brain.
         std::function<void(const QStringList& paths)> indexDroppedFiles;
         /// The anchors of the brain-screen tour, in order.
@@ -213,13 +194,11 @@ public:
     void menuNewChat(const QUuid& brainId);
     void menuAddFiles(const QUuid& brainId);
     void menuSettings(const QUuid& brainId);
-    /// Selects the brain, opens the share sheet and makes the link; the brain is marked shared only
-    /// once the link exists.
-    QCoro::Task<void> menuShare(QUuid brainId);
+    /// Selects the brain and opens the share sheet, which says why the brain cannot be shared here.
+    void menuShare(const QUuid& brainId);
     /// Asks, naming the brain, whether to delete the brain of the row; deletes that brain by id.
     QCoro::Task<void> menuDelete(QUuid brainId);
     void closeShareSheet();
-    ShareSheetContent shareSheetContent() const;
 
     // ---- brain sheet ----
     void brainSheetCreated(const QString& name);

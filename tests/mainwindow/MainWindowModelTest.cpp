@@ -51,13 +51,6 @@ protected:
             }
             return roles;
         };
-        services.shareBrain = [this](BrainItemNew brain) -> QCoro::Task<Result<QUrl>> {
-            shareAsked.append(brain.brainId.value_or(QUuid()));
-            co_return shareResult;
-        };
-        services.markShared = [this](const QUuid& id) {
-            marked.append(id);
-        };
         services.indexDroppedFiles = [this](const QStringList& paths) {
             dropped = paths;
         };
@@ -80,9 +73,6 @@ protected:
         { QStringLiteral("other"), QStringLiteral("Other"), {} } };
     QString rolesError;
     QStringList recordedRoles;
-    Result<QUrl> shareResult = QUrl(QStringLiteral("https://share.example/brain"));
-    QList<QUuid> shareAsked;
-    QList<QUuid> marked;
     QStringList dropped;
 };
 
@@ -181,37 +171,22 @@ TEST_F(MainWindowModelTest, DeleteDoesNothingOnNoOrForABrainThatIsGone)
     EXPECT_EQ(chat.resets, 0);
 }
 
-TEST_F(MainWindowModelTest, TheShareSheetSaysThereIsNoCloudDriveWhateverTheBrainHolds)
-{
-    // Neither files nor a stored storage setting left from another system's data makes a cloud
-    // drive appear here.
-    auto model = make();
-    for (const bool storageOn : { false, true }) {
-        for (const bool hasFiles : { false, true }) {
-            defaults->setValue(QStringLiteral("brainStorage"), storageOn);
-            brains.hasContent = hasFiles;
-            EXPECT_EQ(model->shareSheetContent(), ShareSheetContent::noCloudDrive) << storageOn << hasFiles;
-        }
-    }
-}
-
-TEST_F(MainWindowModelTest, ABrainIsMarkedSharedOnlyOnceItsLinkExists)
+TEST_F(MainWindowModelTest, ShareOpensTheSheetOverTheBrainItNamesAndAnUnknownBrainOpensNothing)
 {
     const BrainItemNew work = brains.add(QStringLiteral("Work"));
+    const BrainItemNew notes = brains.add(QStringLiteral("Notes"));
+    brains.selectBrain(*work.brainId);
     auto model = make();
-    EXPECT_FALSE(async_test::waitForOutcome(model->menuShare(*work.brainId)).failed());
-    EXPECT_EQ(marked, QList<QUuid> { *work.brainId });
-    EXPECT_EQ(model->share.get().url, QUrl(QStringLiteral("https://share.example/brain")));
-    EXPECT_FALSE(model->share.get().busy);
-    EXPECT_TRUE(model->share.get().open);
+    model->menuShare(QUuid::createUuid());
+    EXPECT_FALSE(model->share.get().open);
+    EXPECT_EQ(brains.selectedBrainId(), work.brainId);
 
-    marked.clear();
-    shareResult = AppError(QStringLiteral("share"), 7, QStringLiteral("The cloud could not be reached."));
-    EXPECT_FALSE(async_test::waitForOutcome(model->menuShare(*work.brainId)).failed());
-    EXPECT_TRUE(marked.isEmpty());
-    EXPECT_FALSE(model->share.get().busy);
-    EXPECT_FALSE(model->share.get().url);
-    EXPECT_EQ(model->share.get().error, QStringLiteral("The cloud could not be reached."));
+    model->menuShare(*notes.brainId);
+    EXPECT_TRUE(model->share.get().open);
+    EXPECT_EQ(brains.selectedBrainId(), notes.brainId);
+    EXPECT_TRUE(model->coveredBySheet());
+    model->closeShareSheet();
+    EXPECT_FALSE(model->coveredBySheet());
 }
 
 TEST_F(MainWindowModelTest, TheRoleQuestionComesOnlyWithoutAStoredRoleAndHoldsTheReleaseNotes)

@@ -210,7 +210,7 @@ void BrainSidebarLumenoView::fillBrainMenu(QMenu& menu, const QUuid& brainId)
         });
     menu.addAction(symbolIcon(QStringLiteral("person.2"), ink, 14), QStringLiteral("Share"), &menu, [model, brainId] {
         if (model) {
-            detach(model->menuShare(brainId), QStringLiteral("Brain share"));
+            model->menuShare(brainId);
         }
     });
     menu.addSeparator();

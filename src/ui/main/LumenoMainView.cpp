@@ -15,11 +15,9 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -120,83 +118,25 @@ void RoleSelectionSheetView::refresh()
     setFixedSize(550, m_model.roles()->showingCustomRoleField.get() ? 580 : 500);
 }
 
-BrainShareSheet::BrainShareSheet(MainWindowModel& model, ShareSheetServices services, QWidget* parent)
+BrainShareSheet::BrainShareSheet(MainWindowModel& model, QWidget* parent)
     : QDialog(parent)
     , m_model(model)
-    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("shareSheet"));
     setWindowTitle(QStringLiteral("Share Brain"));
-    m_pages = new QStackedLayout(this);
-
-    m_sharingPage = new QWidget(this);
-    auto* sharing = new QVBoxLayout(m_sharingPage);
-    sharing->setContentsMargins(20, 20, 20, 20);
-    sharing->addWidget(new CorvaneText(QStringLiteral("Share with your friends & colleagues"), TextStyleType::bold, 13,
-                           CorvaneTheme::Text::primary(), 1.0, m_sharingPage),
-        0, Qt::AlignHCenter);
-    m_status = new QLabel(m_sharingPage);
-    m_status->setObjectName(QStringLiteral("shareStatus"));
-    m_status->setTextFormat(Qt::PlainText);
-    m_status->setWordWrap(true);
-    sharing->addWidget(m_status);
-    auto* linkRow = new QHBoxLayout;
-    m_link = new QLineEdit(m_sharingPage);
-    m_link->setObjectName(QStringLiteral("shareLink"));
-    m_link->setReadOnly(true);
-    m_copy = new QPushButton(QStringLiteral("Copy"), m_sharingPage);
-    m_copy->setObjectName(QStringLiteral("shareCopy"));
-    connect(m_copy, &QPushButton::clicked, this, [this] {
-        const QString text = m_model.share.get().url ? m_model.share.get().url->toString() : QString();
-        if (m_services.copyText) {
-            m_services.copyText(text);
-        } else {
-            QGuiApplication::clipboard()->setText(text);
-        }
-    });
-    linkRow->addWidget(m_link, 1);
-    linkRow->addWidget(m_copy);
-    sharing->addLayout(linkRow);
-    for (const QString& note :
-        { QStringLiteral("Your brain data is transferred through your cloud folder. We don't store your data."),
-            QStringLiteral("Other users must have the latest version of Corvane installed. Once you stop sharing, "
-                           "they will not receive any new updates, but will have access to the old data.") }) {
-        auto* text = new QLabel(note, m_sharingPage);
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        text->setMaximumWidth(400);
-        QFont small = text->font();
-        small.setPixelSize(10);
-        text->setFont(small);
-        sharing->addWidget(text);
-    }
-    m_participantHost = new QWidget(m_sharingPage);
-    auto* participantLayout = new QVBoxLayout(m_participantHost);
-    participantLayout->setContentsMargins(0, 5, 0, 0);
-    sharing->addWidget(m_participantHost);
-    auto* doneRow = new QHBoxLayout;
-    doneRow->addStretch(1);
-    auto* done = new QPushButton(QStringLiteral("Done"), m_sharingPage);
-    done->setObjectName(QStringLiteral("shareDone"));
-    connect(done, &QPushButton::clicked, this, [this] { m_model.closeShareSheet(); });
-    doneRow->addWidget(done);
-    sharing->addLayout(doneRow);
-    m_pages->addWidget(m_sharingPage);
-
-    m_blockedPage = new QWidget(this);
-    m_blockedPage->setFixedWidth(500);
-    auto* blocked = new QVBoxLayout(m_blockedPage);
-    blocked->setContentsMargins(5, 12, 5, 20);
-    blocked->setSpacing(10);
+    setFixedWidth(500);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(5, 12, 5, 20);
+    layout->setSpacing(10);
     auto* header = new QHBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("Share Brain"), m_blockedPage);
+    auto* heading = new QLabel(QStringLiteral("Share Brain"), this);
     heading->setObjectName(QStringLiteral("shareHeading"));
     QFont headingFont = heading->font();
     headingFont.setPixelSize(18);
     headingFont.setWeight(QFont::Medium);
     heading->setFont(headingFont);
     setAdaptiveRole(heading, QPalette::WindowText, CorvaneTheme::Primary::p500());
-    auto* close = new QToolButton(m_blockedPage);
+    auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("shareClose"));
     close->setAccessibleName(QStringLiteral("Close"));
     close->setAutoRaise(true);
@@ -207,87 +147,19 @@ BrainShareSheet::BrainShareSheet(MainWindowModel& model, ShareSheetServices serv
     header->addWidget(heading);
     header->addStretch(1);
     header->addWidget(close);
-    blocked->addLayout(header);
-    m_warning = new QLabel(m_blockedPage);
-    followAppearance(m_warning, [warning = m_warning] {
-        warning->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle"),
-            AssetColor::activeIconLumeno().current(), 18, warning->devicePixelRatioF()));
-    });
-    blocked->addWidget(m_warning, 0, Qt::AlignHCenter);
-    m_message = new QLabel(m_blockedPage);
+    layout->addLayout(header);
+    // A brain is shared through a cloud folder the user's devices have in common, and this system
+    // has none: the program keeps brains in its own folder, so the sheet only says why.
+    m_message = new QLabel(QStringLiteral("To share Brain, Corvane needs a cloud folder shared between your devices, "
+                                          "and this computer has none."),
+        this);
     m_message->setObjectName(QStringLiteral("shareMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
-    blocked->addWidget(m_message);
-    blocked->addStretch(1);
-    m_pages->addWidget(m_blockedPage);
+    layout->addWidget(m_message);
+    layout->addStretch(1);
 
     connect(this, &QDialog::rejected, this, [this] { m_model.closeShareSheet(); });
-    refresh();
-}
-
-void BrainShareSheet::refresh()
-{
-    m_shown = m_model.shareSheetContent();
-    // The sheet is as tall as the content it shows, not as the taller of the two.
-    QWidget* current = m_shown == mainwindow::ShareSheetContent::sharing ? m_sharingPage : m_blockedPage;
-    for (QWidget* page : { m_sharingPage, m_blockedPage }) {
-        page->setSizePolicy(page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored,
-            page == current ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    }
-    if (m_pages->currentWidget() != current) {
-        m_pages->setCurrentWidget(current);
-        adjustSize();
-    }
-    if (m_shown != mainwindow::ShareSheetContent::sharing) {
-        m_warning->setVisible(m_shown == mainwindow::ShareSheetContent::noFiles);
-        switch (m_shown) {
-        case mainwindow::ShareSheetContent::noCloudDrive:
-            // No cloud folder shared between devices is set up on this computer.
-            m_message->setText(QStringLiteral("To share Brain, Corvane needs a cloud folder shared between your "
-                                              "devices, and this computer has none."));
-            break;
-        case mainwindow::ShareSheetContent::noFiles:
-            m_message->setText(QStringLiteral("To share Brain, you need to index files in Brain."));
-            break;
-        case mainwindow::ShareSheetContent::sharing:
-            break;
-        }
-        return;
-    }
-    const mainwindow::ShareState& state = m_model.share.get();
-    if (state.busy) {
-        m_status->setText(QStringLiteral("Making the share link…"));
-    } else if (!state.error.isEmpty()) {
-        m_status->setText(QStringLiteral("The brain could not be shared: ") + state.error);
-    } else {
-        m_status->clear();
-    }
-    m_status->setVisible(!m_status->text().isEmpty());
-    m_link->setVisible(state.url.has_value());
-    m_copy->setVisible(state.url.has_value());
-    m_link->setText(state.url ? state.url->toString() : QString());
-    // The people of the brain shown: made again only when another brain is shared.
-    const std::optional<BrainItemNew> brain = m_model.brains().selectedBrain();
-    const std::optional<QUuid> brainId = brain ? brain->brainId : std::nullopt;
-    if (m_participantsFor != brainId || (!m_participants && brain)) {
-        delete m_participants;
-        m_participantsFor = brainId;
-        if (brain && m_services.participantList) {
-            QPointer<MainWindowModel> owner(&m_model);
-            m_participants = m_services.participantList(
-                *brain,
-                [owner] {
-                    if (owner) {
-                        owner->closeShareSheet();
-                    }
-                },
-                m_participantHost);
-            if (m_participants) {
-                m_participantHost->layout()->addWidget(m_participants);
-            }
-        }
-    }
 }
 
 LumenoMainView::LumenoMainView(std::unique_ptr<MainWindowModel> model, Services services, QWidget* parent)
@@ -435,11 +307,10 @@ void LumenoMainView::follow()
     }
     if (m_model->share.get().open) {
         if (!m_shareSheet) {
-            m_shareSheet = new BrainShareSheet(*m_model, m_services.share, this);
+            m_shareSheet = new BrainShareSheet(*m_model, this);
             m_shareSheet->setAttribute(Qt::WA_DeleteOnClose);
             m_shareSheet->open();
         }
-        m_shareSheet->refresh();
     } else if (m_shareSheet) {
         m_shareSheet->close();
     }

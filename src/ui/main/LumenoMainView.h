@@ -47,48 +47,17 @@ private:
     QPushButton* m_save = nullptr;
 };
 
-/// What the share sheet needs beyond the window model.
-struct ShareSheetServices
-{
-    /// The people the selected brain is shared with, with "Stop sharing" (which calls `closeSheet`
-    /// once the share ended); none: the sheet lists nobody.
-    std::function<QWidget*(const BrainItemNew& brain, std::function<void()> closeSheet, QWidget* parent)>
-        participantList;
-    /// Puts the link on the clipboard; none: the system clipboard.
-    std::function<void(const QString& text)> copyText;
-};
-
-/// The brain's share link with the people it is shared with, or why it cannot be shared yet
-/// (chosen afresh on every change of the window model).
+/// Why the brain cannot be shared from this computer, with its close button.
 class BrainShareSheet : public QDialog
 {
     Q_OBJECT
 public:
-    BrainShareSheet(mainwindow::MainWindowModel& model, ShareSheetServices services, QWidget* parent = nullptr);
-    QLabel* status() const { return m_status; }
-    QLineEdit* link() const { return m_link; }
-    QPushButton* copyButton() const { return m_copy; }
-    /// The explanation shown while sharing is not possible.
+    explicit BrainShareSheet(mainwindow::MainWindowModel& model, QWidget* parent = nullptr);
     QLabel* message() const { return m_message; }
-    QWidget* participants() const { return m_participants; }
-    mainwindow::ShareSheetContent shownContent() const { return m_shown; }
-    void refresh();
 
 private:
     mainwindow::MainWindowModel& m_model;
-    ShareSheetServices m_services;
-    QStackedLayout* m_pages = nullptr;
-    QWidget* m_sharingPage = nullptr;
-    QWidget* m_blockedPage = nullptr;
-    QLabel* m_status = nullptr;
-    QLineEdit* m_link = nullptr;
-    QPushButton* m_copy = nullptr;
-    QWidget* m_participantHost = nullptr;
-    QPointer<QWidget> m_participants;
-    std::optional<QUuid> m_participantsFor;
-    QLabel* m_warning = nullptr;
     QLabel* m_message = nullptr;
-    mainwindow::ShareSheetContent m_shown = mainwindow::ShareSheetContent::noCloudDrive;
 };
 
 /// The root of the main window: a busy mark for the first frame, then the sidebar beside the
@@ -104,7 +73,6 @@ public:
         std::function<bool(const QUrl&)> openUrl;
         /// What the banners' "Contact support" writes about the installation.
         SupportMailSource supportMail;
-        ShareSheetServices share;
     };
 
     LumenoMainView(std::unique_ptr<mainwindow::MainWindowModel> model, Services services, QWidget* parent = nullptr);

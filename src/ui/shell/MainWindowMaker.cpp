@@ -40,12 +40,10 @@
 #include "mainwindow/MainWindowAdapters.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
-#include "platform/CloudDatabase.h"
 #include "platform/FileChooser.h"
 #include "process/AppState.h"
 #include "process/DelegateServices.h"
 #include "store/ObjectStore.h"
-#include "store/ParticipantListModel.h"
 #include "store/StoreStacks.h"
 #include "store/StoreValue.h"
 #include "text/Edition.h"
@@ -54,7 +52,6 @@
 #include "ui/assistant/ChoiceDockView.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/filter/BrainChatFileFilterWrapper.h"
-#include "ui/brain/iCloudParticipantList.h"
 #include "ui/brain/integrations/ConnectionSheets.h"
 #include "ui/brain/integrations/IntegrationsPage.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
@@ -120,31 +117,6 @@ filelist::BrainFileListServices brainFileListServices(AppDelegate& delegate, std
     services.openAudioModelWindow = std::move(openAudioModelWindow);
     services.storeEdition = isTovalo();
     return services;
-}
-
-QWidget* brainParticipantList(AppDelegate& delegate, AlertService* alerts, const BrainItemNew& brain,
-    std::function<void()> closeSheet, QWidget* parent)
-{
-    auto* host = new QWidget(parent);
-    auto* layout = new QVBoxLayout(host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // This platform has no cloud account: the list says it cannot be loaded, and nothing is sent.
-    auto* cloud = new UnavailableCloudDatabase(host);
-    ShareServices share;
-    share.cloud = cloud;
-    share.mainStore = &delegate.stores().main();
-    share.defaults = delegate.environment().defaults.get();
-    share.alerts = alerts;
-    auto* model = new ParticipantListModel(share, brain.name.value_or(QString()),
-        brain.brainId ? brain.brainId->toString(QUuid::WithoutBraces) : QString(), host);
-    auto* list = new iCloudParticipantList(model, host);
-    QObject::connect(list, &iCloudParticipantList::closeRequested, host, [closeSheet] {
-        if (closeSheet) {
-            closeSheet();
-        }
-    });
-    layout->addWidget(list);
-    return host;
 }
 
 ChoiceDockFactory assistantChoiceDock()
@@ -585,7 +557,7 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
         // store's record key.
         const std::optional<BrainItemNew> brain = brains ? brains->selectedBrain.get() : std::nullopt;
         if (window && brain && brain->brainId) {
-            detach(window->menuShare(*brain->brainId), QStringLiteral("Sharing a brain"));
+            window->menuShare(*brain->brainId);
         }
     };
     if (chat::ChatScreenModel* screen = list->settingsModel()) {
@@ -1123,17 +1095,6 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         };
     }
     AlertService* alerts = environment.platform.alerts.get();
-    views.share.participantList = [app = &delegate, alerts](const BrainItemNew& brain, std::function<void()> closeSheet,
-                                      QWidget* parent) -> QWidget* {
-        return brainParticipantList(*app, alerts, brain, std::move(closeSheet), parent);
-    };
-    if (std::shared_ptr<Clipboard> clipboard = environment.platform.clipboard) {
-        views.share.copyText = [clipboard](const QString& text) {
-            if (Result<void> copied = clipboard->setText(text); !copied) {
-                print("The share link was not copied: ", copied.error());
-            }
-        };
-    }
     chat::ThreadListController* list = &threads.listController();
     AppDelegate* app = &delegate;
     views.screens.threadList = [app, list, alerts, controller, openAudioModelWindow](

@@ -34,10 +34,6 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
 filelist::BrainFileListServices brainFileListServices(
     AppDelegate& delegate, std::function<void()> openAudioModelWindow);
 
-/// The people a brain is shared with, over the program's sharing layer, for the share sheet.
-QWidget* brainParticipantList(AppDelegate& delegate, AlertService* alerts, const BrainItemNew& brain,
-    std::function<void()> closeSheet, QWidget* parent);
-
 /// What the main window's chat screen renders replies with: the desktop's openers, the program's
 /// output folders as the only places a reply's file is opened from, the brain-file check of the
 /// brain error banner and the assistant's action cards.

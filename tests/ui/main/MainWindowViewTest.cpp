@@ -512,6 +512,8 @@ TEST_F(MainWindowViewTest, TheTourCardInTheDarkLook)
 
 TEST(BrainShareSheet, SaysThisComputerHasNoCloudDriveToShareThrough)
 {
+    // Neither files nor a storage setting left from another system's data make a cloud drive
+    // appear here.
     FakeBrains brains;
     FakeChat chat;
     const BrainItemNew work = brains.add(QStringLiteral("Work"));
@@ -521,25 +523,22 @@ TEST(BrainShareSheet, SaysThisComputerHasNoCloudDriveToShareThrough)
     services.brains = &brains;
     services.chat = &chat;
     services.defaults = UserDefaults::createTemporary();
+    services.defaults->setValue(QStringLiteral("brainStorage"), true);
     MainWindowModel model(std::move(services), {});
-    BrainShareSheet sheet(model, {});
+    model.menuShare(*work.brainId);
+    BrainShareSheet sheet(model);
     sheet.show();
     settle();
-    EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::noCloudDrive);
     EXPECT_EQ(sheet.message()->text(),
         QStringLiteral(
             "To share Brain, Corvane needs a cloud folder shared between your devices, and this computer has none."));
-    EXPECT_FALSE(sheet.link()->isVisible());
-    EXPECT_FALSE(sheet.copyButton()->isVisible());
+    EXPECT_TRUE(sheet.message()->isVisible());
     corvane::test::view_checks::checkedShot(&sheet, artifact(QStringLiteral("share-sheet-no-drive.png")));
 
-    // A link made meanwhile does not turn the sheet into the sharing page.
-    model.share.set(mainwindow::ShareState { true, false, QUrl(QStringLiteral("https://share.example/b")), {} });
-    sheet.refresh();
-    settle();
-    EXPECT_EQ(sheet.shownContent(), mainwindow::ShareSheetContent::noCloudDrive);
-    EXPECT_TRUE(sheet.message()->isVisible());
-    EXPECT_FALSE(sheet.link()->isVisible());
+    auto* close = sheet.findChild<QToolButton*>(QStringLiteral("shareClose"));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_FALSE(model.share.get().open);
 }
 
 /// Holds back the deletion an object was given to the loop, as a loop that has not got round to it.

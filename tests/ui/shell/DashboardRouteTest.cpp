@@ -85,6 +85,35 @@ QImage saveShot(QWidget* widget, const QString& name)
         corvane::test::view_checks::artifactPath(QStringLiteral("dashboard-page-") + name + QStringLiteral(".png")));
 }
 
+/// Midday, so that the fixture's events a minute before now fall on today whenever the test runs.
+QDateTime middayToday()
+{
+    return QDateTime(QDateTime::currentDateTimeUtc().date(), QTime(12, 0), Qt::UTC);
+}
+
+/// Stands the program's clock still at `now` and has it record its usage events in the home's
+/// event file, whose path it returns.
+QString recordEventsInHome(TestPlatformServices& doubles, const QTemporaryDir& home, const QDateTime& now)
+{
+    doubles.services.clock = std::make_shared<ManualClock>(now);
+    const QString events = home.filePath(QStringLiteral("usage-events.jsonl"));
+    doubles.services.analytics = std::make_shared<FileAnalytics>(events, doubles.services.clock);
+    return events;
+}
+
+/// A chat without a brain, updated now, as an earlier session stored it.
+void storeChatWithoutBrain(ApplicationShell& shell, const QString& title)
+{
+    BrainMessages thread;
+    thread.id = QUuid::createUuid();
+    thread.title = title;
+    thread.selectedBrain = QStringLiteral("default");
+    thread.dateUpdated = QDateTime::currentDateTimeUtc();
+    StoreContext& chats = shell.delegate().stores().chat().viewContext();
+    chats.insert(thread);
+    ASSERT_TRUE(chats.save().ok());
+}
+
 /// Records the addresses the program asks the desktop to open, instead of opening them.
 class UrlRecorder : public QObject
 {
@@ -180,11 +209,8 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    // Midday, so that the fixture's events a minute before now fall on today whenever the test runs.
-    const QDateTime now(QDateTime::currentDateTimeUtc().date(), QTime(12, 0), Qt::UTC);
-    doubles.services.clock = std::make_shared<ManualClock>(now);
-    const QString events = home.filePath(QStringLiteral("usage-events.jsonl"));
-    doubles.services.analytics = std::make_shared<FileAnalytics>(events, doubles.services.clock);
+    const QDateTime now = middayToday();
+    const QString events = recordEventsInHome(doubles, home, now);
     ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
     shell.start();
@@ -320,14 +346,7 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     QApplication::setPalette(before);
 
     // A chat without a brain, stored by an earlier session, is listed and opens where it was left.
-    BrainMessages thread;
-    thread.id = QUuid::createUuid();
-    thread.title = QStringLiteral("Budget review");
-    thread.selectedBrain = QStringLiteral("default");
-    thread.dateUpdated = QDateTime::currentDateTimeUtc();
-    StoreContext& chats = shell.delegate().stores().chat().viewContext();
-    chats.insert(thread);
-    ASSERT_TRUE(chats.save().ok());
+    ASSERT_NO_FATAL_FAILURE(storeChatWithoutBrain(shell, QStringLiteral("Budget review")));
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<HomeDashboardView>(); }));
     QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
@@ -342,6 +361,71 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     EXPECT_EQ(main->model().chat().currentTitle(), QStringLiteral("Budget review"));
     EXPECT_TRUE(main->model().chat().hasSelectedThread());
     EXPECT_FALSE(main->model().brains().selectedBrainId().has_value());
+}
+
+// A main window 960 wide and 1040 high, a tall window on half of a wide screen, on Home with a
+// brain, a recent chat and a recorded week: every control of the page stands in the window or in
+// the page's own scrolling, and the page scrolls down to its last card.
+TEST(DashboardRouteTest, OnANarrowTallWindowEveryControlOfThePageIsInReach)
+{
+    namespace checks = corvane::test::view_checks;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(1920, 1080)));
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    const QDateTime now = middayToday();
+    writeFixtureWeek(recordEventsInHome(doubles, home, now), now);
+    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, shell.delegate().brains(), QStringLiteral("Orion")));
+    ASSERT_NO_FATAL_FAILURE(storeChatWithoutBrain(shell, QStringLiteral("Budget review")));
+
+    QWidget* window = main->window();
+    window->resize(960, 1040);
+    QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
+    HomeDashboardView* page = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        page = program_over_home::findVisibleAnywhere<HomeDashboardView>();
+        return page && page->recentChats()->rows().size() == 1 && !page->brains()->showsEmptyState()
+            && page->activity()->chart()->data().dayStreak == 2;
+    })) << "the page did not fill";
+    checks::letTheLoopRun(50);
+    ASSERT_EQ(window->size(), QSize(960, 1040));
+    saveShot(window, QStringLiteral("narrow-tall-top"));
+    // The page is the one that scrolls: it holds the window's height, and its column goes on below.
+    EXPECT_LE(page->mapTo(window, QPoint(0, page->height())).y(), window->height());
+    EXPECT_LE(page->widget()->width(), page->viewport()->width());
+    ASSERT_GT(page->verticalScrollBar()->maximum(), 0)
+        << "the column is " << page->widget()->height() << " high in a view of " << page->viewport()->height();
+    const QStringList unreachable = checks::unreachableControls(window);
+    EXPECT_TRUE(unreachable.isEmpty()) << unreachable.join(u'\n').toStdString();
+    // A wrapped text is as high as its lines at the width it got: a shorter one shows its last line
+    // cut, under whatever stands below it.
+    for (QLabel* label : page->widget()->findChildren<QLabel*>()) {
+        if (checks::isShown(label) && label->wordWrap() && !label->text().isEmpty()) {
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << checks::describe(label).toStdString() << " " << label->width() << " wide";
+        }
+    }
+
+    // Scrolled to its end, the page's lowest control stands inside the view, whole.
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    checks::letTheLoopRun(20);
+    const QRect view(page->viewport()->mapTo(window, QPoint(0, 0)), page->viewport()->size());
+    QWidget* lowest = nullptr;
+    for (QWidget* widget : page->widget()->findChildren<QWidget*>()) {
+        if (checks::isControl(widget) && checks::isShown(widget)
+            && (!lowest || checks::inWindow(widget).bottom() > checks::inWindow(lowest).bottom())) {
+            lowest = widget;
+        }
+    }
+    ASSERT_NE(lowest, nullptr);
+    EXPECT_TRUE(view.contains(checks::inWindow(lowest))) << checks::describe(lowest).toStdString();
+    saveShot(window, QStringLiteral("narrow-tall-bottom"));
 }
 
 // The page stays open while time passes: the protection card's "Last: …" follows the age of the

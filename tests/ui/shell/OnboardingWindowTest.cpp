@@ -1332,8 +1332,10 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 
-// Answers standing in the chat of the ask page do not push its footer out of the window: Back and
-// Finish setup show whole at the default size and at 960 pixels wide.
+// The model's card over the columns (the private mode chosen, its model not on this computer yet)
+// and answers standing in the chat of the ask page do not push its footer out of the window: Back
+// and Finish setup show whole at the default size and at 960 pixels wide, with the card before
+// anything is asked, with answers, and with both; the chat's list scrolls instead.
 TEST_F(OnboardingWindowTest, TheAskPagesFooterStaysInTheWindowOnceAnswersStand)
 {
     test::view_checks::ScreenOfSize screen;
@@ -1341,13 +1343,31 @@ TEST_F(OnboardingWindowTest, TheAskPagesFooterStaysInTheWindowOnceAnswersStand)
     AppEnvironment configured = environment();
     answerChats(configured);
     ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
-    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
     auto* ask = askPageWithExampleBrain(shell);
     ASSERT_NE(ask, nullptr);
+    using corvane::onboarding::OnboardingPrivacyMode;
+    // The card over a chat with nothing asked yet: the empty state's words show in the list.
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    ASSERT_TRUE(processEventsUntil([&] { return ask->progressBanner()->isVisible(); }));
+    QStringList cut = footersCut(onboardingWindow(shell), { ask->backButton(), ask->finishButton() },
+        QStringLiteral("ask-page-empty-with-card"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    ASSERT_TRUE(processEventsUntil([&] { return !ask->progressBanner()->isVisible(); }));
+
     ASSERT_TRUE(askInTurn(ask->chat(),
         { u"What does the brain hold?"_qs, u"Which file says most?"_qs, u"What should I ask next?"_qs }, answerText));
-    const QStringList cut = footersCut(
+    cut = footersCut(
         onboardingWindow(shell), { ask->backButton(), ask->finishButton() }, QStringLiteral("ask-page-answered"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::privateMode);
+    ASSERT_TRUE(processEventsUntil([&] { return ask->progressBanner()->isVisible(); }));
+    EXPECT_EQ(ask->chat()->bubbles().size(), 6) << "the answers stand beside the card";
+    cut = footersCut(onboardingWindow(shell), { ask->backButton(), ask->finishButton() },
+        QStringLiteral("ask-page-answered-with-card"));
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 

@@ -46,7 +46,6 @@ TEST(ShareSheetRoute, ABrainsShareSaysWhyItCannotBeSharedOnThisComputer)
     BrainShareSheet* sheet = nullptr;
     ASSERT_TRUE(
         processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<BrainShareSheet>()); }));
-    EXPECT_EQ(sheet->shownContent(), mainwindow::ShareSheetContent::noCloudDrive);
     EXPECT_EQ(sheet->message()->text(),
         QStringLiteral(
             "To share Brain, Corvane needs a cloud folder shared between your devices, and this computer has none."));

@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane::ui::onboarding {
 
 using corvane::onboarding::BoardingPageNFEnum;
@@ -61,6 +63,16 @@ public:
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 };
 
+/// The two columns. Both scroll inside themselves, so the row's least height is all it asks of
+/// the page, whatever the width: it is not laid out height-for-width, or the page would hold it
+/// at its full height and squeeze the texts above it instead.
+class ColumnsRow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    bool hasHeightForWidth() const override { return false; }
+};
+
 } // namespace
 
 BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
@@ -99,7 +111,9 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
     m_banner = makeBanner();
     root->addWidget(m_banner);
 
-    auto* columns = new QHBoxLayout;
+    m_columns = new ColumnsRow;
+    auto* columns = new QHBoxLayout(m_columns);
+    columns->setContentsMargins(0, 0, 0, 0);
     columns->setSpacing(24);
     columns->addWidget(makeLeftColumn());
     auto* chatPanel = new OnboardingPanel;
@@ -107,7 +121,7 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
         = new OnboardingChatPanel(fileConversation(m_state, FileChatPlace::askBrainColumn), ChatBubble::Style::panel);
     chatPanel->contentLayout()->addWidget(m_chat);
     columns->addWidget(chatPanel, 1);
-    root->addLayout(columns, 1);
+    root->addWidget(m_columns, 1);
 
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -339,6 +353,16 @@ void BoardingAskBrainNF::refresh()
     // Never a dead end: a user who skipped the brain pages has nothing to ask about here and
     // finishes the setup all the same (sources can be added from the brain window later).
     m_finish->setEnabled(true);
+}
+
+int BoardingAskBrainNF::heightForWidth(int width) const
+{
+    // The window's page scroller makes the page as high as this asks. The columns scroll inside
+    // themselves, so the page asks for its texts' full height but only for the columns' least: the
+    // footer then stays at the foot of the window, under the model's card too, and the page itself
+    // scrolls only once the window is smaller than that.
+    const int columnsGive = std::max(0, m_columns->sizeHint().height() - m_columns->minimumSizeHint().height());
+    return layout()->totalHeightForWidth(width) - columnsGive;
 }
 
 void BoardingAskBrainNF::showEvent(QShowEvent* event)

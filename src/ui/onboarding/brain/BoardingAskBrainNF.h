@@ -47,6 +47,8 @@ public:
     QAbstractButton* backButton() const { return m_back; }
     OnboardingPrimaryCTA* finishButton() const { return m_finish; }
 
+    int heightForWidth(int width) const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -60,6 +62,7 @@ private:
     corvane::onboarding::OnboardingState& m_state;
     QLabel* m_title = nullptr;
     QWidget* m_banner = nullptr;
+    QWidget* m_columns = nullptr;
     QLabel* m_bannerHeadline = nullptr;
     QLabel* m_bannerBody = nullptr;
     QLabel* m_bannerBadge = nullptr;

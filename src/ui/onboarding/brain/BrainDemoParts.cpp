@@ -505,7 +505,10 @@ OnboardingChatPanel::OnboardingChatPanel(
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setMinimumHeight(style == ChatBubble::Style::panel ? 260 : 280);
+    // Beside the ask page's columns the list is what gives way to the model's card above it: it
+    // keeps room for one answer, or for its empty state's words, and scrolls, rather than pushing
+    // the page's footer below the window.
+    m_scroll->setMinimumHeight(style == ChatBubble::Style::panel ? 96 : 280);
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     m_messages = new QVBoxLayout(list);
