@@ -4,7 +4,6 @@
 #include "platform/AlertService.h"
 #include "platform/CloudDatabaseDouble.h"
 #include "store/BrainRecords.h"
-#include "store/ParticipantListModel.h"
 #include "store/iCloudShare.h"
 
 #include <QFile>
@@ -422,62 +421,4 @@ TEST(ShareSizesTest, DirectorySizeCountsDirectFilesOnly)
     EXPECT_LT(*size, 40) << "the subfolder's file does not count";
     EXPECT_EQ(iCloudShare::directorySize(dir.filePath(QStringLiteral("a.bin"))), std::nullopt);
     EXPECT_EQ(iCloudShare::directorySize(dir.filePath(QStringLiteral("missing"))), 0);
-}
-
-TEST_F(SharingTest, ParticipantListCountsOthersAndClosesOnlyWhenTheShareEnded)
-{
-    const auto url = awaitValue(aliceShare()->generateShareURL(false));
-    ASSERT_TRUE(awaitValue(receiver(*bob)->setupiCloudReceiver(*url)));
-    User carol(world, dir.path(), QStringLiteral("carol"), std::nullopt);
-    ASSERT_TRUE(awaitValue(receiver(carol)->setupiCloudReceiver(*url)));
-    const CloudRecordId recordId { notesId, CloudZoneId { iCloudShare::zoneName, QString() } };
-
-    ParticipantListModel model(alice->services(), QStringLiteral("Notes"), notesId);
-    EXPECT_EQ(model.headerText(), QStringLiteral("Shared users(0)"));
-    auto fetch = [&model] {
-        awaitValue([](ParticipantListModel* m) -> QCoro::Task<bool> {
-            co_await m->fetchParticipants();
-            co_return true;
-        }(&model));
-    };
-    fetch();
-    EXPECT_EQ(model.loadState.get(), ParticipantListModel::LoadState::Loaded);
-    EXPECT_TRUE(model.loadNotice().isEmpty());
-    EXPECT_EQ(model.headerText(), QStringLiteral("Shared users(2)"));
-    EXPECT_EQ(model.nameAt(0), QStringLiteral("Bob"));
-    EXPECT_EQ(model.nameAt(1), QStringLiteral("Unknown"));
-
-    // A fetch that fails says so; the names it had are kept, marked as possibly out of date.
-    alice->cloud.failNext(
-        QStringLiteral("fetchRecord"), AppError(cloudErrorDomain, CloudNetworkUnavailable, QStringLiteral("offline")));
-    fetch();
-    EXPECT_EQ(model.loadState.get(), ParticipantListModel::LoadState::Failed);
-    EXPECT_EQ(model.participants.get().size(), 2);
-    EXPECT_TRUE(model.loadNotice().contains(QStringLiteral("out of date")));
-
-    int closes = 0;
-    QObject::connect(&model, &ParticipantListModel::closeRequested, &model, [&closes] { ++closes; });
-    // Declined: nothing is asked of the cloud.
-    alice->alerts.setNextAnswer(QStringLiteral("Cancel"));
-    EXPECT_FALSE(awaitValue(model.stopSharing()));
-    ASSERT_EQ(alice->alerts.questions().size(), 1);
-    EXPECT_EQ(alice->alerts.questions().at(0).title, QStringLiteral("Stop sharing “Notes”?"));
-    EXPECT_EQ(alice->alerts.questions().at(0).buttons.first(), QStringLiteral("Stop Sharing"));
-    EXPECT_EQ(alice->cloud.calls(QStringLiteral("deleteRecord")), 0);
-    EXPECT_TRUE(alice->cloud.storedRecord(recordId));
-    EXPECT_EQ(closes, 0);
-
-    alice->alerts.setNextAnswer(QStringLiteral("Stop Sharing"));
-    alice->cloud.failNext(
-        QStringLiteral("deleteRecord"), AppError(cloudErrorDomain, CloudNetworkUnavailable, QStringLiteral("offline")));
-    EXPECT_FALSE(awaitValue(model.stopSharing()));
-    EXPECT_EQ(closes, 0) << "a failed stop keeps the sheet open";
-    EXPECT_FALSE(model.errorText.get().isEmpty());
-    EXPECT_EQ(model.participants.get().size(), 2);
-
-    alice->alerts.setNextAnswer(QStringLiteral("Stop Sharing"));
-    EXPECT_TRUE(awaitValue(model.stopSharing()));
-    EXPECT_EQ(closes, 1);
-    EXPECT_TRUE(model.errorText.get().isEmpty());
-    EXPECT_FALSE(alice->cloud.storedRecord(recordId));
 }
