@@ -372,13 +372,7 @@ BoardingTextAndImageViewNF::BoardingTextAndImageViewNF(
     row->addWidget(textColumn);
     row->addStretch(1);
     row->addWidget(new ClassicIllustration(state.permissions().paletteKeys()), 0, Qt::AlignTop);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
+    auto* scroll = onboardingScroll(body);
     page->addWidget(scroll, 1);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(70, 0, 70, 70);
@@ -494,13 +488,7 @@ BoardingBrowserPermissionNF::BoardingBrowserPermissionNF(OnboardingState& state,
     row->addWidget(textColumn, 0, Qt::AlignVCenter);
     row->addWidget(new BrowserIllustration, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(body);
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
+    auto* scroll = onboardingScroll(body);
     page->addWidget(scroll, 1);
 
     auto* actions = new QHBoxLayout;

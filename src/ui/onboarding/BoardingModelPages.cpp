@@ -374,14 +374,8 @@ BoardingLocalModelChoiceNF::BoardingLocalModelChoiceNF(OnboardingState& state, Q
     m_noModel->setVisible(m_cards.isEmpty());
     cards->addWidget(m_noModel);
     cards->addStretch(1);
-    auto* scroll = new QScrollArea;
+    auto* scroll = onboardingScroll(list);
     m_scroll = scroll;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(list);
-    scroll->viewport()->setAutoFillBackground(false);
-    list->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
     column->addSpacing(20);

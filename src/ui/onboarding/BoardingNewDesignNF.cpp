@@ -80,14 +80,7 @@ OnboardingWhiteCard::OnboardingWhiteCard(QWidget* page, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(page);
-    // The card shows through (setting the widget turns its filling on).
-    scroll->viewport()->setAutoFillBackground(false);
-    page->setAutoFillBackground(false);
+    auto* scroll = onboardingScroll(page);
     layout->addWidget(scroll);
     // The shadow is drawn by the view behind the card, not by a graphics effect on it: an effect
     // renders and blurs the whole card again for every change inside it, so a page that animates

@@ -92,6 +92,38 @@ void serveModels(test::ScriptedServer& server, std::shared_ptr<std::atomic<int>>
 
 const QString button = QStringLiteral("push button");
 
+/// The smallest rectangle holding every pixel that differs between two pictures of the screen.
+QRect changedArea(const QImage& before, const QImage& after)
+{
+    QRect changed;
+    if (before.size() != after.size()) {
+        return after.rect();
+    }
+    for (int y = 0; y < before.height(); y += 2) {
+        for (int x = 0; x < before.width(); x += 2) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                changed |= QRect(x, y, 2, 2);
+            }
+        }
+    }
+    return changed;
+}
+
+/// The share of the pixels in `area` that two pictures of the screen have alike.
+double sameIn(const QImage& one, const QImage& other, const QRect& area)
+{
+    const QRect inside = area.intersected(one.rect()).intersected(other.rect());
+    int same = 0;
+    int all = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += 2) {
+        for (int x = inside.left(); x <= inside.right(); x += 2) {
+            ++all;
+            same += one.pixel(x, y) == other.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return all == 0 ? 0 : double(same) / all;
+}
+
 class FirstAnswerWalk : public ::testing::Test
 {
 protected:
@@ -116,9 +148,29 @@ protected:
         }
     }
 
-    void launch()
+    enum class Network
+    {
+        asTheMachineHasIt,
+        /// Every address off this computer refused at once: the proxy the environment names is a
+        /// port nothing listens on, so the walk sees no network on any machine.
+        refused,
+    };
+
+    void launch(Network network = Network::asTheMachineHasIt)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (network == Network::refused) {
+            quint16 closed = 0;
+            {
+                test::ScriptedServer gone;
+                closed = quint16(gone.url(QStringLiteral("/")).port());
+            }
+            const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(closed);
+            for (const char* name : { "http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy" }) {
+                environment.insert(QString::fromLatin1(name), proxy);
+            }
+            environment.insert(QStringLiteral("no_proxy"), QStringLiteral("127.0.0.1,localhost"));
+        }
         // The program as a user's session starts it: on the X server, readable by a screen reader,
         // and not as a test (the test's own switches stay with the test process).
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -140,6 +192,8 @@ protected:
         if (!found && program.state() != QProcess::Running) {
             ADD_FAILURE() << "the program ended (exit code " << program.exitCode() << ") before showing " << what;
         } else if (!found) {
+            // The screen the user was left with, beside the steps' shots.
+            x11::grabScreen().save(shots + QStringLiteral("/stuck-%1.png").arg(shotNumber, 2, 10, QChar(u'0')));
             ADD_FAILURE() << "the user is stuck: no " << what << " on screen\n"
                           << describeControls(showingControls(program.processId())).toStdString();
         }
@@ -292,6 +346,61 @@ protected:
 
     void onboardingPage(const struct OnboardingPage& page);
     void walkOnboarding(const QString& starterFolder);
+
+    /// Every one of the named buttons of the page on screen whole, not cut by the screen's edge:
+    /// a footer below a short screen leaves the user no way on.
+    void footerOnScreen(const QString& step, std::initializer_list<const char*> names)
+    {
+        const QRect screen = x11::grabScreen().rect();
+        for (const char* name : names) {
+            const std::optional<Control> found = waitFor(button, QString::fromUtf8(name), 15000);
+            ASSERT_TRUE(found) << step.toStdString();
+            EXPECT_TRUE(screen.contains(found->frame))
+                << step.toStdString() << ": \"" << name << "\" at " << found->frame.x() << ',' << found->frame.y()
+                << ' ' << found->frame.width() << 'x' << found->frame.height() << " is not whole on the "
+                << screen.width() << 'x' << screen.height() << " screen";
+        }
+    }
+
+    /// Opens the program's status menu (in the status area when the desktop has one, else the
+    /// main window's menu button) and picks its entry `downs` entries down.
+    void openMenuEntry(int downs)
+    {
+        if (withStatusArea) {
+            QRect icon;
+            ASSERT_TRUE(waitUntil([&] { return !(icon = x11::statusIcon(program.processId())).isEmpty(); }))
+                << "the desktop's status area shows no Corvane icon";
+            x11::click(icon.center());
+        } else {
+            ASSERT_TRUE(press(button, QStringLiteral("Corvane menu"), 10000));
+        }
+        settle();
+        for (int i = 0; i < downs; ++i) {
+            x11::chord({ "Down" });
+        }
+        x11::chord({ "Return" });
+        settle();
+    }
+
+    /// Escape on the window in front closes it: `shown` was on screen, and is gone after the key.
+    void escapeCloses(const QString& step, const std::function<bool(const Control&)>& shown)
+    {
+        const std::optional<Control> open = waitFor(shown, step.toStdString());
+        ASSERT_TRUE(open);
+        shot(step, open);
+        x11::chord({ "Escape" });
+        const bool closed = waitUntil(
+            [&] {
+                const std::vector<Control> now = showingControls(program.processId());
+                if (std::none_of(now.begin(), now.end(), shown)) {
+                    return true;
+                }
+                QThread::msleep(150);
+                return false;
+            },
+            10000);
+        EXPECT_TRUE(closed) << step.toStdString() << " stays open after Escape";
+    }
 
     /// The streamed chat requests the user's server has had: each one an answer asked for.
     std::size_t answersStreamed() const
@@ -768,6 +877,279 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
             EXPECT_TRUE(request.body.contains("local-model")) << request.path.toStdString();
         }
     }
+}
+
+// A new user who skips what can be skipped, on a computer with no network: every page's way on is on
+// screen whatever the screen's size, the on-device road says why it failed and leads on, and the
+// windows after it answer the keyboard.
+TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
+{
+    launch(Network::refused);
+    const auto page = [&](const char* step, const char* heading) {
+        const QString start = QString::fromUtf8(heading);
+        const std::optional<Control> shown
+            = waitFor([&](const Control& c) { return c.role == QStringLiteral("label") && c.name.startsWith(start); },
+                QString(QStringLiteral("the page \"") + start + u'"').toStdString(), 60000);
+        if (shown) {
+            shot(QString::fromUtf8(step), shown);
+        }
+        return shown;
+    };
+
+    ASSERT_TRUE(page("welcome", "Your files."));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("welcome"), { "Continue" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Continue")));
+    ASSERT_TRUE(page("sensitivity", "How sensitive is your work?"));
+    ASSERT_TRUE(press(button, QStringLiteral("Professional")));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("sensitivity"), { "Back", "Continue" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Continue")));
+    ASSERT_TRUE(page("storage", "Where should your Brain live?"));
+    ASSERT_TRUE(press(button, QStringLiteral("Keep on this computer")));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("storage"), { "Back", "Continue" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Continue")));
+    ASSERT_TRUE(page("meet-the-brain", "Meet your "));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("meet-the-brain"), { "Continue" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Continue")));
+    ASSERT_TRUE(page("role", "What best describes your role?"));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("role"), { "Skip", "Next" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+    ASSERT_TRUE(page("people-like-you", "People like you use Corvane"));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("people-like-you"), { "Next" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Next")));
+    // The demo offers no skip: Next waits for one question, whose failure (nothing answers yet)
+    // says what sets it up.
+    const std::optional<Control> demoQuestion = waitFor(
+        [](const Control& c) { return c.role == button && c.name.endsWith(u'?'); }, "a suggested demo question");
+    shot(QStringLiteral("demo"), demoQuestion);
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("demo"), { "Back", "Next" }));
+    x11::click(demoQuestion->frame.center());
+    settle();
+    if (showing(QStringLiteral("label"), QStringLiteral("Chat Model Not Downloaded"), 15000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Cancel")));
+    }
+    shot(QStringLiteral("demo-failed"), waitFor(button, QStringLiteral("Set Up AI Provider")));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("demo-failed"), { "Back", "Next" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Next")));
+    ASSERT_TRUE(page("create-brain", "Build your "));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("create-brain"), { "Back", "Skip for now", "Create Brain" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Skip for now")));
+    const std::optional<Control> dropZone = waitFor(QStringLiteral("label"), QStringLiteral("Drop a folder to try it"));
+    shot(QStringLiteral("try-with-file"), dropZone);
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("try-with-file"), { "Skip", "Next" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+
+    // Private, with no network: where this build has an on-device engine the model's download is
+    // tried and fails, and the page says why and offers a way on; where it has none, the page says
+    // so before the user goes on.
+    const QString privacyHeading = QStringLiteral("Choose how private Corvane should feel.");
+    ASSERT_TRUE(page("privacy", "Choose how private Corvane should feel."));
+    ASSERT_TRUE(press(button, QStringLiteral("Private")));
+    const std::optional<Control> goOn = waitFor(
+        [](const Control& c) {
+            return c.role == button && (c.name == u"Continue" || c.name == u"Continue with Hybrid");
+        },
+        "the privacy page's way on");
+    ASSERT_TRUE(goOn);
+    shot(QStringLiteral("privacy-private"), goOn);
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("privacy-private"), { "Back" }));
+    EXPECT_TRUE(QRect(x11::grabScreen().rect()).contains(goOn->frame));
+    const bool onDevice = goOn->name == u"Continue";
+    if (!onDevice) {
+        EXPECT_TRUE(
+            waitFor(QStringLiteral("label"), QStringLiteral("Private mode needs an installed on-device engine.")));
+        x11::click(goOn->frame.center());
+        settle();
+    } else {
+        x11::click(goOn->frame.center());
+        settle();
+        ASSERT_TRUE(page("device-check", "Checking what this computer can comfortably run."));
+        ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("device-check"), { "Back", "Choose model" }));
+        ASSERT_TRUE(press(button, QStringLiteral("Choose model")));
+        ASSERT_TRUE(page("model-choice", "Pick by the outcome you want."));
+        ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("model-choice"), { "Back", "Install model" }));
+        ASSERT_TRUE(press(button, QStringLiteral("Install model")));
+        const std::optional<Control> failed
+            = waitFor(QStringLiteral("label"), QStringLiteral("Your private AI could not be set up."), 90000);
+        ASSERT_TRUE(failed);
+        EXPECT_FALSE(showing(QStringLiteral("label"), QStringLiteral("Your private AI is getting ready."), 500))
+            << "the page still promises a model whose download failed";
+        // The reason is the network's, said as it is: nothing was fetched.
+        EXPECT_TRUE(waitFor(
+            [](const Control& c) {
+                return c.role == QStringLiteral("label")
+                    && c.name.startsWith(QStringLiteral("This model could not be set up: Network error: "));
+            },
+            "the download's reason"));
+        ASSERT_NO_FATAL_FAILURE(
+            footerOnScreen(QStringLiteral("model-failed"), { "Back", "Retry", "Go to Brain now", "Keep going" }));
+        shot(QStringLiteral("model-failed"), failed);
+        ASSERT_TRUE(press(button, QStringLiteral("Keep going")));
+    }
+    ASSERT_TRUE(gone(QStringLiteral("label"), privacyHeading, 30000)) << "Private led nowhere";
+
+    // Ask the brain, nothing asked; then the closing pages, each skipped where it offers to.
+    const std::optional<Control> finish = waitFor(button, QStringLiteral("Finish setup"), 60000);
+    shot(QStringLiteral("ask-brain"), finish);
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("ask-brain"), { "Back", "Finish setup" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Finish setup")));
+    ASSERT_TRUE(page("accessibility", "Unlock "));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("accessibility"), { "I’ll do it later" }));
+    ASSERT_TRUE(press(button, QStringLiteral("I’ll do it later")));
+    ASSERT_TRUE(page("smart-context", "Smart Context"));
+    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("smart-context"), { "Skip" }));
+    ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+    // Nothing answers questions yet: the closing page says so and offers what mends it (the model's
+    // install again in private mode, a provider in hybrid), and still lets the user in.
+    ASSERT_TRUE(page("ready", "Corvane is almost ready"));
+    if (onDevice) {
+        EXPECT_TRUE(waitFor(
+            [](const Control& c) {
+                return c.role == QStringLiteral("label")
+                    && c.name.startsWith(QStringLiteral("Not set up yet: the on-device model "))
+                    && c.name.contains(QStringLiteral("could not be set up"));
+            },
+            "the closing page's word on the model"));
+        ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("ready"), { "Retry from setup", "Proceed" }));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("ready"), { "Set Up AI Provider", "Proceed" }));
+    }
+    ASSERT_TRUE(press(button, QStringLiteral("Proceed")));
+    if (showing(QStringLiteral("label"), QStringLiteral("Test Drive Corvane"), 15000)) {
+        shot(QStringLiteral("test-drive"), waitFor(button, QStringLiteral("Skip")));
+        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+    }
+    const std::optional<Control> create = waitFor(button, QStringLiteral("Create Brain"));
+    shot(QStringLiteral("main-window"), create);
+    ASSERT_TRUE(create);
+
+    // Tab in the chat's composer moves the focus on, as in every other field: no tab character
+    // joins the message.
+    const QString mainWindow = create->window;
+    const auto composerOf = [&](const Control& c) {
+        return c.window == mainWindow && c.role == QStringLiteral("text") && c.frame.top() > 400;
+    };
+    const std::optional<Control> composer = waitFor(composerOf, "the chat's composer");
+    ASSERT_TRUE(composer);
+    typeInto(*composer, QStringLiteral("Hello"));
+    x11::chord({ "Tab" });
+    settle();
+    std::optional<Control> after;
+    EXPECT_TRUE(waitUntil([&] {
+        after.reset();
+        for (const Control& c : showingControls(program.processId())) {
+            if (composerOf(c) && c.frame.center() == composer->frame.center()) {
+                after = c;
+            }
+        }
+        return after && !after->focused;
+    })) << "Tab left the focus in the composer";
+    ASSERT_TRUE(after);
+    shot(QStringLiteral("composer-tab"), after);
+    EXPECT_EQ(after->text, QStringLiteral("Hello")) << "Tab changed the message";
+
+    // Escape puts away each sheet and panel the user opens, and leaves the main window.
+    x11::click(create->frame.center());
+    settle();
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("new-brain"), [](const Control& c) {
+        return c.role == QStringLiteral("dialog") && c.name == QStringLiteral("Create New Brain");
+    }));
+    EXPECT_TRUE(waitFor(button, QStringLiteral("Create Brain"), 5000)) << "Escape took the main window away";
+
+    // The Export sheet of the assistant's message: its control sits after Copy and Delete under it.
+    const std::optional<Control> remove
+        = waitFor([&](const Control& c) { return c.window == mainWindow && c.role == button && c.name == u"Delete"; },
+            "the message's Delete");
+    ASSERT_TRUE(remove);
+    const std::optional<Control> exporting = waitFor(
+        [&](const Control& c) {
+            return c.window == mainWindow && c.frame.left() > remove->frame.right() && c.frame.width() < 60
+                && std::abs(c.frame.center().y() - remove->frame.center().y()) < 6;
+        },
+        "the message's Export");
+    ASSERT_TRUE(exporting);
+    // The sheet is a popup the accessibility bus does not list: it is read from the screen, the
+    // part of it that opening the sheet changed.
+    x11::movePointer(exporting->frame.center());
+    settle();
+    const QImage closed = x11::grabScreen();
+    x11::click(exporting->frame.center());
+    QRect sheet;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = changedArea(closed, x11::grabScreen());
+        return sheet.width() > 200 && sheet.height() > 200;
+    })) << "the Export sheet did not open";
+    settle();
+    QImage open = x11::grabScreen();
+    sheet = changedArea(closed, open);
+    EXPECT_TRUE(open.save(shots + QStringLiteral("/%1-export-sheet.png").arg(++shotNumber, 2, 10, QChar(u'0'))));
+    x11::chord({ "Escape" });
+    QImage escaped;
+    EXPECT_TRUE(waitUntil([&] {
+        escaped = x11::grabScreen();
+        return sameIn(closed, escaped, sheet) > 0.97;
+    })) << "Escape leaves the Export sheet open";
+    EXPECT_TRUE(escaped.save(shots + QStringLiteral("/%1-export-escaped.png").arg(++shotNumber, 2, 10, QChar(u'0'))));
+    // Once closed by the key, the sheet is gone for the next click too: Copy answers its first one.
+    const std::optional<Control> copy
+        = waitFor([&](const Control& c) { return c.window == mainWindow && c.role == button && c.name == u"Copy"; },
+            "the message's Copy");
+    ASSERT_TRUE(copy);
+    x11::click(copy->frame.center());
+    settle();
+    x11::movePointer(exporting->frame.center());
+    settle();
+    EXPECT_GT(sameIn(closed, x11::grabScreen(), sheet), 0.97) << "the click after Escape opened the sheet again";
+
+    // The brain made during the onboarding has no sources: its row opens the sheet that adds them.
+    ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("My Brain")));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("add-to-brain"),
+        [](const Control& c) { return c.window == QStringLiteral("Add to Knowledge Base") && !c.frame.isEmpty(); }));
+    // The first stored brain's tour comes once the sheet is away; the user skips it.
+    if (showing(
+            [](const Control& c) { return c.role == QStringLiteral("label") && c.name.startsWith(u"1 of "); }, 10000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+        ASSERT_TRUE(gone(button, QStringLiteral("Skip"))) << "the tour stays after Skip";
+    }
+    ASSERT_TRUE(press(button, QStringLiteral("Knowledge Base")));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("knowledge-panel"),
+        [](const Control& c) { return c.role == QStringLiteral("label") && c.name == QStringLiteral("Documents"); }));
+
+    // Classic Settings, the status menu's seventh entry.
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry(7));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("classic-settings"),
+        [](const Control& c) { return c.window == QStringLiteral("Corvane Settings") && !c.frame.isEmpty(); }));
+
+    // Preferences, its sixth; the Custom AI sheet over AI Providers.
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry(6));
+    ASSERT_TRUE(press(button, QStringLiteral("AI Providers")));
+    ASSERT_TRUE(press(button, QStringLiteral("Custom AI settings")));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("custom-ai-sheet"),
+        [](const Control& c) { return c.window == QStringLiteral("Custom AI") && !c.frame.isEmpty(); }));
+    EXPECT_TRUE(waitFor(button, QStringLiteral("Custom AI settings"), 5000)) << "Escape closed Preferences too";
+
+    // Audio: the Tiny speech model's download with no network ends on its row, in words, and the
+    // row offers it again.
+    ASSERT_TRUE(press(button, QStringLiteral("Audio")));
+    const std::optional<Control> tiny = waitFor(QStringLiteral("label"), QStringLiteral("Tiny"));
+    ASSERT_TRUE(tiny);
+    const auto tinysDownload = [&](const Control& c) {
+        return c.role == button && c.name == QStringLiteral("Download") && c.frame.left() > tiny->frame.right()
+            && c.frame.top() >= tiny->frame.top() - 8 && c.frame.top() < tiny->frame.bottom() + 40;
+    };
+    const std::optional<Control> download = waitFor(tinysDownload, "the Tiny model's Download");
+    ASSERT_TRUE(download);
+    shot(QStringLiteral("audio"), download);
+    x11::click(download->frame.center());
+    const std::optional<Control> said = waitFor(
+        [&](const Control& c) {
+            return c.role == QStringLiteral("label")
+                && c.name.startsWith(QStringLiteral("The Tiny model could not be downloaded: "))
+                && c.frame.top() > tiny->frame.bottom() && c.frame.top() < tiny->frame.bottom() + 80;
+        },
+        "the Tiny row's failure", 90000);
+    shot(QStringLiteral("speech-download-failed"), said);
+    ASSERT_TRUE(said);
+    EXPECT_TRUE(waitFor(tinysDownload, "the failed row's Download again", 5000));
 }
 
 } // namespace

@@ -9,13 +9,29 @@ set -euo pipefail
 
 # --tray: the session also has a status area (a system tray), as most desktops do; without it the
 # session is a bare window manager, as GNOME without an extension is.
+# --screen WIDTHxHEIGHT: the screen's size (1280x800 unless given), for a laptop's short screen or a
+# tall narrow one.
 tray=0
-if [ "${1:-}" = "--tray" ]; then
-  tray=1
-  shift
-fi
+screen=1280x800
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --tray)
+      tray=1
+      shift
+      ;;
+    --screen)
+      if ! [[ "${2:-}" =~ ^[0-9]+x[0-9]+$ ]]; then
+        echo "desktop-session.sh: --screen takes WIDTHxHEIGHT" >&2
+        exit 2
+      fi
+      screen=$2
+      shift 2
+      ;;
+    *) break ;;
+  esac
+done
 if [ $# -eq 0 ]; then
-  echo "usage: desktop-session.sh [--tray] command [arguments]" >&2
+  echo "usage: desktop-session.sh [--tray] [--screen WIDTHxHEIGHT] command [arguments]" >&2
   exit 2
 fi
 
@@ -59,7 +75,7 @@ unset WAYLAND_DISPLAY XDG_SESSION_TYPE AT_SPI_BUS_ADDRESS GNOME_KEYRING_CONTROL 
 export XDG_CURRENT_DESKTOP=openbox
 
 # The X server picks a free display number and writes it to the descriptor once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for "the X server" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"

@@ -1234,10 +1234,11 @@ TEST_F(OnboardingWindowTest, TheDemoChatKeepsTheNewestTurnInViewOverFiveQuestion
 // it has come, the whole of it stands inside the chat's view, its last line not cut at the foot.
 /// The controls at the foot of the page that the user cannot see whole in the onboarding window at
 /// its default size and on a tall narrow screen's width, with a picture of each.
-QStringList footersCut(QWidget* window, const QList<QWidget*>& footer, const QString& picture)
+QStringList footersCut(QWidget* window, const QList<QWidget*>& footer, const QString& picture,
+    const QList<QSize>& sizes = { QSize(1280, 720), QSize(960, 1040) })
 {
     QStringList cut;
-    for (const QSize size : { QSize(1280, 720), QSize(960, 1040) }) {
+    for (const QSize size : sizes) {
         window->resize(size);
         test::view_checks::letTheLoopRun(80);
         test::view_checks::checkedShot(
@@ -1368,6 +1369,34 @@ TEST_F(OnboardingWindowTest, TheAskPagesFooterStaysInTheWindowOnceAnswersStand)
     EXPECT_EQ(ask->chat()->bubbles().size(), 6) << "the answers stand beside the card";
     cut = footersCut(onboardingWindow(shell), { ask->backButton(), ask->finishButton() },
         QStringLiteral("ask-page-answered-with-card"));
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// The banner of a model that could not be set up stands over the ask page's chat: on a 720-pixel
+// screen, less the window's title bar and a panel, Back and Finish setup stay whole in the window.
+TEST_F(OnboardingWindowTest, TheAskPagesFooterStaysInTheWindowUnderAFailedModelsBanner)
+{
+    AppEnvironment e = environmentWithRuntime();
+    QByteArray bytes;
+    OfflineModel balanced;
+    ASSERT_NO_FATAL_FAILURE(listTinyBalancedModel(*e.offline, bytes, balanced));
+    server.respond("GET", QStringLiteral("/tiny.gguf"), [](const test::RecordedRequest&) {
+        return test::ScriptedResponse::json(R"({"error":"The file is not available"})", 503);
+    });
+    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* download = privateInstallWithExampleFile(shell);
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return download->retryButton()->isVisible(); }));
+    clickOnboarding(download->goNowButton());
+    auto* ask = reach<BoardingAskBrainNF>(shell);
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return ask->progressBanner()->isVisible()
+            && ask->bannerHeadline()->text() == QStringLiteral("Your offline model could not be loaded.");
+    })) << ask->bannerHeadline()->text().toStdString();
+    const QStringList cut = footersCut(onboardingWindow(shell), { ask->backButton(), ask->finishButton() },
+        QStringLiteral("ask-page-model-failed"), { QSize(1280, 680), QSize(960, 1040) });
     EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
 }
 

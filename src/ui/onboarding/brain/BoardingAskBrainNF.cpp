@@ -82,6 +82,12 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(36, 36, 36, 36);
     root->setSpacing(0);
+    // The header, the banner and the columns scroll and the footer stays: a banner over the chat on a
+    // short screen never pushes Finish setup out of the window.
+    auto* body = new QWidget;
+    auto* page = new QVBoxLayout(body);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
 
     auto* header = new QVBoxLayout;
     header->setSpacing(14);
@@ -105,11 +111,11 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
             18, QFont::Normal, secondaryText(), true);
     subtitle->setMaximumWidth(920);
     header->addWidget(subtitle);
-    root->addLayout(header);
-    root->addSpacing(20);
+    page->addLayout(header);
+    page->addSpacing(20);
 
     m_banner = makeBanner();
-    root->addWidget(m_banner);
+    page->addWidget(m_banner);
 
     m_columns = new ColumnsRow;
     auto* columns = new QHBoxLayout(m_columns);
@@ -121,7 +127,9 @@ BoardingAskBrainNF::BoardingAskBrainNF(OnboardingState& state, QWidget* parent)
         = new OnboardingChatPanel(fileConversation(m_state, FileChatPlace::askBrainColumn), ChatBubble::Style::panel);
     chatPanel->contentLayout()->addWidget(m_chat);
     columns->addWidget(chatPanel, 1);
-    root->addWidget(m_columns, 1);
+    page->addWidget(m_columns, 1);
+    auto* scroll = onboardingScroll(body);
+    root->addWidget(scroll, 1);
 
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);

@@ -54,6 +54,19 @@ QFont onboardingFont(int pixelSize, QFont::Weight weight)
     return font;
 }
 
+QScrollArea* onboardingScroll(QWidget* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    // Setting the widget turns the filling of both on.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    return scroll;
+}
+
 QLabel* onboardingLabel(
     const QString& text, int pixelSize, QFont::Weight weight, const QColor& color, bool wrap, QWidget* parent)
 {

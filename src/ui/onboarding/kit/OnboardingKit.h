@@ -20,6 +20,10 @@ QFont onboardingFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 QLabel* onboardingLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& color,
     bool wrap = false, QWidget* parent = nullptr);
 
+/// `content` in a frameless area that scrolls up and down only, the page behind showing through:
+/// what a short window cannot hold scrolls while the page's footer stays.
+QScrollArea* onboardingScroll(QWidget* content);
+
 /// A rich-text run of our own words in one colour (and weight, when given); the words are escaped
 /// all the same.
 QString styledRun(const QString& text, const QColor& color, int weight = -1);
