@@ -1049,10 +1049,11 @@ void registerLargeFolders()
             ->Arg(files)
             ->Apply(oneRunEach);
     }
-    // Documents of every kind, the kind most of a run's memory goes to.
+    // Documents of every kind, the kind most of a run's memory goes to; the 20,000-file folder shows
+    // whether the memory a run holds stays flat past 10,000.
     benchmark::RegisterBenchmark("IndexTheMixedFolderHeadless", IndexTheMixedFolderHeadless)
         ->ArgNames({ "files", "embeddings" })
-        ->ArgsProduct({ { 3000, 10000 }, { 0, 1 } })
+        ->ArgsProduct({ { 3000, 10000, 20000 }, { 0, 1 } })
         ->Apply(oneRunEach);
     // The window's runs read the redaction switch as their third argument.
     benchmark::RegisterBenchmark("AddAFolderThroughTheBrainWindow", AddAFolderThroughTheBrainWindow)
