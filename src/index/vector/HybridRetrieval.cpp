@@ -167,7 +167,7 @@ QString idsDigestOf(const std::shared_ptr<const DocumentManager>& chunks)
 /// when the brain was never stamped (its row counts are all it can tell, checked by the searches).
 std::optional<AppError> readDisagreement(const QString& folder, const std::shared_ptr<const DocumentManager>& chunks)
 {
-    Result<std::optional<BrainStamp>> read = BrainStamp::read(folder);
+    Result<std::optional<BrainStamp>> read = BrainStamp::readKnown(folder);
     if (read && !*read) {
         return std::nullopt;
     }
