@@ -19,6 +19,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -315,6 +318,56 @@ TEST_F(VectorStoreSaveTest, AQuestionToABrainWhoseFilesDisagreeSaysSoInsteadOfAn
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures[0].code(), int(VectorStoreError::NeedsReindex));
     EXPECT_TRUE(failures[0].message().contains(u"disagree")) << failures[0].message().toStdString();
+}
+
+// The stamp a question read is known to the next only while it is the same file, unchanged: a save
+// of another process is answered from, and a stamp rewritten in place with its size and time kept
+// is read again and found to disagree.
+TEST_F(VectorStoreSaveTest, EachQuestionChecksTheStampAsItIsOnDiskThen)
+{
+    int code = -1;
+    ASSERT_EQ(runProcess(firstRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(ask(QStringLiteral("bravo")).value(0), QStringLiteral("bravo"));
+
+    ASSERT_EQ(runProcess(nextRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(ask(QStringLiteral("charlie")).value(0), QStringLiteral("charlie"));
+    ASSERT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
+
+    // The same bytes but one digit of the generation, written over the stamp in place, its time
+    // set back to what it was: only the file's change time tells it from the stamp read last.
+    const QString stampPath = folder() + u'/' + BrainStamp::fileName;
+    QByteArray bytes = bytesOf(stampPath);
+    const Result<std::optional<BrainStamp>> read = BrainStamp::read(folder());
+    ASSERT_TRUE(read && *read);
+    const QString generation = (*read)->generation;
+    const qsizetype at = bytes.indexOf(generation.toUtf8());
+    ASSERT_GE(at, 0);
+    bytes[at] = bytes[at] == '0' ? '1' : '0';
+    const QByteArray encoded = QFile::encodeName(stampPath);
+    struct stat before
+    {
+    };
+    ASSERT_EQ(::stat(encoded.constData(), &before), 0);
+    {
+        QFile stamp(stampPath);
+        ASSERT_TRUE(stamp.open(QIODevice::ReadWrite));
+        ASSERT_EQ(stamp.write(bytes), bytes.size());
+    }
+    const struct timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, encoded.constData(), times, 0), 0);
+    struct stat after
+    {
+    };
+    ASSERT_EQ(::stat(encoded.constData(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_EQ(QFileInfo(stampPath).size(), bytes.size());
+    EXPECT_TRUE(ask(QStringLiteral("charlie")).isEmpty());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures[0].code(), int(VectorStoreError::NeedsReindex));
+    EXPECT_TRUE(failures[0].message().contains(u"full-text store")) << failures[0].message().toStdString();
 }
 
 } // namespace corvane::vector_store_save_test

@@ -1,8 +1,6 @@
 #include "index/document/ChunkStoreCache.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
+#include "index/document/FileVersion.h"
 
 #include <atomic>
 #include <list>
@@ -12,27 +10,6 @@
 namespace corvane::chunkStoreCache {
 
 namespace {
-
-struct FileVersion
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modified = 0;
-    bool operator==(const FileVersion&) const = default;
-};
-
-std::optional<FileVersion> versionOf(const QString& path)
-{
-    struct stat info
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        return std::nullopt;
-    }
-    return FileVersion { info.st_dev, info.st_ino, info.st_size,
-        qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec };
-}
 
 struct Entry
 {
@@ -49,7 +26,7 @@ std::atomic<qint64> loads { 0 };
 
 std::shared_ptr<const DocumentManager> load(const QString& path)
 {
-    const std::optional<FileVersion> before = versionOf(path);
+    const std::optional<FileVersion> before = FileVersion::of(path);
     if (before) {
         std::lock_guard lock(cacheMutex);
         for (auto it = entries.begin(); it != entries.end(); ++it) {
@@ -63,7 +40,7 @@ std::shared_ptr<const DocumentManager> load(const QString& path)
     ++loads;
     // Kept only when the file did not change while it was read: otherwise the version would name
     // bytes the store does not hold.
-    const std::optional<FileVersion> after = versionOf(path);
+    const std::optional<FileVersion> after = FileVersion::of(path);
     if (before && after && *before == *after && store->loadState() == DocumentManager::LoadState::Loaded) {
         std::lock_guard lock(cacheMutex);
         entries.remove_if([&](const Entry& entry) { return entry.path == path; });

@@ -204,10 +204,22 @@ double wordWeight(sqlite3_int64 rows, sqlite3_int64 hits)
     return idf <= 0.0 ? 1e-6 : idf;
 }
 
+/// The share of a row's term scores that its length alone decides, the same for every word in it.
+inline double lengthNorm(double rowLength, double averageLength)
+{
+    return bm25K1 * (1 - bm25B + bm25B * rowLength / averageLength);
+}
+
+/// What a word held `count` times adds to the score of a row of length norm `norm`.
+inline double termScoreByNorm(double weight, double count, double norm)
+{
+    return weight * ((count * (bm25K1 + 1.0)) / (count + norm));
+}
+
 /// What a word held `count` times adds to the score of a row `rowLength` tokens long.
 double termScore(double weight, double count, double rowLength, double averageLength)
 {
-    return weight * ((count * (bm25K1 + 1.0)) / (count + bm25K1 * (1 - bm25B + bm25B * rowLength / averageLength)));
+    return termScoreByNorm(weight, count, lengthNorm(rowLength, averageLength));
 }
 
 AppError notOpenError()
@@ -1826,43 +1838,45 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
     const QuestionPostings& question = *m_postings;
     const RowLengths& lengths = *question.lengths;
     const auto span = qint64(lengths.tokens.size());
+    const auto inSpan = [&](qint64 row) {
+        const qint64 at = row - lengths.firstRow;
+        return at >= 0 && at < span && lengths.tokens[size_t(at)] >= 0;
+    };
+    // Which rows the pick takes is known from its own words' lists alone; only those rows are
+    // scored, which for a pick of the rows with two words is a fraction of the rows with any word.
+    std::vector<int> held(size_t(span), 0);
+    for (const qsizetype term : pick.terms) {
+        for (const qint64 row : question.words[size_t(term)]->rows) {
+            if (!inSpan(row)) {
+                return std::nullopt;
+            }
+            ++held[size_t(row - lengths.firstRow)];
+        }
+    }
+    const auto isPicked = [&, every = int(pick.terms.size())](size_t at) {
+        return pick.everyOne ? held[at] == every : held[at] != 0;
+    };
+    std::vector<qint64> picked;
+    // Each picked row's length norm is worked out once, not once per word it holds.
+    std::vector<double> norms(size_t(span), 0.0);
+    for (qint64 at = 0; at < span; ++at) {
+        if (isPicked(size_t(at))) {
+            picked.push_back(at);
+            norms[size_t(at)] = lengthNorm(double(lengths.tokens[size_t(at)]), question.averageLength);
+        }
+    }
     // Summed term by term in the question's order, as the index's ranking sums them: a word a row
     // lacks adds exactly nothing there, so each score comes out to the same bits.
     std::vector<double> scores(size_t(span), 0.0);
     for (const auto& word : question.words) {
         const double weight = wordWeight(question.indexRows, sqlite3_int64(word->rows.size()));
         for (size_t p = 0; p < word->rows.size(); ++p) {
-            const qint64 at = word->rows[p] - lengths.firstRow;
-            if (at < 0 || at >= span || lengths.tokens[size_t(at)] < 0) {
+            if (!inSpan(word->rows[p])) {
                 return std::nullopt;
             }
-            scores[size_t(at)] += termScore(
-                weight, double(word->counts[p]), double(lengths.tokens[size_t(at)]), question.averageLength);
-        }
-    }
-    std::vector<qint64> picked;
-    if (pick.everyOne) {
-        std::vector<int> held(size_t(span), 0);
-        for (const qsizetype term : pick.terms) {
-            for (const qint64 row : question.words[size_t(term)]->rows) {
-                ++held[size_t(row - lengths.firstRow)];
-            }
-        }
-        for (qint64 at = 0; at < span; ++at) {
-            if (held[size_t(at)] == int(pick.terms.size())) {
-                picked.push_back(at);
-            }
-        }
-    } else {
-        std::vector<char> held(size_t(span), 0);
-        for (const qsizetype term : pick.terms) {
-            for (const qint64 row : question.words[size_t(term)]->rows) {
-                held[size_t(row - lengths.firstRow)] = 1;
-            }
-        }
-        for (qint64 at = 0; at < span; ++at) {
-            if (held[size_t(at)]) {
-                picked.push_back(at);
+            const auto at = size_t(word->rows[p] - lengths.firstRow);
+            if (isPicked(at)) {
+                scores[at] += termScoreByNorm(weight, double(word->counts[p]), norms[at]);
             }
         }
     }

@@ -2,8 +2,12 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/StrictJson.h"
+#include "index/document/FileVersion.h"
+
+#include <QHash>
 
 #include <cstring>
+#include <mutex>
 
 namespace corvane {
 
@@ -148,6 +152,42 @@ Result<std::optional<BrainStamp>> BrainStamp::read(const QString& folder, const 
     stamp.vectorsDigest = *digest;
     stamp.model = *model;
     return std::optional<BrainStamp>(std::move(stamp));
+}
+
+namespace {
+
+struct KnownStamp
+{
+    FileVersion version;
+    BrainStamp stamp;
+};
+
+std::mutex knownStampsGuard;
+QHash<QString, KnownStamp> knownStamps;
+
+} // namespace
+
+Result<std::optional<BrainStamp>> BrainStamp::readKnown(const QString& folder)
+{
+    const QString path = folder + u'/' + fileName;
+    const std::optional<FileVersion> before = FileVersion::of(path);
+    if (before) {
+        std::lock_guard lock(knownStampsGuard);
+        const auto known = knownStamps.constFind(path);
+        if (known != knownStamps.cend() && known->version == *before) {
+            return std::optional<BrainStamp>(known->stamp);
+        }
+    }
+    Result<std::optional<BrainStamp>> read = BrainStamp::read(folder);
+    // Kept only when the file stayed the same while it was read, so the version names these bytes.
+    const std::optional<FileVersion> after = FileVersion::of(path);
+    std::lock_guard lock(knownStampsGuard);
+    if (read && *read && before && after && *before == *after) {
+        knownStamps.insert(path, KnownStamp { *after, **read });
+    } else {
+        knownStamps.remove(path);
+    }
+    return read;
 }
 
 Result<void> BrainStamp::write(const QString& folder, const QString& name) const

@@ -35,6 +35,9 @@ struct BrainStamp
 
     /// Nothing when the folder has no stamp; an error when the stamp cannot be read or parsed.
     static Result<std::optional<BrainStamp>> read(const QString& folder, const QString& name = fileName);
+    /// `read` of the folder's stamp, answered from the last reading while the stamp is the same
+    /// file, unchanged since: each question to a brain checks it, and saves between them are rare.
+    static Result<std::optional<BrainStamp>> readKnown(const QString& folder);
     /// Replaces the folder's stamp (or the stamp file `name`) atomically.
     Result<void> write(const QString& folder, const QString& name = fileName) const;
 };

@@ -113,9 +113,15 @@ QString brainFolderName(const RetrievalRequest& request)
     return name.endsWith(suffix) ? name.chopped(suffix.size()) : request.brainName;
 }
 
-DocumentList fullTextHits(const RetrievalRequest& request, const DocumentManager& chunks)
+/// `fullText`: the store's connection when the question's checks took it already.
+DocumentList fullTextHits(
+    const RetrievalRequest& request, const DocumentManager& chunks, std::optional<KeptFullText> fullText)
 {
-    std::optional<KeptFullText> fullText = KeptFullText::take(request.folder);
+    if (!fullText) {
+        if (std::optional<KeptFullText> taken = KeptFullText::take(request.folder)) {
+            fullText.emplace(std::move(*taken));
+        }
+    }
     if (!fullText) {
         return {};
     }
@@ -165,9 +171,11 @@ QString idsDigestOf(const std::shared_ptr<const DocumentManager>& chunks)
 
 /// Why the folder's files, as read now, are not the save its stamp names; nothing when they are or
 /// when the brain was never stamped (its row counts are all it can tell, checked by the searches).
-std::optional<AppError> readDisagreement(const QString& folder, const std::shared_ptr<const DocumentManager>& chunks)
+/// The full-text store's connection it takes is left in `fullText` for the question's own search.
+std::optional<AppError> readDisagreement(
+    const QString& folder, const std::shared_ptr<const DocumentManager>& chunks, std::optional<KeptFullText>& fullText)
 {
-    Result<std::optional<BrainStamp>> read = BrainStamp::read(folder);
+    Result<std::optional<BrainStamp>> read = BrainStamp::readKnown(folder);
     if (read && !*read) {
         return std::nullopt;
     }
@@ -191,7 +199,9 @@ std::optional<AppError> readDisagreement(const QString& folder, const std::share
             return disagree(QStringLiteral("vector index"));
         }
     }
-    std::optional<KeptFullText> fullText = KeptFullText::take(folder);
+    if (std::optional<KeptFullText> taken = KeptFullText::take(folder)) {
+        fullText.emplace(std::move(*taken));
+    }
     Result<std::optional<QString>> generation
         = fullText ? fullText->store().generation() : Result<std::optional<QString>>(std::optional<QString>());
     if (!generation || *generation != std::optional<QString>(stamp.generation)) {
@@ -344,7 +354,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         const VectorStore::FolderReading reading = VectorStore::readingFolder(request.folder);
         const std::shared_ptr<const DocumentManager> chunks
             = chunkStoreCache::load(request.folder + u'/' + DocumentManager::fileName);
-        if (std::optional<AppError> disagreement = hybridretrieval_detail::readDisagreement(request.folder, chunks)) {
+        std::optional<KeptFullText> fullText;
+        if (std::optional<AppError> disagreement
+            = hybridretrieval_detail::readDisagreement(request.folder, chunks, fullText)) {
             return { {}, std::move(disagreement) };
         }
         // The full-text question takes about as long as the vector search or longer: both run at once.
@@ -360,7 +372,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         };
         if (request.useBM25) {
             runAlongside(
-                [&textual, &request, &chunks] { textual = hybridretrieval_detail::fullTextHits(request, *chunks); },
+                [&textual, &request, &chunks, &fullText] {
+                    textual = hybridretrieval_detail::fullTextHits(request, *chunks, std::move(fullText));
+                },
                 searchVectors);
         } else {
             searchVectors();

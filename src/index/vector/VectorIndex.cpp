@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "index/document/FileVersion.h"
 #include "index/vector/BrainStamp.h"
 
 #include <QFile>
@@ -234,30 +235,6 @@ void syncFolderOf(const QString& path)
     }
 }
 
-/// What identifies one version of a file: a writer that renames a new copy into place changes the
-/// inode, one that rewrites in place changes the size or the modification time.
-struct FileVersion
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 modifiedNs = 0;
-
-    bool operator==(const FileVersion&) const = default;
-};
-
-std::optional<FileVersion> versionOf(std::FILE* file)
-{
-    struct stat info
-    {
-    };
-    if (::fstat(::fileno(file), &info) != 0) {
-        return std::nullopt;
-    }
-    return FileVersion { info.st_dev, info.st_ino, info.st_size,
-        qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec };
-}
-
 /// Indexes loaded by searches, kept while their file is unchanged, so that a run of questions to
 /// one brain reads its "index.faiss" once. Most recently used first; the least recently used go
 /// when the budget is exceeded, but the one searched last always stays: it is the brain being
@@ -380,7 +357,7 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
     }
     // The version is taken from the file this search opened, so a cached index is only ever used
     // for exactly the bytes that are on disk now.
-    const std::optional<FileVersion> version = versionOf(file.get());
+    const std::optional<FileVersion> version = FileVersion::of(file.get());
     std::shared_ptr<const faiss::IndexFlatL2> index = version ? loadedIndexes().find(path, *version) : nullptr;
     if (!index) {
         std::unique_ptr<faiss::IndexFlatL2> loaded;
