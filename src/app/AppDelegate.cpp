@@ -16,6 +16,7 @@
 #include "engagement/Survey.h"
 
 #include "assistant/ChoiceAskFeed.h"
+#include "audio/TranscriptionController.h"
 
 #include "agent/AgentChatRoute.h"
 #include "agent/RAGQualityTester.h"
@@ -39,6 +40,7 @@
 
 #include "workflow/WorkflowSchema.h"
 #include "workflow/WorkflowStorage.h"
+#include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/engine/WorkflowViewModel.h"
 
 #include "ai/cloud/CorvaneAIProvider.h"
@@ -425,6 +427,21 @@ bool AppDelegate::cloudStorageAvailable() const
 std::unique_ptr<onboarding::OnboardingBrainBackend> AppDelegate::makeOnboardingBrain()
 {
     return m_brainWiring->makeOnboardingBrain();
+}
+
+std::shared_ptr<WorkflowStorage> AppDelegate::workflowStorage() const
+{
+    return m_workflowWiring->workflowStorage();
+}
+
+WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvider> model) const
+{
+    return m_workflowWiring->workflowRunServices(std::move(model));
+}
+
+TranscriptionServices AppDelegate::transcriptionServices() const
+{
+    return m_workflowWiring->transcriptionServices();
 }
 
 FrontApplicationTracker* AppDelegate::frontApplications() const

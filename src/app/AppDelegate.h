@@ -194,7 +194,7 @@ public:
     /// The tone, snippet, preset and brain lists the menus show; none until the main store has opened.
     DynamicMenus* dynamicMenus() const override;
     /// The workflow builder's model; null until the main store is open.
-    WorkflowViewModel* workflows() const;
+    WorkflowViewModel* workflows() const override;
     /// The one offer of on-device models of this launch: each model is offered once, whichever
     /// screen found it missing.
     std::shared_ptr<OfflineModelReadiness> offlineModelOffers() const { return m_offlineOffers; }
@@ -233,6 +233,11 @@ public:
     std::shared_ptr<Accessibility> accessibility() const override { return m_environment.accessibility; }
     std::shared_ptr<WindowSystem> windowSystem() const override { return m_environment.windowSystem; }
     std::shared_ptr<SyntheticKeys> syntheticKeys() const override { return m_environment.syntheticKeys; }
+    std::shared_ptr<AppAutomation> automation() const override { return m_environment.automation; }
+    std::shared_ptr<ScriptRunner> scripts() const override { return m_environment.scripts; }
+    std::shared_ptr<WorkflowStorage> workflowStorage() const override;
+    WorkflowRunServices workflowRunServices(std::shared_ptr<BaseAIProvider> model) const override;
+    TranscriptionServices transcriptionServices() const override;
     std::shared_ptr<ShellWritingHost> writingHost() const override { return m_environment.writingHost; }
     std::shared_ptr<const LanguageIdentifier> languageId() const override { return m_environment.languageId; }
     std::shared_ptr<FilePathHub> brainPaths() const override { return m_environment.brainPaths; }

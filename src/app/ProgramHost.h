@@ -15,8 +15,10 @@ namespace corvane {
 class Accessibility;
 class AIEntries;
 class AIProviderFactory;
+class AppAutomation;
 class ArcQuestionGenerator;
 class AppState;
+class BaseAIProvider;
 class BrainNotes;
 class BrainViewModel;
 class DataSensitivityStore;
@@ -29,6 +31,7 @@ class LanguageIdentifier;
 class OfflineRuntime;
 class RedactionSettings;
 class RedactionStatsManager;
+class ScriptRunner;
 class SelectionCapture;
 class SerialLane;
 class SharedProviders;
@@ -40,7 +43,11 @@ class SyntheticKeys;
 class UserDefaults;
 class VisibleModelStore;
 class WindowSystem;
+class WorkflowStorage;
+class WorkflowViewModel;
 struct PlatformServices;
+struct TranscriptionServices;
+struct WorkflowRunServices;
 namespace chat {
 class ChatThreads;
 class ViewModel;
@@ -84,6 +91,10 @@ public:
     virtual std::shared_ptr<WindowSystem> windowSystem() const = 0;
     /// Types keys into the application in front; null on a desktop without it.
     virtual std::shared_ptr<SyntheticKeys> syntheticKeys() const = 0;
+    /// Whether other applications can be scripted, and their scripting.
+    virtual std::shared_ptr<AppAutomation> automation() const = 0;
+    /// Runs scripts in other applications' pages (a page's text for the palette).
+    virtual std::shared_ptr<ScriptRunner> scripts() const = 0;
     /// Reads the selection of the application in front and pastes text back into it.
     virtual std::shared_ptr<ShellWritingHost> writingHost() const = 0;
     virtual std::shared_ptr<const LanguageIdentifier> languageId() const = 0;
@@ -129,6 +140,14 @@ public:
     /// The installation facts the support texts name, read at each call: version, edition, AI
     /// engine, anonymous id, system and processor.
     virtual support::SupportSystemFacts supportSystemFacts() const = 0;
+    /// The workflow store; null until the main store opened.
+    virtual std::shared_ptr<WorkflowStorage> workflowStorage() const = 0;
+    /// The workflow builder's model; null until the main store opened.
+    virtual WorkflowViewModel* workflows() const = 0;
+    /// What a workflow run answering with `model` is built over.
+    virtual WorkflowRunServices workflowRunServices(std::shared_ptr<BaseAIProvider> model) const = 0;
+    /// What a transcription is built over: the recognizer, the decoder, the capture and its lane.
+    virtual TranscriptionServices transcriptionServices() const = 0;
     /// The suggested questions over the brains; null until the main store opened.
     virtual ArcQuestionGenerator* questionGenerator() const = 0;
     /// Files text into a brain as a dated note and indexes it.
