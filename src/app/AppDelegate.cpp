@@ -16,6 +16,7 @@
 #include "engagement/Survey.h"
 
 #include "assistant/ChoiceAskFeed.h"
+#include "audio/TranscriptionController.h"
 
 #include "agent/AgentChatRoute.h"
 #include "agent/RAGQualityTester.h"
@@ -39,6 +40,7 @@
 
 #include "workflow/WorkflowSchema.h"
 #include "workflow/WorkflowStorage.h"
+#include "workflow/engine/AgentWorkflowManager.h"
 #include "workflow/engine/WorkflowViewModel.h"
 
 #include "ai/cloud/CorvaneAIProvider.h"
@@ -159,7 +161,7 @@ namespace corvane {
 // workflows (WorkflowWiring), the chat (ChatWiring) and what the settings windows ask of the
 // program (PreferenceCommands).
 AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
-    : QObject(parent)
+    : ProgramHost(parent)
     , m_environment(std::move(environment))
 {
     // A service missing here would otherwise be a feature that quietly is not there: the program
@@ -375,6 +377,107 @@ void AppDelegate::openStores(StoreStacks& stores)
     }
     // The chat store lies in the same folder: a failure there has been reported with the main one.
     stores.chat();
+}
+
+support::SupportSystemFacts AppDelegate::supportSystemFacts() const
+{
+    return corvane::supportSystemFacts(m_environment);
+}
+
+ArcQuestionGenerator* AppDelegate::questionGenerator() const
+{
+    return m_brainWiring->questionGenerator();
+}
+
+std::shared_ptr<IndexingHub> AppDelegate::indexingHub() const
+{
+    return m_environment.indexing ? m_environment.indexing->hub : nullptr;
+}
+
+void AppDelegate::updateLaunchAtLogin()
+{
+    m_preferences->updateLanuchAtLogin();
+}
+
+void AppDelegate::refreshSnippets()
+{
+    m_preferences->refreshSnippets();
+}
+
+void AppDelegate::saveUserProfile()
+{
+    m_preferences->saveUserProfile();
+}
+
+void AppDelegate::askNotificationPermission()
+{
+    m_preferences->askNotificationPermissionFromPreferences();
+}
+
+void AppDelegate::createDemoSupportBrainIfNeeded()
+{
+    m_demoSupportBrain->createDemoSupportBrainIfNeeded();
+}
+
+bool AppDelegate::cloudStorageAvailable() const
+{
+    return m_environment.brainFolders && m_environment.brainFolders->ubiquityContainer.has_value();
+}
+
+std::unique_ptr<onboarding::OnboardingBrainBackend> AppDelegate::makeOnboardingBrain()
+{
+    return m_brainWiring->makeOnboardingBrain();
+}
+
+std::shared_ptr<WorkflowStorage> AppDelegate::workflowStorage() const
+{
+    return m_workflowWiring->workflowStorage();
+}
+
+WorkflowRunServices AppDelegate::workflowRunServices(std::shared_ptr<BaseAIProvider> model) const
+{
+    return m_workflowWiring->workflowRunServices(std::move(model));
+}
+
+TranscriptionServices AppDelegate::transcriptionServices() const
+{
+    return m_workflowWiring->transcriptionServices();
+}
+
+FrontApplicationTracker* AppDelegate::frontApplications() const
+{
+    return m_hotKeyWiring->frontApplications();
+}
+
+SelectionCapture& AppDelegate::selectionCapture()
+{
+    return m_writing->selectionCapture();
+}
+
+bool AppDelegate::hotKeysAvailable() const
+{
+    return m_hotKeys->isAvailable();
+}
+
+void AppDelegate::runWritingAction(const QString& title, const std::optional<QString>& text)
+{
+    m_writing->runWritingAction(title, text);
+}
+
+void AppDelegate::addTextToBrain(
+    const QString& brainName, const QString& text, const QString& appId, const QString& url, const QString& windowTitle)
+{
+    m_brainWiring->addTextToBrain(brainName, text, appId, url, windowTitle);
+}
+
+void AppDelegate::showCustomNotification(const QString& title, const QString& body)
+{
+    m_preferences->showCustomNotification(title, body);
+}
+
+void AppDelegate::changeOpenAIKey(const QString& key)
+{
+    m_preferences->changeOpenAIKey(key);
 }
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "brain/settings/BrainSettingsController.h"
 
 #include "app/AppEnvironment.h"
+#include "app/ProgramHost.h"
 #include "chat/SuggestedQuestions.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UsageLog.h"
@@ -111,7 +112,7 @@ enum class ChatInputMode;
 /// controller, menus), exports, the notes filed into brains, the chat, the offers of on-device
 /// models, the data sensitivity and the update checks. Each part keeps its own state; the
 /// delegate keeps the order and the signals the windows listen to.
-class AppDelegate : public QObject
+class AppDelegate : public ProgramHost
 {
     Q_OBJECT
 public:
@@ -179,21 +180,21 @@ public:
     /// The program's object stores; the delegate opens the main and chat stores as it is made.
     StoreStacks& stores() { return *m_environment.stores; }
     /// The models the user left unticked per provider; the model lists read it.
-    VisibleModelStore& visibleModels() { return *m_visibleModels; }
+    VisibleModelStore& visibleModels() override { return *m_visibleModels; }
     std::shared_ptr<VisibleModelStore> visibleModelStore() const { return m_visibleModels; }
     /// Files text into a brain of the main store as a dated note and indexes it through the brain
     /// controller (refused while the main store has not opened).
-    BrainNotes& brainNotes();
+    BrainNotes& brainNotes() override;
     /// The chat session's threads over the chat store; made with the delegate.
-    chat::ChatThreads& chatThreads();
+    chat::ChatThreads& chatThreads() override;
     /// The chat session over those threads: sending, answers, stop and retry. Made with the threads.
-    chat::ViewModel& chatSession();
+    chat::ViewModel& chatSession() override;
     /// The brain controller over the main and chat stores; none until the main store has opened.
-    BrainViewModel* brains() const;
+    BrainViewModel* brains() const override;
     /// The tone, snippet, preset and brain lists the menus show; none until the main store has opened.
-    DynamicMenus* dynamicMenus() const;
+    DynamicMenus* dynamicMenus() const override;
     /// The workflow builder's model; null until the main store is open.
-    WorkflowViewModel* workflows() const;
+    WorkflowViewModel* workflows() const override;
     /// The one offer of on-device models of this launch: each model is offered once, whichever
     /// screen found it missing.
     std::shared_ptr<OfflineModelReadiness> offlineModelOffers() const { return m_offlineOffers; }
@@ -213,56 +214,60 @@ public:
     /// export tools share its exporters and folder.
     ExportWiring& exports() const { return *m_exports; }
     /// The user's data-sensitivity level over the redaction switch.
-    DataSensitivityStore& dataSensitivity() { return *m_dataSensitivity; }
+    DataSensitivityStore& dataSensitivity() override { return *m_dataSensitivity; }
     /// The interface state shared with the windows, and the values one action leaves for the next.
-    AppState& state() { return *m_state; }
+    AppState& state() override { return *m_state; }
     /// The system-wide shortcuts; their handlers are set at launch.
     HotKeys& hotKeys() { return *m_hotKeys; }
     /// The support conversation and its client.
-    support::SupportChatManager& supportChat() const { return *m_supportChat; }
+    support::SupportChatManager& supportChat() const override { return *m_supportChat; }
     /// The satisfaction survey, asked after chats with brains.
     engagement::CSATSurvey& survey() const { return *m_survey; }
 
-Q_SIGNALS:
-    void didFinishLaunching();
-    /// The first launch: the onboarding window is due.
-    void onboardingRequested();
-    /// The example brain's job has ended: its pages saved and its indexing run over (`started`),
-    /// or refused.
-    void demoSupportBrainFinished(bool started);
-    /// An earlier user's brains still need the old version's migration: the notice window is due
-    /// (once per installation).
-    void brainMigrationNoticeNeeded();
-    /// An existing user's launch is a few seconds old, no brain notice was due and the user lets
-    /// the main window open after launch: the shell opens it on the chat unless one is open.
-    void launchWindowDue();
-    /// Long launch work runs: a progress window with `title` is due until `progressLoaderClosed`.
-    void progressLoaderRequested(const QString& title);
-    void progressLoaderClosed();
-    /// Every launch job that reports back has done so (the run-once loads, the token move, the
-    /// back-fill).
-    void launchJobsFinished();
-    /// A captured note was written for the brain; its indexing is due.
-    void noteReadyForIndexing(const QUuid& brainId, const QString& notePath);
-
-    // ---- windows the shortcuts and menus ask for; the shell opens them ----
-    void commandPaletteRequested();
-    /// The main window on `segment` ("chat", "home", "workflow"…).
-    void mainWindowRequested(const QString& segment);
-    /// The main window on the chat with this brain: the brain of that id when one is given (two
-    /// brains may share a name), else the brain of that name.
-    void brainChatRequested(const QString& brainName, const QUuid& brainId);
-    /// The preferences window on the pane of this title.
-    void preferencesRequested(const QString& pane);
-    void transcribeWindowRequested();
-    void emailTemplateRequested();
-    void blogTemplateRequested();
-    /// Run the built-in writing action titled `title` on the selection of the application in front.
-    void writingActionRequested(const QString& title);
-    /// The four-hourly brain auto-sync is due.
-    void autoSyncDue();
-    /// The application in front changed: `bundleId` and `name` of the one now in front.
-    void activeAppChanged(const QString& bundleId, const QString& name);
+    // ---- what the windows reach through `ProgramHost` ----
+    std::shared_ptr<UserDefaults> defaults() const override { return m_environment.defaults; }
+    std::shared_ptr<SyncedKeyValueStore> synced() const override { return m_environment.synced; }
+    std::shared_ptr<AIEntries> aiEntries() const override { return m_environment.aiEntries; }
+    std::shared_ptr<StoreStacks> storeStacks() const override { return m_environment.stores; }
+    const PlatformServices& platform() const override { return m_environment.platform; }
+    std::shared_ptr<Accessibility> accessibility() const override { return m_environment.accessibility; }
+    std::shared_ptr<WindowSystem> windowSystem() const override { return m_environment.windowSystem; }
+    std::shared_ptr<SyntheticKeys> syntheticKeys() const override { return m_environment.syntheticKeys; }
+    std::shared_ptr<AppAutomation> automation() const override { return m_environment.automation; }
+    std::shared_ptr<ScriptRunner> scripts() const override { return m_environment.scripts; }
+    std::shared_ptr<WorkflowStorage> workflowStorage() const override;
+    WorkflowRunServices workflowRunServices(std::shared_ptr<BaseAIProvider> model) const override;
+    TranscriptionServices transcriptionServices() const override;
+    std::shared_ptr<ShellWritingHost> writingHost() const override { return m_environment.writingHost; }
+    std::shared_ptr<const LanguageIdentifier> languageId() const override { return m_environment.languageId; }
+    std::shared_ptr<FilePathHub> brainPaths() const override { return m_environment.brainPaths; }
+    std::shared_ptr<SerialLane> speechLane() const override { return m_environment.speechLane; }
+    std::shared_ptr<SpeechModelCatalogue> speechModels() const override { return m_environment.speechModels; }
+    std::shared_ptr<HttpClient> http() const override { return m_environment.http; }
+    std::shared_ptr<RedactionSettings> redactionSettings() const override { return m_environment.redactionSettings; }
+    std::shared_ptr<RedactionStatsManager> redactionStats() const override { return m_environment.redactionStats; }
+    ArcQuestionGenerator* questionGenerator() const override;
+    std::shared_ptr<AIProviderFactory> providerFactory() const override { return m_environment.providerFactory; }
+    std::shared_ptr<SharedProviders> sharedProviders() const override { return m_environment.sharedProviders; }
+    std::shared_ptr<IndexingHub> indexingHub() const override;
+    std::shared_ptr<OfflineRuntime> offline() const override { return m_environment.offline; }
+    void updateLaunchAtLogin() override;
+    void refreshSnippets() override;
+    void saveUserProfile() override;
+    void askNotificationPermission() override;
+    void createDemoSupportBrainIfNeeded() override;
+    std::function<qint64()> modelsFreeSpace() const override { return m_environment.modelsFreeSpace(); }
+    bool cloudStorageAvailable() const override;
+    std::unique_ptr<onboarding::OnboardingBrainBackend> makeOnboardingBrain() override;
+    support::SupportSystemFacts supportSystemFacts() const override;
+    FrontApplicationTracker* frontApplications() const override;
+    SelectionCapture& selectionCapture() override;
+    bool hotKeysAvailable() const override;
+    void runWritingAction(const QString& title, const std::optional<QString>& text) override;
+    void addTextToBrain(const QString& brainName, const QString& text, const QString& appId, const QString& url,
+        const QString& windowTitle) override;
+    void showCustomNotification(const QString& title, const QString& body) override;
+    void changeOpenAIKey(const QString& key) override;
 
 private:
     // ---- the construction sequence, in its order ----

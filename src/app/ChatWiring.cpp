@@ -352,16 +352,32 @@ void ChatWiring::makeComposerState(chat::ViewModel& session)
 {
     m_composerState = std::make_unique<chat::ComposerSessionState>();
     // The newest reply's question shows its options above the composer.
-    m_choiceAskFeed = std::make_unique<ChoiceAskFeed>(
-        session, *m_composerState, [this](const QUuid& thread) -> std::optional<QString> {
-            std::shared_ptr<assistant::AssistantChatRoute> route = m_assistantRoute.lock();
-            if (!route) {
-                return std::nullopt;
-            }
-            const std::optional<assistant::PendingSlotRequest> slot
-                = route->pendingSlot(thread.toString(QUuid::WithoutBraces));
-            return slot ? std::optional<QString>(slot->slotKey) : std::nullopt;
-        });
+    m_choiceAskFeed = std::make_unique<ChoiceAskFeed>(session, *m_composerState, this);
+}
+
+std::optional<QString> ChatWiring::pendingSlotKey(const QUuid& thread) const
+{
+    std::shared_ptr<assistant::AssistantChatRoute> route = m_assistantRoute.lock();
+    if (!route) {
+        return std::nullopt;
+    }
+    const std::optional<assistant::PendingSlotRequest> slot = route->pendingSlot(thread.toString(QUuid::WithoutBraces));
+    return slot ? std::optional<QString>(slot->slotKey) : std::nullopt;
+}
+
+chat::ConversationProvider* ChatWiring::conversation() const
+{
+    // The threads are made before the session and ask nothing of it until it is made.
+    return m_chatSession ? m_chatSession->conversation() : nullptr;
+}
+
+std::optional<ModelPreference> ChatWiring::defaultChatModel()
+{
+    const ModelPreference chosen = chatModelSwitchServices(chatScreenSources()).defaultChatModel();
+    if (chosen.provider.isEmpty() || chosen.model.isEmpty()) {
+        return std::nullopt;
+    }
+    return chosen;
 }
 
 chat::ChatInputServices ChatWiring::composerServices(chat::ChatInputMode mode)
@@ -440,23 +456,9 @@ std::unique_ptr<chat::ChatThreads> ChatWiring::makeChatThreads(
         }
         return defaults->stringValue(QStringLiteral("systemMessageDefault"));
     };
-    // The session is made right after its threads, before either is asked anything.
-    services.provider = [this]() -> chat::ConversationProvider* {
-        return m_chatSession->conversation();
-    };
-    // A thread that opens with a model of its own switches the session to it.
-    services.applyModel = [host = static_cast<chat::ChatSessionHost*>(this)](const ModelPreference& preference) {
-        host->applyModel(preference);
-    };
-    // A new chat, and a title asked for a thread stored without a model, take the brain's own
-    // default, else the model chosen for the chat in Model Settings.
-    services.defaultChatModel = [this]() -> std::optional<ModelPreference> {
-        const ModelPreference chosen = chatModelSwitchServices(chatScreenSources()).defaultChatModel();
-        if (chosen.provider.isEmpty() || chosen.model.isEmpty()) {
-            return std::nullopt;
-        }
-        return chosen;
-    };
+    // A thread that opens with a model of its own switches the session to it; a new chat, and a
+    // title asked for a thread stored without a model, take the default this wiring gives.
+    services.host = this;
     return std::make_unique<chat::ChatThreads>(stores.chat(), std::move(services));
 }
 

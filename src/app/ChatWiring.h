@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/PendingSlots.h"
 #include "chat/ChatSessionHost.h"
 #include "chat/composer/ChatInputModel.h"
 
@@ -79,7 +80,7 @@ struct ChatSessionDependencies
 /// The chat of the program: its threads over the chat store, its session with the agent's and the
 /// assistant's routes, the composer's shared state, and the agent's quality harness. Made with the
 /// delegate over the open stores, in the order of `make`.
-class ChatWiring : public QObject, public chat::ChatSessionHost
+class ChatWiring : public QObject, public chat::ChatSessionHost, public PendingSlots
 {
     Q_OBJECT
 public:
@@ -113,6 +114,11 @@ public:
     /// An indexing run of the brain of that name ended: the chat that started it hears of it.
     void indexingRunEnded(const QString& brainName);
 
+    chat::ConversationProvider* conversation() const override;
+    /// The brain's own default, else the model chosen for the chat in Model Settings.
+    std::optional<ModelPreference> defaultChatModel() override;
+    /// The slot the chat session's assistant route waits for; none once that route has gone.
+    std::optional<QString> pendingSlotKey(const QUuid& thread) const override;
     ModelPreference openChatModel() const override;
     std::shared_ptr<BaseAIProvider> openChatProvider() const override;
     void applyModel(const ModelPreference& preference) override;

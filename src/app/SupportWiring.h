@@ -20,10 +20,4 @@ std::shared_ptr<support::SupportChatManager> makeSupportChat(std::shared_ptr<Htt
 /// anonymous id, system and processor.
 support::SupportSystemFacts supportSystemFacts(const AppEnvironment& environment);
 
-/// The settings naming the support pages and the support e-mail; none is built in.
-namespace supportPages {
-inline const QString docsUrl = QStringLiteral("supportDocsURL");
-inline const QString videosUrl = QStringLiteral("supportVideosURL");
-} // namespace supportPages
-
 } // namespace corvane

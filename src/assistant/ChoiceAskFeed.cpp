@@ -35,12 +35,12 @@ std::optional<chat::ComposerChoiceCard> composerChoiceCardFor(const QList<chat::
     return shown;
 }
 
-ChoiceAskFeed::ChoiceAskFeed(chat::ViewModel& session, chat::ComposerSessionState& shared,
-    std::function<std::optional<QString>(const QUuid& thread)> pendingSlotKey, QObject* parent)
+ChoiceAskFeed::ChoiceAskFeed(
+    chat::ViewModel& session, chat::ComposerSessionState& shared, const PendingSlots* openSlots, QObject* parent)
     : QObject(parent)
     , m_session(&session)
     , m_shared(&shared)
-    , m_pendingSlotKey(std::move(pendingSlotKey))
+    , m_slots(openSlots)
 {
     // The session announces a change before it writes: the card is read once the write is in.
     connect(&session, &ObservableObject::objectWillChange, this, &ChoiceAskFeed::later);
@@ -71,7 +71,7 @@ void ChoiceAskFeed::update()
         m_shared->activeChoiceAsk.set(card);
     }
     const std::optional<QUuid> thread = m_session->currentUUID();
-    const std::optional<QString> slot = thread && m_pendingSlotKey ? m_pendingSlotKey(*thread) : std::nullopt;
+    const std::optional<QString> slot = thread && m_slots ? m_slots->pendingSlotKey(*thread) : std::nullopt;
     if (m_shared->assistantPendingSlotKey.get() != slot) {
         m_shared->assistantPendingSlotKey.set(slot);
     }

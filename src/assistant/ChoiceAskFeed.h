@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assistant/PendingSlots.h"
 #include "chat/MessageRow.h"
 #include "chat/composer/ComposerTypes.h"
 
@@ -7,7 +8,6 @@
 #include <QPointer>
 #include <QUuid>
 
-#include <functional>
 #include <optional>
 
 namespace corvane::chat {
@@ -27,9 +27,10 @@ class ChoiceAskFeed : public QObject
 {
     Q_OBJECT
 public:
-    /// `pendingSlotKey`: the slot the assistant waits for in a thread; none: no slot is ever open.
-    ChoiceAskFeed(chat::ViewModel& session, chat::ComposerSessionState& shared,
-        std::function<std::optional<QString>(const QUuid& thread)> pendingSlotKey, QObject* parent = nullptr);
+    /// `openSlots`: the slot the assistant waits for in a thread; null: no slot is ever open. It
+    /// outlives the feed.
+    ChoiceAskFeed(chat::ViewModel& session, chat::ComposerSessionState& shared, const PendingSlots* openSlots,
+        QObject* parent = nullptr);
 
     void update();
 
@@ -38,7 +39,7 @@ private:
 
     QPointer<chat::ViewModel> m_session;
     QPointer<chat::ComposerSessionState> m_shared;
-    std::function<std::optional<QString>(const QUuid& thread)> m_pendingSlotKey;
+    const PendingSlots* m_slots = nullptr;
     bool m_pending = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chat/ChatThreadsHost.h"
 #include "vocabulary/ModelPreference.h"
 
 #include <QString>
@@ -18,10 +19,10 @@ namespace corvane::chat {
 /// them: the open chat's model and the windows and lists outside the chat.
 ///
 /// Contract: called on the GUI thread only, and only while the session lives; the host outlives
-/// the session and everything made with it, so no caller holds it weakly. No call waits for the
-/// user: a window is asked for and the call returns. A call the host cannot carry out does nothing
-/// and, where it answers, says so (`openUrl` false, an empty model, no provider).
-class ChatSessionHost
+/// the session and everything made with it (its threads ask it as their `ChatThreadsHost`), so no caller holds it
+/// weakly. No call waits for the user: a window is asked for and the call returns. A call the host cannot carry out
+/// does nothing and, where it answers, says so (`openUrl` false, an empty model, no provider).
+class ChatSessionHost : public ChatThreadsHost
 {
 public:
     virtual ~ChatSessionHost() = default;
@@ -29,8 +30,6 @@ public:
     virtual ModelPreference openChatModel() const = 0;
     /// The open chat's own copy of its provider; none before the session has one.
     virtual std::shared_ptr<BaseAIProvider> openChatProvider() const = 0;
-    /// The open chat answers with `preference` from its next message, its thread replayed into it.
-    virtual void applyModel(const ModelPreference& preference) = 0;
     /// Stores `model` of `provider` as the chat feature's choice, then applies it as `applyModel`.
     virtual void switchChatModel(const QString& provider, const QString& model) = 0;
     /// The open chat writes in `tone` ("default" for none) and keeps it with its thread.

@@ -284,9 +284,9 @@ QCoro::Task<void> ChatThreadOps::titleTask(QUuid thread, QString text, ModelPref
 {
     QPointer<ChatThreadOps> self(this);
     std::shared_ptr<ThreadTitleGenerator> titles = m_services.titles;
-    if (modelPref.provider.isEmpty() && m_services.defaultChatModel) {
+    if (modelPref.provider.isEmpty() && m_services.host) {
         // A thread stored without a model is titled by the model a new chat would answer with.
-        modelPref = m_services.defaultChatModel().value_or(ModelPreference());
+        modelPref = m_services.host->defaultChatModel().value_or(ModelPreference());
     }
     std::optional<BrainMessages> record = anyThread(thread);
     const QString brainKey = redactionScopeOf(
@@ -622,14 +622,14 @@ Result<BrainMessages> ChatThreadOps::startNewChat(std::optional<ModelPreference>
     if (model && model->provider.isEmpty()) {
         model.reset();
     }
-    if (!model && m_services.defaultChatModel) {
-        model = m_services.defaultChatModel();
+    if (!model && m_services.host) {
+        model = m_services.host->defaultChatModel();
     }
     if (model) {
         // The provider goes with the model: the chat that names the new model answers from it,
         // not from the provider the thread before left in hand.
-        if (m_services.applyModel) {
-            m_services.applyModel(*model);
+        if (m_services.host) {
+            m_services.host->applyModel(*model);
         }
         m_session.currentModel = *model;
     }
@@ -854,8 +854,8 @@ void ChatThreadOps::openThread(const ChatData& row)
                 m_session.fileFilterSelected = { row.selectedFile };
             }
             if (row.modelPreference) {
-                if (m_services.applyModel) {
-                    m_services.applyModel(*row.modelPreference);
+                if (m_services.host) {
+                    m_services.host->applyModel(*row.modelPreference);
                 }
                 m_session.currentModel = *row.modelPreference;
             }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/ChatListModel.h"
+#include "chat/ChatThreadsHost.h"
 #include "chat/MessageRow.h"
 #include "foundation/Result.h"
 
@@ -71,8 +72,10 @@ public:
 
 struct ChatThreadServices
 {
-    /// The session's current provider; may give none (nothing is replayed then).
-    std::function<ConversationProvider*()> provider;
+    /// The session the threads serve: its provider, its model choice and the default model. None:
+    /// nothing is replayed, a thread's own model is not applied and a new chat keeps the session's
+    /// model.
+    ChatThreadsHost* host = nullptr;
     std::shared_ptr<ThreadTitleGenerator> titles;
     /// The system headline of the brain with this name: none when there is no such brain or it has
     /// no headline.
@@ -86,11 +89,6 @@ struct ChatThreadServices
     std::chrono::milliseconds titleDelay { 2000 };
     /// Feeds the assistant's trace log with every stored turn.
     std::function<void(const MessageRow& row, const QString& brain, const QUuid& thread)> traceTurn;
-    /// The session's model choice (`onTapModelSettings`): may replace the provider.
-    std::function<void(const ModelPreference& preference)> applyModel;
-    /// The default chat model of the chat feature (a new chat starts with it); none keeps the
-    /// session's model.
-    std::function<std::optional<ModelPreference>()> defaultChatModel;
     /// The user's own system message for the default chat (the "systemMessageDefault" setting);
     /// none when unset.
     std::function<std::optional<QString>()> defaultChatSystemMessage;
@@ -232,7 +230,7 @@ private:
         const QString& systemMsg, const QString& tone);
     void applyGeneratedTitle(QUuid thread, QString title, ModelPreference modelPref);
     bool isCurrent(const QUuid& thread) const { return m_session.currentUUID == thread; }
-    ConversationProvider* provider() const { return m_services.provider ? m_services.provider() : nullptr; }
+    ConversationProvider* provider() const { return m_services.host ? m_services.host->conversation() : nullptr; }
     QCoro::Task<void> titleTask(QUuid thread, QString text, ModelPreference modelPref);
     /// The name a thread takes from its question when no generated title comes; empty for a
     /// question with no words.

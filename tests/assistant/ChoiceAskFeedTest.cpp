@@ -38,6 +38,23 @@ chat::MessageRow reply(std::optional<QByteArray> card, bool inProgress = false)
 using namespace choice_ask_feed_detail;
 using Kind = assistant::ActionCardPayload::Kind;
 
+/// The assistant waits for `slot` in one thread and for nothing elsewhere.
+class OneOpenSlot final : public PendingSlots
+{
+public:
+    explicit OneOpenSlot(QUuid thread)
+        : m_thread(thread)
+    { }
+    std::optional<QString> slot;
+    std::optional<QString> pendingSlotKey(const QUuid& thread) const override
+    {
+        return thread == m_thread ? slot : std::nullopt;
+    }
+
+private:
+    QUuid m_thread;
+};
+
 class ChoiceAskFeedTest : public ::testing::Test, public chat::test::ChatScreenFixture
 {
 protected:
@@ -82,9 +99,9 @@ TEST_F(ChoiceAskFeedTest, TheComposerFollowsTheChatAndTheOpenSlot)
 {
     const QUuid thread = QUuid::createUuid();
     threads->session().currentUUID = thread;
-    std::optional<QString> slot;
-    ChoiceAskFeed feed(
-        *vm, shared, [&slot, thread](const QUuid& asked) { return asked == thread ? slot : std::nullopt; });
+    OneOpenSlot openSlots(thread);
+    std::optional<QString>& slot = openSlots.slot;
+    ChoiceAskFeed feed(*vm, shared, &openSlots);
     EXPECT_EQ(shared.activeChoiceAsk.get(), std::nullopt);
 
     slot = QStringLiteral("confirmation");

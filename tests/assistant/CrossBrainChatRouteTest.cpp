@@ -7,6 +7,7 @@
 #include "index/fulltext/BM25.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedChatSeams.h"
+#include "testing/ThreadsHostDouble.h"
 #include "vocabulary/AIProviderEnum.h"
 
 #include <QCoro/QCoroTimer>
@@ -102,9 +103,10 @@ protected:
             chatStoreDefinition(), chatStoreProfile(), BrainStoreFixture::dir.filePath(QStringLiteral("chat")));
         ASSERT_TRUE(chatStore->isLoaded());
         chat::ChatThreadServices threadServices;
-        threadServices.provider = [this]() -> chat::ConversationProvider* {
+        threadsHost.current = [this]() -> chat::ConversationProvider* {
             return vm ? vm->conversation() : nullptr;
         };
+        threadServices.host = &threadsHost;
         threadServices.titleDelay = std::chrono::milliseconds(0);
         threads = std::make_unique<chat::ChatThreads>(*chatStore, threadServices);
     }
@@ -149,6 +151,7 @@ protected:
         ASSERT_TRUE(async_test::processEventsUntil([&] { return done; }));
     }
 
+    corvane::test::ThreadsHostDouble threadsHost;
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<chat::ChatThreads> threads;
     corvane::test::ScriptedChatSeams seams;

@@ -4,6 +4,7 @@
 #include "chat/ChatThreadOps.h"
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ThreadsHostDouble.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -91,9 +92,10 @@ protected:
         threads = std::make_unique<ChatThreadStore>(*store);
         list = std::make_unique<ChatListModel>(*threads);
         ChatThreadServices services;
-        services.provider = [this]() -> ConversationProvider* {
+        threadsHost.current = [this]() -> chat::ConversationProvider* {
             return &provider;
         };
+        services.host = &threadsHost;
         services.titles = titles;
         services.titleDelay = std::chrono::milliseconds(0);
         services.defaultSystemMessage = QStringLiteral("default system");
@@ -175,6 +177,7 @@ protected:
     /// The user's own system message for the default chat; none while unset.
     std::optional<QString> userDefaultSystemMessage;
     ChatSessionState session;
+    corvane::test::ThreadsHostDouble threadsHost;
     std::unique_ptr<ObjectStore> store;
     std::unique_ptr<ChatThreadStore> threads;
     std::unique_ptr<ChatListModel> list;

@@ -613,12 +613,14 @@ TEST_F(ChatThreadOpsTest, OpeningAThreadAppliesItsSettingsBeforeTheHistoryIsRepl
     FakeProvider replacement;
     ChatThreadServices services;
     ConversationProvider* current = &provider;
-    services.provider = [&current]() {
+    corvane::test::ThreadsHostDouble host;
+    host.current = [&current]() {
         return current;
     };
-    services.applyModel = [&](const ModelPreference&) {
+    host.applied = [&](const ModelPreference&) {
         current = &replacement;
     };
+    services.host = &host;
     ChatThreadOps opener(*threads, *list, session, services);
     ChatData row = ChatData::fromThread(thread);
     row.selectedFile = QStringLiteral("/notes/a.md");
@@ -685,12 +687,12 @@ TEST_F(ChatThreadOpsTest, NewChatOnAnAutomaticBrainStartsAnUntitledDefaultThread
     session.selectedBrain = QStringLiteral("xauto_notes");
     session.currentModel = claude;
     ChatThreadServices services;
-    services.provider = [this]() -> ConversationProvider* {
+    corvane::test::ThreadsHostDouble host;
+    host.current = [this]() -> ConversationProvider* {
         return &provider;
     };
-    services.defaultChatModel = [] {
-        return std::optional<ModelPreference>(gpt);
-    };
+    host.defaultModel = gpt;
+    services.host = &host;
     ChatThreadOps chat(*threads, *list, session, services);
     session.fileFilterSelected = { QStringLiteral("/a.md") };
     auto created = chat.startNewChat();

@@ -11,6 +11,7 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/RememberingModel.h"
 #include "testing/ScriptedChatSeams.h"
+#include "testing/ThreadsHostDouble.h"
 #include "text/ThinkingUpdate.h"
 
 #include <QCoro/QCoroTimer>
@@ -236,9 +237,10 @@ protected:
         chatStore = std::make_unique<ObjectStore>(chatStoreDefinition(), chatStoreProfile(), storeDir.path());
         ASSERT_TRUE(chatStore->isLoaded());
         ChatThreadServices threadServices;
-        threadServices.provider = [this]() -> ConversationProvider* {
+        threadsHost.current = [this]() -> chat::ConversationProvider* {
             return vm ? vm->conversation() : nullptr;
         };
+        threadServices.host = &threadsHost;
         threadServices.titleDelay = std::chrono::milliseconds(0);
         threadServices.defaultSystemMessage = QStringLiteral("default system");
         threadServices.genericSystemMessage = QStringLiteral("generic system");
@@ -299,6 +301,7 @@ protected:
     }
 
     QTemporaryDir storeDir;
+    corvane::test::ThreadsHostDouble threadsHost;
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<ChatThreads> threads;
     ViewModelServices services;

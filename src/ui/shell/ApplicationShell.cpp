@@ -181,8 +181,7 @@ ApplicationShell::ApplicationShell(
     openers.makeMainView = [this](const MainWindowRequest& request, const ResolvedMainWindow& resolved) {
         return makeMainView(request, resolved);
     };
-    m_smartReply
-        = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(m_delegate->environment()));
+    m_smartReply = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(*m_delegate));
     openers.makeSmartReplyView = [this](const QString& kind, const QString& message) {
         return makeSmartReplyContent(*m_delegate, *m_smartReply, kind, message);
     };
@@ -207,8 +206,7 @@ ApplicationShell::ApplicationShell(
         }
     };
     m_classicViews = std::make_unique<ProgramClassicViews>(std::move(classicServices));
-    m_templateServices
-        = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(m_delegate->environment()));
+    m_templateServices = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(*m_delegate));
     m_templateViews = std::make_unique<TemplateViews>(*m_templateServices);
     m_openers = std::make_unique<WindowOpeners>(std::move(openers), *m_classicViews, *m_templateViews);
     connect(m_openers.get(), &WindowOpeners::loadingCompleted, this, [this] {

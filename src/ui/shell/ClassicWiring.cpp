@@ -1,9 +1,8 @@
 #include "ui/shell/ClassicWiring.h"
 
-#include "app/AppDelegate.h"
-#include "app/PreferenceCommands.h"
-#include "desktop/HotKeys.h"
+#include "app/ProgramHost.h"
 #include "platform/Automation.h"
+#include "platform/desktop/PlatformServices.h"
 #include "process/DynamicMenus.h"
 #include "ui/shell/SettingsToneShortcuts.h"
 
@@ -11,26 +10,25 @@
 
 namespace corvane::ui {
 
-ClassicServices classicServicesOver(AppDelegate& delegate)
+ClassicServices classicServicesOver(ProgramHost& delegate)
 {
-    const AppEnvironment& environment = delegate.environment();
+    const PlatformServices& platform = delegate.platform();
     ClassicServices services;
     services.state = &delegate.state();
-    services.defaults = environment.defaults;
-    services.synced = environment.synced;
-    services.aiEntries = environment.aiEntries;
-    services.stores = environment.stores;
-    services.alerts = environment.platform.alerts;
-    services.secrets = environment.platform.secrets;
-    services.fileChooser = environment.platform.fileChooser;
-    services.accessibility = environment.accessibility;
-    services.toneShortcuts
-        = std::make_shared<SettingsToneShortcuts>(*environment.defaults, environment.platform.hotKeys);
+    services.defaults = delegate.defaults();
+    services.synced = delegate.synced();
+    services.aiEntries = delegate.aiEntries();
+    services.stores = delegate.storeStacks();
+    services.alerts = platform.alerts;
+    services.secrets = platform.secrets;
+    services.fileChooser = platform.fileChooser;
+    services.accessibility = delegate.accessibility();
+    services.toneShortcuts = std::make_shared<SettingsToneShortcuts>(*delegate.defaults(), platform.hotKeys);
     // The windows may outlive the delegate on the way out; the delegate's own parts are asked for
     // when used, since the brain controller and the menus come after the shell is built.
-    QPointer<AppDelegate> guarded = &delegate;
+    QPointer<ProgramHost> guarded = &delegate;
     services.hotKeysAvailable = [guarded] {
-        return guarded && guarded->hotKeys().isAvailable();
+        return guarded && guarded->hotKeysAvailable();
     };
     services.applicationsScriptable = [] {
         return createAppAutomation()->isAvailable();
@@ -50,7 +48,7 @@ ClassicServices classicServicesOver(AppDelegate& delegate)
     };
     services.changeOpenAIKey = [guarded](const QString& key) {
         if (guarded) {
-            guarded->preferences().changeOpenAIKey(key);
+            guarded->changeOpenAIKey(key);
         }
     };
     services.openDashboard = [guarded] {

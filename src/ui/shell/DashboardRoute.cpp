@@ -1,8 +1,6 @@
 #include "ui/shell/DashboardRoute.h"
 
-#include "app/AppDelegate.h"
-#include "app/BrainWiring.h"
-#include "app/ChatWiring.h"
+#include "app/ProgramHost.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "dashboard/DashboardEvents.h"
@@ -15,6 +13,7 @@
 #include "platform/Accessibility.h"
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
+#include "platform/desktop/PlatformServices.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
 #include "ui/dashboard/HomeDashboardView.h"
@@ -134,11 +133,11 @@ private:
     std::shared_ptr<ShellWritingHost> m_host;
 };
 
-std::shared_ptr<dashboard::ActivitySource> activitySource(const AppEnvironment& environment)
+std::shared_ptr<dashboard::ActivitySource> activitySource(const ProgramHost& host)
 {
-    auto identity = std::make_shared<dashboard::AnalyticsIdentity>(environment.defaults);
-    std::shared_ptr<const Clock> clock = environment.platform.clock;
-    const UserDefaults& defaults = *environment.defaults;
+    auto identity = std::make_shared<dashboard::AnalyticsIdentity>(host.defaults());
+    std::shared_ptr<const Clock> clock = host.platform().clock;
+    const UserDefaults& defaults = *host.defaults();
     const QUrl base(defaults.stringValue(dashboardSettings::analyticsBaseUrl), QUrl::StrictMode);
     if (!base.isEmpty() && base.isValid() && base.scheme() == u"https") {
         dashboard::RemoteAnalyticsSettings settings;
@@ -146,11 +145,11 @@ std::shared_ptr<dashboard::ActivitySource> activitySource(const AppEnvironment& 
         settings.queryEndpoint = QUrl(defaults.stringValue(dashboardSettings::analyticsQueryUrl), QUrl::StrictMode);
         settings.proxyKey = defaults.stringValue(dashboardSettings::analyticsProxyKey).toUtf8();
         return std::make_shared<dashboard::RemoteActivitySource>(
-            environment.http, identity, std::move(settings), clock, QTimeZone::systemTimeZone());
+            host.http(), identity, std::move(settings), clock, QTimeZone::systemTimeZone());
     }
     // Events go to the local usage file here; the charts read that file back.
     QString file;
-    if (auto* local = dynamic_cast<const FileAnalytics*>(environment.platform.analytics.get())) {
+    if (auto* local = dynamic_cast<const FileAnalytics*>(host.platform().analytics.get())) {
         file = local->filePath();
     }
     return std::make_shared<dashboard::LocalActivitySource>(file, identity, clock, QTimeZone::systemTimeZone());
@@ -158,27 +157,28 @@ std::shared_ptr<dashboard::ActivitySource> activitySource(const AppEnvironment& 
 
 } // namespace
 
-MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
+MainScreenFactory::Make dashboardScreen(ProgramHost& delegate)
 {
     auto shared = std::make_shared<QPointer<HomeDashboardViewModel>>();
-    AppDelegate* app = &delegate;
+    ProgramHost* app = &delegate;
     return [app, shared](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
-        const AppEnvironment& environment = app->environment();
+        const std::shared_ptr<UserDefaults> defaults = app->defaults();
+        const PlatformServices& platform = app->platform();
         if (!*shared) {
             dashboard::HomeDashboardServices services;
-            services.defaults = environment.defaults;
-            services.synced = environment.synced;
+            services.defaults = defaults;
+            services.synced = app->synced();
             services.brains = app->brains();
-            services.mainStore = &app->stores().main();
-            services.chatStore = &app->stores().chat();
-            services.redactionStats = environment.redactionStats;
-            services.redaction = environment.redactionSettings;
-            services.activity = activitySource(environment);
-            services.accessibility
-                = environment.accessibility ? environment.accessibility : std::make_shared<UnavailableAccessibility>();
-            services.questions = app->brainWiring().questionGenerator();
-            services.secrets = environment.platform.secrets;
-            services.clock = environment.platform.clock;
+            services.mainStore = &app->storeStacks()->main();
+            services.chatStore = &app->storeStacks()->chat();
+            services.redactionStats = app->redactionStats();
+            services.redaction = app->redactionSettings();
+            services.activity = activitySource(*app);
+            const std::shared_ptr<Accessibility> accessibility = app->accessibility();
+            services.accessibility = accessibility ? accessibility : std::make_shared<UnavailableAccessibility>();
+            services.questions = app->questionGenerator();
+            services.secrets = platform.secrets;
+            services.clock = platform.clock;
             services.storeEdition = isTovalo();
             services.appStoreEdition = isAppStore();
             auto* model = new HomeDashboardViewModel(std::move(services), &window);
@@ -191,15 +191,15 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
             *shared = model;
         }
         dashboard_view::HomeDashboardPageServices page;
-        page.synced = environment.synced;
+        page.synced = app->synced();
         page.greeting.openUrl = [](const QUrl& url) {
             return QDesktopServices::openUrl(url);
         };
-        page.greeting.learnMoreUrl = QUrl(environment.defaults->stringValue(
+        page.greeting.learnMoreUrl = QUrl(defaults->stringValue(
             dashboardSettings::superCommandLearnMoreUrl, dashboardSettings::defaultSuperCommandLearnMoreUrl));
         // No desktop offers one address for its accessibility settings: the user is told how to
         // turn the desktop's accessibility service on, which the palette's selection needs.
-        page.greeting.openAccessibilitySettings = [alerts = environment.platform.alerts] {
+        page.greeting.openAccessibilitySettings = [alerts = platform.alerts] {
             if (!alerts) {
                 return false;
             }
@@ -213,19 +213,19 @@ MainScreenFactory::Make dashboardScreen(AppDelegate& delegate)
         };
         // The palette's keys as the hot keys bind them, by this desktop's names; none when the
         // user switched the shortcut off.
-        if (const std::optional<QKeyCombination> keys = shortcuts::superCmdShortcut.current(*environment.defaults)) {
+        if (const std::optional<QKeyCombination> keys = shortcuts::superCmdShortcut.current(*defaults)) {
             page.greeting.shortcutText = keyNames(*keys).join(u'+');
         }
-        page.mobileApp.defaults = environment.defaults;
-        page.mobileApp.http = environment.http;
+        page.mobileApp.defaults = defaults;
+        page.mobileApp.http = app->http();
         page.mobileApp.openUrl = page.greeting.openUrl;
         // Under the test runner nothing is fetched from the maker's site unless a test says where.
-        page.mobileApp.imageUrl = QUrl(environment.defaults->stringValue(dashboardSettings::mobileAppQRImageUrl,
+        page.mobileApp.imageUrl = QUrl(defaults->stringValue(dashboardSettings::mobileAppQRImageUrl,
             isRunningTests() ? QString() : dashboardSettings::defaultMobileAppQRImageUrl));
-        page.mobileApp.storeUrl = QUrl(environment.defaults->stringValue(
-            dashboardSettings::mobileAppStoreUrl, dashboardSettings::defaultMobileAppStoreUrl));
+        page.mobileApp.storeUrl = QUrl(
+            defaults->stringValue(dashboardSettings::mobileAppStoreUrl, dashboardSettings::defaultMobileAppStoreUrl));
         page.mobileApp.storeEdition = isTovalo();
-        auto navigator = std::make_shared<WindowDashboardNavigator>(window, environment.writingHost);
+        auto navigator = std::make_shared<WindowDashboardNavigator>(window, app->writingHost());
         return new dashboard_view::HomeDashboardView(**shared, std::move(navigator), std::move(page), parent);
     };
 }

@@ -1,9 +1,6 @@
 #include "ui/shell/FloaterWiring.h"
 
-#include "app/AppDelegate.h"
-#include "app/BrainWiring.h"
-#include "app/HotKeyWiring.h"
-#include "app/WritingCommands.h"
+#include "app/ProgramHost.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "foundation/DebugLog.h"
 #include "process/AppState.h"
@@ -25,14 +22,14 @@ inplace::FloaterMenuLists ShellFloaterLists::floaterMenuLists() const
 }
 
 bool runFloaterCommand(
-    AppDelegate& delegate, const inplace::FloaterCommand& command, const QString& appId, const QString& selectedText)
+    ProgramHost& delegate, const inplace::FloaterCommand& command, const QString& appId, const QString& selectedText)
 {
     using Kind = inplace::FloaterCommand::Kind;
     DynamicMenus* menus = delegate.dynamicMenus();
     switch (command.kind) {
     case Kind::WritingAction:
         // A document editor shows no selection: the action then takes it from the desktop.
-        delegate.writing().runWritingAction(
+        delegate.runWritingAction(
             command.value, selectedText.isEmpty() ? std::nullopt : std::optional<QString>(selectedText));
         return true;
     case Kind::ToneRewrite:
@@ -50,9 +47,9 @@ bool runFloaterCommand(
             print(QStringLiteral("Add to brain: no readable selection"));
             return true;
         }
-        FrontApplicationTracker* front = delegate.hotKeyWiring().frontApplications();
+        FrontApplicationTracker* front = delegate.frontApplications();
         const QString title = front && front->current() ? front->current()->windowTitle : QString();
-        delegate.brainWiring().addTextToBrain(command.value, selectedText, appId, QString(), title);
+        delegate.addTextToBrain(command.value, selectedText, appId, QString(), title);
         return true;
     }
     case Kind::Update:

@@ -2,13 +2,14 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/offline/OfflineRuntime.h"
-#include "app/AppDelegate.h"
-#include "app/BrainWiring.h"
-#include "app/DemoSupportBrainJob.h"
+#include "app/ProgramHost.h"
 #include "desktop/ShortcutNames.h"
 #include "desktop/WindowAutomation.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
 #include "onboarding/OnDeviceModelHandOver.h"
+#include "onboarding/OnboardingBrainBackend.h"
 #include "onboarding/OnboardingModelRuntime.h"
 #include "onboarding/OnboardingState.h"
 #include "platform/Accessibility.h"
@@ -35,15 +36,14 @@ using corvane::onboarding::OnboardingMainWindowRequest;
 using corvane::onboarding::OnboardingState;
 
 ShellOnboardingHost::ShellOnboardingHost(
-    AppDelegate& delegate, WindowSlots& windows, WindowOpeners& openers, PreferencesWiring& preferences)
+    ProgramHost& delegate, WindowSlots& windows, WindowOpeners& openers, PreferencesWiring& preferences)
     : m_delegate(delegate)
     , m_windows(windows)
     , m_openers(&openers)
     , m_preferences(preferences)
 {
     // A wait for the on-device model begun at an earlier launch goes on from the start.
-    const AppEnvironment& environment = m_delegate.environment();
-    if (environment.offline && environment.defaults && environment.synced) {
+    if (m_delegate.offline() && m_delegate.defaults() && m_delegate.synced()) {
         onDeviceModelHandOver();
     }
 }
@@ -54,10 +54,9 @@ corvane::onboarding::OnDeviceModelHandOver& ShellOnboardingHost::onDeviceModelHa
 {
     if (!m_handOver) {
         // The onboarding window opens only over an offline runtime and the stores.
-        const AppEnvironment& environment = m_delegate.environment();
-        m_handOverModels = std::make_unique<corvane::onboarding::OfflineOnboardingModelRuntime>(*environment.offline);
+        m_handOverModels = std::make_unique<corvane::onboarding::OfflineOnboardingModelRuntime>(*m_delegate.offline());
         m_handOver = std::make_unique<corvane::onboarding::OnDeviceModelHandOver>(
-            *m_handOverModels, *environment.defaults, *environment.synced, isTovalo());
+            *m_handOverModels, *m_delegate.defaults(), *m_delegate.synced(), isTovalo());
     }
     return *m_handOver;
 }
@@ -81,19 +80,18 @@ void ShellOnboardingHost::openAIProviders()
 
 bool ShellOnboardingHost::isCloudStorageAvailable() const
 {
-    const AppEnvironment& environment = m_delegate.environment();
-    return environment.brainFolders && environment.brainFolders->ubiquityContainer.has_value();
+    return m_delegate.cloudStorageAvailable();
 }
 
 bool ShellOnboardingHost::supportsBuiltInPrivateMode() const
 {
-    const std::shared_ptr<OfflineRuntime>& offline = m_delegate.environment().offline;
+    const std::shared_ptr<OfflineRuntime> offline = m_delegate.offline();
     return offline && offline->runtime.isAvailable();
 }
 
 void ShellOnboardingHost::createDemoSupportBrainIfNeeded()
 {
-    m_delegate.demoSupportBrain().createDemoSupportBrainIfNeeded();
+    m_delegate.createDemoSupportBrainIfNeeded();
 }
 
 void ShellOnboardingHost::closeOnboardingWindow()
@@ -131,7 +129,7 @@ void ShellOnboardingHost::openMainWindow(const OnboardingMainWindowRequest& requ
 
 bool ShellOnboardingHost::isAccessibilityTrusted() const
 {
-    const std::shared_ptr<Accessibility>& accessibility = m_delegate.environment().accessibility;
+    const std::shared_ptr<Accessibility>& accessibility = m_delegate.accessibility();
     return accessibility && accessibility->isTrusted(false);
 }
 
@@ -139,7 +137,7 @@ bool ShellOnboardingHost::requestAccessibilityAccess()
 {
     // The desktop's own prompt, where it has one; none of the Linux desktops has a settings page
     // the program could open at the right place, so the page explains the steps instead.
-    if (const std::shared_ptr<Accessibility>& accessibility = m_delegate.environment().accessibility) {
+    if (const std::shared_ptr<Accessibility>& accessibility = m_delegate.accessibility()) {
         accessibility->isTrusted(true);
     }
     return false;
@@ -147,20 +145,20 @@ bool ShellOnboardingHost::requestAccessibilityAccess()
 
 bool ShellOnboardingHost::canReadBrowserAddresses() const
 {
-    return corvane::canReadBrowserAddresses(m_delegate.environment().accessibility.get());
+    return corvane::canReadBrowserAddresses(m_delegate.accessibility().get());
 }
 
 QStringList ShellOnboardingHost::paletteKeys() const
 {
     // The combination the hot keys bind: the user's own, else the default.
-    const std::optional<QKeyCombination> keys = shortcuts::superCmdShortcut.current(*m_delegate.environment().defaults);
+    const std::optional<QKeyCombination> keys = shortcuts::superCmdShortcut.current(*m_delegate.defaults());
     return keys ? keyNames(*keys) : QStringList();
 }
 
 QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> ShellOnboardingHost::createProvider(
     ModelPreference preference, QString systemPrompt, double temperature)
 {
-    const std::shared_ptr<AIProviderFactory> factory = m_delegate.environment().providerFactory;
+    const std::shared_ptr<AIProviderFactory> factory = m_delegate.providerFactory();
     if (!factory) {
         co_return AppError(QStringLiteral("Onboarding"), 1, QStringLiteral("No AI provider is available."));
     }
@@ -202,10 +200,9 @@ private:
 
 } // namespace
 
-QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host)
+QWidget* openOnboardingWindow(ProgramHost& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host)
 {
     DataSensitivityStore* sensitivity = &delegate.dataSensitivity();
-    const AppEnvironment& environment = delegate.environment();
     WindowSlots::Opening opening;
     opening.slot = onboardingWindowSlot;
     opening.reuse = WindowSlots::Reuse::Visible;
@@ -215,14 +212,14 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
         size = size.boundedTo(screen->availableSize());
     }
     opening.size = size;
-    UserDefaults& defaults = *environment.defaults;
-    SyncedKeyValueStore& synced = *environment.synced;
-    const RedactionSettings& redaction = *environment.redactionSettings;
-    OfflineRuntime& offline = *environment.offline;
-    HttpClient& http = *environment.http;
+    UserDefaults& defaults = *delegate.defaults();
+    SyncedKeyValueStore& synced = *delegate.synced();
+    const RedactionSettings& redaction = *delegate.redactionSettings();
+    OfflineRuntime& offline = *delegate.offline();
+    HttpClient& http = *delegate.http();
     // The device check and the downloads it offers judge the room by one source.
     corvane::onboarding::DeviceReadinessSource facts = &corvane::onboarding::DeviceReadinessFacts::readSystem;
-    if (const std::function<qint64()>& room = environment.modelsFreeSpace()) {
+    if (const std::function<qint64()> room = delegate.modelsFreeSpace()) {
         facts = [room] {
             corvane::onboarding::DeviceReadinessFacts read = corvane::onboarding::DeviceReadinessFacts::readSystem();
             read.homeFreeBytes = room();
@@ -230,7 +227,7 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
         };
     }
     opening.content = [&delegate, &host, &defaults, &synced, sensitivity, &redaction, &offline, &http, facts] {
-        return new OnboardingWindowContent(offline, delegate.brainWiring().makeOnboardingBrain(),
+        return new OnboardingWindowContent(offline, delegate.makeOnboardingBrain(),
             [&](corvane::onboarding::OnboardingModelRuntime& models,
                 corvane::onboarding::OnboardingBrainBackend& brains) {
                 return corvane::onboarding::OnboardingServices { host, brains, defaults, synced, *sensitivity,
@@ -242,15 +239,15 @@ QWidget* openOnboardingWindow(AppDelegate& delegate, WindowSlots& windows, corva
     return window;
 }
 
-QWidget* openOnboardingSeries(AppDelegate& delegate, WindowSlots& windows, int index, OnboardingSeriesHooks hooks)
+QWidget* openOnboardingSeries(ProgramHost& delegate, WindowSlots& windows, int index, OnboardingSeriesHooks hooks)
 {
     WindowSlots::Opening opening;
     opening.slot = onboardingVideosWindowSlot;
     opening.reuse = WindowSlots::Reuse::Replace;
     opening.title = QStringLiteral("Corvane Onboarding");
     opening.size = onboarding::classic::OnboardingDemoVideoViewCaller::pageSize;
-    UserDefaults& defaults = *delegate.environment().defaults;
-    std::shared_ptr<Accessibility> accessibility = delegate.environment().accessibility;
+    UserDefaults& defaults = *delegate.defaults();
+    std::shared_ptr<Accessibility> accessibility = delegate.accessibility();
     opening.content = [&defaults, accessibility, index, hooks = std::move(hooks)] {
         static UnavailableAccessibility noAccessibility;
         using corvane::onboarding::classic::OnboardingVM;

@@ -3,11 +3,13 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppDelegate.h"
+#include "app/ProgramHost.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
 #include "palette/SuperCommandVM.h"
 #include "process/DynamicMenus.h"
 #include "text/Edition.h"
@@ -15,7 +17,7 @@
 
 namespace corvane::ui {
 
-ShellOverlayRoutes::ShellOverlayRoutes(AppDelegate& delegate, PaletteOpening& palette, QObject* parent)
+ShellOverlayRoutes::ShellOverlayRoutes(ProgramHost& delegate, PaletteOpening& palette, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
     , m_palette(palette)
@@ -58,7 +60,6 @@ void ShellOverlayRoutes::openPaletteAndEnter(const QString& text, const QString&
 
 void ShellOverlayRoutes::openChat(const QString& title, const QString& content)
 {
-    const AppEnvironment& environment = m_delegate.environment();
     const ModelPreference model = featureModels().getDefaultChatModel();
     chat::ChatThreadStore& threads = m_delegate.chatThreads().store();
     BrainMessages thread;
@@ -67,7 +68,7 @@ void ShellOverlayRoutes::openChat(const QString& title, const QString& content)
     thread.descriptiontext = QString();
     thread.dateUpdated = QDateTime::currentDateTimeUtc();
     thread.selectedBrain = chat::defaultBrainName;
-    thread.systemMsg = environment.defaults->stringValue(QStringLiteral("systemMessageDefault"));
+    thread.systemMsg = m_delegate.defaults()->stringValue(QStringLiteral("systemMessageDefault"));
     thread.modelPreference = model;
     threads.insertThread(thread);
     // Stored before the window opens it: the thread is there with its settings, or nothing opens.
@@ -88,20 +89,19 @@ void ShellOverlayRoutes::openChat(const QString& title, const QString& content)
 
 void ShellOverlayRoutes::runWritingCommand(const WritingAction& action, const QString& text)
 {
-    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    const std::shared_ptr<AIEntries> entries = m_delegate.aiEntries();
     detach(entries->engine().getCompletion(QString(), text, action, featureModels().getDefaultContentModel()),
         QStringLiteral("Overlay writing command"));
 }
 
 FeatureModelStorage ShellOverlayRoutes::featureModels() const
 {
-    const AppEnvironment& environment = m_delegate.environment();
-    return FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo());
+    return FeatureModelStorage(*m_delegate.synced(), m_delegate.defaults().get(), isTovalo());
 }
 
 QCoro::Task<Result<QString>> ShellOverlayRoutes::writeOnly(WritingAction action, QString text)
 {
-    const std::shared_ptr<AIEntries> entries = m_delegate.environment().aiEntries;
+    const std::shared_ptr<AIEntries> entries = m_delegate.aiEntries();
     auto asking = entries->engine().getCompletionDataAsync(featureModels().getDefaultContentModel(),
         action.prompt + text + action.out, action.temperature, action.title, action.maxTokens, action.title);
     co_return co_await std::move(asking);

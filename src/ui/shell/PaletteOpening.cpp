@@ -4,21 +4,23 @@
 #include "ai/engine/BrainNotes.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/BaseAIProvider.h"
-#include "app/AppDelegate.h"
-#include "app/HotKeyWiring.h"
-#include "app/WorkflowWiring.h"
+#include "app/ProgramHost.h"
 #include "audio/TranscriptionController.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "desktop/FrontApplicationMessages.h"
 #include "desktop/FrontApplicationTracker.h"
+#include "desktop/ShellWritingHost.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
 #include "palette/PaletteServices.h"
 #include "palette/RecentCommands.h"
 #include "palette/SuperCommandVM.h"
 #include "platform/Automation.h"
 #include "platform/Clipboard.h"
+#include "platform/desktop/PlatformServices.h"
 #include "store/StoreStacks.h"
 #include "ui/palette/SuperCommandNewView.h"
 #include "ui/shell/WindowOpeners.h"
@@ -42,20 +44,17 @@ using palette::ToolsAndUtils;
 class PaletteOpening::Desk : public palette::PaletteDesk
 {
 public:
-    Desk(AppDelegate& delegate, WindowOpeners& openers)
+    Desk(ProgramHost& delegate, WindowOpeners& openers)
         : m_delegate(delegate)
         , m_openers(openers)
     { }
 
     QString activeApp() const override { return host() ? host()->activeApp() : QString(); }
-    bool canReadPageText() const override { return m_delegate.environment().automation->isAvailable(); }
-    QCoro::Task<QString> readPageText() override
-    {
-        return readWebPageBody(activeApp(), m_delegate.environment().scripts);
-    }
+    bool canReadPageText() const override { return m_delegate.automation()->isAvailable(); }
+    QCoro::Task<QString> readPageText() override { return readWebPageBody(activeApp(), m_delegate.scripts()); }
     QCoro::Task<QString> readActiveUrl() override
     {
-        return askHost(m_delegate.environment().writingHost, &WritingHost::readActiveUrl);
+        return askHost(m_delegate.writingHost(), &WritingHost::readActiveUrl);
     }
     QCoro::Task<CapturedSelection> captureSelection() override
     {
@@ -70,7 +69,7 @@ public:
             return join(m_capture, std::move(copySent));
         }
         m_capture = std::make_shared<SharedCapture>(front);
-        return capture(m_delegate.environment().writingHost, m_capture, std::move(copySent));
+        return capture(m_delegate.writingHost(), m_capture, std::move(copySent));
     }
     /// The capture under way was abandoned: a later opening starts one of its own.
     void forgetCapture() { m_capture.reset(); }
@@ -93,7 +92,7 @@ public:
     }
     void copyToClipboard(const QString& text) override
     {
-        if (const std::shared_ptr<Clipboard>& clipboard = m_delegate.environment().platform.clipboard) {
+        if (const std::shared_ptr<Clipboard>& clipboard = m_delegate.platform().clipboard) {
             if (!clipboard->setText(text)) {
                 print(QStringLiteral("The palette's answer could not be copied"));
             }
@@ -179,7 +178,7 @@ private:
     };
     FrontWindow frontWindow() const
     {
-        const FrontApplicationTracker* tracker = m_delegate.hotKeyWiring().frontApplications();
+        const FrontApplicationTracker* tracker = m_delegate.frontApplications();
         const bool known = tracker && tracker->current();
         return FrontWindow { activeApp(), known ? tracker->current()->windowId : -1 };
     }
@@ -259,9 +258,9 @@ private:
         co_await done;
         co_return shared->captured;
     }
-    WritingHost* host() const { return m_delegate.environment().writingHost.get(); }
+    WritingHost* host() const { return m_delegate.writingHost().get(); }
 
-    AppDelegate& m_delegate;
+    ProgramHost& m_delegate;
     WindowOpeners& m_openers;
     std::function<void()> m_copySent;
     std::shared_ptr<SharedCapture> m_capture;
@@ -272,7 +271,7 @@ private:
 class PaletteOpening::Workflows : public palette::PaletteWorkflows
 {
 public:
-    explicit Workflows(AppDelegate& delegate)
+    explicit Workflows(ProgramHost& delegate)
         : m_delegate(&delegate)
     { }
 
@@ -283,16 +282,16 @@ public:
     }
 
 private:
-    static QCoro::Task<Result<QString>> runWorkflow(QPointer<AppDelegate> delegate, QUuid workflowId, QString input,
+    static QCoro::Task<Result<QString>> runWorkflow(QPointer<ProgramHost> delegate, QUuid workflowId, QString input,
         QString brain, std::optional<QUuid> brainId, ModelPreference model, CancelToken token,
         std::function<void(const QString&)> progress)
     {
         const AppError unavailable(workflowRunErrorDomain, 10, QStringLiteral("Workflows are not available."));
-        if (!delegate || !delegate->environment().providerFactory) {
+        if (!delegate || !delegate->providerFactory()) {
             co_return unavailable;
         }
-        auto making = delegate->environment().providerFactory->createAIProvider(
-            model, QStringLiteral("You are a helpful assistant."), 0.5);
+        auto making
+            = delegate->providerFactory()->createAIProvider(model, QStringLiteral("You are a helpful assistant."), 0.5);
         Result<std::shared_ptr<BaseAIProvider>> provider = co_await std::move(making);
         if (!delegate) {
             co_return unavailable;
@@ -300,7 +299,7 @@ private:
         if (!provider) {
             co_return provider.error();
         }
-        WorkflowRunServices services = delegate->workflowWiring().workflowRunServices(*provider);
+        WorkflowRunServices services = delegate->workflowRunServices(*provider);
         if (!services.workflows || !services.runs || !services.tools) {
             co_return unavailable;
         }
@@ -322,7 +321,7 @@ private:
         co_return QString(output->content);
     }
 
-    QPointer<AppDelegate> m_delegate;
+    QPointer<ProgramHost> m_delegate;
 };
 
 /// Additions from the palette go through the main window's brain controller, into the brain
@@ -330,14 +329,14 @@ private:
 class PaletteOpening::Indexing : public palette::PaletteBrainIndexing
 {
 public:
-    explicit Indexing(AppDelegate& delegate)
+    explicit Indexing(ProgramHost& delegate)
         : m_delegate(&delegate)
     { }
 
     bool isIndexing() const override
     {
-        const std::shared_ptr<IndexingRunServices>& indexing = m_delegate->environment().indexing;
-        return indexing && indexing->hub && indexing->hub->isAcquired();
+        const std::shared_ptr<IndexingHub> hub = m_delegate->indexingHub();
+        return hub && hub->isAcquired();
     }
     QCoro::Task<palette::PaletteAddOutcome> addFiles(QUuid brain, QStringList paths) override
     {
@@ -351,7 +350,7 @@ public:
 
 private:
     static QCoro::Task<palette::PaletteAddOutcome> add(
-        QPointer<AppDelegate> delegate, QUuid brain, QStringList inputs, bool web)
+        QPointer<ProgramHost> delegate, QUuid brain, QStringList inputs, bool web)
     {
         using Kind = palette::PaletteAddOutcome::Kind;
         QPointer<BrainViewModel> brains(delegate ? delegate->brains() : nullptr);
@@ -374,10 +373,10 @@ private:
             std::nullopt };
     }
 
-    QPointer<AppDelegate> m_delegate;
+    QPointer<ProgramHost> m_delegate;
 };
 
-PaletteOpening::PaletteOpening(AppDelegate& delegate, WindowOpeners& openers, QObject* parent)
+PaletteOpening::PaletteOpening(ProgramHost& delegate, WindowOpeners& openers, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
     , m_openers(openers)
@@ -409,40 +408,40 @@ bool PaletteOpening::ensureBuilt()
     if (m_model) {
         return true;
     }
-    const AppEnvironment& environment = m_delegate.environment();
-    if (!m_delegate.stores().main().isLoaded()) {
+    const std::shared_ptr<StoreStacks> stores = m_delegate.storeStacks();
+    const std::shared_ptr<AIEntries> entries = m_delegate.aiEntries();
+    if (!stores->main().isLoaded()) {
         print(QStringLiteral("The palette waits for the main store"));
         return false;
     }
     palette::SuperCommandServices services;
     services.desk = m_desk.get();
-    services.preview.providers = environment.providerFactory;
-    services.preview.synced = environment.synced.get();
-    services.preview.defaults = environment.defaults.get();
-    services.preview.brainContext = &environment.aiEntries->brainContext();
-    services.engine = &environment.aiEntries->engine();
-    services.snippets = &environment.aiEntries->snippets();
+    services.preview.providers = m_delegate.providerFactory();
+    services.preview.synced = m_delegate.synced().get();
+    services.preview.defaults = m_delegate.defaults().get();
+    services.preview.brainContext = &entries->brainContext();
+    services.engine = &entries->engine();
+    services.snippets = &entries->snippets();
     services.notes = &m_delegate.brainNotes();
-    services.mainStore = &m_delegate.stores().main();
-    services.chatStore = &m_delegate.stores().chat();
+    services.mainStore = &stores->main();
+    services.chatStore = &stores->chat();
     services.workflows = m_workflows.get();
     services.indexing = m_indexing.get();
-    m_recents = std::make_unique<palette::RecentCommands>(m_delegate.stores().recents(), environment.platform.clock);
+    m_recents = std::make_unique<palette::RecentCommands>(stores->recents(), m_delegate.platform().clock);
     services.recents = m_recents.get();
     m_model = std::make_unique<palette::SuperCommandVM>(std::move(services));
     // The workflow group follows the builder's creations and deletions.
     if (WorkflowViewModel* builder = m_delegate.workflows()) {
         connect(builder, &WorkflowViewModel::changed, this, &PaletteOpening::refreshWorkflows);
     }
-    m_window
-        = new SuperCommandNewView(*m_model, m_delegate.workflowWiring().transcriptionServices(), *environment.defaults);
+    m_window = new SuperCommandNewView(*m_model, m_delegate.transcriptionServices(), *m_delegate.defaults());
     m_window->setEmbeddedViewFactory(m_embeddedViews);
     return true;
 }
 
 void PaletteOpening::refreshWorkflows()
 {
-    std::shared_ptr<WorkflowStorage> workflows = m_delegate.workflowWiring().workflowStorage();
+    std::shared_ptr<WorkflowStorage> workflows = m_delegate.workflowStorage();
     if (!m_model || !workflows) {
         return;
     }
@@ -494,7 +493,7 @@ void PaletteOpening::open(const QString& text, const QString& filter, const std:
     if (!capturing) {
         // The window takes the keyboard now: a capture of an earlier opening that has not sent
         // its Copy yet would send it to the palette.
-        if (const std::shared_ptr<WritingHost>& writing = m_delegate.environment().writingHost) {
+        if (const std::shared_ptr<WritingHost>& writing = m_delegate.writingHost()) {
             writing->abandonCapture();
         }
         m_desk->forgetCapture();
@@ -523,7 +522,7 @@ void PaletteOpening::show(quint64 opening)
         return;
     }
     m_shownOpening = opening;
-    const std::shared_ptr<WindowSystem>& windows = m_delegate.environment().windowSystem;
+    const std::shared_ptr<WindowSystem>& windows = m_delegate.windowSystem();
     m_window->open(m_pendingFilter, m_pendingEntry, windows && windows->isAvailable());
 }
 

@@ -2,19 +2,19 @@
 
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/settings/SyncedKeyValues.h"
-#include "app/AppDelegate.h"
-#include "app/AppEnvironment.h"
-#include "app/PreferenceCommands.h"
+#include "app/ProgramHost.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "desktop/TextSelectionTracker.h"
 #include "desktop/WindowAutomation.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "mainwindow/MainWindowModel.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/desktop/PlatformServices.h"
 #include "prefs/NewPreferencesVM.h"
 #include "prefs/SupportRows.h"
 #include "prefs/TutorialVideos.h"
@@ -45,7 +45,7 @@ namespace corvane::ui {
 
 namespace preferences_wiring_detail {
 
-QCoro::Task<void> keepOpenAIKey(ApiKeyStores stores, QPointer<AppDelegate> delegate, QString key)
+QCoro::Task<void> keepOpenAIKey(ApiKeyStores stores, QPointer<ProgramHost> delegate, QString key)
 {
     SyncedKeyValues values(std::move(stores));
     auto writing = values.setKeyValue(QStringLiteral("openAIKey"), key);
@@ -55,7 +55,7 @@ QCoro::Task<void> keepOpenAIKey(ApiKeyStores stores, QPointer<AppDelegate> deleg
         co_return;
     }
     if (delegate) {
-        delegate->preferences().changeOpenAIKey(key);
+        delegate->changeOpenAIKey(key);
     }
 }
 
@@ -80,7 +80,7 @@ public:
         request.temp = 0.5;
         m_shell.openers->openLumenoView(request);
     }
-    void updateLaunchAtLogin() override { m_shell.delegate->preferences().updateLanuchAtLogin(); }
+    void updateLaunchAtLogin() override { m_shell.delegate->updateLaunchAtLogin(); }
     void rebuildStatusMenu() override
     {
         if (StatusBarController* bar = m_shell.statusBar()) {
@@ -103,15 +103,12 @@ public:
             menus->buildTones();
         }
     }
-    void rebuildSnippets() override { m_shell.delegate->preferences().refreshSnippets(); }
-    void saveUserProfile() override { m_shell.delegate->preferences().saveUserProfile(); }
-    void notificationsSwitchedOn() override
-    {
-        m_shell.delegate->preferences().askNotificationPermissionFromPreferences();
-    }
+    void rebuildSnippets() override { m_shell.delegate->refreshSnippets(); }
+    void saveUserProfile() override { m_shell.delegate->saveUserProfile(); }
+    void notificationsSwitchedOn() override { m_shell.delegate->askNotificationPermission(); }
     bool canReadBrowserAddresses() const override
     {
-        return corvane::canReadBrowserAddresses(m_shell.delegate->environment().accessibility.get());
+        return corvane::canReadBrowserAddresses(m_shell.delegate->accessibility().get());
     }
     bool hasStatusArea() const override
     {
@@ -120,9 +117,9 @@ public:
     }
     void saveOpenAIKey(const QString& key) override
     {
-        const AppEnvironment& environment = m_shell.delegate->environment();
-        detach(keepOpenAIKey(ApiKeyStores { environment.platform.secrets, environment.defaults, environment.synced },
-                   QPointer<AppDelegate>(m_shell.delegate), key),
+        ProgramHost& host = *m_shell.delegate;
+        detach(keepOpenAIKey(ApiKeyStores { host.platform().secrets, host.defaults(), host.synced() },
+                   QPointer<ProgramHost>(&host), key),
             QStringLiteral("Keeping the OpenAI key"));
     }
     QStringList activeApps() const override { return m_shell.delegate->state().allActiveApps(); }
@@ -211,24 +208,27 @@ PreferencesWiring::~PreferencesWiring() = default;
 
 std::optional<PreferencesServices> PreferencesWiring::services()
 {
-    AppDelegate& delegate = *m_shell.delegate;
-    const AppEnvironment& environment = delegate.environment();
-    if (!environment.defaults || !environment.synced || !environment.providerFactory || !environment.sharedProviders
-        || !environment.redactionSettings || !environment.brainPaths || !environment.platform.alerts
-        || !environment.platform.notifications || !environment.platform.clock) {
+    ProgramHost& delegate = *m_shell.delegate;
+    const PlatformServices& platform = delegate.platform();
+    const std::shared_ptr<UserDefaults> defaults = delegate.defaults();
+    const std::shared_ptr<SyncedKeyValueStore> synced = delegate.synced();
+    const std::shared_ptr<AIProviderFactory> providerFactory = delegate.providerFactory();
+    const std::shared_ptr<SharedProviders> sharedProviders = delegate.sharedProviders();
+    const std::shared_ptr<RedactionSettings> redactionSettings = delegate.redactionSettings();
+    const std::shared_ptr<FilePathHub> brainPaths = delegate.brainPaths();
+    if (!defaults || !synced || !providerFactory || !sharedProviders || !redactionSettings || !brainPaths
+        || !platform.alerts || !platform.notifications || !platform.clock) {
         return std::nullopt;
     }
     if (!m_adapters->shortcuts) {
-        m_adapters->shortcuts
-            = std::make_unique<SettingsToneShortcuts>(*environment.defaults, environment.platform.hotKeys);
+        m_adapters->shortcuts = std::make_unique<SettingsToneShortcuts>(*defaults, platform.hotKeys);
         m_adapters->progress = std::make_unique<BrainControllerProgress>(delegate.brains());
-        m_adapters->exclusion = std::make_unique<HubExclusion>(environment.indexing->hub);
+        m_adapters->exclusion = std::make_unique<HubExclusion>(delegate.indexingHub());
     }
-    return PreferencesServices { *environment.defaults, *environment.synced, environment.providerFactory,
-        *environment.sharedProviders, *environment.redactionSettings, *environment.platform.alerts,
-        *environment.platform.notifications, m_adapters->shell, m_adapters->urls, *m_adapters->shortcuts,
-        delegate.stores().main(), *environment.brainPaths, *m_adapters->progress, *m_adapters->exclusion,
-        *environment.platform.clock, delegate.visibleModels(), isTovalo() };
+    return PreferencesServices { *defaults, *synced, providerFactory, *sharedProviders, *redactionSettings,
+        *platform.alerts, *platform.notifications, m_adapters->shell, m_adapters->urls, *m_adapters->shortcuts,
+        delegate.storeStacks()->main(), *brainPaths, *m_adapters->progress, *m_adapters->exclusion, *platform.clock,
+        delegate.visibleModels(), isTovalo() };
 }
 
 QWidget* PreferencesWiring::makeClassicPreferences(int tab, QWidget* parent)
@@ -274,20 +274,23 @@ QDialog* PreferencesWiring::makeAIProvidersSheet(QWidget* parent)
 QWidget* PreferencesWiring::makeRoute(mainwindow::MainWindowModel& window, QWidget* parent)
 {
     std::optional<PreferencesServices> ready = services();
-    const AppEnvironment& environment = m_shell.delegate->environment();
-    if (!ready || !environment.http || !environment.platform.clipboard || !environment.speechModels) {
+    const ProgramHost& program = *m_shell.delegate;
+    const std::shared_ptr<HttpClient> http = program.http();
+    const std::shared_ptr<Clipboard> clipboard = program.platform().clipboard;
+    const std::shared_ptr<SpeechModelCatalogue> speechModels = program.speechModels();
+    if (!ready || !http || !clipboard || !speechModels) {
         return new CorvaneHelpText(QStringLiteral("Preferences open once Corvane has finished starting."), 12, parent);
     }
     // The two downloads of the panes may be pointed elsewhere by a setting (tests serve them locally).
-    const KeyValueStore& defaults = *environment.defaults;
+    const KeyValueStore& defaults = *program.defaults();
     const QUrl catalogue(defaults.stringValue(
         QStringLiteral("tutorialCatalogueURL"), YouTubeVideoListViewModel::defaultCatalogue.toString()));
     const QUrl qrCode(defaults.stringValue(QStringLiteral("mobileQrCodeURL"), preferenceLinks::mobileQrCode));
     const QUrl thumbnails(defaults.stringValue(QStringLiteral("tutorialThumbnailHost")));
-    OfflineRuntime* offline = environment.offline.get();
-    PreferencesRouteServices services { *ready, *environment.http, *environment.platform.clipboard,
-        *environment.speechModels, offline ? offline->device : DeviceInfo(), offline && offline->runtime.isAvailable(),
-        catalogue, thumbnails, qrCode, offline };
+    OfflineRuntime* offline = program.offline().get();
+    PreferencesRouteServices services { *ready, *http, *clipboard, *speechModels,
+        offline ? offline->device : DeviceInfo(), offline && offline->runtime.isAvailable(), catalogue, thumbnails,
+        qrCode, offline };
     PreferencesRouteHost host { window.selectedPreference, window.themeStyle, QPointer<QObject>(&window),
         window.opening().snippetID };
     return new PreferenceLumenoView(std::move(services), std::move(host), parent);

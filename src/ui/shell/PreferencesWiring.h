@@ -11,7 +11,7 @@ class QDialog;
 class QWidget;
 
 namespace corvane {
-class AppDelegate;
+class ProgramHost;
 class NewPreferencesVM;
 class TextSelectionTracker;
 } // namespace corvane
@@ -30,7 +30,7 @@ class WindowOpeners;
 /// quit. The shell owns them all and outlives the preferences.
 struct PreferencesShellSide
 {
-    AppDelegate* delegate = nullptr;
+    ProgramHost* delegate = nullptr;
     WindowOpeners* openers = nullptr;
     std::function<StatusBarController*()> statusBar;
     std::function<TextSelectionTracker*()> selectionTracker;

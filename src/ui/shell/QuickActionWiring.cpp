@@ -4,9 +4,10 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/SnippetCommands.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppDelegate.h"
-#include "app/PreferenceCommands.h"
+#include "app/ProgramHost.h"
+#include "desktop/ShellWritingHost.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "inplace/QuickActionContent.h"
@@ -68,10 +69,10 @@ QCoro::Task<void> openInWindow(QPointer<ShellQuickActions> self, std::shared_ptr
 }
 
 /// The user's snippets as entries of the bar; none while the store is closed or unreadable.
-QList<inplace::QuickFilter> storedSnippets(AppDelegate& delegate)
+QList<inplace::QuickFilter> storedSnippets(ProgramHost& delegate)
 {
     QList<inplace::QuickFilter> snippets;
-    ObjectStore& store = delegate.stores().main();
+    ObjectStore& store = delegate.storeStacks()->main();
     if (!store.isLoaded()) {
         return snippets;
     }
@@ -88,9 +89,9 @@ QList<inplace::QuickFilter> storedSnippets(AppDelegate& delegate)
 }
 
 /// The window in front now, unless it is one of this program's.
-std::optional<qint64> frontWindow(AppDelegate& delegate)
+std::optional<qint64> frontWindow(ProgramHost& delegate)
 {
-    const std::shared_ptr<WindowSystem>& windows = delegate.environment().windowSystem;
+    const std::shared_ptr<WindowSystem>& windows = delegate.windowSystem();
     if (!windows || !windows->isAvailable()) {
         return std::nullopt;
     }
@@ -101,18 +102,18 @@ std::optional<qint64> frontWindow(AppDelegate& delegate)
     return front->windowId;
 }
 
-void bringBack(AppDelegate& delegate, const std::optional<qint64>& window)
+void bringBack(ProgramHost& delegate, const std::optional<qint64>& window)
 {
-    const std::shared_ptr<WindowSystem>& windows = delegate.environment().windowSystem;
+    const std::shared_ptr<WindowSystem>& windows = delegate.windowSystem();
     if (window && windows && windows->isAvailable()) {
         // One that has gone is not brought back; the command runs on whatever is in front.
         static_cast<void>(windows->activate(*window));
     }
 }
 
-void runSnippet(AppDelegate& delegate, const QString& name)
+void runSnippet(ProgramHost& delegate, const QString& name)
 {
-    detach(delegate.environment().aiEntries->snippets().snippetProcess(name), QStringLiteral("Quick action snippet"));
+    detach(delegate.aiEntries()->snippets().snippetProcess(name), QStringLiteral("Quick action snippet"));
 }
 
 const QString addSnippetTitle = QStringLiteral("Add Snippet");
@@ -139,7 +140,7 @@ const QString ShellSnippetFinder::emptyHintText
     = QStringLiteral("No snippets yet. A snippet is an instruction of your own, kept under a name, that runs on "
                      "the selected text.");
 
-ShellQuickActions::ShellQuickActions(AppDelegate& delegate, QObject* parent)
+ShellQuickActions::ShellQuickActions(ProgramHost& delegate, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
 { }
@@ -178,7 +179,7 @@ void ShellQuickActions::open()
 
 bool ShellQuickActions::superCommandOpenWindow() const
 {
-    const std::shared_ptr<UserDefaults>& defaults = m_delegate.environment().defaults;
+    const std::shared_ptr<UserDefaults>& defaults = m_delegate.defaults();
     return !defaults || defaults->boolValue(openWindowKey, true);
 }
 
@@ -187,7 +188,7 @@ void ShellQuickActions::itemsForSearchTermTask(std::shared_ptr<inplace::SearchTa
     quickActionBar().setCheckBoxSelected(superCommandOpenWindow());
     const QList<inplace::QuickFilter> snippets = quick_actions_detail::storedSnippets(m_delegate);
     QList<inplace::SearchQuery> saved;
-    if (const std::shared_ptr<UserDefaults>& defaults = m_delegate.environment().defaults) {
+    if (const std::shared_ptr<UserDefaults>& defaults = m_delegate.defaults()) {
         saved = inplace::getSearchHistory(*defaults);
     }
     task->complete(inplace::searchFilters(task->searchTerm(), snippets, saved));
@@ -218,7 +219,7 @@ void ShellQuickActions::activated(const inplace::QuickFilter& item, bool)
 
 void ShellQuickActions::entered(const QString& instruction, bool openWindow)
 {
-    if (const std::shared_ptr<UserDefaults>& defaults = m_delegate.environment().defaults) {
+    if (const std::shared_ptr<UserDefaults>& defaults = m_delegate.defaults()) {
         defaults->setValue(openWindowKey, openWindow);
     }
     bringBackPreviousWindow();
@@ -233,33 +234,34 @@ void ShellQuickActions::entered(const QString& instruction, bool openWindow)
 QCoro::Task<void> ShellQuickActions::callOpenAI(QString instruction, bool openWindow)
 {
     QPointer<ShellQuickActions> self(this);
-    const std::shared_ptr<WritingHost> host = m_delegate.environment().writingHost;
+    const std::shared_ptr<WritingHost> host = m_delegate.writingHost();
     auto addressing = host->readActiveUrl();
     const QString url = co_await std::move(addressing);
     if (!self) {
         co_return;
     }
-    const AppEnvironment& environment = m_delegate.environment();
+    const std::shared_ptr<UserDefaults> defaults = m_delegate.defaults();
+    const std::shared_ptr<SyncedKeyValueStore> synced = m_delegate.synced();
     const std::optional<inplace::QuickInstruction> command
         = inplace::quickInstruction(instruction, inplace::isSpreadsheet(host->activeApp(), url));
     if (!command) {
         // A blank instruction would send the bare selection: nothing runs, and the user hears why.
-        m_delegate.preferences().showCustomNotification(
+        m_delegate.showCustomNotification(
             QStringLiteral("Quick Actions"), QStringLiteral("Type an instruction for the selected text first."));
         co_return;
     }
-    inplace::saveQuery(*environment.defaults, instruction, openWindow);
+    inplace::saveQuery(*defaults, instruction, openWindow);
     print(QStringLiteral("Quick action of ") + QString::number(instruction.size()) + QStringLiteral(" characters"));
     if (!openWindow) {
         // The user's model for writing, as the overlay's writing commands use it.
         const std::optional<ModelPreference> model
-            = FeatureModelStorage(*environment.synced, environment.defaults.get(), isTovalo()).getDefaultContentModel();
-        detach(quick_actions_detail::rewriteInPlace(environment.aiEntries, environment.writingHost,
-                   quick_actions_detail::inPlaceAction(*command), model),
+            = FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultContentModel();
+        detach(quick_actions_detail::rewriteInPlace(
+                   m_delegate.aiEntries(), host, quick_actions_detail::inPlaceAction(*command), model),
             QStringLiteral("Quick action"));
         co_return;
     }
-    detach(quick_actions_detail::openInWindow(self, environment.writingHost, instruction,
+    detach(quick_actions_detail::openInWindow(self, host, instruction,
                [self](ChatOpening opening) {
                    if (self) {
                        Q_EMIT self->chatRequested(opening);
@@ -268,7 +270,7 @@ QCoro::Task<void> ShellQuickActions::callOpenAI(QString instruction, bool openWi
         QStringLiteral("Quick action"));
 }
 
-ShellSnippetFinder::ShellSnippetFinder(AppDelegate& delegate, QObject* parent)
+ShellSnippetFinder::ShellSnippetFinder(ProgramHost& delegate, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
 {

@@ -1,9 +1,10 @@
 #include "ui/shell/SmartReplyOpening.h"
 
-#include "app/AppDelegate.h"
-#include "app/PreferenceCommands.h"
+#include "app/ProgramHost.h"
+#include "foundation/UserDefaults.h"
 #include "platform/Automation.h"
 #include "platform/SyntheticKeys.h"
+#include "platform/desktop/PlatformServices.h"
 #include "ui/overlay/SmartReplyWindow.h"
 #include "ui/shell/SmartReplyWiring.h"
 
@@ -37,19 +38,22 @@ std::optional<qint64> replyTarget(WindowSystem& windows)
 
 } // namespace smart_reply_opening_detail
 
-QWidget* makeSmartReplyContent(AppDelegate& delegate, ProgramSmartReplyServices& services, const QString& kind,
+QWidget* makeSmartReplyContent(ProgramHost& delegate, ProgramSmartReplyServices& services, const QString& kind,
     const QString& message, const QString& thread, std::function<void()> close)
 {
-    const AppEnvironment& environment = delegate.environment();
-    if (!environment.defaults || !environment.platform.clipboard) {
+    const std::shared_ptr<UserDefaults> defaults = delegate.defaults();
+    const std::shared_ptr<Clipboard> clipboard = delegate.platform().clipboard;
+    const std::shared_ptr<WindowSystem> windowSystem = delegate.windowSystem();
+    const std::shared_ptr<SyntheticKeys> syntheticKeys = delegate.syntheticKeys();
+    if (!defaults || !clipboard) {
         return nullptr;
     }
     // Where windows cannot be listed or keys sent, the reply stays on the clipboard with a notice.
     static UnavailableWindowSystem noWindows;
     static UnavailableSyntheticKeys noKeys;
-    WindowSystem& windows = environment.windowSystem ? *environment.windowSystem : noWindows;
-    overlay::SmartReplyEnvironment replying { *environment.defaults, *environment.platform.clipboard, windows,
-        environment.syntheticKeys ? *environment.syntheticKeys : noKeys, services };
+    WindowSystem& windows = windowSystem ? *windowSystem : noWindows;
+    overlay::SmartReplyEnvironment replying { *defaults, *clipboard, windows, syntheticKeys ? *syntheticKeys : noKeys,
+        services };
     auto* model = new overlay::SmartReplyViewModel(replying, kind);
     model->inputText = message;
     model->threadText = thread;
@@ -76,7 +80,7 @@ QWidget* makeSmartReplyContent(AppDelegate& delegate, ProgramSmartReplyServices&
         model, &overlay::SmartReplyViewModel::notice, content, [view, app = &delegate](const QString& text) {
             // While the window is open it shows the failure itself.
             if (!view || !view->isVisible()) {
-                app->preferences().showCustomNotification(QStringLiteral("Smart Reply"), text);
+                app->showCustomNotification(QStringLiteral("Smart Reply"), text);
             }
         });
     if (model->isFromSuperCommand) {

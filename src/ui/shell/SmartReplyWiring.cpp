@@ -5,7 +5,7 @@
 #include "ai/engine/BrainContext.h"
 #include "ai/engine/WritingPrompts.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppEnvironment.h"
+#include "app/ProgramHost.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
@@ -18,9 +18,9 @@
 
 namespace corvane {
 
-ProgramSmartReplyServices::Services ProgramSmartReplyServices::over(const AppEnvironment& environment)
+ProgramSmartReplyServices::Services ProgramSmartReplyServices::over(const ProgramHost& host)
 {
-    return Services { environment.aiEntries, environment.defaults, environment.synced, environment.languageId };
+    return Services { host.aiEntries(), host.defaults(), host.synced(), host.languageId() };
 }
 
 ProgramSmartReplyServices::ProgramSmartReplyServices(Services services)

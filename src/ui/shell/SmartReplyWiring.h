@@ -7,7 +7,7 @@
 
 namespace corvane {
 
-struct AppEnvironment;
+class ProgramHost;
 class AIEntries;
 class LanguageIdentifier;
 class SyncedKeyValueStore;
@@ -31,7 +31,7 @@ public:
     };
 
     /// The composed program's services of that kind.
-    static Services over(const AppEnvironment& environment);
+    static Services over(const ProgramHost& host);
 
     explicit ProgramSmartReplyServices(Services services);
 

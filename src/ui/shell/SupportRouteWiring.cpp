@@ -1,15 +1,17 @@
 #include "ui/shell/SupportRouteWiring.h"
 
-#include "app/AppDelegate.h"
-#include "app/SupportWiring.h"
+#include "app/ProgramHost.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "chat/ViewModel.h"
 #include "engagement/TipEngine.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "platform/desktop/PlatformServices.h"
 #include "process/DynamicMenus.h"
 #include "support/SmartTips.h"
+#include "support/SupportChatManager.h"
 #include "text/Edition.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
@@ -26,10 +28,10 @@ namespace corvane::ui {
 
 namespace {
 
-support::SupportChatContext windowContext(AppDelegate& delegate)
+support::SupportChatContext windowContext(ProgramHost& delegate)
 {
     support::SupportChatContext context = support::SupportChatContext::forPane(
-        u"Support"_s, QDateTime::currentDateTimeUtc(), supportSystemFacts(delegate.environment()));
+        u"Support"_s, QDateTime::currentDateTimeUtc(), delegate.supportSystemFacts());
     if (BrainViewModel* brains = delegate.brains()) {
         if (const std::optional<BrainItemNew>& brain = brains->selectedBrain.get()) {
             context.brainName = brain->name;
@@ -49,7 +51,7 @@ support::SupportChatContext windowContext(AppDelegate& delegate)
 class DelegateSmartTipRoutes : public support::SmartTipRoutes
 {
 public:
-    explicit DelegateSmartTipRoutes(AppDelegate& delegate)
+    explicit DelegateSmartTipRoutes(ProgramHost& delegate)
         : m_delegate(&delegate)
     { }
 
@@ -79,22 +81,22 @@ public:
     bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 
 private:
-    QPointer<AppDelegate> m_delegate;
+    QPointer<ProgramHost> m_delegate;
 };
 
 } // namespace
 
-void placeSmartTipCard(AppDelegate& delegate, QWidget* host)
+void placeSmartTipCard(ProgramHost& delegate, QWidget* host)
 {
     auto* header = host->findChild<UnifiedChatHeaderView*>();
-    const AppEnvironment& environment = delegate.environment();
-    if (!header || !environment.http || !environment.defaults) {
+    const std::shared_ptr<UserDefaults> defaults = delegate.defaults();
+    if (!header || !delegate.http() || !defaults) {
         return;
     }
     support::SmartTipServices services;
-    services.http = environment.http;
-    services.defaults = environment.defaults;
-    services.synced = environment.synced;
+    services.http = delegate.http();
+    services.defaults = defaults;
+    services.synced = delegate.synced();
     QPointer<BrainViewModel> brains(delegate.brains());
     services.brainNames = [brains] {
         QStringList names;
@@ -103,11 +105,11 @@ void placeSmartTipCard(AppDelegate& delegate, QWidget* host)
         }
         return names;
     };
-    std::shared_ptr<FilePathHub> paths = environment.brainPaths;
+    std::shared_ptr<FilePathHub> paths = delegate.brainPaths();
     services.brainsFolder = [paths] {
         return paths ? paths->getBrainsDirectory() : QString();
     };
-    QPointer<AppDelegate> owner(&delegate);
+    QPointer<ProgramHost> owner(&delegate);
     services.hasSnippets = [owner] {
         // The snippets the menus and shortcuts were last built from.
         return owner && owner->dynamicMenus() && !owner->dynamicMenus()->getSnipps().isEmpty();
@@ -126,15 +128,14 @@ void placeSmartTipCard(AppDelegate& delegate, QWidget* host)
     sheet.makeVideo = [](const QUrl& embed, QWidget* parent) -> QWidget* {
         return new WebView(embed.toString(), parent);
     };
-    const QString supportAddress = environment.defaults->stringValue(u"supportEmailAddress"_s);
+    const QString supportAddress = defaults->stringValue(u"supportEmailAddress"_s);
     sheet.contactUrl
-        = support::supportEmailUrl(supportAddress, u"Corvane Onboarding Support"_s, supportSystemFacts(environment));
-    sheet.meetingUrl = environment.defaults->stringValue(u"supportMeetingURL"_s);
-    const QString videoHost = environment.defaults->stringValue(support::smartTipKeys::videoEmbedHost);
+        = support::supportEmailUrl(supportAddress, u"Corvane Onboarding Support"_s, delegate.supportSystemFacts());
+    sheet.meetingUrl = defaults->stringValue(u"supportMeetingURL"_s);
+    const QString videoHost = defaults->stringValue(support::smartTipKeys::videoEmbedHost);
     if (!videoHost.isEmpty()) {
         sheet.videoHost = videoHost;
     }
-    std::shared_ptr<UserDefaults> defaults = environment.defaults;
     sheet.reportHasTips = [defaults](bool any) {
         engagement::storeTipFlag(*defaults, chat::InAppTip::SmartTipsTip, engagement::TipEngine::hasSmartTips, any);
     };
@@ -144,21 +145,21 @@ void placeSmartTipCard(AppDelegate& delegate, QWidget* host)
     detach(loading->load(), u"Smart tips catalogue"_s);
 }
 
-QWidget* makeSupportScreen(AppDelegate& delegate, QWidget* parent)
+QWidget* makeSupportScreen(ProgramHost& delegate, QWidget* parent)
 {
     support::SupportChatManager& manager = delegate.supportChat();
-    const AppEnvironment& environment = delegate.environment();
+    const std::shared_ptr<UserDefaults> defaults = delegate.defaults();
     SupportScreenServices services;
-    services.defaults = environment.defaults;
-    services.alerts = environment.platform.alerts.get();
+    services.defaults = defaults;
+    services.alerts = delegate.platform().alerts.get();
     services.facts = [app = &delegate] {
-        return supportSystemFacts(app->environment());
+        return app->supportSystemFacts();
     };
     services.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
-    services.docsUrl = environment.defaults->stringValue(supportPages::docsUrl);
-    services.videosUrl = environment.defaults->stringValue(supportPages::videosUrl);
+    services.docsUrl = defaults->stringValue(supportPages::docsUrl);
+    services.videosUrl = defaults->stringValue(supportPages::videosUrl);
     services.tovaloEdition = isTovalo();
     return new SupportChatScreenView(manager, windowContext(delegate), std::move(services), parent);
 }

@@ -3,23 +3,23 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppEnvironment.h"
+#include "app/ProgramHost.h"
 #include "brain/indexing/BrainPaths.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clipboard.h"
+#include "platform/desktop/PlatformServices.h"
 #include "text/Edition.h"
 
 #include <QDir>
 
 namespace corvane {
 
-ProgramTemplateServices::Services ProgramTemplateServices::over(const AppEnvironment& environment)
+ProgramTemplateServices::Services ProgramTemplateServices::over(const ProgramHost& host)
 {
-    return Services { environment.aiEntries, environment.writingHost, environment.platform.clipboard,
-        environment.defaults, environment.synced,
-        QDir(environment.brainPaths->getAppDirectory()).filePath(QStringLiteral("exports")) };
+    return Services { host.aiEntries(), host.writingHost(), host.platform().clipboard, host.defaults(), host.synced(),
+        QDir(host.brainPaths()->getAppDirectory()).filePath(QStringLiteral("exports")) };
 }
 
 ProgramTemplateServices::ProgramTemplateServices(Services services)

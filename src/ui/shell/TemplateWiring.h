@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-struct AppEnvironment;
+class ProgramHost;
 class AIEntries;
 class Clipboard;
 class SyncedKeyValueStore;
@@ -32,7 +32,7 @@ public:
     };
 
     /// The composed program's services of that kind.
-    static Services over(const AppEnvironment& environment);
+    static Services over(const ProgramHost& host);
 
     explicit ProgramTemplateServices(Services services);
 

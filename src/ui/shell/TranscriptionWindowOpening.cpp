@@ -6,14 +6,16 @@
 #include "ai/engine/SnippetCommands.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/AppDelegate.h"
-#include "app/AppEnvironment.h"
-#include "app/WritingCommands.h"
+#include "app/ProgramHost.h"
+#include "audio/SpeechJob.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
 #include "brain/StorageFolders.h"
 #include "desktop/SelectionCapture.h"
+#include "desktop/ShellWritingHost.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "platform/desktop/PlatformServices.h"
 #include "process/AppState.h"
 #include "store/Entities.h"
 #include "text/Edition.h"
@@ -66,7 +68,7 @@ QCoro::Task<Result<QString>> completeTranscript(std::shared_ptr<AIEntries> entri
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<bool> pasteTranscript(QPointer<AppDelegate> owner, std::shared_ptr<WritingHost> host,
+QCoro::Task<bool> pasteTranscript(QPointer<ProgramHost> owner, std::shared_ptr<WritingHost> host,
     std::function<QWidget*()> window, QString sourceApp, QString text)
 {
     if (QWidget* shown = window()) {
@@ -78,7 +80,7 @@ QCoro::Task<bool> pasteTranscript(QPointer<AppDelegate> owner, std::shared_ptr<W
     if (!owner || !host || sourceApp.isEmpty() || host->activeApp() != sourceApp) {
         co_return false;
     }
-    co_return owner->writing().selectionCapture().pasteBack(text);
+    co_return owner->selectionCapture().pasteBack(text);
 }
 
 } // namespace transcription_opening_detail
@@ -86,13 +88,12 @@ QCoro::Task<bool> pasteTranscript(QPointer<AppDelegate> owner, std::shared_ptr<W
 using namespace transcription_opening_detail;
 
 TranscriptActionServices transcriptActionServices(
-    AppDelegate& delegate, std::function<QWidget*()> window, QString sourceApp)
+    ProgramHost& delegate, std::function<QWidget*()> window, QString sourceApp)
 {
-    const AppEnvironment& environment = delegate.environment();
     TranscriptActionServices services;
-    std::shared_ptr<AIEntries> entries = environment.aiEntries;
-    std::shared_ptr<SyncedKeyValueStore> synced = environment.synced;
-    std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    std::shared_ptr<AIEntries> entries = delegate.aiEntries();
+    std::shared_ptr<SyncedKeyValueStore> synced = delegate.synced();
+    std::shared_ptr<UserDefaults> defaults = delegate.defaults();
     services.complete = [entries, synced, defaults](QString prompt, double temperature, int tokens) {
         return completeTranscript(entries, synced, defaults, std::move(prompt), temperature, tokens);
     };
@@ -111,15 +112,15 @@ TranscriptActionServices transcriptActionServices(
     services.addToBrain = [notes = &delegate.brainNotes()](QString brain, QString text, QString source) {
         return notes->brainAddTextWithSource(brain, text, source);
     };
-    AppDelegate* owner = &delegate;
+    ProgramHost* owner = &delegate;
     services.brains = [owner] {
         return owner->state().brainsState();
     };
     services.copyText = [owner](QString text) {
-        owner->writing().selectionCapture().writeInForm(text);
+        owner->selectionCapture().writeInForm(text);
     };
-    std::shared_ptr<WritingHost> host = environment.writingHost;
-    QPointer<AppDelegate> guarded(&delegate);
+    std::shared_ptr<WritingHost> host = delegate.writingHost();
+    QPointer<ProgramHost> guarded(&delegate);
     services.pasteToSource = [guarded, host, window, sourceApp](QString text) {
         return pasteTranscript(guarded, host, window, sourceApp, std::move(text));
     };
@@ -127,23 +128,22 @@ TranscriptActionServices transcriptActionServices(
 }
 
 QWidget* openTranscriptionWindow(
-    AppDelegate& delegate, ui::WindowSlots& windows, std::function<void()> openSpeechModels)
+    ProgramHost& delegate, ui::WindowSlots& windows, std::function<void()> openSpeechModels)
 {
-    const AppEnvironment& environment = delegate.environment();
-    const QString sourceApp = environment.writingHost->activeApp();
+    const QString sourceApp = delegate.writingHost()->activeApp();
     ui::WindowSlots::Opening opening;
     opening.slot = QStringLiteral("audioCaptureWindow");
     opening.title = QStringLiteral("Transcribe Audio");
     opening.size = QSize(600, 480);
-    AppDelegate* owner = &delegate;
+    ProgramHost* owner = &delegate;
     opening.content = [owner, sourceApp, openSpeechModels]() -> QWidget* {
-        const AppEnvironment& environment = owner->environment();
+        const PlatformServices& platform = owner->platform();
         TranscriptionServices services;
-        services.recognizer = environment.platform.speechRecognizer;
-        services.decoder = environment.platform.audioDecoder;
-        services.capture = environment.platform.audioCapture;
-        services.lane = environment.speechLane;
-        std::weak_ptr<SpeechModelCatalogue> models = environment.speechModels;
+        services.recognizer = platform.speechRecognizer;
+        services.decoder = platform.audioDecoder;
+        services.capture = platform.audioCapture;
+        services.lane = owner->speechLane();
+        std::weak_ptr<SpeechModelCatalogue> models = owner->speechModels();
         services.modelCheck = [models]() -> std::optional<AppError> {
             if (const auto catalogue = models.lock()) {
                 return catalogue->chosenModelProblem();
@@ -153,7 +153,7 @@ QWidget* openTranscriptionWindow(
         services.soundFolder = getStorageDirectory() + QStringLiteral("/SoundFiles");
         auto* controller = new TranscriptionController(std::move(services));
         auto holder = std::make_shared<QPointer<QWidget>>();
-        auto* window = new TranscriptionWindow(*controller, *environment.defaults,
+        auto* window = new TranscriptionWindow(*controller, *owner->defaults(),
             transcriptActionServices(
                 *owner, [holder]() -> QWidget* { return holder->data(); }, sourceApp));
         *holder = window;

@@ -7,6 +7,7 @@
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedChatSeams.h"
+#include "testing/ThreadsHostDouble.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -98,9 +99,10 @@ protected:
         chatStore = std::make_unique<ObjectStore>(chatStoreDefinition(), chatStoreProfile(), storeDir.path());
         ASSERT_TRUE(chatStore->isLoaded());
         ChatThreadServices threadServices;
-        threadServices.provider = [this]() -> ConversationProvider* {
+        threadsHost.current = [this]() -> chat::ConversationProvider* {
             return vm ? vm->conversation() : nullptr;
         };
+        threadServices.host = &threadsHost;
         threadServices.titleDelay = std::chrono::milliseconds(0);
         threads = std::make_unique<ChatThreads>(*chatStore, threadServices);
         threads->session().currentModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
@@ -158,6 +160,7 @@ protected:
     }
 
     QTemporaryDir storeDir;
+    corvane::test::ThreadsHostDouble threadsHost;
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<ChatThreads> threads;
     corvane::test::ScriptedChatSeams seams;

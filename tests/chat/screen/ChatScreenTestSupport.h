@@ -9,6 +9,7 @@
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedChatSeams.h"
+#include "testing/ThreadsHostDouble.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -104,9 +105,10 @@ public:
         EXPECT_TRUE(storeDir.isValid());
         chatStore = std::make_unique<ObjectStore>(chatStoreDefinition(), chatStoreProfile(), storeDir.path());
         ChatThreadServices threadServices;
-        threadServices.provider = [this]() -> ConversationProvider* {
+        threadsHost.current = [this]() -> chat::ConversationProvider* {
             return vm ? vm->conversation() : nullptr;
         };
+        threadServices.host = &threadsHost;
         threadServices.titleDelay = std::chrono::milliseconds(0);
         threads = std::make_unique<ChatThreads>(*chatStore, threadServices);
         threads->session().currentModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
@@ -160,6 +162,7 @@ public:
     }
 
     QTemporaryDir storeDir;
+    corvane::test::ThreadsHostDouble threadsHost;
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<ChatThreads> threads;
     std::shared_ptr<corvane::test::TestProvider> api;

@@ -14,6 +14,7 @@
 
 #include "ViewTestSupport.h"
 
+#include "testing/ThreadsHostDouble.h"
 #include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
@@ -55,9 +56,10 @@ protected:
         threads = std::make_unique<ChatThreadStore>(*store);
         list = std::make_unique<ChatListModel>(*threads);
         ChatThreadServices services;
-        services.provider = [this]() -> ConversationProvider* {
+        threadsHost.current = [this]() -> chat::ConversationProvider* {
             return &provider;
         };
+        services.host = &threadsHost;
         services.now = [this] {
             return QDateTime::currentDateTimeUtc().addMSecs(clockAhead);
         };
@@ -133,6 +135,7 @@ protected:
     RecordingProvider provider;
     ChatSessionState session;
     ScriptedAlertService alerts;
+    corvane::test::ThreadsHostDouble threadsHost;
     std::unique_ptr<ObjectStore> store;
     std::unique_ptr<ChatThreadStore> threads;
     std::unique_ptr<ChatListModel> list;

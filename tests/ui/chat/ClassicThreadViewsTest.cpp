@@ -9,6 +9,7 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include "ViewTestSupport.h"
+#include "testing/ThreadsHostDouble.h"
 #include "testing/ViewChecks.h"
 
 #include <gtest/gtest.h>
@@ -43,9 +44,10 @@ protected:
         threads = std::make_unique<ChatThreadStore>(*store);
         list = std::make_unique<ChatListModel>(*threads);
         ChatThreadServices services;
-        services.provider = [this]() -> ConversationProvider* {
+        threadsHost.current = [this]() -> chat::ConversationProvider* {
             return &provider;
         };
+        services.host = &threadsHost;
         ops = std::make_unique<ChatThreadOps>(*threads, *list, session, services);
         hooks.loadBrainItem = [this](const QString& brain) {
             loadedBrains.append(brain);
@@ -103,6 +105,7 @@ protected:
     ScriptedAlertService alerts;
     ClassicThreadHooks hooks;
     QStringList loadedBrains;
+    corvane::test::ThreadsHostDouble threadsHost;
     std::unique_ptr<ObjectStore> store;
     std::unique_ptr<ChatThreadStore> threads;
     std::unique_ptr<ChatListModel> list;

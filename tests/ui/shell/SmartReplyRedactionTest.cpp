@@ -36,8 +36,7 @@ protected:
                 request, QString(u"Dear "_qs + who + u", Thursday suits me."_qs).toStdString());
         });
         ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
-        services
-            = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(delegate->environment()));
+        services = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(*delegate));
     }
 
     /// Generates a reply from the window opened over `appType` (the application in front) for

@@ -364,7 +364,7 @@ TEST_F(TemplateRoutesTest, ASmartReplyDrawnOnABrainIsRedactedUnderThatBrainsSett
         return answer(
             request, "Write to " + (found.hasMatch() ? found.captured() : QStringLiteral("Ann")).toStdString());
     });
-    ProgramSmartReplyServices services(ProgramSmartReplyServices::over(shell->delegate().environment()));
+    ProgramSmartReplyServices services(ProgramSmartReplyServices::over(shell->delegate()));
     const QString prompt = QStringLiteral("<Context>Ann is at ann.lee@example.com</Context> Reply to Ann.");
 
     const Result<QString> drawn = async_test::awaitResult(services.complete(prompt, brain, QStringLiteral("one")));

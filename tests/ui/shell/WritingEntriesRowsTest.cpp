@@ -78,7 +78,7 @@ TEST(WritingEntriesRows, TheUsersToneBrainAndSnippetReachTheComposedWritingComma
     EXPECT_NE(body.find("Ahoy, the tide waits for no one."), std::string::npos) << "the tone's example: " << body;
     EXPECT_NE(body.find("Answer as the logbook says."), std::string::npos) << "the brain's instruction: " << body;
 
-    ProgramSmartReplyServices smartReply(ProgramSmartReplyServices::over(delegate.environment()));
+    ProgramSmartReplyServices smartReply(ProgramSmartReplyServices::over(delegate));
     EXPECT_EQ(smartReply.customTones(), QStringList { QStringLiteral("Harbour voice") });
     const QList<overlay::BrainChoice> brains = smartReply.brainChoices();
     ASSERT_EQ(brains.size(), 1);

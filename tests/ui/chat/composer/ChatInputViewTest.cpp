@@ -8,6 +8,7 @@
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedChatSeams.h"
+#include "testing/ThreadsHostDouble.h"
 #include "testing/ViewChecks.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
@@ -96,9 +97,10 @@ protected:
         chatStore = std::make_unique<ObjectStore>(chatStoreDefinition(), chatStoreProfile(), dir.path());
         ASSERT_TRUE(chatStore->isLoaded());
         chat::ChatThreadServices threadServices;
-        threadServices.provider = [this]() -> chat::ConversationProvider* {
+        threadsHost.current = [this]() -> chat::ConversationProvider* {
             return vm ? vm->conversation() : nullptr;
         };
+        threadServices.host = &threadsHost;
         threadServices.titleDelay = std::chrono::milliseconds(0);
         threads = std::make_unique<chat::ChatThreads>(*chatStore, threadServices);
         threads->session().currentModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("gpt-4o") };
@@ -218,6 +220,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    corvane::test::ThreadsHostDouble threadsHost;
     std::unique_ptr<ObjectStore> chatStore;
     std::unique_ptr<chat::ChatThreads> threads;
     std::shared_ptr<RecordingWorkflows> workflows;
