@@ -53,21 +53,6 @@ namespace brain_view_model_detail {
 
 Q_LOGGING_CATEGORY(brainCountLog, "Corvane.BrainCount")
 
-/// The brain record with this brain id, read in `context`.
-Result<std::optional<BrainItemNew>> brainWithId(StoreContext& context, const QUuid& brainId)
-{
-    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
-    if (!all) {
-        return all.error();
-    }
-    for (const BrainItemNew& record : *all) {
-        if (record.brainId == brainId) {
-            return std::optional<BrainItemNew>(record);
-        }
-    }
-    return std::optional<BrainItemNew>();
-}
-
 /// The brain's files counted in a context of the worker's own: nothing of the GUI thread's
 /// context is touched while counting.
 BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const QUuid& brainId)
@@ -75,7 +60,7 @@ BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const
     QElapsedTimer clock;
     clock.start();
     const QString idText = storecodec::uuidText(brainId);
-    Result<std::optional<BrainItemNew>> brain = brainWithId(context, brainId);
+    Result<std::optional<BrainItemNew>> brain = BrainItemHub::getBrainItem(context, brainId);
     if (!brain) {
         qCWarning(brainCountLog, "Failed loading brain count for %s: %s", qPrintable(idText),
             qPrintable(brain.error().message()));
@@ -147,6 +132,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , m_integrationRecords(m_services.store)
     , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
+    , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
 {
     BrainRemovalServices removalServices;
     removalServices.store = m_services.store;
@@ -167,7 +153,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     removalServices.ended = [this] {
         getBrain();
         // The knowledge panel's sources and counts show what is left, not what was removed.
-        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+        detach(m_connectedSources->refresh(), QStringLiteral("Connected sources"));
     };
     m_removals = new BrainRemovals(std::move(removalServices), this);
     WebAddServices webServices;
@@ -189,7 +175,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
             m_brainFilesOwner.reset();
             brainFilesArray.set({});
         }
-        followSelectionWithSources(brain);
+        m_connectedSources->followSelection(brain);
     });
     m_badgeRefreshWork = new QTimer(this);
     m_badgeRefreshWork->setSingleShot(true);
@@ -392,7 +378,7 @@ void BrainViewModel::selectBrain(const QUuid& objectId)
         incrementSelectionGeneration();
         newlyAddedBrain.set(false);
         selectedBrain.set(std::nullopt);
-        clearConnectedSources();
+        m_connectedSources->clear();
     }
     // Cleared at once and refilled for this brain; a count still running for the last one is dropped.
     detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
@@ -404,7 +390,7 @@ void BrainViewModel::brainSelected(const BrainItemNew& brainItemNew)
     newlyAddedBrain.set(false);
     // The previous brain's figures never show under this one, not even until the count ends; a
     // brain picked again is counted afresh. The selection's own follower starts the count.
-    clearConnectedSources();
+    m_connectedSources->clear();
     selectedBrain.set(brainItemNew);
     detach(loadSelectedBrainFiles(generation, brainItemNew.objectId), QStringLiteral("Brain files"));
 }
@@ -661,7 +647,7 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
     m_sourceFigures->forgetBrain(objectId);
     if (selectedBrain.get() && selectedBrain.get()->objectId == objectId) {
         selectedBrain.set(std::nullopt);
-        clearConnectedSources();
+        m_connectedSources->clear();
     }
     getBrain();
     if (m_services.buildBrains) {
@@ -1113,7 +1099,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         if (shown) {
             detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
         }
-        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+        detach(m_connectedSources->refresh(), QStringLiteral("Connected sources"));
     }
     askForSuggestedQuestions(*target);
     IndexingStartOutcome outcome = collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage));
@@ -1203,83 +1189,6 @@ bool BrainViewModel::isSelectedBrainModelDownloading() const
         && ModelDownloadBanners::isDownloading(*brain->model);
 }
 
-QCoro::Task<void> BrainViewModel::refreshConnectedSources()
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (!brain || !brain->brainId || !m_services.store) {
-        co_return;
-    }
-    const QUuid brainId = *brain->brainId;
-    m_sourcesCounting = brainId;
-    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    QPointer<BrainViewModel> self(this);
-    auto computing = offload([context, brainId]() -> QList<ConnectedSource> {
-        Result<std::optional<BrainItemNew>> record = brain_view_model_detail::brainWithId(*context, brainId);
-        if (!record || !record->has_value()) {
-            return {};
-        }
-        Result<QList<ConnectedSource>> sources = computeConnectedSourcesForBrain(*context, **record);
-        return sources ? *sources : QList<ConnectedSource>();
-    });
-    QList<ConnectedSource> sources = co_await std::move(computing);
-    if (self) {
-        publishConnectedSources(brainId, std::move(sources));
-    }
-}
-
-void BrainViewModel::publishConnectedSources(const QUuid& brainId, QList<ConnectedSource> sources)
-{
-    if (m_sourcesCounting == brainId) {
-        m_sourcesCounting.reset();
-    }
-    // A count made for a brain that is no longer on screen would show another brain's figures. It
-    // is not lost for good: a selection back on the brain counts again.
-    if (!selectedBrain.get() || selectedBrain.get()->brainId != brainId) {
-        return;
-    }
-    // Nothing counted (the brain unreadable for now) is no count: the next look at the brain asks again.
-    m_sourcesBrain = sources.isEmpty() ? std::nullopt : std::optional(brainId);
-    cachedConnectedSources.set(std::move(sources));
-}
-
-void BrainViewModel::clearConnectedSources()
-{
-    m_sourcesBrain.reset();
-    cachedConnectedSources.set({});
-}
-
-void BrainViewModel::followSelectionWithSources(const std::optional<BrainItemNew>& brain)
-{
-    const std::optional<QUuid> brainId = brain ? brain->brainId : std::nullopt;
-    if (m_sourcesBrain && m_sourcesBrain != brainId) {
-        clearConnectedSources();
-    }
-    // The list is reloaded (and the selection written again) after many saves: a brain whose
-    // sources show or are being counted is left alone, and a new brain still in hand has none.
-    if (brainId && !m_sourcesBrain && m_sourcesCounting != brainId && !newlyAddedBrain.get()) {
-        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
-    }
-}
-
-QList<ConnectedSource> BrainViewModel::computeConnectedSources() const
-{
-    if (!selectedBrain.get() || !m_services.store) {
-        return {};
-    }
-    Result<QList<ConnectedSource>> sources
-        = computeConnectedSourcesForBrain(m_services.store->viewContext(), *selectedBrain.get());
-    return sources ? *sources : QList<ConnectedSource>();
-}
-
-int BrainViewModel::getDocumentsCountForSelectedBrain() const
-{
-    int total = 0;
-    for (const ConnectedSource& source : cachedConnectedSources.get()) {
-        total += source.fileCount;
-    }
-    return total;
-}
-
 void BrainViewModel::setFilteredNavigationForFile(
     const BrainFileGraph& graph, const QList<QUuid>& roots, const BrainFiles& file)
 {
@@ -1324,25 +1233,6 @@ void BrainViewModel::setFilteredNavigationForFile(
             pending.append({ *child, below });
         }
     }
-}
-
-int BrainViewModel::getPagesCountForSelectedBrain() const
-{
-    const ConnectedSource* source = connectedSourceOf(cachedConnectedSources.get(), indexing::BrainFileType::WebURL);
-    return source ? source->fileCount : 0;
-}
-
-int BrainViewModel::getSourcesCountForSelectedBrain() const
-{
-    const ConnectedSource* source
-        = connectedSourceOf(cachedConnectedSources.get(), indexing::BrainFileType::Integrations);
-    return source ? int(source->integrationNames.size()) : 0;
-}
-
-int BrainViewModel::getNotesCountForSelectedBrain() const
-{
-    const ConnectedSource* source = connectedSourceOf(cachedConnectedSources.get(), indexing::BrainFileType::Notes);
-    return source ? source->fileCount : 0;
 }
 
 int BrainViewModel::getTotalFileCountForBrain(const QUuid& brainId)
@@ -1440,7 +1330,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
     boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
     const quint64 generation = m_statusCounts->beginRecount();
-    m_sourcesCounting = brainId;
+    m_connectedSources->beginCount(brainId);
     const quint64 saves = m_fileCounts.fileSaves();
     struct Counted
     {
@@ -1454,7 +1344,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     // counts by status, the sources and the badge, which read it a time each before.
     auto counting = offload([context, brainId]() -> Counted {
         Counted counted;
-        Result<std::optional<BrainItemNew>> record = brain_view_model_detail::brainWithId(*context, brainId);
+        Result<std::optional<BrainItemNew>> record = BrainItemHub::getBrainItem(*context, brainId);
         if (!record || !record->has_value()) {
             return counted;
         }
@@ -1473,7 +1363,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
         co_return;
     }
     finishFileCount(job, counted.files, saves);
-    publishConnectedSources(brainId, std::move(counted.sources));
+    m_connectedSources->publish(brainId, std::move(counted.sources));
     if (counted.byStatus) {
         m_statusCounts->publish(generation, brainKey, std::move(*counted.byStatus));
     }
@@ -2003,7 +1893,7 @@ Result<int> BrainViewModel::deleteAllBrains()
         ++removed;
     }
     selectedBrain.set(std::nullopt);
-    clearConnectedSources();
+    m_connectedSources->clear();
     errorListView.set({});
     getBrain();
     return removed;

@@ -4,7 +4,7 @@
 #include "brain/BrainFileCountJobs.h"
 #include "brain/BrainIntegrationRecords.h"
 #include "brain/BrainRemovals.h"
-#include "brain/ConnectedSource.h"
+#include "brain/ConnectedSources.h"
 #include "brain/IndexingStartOutcome.h"
 #include "brain/InterruptedAddOffers.h"
 #include "brain/LoadedBrainTree.h"
@@ -141,8 +141,6 @@ public:
     Published<std::optional<IndexingReport>> lastReport { this };
     /// The banners of the brain surfaces, oldest first.
     Published<QList<LumenoErrorItem>> errorListView { this };
-    /// What the selected brain holds per kind of source.
-    Published<QList<ConnectedSource>> cachedConnectedSources { this };
     /// Files per brain id, as last counted.
     Published<QHash<QUuid, int>> cachedBrainFileCounts { this };
     /// Brains whose count is being made.
@@ -433,15 +431,9 @@ public:
     /// The selected brain embeds with an on-device model that is downloading now.
     bool isSelectedBrainModelDownloading() const;
 
-    /// Recounts the selected brain's sources off the GUI thread. A result that arrives after
-    /// another brain was selected is dropped.
-    QCoro::Task<void> refreshConnectedSources();
-    /// The selected brain's sources counted now, on this thread; the cache is left alone.
-    QList<ConnectedSource> computeConnectedSources() const;
-    int getDocumentsCountForSelectedBrain() const;
-    int getPagesCountForSelectedBrain() const;
-    int getSourcesCountForSelectedBrain() const;
-    int getNotesCountForSelectedBrain() const;
+    /// What the selected brain holds per kind of source.
+    ConnectedSources& connectedSources() { return *m_connectedSources; }
+    const ConnectedSources& connectedSources() const { return *m_connectedSources; }
 
     /// The cached count, else 0 while a count is started.
     int getTotalFileCountForBrain(const QUuid& brainId);
@@ -517,15 +509,6 @@ private:
     void showTopLevel(const QUuid& owner, QList<BrainFiles> rows);
     /// The brain's top-level rows as the GUI thread's context holds them; nothing when unreadable.
     std::optional<QList<BrainFiles>> storedTopLevel(const QUuid& brainObjectId) const;
-    /// The brain id whose sources `cachedConnectedSources` holds; none while it holds nothing counted.
-    std::optional<QUuid> m_sourcesBrain;
-    /// The brain id whose sources are being counted, so a selection written again asks once.
-    std::optional<QUuid> m_sourcesCounting;
-    void clearConnectedSources();
-    /// Keeps the sources to the selected brain however the selection was written: another brain's
-    /// go at once, and a brain whose sources are not shown is counted.
-    void followSelectionWithSources(const std::optional<BrainItemNew>& brain);
-
     QCoro::Task<void> runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job);
     /// Writes a finished count when the table still holds its job; `readAfterSave` is the number of
     /// file saves seen when the count's read began, for a read known to follow them.
@@ -534,13 +517,13 @@ private:
     /// The counts by status, the sources and the badge count of a brain a run has just changed,
     /// from one read of its tree off the GUI thread.
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
-    void publishConnectedSources(const QUuid& brainId, QList<ConnectedSource> sources);
 
     BrainViewModelServices m_services;
     BrainIntegrationRecords m_integrationRecords;
     /// A child of the controller, so that it lives as long as the controller and goes with it.
     SourceFigures* m_sourceFigures = nullptr;
     StatusCounts* m_statusCounts = nullptr;
+    ConnectedSources* m_connectedSources = nullptr;
     BrainRemovals* m_removals = nullptr;
     WebAdds* m_webAdds = nullptr;
     BrainFileCountJobs m_fileCounts;

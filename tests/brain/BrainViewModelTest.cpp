@@ -540,8 +540,8 @@ TEST_F(BrainViewModelTest, ConnectedSourcesCountEachKindOverTheWholeTree)
     }
     storeFiles(brain, graph, roots);
 
-    awaitDone(vm->refreshConnectedSources());
-    const QList<ConnectedSource>& sources = vm->cachedConnectedSources.get();
+    awaitDone(vm->connectedSources().refresh());
+    const QList<ConnectedSource>& sources = vm->connectedSources().cached.get();
     ASSERT_EQ(sources.size(), 5);
     const ConnectedSource& files = sources[0];
     EXPECT_EQ(files.brainFileType, indexing::BrainFileType::File);
@@ -552,11 +552,11 @@ TEST_F(BrainViewModelTest, ConnectedSourcesCountEachKindOverTheWholeTree)
     EXPECT_EQ(sources[1].fileCount, 0);
     EXPECT_FALSE(sources[1].lastSynced.has_value());
     EXPECT_EQ(sources[4].integrationNames, (QStringList { QStringLiteral("Apple Notes"), QStringLiteral("Notion") }));
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 8);
-    EXPECT_EQ(vm->getNotesCountForSelectedBrain(), 2);
-    EXPECT_EQ(vm->getPagesCountForSelectedBrain(), 0);
-    EXPECT_EQ(vm->getSourcesCountForSelectedBrain(), 2);
-    EXPECT_EQ(vm->computeConnectedSources().size(), 5);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 8);
+    EXPECT_EQ(vm->connectedSources().notesCount(), 2);
+    EXPECT_EQ(vm->connectedSources().pagesCount(), 0);
+    EXPECT_EQ(vm->connectedSources().sourcesCount(), 2);
+    EXPECT_EQ(vm->connectedSources().compute().size(), 5);
 }
 
 TEST_F(BrainViewModelTest, SourcesCountedForABrainNoLongerSelectedAreDropped)
@@ -568,13 +568,13 @@ TEST_F(BrainViewModelTest, SourcesCountedForABrainNoLongerSelectedAreDropped)
     const BrainItemNew second = created(QStringLiteral("Second"));
 
     vm->selectBrain(first.objectId);
-    auto late = vm->refreshConnectedSources();
+    auto late = vm->connectedSources().refresh();
     vm->selectBrain(second.objectId);
     awaitDone(std::move(late));
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0) << "the first brain's figures never show for the second";
-    awaitDone(vm->refreshConnectedSources());
-    EXPECT_EQ(vm->cachedConnectedSources.get().size(), 5);
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0) << "the first brain's figures never show for the second";
+    awaitDone(vm->connectedSources().refresh());
+    EXPECT_EQ(vm->connectedSources().cached.get().size(), 5);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0);
 }
 
 TEST_F(BrainViewModelTest, ACountMissedWhileTheSelectionWasAwayIsMadeWhenItComesBack)
@@ -582,8 +582,8 @@ TEST_F(BrainViewModelTest, ACountMissedWhileTheSelectionWasAwayIsMadeWhenItComes
     using namespace brainfiletest;
     const BrainItemNew brain = created(QStringLiteral("Home notes"));
     vm->selectBrain(brain.objectId);
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->cachedConnectedSources.get().isEmpty(); }));
-    ASSERT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->connectedSources().cached.get().isEmpty(); }));
+    ASSERT_EQ(vm->connectedSources().documentsCount(), 0);
 
     // A run saves three files; its recount lands while the selection is away for a moment, and the
     // selection then comes back to the brain as a reloaded list writes it, not as a pick.
@@ -591,28 +591,28 @@ TEST_F(BrainViewModelTest, ACountMissedWhileTheSelectionWasAwayIsMadeWhenItComes
     storeFiles(brain, graph,
         { leaf(graph, QStringLiteral("/notes/a.md")), leaf(graph, QStringLiteral("/notes/b.md")),
             leaf(graph, QStringLiteral("/notes/c.txt")) });
-    auto recount = vm->refreshConnectedSources();
+    auto recount = vm->connectedSources().refresh();
     const std::optional<BrainItemNew> shown = vm->selectedBrain.get();
     vm->selectedBrain.set(std::nullopt);
     awaitDone(std::move(recount));
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0) << "no brain, no figures";
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0) << "no brain, no figures";
     vm->selectedBrain.set(shown);
-    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->getDocumentsCountForSelectedBrain() == 3; }))
-        << "the brain back on screen still shows " << vm->getDocumentsCountForSelectedBrain() << " documents";
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->connectedSources().documentsCount() == 3; }))
+        << "the brain back on screen still shows " << vm->connectedSources().documentsCount() << " documents";
 
     // Written again while its figures show, the brain is not counted again.
     int published = 0;
-    vm->cachedConnectedSources.subscribe(vm.get(), [&](const QList<ConnectedSource>&) { ++published; });
+    vm->connectedSources().cached.subscribe(vm.get(), [&](const QList<ConnectedSource>&) { ++published; });
     vm->getBrain();
     vm->selectedBrain.set(shown);
     settleLoads();
     EXPECT_EQ(published, 0);
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 3);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 3);
 
     // A new brain in hand has no figures of its own, and never shows the last brain's.
     vm->addNewBrain();
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
-    EXPECT_TRUE(vm->cachedConnectedSources.get().isEmpty());
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0);
+    EXPECT_TRUE(vm->connectedSources().cached.get().isEmpty());
 }
 
 TEST_F(BrainViewModelTest, FileCountsAreCachedJoinedAndNeverOutliveAnInvalidation)
@@ -923,7 +923,7 @@ TEST_F(BrainViewModelTest, ARunFinishesAgainstItsOwnBrainWhileTheSelectionMoves)
     EXPECT_EQ(vm->selectedBrain.get()->objectId, other.objectId) << "the run never takes the selection back";
     EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*indexed.brainId)), 1);
     EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*other.brainId)), 0);
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0);
 }
 
 TEST_F(BrainViewModelTest, DeletingAnIntegrationTakesAllItsEntriesOrNothing)
@@ -2149,7 +2149,7 @@ TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbac
     EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { QStringLiteral("/first/a.txt") })
         << "the placeholder root never shows";
     EXPECT_EQ(loaded, 1);
-    EXPECT_TRUE(async_test::processEventsUntil([&] { return !vm->cachedConnectedSources.get().isEmpty(); }))
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return !vm->connectedSources().cached.get().isEmpty(); }))
         << "the sources are counted once the rows are in";
 
     vm->addNewBrain();

@@ -738,7 +738,7 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate,
         knowledge->setContentsMargins(0, 12, 0, 0);
         sideRow->addWidget(knowledge);
         QPointer<KnowledgeBaseLumenoView> shown(knowledge);
-        brains->cachedConnectedSources.subscribe(knowledge, [shown, brains](const QList<ConnectedSource>&) {
+        brains->connectedSources().cached.subscribe(knowledge, [shown, brains](const QList<ConnectedSource>&) {
             if (shown && brains) {
                 shown->setFigures(KnowledgeBaseLumenoView::figuresFor(*brains, isTovalo()));
             }
