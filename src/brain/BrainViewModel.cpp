@@ -116,8 +116,6 @@ QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing,
 
 } // namespace brain_view_model_detail
 
-const QString BrainViewModel::emptyNameMessage = QStringLiteral("Add any text or numbers to Brain name");
-const QString BrainViewModel::nameTakenMessage = QStringLiteral("Brain name already taken");
 const QString BrainViewModel::lockHeldMessage
     = QStringLiteral("Brain is currently updating, please wait for it to complete.");
 const QString BrainViewModel::brainNotLoadedMessage = QStringLiteral("The brain couldn't be loaded.");
@@ -134,6 +132,14 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
 {
+    BrainCreationServices creationServices;
+    creationServices.store = m_services.store;
+    creationServices.embeddingModel = m_services.embeddingModel;
+    creationServices.reloadBrains = [this] {
+        getBrain();
+    };
+    creationServices.buildBrains = m_services.buildBrains;
+    m_creation = new BrainCreation(std::move(creationServices), selectedBrain, newlyAddedBrain, this);
     BrainRemovalServices removalServices;
     removalServices.store = m_services.store;
     removalServices.indexing = m_services.indexing;
@@ -530,92 +536,6 @@ std::optional<BrainFiles> BrainViewModel::getBrainFileIntegration(const QUuid& i
         }
     }
     return std::nullopt;
-}
-
-void BrainViewModel::addNewBrain()
-{
-    // A second new brain in hand replaces the first: the brain to go back to stays the stored one.
-    if (!newlyAddedBrain.get()) {
-        const std::optional<BrainItemNew>& before = selectedBrain.get();
-        m_beforeNewBrain = before && !before->objectId.isNull() ? std::optional<QUuid>(before->objectId) : std::nullopt;
-    }
-    newlyAddedBrain.set(true);
-    selectedBrain.set(BrainItemHub::getNewBrain(QString(), m_services.embeddingModel));
-    canSaveData.set(false);
-}
-
-QString BrainViewModel::nameProblem(const std::optional<QString>& name) const
-{
-    const QString safe = BrainItemHub::removeSpecialCharsFromString(name.value_or(QString()));
-    if (!name || !brainsettings::hasLetterOrDigit(*name)) {
-        return emptyNameMessage;
-    }
-    if (!m_services.store) {
-        return QString();
-    }
-    // Every record counts, hidden ones too: the folder name is what must stay unique.
-    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
-    if (!all) {
-        return all.error().message();
-    }
-    const std::optional<BrainItemNew>& inHand = selectedBrain.get();
-    for (const BrainItemNew& other : *all) {
-        if (inHand && other.objectId == inHand->objectId) {
-            continue;
-        }
-        const bool sameName = other.name && *other.name == *name;
-        // A name of another script reduces to nothing; its folder gets the brain's id instead.
-        const bool sameFolder
-            = !safe.isEmpty() && other.safeName && other.safeName->compare(safe, Qt::CaseInsensitive) == 0;
-        if (sameName || sameFolder) {
-            return nameTakenMessage;
-        }
-    }
-    return QString();
-}
-
-bool BrainViewModel::canSaveBrain(const std::optional<QString>& name)
-{
-    canSaveData.set(nameProblem(name).isEmpty());
-    return canSaveData.get();
-}
-
-Result<void> BrainViewModel::saveBrain(BrainItemNew record)
-{
-    if (!m_services.store || !m_services.store->isLoaded()) {
-        return AppError(QStringLiteral("Corvane.Brain"), 1, QStringLiteral("The brain store is not open."));
-    }
-    const bool isNew = record.objectId.isNull();
-    if (const QString problem = nameProblem(record.name); !problem.isEmpty()) {
-        canSaveData.set(false);
-        return AppError(QStringLiteral("Corvane.Brain"), 2, problem);
-    }
-    if (isNew) {
-        record.useBM25 = true;
-    }
-    StoreContext& context = m_services.store->viewContext();
-    if (Result<void> saved = BrainItemHub::saveBrain(record, context); !saved) {
-        context.rollback();
-        return saved;
-    }
-    if (isNew) {
-        // The brain is kept even when its integration records cannot be: each is made again on
-        // first use.
-        ensureAllIntegrationTypesExist(record, context);
-        if (Result<void> saved = context.save(); !saved) {
-            context.rollback();
-            print("The new brain's integrations were not saved: ", saved.error());
-        }
-    }
-    newlyAddedBrain.set(false);
-    canSaveData.set(true);
-    selectedBrain.set(record);
-    getBrain();
-    // Menus and pickers outside the brain surfaces list brains by name.
-    if (isNew && m_services.buildBrains) {
-        m_services.buildBrains();
-    }
-    return {};
 }
 
 Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
@@ -1701,11 +1621,6 @@ using namespace brain_integrations_detail;
 QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainRecord) const
 {
     return m_integrationRecords.of(brainRecord);
-}
-
-void BrainViewModel::ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const
-{
-    m_integrationRecords.addMissingKinds(brain, context);
 }
 
 QList<indexing::IntegrationType> BrainViewModel::listedIntegrationKinds()

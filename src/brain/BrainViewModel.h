@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ai/factory/ModelLists.h"
+#include "brain/BrainCreation.h"
 #include "brain/BrainFileCountJobs.h"
 #include "brain/BrainIntegrationRecords.h"
 #include "brain/BrainRemovals.h"
@@ -114,8 +115,6 @@ class BrainViewModel : public ObservableObject
 {
     Q_OBJECT
 public:
-    static const QString emptyNameMessage;
-    static const QString nameTakenMessage;
     static const QString lockHeldMessage;
     static const QString brainNotLoadedMessage;
     static const QString sharedByOtherMessage;
@@ -127,8 +126,6 @@ public:
     Published<std::optional<BrainItemNew>> selectedBrain { this };
     /// The brain in hand was just made by `addNewBrain` and is not saved yet.
     Published<bool> newlyAddedBrain { this, false };
-    /// The verdict of the last name check.
-    Published<bool> canSaveData { this, false };
     /// An indexing run of this controller is under way.
     Published<bool> isLoading { this, false };
     /// Files the user chose or dropped are on their way into a run: looked up on disk, put on
@@ -213,23 +210,12 @@ public:
     /// Whether brain data is kept in iCloud Drive: never on this system, so brains stay in the
     /// local brains folder and the share sheet offers no sharing.
     static bool isiCloudAccessible() { return false; }
-    /// Puts a new, unsaved brain in hand and selects it.
-    void addNewBrain();
-    /// The stored brain that was selected when the new brain in hand was put there, so a
-    /// creation given up can return to it; none when none was.
-    std::optional<QUuid> selectionBeforeNewBrain() const { return m_beforeNewBrain; }
-
-    /// Why `name` cannot be given to the brain in hand, or an empty text when it can. New brains
-    /// and renames obey the same rule: a name without any letter or digit (in any script) is
-    /// refused, and so is one that another brain already has, or whose safe form is another
-    /// brain's folder name. A name whose safe form is empty gets a folder name of its own on save.
-    QString nameProblem(const std::optional<QString>& name) const;
-    /// `nameProblem` as a verdict; also sets `canSaveData`.
-    bool canSaveBrain(const std::optional<QString>& name);
-
-    /// Saves `record` (the brain in hand, possibly renamed) after the name check. A new brain gets
-    /// full-text search and its folder name through the one collision rule. Selects the saved brain.
-    Result<void> saveBrain(BrainItemNew record);
+    /// Making and saving the brain in hand, and the check of its name.
+    BrainCreation& brainCreation() { return *m_creation; }
+    const BrainCreation& brainCreation() const { return *m_creation; }
+    // Kept here for their many callers (the brain surfaces, onboarding, the assistant, the tests).
+    void addNewBrain() { m_creation->addNewBrain(); }
+    Result<void> saveBrain(BrainItemNew record) { return m_creation->saveBrain(std::move(record)); }
 
     /// Removes the brain with this record id: its files, its own threads (by id), its record, its
     /// index folder, and its entity map. Another brain, even of the same name, keeps everything.
@@ -472,7 +458,6 @@ private:
     void askForSuggestedQuestions(const BrainItemNew& brain);
     QList<ExternalIntegration> integrationsOf(const QUuid& brainRecord) const;
     Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
-    void ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const;
     using AddRows = IndexingRowsAdd;
     /// `replacing`: an interrupted add on record that this one takes over, dropped from the
     /// record once this one is on it.
@@ -490,7 +475,6 @@ private:
     /// Publishes the stored brains and hands them to redaction; false when they cannot be read.
     bool reloadBrainList();
     int m_selectionGeneration = 0;
-    std::optional<QUuid> m_beforeNewBrain;
     bool m_brainReloadPending = false;
     /// The pending badge re-count; restarted by each request.
     QTimer* m_badgeRefreshWork = nullptr;
@@ -524,6 +508,7 @@ private:
     SourceFigures* m_sourceFigures = nullptr;
     StatusCounts* m_statusCounts = nullptr;
     ConnectedSources* m_connectedSources = nullptr;
+    BrainCreation* m_creation = nullptr;
     BrainRemovals* m_removals = nullptr;
     WebAdds* m_webAdds = nullptr;
     BrainFileCountJobs m_fileCounts;

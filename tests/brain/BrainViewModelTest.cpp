@@ -238,18 +238,18 @@ TEST_F(BrainViewModelTest, NamesAreCheckedAlikeForNewBrainsAndRenames)
         QString problem;
     };
     const Case cases[] = {
-        { false, std::nullopt, BrainViewModel::emptyNameMessage },
-        { false, QStringLiteral("  !?  "), BrainViewModel::emptyNameMessage },
-        { false, QStringLiteral("Work Notes"), BrainViewModel::nameTakenMessage },
+        { false, std::nullopt, BrainCreation::emptyNameMessage },
+        { false, QStringLiteral("  !?  "), BrainCreation::emptyNameMessage },
+        { false, QStringLiteral("Work Notes"), BrainCreation::nameTakenMessage },
         // Another spelling that lands in the same folder.
-        { false, QStringLiteral("worknotes!"), BrainViewModel::nameTakenMessage },
+        { false, QStringLiteral("worknotes!"), BrainCreation::nameTakenMessage },
         { false, QStringLiteral("Garden"), QString() },
         // Names of other scripts are welcome; their folder is named by the brain's id.
         { false, QStringLiteral("Исследование"), QString() },
         { false, QStringLiteral("研究 2"), QString() },
-        { true, QStringLiteral("Work Notes"), BrainViewModel::nameTakenMessage },
-        { true, QStringLiteral("WORK-NOTES"), BrainViewModel::nameTakenMessage },
-        { true, QStringLiteral("???"), BrainViewModel::emptyNameMessage },
+        { true, QStringLiteral("Work Notes"), BrainCreation::nameTakenMessage },
+        { true, QStringLiteral("WORK-NOTES"), BrainCreation::nameTakenMessage },
+        { true, QStringLiteral("???"), BrainCreation::emptyNameMessage },
         { true, QStringLiteral("Home"), QString() },
         { true, QStringLiteral("House"), QString() },
     };
@@ -259,9 +259,10 @@ TEST_F(BrainViewModelTest, NamesAreCheckedAlikeForNewBrainsAndRenames)
         } else {
             vm->addNewBrain();
         }
-        EXPECT_EQ(vm->nameProblem(c.name), c.problem) << c.name.value_or(QStringLiteral("<none>")).toStdString();
-        EXPECT_EQ(vm->canSaveBrain(c.name), c.problem.isEmpty());
-        EXPECT_EQ(vm->canSaveData.get(), c.problem.isEmpty());
+        EXPECT_EQ(vm->brainCreation().nameProblem(c.name), c.problem)
+            << c.name.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(vm->brainCreation().canSaveBrain(c.name), c.problem.isEmpty());
+        EXPECT_EQ(vm->brainCreation().canSaveData.get(), c.problem.isEmpty());
     }
 
     // A refused rename changes nothing in the store.
@@ -270,7 +271,7 @@ TEST_F(BrainViewModelTest, NamesAreCheckedAlikeForNewBrainsAndRenames)
     renamed.name = QStringLiteral("Work Notes");
     Result<void> refused = vm->saveBrain(renamed);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error().message(), BrainViewModel::nameTakenMessage);
+    EXPECT_EQ(refused.error().message(), BrainCreation::nameTakenMessage);
     vm->selectBrain(home.objectId);
     EXPECT_EQ(vm->selectedBrain.get()->name, QStringLiteral("Home"));
     EXPECT_NE(work.safeName, home.safeName);
