@@ -23,7 +23,6 @@
 #include "foundation/UsageLog.h"
 #include "platform/FileChooser.h"
 #include "platform/SecretStore.h"
-#include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 #include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
@@ -126,17 +125,23 @@ const QString BrainViewModel::nothingReadableMessage = QStringLiteral(
 
 BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
+    , m_selection(new BrainSelection(services.store, services.redactionBrains, this))
+    , brain(m_selection->brain)
+    , selectedBrain(m_selection->selectedBrain)
+    , newlyAddedBrain(m_selection->newlyAddedBrain)
     , m_services(std::move(services))
     , m_integrationRecords(m_services.store)
     , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
 {
+    // Views of the controller redraw on its announcements, the selection's included.
+    connect(m_selection, &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
     BrainCreationServices creationServices;
     creationServices.store = m_services.store;
     creationServices.embeddingModel = m_services.embeddingModel;
     creationServices.reloadBrains = [this] {
-        getBrain();
+        m_selection->getBrain();
     };
     creationServices.buildBrains = m_services.buildBrains;
     m_creation = new BrainCreation(std::move(creationServices), selectedBrain, newlyAddedBrain, this);
@@ -145,7 +150,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     removalServices.indexing = m_services.indexing;
     removalServices.secrets = m_services.secrets;
     removalServices.target = [this] {
-        return selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
+        return selectedBrain.get() ? m_selection->storedBrain(selectedBrain.get()->objectId) : std::nullopt;
     };
     removalServices.showProblem = [this](const QString& message) {
         bannerMessage.set(message);
@@ -157,7 +162,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         invalidateBrainFileCount(brainId);
     };
     removalServices.ended = [this] {
-        getBrain();
+        m_selection->getBrain();
         // The knowledge panel's sources and counts show what is left, not what was removed.
         detach(m_connectedSources->refresh(), QStringLiteral("Connected sources"));
     };
@@ -197,14 +202,14 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     if (m_services.store) {
         connect(m_services.store.data(), &ObjectStore::didSave, this, &BrainViewModel::handleBrainRowsChanged);
     }
-    getBrain();
+    m_selection->getBrain();
     if (!m_services.brainsDirectory.isEmpty()) {
         m_addOffers = InterruptedAddOffers(std::make_shared<InterruptedAdds>(m_services.brainsDirectory));
         // A banner of an interrupted add closed by the user: the add is no longer offered.
         errorListView.subscribe(
             this, [this](const QList<LumenoErrorItem>& banners) { m_addOffers.forgetClosed(banners); });
         const QList<LumenoErrorItem> offers = m_addOffers.offerAll([this](const InterruptedAdds::Add& add) {
-            const std::optional<BrainItemNew> stored = storedBrain(add.brain);
+            const std::optional<BrainItemNew> stored = m_selection->storedBrain(add.brain);
             return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
         });
         if (!offers.isEmpty()) {
@@ -213,40 +218,9 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     }
 }
 
-void BrainViewModel::getBrainAsync()
-{
-    if (m_brainReloadPending) {
-        return;
-    }
-    m_brainReloadPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_brainReloadPending = false;
-            // Only the list: the brain in hand may carry edits that are not saved yet.
-            reloadBrainList();
-        },
-        Qt::QueuedConnection);
-}
-
 void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
 {
-    if (changes.entities.contains(QLatin1String(BrainItemNew::entityName)) && m_services.store) {
-        // A brain that was only updated keeps its place in the list; the operation that changed
-        // it publishes it itself.
-        bool brainsCameOrWent = std::any_of(changes.deleted.cbegin(), changes.deleted.cend(), [this](const QUuid& id) {
-            return std::any_of(brain.get().cbegin(), brain.get().cend(),
-                [&id](const BrainItemNew& record) { return record.objectId == id; });
-        });
-        StoreContext& context = m_services.store->viewContext();
-        for (qsizetype i = 0; !brainsCameOrWent && i < changes.inserted.size(); ++i) {
-            Result<std::optional<BrainItemNew>> inserted = context.fetchObject<BrainItemNew>(changes.inserted.at(i));
-            brainsCameOrWent = inserted && inserted->has_value();
-        }
-        if (brainsCameOrWent) {
-            getBrainAsync();
-        }
-    }
+    m_selection->followSave(changes);
     if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
         && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
         m_fileCounts.noteFileSave();
@@ -299,89 +273,13 @@ double BrainViewModel::fraction(qsizetype done, qsizetype total)
     return total > 0 ? double(done) / double(total) : 0.0;
 }
 
-bool BrainViewModel::reloadBrainList()
-{
-    if (!m_services.store || !m_services.store->isLoaded()) {
-        return false;
-    }
-    // One read serves the list and the redaction settings, which also name the hidden brains.
-    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
-    if (!all) {
-        print("Brains could not be listed: ", all.error());
-        return false;
-    }
-    updateBrainInUI(BrainItemHub::listedBrains(*all));
-    refreshRedactionBrains(*all);
-    return true;
-}
-
-void BrainViewModel::getBrain()
-{
-    if (!reloadBrainList()) {
-        return;
-    }
-    // The selection follows the record, not the position: a list reloaded while a run goes on
-    // must not move it to another brain.
-    if (selectedBrain.get() && !newlyAddedBrain.get()) {
-        selectedBrain.set(storedBrain(selectedBrain.get()->objectId));
-    }
-}
-
-void BrainViewModel::refreshRedactionBrains(const QList<BrainItemNew>& all)
-{
-    if (!m_services.redactionBrains) {
-        return;
-    }
-    QList<BrainRedactionEntry> entries;
-    for (const BrainItemNew& record : all) {
-        entries.append({ record.brainId.value_or(record.objectId), record.name.value_or(QString()),
-            record.smartRedactionModeRaw });
-    }
-    m_services.redactionBrains->setBrains(std::move(entries));
-}
-
-std::optional<BrainItemNew> BrainViewModel::storedBrain(const QUuid& objectId) const
-{
-    if (!m_services.store || objectId.isNull()) {
-        return std::nullopt;
-    }
-    Result<std::optional<BrainItemNew>> found = m_services.store->viewContext().fetchObject<BrainItemNew>(objectId);
-    return found ? *found : std::nullopt;
-}
-
-std::optional<BrainItemNew> BrainViewModel::storedBrainWithId(const QUuid& brainId) const
-{
-    if (!m_services.store || brainId.isNull()) {
-        return std::nullopt;
-    }
-    FetchRequest byId;
-    byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
-    byId.limit = 1;
-    Result<QList<BrainItemNew>> found = m_services.store->viewContext().fetch<BrainItemNew>(byId);
-    if (!found || found->isEmpty()) {
-        return std::nullopt;
-    }
-    return found->first();
-}
-
-void BrainViewModel::updateBrainInUI(QList<BrainItemNew> brainList)
-{
-    if (QThread::currentThread() == thread()) {
-        brain.set(std::move(brainList));
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, brainList = std::move(brainList)]() mutable { brain.set(std::move(brainList)); },
-        Qt::QueuedConnection);
-}
-
 void BrainViewModel::selectBrain(const QUuid& objectId)
 {
-    if (const std::optional<BrainItemNew> record = storedBrain(objectId)) {
+    if (const std::optional<BrainItemNew> record = m_selection->storedBrain(objectId)) {
         brainSelected(*record);
     } else {
         // A load still running for the brain selected before must not land after this.
-        incrementSelectionGeneration();
+        m_selection->incrementSelectionGeneration();
         newlyAddedBrain.set(false);
         selectedBrain.set(std::nullopt);
         m_connectedSources->clear();
@@ -392,7 +290,7 @@ void BrainViewModel::selectBrain(const QUuid& objectId)
 
 void BrainViewModel::brainSelected(const BrainItemNew& brainItemNew)
 {
-    const int generation = incrementSelectionGeneration();
+    const int generation = m_selection->incrementSelectionGeneration();
     newlyAddedBrain.set(false);
     // The previous brain's figures never show under this one, not even until the count ends; a
     // brain picked again is counted afresh. The selection's own follower starts the count.
@@ -418,7 +316,7 @@ QCoro::Task<void> BrainViewModel::loadSelectedBrainFiles(int generation, QUuid o
     });
     QList<BrainFiles> rows = co_await std::move(loading);
     // The rows of a brain selected earlier would show under the one selected since.
-    if (!self || m_selectionGeneration != generation) {
+    if (!self || m_selection->currentSelectionGeneration() != generation) {
         co_return;
     }
     showTopLevel(objectId, std::move(rows));
@@ -543,7 +441,7 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
     if (!m_services.store || !m_services.chatStore) {
         return AppError(QStringLiteral("Corvane.Brain"), 1, QStringLiteral("The brain store is not open."));
     }
-    std::optional<BrainItemNew> record = storedBrain(objectId);
+    std::optional<BrainItemNew> record = m_selection->storedBrain(objectId);
     if (!record) {
         return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
     }
@@ -569,7 +467,7 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
         selectedBrain.set(std::nullopt);
         m_connectedSources->clear();
     }
-    getBrain();
+    m_selection->getBrain();
     if (m_services.buildBrains) {
         m_services.buildBrains();
     }
@@ -604,7 +502,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<Q
     ++*adding;
     const auto added = qScopeGuard([adding] { --*adding; });
     const int passed = int(paths.size());
-    const std::optional<BrainItemNew> stored = target ? storedBrain(*target) : std::nullopt;
+    const std::optional<BrainItemNew> stored = target ? m_selection->storedBrain(*target) : std::nullopt;
     // On record until the run has ended: a crash or a quit before then leaves the add for the
     // next launch to offer again. The record is written on the walk's worker, before the walk and
     // so before the run writes anything: its flush to the disk does not hold the window.
@@ -755,7 +653,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(
         }
         return refused;
     };
-    std::optional<BrainItemNew> target = storedBrain(objectId);
+    std::optional<BrainItemNew> target = m_selection->storedBrain(objectId);
     if (!target || !m_services.indexing || !m_services.store) {
         co_return refuse(brainNotLoadedMessage);
     }
@@ -833,7 +731,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(
 
 QCoro::Task<bool> BrainViewModel::needsRebuild(QUuid objectId)
 {
-    const std::optional<BrainItemNew> target = storedBrain(objectId);
+    const std::optional<BrainItemNew> target = m_selection->storedBrain(objectId);
     const std::shared_ptr<IndexingSessions> sessions
         = m_services.indexing && m_services.indexing->hub ? m_services.indexing->hub->services().sessions : nullptr;
     if (!target || !sessions) {
@@ -924,7 +822,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         told = true;
         return outcome;
     };
-    const std::optional<BrainItemNew> target = objectId ? storedBrain(*objectId) : std::nullopt;
+    const std::optional<BrainItemNew> target = objectId ? m_selection->storedBrain(*objectId) : std::nullopt;
     if (!target || !m_services.indexing || !m_services.store) {
         co_return tell(IndexingStartOutcome::rejected(brainNotLoadedMessage));
     }
@@ -1003,7 +901,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
     announceIndexed(*target, report->indexed);
-    getBrain();
+    m_selection->getBrain();
     // The run's new top-level rows show, and the counts follow them. They were just read from the
     // store as the brain holds them, so there is nothing to write back.
     const bool shown = top && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId;
@@ -1750,7 +1648,7 @@ Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
     if (!m_services.store || !m_services.store->isLoaded()) {
         return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
     }
-    std::optional<BrainItemNew> brain = storedBrain(brainRecord);
+    std::optional<BrainItemNew> brain = m_selection->storedBrain(brainRecord);
     if (!brain) {
         return AppError(QStringLiteral("Corvane.AutoSync"), -1, QStringLiteral("The brain has no data context."));
     }
@@ -1785,7 +1683,7 @@ Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
     if (selectedBrain.get() && selectedBrain.get()->objectId == brain->objectId) {
         selectedBrain.set(*brain);
     }
-    getBrain();
+    m_selection->getBrain();
     return {};
 }
 
@@ -1802,7 +1700,7 @@ Result<int> BrainViewModel::deleteAllBrains()
     for (const BrainItemNew& record : *all) {
         // One brain at a time, each the whole way: its files, threads, index folder and entity map.
         if (Result<void> gone = removeBrain(record.objectId); !gone) {
-            getBrain();
+            m_selection->getBrain();
             return gone.error();
         }
         ++removed;
@@ -1810,7 +1708,7 @@ Result<int> BrainViewModel::deleteAllBrains()
     selectedBrain.set(std::nullopt);
     m_connectedSources->clear();
     errorListView.set({});
-    getBrain();
+    m_selection->getBrain();
     return removed;
 }
 

@@ -5,6 +5,7 @@
 #include "brain/BrainFileCountJobs.h"
 #include "brain/BrainIntegrationRecords.h"
 #include "brain/BrainRemovals.h"
+#include "brain/BrainSelection.h"
 #include "brain/ConnectedSources.h"
 #include "brain/IndexingStartOutcome.h"
 #include "brain/InterruptedAddOffers.h"
@@ -122,10 +123,19 @@ public:
 
     explicit BrainViewModel(BrainViewModelServices services, QObject* parent = nullptr);
 
-    Published<QList<BrainItemNew>> brain { this };
-    Published<std::optional<BrainItemNew>> selectedBrain { this };
+private:
+    /// Made first: the selection's values below, and every part built over the selection, are its.
+    BrainSelection* m_selection;
+
+public:
+    /// The brain list and the selection, kept here by name for the hundreds of places that read
+    /// them; their writes are announced as the controller's own.
+    BrainSelection& brainSelection() { return *m_selection; }
+    const BrainSelection& brainSelection() const { return *m_selection; }
+    Published<QList<BrainItemNew>>& brain;
+    Published<std::optional<BrainItemNew>>& selectedBrain;
     /// The brain in hand was just made by `addNewBrain` and is not saved yet.
-    Published<bool> newlyAddedBrain { this, false };
+    Published<bool>& newlyAddedBrain;
     /// An indexing run of this controller is under way.
     Published<bool> isLoading { this, false };
     /// Files the user chose or dropped are on their way into a run: looked up on disk, put on
@@ -161,11 +171,6 @@ public:
     /// Run once, then dropped, when the rows of the brain selected next have been loaded.
     std::function<void()> onBrainFilesLoaded;
 
-    /// Reloads the brain list (keeping the selection by record) and refreshes the redaction directory.
-    void getBrain();
-    /// Reloads the brain list in a later turn of the event loop; requests made before it runs
-    /// share one reload.
-    void getBrainAsync();
     /// Follows a save of the brain store by any of its contexts (auto-sync, assistant actions,
     /// another controller): a brain record inserted or deleted reloads the brain list; any change
     /// of brain files re-counts the sidebar badges shortly after.
@@ -174,21 +179,12 @@ public:
     /// so a burst of file changes (an indexing run saves often) costs one re-count per brain.
     void scheduleBadgeCountRefresh();
     static constexpr std::chrono::milliseconds badgeRefreshDelay { 750 };
-    /// Publishes a brain list: at once on the controller's thread, from any other thread once
-    /// the controller's thread takes the queued call.
-    void updateBrainInUI(QList<BrainItemNew> brainList);
     /// Selects the brain with this record id; an unknown id clears the selection.
     void selectBrain(const QUuid& objectId);
-    /// The stored brain of this brain id, listed or not: the list shows one brain per name, and a
-    /// notice about the other one of that name still opens it.
-    std::optional<BrainItemNew> storedBrainWithId(const QUuid& brainId) const;
     /// Makes `brainItemNew` the selected brain and loads its top-level rows off the GUI thread.
     /// Only the newest selection's rows are published: a load that another selection overtook
     /// is dropped. Then the brain's sources are recounted and `onBrainFilesLoaded` runs.
     void brainSelected(const BrainItemNew& brainItemNew);
-    /// The number of the latest selection; each `brainSelected` takes a new one.
-    int currentSelectionGeneration() const { return m_selectionGeneration; }
-    int incrementSelectionGeneration() { return ++m_selectionGeneration; }
 
     /// Makes `rows` the selected brain's top level and shows them: each row is read again from
     /// the store (one the store no longer holds is left out), the brain's top-level set becomes
@@ -469,13 +465,7 @@ private:
     /// The same for the brain of `objectId`, whichever brain is selected by then.
     QCoro::Task<IndexingStartOutcome> indexBrain(std::optional<QUuid> objectId, AddRows addRows,
         std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
-    void refreshRedactionBrains(const QList<BrainItemNew>& all);
-    std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 
-    /// Publishes the stored brains and hands them to redaction; false when they cannot be read.
-    bool reloadBrainList();
-    int m_selectionGeneration = 0;
-    bool m_brainReloadPending = false;
     /// The pending badge re-count; restarted by each request.
     QTimer* m_badgeRefreshWork = nullptr;
     /// Each add of files is on record while it runs; the ones cut short are offered again.

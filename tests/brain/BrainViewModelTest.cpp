@@ -309,7 +309,7 @@ TEST_F(BrainViewModelTest, RemovingOneOfTwoBrainsNamedAlikeLeavesTheOthersThread
         addThread(brain);
         ASSERT_TRUE(QDir().mkpath(*BrainItemHub::indexFolder(brain, brainsDirectory())));
     }
-    vm->getBrain();
+    vm->brainSelection().getBrain();
     vm->selectBrain(second.objectId);
 
     ASSERT_TRUE(vm->removeBrain(second.objectId).ok());
@@ -604,7 +604,7 @@ TEST_F(BrainViewModelTest, ACountMissedWhileTheSelectionWasAwayIsMadeWhenItComes
     // Written again while its figures show, the brain is not counted again.
     int published = 0;
     vm->connectedSources().cached.subscribe(vm.get(), [&](const QList<ConnectedSource>&) { ++published; });
-    vm->getBrain();
+    vm->brainSelection().getBrain();
     vm->selectedBrain.set(shown);
     settleLoads();
     EXPECT_EQ(published, 0);
@@ -2213,7 +2213,7 @@ TEST_F(BrainViewModelTest, ABrainListPublishedFromAWorkerLandsOnTheControllersTh
 {
     created(QStringLiteral("Listed"));
     ASSERT_EQ(vm->brain.get().size(), 1);
-    std::unique_ptr<QThread> worker(QThread::create([this] { vm->updateBrainInUI({}); }));
+    std::unique_ptr<QThread> worker(QThread::create([this] { vm->brainSelection().updateBrainInUI({}); }));
     worker->start();
     ASSERT_TRUE(worker->wait(QDeadlineTimer(std::chrono::seconds(30))));
     EXPECT_EQ(vm->brain.get().size(), 1) << "nothing changes before the controller's thread takes the call";
@@ -2221,7 +2221,7 @@ TEST_F(BrainViewModelTest, ABrainListPublishedFromAWorkerLandsOnTheControllersTh
 
     BrainItemNew other;
     other.name = QStringLiteral("Direct");
-    vm->updateBrainInUI({ other });
+    vm->brainSelection().updateBrainInUI({ other });
     ASSERT_EQ(vm->brain.get().size(), 1) << "on its own thread the list is set at once";
     EXPECT_EQ(vm->brain.get().front().name, QStringLiteral("Direct"));
 }
@@ -2296,6 +2296,38 @@ TEST_F(BrainViewModelTest, ATopLevelRowIsFoundByItsIntegrationsOwnIdentifier)
     for (const auto& c : cases) {
         const std::optional<BrainFiles> found = vm->getBrainFileIntegration(c.id);
         EXPECT_EQ(found ? found->path : std::nullopt, c.path) << c.id.toString().toStdString();
+    }
+}
+
+TEST_F(BrainViewModelTest, EveryWriteOfTheListOrTheSelectionIsAnnouncedAsTheControllers)
+{
+    // Views of the controller redraw on its announcement alone.
+    int announced = 0;
+    QObject::connect(vm.get(), &ObservableObject::objectWillChange, vm.get(), [&announced] { ++announced; });
+    created(QStringLiteral("Announced"));
+    struct Case
+    {
+        const char* write;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        { "the list",
+            [&] {
+                vm->brain.set({});
+            } },
+        { "the selection",
+            [&] {
+                vm->selectedBrain.set(std::nullopt);
+            } },
+        { "the brain in hand",
+            [&] {
+                vm->newlyAddedBrain.set(true);
+            } },
+    };
+    for (const Case& c : cases) {
+        announced = 0;
+        c.run();
+        EXPECT_GE(announced, 1) << c.write;
     }
 }
 
