@@ -130,7 +130,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , selectedBrain(m_selection->selectedBrain)
     , newlyAddedBrain(m_selection->newlyAddedBrain)
     , m_services(std::move(services))
-    , m_integrationRecords(m_services.store)
+    , m_integrations(m_services.store, selectedBrain)
     , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
@@ -1518,115 +1518,12 @@ using namespace brain_integrations_detail;
 
 QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainRecord) const
 {
-    return m_integrationRecords.of(brainRecord);
-}
-
-QList<indexing::IntegrationType> BrainViewModel::listedIntegrationKinds()
-{
-    return BrainIntegrationRecords::listedKinds();
-}
-
-ExternalIntegration BrainViewModel::newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type)
-{
-    return BrainIntegrationRecords::newRecord(brain, type);
-}
-
-Result<void> BrainViewModel::addIntegration(indexing::IntegrationType type)
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (!brain || brain->objectId.isNull()) {
-        return BrainIntegrationRecords::error(1, brainNotLoadedMessage);
-    }
-    return m_integrationRecords.add(*brain, type);
-}
-
-std::optional<ExternalIntegration> BrainViewModel::getOrCreateIntegration(indexing::IntegrationType type)
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (!brain) {
-        return std::nullopt;
-    }
-    const QUuid brainRecord = brain->objectId;
-    const auto lookUp = [this, &brainRecord, type]() -> std::optional<ExternalIntegration> {
-        for (const ExternalIntegration& record : integrationsOf(brainRecord)) {
-            if (record.integrationType == indexing::rawValue(type)) {
-                return record;
-            }
-        }
-        return std::nullopt;
-    };
-    if (std::optional<ExternalIntegration> found = lookUp()) {
-        return found;
-    }
-    if (Result<void> added = addIntegration(type); !added) {
-        print("Could not add an integration: ", added.error());
-        return std::nullopt;
-    }
-    return lookUp();
-}
-
-QList<ExternalIntegration> BrainViewModel::selectedBrainIntegrations() const
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    return brain ? integrationsOf(brain->objectId) : QList<ExternalIntegration>();
-}
-
-Result<void> BrainViewModel::renameIntegration(const QUuid& integrationRecord, const QString& title)
-{
-    return m_integrationRecords.rename(integrationRecord, title);
-}
-
-QList<ExternalIntegration> BrainViewModel::getConnectedIntegrations() const
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (!brain) {
-        return {};
-    }
-    QList<ExternalIntegration> connected;
-    for (const ExternalIntegration& record : integrationsOf(brain->objectId)) {
-        if (record.isActive) {
-            connected.append(record);
-        }
-    }
-    return connected;
-}
-
-QList<ExternalIntegration> BrainViewModel::getConnectedNonDefaultIntegrations() const
-{
-    QList<ExternalIntegration> others;
-    for (const ExternalIntegration& record : getConnectedIntegrations()) {
-        const QString type = record.integrationType.value_or(QString());
-        if (type != indexing::rawValue(indexing::IntegrationType::AppleNotes)
-            && type != indexing::rawValue(indexing::IntegrationType::Notion)) {
-            others.append(record);
-        }
-    }
-    return others;
-}
-
-bool BrainViewModel::isDefaultIntegrationConnected(indexing::IntegrationType type) const
-{
-    return getConnectedDefaultIntegration(type).has_value();
-}
-
-std::optional<ExternalIntegration> BrainViewModel::getConnectedDefaultIntegration(indexing::IntegrationType type) const
-{
-    for (const ExternalIntegration& record : getConnectedIntegrations()) {
-        if (record.integrationType == indexing::rawValue(type)) {
-            return record;
-        }
-    }
-    return std::nullopt;
+    return m_integrations.records().of(brainRecord);
 }
 
 Result<ExternalIntegration> BrainViewModel::storedIntegration(const QUuid& integrationRecord) const
 {
-    return m_integrationRecords.stored(integrationRecord);
-}
-
-Result<void> BrainViewModel::updateIntegration(const QUuid& integrationRecord)
-{
-    return m_integrationRecords.markRefreshed(integrationRecord);
+    return m_integrations.records().stored(integrationRecord);
 }
 
 QCoro::Task<Result<void>> BrainViewModel::updateIntegrationAutoSync(QUuid integrationRecord, bool value)
@@ -1932,7 +1829,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addDriveFolders(QUuid brainRec
     const IndexingStartOutcome outcome = co_await std::move(indexing);
     // The rows are in once the run took them; the integration counts as connected from then on.
     if (self && outcome.kind == IndexingStartOutcome::Kind::Started) {
-        if (Result<void> marked = updateIntegration(integrationRecord); !marked) {
+        if (Result<void> marked = m_integrations.updateIntegration(integrationRecord); !marked) {
             print("The Drive integration was not marked connected: ", marked.error());
         }
     }

@@ -3,7 +3,6 @@
 #include "ai/factory/ModelLists.h"
 #include "brain/BrainCreation.h"
 #include "brain/BrainFileCountJobs.h"
-#include "brain/BrainIntegrationRecords.h"
 #include "brain/BrainRemovals.h"
 #include "brain/BrainSelection.h"
 #include "brain/ConnectedSources.h"
@@ -12,6 +11,7 @@
 #include "brain/LoadedBrainTree.h"
 #include "brain/LumenoErrorItem.h"
 #include "brain/ModelDownloadBanners.h"
+#include "brain/SelectedBrainIntegrations.h"
 #include "brain/SourceFigures.h"
 #include "brain/SourceMetadata.h"
 #include "brain/StatusCounts.h"
@@ -288,32 +288,9 @@ public:
     BrainRemovals& removals() { return *m_removals; }
     const BrainRemovals& removals() const { return *m_removals; }
 
-    // The selected brain's connections to note apps and other outside sources. A new brain gets
-    // one inactive record of each kind the program offers; a record turns active once content
-    // has come through it.
-    /// The selected brain's integration of `type`, made (inactive) when it has none; nothing
-    /// without a selected brain or when it cannot be saved.
-    std::optional<ExternalIntegration> getOrCreateIntegration(indexing::IntegrationType type);
-    /// Gives the selected brain a new, inactive integration of `type` that copies its auto-sync.
-    Result<void> addIntegration(indexing::IntegrationType type);
-    /// The kinds every brain lists of its own, each with one record (Google Drive is connected
-    /// from its own sheet and is not among them).
-    static QList<indexing::IntegrationType> listedIntegrationKinds();
-    /// A new, inactive integration of `type` for `brain`, titled after the kind, copying the
-    /// brain's auto-sync; not yet inserted anywhere.
-    static ExternalIntegration newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type);
-    /// Every integration record of the selected brain, connected or not, oldest first.
-    QList<ExternalIntegration> selectedBrainIntegrations() const;
-    /// Gives an integration a new title (trimmed); an empty one is refused and nothing changes.
-    Result<void> renameIntegration(const QUuid& integrationRecord, const QString& title);
-    /// The selected brain's active integrations, oldest first.
-    QList<ExternalIntegration> getConnectedIntegrations() const;
-    /// Those other than the two kinds every brain lists of its own (Apple Notes and Notion).
-    QList<ExternalIntegration> getConnectedNonDefaultIntegrations() const;
-    bool isDefaultIntegrationConnected(indexing::IntegrationType type) const;
-    std::optional<ExternalIntegration> getConnectedDefaultIntegration(indexing::IntegrationType type) const;
-    /// The integration was refreshed: active from now on, with the time of the refresh.
-    Result<void> updateIntegration(const QUuid& integrationRecord);
+    /// The selected brain's connections to note apps and other outside sources.
+    SelectedBrainIntegrations& integrations() { return m_integrations; }
+    const SelectedBrainIntegrations& integrations() const { return m_integrations; }
     /// Turns re-synchronisation of one integration on or off, and of every file it brought; the
     /// tree is read and saved on a worker.
     QCoro::Task<Result<void>> updateIntegrationAutoSync(QUuid integrationRecord, bool value);
@@ -493,7 +470,7 @@ private:
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
 
     BrainViewModelServices m_services;
-    BrainIntegrationRecords m_integrationRecords;
+    SelectedBrainIntegrations m_integrations;
     /// A child of the controller, so that it lives as long as the controller and goes with it.
     SourceFigures* m_sourceFigures = nullptr;
     StatusCounts* m_statusCounts = nullptr;

@@ -1019,44 +1019,48 @@ TEST_F(BrainViewModelTest, ANewBrainGetsOneInactiveIntegrationPerKindThatGoesWit
 
     // Asking for a kind returns the brain's own record; a missing kind is made once.
     vm->selectBrain(work.objectId);
-    const std::optional<ExternalIntegration> notion = vm->getOrCreateIntegration(indexing::IntegrationType::Notion);
+    const std::optional<ExternalIntegration> notion
+        = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::Notion);
     ASSERT_TRUE(notion.has_value());
     EXPECT_EQ(notion->objectId, records.value(QStringLiteral("notion")).objectId);
-    const std::optional<ExternalIntegration> drive = vm->getOrCreateIntegration(indexing::IntegrationType::GoogleDrive);
+    const std::optional<ExternalIntegration> drive
+        = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::GoogleDrive);
     ASSERT_TRUE(drive.has_value());
     EXPECT_EQ(drive->title, QStringLiteral("Googledrive"));
-    EXPECT_EQ(vm->getOrCreateIntegration(indexing::IntegrationType::GoogleDrive)->objectId, drive->objectId);
+    EXPECT_EQ(
+        vm->integrations().getOrCreateIntegration(indexing::IntegrationType::GoogleDrive)->objectId, drive->objectId);
     EXPECT_EQ(integrationsByKind(main, work).size(), 8);
 
     ASSERT_TRUE(vm->removeBrain(work.objectId).ok());
     EXPECT_TRUE(integrationsByKind(main, work).isEmpty()) << "no record outlives its brain";
     EXPECT_EQ(integrationsByKind(main, home).size(), 7) << "another brain keeps its own";
 
-    EXPECT_FALSE(vm->getOrCreateIntegration(indexing::IntegrationType::Zoom).has_value()) << "no brain selected";
+    EXPECT_FALSE(vm->integrations().getOrCreateIntegration(indexing::IntegrationType::Zoom).has_value())
+        << "no brain selected";
 }
 
 TEST_F(BrainViewModelTest, OnlyRefreshedIntegrationsCountAsConnected)
 {
     const BrainItemNew brain = created(QStringLiteral("Linked"));
     vm->selectBrain(brain.objectId);
-    EXPECT_TRUE(vm->getConnectedIntegrations().isEmpty());
+    EXPECT_TRUE(vm->integrations().getConnectedIntegrations().isEmpty());
     const QHash<QString, ExternalIntegration> records = integrationsByKind(main, brain);
-    ASSERT_TRUE(vm->updateIntegration(records.value(QStringLiteral("notion")).objectId).ok());
-    ASSERT_TRUE(vm->updateIntegration(records.value(QStringLiteral("zoom")).objectId).ok());
+    ASSERT_TRUE(vm->integrations().updateIntegration(records.value(QStringLiteral("notion")).objectId).ok());
+    ASSERT_TRUE(vm->integrations().updateIntegration(records.value(QStringLiteral("zoom")).objectId).ok());
 
     QStringList connected;
-    for (const ExternalIntegration& record : vm->getConnectedIntegrations()) {
+    for (const ExternalIntegration& record : vm->integrations().getConnectedIntegrations()) {
         connected << record.integrationType.value_or(QString());
     }
     connected.sort();
     EXPECT_EQ(connected, (QStringList { QStringLiteral("notion"), QStringLiteral("zoom") }));
-    ASSERT_EQ(vm->getConnectedNonDefaultIntegrations().size(), 1);
-    EXPECT_EQ(vm->getConnectedNonDefaultIntegrations().first().integrationType, QStringLiteral("zoom"));
-    EXPECT_TRUE(vm->isDefaultIntegrationConnected(indexing::IntegrationType::Notion));
-    EXPECT_FALSE(vm->isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
-    EXPECT_EQ(vm->getConnectedDefaultIntegration(indexing::IntegrationType::Notion)->objectId,
+    ASSERT_EQ(vm->integrations().getConnectedNonDefaultIntegrations().size(), 1);
+    EXPECT_EQ(vm->integrations().getConnectedNonDefaultIntegrations().first().integrationType, QStringLiteral("zoom"));
+    EXPECT_TRUE(vm->integrations().isDefaultIntegrationConnected(indexing::IntegrationType::Notion));
+    EXPECT_FALSE(vm->integrations().isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
+    EXPECT_EQ(vm->integrations().getConnectedDefaultIntegration(indexing::IntegrationType::Notion)->objectId,
         records.value(QStringLiteral("notion")).objectId);
-    EXPECT_FALSE(vm->updateIntegration(QUuid::createUuid()).ok()) << "an unknown record is an error";
+    EXPECT_FALSE(vm->integrations().updateIntegration(QUuid::createUuid()).ok()) << "an unknown record is an error";
 }
 
 TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFiles)
@@ -1066,7 +1070,7 @@ TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFile
     vm->selectBrain(brain.objectId);
     const QHash<QString, ExternalIntegration> records = integrationsByKind(main, brain);
     const QUuid zoom = records.value(QStringLiteral("zoom")).objectId;
-    ASSERT_TRUE(vm->updateIntegration(zoom).ok());
+    ASSERT_TRUE(vm->integrations().updateIntegration(zoom).ok());
     BrainFileGraph graph;
     const QUuid meeting = leaf(graph, QStringLiteral("zoom_meeting_1"), 1, brainfile::typeIntegrations);
     const QUuid recordings = folder(graph, QStringLiteral("/zoom"), { meeting }, brainfile::typeIntegrations);
@@ -1105,7 +1109,7 @@ TEST_F(BrainViewModelTest, AnIntegrationsAutoSyncIsWrittenOnAWorkerWhileTheWindo
     const BrainItemNew brain = created(QStringLiteral("Synced"));
     vm->selectBrain(brain.objectId);
     const QUuid zoom = integrationsByKind(main, brain).value(QStringLiteral("zoom")).objectId;
-    ASSERT_TRUE(vm->updateIntegration(zoom).ok());
+    ASSERT_TRUE(vm->integrations().updateIntegration(zoom).ok());
     BrainFileGraph graph;
     const QUuid meeting = leaf(graph, QStringLiteral("zoom_meeting_1"), 1, brainfile::typeIntegrations);
     const QUuid recordings = folder(graph, QStringLiteral("/zoom"), { meeting }, brainfile::typeIntegrations);
@@ -1441,7 +1445,8 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
             return std::make_shared<NotionPageParser>();
         });
     const BrainItemNew brain = created(QStringLiteral("Notion"));
-    const std::optional<ExternalIntegration> notion = vm->getOrCreateIntegration(indexing::IntegrationType::Notion);
+    const std::optional<ExternalIntegration> notion
+        = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::Notion);
     ASSERT_TRUE(notion && notion->externalIntergrationID);
     const QUuid id = *notion->externalIntergrationID;
 
@@ -1452,7 +1457,7 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
     EXPECT_EQ(awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("t")), QUuid::createUuid())).kind,
         IndexingStartOutcome::Kind::Rejected)
         << "an identifier of no integration of this brain connects nothing";
-    EXPECT_FALSE(vm->getConnectedDefaultIntegration(indexing::IntegrationType::Notion).has_value());
+    EXPECT_FALSE(vm->integrations().getConnectedDefaultIntegration(indexing::IntegrationType::Notion).has_value());
 
     const IndexingStartOutcome outcome
         = awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("secret-token")), id));
@@ -1460,7 +1465,7 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isLoading.get(); }));
 
     const std::optional<ExternalIntegration> connected
-        = vm->getConnectedDefaultIntegration(indexing::IntegrationType::Notion);
+        = vm->integrations().getConnectedDefaultIntegration(indexing::IntegrationType::Notion);
     ASSERT_TRUE(connected.has_value()) << "the integration turned active";
     EXPECT_EQ(connected->selectedListArray(), (QStringList { pages[1], pages[0] })) << "newest first";
     ASSERT_TRUE(connected->apiSecretRef.has_value());
@@ -1490,7 +1495,8 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
 TEST_F(BrainViewModelTest, AppleNotesSaysItIsUnavailableAndChangesNothing)
 {
     const BrainItemNew brain = created(QStringLiteral("Notes"));
-    const std::optional<ExternalIntegration> notes = vm->getOrCreateIntegration(indexing::IntegrationType::AppleNotes);
+    const std::optional<ExternalIntegration> notes
+        = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::AppleNotes);
     ASSERT_TRUE(notes.has_value());
     const qsizetype rowsBefore = main.viewContext().fetch<BrainFiles>().value().size();
     const Result<void> attached = vm->addAppleNotes(QUuid::createUuid(), notes->objectId);
@@ -1500,7 +1506,7 @@ TEST_F(BrainViewModelTest, AppleNotesSaysItIsUnavailableAndChangesNothing)
     ASSERT_FALSE(exported.ok());
     EXPECT_EQ(exported.error().domain(), attached.error().domain());
     EXPECT_EQ(main.viewContext().fetch<BrainFiles>().value().size(), rowsBefore);
-    EXPECT_FALSE(vm->isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
+    EXPECT_FALSE(vm->integrations().isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
 }
 
 TEST_F(BrainViewModelTest, OpenChatAsksForTheSelectedBrainsChat)

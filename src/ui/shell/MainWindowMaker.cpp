@@ -673,7 +673,8 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
                 if (!brains) {
                     return;
                 }
-                if (const std::optional<ExternalIntegration> record = brains->getOrCreateIntegration(type)) {
+                if (const std::optional<ExternalIntegration> record
+                    = brains->integrations().getOrCreateIntegration(type)) {
                     presentConnectionSheet(delegate, *record, section);
                 }
             });
