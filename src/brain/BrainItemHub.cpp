@@ -99,6 +99,20 @@ Result<std::optional<BrainItemNew>> getBrainItem(StoreContext& context, const QS
     return std::optional<BrainItemNew>();
 }
 
+Result<std::optional<BrainItemNew>> getBrainItem(StoreContext& context, const QUuid& brainId)
+{
+    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
+    if (!all) {
+        return all.error();
+    }
+    for (const BrainItemNew& brain : *all) {
+        if (brain.brainId == brainId) {
+            return std::optional<BrainItemNew>(brain);
+        }
+    }
+    return std::optional<BrainItemNew>();
+}
+
 BrainItemNew getNewBrain(const QString& name, const ModelPreference& embeddingModel)
 {
     BrainItemNew brain;

@@ -33,6 +33,8 @@ Result<QList<BrainItemNew>> getBrainItems(StoreContext& context);
 QList<BrainItemNew> listedBrains(const QList<BrainItemNew>& all);
 /// The brain whose id, as upper-case UUID text, is `brainId`.
 Result<std::optional<BrainItemNew>> getBrainItem(StoreContext& context, const QString& brainId);
+/// The brain of this brain id, hidden or not; nothing when no record has it.
+Result<std::optional<BrainItemNew>> getBrainItem(StoreContext& context, const QUuid& brainId);
 
 /// A new brain with the defaults: a fresh id, the embedding model, the generic instruction,
 /// context budget 2867, created and updated now.

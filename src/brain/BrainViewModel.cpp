@@ -23,7 +23,6 @@
 #include "foundation/UsageLog.h"
 #include "platform/FileChooser.h"
 #include "platform/SecretStore.h"
-#include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 #include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
@@ -53,21 +52,6 @@ namespace brain_view_model_detail {
 
 Q_LOGGING_CATEGORY(brainCountLog, "Corvane.BrainCount")
 
-/// The brain record with this brain id, read in `context`.
-Result<std::optional<BrainItemNew>> brainWithId(StoreContext& context, const QUuid& brainId)
-{
-    Result<QList<BrainItemNew>> all = context.fetch<BrainItemNew>();
-    if (!all) {
-        return all.error();
-    }
-    for (const BrainItemNew& record : *all) {
-        if (record.brainId == brainId) {
-            return std::optional<BrainItemNew>(record);
-        }
-    }
-    return std::optional<BrainItemNew>();
-}
-
 /// The brain's files counted in a context of the worker's own: nothing of the GUI thread's
 /// context is touched while counting.
 BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const QUuid& brainId)
@@ -75,7 +59,7 @@ BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const
     QElapsedTimer clock;
     clock.start();
     const QString idText = storecodec::uuidText(brainId);
-    Result<std::optional<BrainItemNew>> brain = brainWithId(context, brainId);
+    Result<std::optional<BrainItemNew>> brain = BrainItemHub::getBrainItem(context, brainId);
     if (!brain) {
         qCWarning(brainCountLog, "Failed loading brain count for %s: %s", qPrintable(idText),
             qPrintable(brain.error().message()));
@@ -131,8 +115,6 @@ QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing,
 
 } // namespace brain_view_model_detail
 
-const QString BrainViewModel::emptyNameMessage = QStringLiteral("Add any text or numbers to Brain name");
-const QString BrainViewModel::nameTakenMessage = QStringLiteral("Brain name already taken");
 const QString BrainViewModel::lockHeldMessage
     = QStringLiteral("Brain is currently updating, please wait for it to complete.");
 const QString BrainViewModel::brainNotLoadedMessage = QStringLiteral("The brain couldn't be loaded.");
@@ -143,17 +125,32 @@ const QString BrainViewModel::nothingReadableMessage = QStringLiteral(
 
 BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
+    , m_selection(new BrainSelection(services.store, services.redactionBrains, this))
+    , brain(m_selection->brain)
+    , selectedBrain(m_selection->selectedBrain)
+    , newlyAddedBrain(m_selection->newlyAddedBrain)
     , m_services(std::move(services))
-    , m_integrationRecords(m_services.store)
+    , m_integrations(m_services.store, selectedBrain)
     , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
+    , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
 {
+    // Views of the controller redraw on its announcements, the selection's included.
+    connect(m_selection, &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
+    BrainCreationServices creationServices;
+    creationServices.store = m_services.store;
+    creationServices.embeddingModel = m_services.embeddingModel;
+    creationServices.reloadBrains = [this] {
+        m_selection->getBrain();
+    };
+    creationServices.buildBrains = m_services.buildBrains;
+    m_creation = new BrainCreation(std::move(creationServices), selectedBrain, newlyAddedBrain, this);
     BrainRemovalServices removalServices;
     removalServices.store = m_services.store;
     removalServices.indexing = m_services.indexing;
     removalServices.secrets = m_services.secrets;
     removalServices.target = [this] {
-        return selectedBrain.get() ? storedBrain(selectedBrain.get()->objectId) : std::nullopt;
+        return selectedBrain.get() ? m_selection->storedBrain(selectedBrain.get()->objectId) : std::nullopt;
     };
     removalServices.showProblem = [this](const QString& message) {
         bannerMessage.set(message);
@@ -165,9 +162,9 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         invalidateBrainFileCount(brainId);
     };
     removalServices.ended = [this] {
-        getBrain();
+        m_selection->getBrain();
         // The knowledge panel's sources and counts show what is left, not what was removed.
-        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+        detach(m_connectedSources->refresh(), QStringLiteral("Connected sources"));
     };
     m_removals = new BrainRemovals(std::move(removalServices), this);
     WebAddServices webServices;
@@ -189,7 +186,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
             m_brainFilesOwner.reset();
             brainFilesArray.set({});
         }
-        followSelectionWithSources(brain);
+        m_connectedSources->followSelection(brain);
     });
     m_badgeRefreshWork = new QTimer(this);
     m_badgeRefreshWork->setSingleShot(true);
@@ -205,14 +202,14 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     if (m_services.store) {
         connect(m_services.store.data(), &ObjectStore::didSave, this, &BrainViewModel::handleBrainRowsChanged);
     }
-    getBrain();
+    m_selection->getBrain();
     if (!m_services.brainsDirectory.isEmpty()) {
         m_addOffers = InterruptedAddOffers(std::make_shared<InterruptedAdds>(m_services.brainsDirectory));
         // A banner of an interrupted add closed by the user: the add is no longer offered.
         errorListView.subscribe(
             this, [this](const QList<LumenoErrorItem>& banners) { m_addOffers.forgetClosed(banners); });
         const QList<LumenoErrorItem> offers = m_addOffers.offerAll([this](const InterruptedAdds::Add& add) {
-            const std::optional<BrainItemNew> stored = storedBrain(add.brain);
+            const std::optional<BrainItemNew> stored = m_selection->storedBrain(add.brain);
             return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
         });
         if (!offers.isEmpty()) {
@@ -221,40 +218,9 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     }
 }
 
-void BrainViewModel::getBrainAsync()
-{
-    if (m_brainReloadPending) {
-        return;
-    }
-    m_brainReloadPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_brainReloadPending = false;
-            // Only the list: the brain in hand may carry edits that are not saved yet.
-            reloadBrainList();
-        },
-        Qt::QueuedConnection);
-}
-
 void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
 {
-    if (changes.entities.contains(QLatin1String(BrainItemNew::entityName)) && m_services.store) {
-        // A brain that was only updated keeps its place in the list; the operation that changed
-        // it publishes it itself.
-        bool brainsCameOrWent = std::any_of(changes.deleted.cbegin(), changes.deleted.cend(), [this](const QUuid& id) {
-            return std::any_of(brain.get().cbegin(), brain.get().cend(),
-                [&id](const BrainItemNew& record) { return record.objectId == id; });
-        });
-        StoreContext& context = m_services.store->viewContext();
-        for (qsizetype i = 0; !brainsCameOrWent && i < changes.inserted.size(); ++i) {
-            Result<std::optional<BrainItemNew>> inserted = context.fetchObject<BrainItemNew>(changes.inserted.at(i));
-            brainsCameOrWent = inserted && inserted->has_value();
-        }
-        if (brainsCameOrWent) {
-            getBrainAsync();
-        }
-    }
+    m_selection->followSave(changes);
     if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
         && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
         m_fileCounts.noteFileSave();
@@ -307,92 +273,16 @@ double BrainViewModel::fraction(qsizetype done, qsizetype total)
     return total > 0 ? double(done) / double(total) : 0.0;
 }
 
-bool BrainViewModel::reloadBrainList()
-{
-    if (!m_services.store || !m_services.store->isLoaded()) {
-        return false;
-    }
-    // One read serves the list and the redaction settings, which also name the hidden brains.
-    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
-    if (!all) {
-        print("Brains could not be listed: ", all.error());
-        return false;
-    }
-    updateBrainInUI(BrainItemHub::listedBrains(*all));
-    refreshRedactionBrains(*all);
-    return true;
-}
-
-void BrainViewModel::getBrain()
-{
-    if (!reloadBrainList()) {
-        return;
-    }
-    // The selection follows the record, not the position: a list reloaded while a run goes on
-    // must not move it to another brain.
-    if (selectedBrain.get() && !newlyAddedBrain.get()) {
-        selectedBrain.set(storedBrain(selectedBrain.get()->objectId));
-    }
-}
-
-void BrainViewModel::refreshRedactionBrains(const QList<BrainItemNew>& all)
-{
-    if (!m_services.redactionBrains) {
-        return;
-    }
-    QList<BrainRedactionEntry> entries;
-    for (const BrainItemNew& record : all) {
-        entries.append({ record.brainId.value_or(record.objectId), record.name.value_or(QString()),
-            record.smartRedactionModeRaw });
-    }
-    m_services.redactionBrains->setBrains(std::move(entries));
-}
-
-std::optional<BrainItemNew> BrainViewModel::storedBrain(const QUuid& objectId) const
-{
-    if (!m_services.store || objectId.isNull()) {
-        return std::nullopt;
-    }
-    Result<std::optional<BrainItemNew>> found = m_services.store->viewContext().fetchObject<BrainItemNew>(objectId);
-    return found ? *found : std::nullopt;
-}
-
-std::optional<BrainItemNew> BrainViewModel::storedBrainWithId(const QUuid& brainId) const
-{
-    if (!m_services.store || brainId.isNull()) {
-        return std::nullopt;
-    }
-    FetchRequest byId;
-    byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
-    byId.limit = 1;
-    Result<QList<BrainItemNew>> found = m_services.store->viewContext().fetch<BrainItemNew>(byId);
-    if (!found || found->isEmpty()) {
-        return std::nullopt;
-    }
-    return found->first();
-}
-
-void BrainViewModel::updateBrainInUI(QList<BrainItemNew> brainList)
-{
-    if (QThread::currentThread() == thread()) {
-        brain.set(std::move(brainList));
-        return;
-    }
-    QMetaObject::invokeMethod(
-        this, [this, brainList = std::move(brainList)]() mutable { brain.set(std::move(brainList)); },
-        Qt::QueuedConnection);
-}
-
 void BrainViewModel::selectBrain(const QUuid& objectId)
 {
-    if (const std::optional<BrainItemNew> record = storedBrain(objectId)) {
+    if (const std::optional<BrainItemNew> record = m_selection->storedBrain(objectId)) {
         brainSelected(*record);
     } else {
         // A load still running for the brain selected before must not land after this.
-        incrementSelectionGeneration();
+        m_selection->incrementSelectionGeneration();
         newlyAddedBrain.set(false);
         selectedBrain.set(std::nullopt);
-        clearConnectedSources();
+        m_connectedSources->clear();
     }
     // Cleared at once and refilled for this brain; a count still running for the last one is dropped.
     detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
@@ -400,11 +290,11 @@ void BrainViewModel::selectBrain(const QUuid& objectId)
 
 void BrainViewModel::brainSelected(const BrainItemNew& brainItemNew)
 {
-    const int generation = incrementSelectionGeneration();
+    const int generation = m_selection->incrementSelectionGeneration();
     newlyAddedBrain.set(false);
     // The previous brain's figures never show under this one, not even until the count ends; a
     // brain picked again is counted afresh. The selection's own follower starts the count.
-    clearConnectedSources();
+    m_connectedSources->clear();
     selectedBrain.set(brainItemNew);
     detach(loadSelectedBrainFiles(generation, brainItemNew.objectId), QStringLiteral("Brain files"));
 }
@@ -426,7 +316,7 @@ QCoro::Task<void> BrainViewModel::loadSelectedBrainFiles(int generation, QUuid o
     });
     QList<BrainFiles> rows = co_await std::move(loading);
     // The rows of a brain selected earlier would show under the one selected since.
-    if (!self || m_selectionGeneration != generation) {
+    if (!self || m_selection->currentSelectionGeneration() != generation) {
         co_return;
     }
     showTopLevel(objectId, std::move(rows));
@@ -546,98 +436,12 @@ std::optional<BrainFiles> BrainViewModel::getBrainFileIntegration(const QUuid& i
     return std::nullopt;
 }
 
-void BrainViewModel::addNewBrain()
-{
-    // A second new brain in hand replaces the first: the brain to go back to stays the stored one.
-    if (!newlyAddedBrain.get()) {
-        const std::optional<BrainItemNew>& before = selectedBrain.get();
-        m_beforeNewBrain = before && !before->objectId.isNull() ? std::optional<QUuid>(before->objectId) : std::nullopt;
-    }
-    newlyAddedBrain.set(true);
-    selectedBrain.set(BrainItemHub::getNewBrain(QString(), m_services.embeddingModel));
-    canSaveData.set(false);
-}
-
-QString BrainViewModel::nameProblem(const std::optional<QString>& name) const
-{
-    const QString safe = BrainItemHub::removeSpecialCharsFromString(name.value_or(QString()));
-    if (!name || !brainsettings::hasLetterOrDigit(*name)) {
-        return emptyNameMessage;
-    }
-    if (!m_services.store) {
-        return QString();
-    }
-    // Every record counts, hidden ones too: the folder name is what must stay unique.
-    Result<QList<BrainItemNew>> all = m_services.store->viewContext().fetch<BrainItemNew>();
-    if (!all) {
-        return all.error().message();
-    }
-    const std::optional<BrainItemNew>& inHand = selectedBrain.get();
-    for (const BrainItemNew& other : *all) {
-        if (inHand && other.objectId == inHand->objectId) {
-            continue;
-        }
-        const bool sameName = other.name && *other.name == *name;
-        // A name of another script reduces to nothing; its folder gets the brain's id instead.
-        const bool sameFolder
-            = !safe.isEmpty() && other.safeName && other.safeName->compare(safe, Qt::CaseInsensitive) == 0;
-        if (sameName || sameFolder) {
-            return nameTakenMessage;
-        }
-    }
-    return QString();
-}
-
-bool BrainViewModel::canSaveBrain(const std::optional<QString>& name)
-{
-    canSaveData.set(nameProblem(name).isEmpty());
-    return canSaveData.get();
-}
-
-Result<void> BrainViewModel::saveBrain(BrainItemNew record)
-{
-    if (!m_services.store || !m_services.store->isLoaded()) {
-        return AppError(QStringLiteral("Corvane.Brain"), 1, QStringLiteral("The brain store is not open."));
-    }
-    const bool isNew = record.objectId.isNull();
-    if (const QString problem = nameProblem(record.name); !problem.isEmpty()) {
-        canSaveData.set(false);
-        return AppError(QStringLiteral("Corvane.Brain"), 2, problem);
-    }
-    if (isNew) {
-        record.useBM25 = true;
-    }
-    StoreContext& context = m_services.store->viewContext();
-    if (Result<void> saved = BrainItemHub::saveBrain(record, context); !saved) {
-        context.rollback();
-        return saved;
-    }
-    if (isNew) {
-        // The brain is kept even when its integration records cannot be: each is made again on
-        // first use.
-        ensureAllIntegrationTypesExist(record, context);
-        if (Result<void> saved = context.save(); !saved) {
-            context.rollback();
-            print("The new brain's integrations were not saved: ", saved.error());
-        }
-    }
-    newlyAddedBrain.set(false);
-    canSaveData.set(true);
-    selectedBrain.set(record);
-    getBrain();
-    // Menus and pickers outside the brain surfaces list brains by name.
-    if (isNew && m_services.buildBrains) {
-        m_services.buildBrains();
-    }
-    return {};
-}
-
 Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
 {
     if (!m_services.store || !m_services.chatStore) {
         return AppError(QStringLiteral("Corvane.Brain"), 1, QStringLiteral("The brain store is not open."));
     }
-    std::optional<BrainItemNew> record = storedBrain(objectId);
+    std::optional<BrainItemNew> record = m_selection->storedBrain(objectId);
     if (!record) {
         return AppError(QStringLiteral("Corvane.Brain"), 3, brainNotLoadedMessage);
     }
@@ -661,9 +465,9 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
     m_sourceFigures->forgetBrain(objectId);
     if (selectedBrain.get() && selectedBrain.get()->objectId == objectId) {
         selectedBrain.set(std::nullopt);
-        clearConnectedSources();
+        m_connectedSources->clear();
     }
-    getBrain();
+    m_selection->getBrain();
     if (m_services.buildBrains) {
         m_services.buildBrains();
     }
@@ -698,7 +502,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<Q
     ++*adding;
     const auto added = qScopeGuard([adding] { --*adding; });
     const int passed = int(paths.size());
-    const std::optional<BrainItemNew> stored = target ? storedBrain(*target) : std::nullopt;
+    const std::optional<BrainItemNew> stored = target ? m_selection->storedBrain(*target) : std::nullopt;
     // On record until the run has ended: a crash or a quit before then leaves the add for the
     // next launch to offer again. The record is written on the walk's worker, before the walk and
     // so before the run writes anything: its flush to the disk does not hold the window.
@@ -849,7 +653,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(
         }
         return refused;
     };
-    std::optional<BrainItemNew> target = storedBrain(objectId);
+    std::optional<BrainItemNew> target = m_selection->storedBrain(objectId);
     if (!target || !m_services.indexing || !m_services.store) {
         co_return refuse(brainNotLoadedMessage);
     }
@@ -927,7 +731,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(
 
 QCoro::Task<bool> BrainViewModel::needsRebuild(QUuid objectId)
 {
-    const std::optional<BrainItemNew> target = storedBrain(objectId);
+    const std::optional<BrainItemNew> target = m_selection->storedBrain(objectId);
     const std::shared_ptr<IndexingSessions> sessions
         = m_services.indexing && m_services.indexing->hub ? m_services.indexing->hub->services().sessions : nullptr;
     if (!target || !sessions) {
@@ -1018,7 +822,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         told = true;
         return outcome;
     };
-    const std::optional<BrainItemNew> target = objectId ? storedBrain(*objectId) : std::nullopt;
+    const std::optional<BrainItemNew> target = objectId ? m_selection->storedBrain(*objectId) : std::nullopt;
     if (!target || !m_services.indexing || !m_services.store) {
         co_return tell(IndexingStartOutcome::rejected(brainNotLoadedMessage));
     }
@@ -1097,7 +901,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
     announceIndexed(*target, report->indexed);
-    getBrain();
+    m_selection->getBrain();
     // The run's new top-level rows show, and the counts follow them. They were just read from the
     // store as the brain holds them, so there is nothing to write back.
     const bool shown = top && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId;
@@ -1113,7 +917,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         if (shown) {
             detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
         }
-        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
+        detach(m_connectedSources->refresh(), QStringLiteral("Connected sources"));
     }
     askForSuggestedQuestions(*target);
     IndexingStartOutcome outcome = collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage));
@@ -1203,83 +1007,6 @@ bool BrainViewModel::isSelectedBrainModelDownloading() const
         && ModelDownloadBanners::isDownloading(*brain->model);
 }
 
-QCoro::Task<void> BrainViewModel::refreshConnectedSources()
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (!brain || !brain->brainId || !m_services.store) {
-        co_return;
-    }
-    const QUuid brainId = *brain->brainId;
-    m_sourcesCounting = brainId;
-    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    QPointer<BrainViewModel> self(this);
-    auto computing = offload([context, brainId]() -> QList<ConnectedSource> {
-        Result<std::optional<BrainItemNew>> record = brain_view_model_detail::brainWithId(*context, brainId);
-        if (!record || !record->has_value()) {
-            return {};
-        }
-        Result<QList<ConnectedSource>> sources = computeConnectedSourcesForBrain(*context, **record);
-        return sources ? *sources : QList<ConnectedSource>();
-    });
-    QList<ConnectedSource> sources = co_await std::move(computing);
-    if (self) {
-        publishConnectedSources(brainId, std::move(sources));
-    }
-}
-
-void BrainViewModel::publishConnectedSources(const QUuid& brainId, QList<ConnectedSource> sources)
-{
-    if (m_sourcesCounting == brainId) {
-        m_sourcesCounting.reset();
-    }
-    // A count made for a brain that is no longer on screen would show another brain's figures. It
-    // is not lost for good: a selection back on the brain counts again.
-    if (!selectedBrain.get() || selectedBrain.get()->brainId != brainId) {
-        return;
-    }
-    // Nothing counted (the brain unreadable for now) is no count: the next look at the brain asks again.
-    m_sourcesBrain = sources.isEmpty() ? std::nullopt : std::optional(brainId);
-    cachedConnectedSources.set(std::move(sources));
-}
-
-void BrainViewModel::clearConnectedSources()
-{
-    m_sourcesBrain.reset();
-    cachedConnectedSources.set({});
-}
-
-void BrainViewModel::followSelectionWithSources(const std::optional<BrainItemNew>& brain)
-{
-    const std::optional<QUuid> brainId = brain ? brain->brainId : std::nullopt;
-    if (m_sourcesBrain && m_sourcesBrain != brainId) {
-        clearConnectedSources();
-    }
-    // The list is reloaded (and the selection written again) after many saves: a brain whose
-    // sources show or are being counted is left alone, and a new brain still in hand has none.
-    if (brainId && !m_sourcesBrain && m_sourcesCounting != brainId && !newlyAddedBrain.get()) {
-        detach(refreshConnectedSources(), QStringLiteral("Connected sources"));
-    }
-}
-
-QList<ConnectedSource> BrainViewModel::computeConnectedSources() const
-{
-    if (!selectedBrain.get() || !m_services.store) {
-        return {};
-    }
-    Result<QList<ConnectedSource>> sources
-        = computeConnectedSourcesForBrain(m_services.store->viewContext(), *selectedBrain.get());
-    return sources ? *sources : QList<ConnectedSource>();
-}
-
-int BrainViewModel::getDocumentsCountForSelectedBrain() const
-{
-    int total = 0;
-    for (const ConnectedSource& source : cachedConnectedSources.get()) {
-        total += source.fileCount;
-    }
-    return total;
-}
-
 void BrainViewModel::setFilteredNavigationForFile(
     const BrainFileGraph& graph, const QList<QUuid>& roots, const BrainFiles& file)
 {
@@ -1324,25 +1051,6 @@ void BrainViewModel::setFilteredNavigationForFile(
             pending.append({ *child, below });
         }
     }
-}
-
-int BrainViewModel::getPagesCountForSelectedBrain() const
-{
-    const ConnectedSource* source = connectedSourceOf(cachedConnectedSources.get(), indexing::BrainFileType::WebURL);
-    return source ? source->fileCount : 0;
-}
-
-int BrainViewModel::getSourcesCountForSelectedBrain() const
-{
-    const ConnectedSource* source
-        = connectedSourceOf(cachedConnectedSources.get(), indexing::BrainFileType::Integrations);
-    return source ? int(source->integrationNames.size()) : 0;
-}
-
-int BrainViewModel::getNotesCountForSelectedBrain() const
-{
-    const ConnectedSource* source = connectedSourceOf(cachedConnectedSources.get(), indexing::BrainFileType::Notes);
-    return source ? source->fileCount : 0;
 }
 
 int BrainViewModel::getTotalFileCountForBrain(const QUuid& brainId)
@@ -1440,7 +1148,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
     boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
     const quint64 generation = m_statusCounts->beginRecount();
-    m_sourcesCounting = brainId;
+    m_connectedSources->beginCount(brainId);
     const quint64 saves = m_fileCounts.fileSaves();
     struct Counted
     {
@@ -1454,7 +1162,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     // counts by status, the sources and the badge, which read it a time each before.
     auto counting = offload([context, brainId]() -> Counted {
         Counted counted;
-        Result<std::optional<BrainItemNew>> record = brain_view_model_detail::brainWithId(*context, brainId);
+        Result<std::optional<BrainItemNew>> record = BrainItemHub::getBrainItem(*context, brainId);
         if (!record || !record->has_value()) {
             return counted;
         }
@@ -1473,7 +1181,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
         co_return;
     }
     finishFileCount(job, counted.files, saves);
-    publishConnectedSources(brainId, std::move(counted.sources));
+    m_connectedSources->publish(brainId, std::move(counted.sources));
     if (counted.byStatus) {
         m_statusCounts->publish(generation, brainKey, std::move(*counted.byStatus));
     }
@@ -1810,120 +1518,12 @@ using namespace brain_integrations_detail;
 
 QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainRecord) const
 {
-    return m_integrationRecords.of(brainRecord);
-}
-
-void BrainViewModel::ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const
-{
-    m_integrationRecords.addMissingKinds(brain, context);
-}
-
-QList<indexing::IntegrationType> BrainViewModel::listedIntegrationKinds()
-{
-    return BrainIntegrationRecords::listedKinds();
-}
-
-ExternalIntegration BrainViewModel::newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type)
-{
-    return BrainIntegrationRecords::newRecord(brain, type);
-}
-
-Result<void> BrainViewModel::addIntegration(indexing::IntegrationType type)
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (!brain || brain->objectId.isNull()) {
-        return BrainIntegrationRecords::error(1, brainNotLoadedMessage);
-    }
-    return m_integrationRecords.add(*brain, type);
-}
-
-std::optional<ExternalIntegration> BrainViewModel::getOrCreateIntegration(indexing::IntegrationType type)
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (!brain) {
-        return std::nullopt;
-    }
-    const QUuid brainRecord = brain->objectId;
-    const auto lookUp = [this, &brainRecord, type]() -> std::optional<ExternalIntegration> {
-        for (const ExternalIntegration& record : integrationsOf(brainRecord)) {
-            if (record.integrationType == indexing::rawValue(type)) {
-                return record;
-            }
-        }
-        return std::nullopt;
-    };
-    if (std::optional<ExternalIntegration> found = lookUp()) {
-        return found;
-    }
-    if (Result<void> added = addIntegration(type); !added) {
-        print("Could not add an integration: ", added.error());
-        return std::nullopt;
-    }
-    return lookUp();
-}
-
-QList<ExternalIntegration> BrainViewModel::selectedBrainIntegrations() const
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    return brain ? integrationsOf(brain->objectId) : QList<ExternalIntegration>();
-}
-
-Result<void> BrainViewModel::renameIntegration(const QUuid& integrationRecord, const QString& title)
-{
-    return m_integrationRecords.rename(integrationRecord, title);
-}
-
-QList<ExternalIntegration> BrainViewModel::getConnectedIntegrations() const
-{
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (!brain) {
-        return {};
-    }
-    QList<ExternalIntegration> connected;
-    for (const ExternalIntegration& record : integrationsOf(brain->objectId)) {
-        if (record.isActive) {
-            connected.append(record);
-        }
-    }
-    return connected;
-}
-
-QList<ExternalIntegration> BrainViewModel::getConnectedNonDefaultIntegrations() const
-{
-    QList<ExternalIntegration> others;
-    for (const ExternalIntegration& record : getConnectedIntegrations()) {
-        const QString type = record.integrationType.value_or(QString());
-        if (type != indexing::rawValue(indexing::IntegrationType::AppleNotes)
-            && type != indexing::rawValue(indexing::IntegrationType::Notion)) {
-            others.append(record);
-        }
-    }
-    return others;
-}
-
-bool BrainViewModel::isDefaultIntegrationConnected(indexing::IntegrationType type) const
-{
-    return getConnectedDefaultIntegration(type).has_value();
-}
-
-std::optional<ExternalIntegration> BrainViewModel::getConnectedDefaultIntegration(indexing::IntegrationType type) const
-{
-    for (const ExternalIntegration& record : getConnectedIntegrations()) {
-        if (record.integrationType == indexing::rawValue(type)) {
-            return record;
-        }
-    }
-    return std::nullopt;
+    return m_integrations.records().of(brainRecord);
 }
 
 Result<ExternalIntegration> BrainViewModel::storedIntegration(const QUuid& integrationRecord) const
 {
-    return m_integrationRecords.stored(integrationRecord);
-}
-
-Result<void> BrainViewModel::updateIntegration(const QUuid& integrationRecord)
-{
-    return m_integrationRecords.markRefreshed(integrationRecord);
+    return m_integrations.records().stored(integrationRecord);
 }
 
 QCoro::Task<Result<void>> BrainViewModel::updateIntegrationAutoSync(QUuid integrationRecord, bool value)
@@ -1945,7 +1545,7 @@ Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
     if (!m_services.store || !m_services.store->isLoaded()) {
         return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
     }
-    std::optional<BrainItemNew> brain = storedBrain(brainRecord);
+    std::optional<BrainItemNew> brain = m_selection->storedBrain(brainRecord);
     if (!brain) {
         return AppError(QStringLiteral("Corvane.AutoSync"), -1, QStringLiteral("The brain has no data context."));
     }
@@ -1980,7 +1580,7 @@ Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
     if (selectedBrain.get() && selectedBrain.get()->objectId == brain->objectId) {
         selectedBrain.set(*brain);
     }
-    getBrain();
+    m_selection->getBrain();
     return {};
 }
 
@@ -1997,15 +1597,15 @@ Result<int> BrainViewModel::deleteAllBrains()
     for (const BrainItemNew& record : *all) {
         // One brain at a time, each the whole way: its files, threads, index folder and entity map.
         if (Result<void> gone = removeBrain(record.objectId); !gone) {
-            getBrain();
+            m_selection->getBrain();
             return gone.error();
         }
         ++removed;
     }
     selectedBrain.set(std::nullopt);
-    clearConnectedSources();
+    m_connectedSources->clear();
     errorListView.set({});
-    getBrain();
+    m_selection->getBrain();
     return removed;
 }
 
@@ -2229,7 +1829,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::addDriveFolders(QUuid brainRec
     const IndexingStartOutcome outcome = co_await std::move(indexing);
     // The rows are in once the run took them; the integration counts as connected from then on.
     if (self && outcome.kind == IndexingStartOutcome::Kind::Started) {
-        if (Result<void> marked = updateIntegration(integrationRecord); !marked) {
+        if (Result<void> marked = m_integrations.updateIntegration(integrationRecord); !marked) {
             print("The Drive integration was not marked connected: ", marked.error());
         }
     }

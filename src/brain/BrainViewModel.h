@@ -1,15 +1,17 @@
 #pragma once
 
 #include "ai/factory/ModelLists.h"
+#include "brain/BrainCreation.h"
 #include "brain/BrainFileCountJobs.h"
-#include "brain/BrainIntegrationRecords.h"
 #include "brain/BrainRemovals.h"
-#include "brain/ConnectedSource.h"
+#include "brain/BrainSelection.h"
+#include "brain/ConnectedSources.h"
 #include "brain/IndexingStartOutcome.h"
 #include "brain/InterruptedAddOffers.h"
 #include "brain/LoadedBrainTree.h"
 #include "brain/LumenoErrorItem.h"
 #include "brain/ModelDownloadBanners.h"
+#include "brain/SelectedBrainIntegrations.h"
 #include "brain/SourceFigures.h"
 #include "brain/SourceMetadata.h"
 #include "brain/StatusCounts.h"
@@ -114,8 +116,6 @@ class BrainViewModel : public ObservableObject
 {
     Q_OBJECT
 public:
-    static const QString emptyNameMessage;
-    static const QString nameTakenMessage;
     static const QString lockHeldMessage;
     static const QString brainNotLoadedMessage;
     static const QString sharedByOtherMessage;
@@ -123,12 +123,19 @@ public:
 
     explicit BrainViewModel(BrainViewModelServices services, QObject* parent = nullptr);
 
-    Published<QList<BrainItemNew>> brain { this };
-    Published<std::optional<BrainItemNew>> selectedBrain { this };
+private:
+    /// Made first: the selection's values below, and every part built over the selection, are its.
+    BrainSelection* m_selection;
+
+public:
+    /// The brain list and the selection, kept here by name for the hundreds of places that read
+    /// them; their writes are announced as the controller's own.
+    BrainSelection& brainSelection() { return *m_selection; }
+    const BrainSelection& brainSelection() const { return *m_selection; }
+    Published<QList<BrainItemNew>>& brain;
+    Published<std::optional<BrainItemNew>>& selectedBrain;
     /// The brain in hand was just made by `addNewBrain` and is not saved yet.
-    Published<bool> newlyAddedBrain { this, false };
-    /// The verdict of the last name check.
-    Published<bool> canSaveData { this, false };
+    Published<bool>& newlyAddedBrain;
     /// An indexing run of this controller is under way.
     Published<bool> isLoading { this, false };
     /// Files the user chose or dropped are on their way into a run: looked up on disk, put on
@@ -141,8 +148,6 @@ public:
     Published<std::optional<IndexingReport>> lastReport { this };
     /// The banners of the brain surfaces, oldest first.
     Published<QList<LumenoErrorItem>> errorListView { this };
-    /// What the selected brain holds per kind of source.
-    Published<QList<ConnectedSource>> cachedConnectedSources { this };
     /// Files per brain id, as last counted.
     Published<QHash<QUuid, int>> cachedBrainFileCounts { this };
     /// Brains whose count is being made.
@@ -166,11 +171,6 @@ public:
     /// Run once, then dropped, when the rows of the brain selected next have been loaded.
     std::function<void()> onBrainFilesLoaded;
 
-    /// Reloads the brain list (keeping the selection by record) and refreshes the redaction directory.
-    void getBrain();
-    /// Reloads the brain list in a later turn of the event loop; requests made before it runs
-    /// share one reload.
-    void getBrainAsync();
     /// Follows a save of the brain store by any of its contexts (auto-sync, assistant actions,
     /// another controller): a brain record inserted or deleted reloads the brain list; any change
     /// of brain files re-counts the sidebar badges shortly after.
@@ -179,21 +179,12 @@ public:
     /// so a burst of file changes (an indexing run saves often) costs one re-count per brain.
     void scheduleBadgeCountRefresh();
     static constexpr std::chrono::milliseconds badgeRefreshDelay { 750 };
-    /// Publishes a brain list: at once on the controller's thread, from any other thread once
-    /// the controller's thread takes the queued call.
-    void updateBrainInUI(QList<BrainItemNew> brainList);
     /// Selects the brain with this record id; an unknown id clears the selection.
     void selectBrain(const QUuid& objectId);
-    /// The stored brain of this brain id, listed or not: the list shows one brain per name, and a
-    /// notice about the other one of that name still opens it.
-    std::optional<BrainItemNew> storedBrainWithId(const QUuid& brainId) const;
     /// Makes `brainItemNew` the selected brain and loads its top-level rows off the GUI thread.
     /// Only the newest selection's rows are published: a load that another selection overtook
     /// is dropped. Then the brain's sources are recounted and `onBrainFilesLoaded` runs.
     void brainSelected(const BrainItemNew& brainItemNew);
-    /// The number of the latest selection; each `brainSelected` takes a new one.
-    int currentSelectionGeneration() const { return m_selectionGeneration; }
-    int incrementSelectionGeneration() { return ++m_selectionGeneration; }
 
     /// Makes `rows` the selected brain's top level and shows them: each row is read again from
     /// the store (one the store no longer holds is left out), the brain's top-level set becomes
@@ -215,23 +206,12 @@ public:
     /// Whether brain data is kept in iCloud Drive: never on this system, so brains stay in the
     /// local brains folder and the share sheet offers no sharing.
     static bool isiCloudAccessible() { return false; }
-    /// Puts a new, unsaved brain in hand and selects it.
-    void addNewBrain();
-    /// The stored brain that was selected when the new brain in hand was put there, so a
-    /// creation given up can return to it; none when none was.
-    std::optional<QUuid> selectionBeforeNewBrain() const { return m_beforeNewBrain; }
-
-    /// Why `name` cannot be given to the brain in hand, or an empty text when it can. New brains
-    /// and renames obey the same rule: a name without any letter or digit (in any script) is
-    /// refused, and so is one that another brain already has, or whose safe form is another
-    /// brain's folder name. A name whose safe form is empty gets a folder name of its own on save.
-    QString nameProblem(const std::optional<QString>& name) const;
-    /// `nameProblem` as a verdict; also sets `canSaveData`.
-    bool canSaveBrain(const std::optional<QString>& name);
-
-    /// Saves `record` (the brain in hand, possibly renamed) after the name check. A new brain gets
-    /// full-text search and its folder name through the one collision rule. Selects the saved brain.
-    Result<void> saveBrain(BrainItemNew record);
+    /// Making and saving the brain in hand, and the check of its name.
+    BrainCreation& brainCreation() { return *m_creation; }
+    const BrainCreation& brainCreation() const { return *m_creation; }
+    // Kept here for their many callers (the brain surfaces, onboarding, the assistant, the tests).
+    void addNewBrain() { m_creation->addNewBrain(); }
+    Result<void> saveBrain(BrainItemNew record) { return m_creation->saveBrain(std::move(record)); }
 
     /// Removes the brain with this record id: its files, its own threads (by id), its record, its
     /// index folder, and its entity map. Another brain, even of the same name, keeps everything.
@@ -308,32 +288,9 @@ public:
     BrainRemovals& removals() { return *m_removals; }
     const BrainRemovals& removals() const { return *m_removals; }
 
-    // The selected brain's connections to note apps and other outside sources. A new brain gets
-    // one inactive record of each kind the program offers; a record turns active once content
-    // has come through it.
-    /// The selected brain's integration of `type`, made (inactive) when it has none; nothing
-    /// without a selected brain or when it cannot be saved.
-    std::optional<ExternalIntegration> getOrCreateIntegration(indexing::IntegrationType type);
-    /// Gives the selected brain a new, inactive integration of `type` that copies its auto-sync.
-    Result<void> addIntegration(indexing::IntegrationType type);
-    /// The kinds every brain lists of its own, each with one record (Google Drive is connected
-    /// from its own sheet and is not among them).
-    static QList<indexing::IntegrationType> listedIntegrationKinds();
-    /// A new, inactive integration of `type` for `brain`, titled after the kind, copying the
-    /// brain's auto-sync; not yet inserted anywhere.
-    static ExternalIntegration newIntegrationRecord(const BrainItemNew& brain, indexing::IntegrationType type);
-    /// Every integration record of the selected brain, connected or not, oldest first.
-    QList<ExternalIntegration> selectedBrainIntegrations() const;
-    /// Gives an integration a new title (trimmed); an empty one is refused and nothing changes.
-    Result<void> renameIntegration(const QUuid& integrationRecord, const QString& title);
-    /// The selected brain's active integrations, oldest first.
-    QList<ExternalIntegration> getConnectedIntegrations() const;
-    /// Those other than the two kinds every brain lists of its own (Apple Notes and Notion).
-    QList<ExternalIntegration> getConnectedNonDefaultIntegrations() const;
-    bool isDefaultIntegrationConnected(indexing::IntegrationType type) const;
-    std::optional<ExternalIntegration> getConnectedDefaultIntegration(indexing::IntegrationType type) const;
-    /// The integration was refreshed: active from now on, with the time of the refresh.
-    Result<void> updateIntegration(const QUuid& integrationRecord);
+    /// The selected brain's connections to note apps and other outside sources.
+    SelectedBrainIntegrations& integrations() { return m_integrations; }
+    const SelectedBrainIntegrations& integrations() const { return m_integrations; }
     /// Turns re-synchronisation of one integration on or off, and of every file it brought; the
     /// tree is read and saved on a worker.
     QCoro::Task<Result<void>> updateIntegrationAutoSync(QUuid integrationRecord, bool value);
@@ -433,15 +390,9 @@ public:
     /// The selected brain embeds with an on-device model that is downloading now.
     bool isSelectedBrainModelDownloading() const;
 
-    /// Recounts the selected brain's sources off the GUI thread. A result that arrives after
-    /// another brain was selected is dropped.
-    QCoro::Task<void> refreshConnectedSources();
-    /// The selected brain's sources counted now, on this thread; the cache is left alone.
-    QList<ConnectedSource> computeConnectedSources() const;
-    int getDocumentsCountForSelectedBrain() const;
-    int getPagesCountForSelectedBrain() const;
-    int getSourcesCountForSelectedBrain() const;
-    int getNotesCountForSelectedBrain() const;
+    /// What the selected brain holds per kind of source.
+    ConnectedSources& connectedSources() { return *m_connectedSources; }
+    const ConnectedSources& connectedSources() const { return *m_connectedSources; }
 
     /// The cached count, else 0 while a count is started.
     int getTotalFileCountForBrain(const QUuid& brainId);
@@ -480,7 +431,6 @@ private:
     void askForSuggestedQuestions(const BrainItemNew& brain);
     QList<ExternalIntegration> integrationsOf(const QUuid& brainRecord) const;
     Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
-    void ensureAllIntegrationTypesExist(const BrainItemNew& brain, StoreContext& context) const;
     using AddRows = IndexingRowsAdd;
     /// `replacing`: an interrupted add on record that this one takes over, dropped from the
     /// record once this one is on it.
@@ -492,14 +442,7 @@ private:
     /// The same for the brain of `objectId`, whichever brain is selected by then.
     QCoro::Task<IndexingStartOutcome> indexBrain(std::optional<QUuid> objectId, AddRows addRows,
         std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
-    void refreshRedactionBrains(const QList<BrainItemNew>& all);
-    std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const;
 
-    /// Publishes the stored brains and hands them to redaction; false when they cannot be read.
-    bool reloadBrainList();
-    int m_selectionGeneration = 0;
-    std::optional<QUuid> m_beforeNewBrain;
-    bool m_brainReloadPending = false;
     /// The pending badge re-count; restarted by each request.
     QTimer* m_badgeRefreshWork = nullptr;
     /// Each add of files is on record while it runs; the ones cut short are offered again.
@@ -517,15 +460,6 @@ private:
     void showTopLevel(const QUuid& owner, QList<BrainFiles> rows);
     /// The brain's top-level rows as the GUI thread's context holds them; nothing when unreadable.
     std::optional<QList<BrainFiles>> storedTopLevel(const QUuid& brainObjectId) const;
-    /// The brain id whose sources `cachedConnectedSources` holds; none while it holds nothing counted.
-    std::optional<QUuid> m_sourcesBrain;
-    /// The brain id whose sources are being counted, so a selection written again asks once.
-    std::optional<QUuid> m_sourcesCounting;
-    void clearConnectedSources();
-    /// Keeps the sources to the selected brain however the selection was written: another brain's
-    /// go at once, and a brain whose sources are not shown is counted.
-    void followSelectionWithSources(const std::optional<BrainItemNew>& brain);
-
     QCoro::Task<void> runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job);
     /// Writes a finished count when the table still holds its job; `readAfterSave` is the number of
     /// file saves seen when the count's read began, for a read known to follow them.
@@ -534,13 +468,14 @@ private:
     /// The counts by status, the sources and the badge count of a brain a run has just changed,
     /// from one read of its tree off the GUI thread.
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
-    void publishConnectedSources(const QUuid& brainId, QList<ConnectedSource> sources);
 
     BrainViewModelServices m_services;
-    BrainIntegrationRecords m_integrationRecords;
+    SelectedBrainIntegrations m_integrations;
     /// A child of the controller, so that it lives as long as the controller and goes with it.
     SourceFigures* m_sourceFigures = nullptr;
     StatusCounts* m_statusCounts = nullptr;
+    ConnectedSources* m_connectedSources = nullptr;
+    BrainCreation* m_creation = nullptr;
     BrainRemovals* m_removals = nullptr;
     WebAdds* m_webAdds = nullptr;
     BrainFileCountJobs m_fileCounts;

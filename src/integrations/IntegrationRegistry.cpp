@@ -25,12 +25,12 @@ Result<int> IntegrationRegistry::ensureAll(StoreContext& context, SyncedKeyValue
             context.rollback();
             return existing.error();
         }
-        for (const indexing::IntegrationType type : BrainViewModel::listedIntegrationKinds()) {
+        for (const indexing::IntegrationType type : BrainIntegrationRecords::listedKinds()) {
             const QString raw = indexing::rawValue(type);
             const bool present = std::any_of(existing->cbegin(), existing->cend(),
                 [&raw](const ExternalIntegration& record) { return record.integrationType == raw; });
             if (!present) {
-                ExternalIntegration record = BrainViewModel::newIntegrationRecord(brain, type);
+                ExternalIntegration record = BrainIntegrationRecords::newRecord(brain, type);
                 context.insert(record);
                 ++added;
             }

@@ -71,7 +71,7 @@ bool BrainControllerPort::selectBrain(const QUuid& brainId)
     // a road by id (a notice about it) asks for.
     std::optional<BrainItemNew> brain = brainWithId(brainId);
     if (!brain) {
-        brain = m_controller->storedBrainWithId(brainId);
+        brain = m_controller->brainSelection().storedBrainWithId(brainId);
     }
     if (!brain) {
         return false;

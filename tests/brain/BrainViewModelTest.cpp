@@ -238,18 +238,18 @@ TEST_F(BrainViewModelTest, NamesAreCheckedAlikeForNewBrainsAndRenames)
         QString problem;
     };
     const Case cases[] = {
-        { false, std::nullopt, BrainViewModel::emptyNameMessage },
-        { false, QStringLiteral("  !?  "), BrainViewModel::emptyNameMessage },
-        { false, QStringLiteral("Work Notes"), BrainViewModel::nameTakenMessage },
+        { false, std::nullopt, BrainCreation::emptyNameMessage },
+        { false, QStringLiteral("  !?  "), BrainCreation::emptyNameMessage },
+        { false, QStringLiteral("Work Notes"), BrainCreation::nameTakenMessage },
         // Another spelling that lands in the same folder.
-        { false, QStringLiteral("worknotes!"), BrainViewModel::nameTakenMessage },
+        { false, QStringLiteral("worknotes!"), BrainCreation::nameTakenMessage },
         { false, QStringLiteral("Garden"), QString() },
         // Names of other scripts are welcome; their folder is named by the brain's id.
         { false, QStringLiteral("Исследование"), QString() },
         { false, QStringLiteral("研究 2"), QString() },
-        { true, QStringLiteral("Work Notes"), BrainViewModel::nameTakenMessage },
-        { true, QStringLiteral("WORK-NOTES"), BrainViewModel::nameTakenMessage },
-        { true, QStringLiteral("???"), BrainViewModel::emptyNameMessage },
+        { true, QStringLiteral("Work Notes"), BrainCreation::nameTakenMessage },
+        { true, QStringLiteral("WORK-NOTES"), BrainCreation::nameTakenMessage },
+        { true, QStringLiteral("???"), BrainCreation::emptyNameMessage },
         { true, QStringLiteral("Home"), QString() },
         { true, QStringLiteral("House"), QString() },
     };
@@ -259,9 +259,10 @@ TEST_F(BrainViewModelTest, NamesAreCheckedAlikeForNewBrainsAndRenames)
         } else {
             vm->addNewBrain();
         }
-        EXPECT_EQ(vm->nameProblem(c.name), c.problem) << c.name.value_or(QStringLiteral("<none>")).toStdString();
-        EXPECT_EQ(vm->canSaveBrain(c.name), c.problem.isEmpty());
-        EXPECT_EQ(vm->canSaveData.get(), c.problem.isEmpty());
+        EXPECT_EQ(vm->brainCreation().nameProblem(c.name), c.problem)
+            << c.name.value_or(QStringLiteral("<none>")).toStdString();
+        EXPECT_EQ(vm->brainCreation().canSaveBrain(c.name), c.problem.isEmpty());
+        EXPECT_EQ(vm->brainCreation().canSaveData.get(), c.problem.isEmpty());
     }
 
     // A refused rename changes nothing in the store.
@@ -270,7 +271,7 @@ TEST_F(BrainViewModelTest, NamesAreCheckedAlikeForNewBrainsAndRenames)
     renamed.name = QStringLiteral("Work Notes");
     Result<void> refused = vm->saveBrain(renamed);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error().message(), BrainViewModel::nameTakenMessage);
+    EXPECT_EQ(refused.error().message(), BrainCreation::nameTakenMessage);
     vm->selectBrain(home.objectId);
     EXPECT_EQ(vm->selectedBrain.get()->name, QStringLiteral("Home"));
     EXPECT_NE(work.safeName, home.safeName);
@@ -308,7 +309,7 @@ TEST_F(BrainViewModelTest, RemovingOneOfTwoBrainsNamedAlikeLeavesTheOthersThread
         addThread(brain);
         ASSERT_TRUE(QDir().mkpath(*BrainItemHub::indexFolder(brain, brainsDirectory())));
     }
-    vm->getBrain();
+    vm->brainSelection().getBrain();
     vm->selectBrain(second.objectId);
 
     ASSERT_TRUE(vm->removeBrain(second.objectId).ok());
@@ -540,8 +541,8 @@ TEST_F(BrainViewModelTest, ConnectedSourcesCountEachKindOverTheWholeTree)
     }
     storeFiles(brain, graph, roots);
 
-    awaitDone(vm->refreshConnectedSources());
-    const QList<ConnectedSource>& sources = vm->cachedConnectedSources.get();
+    awaitDone(vm->connectedSources().refresh());
+    const QList<ConnectedSource>& sources = vm->connectedSources().cached.get();
     ASSERT_EQ(sources.size(), 5);
     const ConnectedSource& files = sources[0];
     EXPECT_EQ(files.brainFileType, indexing::BrainFileType::File);
@@ -552,11 +553,11 @@ TEST_F(BrainViewModelTest, ConnectedSourcesCountEachKindOverTheWholeTree)
     EXPECT_EQ(sources[1].fileCount, 0);
     EXPECT_FALSE(sources[1].lastSynced.has_value());
     EXPECT_EQ(sources[4].integrationNames, (QStringList { QStringLiteral("Apple Notes"), QStringLiteral("Notion") }));
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 8);
-    EXPECT_EQ(vm->getNotesCountForSelectedBrain(), 2);
-    EXPECT_EQ(vm->getPagesCountForSelectedBrain(), 0);
-    EXPECT_EQ(vm->getSourcesCountForSelectedBrain(), 2);
-    EXPECT_EQ(vm->computeConnectedSources().size(), 5);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 8);
+    EXPECT_EQ(vm->connectedSources().notesCount(), 2);
+    EXPECT_EQ(vm->connectedSources().pagesCount(), 0);
+    EXPECT_EQ(vm->connectedSources().sourcesCount(), 2);
+    EXPECT_EQ(vm->connectedSources().compute().size(), 5);
 }
 
 TEST_F(BrainViewModelTest, SourcesCountedForABrainNoLongerSelectedAreDropped)
@@ -568,13 +569,13 @@ TEST_F(BrainViewModelTest, SourcesCountedForABrainNoLongerSelectedAreDropped)
     const BrainItemNew second = created(QStringLiteral("Second"));
 
     vm->selectBrain(first.objectId);
-    auto late = vm->refreshConnectedSources();
+    auto late = vm->connectedSources().refresh();
     vm->selectBrain(second.objectId);
     awaitDone(std::move(late));
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0) << "the first brain's figures never show for the second";
-    awaitDone(vm->refreshConnectedSources());
-    EXPECT_EQ(vm->cachedConnectedSources.get().size(), 5);
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0) << "the first brain's figures never show for the second";
+    awaitDone(vm->connectedSources().refresh());
+    EXPECT_EQ(vm->connectedSources().cached.get().size(), 5);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0);
 }
 
 TEST_F(BrainViewModelTest, ACountMissedWhileTheSelectionWasAwayIsMadeWhenItComesBack)
@@ -582,8 +583,8 @@ TEST_F(BrainViewModelTest, ACountMissedWhileTheSelectionWasAwayIsMadeWhenItComes
     using namespace brainfiletest;
     const BrainItemNew brain = created(QStringLiteral("Home notes"));
     vm->selectBrain(brain.objectId);
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->cachedConnectedSources.get().isEmpty(); }));
-    ASSERT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->connectedSources().cached.get().isEmpty(); }));
+    ASSERT_EQ(vm->connectedSources().documentsCount(), 0);
 
     // A run saves three files; its recount lands while the selection is away for a moment, and the
     // selection then comes back to the brain as a reloaded list writes it, not as a pick.
@@ -591,28 +592,28 @@ TEST_F(BrainViewModelTest, ACountMissedWhileTheSelectionWasAwayIsMadeWhenItComes
     storeFiles(brain, graph,
         { leaf(graph, QStringLiteral("/notes/a.md")), leaf(graph, QStringLiteral("/notes/b.md")),
             leaf(graph, QStringLiteral("/notes/c.txt")) });
-    auto recount = vm->refreshConnectedSources();
+    auto recount = vm->connectedSources().refresh();
     const std::optional<BrainItemNew> shown = vm->selectedBrain.get();
     vm->selectedBrain.set(std::nullopt);
     awaitDone(std::move(recount));
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0) << "no brain, no figures";
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0) << "no brain, no figures";
     vm->selectedBrain.set(shown);
-    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->getDocumentsCountForSelectedBrain() == 3; }))
-        << "the brain back on screen still shows " << vm->getDocumentsCountForSelectedBrain() << " documents";
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->connectedSources().documentsCount() == 3; }))
+        << "the brain back on screen still shows " << vm->connectedSources().documentsCount() << " documents";
 
     // Written again while its figures show, the brain is not counted again.
     int published = 0;
-    vm->cachedConnectedSources.subscribe(vm.get(), [&](const QList<ConnectedSource>&) { ++published; });
-    vm->getBrain();
+    vm->connectedSources().cached.subscribe(vm.get(), [&](const QList<ConnectedSource>&) { ++published; });
+    vm->brainSelection().getBrain();
     vm->selectedBrain.set(shown);
     settleLoads();
     EXPECT_EQ(published, 0);
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 3);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 3);
 
     // A new brain in hand has no figures of its own, and never shows the last brain's.
     vm->addNewBrain();
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
-    EXPECT_TRUE(vm->cachedConnectedSources.get().isEmpty());
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0);
+    EXPECT_TRUE(vm->connectedSources().cached.get().isEmpty());
 }
 
 TEST_F(BrainViewModelTest, FileCountsAreCachedJoinedAndNeverOutliveAnInvalidation)
@@ -923,7 +924,7 @@ TEST_F(BrainViewModelTest, ARunFinishesAgainstItsOwnBrainWhileTheSelectionMoves)
     EXPECT_EQ(vm->selectedBrain.get()->objectId, other.objectId) << "the run never takes the selection back";
     EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*indexed.brainId)), 1);
     EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*other.brainId)), 0);
-    EXPECT_EQ(vm->getDocumentsCountForSelectedBrain(), 0);
+    EXPECT_EQ(vm->connectedSources().documentsCount(), 0);
 }
 
 TEST_F(BrainViewModelTest, DeletingAnIntegrationTakesAllItsEntriesOrNothing)
@@ -1018,44 +1019,48 @@ TEST_F(BrainViewModelTest, ANewBrainGetsOneInactiveIntegrationPerKindThatGoesWit
 
     // Asking for a kind returns the brain's own record; a missing kind is made once.
     vm->selectBrain(work.objectId);
-    const std::optional<ExternalIntegration> notion = vm->getOrCreateIntegration(indexing::IntegrationType::Notion);
+    const std::optional<ExternalIntegration> notion
+        = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::Notion);
     ASSERT_TRUE(notion.has_value());
     EXPECT_EQ(notion->objectId, records.value(QStringLiteral("notion")).objectId);
-    const std::optional<ExternalIntegration> drive = vm->getOrCreateIntegration(indexing::IntegrationType::GoogleDrive);
+    const std::optional<ExternalIntegration> drive
+        = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::GoogleDrive);
     ASSERT_TRUE(drive.has_value());
     EXPECT_EQ(drive->title, QStringLiteral("Googledrive"));
-    EXPECT_EQ(vm->getOrCreateIntegration(indexing::IntegrationType::GoogleDrive)->objectId, drive->objectId);
+    EXPECT_EQ(
+        vm->integrations().getOrCreateIntegration(indexing::IntegrationType::GoogleDrive)->objectId, drive->objectId);
     EXPECT_EQ(integrationsByKind(main, work).size(), 8);
 
     ASSERT_TRUE(vm->removeBrain(work.objectId).ok());
     EXPECT_TRUE(integrationsByKind(main, work).isEmpty()) << "no record outlives its brain";
     EXPECT_EQ(integrationsByKind(main, home).size(), 7) << "another brain keeps its own";
 
-    EXPECT_FALSE(vm->getOrCreateIntegration(indexing::IntegrationType::Zoom).has_value()) << "no brain selected";
+    EXPECT_FALSE(vm->integrations().getOrCreateIntegration(indexing::IntegrationType::Zoom).has_value())
+        << "no brain selected";
 }
 
 TEST_F(BrainViewModelTest, OnlyRefreshedIntegrationsCountAsConnected)
 {
     const BrainItemNew brain = created(QStringLiteral("Linked"));
     vm->selectBrain(brain.objectId);
-    EXPECT_TRUE(vm->getConnectedIntegrations().isEmpty());
+    EXPECT_TRUE(vm->integrations().getConnectedIntegrations().isEmpty());
     const QHash<QString, ExternalIntegration> records = integrationsByKind(main, brain);
-    ASSERT_TRUE(vm->updateIntegration(records.value(QStringLiteral("notion")).objectId).ok());
-    ASSERT_TRUE(vm->updateIntegration(records.value(QStringLiteral("zoom")).objectId).ok());
+    ASSERT_TRUE(vm->integrations().updateIntegration(records.value(QStringLiteral("notion")).objectId).ok());
+    ASSERT_TRUE(vm->integrations().updateIntegration(records.value(QStringLiteral("zoom")).objectId).ok());
 
     QStringList connected;
-    for (const ExternalIntegration& record : vm->getConnectedIntegrations()) {
+    for (const ExternalIntegration& record : vm->integrations().getConnectedIntegrations()) {
         connected << record.integrationType.value_or(QString());
     }
     connected.sort();
     EXPECT_EQ(connected, (QStringList { QStringLiteral("notion"), QStringLiteral("zoom") }));
-    ASSERT_EQ(vm->getConnectedNonDefaultIntegrations().size(), 1);
-    EXPECT_EQ(vm->getConnectedNonDefaultIntegrations().first().integrationType, QStringLiteral("zoom"));
-    EXPECT_TRUE(vm->isDefaultIntegrationConnected(indexing::IntegrationType::Notion));
-    EXPECT_FALSE(vm->isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
-    EXPECT_EQ(vm->getConnectedDefaultIntegration(indexing::IntegrationType::Notion)->objectId,
+    ASSERT_EQ(vm->integrations().getConnectedNonDefaultIntegrations().size(), 1);
+    EXPECT_EQ(vm->integrations().getConnectedNonDefaultIntegrations().first().integrationType, QStringLiteral("zoom"));
+    EXPECT_TRUE(vm->integrations().isDefaultIntegrationConnected(indexing::IntegrationType::Notion));
+    EXPECT_FALSE(vm->integrations().isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
+    EXPECT_EQ(vm->integrations().getConnectedDefaultIntegration(indexing::IntegrationType::Notion)->objectId,
         records.value(QStringLiteral("notion")).objectId);
-    EXPECT_FALSE(vm->updateIntegration(QUuid::createUuid()).ok()) << "an unknown record is an error";
+    EXPECT_FALSE(vm->integrations().updateIntegration(QUuid::createUuid()).ok()) << "an unknown record is an error";
 }
 
 TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFiles)
@@ -1065,7 +1070,7 @@ TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFile
     vm->selectBrain(brain.objectId);
     const QHash<QString, ExternalIntegration> records = integrationsByKind(main, brain);
     const QUuid zoom = records.value(QStringLiteral("zoom")).objectId;
-    ASSERT_TRUE(vm->updateIntegration(zoom).ok());
+    ASSERT_TRUE(vm->integrations().updateIntegration(zoom).ok());
     BrainFileGraph graph;
     const QUuid meeting = leaf(graph, QStringLiteral("zoom_meeting_1"), 1, brainfile::typeIntegrations);
     const QUuid recordings = folder(graph, QStringLiteral("/zoom"), { meeting }, brainfile::typeIntegrations);
@@ -1104,7 +1109,7 @@ TEST_F(BrainViewModelTest, AnIntegrationsAutoSyncIsWrittenOnAWorkerWhileTheWindo
     const BrainItemNew brain = created(QStringLiteral("Synced"));
     vm->selectBrain(brain.objectId);
     const QUuid zoom = integrationsByKind(main, brain).value(QStringLiteral("zoom")).objectId;
-    ASSERT_TRUE(vm->updateIntegration(zoom).ok());
+    ASSERT_TRUE(vm->integrations().updateIntegration(zoom).ok());
     BrainFileGraph graph;
     const QUuid meeting = leaf(graph, QStringLiteral("zoom_meeting_1"), 1, brainfile::typeIntegrations);
     const QUuid recordings = folder(graph, QStringLiteral("/zoom"), { meeting }, brainfile::typeIntegrations);
@@ -1440,7 +1445,8 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
             return std::make_shared<NotionPageParser>();
         });
     const BrainItemNew brain = created(QStringLiteral("Notion"));
-    const std::optional<ExternalIntegration> notion = vm->getOrCreateIntegration(indexing::IntegrationType::Notion);
+    const std::optional<ExternalIntegration> notion
+        = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::Notion);
     ASSERT_TRUE(notion && notion->externalIntergrationID);
     const QUuid id = *notion->externalIntergrationID;
 
@@ -1451,7 +1457,7 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
     EXPECT_EQ(awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("t")), QUuid::createUuid())).kind,
         IndexingStartOutcome::Kind::Rejected)
         << "an identifier of no integration of this brain connects nothing";
-    EXPECT_FALSE(vm->getConnectedDefaultIntegration(indexing::IntegrationType::Notion).has_value());
+    EXPECT_FALSE(vm->integrations().getConnectedDefaultIntegration(indexing::IntegrationType::Notion).has_value());
 
     const IndexingStartOutcome outcome
         = awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("secret-token")), id));
@@ -1459,7 +1465,7 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isLoading.get(); }));
 
     const std::optional<ExternalIntegration> connected
-        = vm->getConnectedDefaultIntegration(indexing::IntegrationType::Notion);
+        = vm->integrations().getConnectedDefaultIntegration(indexing::IntegrationType::Notion);
     ASSERT_TRUE(connected.has_value()) << "the integration turned active";
     EXPECT_EQ(connected->selectedListArray(), (QStringList { pages[1], pages[0] })) << "newest first";
     ASSERT_TRUE(connected->apiSecretRef.has_value());
@@ -1489,7 +1495,8 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
 TEST_F(BrainViewModelTest, AppleNotesSaysItIsUnavailableAndChangesNothing)
 {
     const BrainItemNew brain = created(QStringLiteral("Notes"));
-    const std::optional<ExternalIntegration> notes = vm->getOrCreateIntegration(indexing::IntegrationType::AppleNotes);
+    const std::optional<ExternalIntegration> notes
+        = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::AppleNotes);
     ASSERT_TRUE(notes.has_value());
     const qsizetype rowsBefore = main.viewContext().fetch<BrainFiles>().value().size();
     const Result<void> attached = vm->addAppleNotes(QUuid::createUuid(), notes->objectId);
@@ -1499,7 +1506,7 @@ TEST_F(BrainViewModelTest, AppleNotesSaysItIsUnavailableAndChangesNothing)
     ASSERT_FALSE(exported.ok());
     EXPECT_EQ(exported.error().domain(), attached.error().domain());
     EXPECT_EQ(main.viewContext().fetch<BrainFiles>().value().size(), rowsBefore);
-    EXPECT_FALSE(vm->isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
+    EXPECT_FALSE(vm->integrations().isDefaultIntegrationConnected(indexing::IntegrationType::AppleNotes));
 }
 
 TEST_F(BrainViewModelTest, OpenChatAsksForTheSelectedBrainsChat)
@@ -2149,7 +2156,7 @@ TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbac
     EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { QStringLiteral("/first/a.txt") })
         << "the placeholder root never shows";
     EXPECT_EQ(loaded, 1);
-    EXPECT_TRUE(async_test::processEventsUntil([&] { return !vm->cachedConnectedSources.get().isEmpty(); }))
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return !vm->connectedSources().cached.get().isEmpty(); }))
         << "the sources are counted once the rows are in";
 
     vm->addNewBrain();
@@ -2212,7 +2219,7 @@ TEST_F(BrainViewModelTest, ABrainListPublishedFromAWorkerLandsOnTheControllersTh
 {
     created(QStringLiteral("Listed"));
     ASSERT_EQ(vm->brain.get().size(), 1);
-    std::unique_ptr<QThread> worker(QThread::create([this] { vm->updateBrainInUI({}); }));
+    std::unique_ptr<QThread> worker(QThread::create([this] { vm->brainSelection().updateBrainInUI({}); }));
     worker->start();
     ASSERT_TRUE(worker->wait(QDeadlineTimer(std::chrono::seconds(30))));
     EXPECT_EQ(vm->brain.get().size(), 1) << "nothing changes before the controller's thread takes the call";
@@ -2220,7 +2227,7 @@ TEST_F(BrainViewModelTest, ABrainListPublishedFromAWorkerLandsOnTheControllersTh
 
     BrainItemNew other;
     other.name = QStringLiteral("Direct");
-    vm->updateBrainInUI({ other });
+    vm->brainSelection().updateBrainInUI({ other });
     ASSERT_EQ(vm->brain.get().size(), 1) << "on its own thread the list is set at once";
     EXPECT_EQ(vm->brain.get().front().name, QStringLiteral("Direct"));
 }
@@ -2295,6 +2302,38 @@ TEST_F(BrainViewModelTest, ATopLevelRowIsFoundByItsIntegrationsOwnIdentifier)
     for (const auto& c : cases) {
         const std::optional<BrainFiles> found = vm->getBrainFileIntegration(c.id);
         EXPECT_EQ(found ? found->path : std::nullopt, c.path) << c.id.toString().toStdString();
+    }
+}
+
+TEST_F(BrainViewModelTest, EveryWriteOfTheListOrTheSelectionIsAnnouncedAsTheControllers)
+{
+    // Views of the controller redraw on its announcement alone.
+    int announced = 0;
+    QObject::connect(vm.get(), &ObservableObject::objectWillChange, vm.get(), [&announced] { ++announced; });
+    created(QStringLiteral("Announced"));
+    struct Case
+    {
+        const char* write;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        { "the list",
+            [&] {
+                vm->brain.set({});
+            } },
+        { "the selection",
+            [&] {
+                vm->selectedBrain.set(std::nullopt);
+            } },
+        { "the brain in hand",
+            [&] {
+                vm->newlyAddedBrain.set(true);
+            } },
+    };
+    for (const Case& c : cases) {
+        announced = 0;
+        c.run();
+        EXPECT_GE(announced, 1) << c.write;
     }
 }
 

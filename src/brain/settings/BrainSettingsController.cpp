@@ -87,7 +87,7 @@ void BrainSettingsController::openForCreate()
     // "Create Brain" may have put the new brain in hand already; the brain to return to on
     // Cancel is the one selected before that.
     m_services.brains->addNewBrain();
-    m_previousSelection = m_services.brains->selectionBeforeNewBrain();
+    m_previousSelection = m_services.brains->brainCreation().selectionBeforeNewBrain();
     m_record = m_services.brains->selectedBrain.get().value_or(BrainItemNew());
     // A new brain starts on full-text search; an embedding model is a choice made in the sheet.
     m_record.model = modelPreference::bm25ModelId;
@@ -529,7 +529,7 @@ Result<void> BrainSettingsController::save()
         = d.chatProvider.isEmpty() ? std::optional<QString>() : std::optional<QString>(d.chatProvider);
     target.ignoreFileArray = d.ignoreFiles;
 
-    const QString problem = m_services.brains->nameProblem(target.name);
+    const QString problem = m_services.brains->brainCreation().nameProblem(target.name);
     if (!problem.isEmpty()) {
         isSaving.set(false);
         return refuse(problem);

@@ -16,6 +16,8 @@ BrainViewModelScreenBrains::BrainViewModelScreenBrains(BrainViewModel* brains, E
         // The controller announces before it writes: the screen reads after the write has landed.
         connect(brains, &ObservableObject::objectWillChange, this,
             [this] { QTimer::singleShot(0, this, &ChatScreenBrains::changed); });
+        connect(&brains->connectedSources(), &ObservableObject::objectWillChange, this,
+            [this] { QTimer::singleShot(0, this, &ChatScreenBrains::changed); });
     }
     if (m_extras.questions) {
         m_extras.questions->questionsUpdated.subscribe(this, [this](const QUuid&) { Q_EMIT questionsChanged(); });
@@ -73,7 +75,7 @@ void BrainViewModelScreenBrains::loadFileCountIfNeeded(const QUuid& brainId)
 int BrainViewModelScreenBrains::webpagesCount() const
 {
     const ConnectedSource* source = m_brains
-        ? connectedSourceOf(m_brains->cachedConnectedSources.get(), indexing::BrainFileType::WebURL)
+        ? connectedSourceOf(m_brains->connectedSources().cached.get(), indexing::BrainFileType::WebURL)
         : nullptr;
     return source ? source->fileCount : 0;
 }
@@ -81,7 +83,7 @@ int BrainViewModelScreenBrains::webpagesCount() const
 int BrainViewModelScreenBrains::integrationsCount() const
 {
     const ConnectedSource* source = m_brains
-        ? connectedSourceOf(m_brains->cachedConnectedSources.get(), indexing::BrainFileType::Integrations)
+        ? connectedSourceOf(m_brains->connectedSources().cached.get(), indexing::BrainFileType::Integrations)
         : nullptr;
     return source ? source->fileCount : 0;
 }

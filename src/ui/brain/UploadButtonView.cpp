@@ -56,6 +56,8 @@ UploadButtonView::UploadButtonView(BrainViewModel& brains, QWidget* parent)
     connect(m_addUrl, &QAbstractButton::clicked, this, [this] { openAddressSheet(); });
     connect(&m_brains, &ObservableObject::objectWillChange, this,
         [this] { QMetaObject::invokeMethod(this, &UploadButtonView::refresh, Qt::QueuedConnection); });
+    connect(&m_brains.brainCreation(), &ObservableObject::objectWillChange, this,
+        [this] { QMetaObject::invokeMethod(this, &UploadButtonView::refresh, Qt::QueuedConnection); });
     refresh();
 }
 
@@ -66,7 +68,7 @@ QAbstractButton* UploadButtonView::addUrlButton() const
 
 void UploadButtonView::refresh()
 {
-    const bool canSave = m_brains.canSaveData.get();
+    const bool canSave = m_brains.brainCreation().canSaveData.get();
     const std::optional<BrainItemNew> brain = m_brains.selectedBrain.get();
     const bool placeholder = brain && brain->name && brain->name->toLower() == u"change me";
     m_warning->setVisible(!canSave && placeholder);

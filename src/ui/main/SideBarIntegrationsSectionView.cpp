@@ -126,7 +126,7 @@ IntegrationsSectionSource integrationsSectionSource(
     IntegrationsSectionSource source;
     source.observed = &controller;
     source.connected = [brains] {
-        return brains ? brains->getConnectedIntegrations() : QList<ExternalIntegration>();
+        return brains ? brains->integrations().getConnectedIntegrations() : QList<ExternalIntegration>();
     };
     source.fileCount = std::move(fileCount);
     source.deleteIntegration = [brains](const QUuid& record) -> Result<void> {

@@ -645,7 +645,8 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
                 if (!brains) {
                     return;
                 }
-                if (const std::optional<ExternalIntegration> record = brains->getOrCreateIntegration(type)) {
+                if (const std::optional<ExternalIntegration> record
+                    = brains->integrations().getOrCreateIntegration(type)) {
                     presentConnectionSheet(delegate, *record, section);
                 }
             });
@@ -710,7 +711,7 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate,
         knowledge->setContentsMargins(0, 12, 0, 0);
         sideRow->addWidget(knowledge);
         QPointer<KnowledgeBaseLumenoView> shown(knowledge);
-        brains->cachedConnectedSources.subscribe(knowledge, [shown, brains](const QList<ConnectedSource>&) {
+        brains->connectedSources().cached.subscribe(knowledge, [shown, brains](const QList<ConnectedSource>&) {
             if (shown && brains) {
                 shown->setFigures(KnowledgeBaseLumenoView::figuresFor(*brains, isTovalo()));
             }

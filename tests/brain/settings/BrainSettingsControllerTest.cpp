@@ -57,8 +57,8 @@ TEST_F(BrainSettingsControllerTest, NewBrainNamesAreCheckedBeforeAnythingIsStore
         { "blanks", QStringLiteral("   \n"), BrainSettingsController::emptyNameMessage },
         { "punctuation", QStringLiteral("!?—"), BrainSettingsController::noLetterMessage },
         { "the hidden name", QStringLiteral("Change me"), BrainSettingsController::reservedNameMessage },
-        { "taken", QStringLiteral("Work Notes"), BrainViewModel::nameTakenMessage },
-        { "taken folder", QStringLiteral("work-notes"), BrainViewModel::nameTakenMessage },
+        { "taken", QStringLiteral("Work Notes"), BrainCreation::nameTakenMessage },
+        { "taken folder", QStringLiteral("work-notes"), BrainCreation::nameTakenMessage },
     };
     const int before = brainCount();
     for (const Case& c : cases) {

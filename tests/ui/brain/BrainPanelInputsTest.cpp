@@ -114,7 +114,7 @@ TEST_F(UploadButtonViewTest, ThePlaceholderNameWarnsAndAddressesGoThroughTheAddW
         brains->addNewBrain();
         brains->selectedBrain.update(
             [&c](std::optional<BrainItemNew>& brain) { brain->name = QString::fromUtf8(c.name); });
-        brains->canSaveData.set(c.canSave);
+        brains->brainCreation().canSaveData.set(c.canSave);
         view.refresh();
         EXPECT_EQ(view.warningLine()->isVisible(), c.warning);
         EXPECT_EQ(view.addUrlButton()->isEnabled(), c.canSave);

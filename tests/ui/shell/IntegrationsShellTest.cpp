@@ -183,7 +183,7 @@ struct Program
 
     bool connected(indexing::IntegrationType type) const
     {
-        for (const ExternalIntegration& record : brains->getConnectedIntegrations()) {
+        for (const ExternalIntegration& record : brains->integrations().getConnectedIntegrations()) {
             if (record.integrationType == indexing::rawValue(type)) {
                 return true;
             }
@@ -363,7 +363,7 @@ TEST(IntegrationsShellTest, ANotionPageChosenInTheAddSourcesSheetIsIndexedIntoTh
     const QUuid waitingRecord = waiting->record().objectId;
     const bool syncedBefore = waiting->record().autoSync;
     const auto storedAutoSync = [&] {
-        for (const ExternalIntegration& record : program.brains->selectedBrainIntegrations()) {
+        for (const ExternalIntegration& record : program.brains->integrations().selectedBrainIntegrations()) {
             if (record.objectId == waitingRecord) {
                 return record.autoSync;
             }
@@ -536,7 +536,7 @@ TEST(IntegrationsShellTest, AVaultConnectedAfterItsCardsAutoSyncWasSetKeepsThatC
     ASSERT_NO_FATAL_FAILURE(writeFile(vault + QStringLiteral("/Launch.md"), "# Orion launch\n\nOn March 3.\n"));
     ASSERT_NO_FATAL_FAILURE(program.start());
     const auto obsidian = [&]() -> std::optional<ExternalIntegration> {
-        for (const ExternalIntegration& record : program.brains->selectedBrainIntegrations()) {
+        for (const ExternalIntegration& record : program.brains->integrations().selectedBrainIntegrations()) {
             if (record.integrationType == indexing::rawValue(indexing::IntegrationType::Obsidian)) {
                 return record;
             }

@@ -543,7 +543,8 @@ connectionChildViews(QPointer<BrainViewModel> brains, std::shared_ptr<Integratio
             return nullptr;
         }
         // Made once, when the sheet turns to the app, never while it is drawn.
-        const std::optional<ExternalIntegration> record = brains->getOrCreateIntegration(*state.integration);
+        const std::optional<ExternalIntegration> record
+            = brains->integrations().getOrCreateIntegration(*state.integration);
         if (!record) {
             return nullptr;
         }

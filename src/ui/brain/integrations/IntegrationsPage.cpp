@@ -273,7 +273,8 @@ void IntegrationCard::commitRename()
     if (!m_services.brains) {
         return;
     }
-    if (Result<void> done = m_services.brains->renameIntegration(m_record.objectId, m_editor->text()); !done) {
+    if (Result<void> done = m_services.brains->integrations().renameIntegration(m_record.objectId, m_editor->text());
+        !done) {
         showProblem(done.error().message());
         return;
     }
@@ -425,7 +426,7 @@ void IntegrationsPage::addIntegration(IntegrationType type)
         return;
     }
     trackLog(QStringLiteral("New Integration Added"), { { QStringLiteral("info"), indexing::displayName(type) } });
-    if (Result<void> added = m_services.brains->addIntegration(type); !added) {
+    if (Result<void> added = m_services.brains->integrations().addIntegration(type); !added) {
         return;
     }
     refresh();
@@ -464,7 +465,8 @@ void IntegrationsPage::refresh()
     }
     const bool shared = m_services.brains->selectedBrain.get() && m_services.brains->selectedBrain.get()->sharedByOther;
     m_add->setVisible(!shared);
-    for (const ExternalIntegration& record : pageIntegrations(m_services.brains->selectedBrainIntegrations())) {
+    for (const ExternalIntegration& record :
+        pageIntegrations(m_services.brains->integrations().selectedBrainIntegrations())) {
         auto* card = new IntegrationCard(m_services, record, m_gridHost);
         connect(card, &IntegrationCard::changed, this, &IntegrationsPage::refreshSoon);
         m_cards.append(card);

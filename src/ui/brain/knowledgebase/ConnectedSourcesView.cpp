@@ -463,13 +463,14 @@ ConnectedSourcesView::ConnectedSourcesView(BrainViewModel& brains, Hooks hooks, 
     m_list->setSpacing(20);
     m_list->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_list);
-    brains.cachedConnectedSources.subscribe(this, [this](const QList<ConnectedSource>&) { rebuild(); });
+    brains.connectedSources().cached.subscribe(this, [this](const QList<ConnectedSource>&) { rebuild(); });
     rebuild();
 }
 
 void ConnectedSourcesView::rebuild()
 {
-    const QList<ConnectedSource> sources = m_brains ? m_brains->cachedConnectedSources.get() : QList<ConnectedSource>();
+    const QList<ConnectedSource> sources
+        = m_brains ? m_brains->connectedSources().cached.get() : QList<ConnectedSource>();
     // The summaries are published again as a run indexes, mostly with the same kinds in the same
     // order: those rows take the new counts where they stand, so the list neither flickers nor is
     // laid out and painted anew at each change.

@@ -80,12 +80,12 @@ const QString KnowledgeBaseLumenoView::modelDownloadingTooltip
 KnowledgeBaseLumenoView::Figures KnowledgeBaseLumenoView::figuresFor(const BrainViewModel& brains, bool storeEdition)
 {
     Figures figures;
-    for (const ConnectedSource& source : brains.cachedConnectedSources.get()) {
+    for (const ConnectedSource& source : brains.connectedSources().cached.get()) {
         figures.documentsCount += source.fileCount;
     }
-    figures.pagesCount = brains.getPagesCountForSelectedBrain();
+    figures.pagesCount = brains.connectedSources().pagesCount();
     figures.sourcesCount
-        = storeEdition ? brains.getNotesCountForSelectedBrain() : brains.getSourcesCountForSelectedBrain();
+        = storeEdition ? brains.connectedSources().notesCount() : brains.connectedSources().sourcesCount();
     figures.isAutoSyncing = true;
     figures.lastUpdatedText = QStringLiteral("2 min ago");
     return figures;

@@ -459,7 +459,7 @@ AddSourcesSheet::AddSourcesSheet(AddSourcesServices services, SourceCategory ini
     m_column->setSpacing(0);
     if (initialIntegration) {
         m_state = { AddSourcesNavigationState::Kind::integration, initialIntegration, std::nullopt };
-        m_services.brains->getOrCreateIntegration(*initialIntegration);
+        m_services.brains->integrations().getOrCreateIntegration(*initialIntegration);
     }
     rebuild();
 }
@@ -781,13 +781,13 @@ void AddSourcesSheet::handleSourceSelection(const SourceOption& option)
         // Every brain here carries a record of each kind from the start; one that has never
         // brought anything in counts as new.
         bool connected = false;
-        for (const ExternalIntegration& integration : m_services.brains->getConnectedIntegrations()) {
+        for (const ExternalIntegration& integration : m_services.brains->integrations().getConnectedIntegrations()) {
             connected = connected || integration.integrationType == indexing::rawValue(kind);
         }
         trackLog(QStringLiteral("AddSources.Connect.Clicked"),
             { { QStringLiteral("integrationType"), indexing::rawValue(kind) },
                 { QStringLiteral("sourceName"), option.name }, { QStringLiteral("isNewIntegration"), !connected } });
-        m_services.brains->getOrCreateIntegration(kind);
+        m_services.brains->integrations().getOrCreateIntegration(kind);
         navigate({ AddSourcesNavigationState::Kind::integration, kind, std::nullopt });
         return;
     }

@@ -198,8 +198,8 @@ void IntegrationsSheetListView::rebuild()
     m_availableRows.clear();
     m_heading = nullptr;
     BrainViewModel* brains = m_services.brains;
-    m_connected
-        = brains && brains->selectedBrain.get() ? brains->getConnectedIntegrations() : QList<ExternalIntegration>();
+    m_connected = brains && brains->selectedBrain.get() ? brains->integrations().getConnectedIntegrations()
+                                                        : QList<ExternalIntegration>();
     m_available.clear();
     for (IntegrationType type : listedKinds) {
         const bool taken = std::any_of(m_connected.cbegin(), m_connected.cend(),
@@ -265,7 +265,7 @@ void IntegrationsSheetListView::handleConnectIntegration(IntegrationType type)
     }
     bool isNew = true;
     if (brain) {
-        for (const ExternalIntegration& record : brains->selectedBrainIntegrations()) {
+        for (const ExternalIntegration& record : brains->integrations().selectedBrainIntegrations()) {
             isNew = isNew && record.integrationType != indexing::rawValue(type);
         }
     }
@@ -273,7 +273,7 @@ void IntegrationsSheetListView::handleConnectIntegration(IntegrationType type)
         { { QStringLiteral("integrationType"), indexing::rawValue(type) },
             { QStringLiteral("isNewIntegration"), isNew } });
     if (isNew && brain) {
-        const Result<void> added = brains->addIntegration(type);
+        const Result<void> added = brains->integrations().addIntegration(type);
         if (!added) {
             return;
         }

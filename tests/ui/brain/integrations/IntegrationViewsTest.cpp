@@ -135,7 +135,7 @@ protected:
 
     std::optional<ExternalIntegration> recordOf(IntegrationType type)
     {
-        for (const ExternalIntegration& record : brains->selectedBrainIntegrations()) {
+        for (const ExternalIntegration& record : brains->integrations().selectedBrainIntegrations()) {
             if (record.integrationType == indexing::rawValue(type)) {
                 return record;
             }
@@ -292,7 +292,7 @@ TEST_F(IntegrationViewsTest, ACardsAutoSyncBoxIsKeptForTheIntegrationConnectedOr
     storedBrain(QStringLiteral("Research"));
     const std::optional<ExternalIntegration> zoom = recordOf(IntegrationType::Zoom);
     ASSERT_TRUE(zoom.has_value());
-    ASSERT_TRUE(brains->updateIntegration(zoom->objectId).ok());
+    ASSERT_TRUE(brains->integrations().updateIntegration(zoom->objectId).ok());
     ASSERT_TRUE(recordOf(IntegrationType::Zoom)->isActive);
     ASSERT_FALSE(recordOf(IntegrationType::Roam)->isActive);
     IntegrationsPageServices services;
@@ -369,7 +369,7 @@ TEST_F(IntegrationViewsTest, ThePageListsCardsByTitleAndItsCardsRenameConnectAnd
     services.connect = [&connectAsked](const ExternalIntegration& record) {
         connectAsked.append(record);
     };
-    ASSERT_TRUE(brains->addIntegration(IntegrationType::GoogleDrive).ok());
+    ASSERT_TRUE(brains->integrations().addIntegration(IntegrationType::GoogleDrive).ok());
     IntegrationsPage page(services);
     page.resize(760, 600);
     page.show();
@@ -543,7 +543,8 @@ TEST_F(IntegrationViewsTest, DriveOpensOnTheFoldersOfAKeptSignInAndAFolderThatFa
     driveServices.drive.tokenUrl = server.url(QStringLiteral("/token"));
     driveServices.driveApiBase = server.baseUrl();
     sources = std::make_shared<IntegrationSources>(driveServices);
-    const std::optional<ExternalIntegration> record = brains->getOrCreateIntegration(IntegrationType::GoogleDrive);
+    const std::optional<ExternalIntegration> record
+        = brains->integrations().getOrCreateIntegration(IntegrationType::GoogleDrive);
     ASSERT_TRUE(record.has_value());
     DriveCredentials kept;
     kept.accessToken = SecretString(QStringLiteral("kept-access"));
@@ -639,7 +640,8 @@ TEST_F(IntegrationViewsTest, KeptDriveTokensThatDriveRefusesLeaveTheConnectPanel
     driveServices.drive.tokenUrl = server.url(QStringLiteral("/token"));
     driveServices.driveApiBase = server.baseUrl();
     sources = std::make_shared<IntegrationSources>(driveServices);
-    const std::optional<ExternalIntegration> record = brains->getOrCreateIntegration(IntegrationType::GoogleDrive);
+    const std::optional<ExternalIntegration> record
+        = brains->integrations().getOrCreateIntegration(IntegrationType::GoogleDrive);
     ASSERT_TRUE(record.has_value());
     DriveCredentials kept;
     kept.accessToken = SecretString(QStringLiteral("revoked"));

@@ -145,9 +145,9 @@ protected:
         storedBrain(QStringLiteral("Research"));
         // The saved brain is counted as it is selected; the figures below stand in for a count of
         // a filled brain, so they go in once that count has landed.
-        ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->cachedConnectedSources.get().isEmpty(); }));
+        ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->connectedSources().cached.get().isEmpty(); }));
         const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
-        brains->cachedConnectedSources.set({ source(BrainFileType::File, 12, {}, 3, hourAgo),
+        brains->connectedSources().cached.set({ source(BrainFileType::File, 12, {}, 3, hourAgo),
             source(BrainFileType::WebURL, 1500, {}, 0), source(BrainFileType::Notes, 0),
             source(BrainFileType::YouTube, 0), source(BrainFileType::Integrations, 0) });
         instruction = QStringLiteral("Answer like a librarian.\nCite the shelf.");
@@ -175,7 +175,7 @@ TEST_F(KnowledgeBasePanelTest, FiguresComeFromTheBrainsSourcesAndTheEdition)
     EXPECT_EQ(none.pagesCount, 0);
     EXPECT_EQ(none.sourcesCount, 0);
 
-    brains->cachedConnectedSources.set(
+    brains->connectedSources().cached.set(
         { source(BrainFileType::File, 12), source(BrainFileType::WebURL, 3), source(BrainFileType::Notes, 4),
             source(BrainFileType::Integrations, 7, { QStringLiteral("Notion"), QStringLiteral("Zoom") }) });
     const KnowledgeBaseLumenoView::Figures direct = KnowledgeBaseLumenoView::figuresFor(*brains, false);
@@ -251,7 +251,7 @@ TEST_F(KnowledgeBasePanelTest, TheAddButtonWaitsForTheModelAndRefusesSharedBrain
         } else {
             brains->handleOfflineModelDownloadCompleted(QStringLiteral("tiny-embed"));
         }
-        brains->cachedConnectedSources.set({ source(BrainFileType::File, 1) });
+        brains->connectedSources().cached.set({ source(BrainFileType::File, 1) });
         show();
         EXPECT_EQ(panel->addButton()->isEnabled(), c.enabled) << c.downloading << c.sharedByOther;
         EXPECT_EQ(panel->addButton()->toolTip(), c.tooltip) << c.downloading << c.sharedByOther;
@@ -264,7 +264,7 @@ TEST_F(KnowledgeBasePanelTest, TheAddButtonOnScreenDimsAndComesBackWithTheBrainS
 {
     BrainItemNew own
         = storedBrain(QStringLiteral("Own"), QStringLiteral("tiny-embed"), QStringLiteral("Corvane Offline"));
-    brains->cachedConnectedSources.set({ source(BrainFileType::File, 1) });
+    brains->connectedSources().cached.set({ source(BrainFileType::File, 1) });
     show();
     QWidget* button = panel->addButton();
     const auto onScreen = [&] {
@@ -324,7 +324,7 @@ TEST_F(KnowledgeBasePanelTest, ADropWhileTheModelDownloadsIsRefusedWithOneWarnin
 {
     storedBrain(QStringLiteral("Offline"), QStringLiteral("tiny-embed"), QStringLiteral("Corvane Offline"));
     brains->handleOfflineModelDownloadStarted(QStringLiteral("tiny-embed"), QStringLiteral("Tiny"));
-    brains->cachedConnectedSources.set({ source(BrainFileType::File, 1) });
+    brains->connectedSources().cached.set({ source(BrainFileType::File, 1) });
     show();
     const qsizetype before = brains->errorListView.get().size();
     EXPECT_FALSE(panel->dropItems({ QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf")) }));
@@ -501,9 +501,9 @@ TEST_F(KnowledgeBasePanelTest, RowsFollowNewCountsInPlaceAndAreMadeAgainOnlyForO
 
     // As a run indexes, the same kinds come again with other counts.
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    brains->cachedConnectedSources.set({ source(BrainFileType::File, 40, {}, 4, now), source(BrainFileType::WebURL, 0),
-        source(BrainFileType::Notes, 2, {}, 0, now), source(BrainFileType::YouTube, 0),
-        source(BrainFileType::Integrations, 0) });
+    brains->connectedSources().cached.set({ source(BrainFileType::File, 40, {}, 4, now),
+        source(BrainFileType::WebURL, 0), source(BrainFileType::Notes, 2, {}, 0, now),
+        source(BrainFileType::YouTube, 0), source(BrainFileType::Integrations, 0) });
     settle();
     EXPECT_EQ(panel->sources()->rows(), before) << "the rows stay where they are";
     ConnectedSourceRow* files = row(BrainFileType::File);
@@ -523,7 +523,7 @@ TEST_F(KnowledgeBasePanelTest, RowsFollowNewCountsInPlaceAndAreMadeAgainOnlyForO
     EXPECT_EQ(webAsked, (QList<BrainFileType> { BrainFileType::WebURL }));
     screenshot(QStringLiteral("sources-in-place"));
 
-    brains->cachedConnectedSources.set({ source(BrainFileType::File, 40), source(BrainFileType::Notes, 2) });
+    brains->connectedSources().cached.set({ source(BrainFileType::File, 40), source(BrainFileType::Notes, 2) });
     settle();
     ASSERT_EQ(panel->sources()->rows().size(), 2) << "other kinds make the list again";
     EXPECT_EQ(panel->sources()->rows()[1]->source().brainFileType, BrainFileType::Notes);
@@ -536,9 +536,9 @@ TEST_F(KnowledgeBasePanelTest, RowsFollowNewCountsInPlaceAndAreMadeAgainOnlyForO
 TEST_F(KnowledgeBasePanelTest, TheNarrowestPanelKeepsLongFiguresAndLinesBesideItsScrollBar)
 {
     storedBrain(QStringLiteral("Research"));
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->cachedConnectedSources.get().isEmpty(); }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->connectedSources().cached.get().isEmpty(); }));
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    brains->cachedConnectedSources.set({ source(BrainFileType::File, 1'480'000, {}, 12'400, now.addSecs(-50 * 60)),
+    brains->connectedSources().cached.set({ source(BrainFileType::File, 1'480'000, {}, 12'400, now.addSecs(-50 * 60)),
         source(BrainFileType::WebURL, 125'000, {}, 0, now.addSecs(-59)), source(BrainFileType::Notes, 0),
         source(BrainFileType::YouTube, 3'400, {}, 0, now.addDays(-12)),
         source(BrainFileType::Integrations, 880,
@@ -569,10 +569,10 @@ TEST_F(KnowledgeBasePanelTest, TheNarrowestPanelKeepsLongFiguresAndLinesBesideIt
 TEST_F(KnowledgeBasePanelTest, ARowsUpdateTimeKeepsUpWithTheClockWhileThePanelStaysOpen)
 {
     storedBrain(QStringLiteral("Research"));
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->cachedConnectedSources.get().isEmpty(); }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->connectedSources().cached.get().isEmpty(); }));
     // Just under a minute old: a few seconds after being shown the words change unit.
     const QDateTime synced = QDateTime::currentDateTimeUtc().addSecs(-55);
-    brains->cachedConnectedSources.set(
+    brains->connectedSources().cached.set(
         { source(BrainFileType::File, 0), source(BrainFileType::Notes, 3, {}, 0, synced) });
     show();
     ConnectedSourceRow* notes = row(BrainFileType::Notes);
@@ -599,7 +599,7 @@ TEST_F(KnowledgeBasePanelTest, TappingARowOpensItsDetailOrStartsAddingThatKind)
     EXPECT_EQ(selected, (QList<BrainFileType> { BrainFileType::File, BrainFileType::WebURL }));
 
     // Empty rows start adding their kind.
-    brains->cachedConnectedSources.set({ source(BrainFileType::WebURL, 0), source(BrainFileType::YouTube, 0),
+    brains->connectedSources().cached.set({ source(BrainFileType::WebURL, 0), source(BrainFileType::YouTube, 0),
         source(BrainFileType::Integrations, 0), source(BrainFileType::Notes, 0) });
     settle();
     QTest::mouseClick(row(BrainFileType::WebURL), Qt::LeftButton);

@@ -154,7 +154,7 @@ TEST_F(BrainSettingsSheetTest, CreateRefusalsShowInTheErrorLineAndStoreNothing)
     EXPECT_EQ(sheet->errorText(), BrainSettingsController::emptyNameMessage);
     QTest::keyClicks(sheet->nameSection()->nameField(), QStringLiteral("Taken"));
     click(sheet->primaryButton());
-    EXPECT_EQ(sheet->errorText(), BrainViewModel::nameTakenMessage);
+    EXPECT_EQ(sheet->errorText(), BrainCreation::nameTakenMessage);
     EXPECT_TRUE(sheet->primaryButton()->isEnabled());
     EXPECT_TRUE(sheet->isVisible());
     sheet->nameSection()->nameField()->clear();

@@ -53,10 +53,10 @@ protected:
     /// Connects the brain's record of `type` (made when the brain has none).
     ExternalIntegration connectKind(IntegrationType type)
     {
-        std::optional<ExternalIntegration> record = vm->getOrCreateIntegration(type);
+        std::optional<ExternalIntegration> record = vm->integrations().getOrCreateIntegration(type);
         EXPECT_TRUE(record.has_value());
-        EXPECT_TRUE(vm->updateIntegration(record->objectId).ok());
-        for (const ExternalIntegration& connected : vm->getConnectedIntegrations()) {
+        EXPECT_TRUE(vm->integrations().updateIntegration(record->objectId).ok());
+        for (const ExternalIntegration& connected : vm->integrations().getConnectedIntegrations()) {
             if (connected.objectId == record->objectId) {
                 return connected;
             }
@@ -90,7 +90,7 @@ const QStringList everyListedKind { QStringLiteral("Apple Notes"), QStringLitera
 
 TEST_F(IntegrationsSheetListTest, ABrainWithNothingConnectedOffersEveryKindButDriveAndConnectReusesItsRecord)
 {
-    const qsizetype records = vm->selectedBrainIntegrations().size();
+    const qsizetype records = vm->integrations().selectedBrainIntegrations().size();
     IntegrationsSheetListView list(services());
     EXPECT_TRUE(list.connectedRows().isEmpty());
     EXPECT_EQ(titles(list.availableRows()), everyListedKind) << "declaration order; Google Drive is never offered";
@@ -104,13 +104,13 @@ TEST_F(IntegrationsSheetListTest, ABrainWithNothingConnectedOffersEveryKindButDr
     EXPECT_EQ(sheetsOpened, QList<IntegrationType> { IntegrationType::Zoom });
     EXPECT_EQ(events,
         QStringList { QStringLiteral("SourceDetail.Connect.Clicked integrationType=zoom isNewIntegration=false") });
-    EXPECT_EQ(vm->selectedBrainIntegrations().size(), records);
+    EXPECT_EQ(vm->integrations().selectedBrainIntegrations().size(), records);
 }
 
 TEST_F(IntegrationsSheetListTest, AKindWithoutARecordGetsOneAndNoBrainMeansEveryKindIsNew)
 {
     // A brain whose Roam record went: Connect makes one (inactive) before the page opens.
-    ExternalIntegration roam = *vm->getOrCreateIntegration(IntegrationType::Roam);
+    ExternalIntegration roam = *vm->integrations().getOrCreateIntegration(IntegrationType::Roam);
     main.viewContext().remove(roam);
     ASSERT_TRUE(main.viewContext().save().ok());
     IntegrationsSheetListView list(services());
@@ -118,7 +118,7 @@ TEST_F(IntegrationsSheetListTest, AKindWithoutARecordGetsOneAndNoBrainMeansEvery
     EXPECT_EQ(
         events.value(0), QStringLiteral("SourceDetail.Connect.Clicked integrationType=roam isNewIntegration=true"));
     int roams = 0;
-    for (const ExternalIntegration& record : vm->selectedBrainIntegrations()) {
+    for (const ExternalIntegration& record : vm->integrations().selectedBrainIntegrations()) {
         roams += record.integrationType == u"roam" && !record.isActive ? 1 : 0;
     }
     EXPECT_EQ(roams, 1);
@@ -137,7 +137,7 @@ TEST_F(IntegrationsSheetListTest, ConnectedIntegrationsLeadToTheirFilesWithTheir
 {
     const ExternalIntegration notion = connectKind(IntegrationType::Notion);
     const ExternalIntegration zoom = connectKind(IntegrationType::Zoom);
-    ASSERT_TRUE(vm->addIntegration(IntegrationType::GoogleDrive).ok());
+    ASSERT_TRUE(vm->integrations().addIntegration(IntegrationType::GoogleDrive).ok());
     const ExternalIntegration drive = connectKind(IntegrationType::GoogleDrive);
     vm->statusCounts().totalFilesCount.set(
         { { StatusCounts::totalFilesCountKey(
