@@ -739,8 +739,13 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
             state.SkipWithError("the folder's documents could not be written");
             return;
         }
+        // Outlives the server, whose threads count into it until they are stopped.
+        std::atomic<int> embeddingRequests { 0 };
         test::ScriptedServer server;
-        serveEmbeddings(server, serverTime);
+        // Counted, not recorded: the record would hold every text the run sent, and the run's peak
+        // would be the server's as much as the pipeline's.
+        server.setRecording(false);
+        serveEmbeddings(server, serverTime, [&embeddingRequests] { ++embeddingRequests; });
         bench::HeadlessIndexing asked { folder, home.filePath(QStringLiteral("brain")), server.baseUrl().toString(),
             embeddingModel, aiProvider::rawValue(AIProviderEnum::lmStudio), QStringLiteral("local-key") };
         if (!indexed) {
@@ -772,7 +777,7 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
             state.SkipWithError("the folder was not indexed");
             return;
         }
-        if (indexed == server.requestsTo("POST", QStringLiteral("/v1/embeddings")).empty()) {
+        if (indexed == (embeddingRequests.load() == 0)) {
             state.SkipWithError(indexed ? "the brain asked for no vectors" : "a full-text brain asked for vectors");
             return;
         }

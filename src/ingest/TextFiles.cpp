@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace corvane {
 
 Result<QString> decodeUtf8(const QByteArray& bytes)
@@ -30,7 +32,13 @@ Result<QString> readUtf8File(const QString& path, qint64 maxBytes)
     if (file.size() > maxBytes) {
         return AppError(QStringLiteral("ingest"), 7, QStringLiteral("The file is larger than the program reads."));
     }
-    return decodeUtf8(file.read(maxBytes));
+    // Asking for the whole limit would reserve it for every file; a file that grew since its size was
+    // read is still read to its end, up to the limit.
+    QByteArray bytes = file.read(std::min(maxBytes, file.size()));
+    if (!file.atEnd() && bytes.size() < maxBytes) {
+        bytes += file.read(maxBytes - bytes.size());
+    }
+    return decodeUtf8(bytes);
 }
 
 QChar guessCsvDelimiter(const QString& text)

@@ -79,6 +79,29 @@ TEST(ScriptedServerTest, unscriptedRequestGets404AndIsStillRecorded)
     EXPECT_EQ(received[0].body, "body");
 }
 
+TEST(ScriptedServerTest, answersWithoutRecordingWhileRecordingIsOff)
+{
+    ScriptedServer server;
+    HttpClient client(server.baseUrl());
+    server.on("POST", QStringLiteral("/v1/embeddings"), ScriptedResponse::json(R"({"ok":1})"));
+    auto post = [&client](const QByteArray& body) {
+        return waitForResult(client.send(HttpRequest::post(QUrl(QStringLiteral("/v1/embeddings")), body)));
+    };
+
+    server.setRecording(false);
+    Result<HttpResponse> unrecorded = post("first");
+    ASSERT_TRUE(unrecorded);
+    EXPECT_EQ(unrecorded->status, 200);
+    EXPECT_EQ(unrecorded->body, R"({"ok":1})");
+    EXPECT_TRUE(server.requests().empty());
+
+    server.setRecording(true);
+    ASSERT_TRUE(post("second"));
+    const auto received = server.requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].body, "second");
+}
+
 TEST(ScriptedServerTest, replaysExchangesLoadedFromAFile)
 {
     ScriptedServer server;

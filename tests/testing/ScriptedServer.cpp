@@ -29,6 +29,7 @@ struct ScriptedServer::State
     std::map<std::pair<QByteArray, QString>, std::deque<ScriptedResponse>> script;
     std::map<std::pair<QByteArray, QString>, ScriptedServer::Responder> responders;
     std::vector<RecordedRequest> received;
+    bool recording = true;
     std::set<QString> released;
 
     /// Waits for `duration` unless the server stops first; returns false when it is stopping.
@@ -81,7 +82,9 @@ struct ScriptedServer::State
         recorded.body = QByteArray::fromStdString(request.body);
         {
             std::lock_guard lock(mutex);
-            received.push_back(recorded);
+            if (recording) {
+                received.push_back(recorded);
+            }
         }
         // The server would otherwise gzip bodies for clients that accept it, and a compressed
         // stream no longer arrives in the scripted chunks. The request object is the server's own,
@@ -349,6 +352,12 @@ void ScriptedServer::release(const QString& hold)
         m_state->released.insert(hold);
     }
     m_state->stopSignal.notify_all();
+}
+
+void ScriptedServer::setRecording(bool on)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->recording = on;
 }
 
 std::vector<RecordedRequest> ScriptedServer::requests() const

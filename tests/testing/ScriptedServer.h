@@ -138,6 +138,10 @@ public:
     /// Lets every chunk held until `hold` go on (now and for chunks reaching it later).
     void release(const QString& hold);
 
+    /// Off: requests are answered but no longer recorded. A benchmark's thousands of embedding
+    /// requests would otherwise keep every text they carried, and its memory figures with them.
+    void setRecording(bool on);
+
     std::vector<RecordedRequest> requests() const;
     /// The requests received so far for one method and path.
     std::vector<RecordedRequest> requestsTo(const QByteArray& method, const QString& path) const;
