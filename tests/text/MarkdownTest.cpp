@@ -150,6 +150,64 @@ TEST(MarkdownTest, PasteHtmlTable)
     }
 }
 
+/// Replies as models write them, with look-alikes of the markers inside code and targets: the
+/// pasted and the copied HTML, byte for byte as the conversion has always given them.
+TEST(MarkdownTest, TrickyRepliesConvertToTheirKnownHtml)
+{
+    struct Case
+    {
+        const char* name;
+        QString markdown;
+        QString pasted;
+        QString copied;
+    };
+    const Case cases[] = {
+        { "fence holding markers", QStringLiteral("Run:\n```bash\nls *.md | grep __init__ > out\n```\nDone."),
+            QStringLiteral("Run:<br><br><pre><code class=\"language-bash\">ls *.md | grep <strong>init</strong> &gt; "
+                           "out<br><br></code></pre><br><br>Done."),
+            QStringLiteral("<p>Run:\n<pre><code class=\"language-bash\">ls *.md | grep <strong>init</strong> &gt; "
+                           "out\n</code></pre>\nDone.</p>") },
+        { "table", QStringLiteral("| a | *b* |\n|---|---|\n| 1 | `x|y` |\n"),
+            QStringLiteral(
+                "| a | <span style='font-style:italic'>b</span> |<br><br>|---|---|<br><br>| 1 | <code>x|y</code> |"),
+            QStringLiteral("<p>| a | <em>b</em> |\n|---|---|\n| 1 | <code>x|y</code> |</p>") },
+        { "nested lists", QStringLiteral("- one\n  - inner **bold**\n    1. deep\n- two\n\nAfter"),
+            QStringLiteral("<ul style='margin:0;'><li>one</li><li>inner "
+                           "<strong>bold</strong></li><li>deep</li><li>two</li></ul><br><br><br><br>After"),
+            QStringLiteral("<ul>\n<li>one</li>\n<li>inner "
+                           "<strong>bold</strong></li>\n<li>deep</li>\n<li>two</li></ul>\n<p>After</p>") },
+        { "escapes", QStringLiteral("**a** < b && \"c\" > d &amp; <br> </li>"),
+            QStringLiteral(
+                "<strong>a</strong> &lt; b &amp;&amp; &quot;c&quot; &gt; d &amp;amp; &lt;br&gt; &lt;/li&gt;"),
+            QStringLiteral(
+                "<p><strong>a</strong> &lt; b &amp;&amp; &quot;c&quot; &gt; d &amp;amp; &lt;br&gt; &lt;/li&gt;</p>") },
+        { "links and images",
+            QStringLiteral(
+                "[q](https://x.example/a?b=1&c=\"2\") ![i](http://x.example/p.png) [bad](javascript:x) [](e)"),
+            QStringLiteral("<a href=\"https://x.example/a?b=1&amp;c=&quot;2&quot;\">q</a> <img "
+                           "src=\"http://x.example/p.png\" alt=\"i\" /> bad [](e)"),
+            QStringLiteral("<p><a href=\"https://x.example/a?b=1&amp;c=&quot;2&quot;\">q</a> <img "
+                           "src=\"http://x.example/p.png\" alt=\"i\" /> bad [](e)</p>") },
+        { "non-ASCII",
+            QStringLiteral("# \u00c9t\u00e9 \U0001F600\n*\u65e5\u672c* __\u00fcber__ ~~\u0444~~\r\n- \u00e0\u2028b"),
+            QStringLiteral("<h1>\u00c9t\u00e9 \U0001f600</h1><br><br><span "
+                           "style='font-style:italic'>\u65e5\u672c</span> <strong>\u00fcber</strong> "
+                           "<del>\u0444</del><br><br><br><ul style='margin:0;'><li>\u00e0</li></ul><br><br>b"),
+            QStringLiteral("<h1>\u00c9t\u00e9 \U0001f600</h1>\n<em>\u65e5\u672c</em> <strong>\u00fcber</strong> "
+                           "<del>\u0444</del>\n<p><ul>\n<li>\u00e0</li></ul>\nb</p>") },
+        { "hard breaks and blank runs", QStringLiteral("line  \nnext\n\n\n\n- a\n- b\n\n\nend  "),
+            QStringLiteral(
+                "line<br><br><br>next<br><br><br><ul style='margin:0;'><li>a</li><li>b</li></ul><br><br><br><br>end  "),
+            QStringLiteral("<p>line  \nnext</p>\n<ul>\n<li>a</li>\n<li>b</li></ul>\n<p>end</p>") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureFormat capture { PasteType::Html, QString() };
+        EXPECT_EQ(convertMarkdown(c.markdown, capture), c.pasted);
+        EXPECT_EQ(BasicMarkdownParser::convertToHTML(c.markdown), c.copied);
+    }
+}
+
 TEST(MarkdownTest, PasteOfPlainTextSwitchesToPlain)
 {
     CaptureFormat capture { PasteType::Html, QStringLiteral("14px") };
