@@ -1,5 +1,5 @@
 // bench-deps: corvane_text md4c-html
-// Markdown to pasted HTML and captured HTML to Markdown on a document of about 1 MB.
+// Markdown to pasted and to copied HTML, and captured HTML to Markdown, on a document of about 1 MB.
 #include "text/HtmlToMarkdown.h"
 #include "text/Markdown.h"
 
@@ -50,6 +50,18 @@ void MarkdownToHtml(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(MarkdownToHtml)->Unit(benchmark::kMillisecond);
+
+/// The HTML the chat's copy button puts on the clipboard beside the reply's own text.
+void MarkdownToHtmlOfCopiedReply(benchmark::State& state)
+{
+    const QString markdown = markdownDocument(1 << 20);
+    const qsizetype bytes = markdown.toUtf8().size();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(corvane::MarkdownDocument(markdown).toHTML());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(MarkdownToHtmlOfCopiedReply)->Unit(benchmark::kMillisecond);
 
 /// The anchor of the Markdown figure: md4c's own HTML renderer on the same document, from UTF-8
 /// to UTF-8 (the conversion above takes and gives UTF-16 strings).

@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <utility>
 
@@ -233,7 +234,8 @@ private:
 };
 
 /// The text being converted and the spare buffer each pass writes into; the two swap after a pass
-/// that changed the text.
+/// that changed the text. The buffers outlive the conversion: the next one on the same thread
+/// writes into them again (see `keptBuffers`), and the caller gets a copy of its own.
 struct Passes
 {
     /// Both buffers get room for the text to grow to two and a half times its size (the styled
@@ -241,14 +243,53 @@ struct Passes
     /// taken; untouched room costs no memory.
     explicit Passes(qsizetype textSize)
     {
+        std::array<QString, 2>& kept = keptBuffers();
+        current = std::exchange(kept[0], QString());
+        spare = std::exchange(kept[1], QString());
         reserveLarge(current, textSize * 5 / 2 + 64);
         reserveLarge(spare, textSize * 5 / 2 + 64);
+    }
+
+    ~Passes()
+    {
+        std::array<QString, 2>& kept = keptBuffers();
+        keep(kept[0], current);
+        keep(kept[1], spare);
+    }
+
+    Passes(const Passes&) = delete;
+    Passes& operator=(const Passes&) = delete;
+
+    /// A converted text of several megabytes is as many fresh pages again in each of the two
+    /// buffers, and the kernel hands them out slowly when memory is short (a page fault each, huge
+    /// pages found by reclaiming): a fifth of a long conversion's time, and most of its spread
+    /// from run to run. Buffers up to `keptUnits` stay with the thread for its next conversion
+    /// (at most 16 MiB, only on a thread that converted a long text); larger ones go back at once.
+    static std::array<QString, 2>& keptBuffers()
+    {
+        thread_local std::array<QString, 2> buffers;
+        return buffers;
+    }
+
+    /// 8 MiB a buffer: Markdown of up to about 1.6 million characters.
+    static constexpr qsizetype keptUnits = qsizetype(4) << 20;
+
+    static void keep(QString& slot, QString& buffer)
+    {
+        if (slot.isNull() && buffer.isDetached() && buffer.capacity() <= keptUnits) {
+            slot = std::move(buffer);
+        }
     }
 
     /// A long text's buffers are megabytes that every conversion touches from scratch: huge pages
     /// take one fault per 2 MiB instead of one per 4 KiB, which otherwise cost as much as a pass.
     static void reserveLarge(QString& buffer, qsizetype units)
     {
+        if (buffer.capacity() >= units && buffer.isDetached()) {
+            return;
+        }
+        // A fresh block: growing the old one would copy what is about to be overwritten.
+        buffer = QString();
         buffer.reserve(units);
         constexpr uintptr_t huge = uintptr_t(2) << 20;
         const size_t bytes = size_t(buffer.capacity()) * sizeof(char16_t);
@@ -734,6 +775,32 @@ void addHardBreaks(Passes& passes)
     passes.run(hardBreaks);
 }
 
+/// The paragraphs: the text split at every "\n\n", each part trimmed of spaces and, unless it is
+/// empty or starts with "<" and ends with ">", wrapped in <p> … </p>; the parts joined by "\n".
+/// Written straight into the caller's string: splitting into a list cost a string per part.
+QString wrappedParagraphs(QStringView text)
+{
+    QString html;
+    html.reserve(text.size() + text.size() / 4 + 16);
+    const QStringView separator = literal(u"\n\n");
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype found = find(text, separator, start);
+        const qsizetype end = found < 0 ? text.size() : found;
+        const QStringView block = text.sliced(start, end - start).trimmed();
+        if (block.isEmpty() || (block.startsWith(u'<') && block.endsWith(u'>'))) {
+            html.append(block);
+        } else {
+            html.append(literal(u"<p>")).append(block).append(literal(u"</p>"));
+        }
+        if (found < 0) {
+            return html;
+        }
+        html.append(u'\n');
+        start = found + separator.size();
+    }
+}
+
 inline bool isLineBreakChar(QChar c)
 {
     const char16_t u = c.unicode();
@@ -880,19 +947,9 @@ QString BasicMarkdownParser::convertToHTML(const QString& markdown, MarkdownRend
     convertLinesAndInlines(markdown, passes);
     if (options.testFlag(MarkdownRenderOption::HardBreaks)) {
         addHardBreaks(passes);
-        return std::move(passes.current);
+        return QString(passes.current.constData(), passes.current.size());
     }
-    const QString& html = passes.current;
-
-    QStringList blocks = html.split(QStringLiteral("\n\n"));
-    for (QString& block : blocks) {
-        block = trimmingLeadingAndTrailingSpaces(block);
-        if (block.isEmpty() || (block.startsWith(u'<') && block.endsWith(u'>'))) {
-            continue;
-        }
-        block = u"<p>" + block + u"</p>";
-    }
-    return blocks.join(u'\n');
+    return wrappedParagraphs(passes.current);
 }
 
 QString convertMarkdown(const QString& markdown, CaptureFormat& capture)
@@ -910,24 +967,33 @@ QString convertMarkdown(const QString& markdown, CaptureFormat& capture)
     // (and only "</p><br>" takes one away again, after a "</p>"), and the text has no paragraph
     // tags: with hard breaks there are none, and the writer's own "<" is escaped.
     passes.run(pastedBreaksAndTags);
-    QString html = std::move(passes.current);
+    QStringView html = passes.current;
     if (html.startsWith(u"<br>")) {
-        html.remove(0, 4);
+        html = html.sliced(4);
     }
     if (html.endsWith(u"<br>")) {
         html.chop(4);
     }
     if (html.startsWith(u"&nbsp;")) {
-        html.remove(0, 6);
+        html = html.sliced(6);
     }
     if (html.endsWith(u"&nbsp;")) {
         html.chop(6);
     }
-    if (!capture.currentFontSize.isEmpty()) {
-        html = u"<div style='font-size:" + htmlEscaped(capture.currentFontSize) + u"'>" + html + u"</div>";
-        capture.currentFontSize.clear();
+    if (capture.currentFontSize.isEmpty()) {
+        return html.toString();
     }
-    return html;
+    // The division is written around the text as it is copied out of the work buffer.
+    const QString fontSize = htmlEscaped(capture.currentFontSize);
+    capture.currentFontSize.clear();
+    QString wrapped;
+    wrapped.reserve(html.size() + fontSize.size() + 32);
+    wrapped.append(literal(u"<div style='font-size:"))
+        .append(fontSize)
+        .append(literal(u"'>"))
+        .append(html)
+        .append(literal(u"</div>"));
+    return wrapped;
 }
 
 QString MarkdownDocument::toHTML(MarkdownRenderOptions options) const

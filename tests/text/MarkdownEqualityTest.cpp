@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace corvane::markdown_equality_test {
 
@@ -152,6 +153,31 @@ TEST(MarkdownEquality, ALongReplyConvertsAsBefore)
     CaptureFormat capture { PasteType::Html, QString() };
     EXPECT_EQ(convertMarkdown(markdown, capture), reference_markdown::convertMarkdown(markdown, expectedCapture));
     EXPECT_EQ(BasicMarkdownParser::convertToHTML(markdown), reference_markdown::convertToHTML(markdown));
+}
+
+/// The work buffers stay with the thread from one conversion to the next: a short text after a
+/// long one must not show any of the long one, and a result handed out earlier keeps its text.
+TEST(MarkdownEquality, EachConversionGivesOnlyItsOwnTextWhateverCameBefore)
+{
+    const QString longReply
+        = QStringLiteral("# Long\n\n- item **bold** and [link](https://x.example)\n\n```\ncode\n```\n").repeated(300);
+    const QString texts[] = { longReply, QStringLiteral("*a*"), longReply.left(5000), QStringLiteral("- b\n"),
+        QStringLiteral("x_y_"), longReply };
+    std::vector<QString> pasted;
+    for (const QString& markdown : texts) {
+        SCOPED_TRACE(markdown.left(40).toStdString());
+        CaptureFormat capture { PasteType::Html, QStringLiteral("14px") };
+        CaptureFormat expectedCapture { PasteType::Html, QStringLiteral("14px") };
+        pasted.push_back(convertMarkdown(markdown, capture));
+        EXPECT_EQ(pasted.back(), reference_markdown::convertMarkdown(markdown, expectedCapture));
+        EXPECT_EQ(BasicMarkdownParser::convertToHTML(markdown), reference_markdown::convertToHTML(markdown));
+        EXPECT_EQ(BasicMarkdownParser::convertToHTML(markdown, MarkdownRenderOption::HardBreaks),
+            reference_markdown::convertToHTML(markdown, MarkdownRenderOption::HardBreaks));
+    }
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        CaptureFormat capture { PasteType::Html, QStringLiteral("14px") };
+        EXPECT_EQ(pasted[i], reference_markdown::convertMarkdown(texts[i], capture)) << "result " << i;
+    }
 }
 
 } // namespace corvane::markdown_equality_test
