@@ -10,6 +10,7 @@
 #include <md4c-html.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -50,6 +51,22 @@ void MarkdownToHtml(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(MarkdownToHtml)->Unit(benchmark::kMillisecond);
+
+/// A paste that is the first conversion on its thread: its work buffers are fresh memory (later
+/// ones reuse the buffers, as the loop above does).
+void MarkdownToHtmlFirstOnThread(benchmark::State& state)
+{
+    const QString markdown = markdownDocument(1 << 20);
+    const qsizetype bytes = markdown.toUtf8().size();
+    for (auto _ : state) {
+        std::thread([&markdown] {
+            corvane::CaptureFormat capture { corvane::PasteType::Html, QString() };
+            benchmark::DoNotOptimize(corvane::convertMarkdown(markdown, capture));
+        }).join();
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(MarkdownToHtmlFirstOnThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 /// The HTML the chat's copy button puts on the clipboard beside the reply's own text.
 void MarkdownToHtmlOfCopiedReply(benchmark::State& state)

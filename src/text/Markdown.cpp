@@ -235,7 +235,7 @@ private:
 
 /// The text being converted and the spare buffer each pass writes into; the two swap after a pass
 /// that changed the text. The buffers outlive the conversion: the next one on the same thread
-/// writes into them again (see `keptBuffers`), and the caller gets a copy of its own.
+/// writes into them again (see `keptBuffers`).
 struct Passes
 {
     /// Both buffers get room for the text to grow to two and a half times its size (the styled
@@ -259,6 +259,10 @@ struct Passes
 
     Passes(const Passes&) = delete;
     Passes& operator=(const Passes&) = delete;
+
+    /// The converted text as the caller's own string; the next conversion takes a fresh buffer in
+    /// its place (copying the text out instead cost more than that buffer's pages).
+    QString take() { return std::exchange(current, QString()); }
 
     /// A converted text of several megabytes is as many fresh pages again in each of the two
     /// buffers, and the kernel hands them out slowly when memory is short (a page fault each, huge
@@ -801,6 +805,24 @@ QString wrappedParagraphs(QStringView text)
     }
 }
 
+/// The pasted HTML without a break or a non-breaking space at either end.
+QStringView pastedBody(QStringView html)
+{
+    if (html.startsWith(u"<br>")) {
+        html = html.sliced(4);
+    }
+    if (html.endsWith(u"<br>")) {
+        html.chop(4);
+    }
+    if (html.startsWith(u"&nbsp;")) {
+        html = html.sliced(6);
+    }
+    if (html.endsWith(u"&nbsp;")) {
+        html.chop(6);
+    }
+    return html;
+}
+
 inline bool isLineBreakChar(QChar c)
 {
     const char16_t u = c.unicode();
@@ -947,7 +969,7 @@ QString BasicMarkdownParser::convertToHTML(const QString& markdown, MarkdownRend
     convertLinesAndInlines(markdown, passes);
     if (options.testFlag(MarkdownRenderOption::HardBreaks)) {
         addHardBreaks(passes);
-        return QString(passes.current.constData(), passes.current.size());
+        return passes.take();
     }
     return wrappedParagraphs(passes.current);
 }
@@ -967,23 +989,16 @@ QString convertMarkdown(const QString& markdown, CaptureFormat& capture)
     // (and only "</p><br>" takes one away again, after a "</p>"), and the text has no paragraph
     // tags: with hard breaks there are none, and the writer's own "<" is escaped.
     passes.run(pastedBreaksAndTags);
-    QStringView html = passes.current;
-    if (html.startsWith(u"<br>")) {
-        html = html.sliced(4);
-    }
-    if (html.endsWith(u"<br>")) {
-        html.chop(4);
-    }
-    if (html.startsWith(u"&nbsp;")) {
-        html = html.sliced(6);
-    }
-    if (html.endsWith(u"&nbsp;")) {
-        html.chop(6);
-    }
     if (capture.currentFontSize.isEmpty()) {
-        return html.toString();
+        QString html = passes.take();
+        const QStringView body = pastedBody(html);
+        const qsizetype front = body.data() - html.constData();
+        html.truncate(front + body.size());
+        html.remove(0, front);
+        return html;
     }
     // The division is written around the text as it is copied out of the work buffer.
+    const QStringView html = pastedBody(passes.current);
     const QString fontSize = htmlEscaped(capture.currentFontSize);
     capture.currentFontSize.clear();
     QString wrapped;
