@@ -35,10 +35,8 @@
 
 #include <QCoro/QCoroTimer>
 #include <QCoroFuture>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFuture>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPromise>
 #include <QThread>
@@ -49,39 +47,6 @@
 namespace corvane {
 
 namespace brain_view_model_detail {
-
-Q_LOGGING_CATEGORY(brainCountLog, "Corvane.BrainCount")
-
-/// The brain's files counted in a context of the worker's own: nothing of the GUI thread's
-/// context is touched while counting.
-BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const QUuid& brainId)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const QString idText = storecodec::uuidText(brainId);
-    Result<std::optional<BrainItemNew>> brain = BrainItemHub::getBrainItem(context, brainId);
-    if (!brain) {
-        qCWarning(brainCountLog, "Failed loading brain count for %s: %s", qPrintable(idText),
-            qPrintable(brain.error().message()));
-        return {};
-    }
-    if (!brain->has_value()) {
-        return {};
-    }
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, **brain, roots);
-    if (!graph) {
-        qCWarning(brainCountLog, "Failed loading brain count for %s: %s", qPrintable(idText),
-            qPrintable(graph.error().message()));
-        return {};
-    }
-    const BrainFileHub::CountTraversalSummary summary
-        = BrainFileHub::countFilteredFiles(*graph, roots, BrainViewModel::brainFileCountBound);
-    qCDebug(brainCountLog, "Loaded brain count for %s in %f ms, files: %d, visited: %d, limitHit: %d",
-        qPrintable(idText), double(clock.nsecsElapsed()) / 1e6, summary.totalFiles, summary.visitedNodes,
-        int(summary.hitTraversalLimit));
-    return summary;
-}
 
 /// The brain's top level once `added` (the rows of `withAdded` that `existing` lacks) is merged
 /// in: a source added again is one row, its own, with the new listing merged into it, never a
@@ -134,6 +99,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
+    , m_badges(new FileCountBadges(m_services.store, this))
 {
     // Views of the controller redraw on its announcements, the selection's included.
     connect(m_selection, &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
@@ -159,7 +125,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         isLoading.set(running);
     };
     removalServices.countChanged = [this](const QUuid& brainId) {
-        invalidateBrainFileCount(brainId);
+        m_badges->invalidateBrainFileCount(brainId);
     };
     removalServices.ended = [this] {
         m_selection->getBrain();
@@ -188,17 +154,6 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         }
         m_connectedSources->followSelection(brain);
     });
-    m_badgeRefreshWork = new QTimer(this);
-    m_badgeRefreshWork->setSingleShot(true);
-    m_badgeRefreshWork->setInterval(badgeRefreshDelay);
-    connect(m_badgeRefreshWork, &QTimer::timeout, this, [this] {
-        QList<QUuid> cached = cachedBrainFileCounts.get().keys();
-        // A brain counted from a read made after the last save of any file already shows its figure.
-        cached.removeIf([this](const QUuid& id) { return m_fileCounts.isCurrent(id); });
-        if (!cached.isEmpty()) {
-            detach(refreshCachedBadgeCounts(cached), QStringLiteral("Brain badge counts"));
-        }
-    });
     if (m_services.store) {
         connect(m_services.store.data(), &ObjectStore::didSave, this, &BrainViewModel::handleBrainRowsChanged);
     }
@@ -223,25 +178,7 @@ void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
     m_selection->followSave(changes);
     if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
         && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
-        m_fileCounts.noteFileSave();
-        scheduleBadgeCountRefresh();
-    }
-}
-
-void BrainViewModel::scheduleBadgeCountRefresh()
-{
-    m_badgeRefreshWork->start();
-}
-
-QCoro::Task<void> BrainViewModel::refreshCachedBadgeCounts(QList<QUuid> brainIds)
-{
-    QPointer<BrainViewModel> self(this);
-    for (const QUuid& brainId : brainIds) {
-        if (!self) {
-            co_return;
-        }
-        auto counting = loadTotalFileCountForBrain(brainId, true);
-        co_await std::move(counting);
+        m_badges->followFileSave();
     }
 }
 
@@ -460,7 +397,7 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
         }
     }
     if (record->brainId) {
-        invalidateBrainFileCount(*record->brainId);
+        m_badges->invalidateBrainFileCount(*record->brainId);
     }
     m_sourceFigures->forgetBrain(objectId);
     if (selectedBrain.get() && selectedBrain.get()->objectId == objectId) {
@@ -912,7 +849,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         detach(recountAfterRun(*target), QStringLiteral("Brain counts after a run"));
     } else {
         if (target->brainId) {
-            invalidateBrainFileCount(*target->brainId);
+            m_badges->invalidateBrainFileCount(*target->brainId);
         }
         if (shown) {
             detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
@@ -1053,87 +990,6 @@ void BrainViewModel::setFilteredNavigationForFile(
     }
 }
 
-int BrainViewModel::getTotalFileCountForBrain(const QUuid& brainId)
-{
-    if (const std::optional<int> cached = cachedTotalFileCountForBrain(brainId)) {
-        return *cached;
-    }
-    loadBrainFileCountIfNeeded(brainId);
-    return 0;
-}
-
-std::optional<int> BrainViewModel::cachedTotalFileCountForBrain(const QUuid& brainId) const
-{
-    const auto found = cachedBrainFileCounts.get().constFind(brainId);
-    return found == cachedBrainFileCounts.get().constEnd() ? std::nullopt : std::optional<int>(*found);
-}
-
-bool BrainViewModel::isBrainFileCountLoading(const QUuid& brainId) const
-{
-    return loadingBrainFileCountIDs.get().contains(brainId);
-}
-
-QCoro::Task<int> BrainViewModel::loadTotalFileCountForBrain(QUuid brainId, bool forceRefresh)
-{
-    const QString idText = storecodec::uuidText(brainId);
-    if (!forceRefresh) {
-        if (const std::optional<int> cached = cachedTotalFileCountForBrain(brainId)) {
-            qCDebug(brain_view_model_detail::brainCountLog, "Brain count cache hit for %s: %d", qPrintable(idText),
-                *cached);
-            co_return *cached;
-        }
-    }
-    if (std::shared_ptr<BrainFileCountJobs::Job> running = m_fileCounts.running(brainId)) {
-        qCDebug(
-            brain_view_model_detail::brainCountLog, "Joining in-flight brain count request for %s", qPrintable(idText));
-        QFuture<int> future = running->future;
-        co_return co_await std::move(future);
-    }
-    qCDebug(brain_view_model_detail::brainCountLog, "Brain count cache miss for %s", qPrintable(idText));
-    std::shared_ptr<BrainFileCountJobs::Job> job = m_fileCounts.start(brainId);
-    loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
-    QFuture<int> future = job->future;
-    auto running = runFileCount(job);
-    detach(std::move(running), QStringLiteral("Brain file count"));
-    co_return co_await std::move(future);
-}
-
-QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job)
-{
-    BrainFileHub::CountTraversalSummary summary;
-    if (m_services.store) {
-        std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-        const QUuid brainId = job->brainId;
-        QPointer<BrainViewModel> self(this);
-        auto counting
-            = offload([context, brainId] { return brain_view_model_detail::countBrainFiles(*context, brainId); });
-        summary = co_await std::move(counting);
-        if (self) {
-            finishFileCount(job, summary, std::nullopt);
-            co_return;
-        }
-    }
-    BrainFileCountJobs::answer(job, summary.totalFiles);
-}
-
-void BrainViewModel::finishFileCount(const std::shared_ptr<BrainFileCountJobs::Job>& job,
-    const BrainFileHub::CountTraversalSummary& summary, std::optional<quint64> readAfterSave)
-{
-    const QUuid brainId = job->brainId;
-    if (m_fileCounts.finish(job, readAfterSave)) {
-        cachedBrainFileCounts.update([&](QHash<QUuid, int>& counts) { counts.insert(brainId, summary.totalFiles); });
-        boundedBrainFileCountIDs.update([&](QSet<QUuid>& ids) {
-            if (summary.hitTraversalLimit) {
-                ids.insert(brainId);
-            } else {
-                ids.remove(brainId);
-            }
-        });
-        loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
-    }
-    BrainFileCountJobs::answer(job, summary.totalFiles);
-}
-
 QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
 {
     if (!m_services.store || !brain.brainId) {
@@ -1141,15 +997,10 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     }
     const QUuid brainId = *brain.brainId;
     const QUuid brainKey = brain.objectId;
-    // The badge's count is this read's too: it is in the table before the old figure goes, so the
-    // sidebar asking for it at once waits for this read rather than starting one of its own.
-    std::shared_ptr<BrainFileCountJobs::Job> job = m_fileCounts.start(brainId);
-    loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
-    cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
-    boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
+    // The badge's count is this read's too.
+    const FileCountBadges::Recount badge = m_badges->beginRecount(brainId);
     const quint64 generation = m_statusCounts->beginRecount();
     m_connectedSources->beginCount(brainId);
-    const quint64 saves = m_fileCounts.fileSaves();
     struct Counted
     {
         std::optional<LoadedBrainTree::Counts> byStatus;
@@ -1172,70 +1023,20 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
         }
         counted.byStatus = tree->countAllKeys();
         counted.sources = connectedSourcesOf(tree->graph(), tree->roots());
-        counted.files = BrainFileHub::countFilteredFiles(tree->graph(), tree->roots(), brainFileCountBound);
+        counted.files
+            = BrainFileHub::countFilteredFiles(tree->graph(), tree->roots(), FileCountBadges::brainFileCountBound);
         return counted;
     });
     Counted counted = co_await std::move(counting);
     if (!self) {
-        BrainFileCountJobs::answer(job, counted.files.totalFiles);
+        FileCountBadges::abandonRecount(badge, counted.files.totalFiles);
         co_return;
     }
-    finishFileCount(job, counted.files, saves);
+    m_badges->finishRecount(badge, counted.files);
     m_connectedSources->publish(brainId, std::move(counted.sources));
     if (counted.byStatus) {
         m_statusCounts->publish(generation, brainKey, std::move(*counted.byStatus));
     }
-}
-
-void BrainViewModel::loadBrainFileCountIfNeeded(const QUuid& brainId)
-{
-    auto loading = loadTotalFileCountForBrain(brainId, false);
-    detach(std::move(loading), QStringLiteral("Brain file count"));
-}
-
-QCoro::Task<void> BrainViewModel::preloadBrainFileCounts(QList<QUuid> brainIds)
-{
-    QPointer<BrainViewModel> self(this);
-    constexpr qsizetype batchSize = 5;
-    for (qsizetype start = 0; start < brainIds.size(); start += batchSize) {
-        QList<QFuture<int>> batch;
-        for (const QUuid& brainId : brainIds.mid(start, batchSize)) {
-            if (!self) {
-                co_return;
-            }
-            if (cachedTotalFileCountForBrain(brainId)) {
-                continue;
-            }
-            loadBrainFileCountIfNeeded(brainId);
-            if (std::shared_ptr<BrainFileCountJobs::Job> running = m_fileCounts.running(brainId)) {
-                batch.append(running->future);
-            }
-        }
-        for (QFuture<int>& future : batch) {
-            co_await std::move(future);
-        }
-    }
-}
-
-void BrainViewModel::cancelBrainFileCountLoad(const QUuid& brainId)
-{
-    m_fileCounts.drop(brainId);
-    loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
-}
-
-void BrainViewModel::invalidateBrainFileCount(const QUuid& brainId)
-{
-    cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
-    boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
-    cancelBrainFileCountLoad(brainId);
-}
-
-void BrainViewModel::invalidateAllBrainFileCounts()
-{
-    cachedBrainFileCounts.set({});
-    boundedBrainFileCountIDs.set({});
-    m_fileCounts.clear();
-    loadingBrainFileCountIDs.set({});
 }
 
 bool BrainViewModel::selectedBrainHasContent() const

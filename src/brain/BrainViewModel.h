@@ -2,10 +2,10 @@
 
 #include "ai/factory/ModelLists.h"
 #include "brain/BrainCreation.h"
-#include "brain/BrainFileCountJobs.h"
 #include "brain/BrainRemovals.h"
 #include "brain/BrainSelection.h"
 #include "brain/ConnectedSources.h"
+#include "brain/FileCountBadges.h"
 #include "brain/IndexingStartOutcome.h"
 #include "brain/InterruptedAddOffers.h"
 #include "brain/LoadedBrainTree.h"
@@ -47,7 +47,6 @@
 #include <optional>
 
 class QMimeData;
-class QTimer;
 
 namespace corvane {
 
@@ -148,12 +147,6 @@ public:
     Published<std::optional<IndexingReport>> lastReport { this };
     /// The banners of the brain surfaces, oldest first.
     Published<QList<LumenoErrorItem>> errorListView { this };
-    /// Files per brain id, as last counted.
-    Published<QHash<QUuid, int>> cachedBrainFileCounts { this };
-    /// Brains whose count is being made.
-    Published<QSet<QUuid>> loadingBrainFileCountIDs { this };
-    /// Brains whose cached count stopped at the walk's bound: they hold at least that many.
-    Published<QSet<QUuid>> boundedBrainFileCountIDs { this };
 
     /// The folders above a file opened from a filtered tab, outermost first, by name (the "Main"
     /// placeholder left out), and the part of that trail walked back so far.
@@ -163,9 +156,6 @@ public:
     /// Files paths opened from a filtered tab, each once, in the order first opened.
     Published<QStringList> filteredClickedFilePaths { this };
 
-    /// The bound of one count's walk, in rows visited.
-    static constexpr int brainFileCountBound = LoadedBrainTree::countBound;
-
     /// The selected brain's top-level rows as last loaded, the placeholder root left out.
     Published<QList<BrainFiles>> brainFilesArray { this };
     /// Run once, then dropped, when the rows of the brain selected next have been loaded.
@@ -173,12 +163,8 @@ public:
 
     /// Follows a save of the brain store by any of its contexts (auto-sync, assistant actions,
     /// another controller): a brain record inserted or deleted reloads the brain list; any change
-    /// of brain files re-counts the sidebar badges shortly after.
+    /// of brain files re-counts the badges shortly after.
     void handleBrainRowsChanged(const StoreChanges& changes);
-    /// Re-counts every cached brain file count once, `badgeRefreshDelay` after the last request,
-    /// so a burst of file changes (an indexing run saves often) costs one re-count per brain.
-    void scheduleBadgeCountRefresh();
-    static constexpr std::chrono::milliseconds badgeRefreshDelay { 750 };
     /// Selects the brain with this record id; an unknown id clears the selection.
     void selectBrain(const QUuid& objectId);
     /// Makes `brainItemNew` the selected brain and loads its top-level rows off the GUI thread.
@@ -394,20 +380,9 @@ public:
     ConnectedSources& connectedSources() { return *m_connectedSources; }
     const ConnectedSources& connectedSources() const { return *m_connectedSources; }
 
-    /// The cached count, else 0 while a count is started.
-    int getTotalFileCountForBrain(const QUuid& brainId);
-    std::optional<int> cachedTotalFileCountForBrain(const QUuid& brainId) const;
-    bool isBrainFileCountLoading(const QUuid& brainId) const;
-    /// The brain's count from the cache, from the count already running for it, or from a new
-    /// count. A forced load recounts unless a count is running, which it joins.
-    QCoro::Task<int> loadTotalFileCountForBrain(QUuid brainId, bool forceRefresh = false);
-    void loadBrainFileCountIfNeeded(const QUuid& brainId);
-    /// Counts the brains five at a time, a batch after the other.
-    QCoro::Task<void> preloadBrainFileCounts(QList<QUuid> brainIds);
-    /// Stops waiting for the brain's running count: its result will not reach the cache.
-    void cancelBrainFileCountLoad(const QUuid& brainId);
-    void invalidateBrainFileCount(const QUuid& brainId);
-    void invalidateAllBrainFileCounts();
+    /// The number of files each brain holds, as its badge shows it.
+    FileCountBadges& fileCountBadges() { return *m_badges; }
+    const FileCountBadges& fileCountBadges() const { return *m_badges; }
     /// The selected brain holds a row other than its "Main" root.
     bool selectedBrainHasContent() const;
 
@@ -443,13 +418,10 @@ private:
     QCoro::Task<IndexingStartOutcome> indexBrain(std::optional<QUuid> objectId, AddRows addRows,
         std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
 
-    /// The pending badge re-count; restarted by each request.
-    QTimer* m_badgeRefreshWork = nullptr;
     /// Each add of files is on record while it runs; the ones cut short are offered again.
     InterruptedAddOffers m_addOffers;
     /// Shared with the adds under way, which may outlive the controller.
     std::shared_ptr<int> m_filesBeingAdded = std::make_shared<int>(0);
-    QCoro::Task<void> refreshCachedBadgeCounts(QList<QUuid> brainIds);
     /// The end-of-run banner: how many files the run indexed into which brain.
     void announceIndexed(const BrainItemNew& brain, int indexed);
     /// A warning banner of the brain surfaces that closes by itself after 5 seconds.
@@ -460,11 +432,6 @@ private:
     void showTopLevel(const QUuid& owner, QList<BrainFiles> rows);
     /// The brain's top-level rows as the GUI thread's context holds them; nothing when unreadable.
     std::optional<QList<BrainFiles>> storedTopLevel(const QUuid& brainObjectId) const;
-    QCoro::Task<void> runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job);
-    /// Writes a finished count when the table still holds its job; `readAfterSave` is the number of
-    /// file saves seen when the count's read began, for a read known to follow them.
-    void finishFileCount(const std::shared_ptr<BrainFileCountJobs::Job>& job,
-        const BrainFileHub::CountTraversalSummary& summary, std::optional<quint64> readAfterSave);
     /// The counts by status, the sources and the badge count of a brain a run has just changed,
     /// from one read of its tree off the GUI thread.
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
@@ -478,7 +445,7 @@ private:
     BrainCreation* m_creation = nullptr;
     BrainRemovals* m_removals = nullptr;
     WebAdds* m_webAdds = nullptr;
-    BrainFileCountJobs m_fileCounts;
+    FileCountBadges* m_badges = nullptr;
     ModelDownloadBanners m_downloadBanners;
 };
 
