@@ -80,14 +80,6 @@ QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing,
 
 } // namespace brain_view_model_detail
 
-const QString BrainViewModel::lockHeldMessage
-    = QStringLiteral("Brain is currently updating, please wait for it to complete.");
-const QString BrainViewModel::brainNotLoadedMessage = QStringLiteral("The brain couldn't be loaded.");
-const QString BrainViewModel::sharedByOtherMessage
-    = QStringLiteral("This brain is shared by another user — you can't add data to it.");
-const QString BrainViewModel::nothingReadableMessage = QStringLiteral(
-    "Nothing readable was found — the files may be in this brain's ignore list, or access was denied.");
-
 BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_selection(new BrainSelection(services.store, services.redactionBrains, this))
@@ -96,6 +88,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , newlyAddedBrain(m_selection->newlyAddedBrain)
     , m_services(std::move(services))
     , m_integrations(m_services.store, selectedBrain)
+    , m_autoSync(m_services.store, *m_selection, m_integrations.records())
     , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
@@ -145,6 +138,19 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         return indexBrain(brain, std::move(addRows), std::move(onOutcome));
     };
     m_webAdds = new WebAdds(std::move(webServices), this);
+    IntegrationAddServices integrationServices;
+    integrationServices.store = m_services.store;
+    integrationServices.secrets = m_services.secrets;
+    integrationServices.fileChooser = m_services.fileChooser;
+    integrationServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
+                                    std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor) {
+        return indexBrain(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
+    };
+    integrationServices.warn = [this](const QString& message) {
+        appendWarning(message);
+    };
+    m_integrationAdds
+        = new IntegrationAdds(std::move(integrationServices), selectedBrain, newlyAddedBrain, m_integrations, this);
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
         m_statusCounts->followSelection(brain);
@@ -350,7 +356,7 @@ void BrainViewModel::autoSyncTapped(bool value)
     if (!brain) {
         return;
     }
-    if (Result<void> saved = setAutoSync(value, brain->objectId); !saved) {
+    if (Result<void> saved = m_autoSync.setAutoSync(value, brain->objectId); !saved) {
         print("Failed to save auto-sync change: ", saved.error());
     }
     // The listing shows the rows' new sync flags, from the top level.
@@ -365,7 +371,7 @@ std::optional<BrainFiles> BrainViewModel::getBrainFileIntegration(const QUuid& i
         if (!row.externalIntegration) {
             continue;
         }
-        const Result<ExternalIntegration> source = storedIntegration(*row.externalIntegration);
+        const Result<ExternalIntegration> source = m_integrations.records().stored(*row.externalIntegration);
         if (source && source->externalIntergrationID == id) {
             return row;
         }
@@ -1233,158 +1239,6 @@ QVariant BrainViewModel::getSelectedbrainFilesAttribute(const QString& name, con
     return recordAttribute(brainFiles, name);
 }
 
-namespace brain_integrations_detail {
-
-/// Sets `canSync` on `start` and every row below it; the placeholder "Main" row keeps its own.
-void setCanSyncBelow(BrainFileGraph& graph, const QUuid& start, bool value, QSet<QUuid>& visited)
-{
-    if (visited.contains(start) || !graph.contains(start)) {
-        return;
-    }
-    visited.insert(start);
-    if (graph.path(start) != brainfile::mainPath && graph.row(start).canSync != value) {
-        graph.edit(start).canSync = value;
-    }
-    for (const QUuid& child : graph.children(start).value_or(QList<QUuid>())) {
-        setCanSyncBelow(graph, child, value, visited);
-    }
-}
-
-/// Every row reachable from `roots`, each once.
-QList<QUuid> allRows(const BrainFileGraph& graph, const QList<QUuid>& roots)
-{
-    QList<QUuid> found;
-    QSet<QUuid> seen;
-    std::function<void(const QUuid&)> walk = [&](const QUuid& key) {
-        if (seen.contains(key) || !graph.contains(key)) {
-            return;
-        }
-        seen.insert(key);
-        found.append(key);
-        for (const QUuid& child : graph.children(key).value_or(QList<QUuid>())) {
-            walk(child);
-        }
-    };
-    for (const QUuid& root : roots) {
-        walk(root);
-    }
-    return found;
-}
-
-/// The integration's choice and every file it brought, wherever in the brain's tree they sit,
-/// saved in one transaction. Worker threads.
-Result<void> writeIntegrationAutoSync(StoreContext& context, const QUuid& integrationRecord, bool value)
-{
-    Result<std::optional<ExternalIntegration>> found = context.fetchObject<ExternalIntegration>(integrationRecord);
-    if (!found) {
-        return found.error();
-    }
-    if (!found->has_value()) {
-        return BrainIntegrationRecords::error(3, QStringLiteral("The integration no longer exists."));
-    }
-    ExternalIntegration record = **found;
-    record.autoSync = value;
-    context.update(record);
-    if (record.brainItemNew) {
-        Result<std::optional<BrainItemNew>> brain = context.fetchObject<BrainItemNew>(*record.brainItemNew);
-        if (brain && brain->has_value()) {
-            QList<QUuid> roots;
-            Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, **brain, roots);
-            if (!graph) {
-                context.rollback();
-                return graph.error();
-            }
-            QSet<QUuid> visited;
-            for (const QUuid& key : allRows(*graph, roots)) {
-                if (graph->row(key).externalIntegration == integrationRecord) {
-                    setCanSyncBelow(*graph, key, value, visited);
-                }
-            }
-            if (Result<void> written = graph->commit(context, roots); !written) {
-                context.rollback();
-                return written;
-            }
-        }
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        return saved;
-    }
-    return {};
-}
-
-} // namespace brain_integrations_detail
-
-using namespace brain_integrations_detail;
-
-QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainRecord) const
-{
-    return m_integrations.records().of(brainRecord);
-}
-
-Result<ExternalIntegration> BrainViewModel::storedIntegration(const QUuid& integrationRecord) const
-{
-    return m_integrations.records().stored(integrationRecord);
-}
-
-QCoro::Task<Result<void>> BrainViewModel::updateIntegrationAutoSync(QUuid integrationRecord, bool value)
-{
-    if (!m_services.store || !m_services.store->isLoaded()) {
-        co_return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
-    }
-    // The brain's whole file tree is read and written: on a worker, in a context made here on the
-    // store's thread, so the box stays live whatever the brain holds.
-    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    auto writing = offload([context, integrationRecord, value]() -> Result<void> {
-        return writeIntegrationAutoSync(*context, integrationRecord, value);
-    });
-    co_return co_await std::move(writing);
-}
-
-Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
-{
-    if (!m_services.store || !m_services.store->isLoaded()) {
-        return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
-    }
-    std::optional<BrainItemNew> brain = m_selection->storedBrain(brainRecord);
-    if (!brain) {
-        return AppError(QStringLiteral("Corvane.AutoSync"), -1, QStringLiteral("The brain has no data context."));
-    }
-    StoreContext& context = m_services.store->viewContext();
-    brain->autoSync = on;
-    context.update(*brain);
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brain, roots);
-    if (!graph) {
-        context.rollback();
-        return graph.error();
-    }
-    QSet<QUuid> visited;
-    for (const QUuid& root : roots) {
-        setCanSyncBelow(*graph, root, on, visited);
-    }
-    if (Result<void> written = graph->commit(context, roots); !written) {
-        context.rollback();
-        return written;
-    }
-    // An integration with nothing connected keeps its own choice for when it is connected.
-    for (ExternalIntegration record : integrationsOf(brain->objectId)) {
-        if (record.isActive && record.autoSync != on) {
-            record.autoSync = on;
-            context.update(record);
-        }
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        return saved;
-    }
-    if (selectedBrain.get() && selectedBrain.get()->objectId == brain->objectId) {
-        selectedBrain.set(*brain);
-    }
-    m_selection->getBrain();
-    return {};
-}
-
 Result<int> BrainViewModel::deleteAllBrains()
 {
     if (!m_services.store || !m_services.store->isLoaded()) {
@@ -1410,19 +1264,6 @@ Result<int> BrainViewModel::deleteAllBrains()
     return removed;
 }
 
-const QString BrainViewModel::appleNotesUnavailableMessage
-    = QStringLiteral("Apple Notes is not available on this system, so its notes cannot be added to a brain.");
-
-Result<void> BrainViewModel::addAppleNotes(const QUuid&, const QUuid&)
-{
-    return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
-}
-
-QCoro::Task<Result<int>> BrainViewModel::connectSelectedNotes(QUuid)
-{
-    co_return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
-}
-
 bool BrainViewModel::openChat()
 {
     if (!selectedBrain.get() || !m_services.openBrainChat) {
@@ -1431,210 +1272,6 @@ bool BrainViewModel::openChat()
     const QVariant name = getSelectedAttribute(QStringLiteral("name"));
     m_services.openBrainChat(name.typeId() == QMetaType::QString ? name.toString() : QString());
     return true;
-}
-
-const QString BrainViewModel::notionBaseAddress = QStringLiteral("https://www.notion.so/");
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addNotion(
-    QStringList pages, SecretString apiKey, QUuid id, std::function<void(IndexingStartOutcome)> onOutcome)
-{
-    const auto refuse = [&onOutcome](const QString& reason) {
-        const IndexingStartOutcome outcome = IndexingStartOutcome::rejected(reason);
-        if (onOutcome) {
-            onOutcome(outcome);
-        }
-        return outcome;
-    };
-    const std::optional<BrainItemNew> brain = selectedBrain.get();
-    if (!brain || newlyAddedBrain.get() || !m_services.store) {
-        co_return refuse(brainNotLoadedMessage);
-    }
-    if (brain->sharedByOther) {
-        co_return refuse(sharedByOtherMessage);
-    }
-    std::optional<ExternalIntegration> record;
-    for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
-        if (candidate.externalIntergrationID == id) {
-            record = candidate;
-            break;
-        }
-    }
-    pages.removeDuplicates();
-    pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
-    if (!record || pages.isEmpty()) {
-        co_return refuse(QStringLiteral("Choose at least one Notion page of a connected Notion workspace."));
-    }
-    if (!m_services.secrets) {
-        co_return refuse(QStringLiteral("The Notion token cannot be kept: no secret store is available."));
-    }
-    const QString account = integrationTokenAccount(storecodec::uuidText(record->objectId));
-    QPointer<BrainViewModel> self(this);
-    auto storing = m_services.secrets->set(integrationTokenService, account, std::move(apiKey));
-    const Result<void> stored = co_await std::move(storing);
-    if (!self) {
-        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
-    }
-    if (!stored) {
-        co_return refuse(stored.error().message());
-    }
-    Result<ExternalIntegration> current = storedIntegration(record->objectId);
-    if (!current) {
-        co_return refuse(current.error().message());
-    }
-    ExternalIntegration updated = *current;
-    updated.apiSecretRef = account;
-    updated.isActive = true;
-    // The card's auto-sync can be set before the source is connected; connecting keeps that choice.
-    updated.lastUpdatedDate = QDateTime::currentDateTimeUtc();
-    QStringList listed = updated.selectedListArray();
-    for (const QString& page : std::as_const(pages)) {
-        listed.prepend(page);
-    }
-    updated.setSelectedListArray(listed);
-    StoreContext& context = m_services.store->viewContext();
-    context.update(updated);
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        co_return refuse(saved.error().message());
-    }
-    const int passed = int(pages.size());
-    const QUuid integrationKey = updated.objectId;
-    const bool canSync = updated.autoSync;
-    AddRows addRows = [pages, integrationKey, passed, canSync](
-                          const BrainItemNew&, BrainFileGraph& graph, QList<QUuid>& roots) {
-        WebAddressFiles::RowOptions options;
-        options.type = brainfile::typeIntegrations;
-        options.externalIntegration = integrationKey;
-        options.canSync = canSync;
-        // The run picks the source's reader by the integration's kind.
-        graph.setIntegrationType(integrationKey, indexing::rawValue(indexing::IntegrationType::Notion));
-        for (const QString& page : pages) {
-            // Each page is filed under a domain of its own, so pages never fold into one folder.
-            const QString domain = notionBaseAddress + QUuid::createUuid().toString(QUuid::WithoutBraces);
-            roots.append(WebAddressFiles::convertURLsToBrainFile(graph, { page }, domain, std::nullopt, {}, options));
-        }
-        return IndexingStartOutcome::started(passed);
-    };
-    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addIntegrationPaths(
-    QStringList paths, QUuid integrationRecord, std::function<void(IndexingStartOutcome)> onOutcome)
-{
-    const std::optional<BrainItemNew> brain = selectedBrain.get();
-    std::optional<ExternalIntegration> record;
-    if (brain) {
-        for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
-            if (candidate.objectId == integrationRecord) {
-                record = candidate;
-            }
-        }
-    }
-    if (!record || !record->integrationType) {
-        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(brainNotLoadedMessage);
-        if (onOutcome) {
-            onOutcome(refused);
-        }
-        co_return refused;
-    }
-    const int passed = int(paths.size());
-    const QString kind = *record->integrationType;
-    const bool canSync = record->autoSync;
-    AddRows addRows = [paths, passed, integrationRecord, kind, canSync](
-                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-        BrainFileHub::LocalRowOptions options;
-        options.isAutoSync = canSync;
-        options.brainFileType = brainfile::typeIntegrations;
-        options.externalIntegration = integrationRecord;
-        options.integrationType = kind;
-        int added = 0;
-        for (const QString& path : paths) {
-            Result<std::optional<BrainFileHub::LocalEntry>> entry
-                = BrainFileHub::getAllLocalFiles(path, target.ignoreFileArray.value_or(QStringList()));
-            if (!entry) {
-                return IndexingStartOutcome::nothingIndexable(entry.error().message());
-            }
-            if (entry->has_value()) {
-                roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
-                ++added;
-            }
-        }
-        graph.setIntegrationType(integrationRecord, kind);
-        return added > 0 ? IndexingStartOutcome::started(passed)
-                         : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
-    };
-    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome), paths);
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::chooseIntegrationPaths(QUuid integrationRecord)
-{
-    if (!m_services.fileChooser) {
-        co_return std::nullopt;
-    }
-    QPointer<BrainViewModel> self(this);
-    FileChoiceRequest request;
-    // The root folder of the vault, graph or export; the source reads everything below it.
-    request.kind = FileChoiceKind::Folder;
-    auto choosing = m_services.fileChooser->choose(request);
-    const QStringList chosen = co_await std::move(choosing);
-    if (!self || chosen.isEmpty()) {
-        co_return std::nullopt;
-    }
-    if (selectedBrain.get() && selectedBrain.get()->sharedByOther) {
-        appendWarning(QStringLiteral("You can't add data to this brain as it is shared by another user."));
-        co_return std::nullopt;
-    }
-    auto adding = addIntegrationPaths(chosen, integrationRecord);
-    co_return co_await std::move(adding);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addDriveFolders(QUuid brainRecord, QUuid integrationRecord,
-    QList<DriveFolderPick> folders, std::function<void(IndexingStartOutcome)> onOutcome)
-{
-    bool known = false;
-    bool canSync = false;
-    for (const ExternalIntegration& candidate : integrationsOf(brainRecord)) {
-        if (candidate.objectId == integrationRecord) {
-            known = true;
-            canSync = candidate.autoSync;
-        }
-    }
-    if (!known || folders.isEmpty()) {
-        const IndexingStartOutcome refused
-            = IndexingStartOutcome::rejected(QStringLiteral("Choose at least one folder of the connected Drive."));
-        if (onOutcome) {
-            onOutcome(refused);
-        }
-        co_return refused;
-    }
-    const int passed = int(folders.size());
-    AddRows addRows = [folders, passed, integrationRecord, canSync](
-                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-        drivefiles::RowOptions options;
-        options.integration = integrationRecord;
-        options.folderCanSync = canSync;
-        options.ignorePatterns = target.ignoreFileArray.value_or(QStringList());
-        const drivefiles::Added added = drivefiles::addRows(graph, folders, options);
-        if (added.roots.isEmpty()) {
-            return IndexingStartOutcome::nothingIndexable(
-                QStringLiteral("The chosen folders are in this brain already."));
-        }
-        graph.setIntegrationType(integrationRecord, indexing::rawValue(indexing::IntegrationType::GoogleDrive));
-        roots.append(added.roots);
-        return IndexingStartOutcome::started(passed);
-    };
-    QPointer<BrainViewModel> self(this);
-    auto indexing = indexBrain(brainRecord, std::move(addRows), std::move(onOutcome));
-    const IndexingStartOutcome outcome = co_await std::move(indexing);
-    // The rows are in once the run took them; the integration counts as connected from then on.
-    if (self && outcome.kind == IndexingStartOutcome::Kind::Started) {
-        if (Result<void> marked = m_integrations.updateIntegration(integrationRecord); !marked) {
-            print("The Drive integration was not marked connected: ", marked.error());
-        }
-    }
-    co_return outcome;
 }
 
 } // namespace corvane

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ai/factory/ModelLists.h"
+#include "brain/BrainAutoSync.h"
 #include "brain/BrainCreation.h"
 #include "brain/BrainRemovals.h"
 #include "brain/BrainSelection.h"
 #include "brain/ConnectedSources.h"
 #include "brain/FileCountBadges.h"
 #include "brain/IndexingStartOutcome.h"
+#include "brain/IntegrationAdds.h"
 #include "brain/InterruptedAddOffers.h"
 #include "brain/LoadedBrainTree.h"
 #include "brain/LumenoErrorItem.h"
@@ -51,7 +53,6 @@ class QMimeData;
 namespace corvane {
 
 class ArcQuestionGenerator;
-struct DriveFolderPick;
 class BrainDirectorySnapshot;
 class BrainFileGraph;
 class ObjectStore;
@@ -115,10 +116,11 @@ class BrainViewModel : public ObservableObject
 {
     Q_OBJECT
 public:
-    static const QString lockHeldMessage;
-    static const QString brainNotLoadedMessage;
-    static const QString sharedByOtherMessage;
-    static const QString nothingReadableMessage;
+    // Kept here by name for their many callers; each lives with what gives it.
+    static inline const QString& lockHeldMessage = IndexingStartOutcome::lockHeldReason;
+    static inline const QString& brainNotLoadedMessage = BrainSelection::brainNotLoadedMessage;
+    static inline const QString& sharedByOtherMessage = IndexingStartOutcome::sharedByOtherReason;
+    static inline const QString& nothingReadableMessage = IndexingStartOutcome::nothingReadableReason;
 
     explicit BrainViewModel(BrainViewModelServices services, QObject* parent = nullptr);
 
@@ -277,44 +279,12 @@ public:
     /// The selected brain's connections to note apps and other outside sources.
     SelectedBrainIntegrations& integrations() { return m_integrations; }
     const SelectedBrainIntegrations& integrations() const { return m_integrations; }
-    /// Turns re-synchronisation of one integration on or off, and of every file it brought; the
-    /// tree is read and saved on a worker.
-    QCoro::Task<Result<void>> updateIntegrationAutoSync(QUuid integrationRecord, bool value);
-    /// Turns re-synchronisation of a brain on or off: the brain, all its files, and each active
-    /// integration (inactive ones keep their choice). A brain the store no longer holds is an error.
-    Result<void> setAutoSync(bool on, const QUuid& brainRecord);
-    /// The notes application this desktop has no form of, and the answer every request about it gets.
-    static const QString appleNotesUnavailableMessage;
-    /// Attaching notes of the Notes app: this system has none, so always the unavailable error
-    /// and nothing changes.
-    Result<void> addAppleNotes(const QUuid& id, const QUuid& integrationRecord);
-    /// Exporting the notes chosen in the Notes app into the brain: the unavailable error, as above.
-    QCoro::Task<Result<int>> connectSelectedNotes(QUuid integrationRecord);
-    /// The web address Notion pages are filed under.
-    static const QString notionBaseAddress;
-    /// Connects Notion pages to the selected brain through its Notion integration with the
-    /// identifier `id`: the token goes to the secret store (never into the record), the
-    /// integration turns active and lists the pages newest first, each page becomes an entry of
-    /// its own, and the brain is indexed. Refused without a selected brain, without that
-    /// integration, without pages or when the token cannot be stored.
-    QCoro::Task<IndexingStartOutcome> addNotion(
-        QStringList pages, SecretString apiKey, QUuid id, std::function<void(IndexingStartOutcome)> onOutcome = {});
-    /// Adds files and folders on this computer to the selected brain as entries of its integration
-    /// `integrationRecord` (a note-app folder, a DEVONthink database), read by that kind's source,
-    /// and indexes them. Refused without that integration of the selected brain.
-    QCoro::Task<IndexingStartOutcome> addIntegrationPaths(
-        QStringList paths, QUuid integrationRecord, std::function<void(IndexingStartOutcome)> onOutcome = {});
-    /// Lets the user pick files and folders for the integration and adds them as above; the
-    /// integration takes the brain's auto-sync first. A cancelled choice adds nothing.
-    QCoro::Task<std::optional<IndexingStartOutcome>> chooseIntegrationPaths(QUuid integrationRecord);
+    /// The auto-sync switches of a brain and of its integrations.
+    BrainAutoSync& autoSync() { return m_autoSync; }
+    /// Adds through the selected brain's integrations: Notion pages, note-app folders, Drive folders.
+    IntegrationAdds& integrationAdds() { return *m_integrationAdds; }
     /// Where the user picks files and folders; none in a program without windows.
     std::shared_ptr<FileChooser> fileChooser() const { return m_services.fileChooser; }
-    /// Adds picked Drive folders, with what is known below them, to the brain `brainRecord` (the
-    /// one selected when the user started) through its Drive integration `integrationRecord`, and
-    /// indexes them: the rows are saved before the run reads them, and the integration turns active
-    /// once they are in.
-    QCoro::Task<IndexingStartOutcome> addDriveFolders(QUuid brainRecord, QUuid integrationRecord,
-        QList<DriveFolderPick> folders, std::function<void(IndexingStartOutcome)> onOutcome = {});
     /// Opens the main window on the selected brain's chat; false without a selected brain or
     /// without a window to open.
     bool openChat();
@@ -404,8 +374,6 @@ public:
 
 private:
     void askForSuggestedQuestions(const BrainItemNew& brain);
-    QList<ExternalIntegration> integrationsOf(const QUuid& brainRecord) const;
-    Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
     using AddRows = IndexingRowsAdd;
     /// `replacing`: an interrupted add on record that this one takes over, dropped from the
     /// record once this one is on it.
@@ -438,6 +406,7 @@ private:
 
     BrainViewModelServices m_services;
     SelectedBrainIntegrations m_integrations;
+    BrainAutoSync m_autoSync;
     /// A child of the controller, so that it lives as long as the controller and goes with it.
     SourceFigures* m_sourceFigures = nullptr;
     StatusCounts* m_statusCounts = nullptr;
@@ -446,6 +415,7 @@ private:
     BrainRemovals* m_removals = nullptr;
     WebAdds* m_webAdds = nullptr;
     FileCountBadges* m_badges = nullptr;
+    IntegrationAdds* m_integrationAdds = nullptr;
     ModelDownloadBanners m_downloadBanners;
 };
 

@@ -1080,7 +1080,7 @@ TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFile
     const QUuid own = leaf(graph, QStringLiteral("/docs/own.txt"), 1);
     storeFiles(brain, graph, { recordings, own });
 
-    ASSERT_TRUE(vm->setAutoSync(true, brain.objectId).ok());
+    ASSERT_TRUE(vm->autoSync().setAutoSync(true, brain.objectId).ok());
     QHash<QString, BrainFiles> rows = rowsByName(main);
     EXPECT_TRUE(rows.value(QStringLiteral("own.txt")).canSync);
     EXPECT_TRUE(rows.value(QStringLiteral("zoom_meeting_1")).canSync) << "files below folders too";
@@ -1089,13 +1089,13 @@ TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFile
     EXPECT_TRUE(after.value(QStringLiteral("zoom")).autoSync) << "an active integration follows the brain";
     EXPECT_FALSE(after.value(QStringLiteral("notion")).autoSync) << "an inactive one keeps its choice";
 
-    ASSERT_TRUE(async_test::awaitResult(vm->updateIntegrationAutoSync(zoom, false)).ok());
+    ASSERT_TRUE(async_test::awaitResult(vm->autoSync().updateIntegrationAutoSync(zoom, false)).ok());
     rows = rowsByName(main);
     EXPECT_FALSE(rows.value(QStringLiteral("zoom_meeting_1")).canSync);
     EXPECT_TRUE(rows.value(QStringLiteral("own.txt")).canSync) << "files of no integration are not touched";
     EXPECT_FALSE(integrationsByKind(main, brain).value(QStringLiteral("zoom")).autoSync);
 
-    const Result<void> unknown = vm->setAutoSync(true, QUuid::createUuid());
+    const Result<void> unknown = vm->autoSync().setAutoSync(true, QUuid::createUuid());
     ASSERT_FALSE(unknown.ok());
     EXPECT_EQ(unknown.error().domain(), QStringLiteral("Corvane.AutoSync"));
     EXPECT_EQ(unknown.error().code(), -1);
@@ -1125,13 +1125,13 @@ TEST_F(BrainViewModelTest, AnIntegrationsAutoSyncIsWrittenOnAWorkerWhileTheWindo
     bool released = false;
     QTimer::singleShot(0, &releaser, [&] { released = other->exec(QStringLiteral("ROLLBACK")).ok(); });
 
-    const Result<void> written = awaitResult(vm->updateIntegrationAutoSync(zoom, true));
+    const Result<void> written = awaitResult(vm->autoSync().updateIntegrationAutoSync(zoom, true));
 
     ASSERT_TRUE(written.ok()) << written.error().describe().toStdString();
     EXPECT_TRUE(released);
     EXPECT_TRUE(rowsByName(main).value(QStringLiteral("zoom_meeting_1")).canSync);
     EXPECT_TRUE(integrationsByKind(main, brain).value(QStringLiteral("zoom")).autoSync);
-    EXPECT_FALSE(awaitResult(vm->updateIntegrationAutoSync(QUuid::createUuid(), true)).ok())
+    EXPECT_FALSE(awaitResult(vm->autoSync().updateIntegrationAutoSync(QUuid::createUuid(), true)).ok())
         << "an unknown record is an error";
 }
 
@@ -1454,15 +1454,17 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
 
     const QStringList pages { QStringLiteral("https://www.notion.so/Plan-1"),
         QStringLiteral("https://www.notion.so/Log-2") };
-    EXPECT_EQ(awaitResult(vm->addNotion({}, SecretString(QStringLiteral("t")), id)).kind,
+    EXPECT_EQ(awaitResult(vm->integrationAdds().addNotion({}, SecretString(QStringLiteral("t")), id)).kind,
         IndexingStartOutcome::Kind::Rejected);
-    EXPECT_EQ(awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("t")), QUuid::createUuid())).kind,
+    EXPECT_EQ(
+        awaitResult(vm->integrationAdds().addNotion(pages, SecretString(QStringLiteral("t")), QUuid::createUuid()))
+            .kind,
         IndexingStartOutcome::Kind::Rejected)
         << "an identifier of no integration of this brain connects nothing";
     EXPECT_FALSE(vm->integrations().getConnectedDefaultIntegration(indexing::IntegrationType::Notion).has_value());
 
     const IndexingStartOutcome outcome
-        = awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("secret-token")), id));
+        = awaitResult(vm->integrationAdds().addNotion(pages, SecretString(QStringLiteral("secret-token")), id));
     ASSERT_EQ(outcome, IndexingStartOutcome::started(2));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isLoading.get(); }));
 
@@ -1501,10 +1503,10 @@ TEST_F(BrainViewModelTest, AppleNotesSaysItIsUnavailableAndChangesNothing)
         = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::AppleNotes);
     ASSERT_TRUE(notes.has_value());
     const qsizetype rowsBefore = main.viewContext().fetch<BrainFiles>().value().size();
-    const Result<void> attached = vm->addAppleNotes(QUuid::createUuid(), notes->objectId);
+    const Result<void> attached = vm->integrationAdds().addAppleNotes(QUuid::createUuid(), notes->objectId);
     ASSERT_FALSE(attached.ok());
-    EXPECT_EQ(attached.error().message(), BrainViewModel::appleNotesUnavailableMessage);
-    const Result<int> exported = awaitResult(vm->connectSelectedNotes(notes->objectId));
+    EXPECT_EQ(attached.error().message(), IntegrationAdds::appleNotesUnavailableMessage);
+    const Result<int> exported = awaitResult(vm->integrationAdds().connectSelectedNotes(notes->objectId));
     ASSERT_FALSE(exported.ok());
     EXPECT_EQ(exported.error().domain(), attached.error().domain());
     EXPECT_EQ(main.viewContext().fetch<BrainFiles>().value().size(), rowsBefore);
