@@ -3,7 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "index/document/FileVersion.h"
-#include "index/vector/BrainStamp.h"
+#include "index/vector/VectorBlocks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +11,11 @@
 #include <QThread>
 
 #include <faiss/IndexFlat.h>
-#include <faiss/impl/IDSelector.h>
 #include <faiss/index_io.h>
 #include <faiss/utils/distances.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -31,7 +31,6 @@
 #include <system_error>
 #include <thread>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace corvane {
 
@@ -98,13 +97,6 @@ std::FILE* openFile(const QString& path, const char* mode)
     return std::fopen(QFile::encodeName(path).constData(), mode);
 }
 
-/// Membership by the low 32 bits of the label, as row numbers are kept.
-struct IndexIDSelector : faiss::IDSelector
-{
-    std::unordered_set<qint32> rows;
-    bool is_member(idx_t id) const override { return rows.count(qint32(id & 0xffffffff)) != 0; }
-};
-
 /// FAISS's flat L2 file: fourcc "IxF2", int32 dimension, int64 row count, two int64 placeholders, a
 /// one-byte trained flag, int32 metric, the int64 length of the vectors, then the vectors.
 constexpr qint64 flatHeaderSize = 45;
@@ -155,48 +147,87 @@ void adviseHugePages(void* start, size_t bytes)
     }
 }
 
-/// The common file, a flat L2 index in FAISS's layout, read with one large read straight into the
-/// index's storage: FAISS's own reader goes through small buffered reads and loads at a fraction
-/// of the page cache's speed. Nothing when the file is anything else, so that FAISS judges it.
-std::unique_ptr<faiss::IndexFlatL2> loadPlainFlat(std::FILE* file)
+/// The header of the common file, a flat L2 index in FAISS's layout: fourcc, int32 dimension,
+/// int64 rows, two int64 fields FAISS ignores, a bool "trained", the int32 metric (1 = L2, which
+/// stores no metric argument), then the vectors' byte count / 4.
+struct PlainFlatHeader
 {
-    // fourcc, int32 dimension, int64 rows, two int64 fields FAISS ignores, a bool "trained", the
-    // int32 metric (1 = L2, which stores no metric argument), then the vectors' byte count / 4.
-    constexpr size_t headerBytes = 45;
-    unsigned char header[headerBytes];
-    const int fd = ::fileno(file);
+    qint32 dimension = 0;
+    qint64 rows = 0;
+    bool trained = true;
+
+    qint64 vectorBytes() const { return rows * qint64(dimension) * qint64(sizeof(float)); }
+
+    /// The header FAISS writes for such an index, byte for byte.
+    std::array<unsigned char, flatHeaderSize> bytes() const
+    {
+        std::array<unsigned char, flatHeaderSize> header {};
+        // FAISS writes 1 << 20 into both fields it ignores on reading.
+        const qint64 ignored = qint64(1) << 20;
+        const qint32 metric = qint32(faiss::METRIC_L2);
+        const quint64 quarterBytes = quint64(vectorBytes()) / 4;
+        std::memcpy(header.data(), "IxF2", 4);
+        std::memcpy(header.data() + 4, &dimension, sizeof dimension);
+        std::memcpy(header.data() + 8, &rows, sizeof rows);
+        std::memcpy(header.data() + 16, &ignored, sizeof ignored);
+        std::memcpy(header.data() + 24, &ignored, sizeof ignored);
+        header[32] = trained ? 1 : 0;
+        std::memcpy(header.data() + 33, &metric, sizeof metric);
+        std::memcpy(header.data() + 37, &quarterBytes, sizeof quarterBytes);
+        return header;
+    }
+};
+
+/// The header of a file that is the common flat L2 index and long enough for all its rows;
+/// nothing when it is anything else, so that FAISS judges it.
+std::optional<PlainFlatHeader> plainFlatHeader(int fd)
+{
+    unsigned char header[flatHeaderSize];
     struct stat info
     {
     };
-    if (::fstat(fd, &info) != 0 || !readAt(fd, header, headerBytes, 0) || std::memcmp(header, "IxF2", 4) != 0) {
-        return nullptr;
+    if (::fstat(fd, &info) != 0 || !readAt(fd, header, flatHeaderSize, 0) || std::memcmp(header, "IxF2", 4) != 0) {
+        return std::nullopt;
     }
-    qint32 dimension = 0;
-    qint64 rows = 0;
+    PlainFlatHeader plain;
     qint32 metric = 0;
     quint64 quarterBytes = 0;
-    std::memcpy(&dimension, header + 4, sizeof dimension);
-    std::memcpy(&rows, header + 8, sizeof rows);
+    std::memcpy(&plain.dimension, header + 4, sizeof plain.dimension);
+    std::memcpy(&plain.rows, header + 8, sizeof plain.rows);
     std::memcpy(&metric, header + 33, sizeof metric);
     std::memcpy(&quarterBytes, header + 37, sizeof quarterBytes);
     const unsigned char trained = header[32];
-    if (dimension <= 0 || rows < 0 || metric != int(faiss::METRIC_L2) || trained > 1
+    if (plain.dimension <= 0 || plain.rows < 0 || metric != int(faiss::METRIC_L2) || trained > 1
         || quarterBytes >= (quint64(1) << 40)) {
-        return nullptr;
+        return std::nullopt;
     }
+    plain.trained = trained != 0;
     const quint64 bytes = quarterBytes * 4;
-    if (bytes != quint64(rows) * quint64(dimension) * sizeof(float) || quint64(info.st_size) < headerBytes + bytes) {
+    if (bytes != quint64(plain.vectorBytes()) || quint64(info.st_size) < flatHeaderSize + bytes) {
+        return std::nullopt;
+    }
+    return plain;
+}
+
+/// The common file read with one large read straight into the index's storage: FAISS's own reader
+/// goes through small buffered reads and loads at a fraction of the page cache's speed.
+std::unique_ptr<faiss::IndexFlatL2> loadPlainFlat(std::FILE* file)
+{
+    const int fd = ::fileno(file);
+    const std::optional<PlainFlatHeader> header = plainFlatHeader(fd);
+    if (!header) {
         return nullptr;
     }
-    auto index = std::make_unique<faiss::IndexFlatL2>(dimension);
-    index->ntotal = rows;
-    index->is_trained = trained != 0;
+    const size_t bytes = size_t(header->vectorBytes());
+    auto index = std::make_unique<faiss::IndexFlatL2>(header->dimension);
+    index->ntotal = header->rows;
+    index->is_trained = header->trained;
     // Fresh memory costs a page fault per 4 KiB touched, more than the copy itself: ask for huge
     // pages on the room reserved before the zero-fill of resize() touches it.
-    index->codes.reserve(size_t(bytes));
-    adviseHugePages(index->codes.data(), size_t(bytes));
-    index->codes.resize(size_t(bytes));
-    if (!readAt(fd, index->codes.data(), size_t(bytes), off_t(headerBytes))) {
+    index->codes.reserve(bytes);
+    adviseHugePages(index->codes.data(), bytes);
+    index->codes.resize(bytes);
+    if (!readAt(fd, index->codes.data(), bytes, off_t(flatHeaderSize))) {
         return nullptr;
     }
     return index;
@@ -540,7 +571,7 @@ std::optional<IndexFileInfo> ReadIndex::inspect(const QString& path)
 
 namespace detail {
 
-/// The writer proper: one in-memory flat index and the file it belongs to.
+/// The writer proper: the rows in memory and the file they belong to.
 class WriteVectorCore
 {
 public:
@@ -551,7 +582,9 @@ public:
 
     QString path;
     int dimension;
-    std::unique_ptr<faiss::IndexFlatL2> index;
+    std::unique_ptr<VectorBlocks> vectors;
+    /// As the file read said: written back the same, so an unchanged index saves the same bytes.
+    bool trained = true;
 };
 
 } // namespace detail
@@ -565,6 +598,37 @@ AppError writeVectorError(WriteVectorError code, QString message)
 
 const QString closedText = QStringLiteral("WriteVector is closed or not initialized");
 
+/// The rows of a flat L2 file, read block by block; `trained` takes the file's flag. Nothing when
+/// the file is not a complete flat L2 index.
+std::unique_ptr<VectorBlocks> loadBlocks(std::FILE* file, bool& trained)
+{
+    const int fd = ::fileno(file);
+    if (const std::optional<PlainFlatHeader> header = plainFlatHeader(fd)) {
+        auto vectors = std::make_unique<VectorBlocks>(header->dimension);
+        off_t offset = off_t(flatHeaderSize);
+        for (const auto& [into, rows] : vectors->reserveTail(header->rows)) {
+            const size_t bytes = size_t(rows * vectors->rowBytes());
+            if (!readAt(fd, into, bytes, offset)) {
+                return nullptr;
+            }
+            offset += off_t(bytes);
+        }
+        vectors->commit(header->rows);
+        trained = header->trained;
+        return vectors;
+    }
+    // Anything else FAISS reads as a flat L2 index is taken over row by row; it is rare enough
+    // that holding it twice for the moment does not matter.
+    std::unique_ptr<faiss::IndexFlatL2> index = loadFlat(file);
+    if (!index) {
+        return nullptr;
+    }
+    auto vectors = std::make_unique<VectorBlocks>(int(index->d));
+    vectors->append(index->get_xb(), qint64(index->ntotal));
+    trained = index->is_trained;
+    return vectors;
+}
+
 /// Loads the file or, when there is none, starts an empty index. Fails rather than starting empty
 /// over a file that exists but cannot be read: a later write would destroy every stored vector
 /// while the chunk store still lists their chunks.
@@ -576,7 +640,7 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
         if (!raw && errno == ENOENT) {
             print(QStringLiteral("Index file does not exist. Creating new index with dimension ")
                 + QString::number(core.dimension));
-            core.index = std::make_unique<faiss::IndexFlatL2>(core.dimension);
+            core.vectors = std::make_unique<VectorBlocks>(core.dimension);
             return {};
         }
         if (!raw) {
@@ -590,17 +654,17 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
             }
             print(QStringLiteral("Attempt %1: Loading existing index").arg(attempt));
             try {
-                core.index = loadFlat(file.get());
+                core.vectors = loadBlocks(file.get(), core.trained);
             } catch (const std::exception& e) {
                 print(QStringLiteral("Attempt %1 failed: ").arg(attempt) + QString::fromUtf8(e.what()));
-                core.index.reset();
+                core.vectors.reset();
             }
-            if (core.index) {
-                if (core.index->d != core.dimension) {
+            if (core.vectors) {
+                if (core.vectors->dimension() != core.dimension) {
                     print(QStringLiteral("Warning: Loaded index dimension (%1) differs from requested (%2)")
-                              .arg(core.index->d)
+                              .arg(core.vectors->dimension())
                               .arg(core.dimension));
-                    core.dimension = int(core.index->d);
+                    core.dimension = core.vectors->dimension();
                 }
                 return {};
             }
@@ -613,6 +677,18 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
     print(QStringLiteral("Failed to initialize index after %1 attempts.").arg(attempts));
     return writeVectorError(WriteVectorError::Unreadable,
         QStringLiteral("The vector index file could not be read; the brain needs to be indexed again."));
+}
+
+/// Writes the rows as FAISS writes a flat L2 index, straight from their blocks.
+bool writeFlat(const detail::WriteVectorCore& core, std::FILE* file)
+{
+    const VectorBlocks& vectors = *core.vectors;
+    const auto header = PlainFlatHeader { qint32(vectors.dimension()), vectors.count(), core.trained }.bytes();
+    bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size();
+    vectors.forEachRun(0, [&](const float* first, qint64 rows) {
+        written = written && std::fwrite(first, size_t(vectors.rowBytes()), size_t(rows), file) == size_t(rows);
+    });
+    return written;
 }
 
 /// Replaces NaN and infinite components by 0, as stored vectors may hold neither.
@@ -682,27 +758,26 @@ int WriteVectorWrapper::getDimension() const
 qint64 WriteVectorWrapper::count() const
 {
     auto core = handle();
-    return core && core->index ? qint64(core->index->ntotal) : -1;
+    return core && core->vectors ? core->vectors->count() : -1;
 }
 
 std::optional<QString> WriteVectorWrapper::contentDigest() const
 {
     auto core = handle();
-    if (!core || !core->index) {
+    if (!core || !core->vectors) {
         return std::nullopt;
     }
-    return fastDigest(core->index->codes.data(), core->index->codes.size());
+    return core->vectors->digest();
 }
 
 std::optional<QList<float>> WriteVectorWrapper::vectorAt(qint64 row) const
 {
     auto core = handle();
-    if (!core || !core->index || row < 0 || row >= core->index->ntotal) {
+    if (!core || !core->vectors || row < 0 || row >= core->vectors->count()) {
         return std::nullopt;
     }
-    QList<float> values(core->dimension);
-    core->index->reconstruct(row, values.data());
-    return values;
+    const float* values = core->vectors->row(row);
+    return QList<float>(values, values + core->dimension);
 }
 
 Result<void> WriteVectorWrapper::addVector(const QList<float>& vector)
@@ -734,8 +809,8 @@ Result<void> WriteVectorWrapper::addVectors(const std::vector<QList<float>>& vec
         }
         sanitize(flat.data(), flat.size());
         print(QStringLiteral("Adding %1 vectors of dimension %2").arg(vectors.size()).arg(dimension));
-        core->index->add(faiss::Index::idx_t(vectors.size()), flat.data());
-        print(QStringLiteral("Index size after addition: %1").arg(core->index->ntotal));
+        core->vectors->append(flat.data(), qint64(vectors.size()));
+        print(QStringLiteral("Index size after addition: %1").arg(core->vectors->count()));
         return {};
     } catch (const std::exception& e) {
         print(QStringLiteral("Error adding vector: ") + QString::fromUtf8(e.what()));
@@ -754,14 +829,18 @@ Result<qint64> WriteVectorWrapper::deleteVector(const QList<qint64>& rows)
     }
     try {
         print(QStringLiteral("Deleting %1 vectors from index").arg(rows.size()));
-        IndexIDSelector selector;
+        std::vector<qint64> removing;
+        removing.reserve(size_t(rows.size()));
         for (qint64 row : rows) {
-            if (row >= 0 && row < core->index->ntotal) {
-                selector.rows.insert(qint32(row));
+            if (row >= 0 && row < core->vectors->count()) {
+                removing.push_back(row);
             }
         }
-        const qint64 removed = qint64(core->index->remove_ids(selector));
-        print(QStringLiteral("Removed %1 vectors. Index size now: %2").arg(removed).arg(core->index->ntotal));
+        std::sort(removing.begin(), removing.end());
+        removing.erase(std::unique(removing.begin(), removing.end()), removing.end());
+        core->vectors->remove(removing);
+        const qint64 removed = qint64(removing.size());
+        print(QStringLiteral("Removed %1 vectors. Index size now: %2").arg(removed).arg(core->vectors->count()));
         return removed;
     } catch (const std::exception& e) {
         print(QStringLiteral("Error deleting vectors: ") + QString::fromUtf8(e.what()));
@@ -800,7 +879,9 @@ Result<void> WriteVectorWrapper::writeIndexToFile(const QString& path)
     }
     try {
         FileGuard file(raw, true);
-        faiss::write_index(core->index.get(), file.get());
+        if (!writeFlat(*core, file.get())) {
+            return fail(QStringLiteral("Error writing index to file: ") + systemError(errno));
+        }
         // Without the flush to disk a crash soon after the rename could leave an empty file where
         // the index was.
         if (!file.closeSynced()) {
