@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -201,6 +202,51 @@ TEST_F(VectorIndexTest, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(ReadIndex::inspect(indexPath())->count, 3);
 }
 
+TEST_F(VectorIndexTest, SavedRowsOutliveTheirFileBeingRemovedOrReplaced)
+{
+    auto writer = filled(5, 4);
+    // A save's copy written beside the file and then taken away, as when the save is cut short.
+    const QString staged = dir.filePath(QStringLiteral("index.faiss.next"));
+    ASSERT_TRUE(writer->writeIndexToFile(staged).ok());
+    ASSERT_TRUE(QFile::remove(staged));
+    ASSERT_TRUE(writer->addVector(rowVector(5, 4)).ok());
+    ASSERT_TRUE(writer->writeIndexToFile().ok());
+    // Another copy renamed over the file: the writer's rows are still its own.
+    ASSERT_TRUE(filled(2, 4)->writeIndexToFile(staged).ok());
+    ASSERT_TRUE(QFile::remove(indexPath()));
+    ASSERT_TRUE(QFile::rename(staged, indexPath()));
+    ASSERT_TRUE(writer->deleteVector({ 1 }).ok());
+    ASSERT_TRUE(writer->writeIndexToFile().ok());
+
+    auto reopened = openWriter(4);
+    ASSERT_EQ(reopened->count(), 5);
+    for (const auto& [row, original] : { std::pair(0, 0), std::pair(1, 2), std::pair(4, 5) }) {
+        EXPECT_EQ(reopened->vectorAt(row), rowVector(original, 4)) << "row " << row;
+    }
+}
+
+TEST_F(VectorIndexTest, AFileChangedInPlaceIsNeverSavedAsTheIndexsRows)
+{
+    auto writer = filled(3, 4);
+    ASSERT_TRUE(writer->writeIndexToFile().ok());
+    QFile file(indexPath());
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write("another program's bytes"), 23);
+    file.close();
+    const qint64 changedSize = QFileInfo(indexPath()).size();
+
+    ASSERT_TRUE(writer->addVector(rowVector(3, 4)).ok());
+    const Result<void> written = writer->writeIndexToFile();
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().code(), int(WriteVectorError::WriteFailed));
+    EXPECT_EQ(written.error().message(),
+        QStringLiteral("The vector index file was changed by another program; the brain needs to be indexed again."));
+    EXPECT_EQ(QFileInfo(indexPath()).size(), changedSize);
+    EXPECT_FALSE(writer->contentDigest().has_value()) << "a stamp must not vouch for these rows";
+    EXPECT_FALSE(writer->vectorAt(0).has_value());
+    EXPECT_EQ(writer->vectorAt(3), rowVector(3, 4));
+}
+
 TEST_F(VectorIndexTest, AClosedWriterRefusesEveryChange)
 {
     auto writer = filled(1, 2);
@@ -334,6 +380,8 @@ TEST_P(VectorIndexBlocksTest, RowsChangedAcrossSavesReadBackAsOneIndexBuiltAtOnc
         everyThird.append(row);
     }
     ASSERT_NO_FATAL_FAILURE(remove(*writer, expected, everyThird));
+    // Again before the save: rows where the kept runs of the saved rows now begin and end.
+    ASSERT_NO_FATAL_FAILURE(remove(*writer, expected, { 1, 2, 3, 10, 11, writer->count() - 1 }));
     ASSERT_NO_FATAL_FAILURE(add(*writer, expected, block + 1, 7));
     ASSERT_TRUE(writer->writeIndexToFile().ok());
 

@@ -88,11 +88,9 @@ void VectorBlocks::releaseUnused()
     }
 }
 
-QString VectorBlocks::digest() const
+void VectorBlocks::digestInto(StreamDigest& digest) const
 {
-    StreamDigest digest;
     forEachRun(0, [&](const float* first, qint64 rows) { digest.add(first, size_t(rows * rowBytes())); });
-    return digest.hex();
 }
 
 } // namespace corvane

@@ -9,6 +9,8 @@
 
 namespace corvane {
 
+class StreamDigest;
+
 /// Rows of `dimension` floats kept in blocks of a fixed size, in row order. Growing takes one more
 /// block, never a copy of the rows already held: a contiguous array that doubles holds up to three
 /// times its rows at the moment it moves them, and a brain's vectors are most of an indexing run's
@@ -53,8 +55,8 @@ public:
         }
     }
 
-    /// The digest of every row's bytes in order, as of one contiguous array of them.
-    QString digest() const;
+    /// Adds every row's bytes, in order, to `digest`.
+    void digestInto(StreamDigest& digest) const;
 
 private:
     float* rowAt(qint64 index);

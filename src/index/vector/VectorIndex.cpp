@@ -3,6 +3,9 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "index/document/FileVersion.h"
+#include "index/vector/FileBytes.h"
+#include "index/vector/SavedRows.h"
+#include "index/vector/StreamDigest.h"
 #include "index/vector/VectorBlocks.h"
 
 #include <QFile>
@@ -35,6 +38,9 @@
 namespace corvane {
 
 namespace vectorindex_detail {
+
+using fileBytes::readAt;
+using fileBytes::writeAt;
 
 QString systemError(int error)
 {
@@ -116,25 +122,6 @@ std::optional<IndexFileInfo> flatFileInfo(const char* head, qint64 headSize, qin
         return std::nullopt;
     }
     return IndexFileInfo { dimension, count };
-}
-
-/// Reads exactly `bytes` at `offset`; false on a short file or an error.
-bool readAt(int fd, void* into, size_t bytes, off_t offset)
-{
-    auto* out = static_cast<char*>(into);
-    while (bytes > 0) {
-        const ssize_t got = ::pread(fd, out, bytes, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        out += got;
-        bytes -= size_t(got);
-        offset += got;
-    }
-    return true;
 }
 
 void adviseHugePages(void* start, size_t bytes)
@@ -571,7 +558,9 @@ std::optional<IndexFileInfo> ReadIndex::inspect(const QString& path)
 
 namespace detail {
 
-/// The writer proper: the rows in memory and the file they belong to.
+/// The writer proper: the rows and the file they belong to. The rows of the last file read or
+/// written stay in that file; only the rows added since are held in memory, so a brain's index
+/// costs memory for what one save adds, whatever its size.
 class WriteVectorCore
 {
 public:
@@ -580,9 +569,87 @@ public:
         , dimension(dimension)
     { }
 
+    qint64 count() const { return saved.count() + added->count(); }
+
+    bool rowAt(qint64 row, float* into) const
+    {
+        if (row < saved.count()) {
+            return saved.unchanged() && saved.read(row, into);
+        }
+        const float* values = added->row(row - saved.count());
+        std::copy(values, values + dimension, into);
+        return true;
+    }
+
+    std::optional<QString> digest()
+    {
+        if (!saved.unchanged()) {
+            return std::nullopt;
+        }
+        if (!savedDigest) {
+            StreamDigest digest;
+            if (!saved.digestInto(digest)) {
+                return std::nullopt;
+            }
+            savedDigest = digest;
+        }
+        StreamDigest digest = *savedDigest;
+        added->digestInto(digest);
+        return digest.hex();
+    }
+
+    /// `rows` ascending, without repeats, each below `count()`.
+    void remove(const std::vector<qint64>& rows)
+    {
+        const qint64 savedRows = saved.count();
+        const auto firstAdded = std::lower_bound(rows.begin(), rows.end(), savedRows);
+        std::vector<qint64> addedRows;
+        addedRows.reserve(size_t(rows.end() - firstAdded));
+        for (auto row = firstAdded; row != rows.end(); ++row) {
+            addedRows.push_back(*row - savedRows);
+        }
+        if (firstAdded != rows.begin()) {
+            saved.remove(std::vector<qint64>(rows.begin(), firstAdded));
+            savedDigest.reset();
+        }
+        added->remove(addedRows);
+    }
+
+    /// Writes the rows as FAISS writes a flat L2 index; false with errno set on a failure.
+    bool writeTo(int fd) const
+    {
+        const auto header = PlainFlatHeader { qint32(dimension), count(), trained }.bytes();
+        if (!writeAt(fd, header.data(), header.size(), 0) || !saved.copyTo(fd, off_t(flatHeaderSize))) {
+            return false;
+        }
+        off_t offset = off_t(flatHeaderSize + saved.count() * added->rowBytes());
+        bool written = true;
+        added->forEachRun(0, [&](const float* first, qint64 rows) {
+            const size_t bytes = size_t(rows * added->rowBytes());
+            written = written && writeAt(fd, first, bytes, offset);
+            offset += off_t(bytes);
+        });
+        return written;
+    }
+
+    /// The file `fd` reads now holds every row: from here on the rows are read from it.
+    void settleInto(int fd)
+    {
+        std::optional<StreamDigest> digest = savedDigest;
+        if (digest) {
+            added->digestInto(*digest);
+        }
+        saved = SavedRows(fd, dimension, count());
+        savedDigest = digest;
+        added = std::make_unique<VectorBlocks>(dimension);
+    }
+
     QString path;
     int dimension;
-    std::unique_ptr<VectorBlocks> vectors;
+    SavedRows saved;
+    /// The digest of the saved rows, kept while they stay as they are.
+    std::optional<StreamDigest> savedDigest;
+    std::unique_ptr<VectorBlocks> added;
     /// As the file read said: written back the same, so an unchanged index saves the same bytes.
     bool trained = true;
 };
@@ -598,35 +665,34 @@ AppError writeVectorError(WriteVectorError code, QString message)
 
 const QString closedText = QStringLiteral("WriteVector is closed or not initialized");
 
-/// The rows of a flat L2 file, read block by block; `trained` takes the file's flag. Nothing when
-/// the file is not a complete flat L2 index.
-std::unique_ptr<VectorBlocks> loadBlocks(std::FILE* file, bool& trained)
+/// Takes over the rows of a flat L2 file: the common file stays where it is, read when its rows
+/// are; anything else FAISS reads as a flat L2 index is taken into memory row by row, rare enough
+/// that holding it twice for the moment does not matter. False when the file is not a complete
+/// flat L2 index.
+bool loadRows(detail::WriteVectorCore& core, std::FILE* file)
 {
     const int fd = ::fileno(file);
     if (const std::optional<PlainFlatHeader> header = plainFlatHeader(fd)) {
-        auto vectors = std::make_unique<VectorBlocks>(header->dimension);
-        off_t offset = off_t(flatHeaderSize);
-        for (const auto& [into, rows] : vectors->reserveTail(header->rows)) {
-            const size_t bytes = size_t(rows * vectors->rowBytes());
-            if (!readAt(fd, into, bytes, offset)) {
-                return nullptr;
-            }
-            offset += off_t(bytes);
+        const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (kept < 0) {
+            return false;
         }
-        vectors->commit(header->rows);
-        trained = header->trained;
-        return vectors;
+        core.dimension = header->dimension;
+        core.trained = header->trained;
+        core.saved = SavedRows(kept, header->dimension, header->rows);
+        core.savedDigest.reset();
+        core.added = std::make_unique<VectorBlocks>(header->dimension);
+        return true;
     }
-    // Anything else FAISS reads as a flat L2 index is taken over row by row; it is rare enough
-    // that holding it twice for the moment does not matter.
     std::unique_ptr<faiss::IndexFlatL2> index = loadFlat(file);
     if (!index) {
-        return nullptr;
+        return false;
     }
-    auto vectors = std::make_unique<VectorBlocks>(int(index->d));
-    vectors->append(index->get_xb(), qint64(index->ntotal));
-    trained = index->is_trained;
-    return vectors;
+    core.dimension = int(index->d);
+    core.trained = index->is_trained;
+    core.added = std::make_unique<VectorBlocks>(int(index->d));
+    core.added->append(index->get_xb(), qint64(index->ntotal));
+    return true;
 }
 
 /// Loads the file or, when there is none, starts an empty index. Fails rather than starting empty
@@ -640,7 +706,7 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
         if (!raw && errno == ENOENT) {
             print(QStringLiteral("Index file does not exist. Creating new index with dimension ")
                 + QString::number(core.dimension));
-            core.vectors = std::make_unique<VectorBlocks>(core.dimension);
+            core.added = std::make_unique<VectorBlocks>(core.dimension);
             return {};
         }
         if (!raw) {
@@ -653,21 +719,22 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
                 continue;
             }
             print(QStringLiteral("Attempt %1: Loading existing index").arg(attempt));
+            const int requested = core.dimension;
+            bool loaded = false;
             try {
-                core.vectors = loadBlocks(file.get(), core.trained);
+                loaded = loadRows(core, file.get());
             } catch (const std::exception& e) {
                 print(QStringLiteral("Attempt %1 failed: ").arg(attempt) + QString::fromUtf8(e.what()));
-                core.vectors.reset();
             }
-            if (core.vectors) {
-                if (core.vectors->dimension() != core.dimension) {
+            if (loaded) {
+                if (core.dimension != requested) {
                     print(QStringLiteral("Warning: Loaded index dimension (%1) differs from requested (%2)")
-                              .arg(core.vectors->dimension())
-                              .arg(core.dimension));
-                    core.dimension = core.vectors->dimension();
+                              .arg(core.dimension)
+                              .arg(requested));
                 }
                 return {};
             }
+            core.dimension = requested;
         }
         if (attempt < attempts) {
             print(QStringLiteral("Retrying in %1ms...").arg(options.retryDelay.count()));
@@ -677,18 +744,6 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
     print(QStringLiteral("Failed to initialize index after %1 attempts.").arg(attempts));
     return writeVectorError(WriteVectorError::Unreadable,
         QStringLiteral("The vector index file could not be read; the brain needs to be indexed again."));
-}
-
-/// Writes the rows as FAISS writes a flat L2 index, straight from their blocks.
-bool writeFlat(const detail::WriteVectorCore& core, std::FILE* file)
-{
-    const VectorBlocks& vectors = *core.vectors;
-    const auto header = PlainFlatHeader { qint32(vectors.dimension()), vectors.count(), core.trained }.bytes();
-    bool written = std::fwrite(header.data(), 1, header.size(), file) == header.size();
-    vectors.forEachRun(0, [&](const float* first, qint64 rows) {
-        written = written && std::fwrite(first, size_t(vectors.rowBytes()), size_t(rows), file) == size_t(rows);
-    });
-    return written;
 }
 
 /// Replaces NaN and infinite components by 0, as stored vectors may hold neither.
@@ -758,26 +813,29 @@ int WriteVectorWrapper::getDimension() const
 qint64 WriteVectorWrapper::count() const
 {
     auto core = handle();
-    return core && core->vectors ? core->vectors->count() : -1;
+    return core && core->added ? core->count() : -1;
 }
 
 std::optional<QString> WriteVectorWrapper::contentDigest() const
 {
     auto core = handle();
-    if (!core || !core->vectors) {
+    if (!core || !core->added) {
         return std::nullopt;
     }
-    return core->vectors->digest();
+    return core->digest();
 }
 
 std::optional<QList<float>> WriteVectorWrapper::vectorAt(qint64 row) const
 {
     auto core = handle();
-    if (!core || !core->vectors || row < 0 || row >= core->vectors->count()) {
+    if (!core || !core->added || row < 0 || row >= core->count()) {
         return std::nullopt;
     }
-    const float* values = core->vectors->row(row);
-    return QList<float>(values, values + core->dimension);
+    QList<float> values(core->dimension);
+    if (!core->rowAt(row, values.data())) {
+        return std::nullopt;
+    }
+    return values;
 }
 
 Result<void> WriteVectorWrapper::addVector(const QList<float>& vector)
@@ -809,8 +867,8 @@ Result<void> WriteVectorWrapper::addVectors(const std::vector<QList<float>>& vec
         }
         sanitize(flat.data(), flat.size());
         print(QStringLiteral("Adding %1 vectors of dimension %2").arg(vectors.size()).arg(dimension));
-        core->vectors->append(flat.data(), qint64(vectors.size()));
-        print(QStringLiteral("Index size after addition: %1").arg(core->vectors->count()));
+        core->added->append(flat.data(), qint64(vectors.size()));
+        print(QStringLiteral("Index size after addition: %1").arg(core->count()));
         return {};
     } catch (const std::exception& e) {
         print(QStringLiteral("Error adding vector: ") + QString::fromUtf8(e.what()));
@@ -832,15 +890,15 @@ Result<qint64> WriteVectorWrapper::deleteVector(const QList<qint64>& rows)
         std::vector<qint64> removing;
         removing.reserve(size_t(rows.size()));
         for (qint64 row : rows) {
-            if (row >= 0 && row < core->vectors->count()) {
+            if (row >= 0 && row < core->count()) {
                 removing.push_back(row);
             }
         }
         std::sort(removing.begin(), removing.end());
         removing.erase(std::unique(removing.begin(), removing.end()), removing.end());
-        core->vectors->remove(removing);
+        core->remove(removing);
         const qint64 removed = qint64(removing.size());
-        print(QStringLiteral("Removed %1 vectors. Index size now: %2").arg(removed).arg(core->vectors->count()));
+        print(QStringLiteral("Removed %1 vectors. Index size now: %2").arg(removed).arg(core->count()));
         return removed;
     } catch (const std::exception& e) {
         print(QStringLiteral("Error deleting vectors: ") + QString::fromUtf8(e.what()));
@@ -863,6 +921,14 @@ Result<void> WriteVectorWrapper::writeIndexToFile(const QString& path)
     if (!core) {
         return writeVectorError(WriteVectorError::WriteClosed, closedText);
     }
+    // The rows saved before are copied from the file they were saved in: bytes another program
+    // wrote into it since are not this index's, and saving them would pass them off as its rows.
+    if (!core->saved.unchanged()) {
+        const QString message = QStringLiteral(
+            "The vector index file was changed by another program; the brain needs to be indexed again.");
+        print(message);
+        return writeVectorError(WriteVectorError::WriteFailed, message);
+    }
     const QString tempPath = path + QStringLiteral(".tmp");
     const QByteArray tempName = QFile::encodeName(tempPath);
     auto fail = [&](const QString& message) {
@@ -877,9 +943,12 @@ Result<void> WriteVectorWrapper::writeIndexToFile(const QString& path)
         print(message);
         return writeVectorError(WriteVectorError::WriteFailed, message);
     }
+    // Opened before the rename, so that it reads the bytes written here whatever is renamed over
+    // the path later.
+    int written = -1;
     try {
         FileGuard file(raw, true);
-        if (!writeFlat(*core, file.get())) {
+        if (!core->writeTo(::fileno(file.get()))) {
             return fail(QStringLiteral("Error writing index to file: ") + systemError(errno));
         }
         // Without the flush to disk a crash soon after the rename could leave an empty file where
@@ -887,11 +956,18 @@ Result<void> WriteVectorWrapper::writeIndexToFile(const QString& path)
         if (!file.closeSynced()) {
             return fail(QStringLiteral("Error writing index to file: ") + systemError(errno));
         }
+        written = ::open(tempName.constData(), O_RDONLY | O_CLOEXEC);
     } catch (const std::exception& e) {
         return fail(QStringLiteral("Error writing index to file: ") + QString::fromUtf8(e.what()));
     }
     if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
+        if (written >= 0) {
+            ::close(written);
+        }
         return fail(QStringLiteral("Error renaming temp file: ") + systemError(errno));
+    }
+    if (written >= 0) {
+        core->settleInto(written);
     }
     syncFolderOf(path);
     print(QStringLiteral("Index successfully written to its file"));
