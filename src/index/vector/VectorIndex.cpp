@@ -3,10 +3,8 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "index/document/FileVersion.h"
-#include "index/vector/FileBytes.h"
-#include "index/vector/SavedRows.h"
-#include "index/vector/StreamDigest.h"
-#include "index/vector/VectorBlocks.h"
+#include "index/vector/FlatIndexFile.h"
+#include "index/vector/WriteVectorCore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,11 +12,9 @@
 #include <QThread>
 
 #include <faiss/IndexFlat.h>
-#include <faiss/index_io.h>
 #include <faiss/utils/distances.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -29,7 +25,6 @@
 #include <list>
 #include <mutex>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
@@ -38,9 +33,6 @@
 namespace corvane {
 
 namespace vectorindex_detail {
-
-using fileBytes::readAt;
-using fileBytes::writeAt;
 
 QString systemError(int error)
 {
@@ -101,146 +93,6 @@ private:
 std::FILE* openFile(const QString& path, const char* mode)
 {
     return std::fopen(QFile::encodeName(path).constData(), mode);
-}
-
-/// FAISS's flat L2 file: fourcc "IxF2", int32 dimension, int64 row count, two int64 placeholders, a
-/// one-byte trained flag, int32 metric, the int64 length of the vectors, then the vectors.
-constexpr qint64 flatHeaderSize = 45;
-
-/// What the first 16 bytes of a flat L2 file say, when the file is long enough to hold it all.
-std::optional<IndexFileInfo> flatFileInfo(const char* head, qint64 headSize, qint64 fileSize)
-{
-    if (headSize < 16 || std::memcmp(head, "IxF2", 4) != 0) {
-        return std::nullopt;
-    }
-    qint32 dimension = 0;
-    qint64 count = 0;
-    std::memcpy(&dimension, head + 4, sizeof dimension);
-    std::memcpy(&count, head + 8, sizeof count);
-    if (dimension <= 0 || count < 0 || fileSize < flatHeaderSize
-        || (fileSize - flatHeaderSize) / qint64(sizeof(float)) / qint64(dimension) < count) {
-        return std::nullopt;
-    }
-    return IndexFileInfo { dimension, count };
-}
-
-void adviseHugePages(void* start, size_t bytes)
-{
-    constexpr uintptr_t huge = uintptr_t(2) << 20;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + huge - 1) & ~(huge - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(huge - 1);
-    if (last > first) {
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-}
-
-/// The header of the common file, a flat L2 index in FAISS's layout: fourcc, int32 dimension,
-/// int64 rows, two int64 fields FAISS ignores, a bool "trained", the int32 metric (1 = L2, which
-/// stores no metric argument), then the vectors' byte count / 4.
-struct PlainFlatHeader
-{
-    qint32 dimension = 0;
-    qint64 rows = 0;
-    bool trained = true;
-
-    qint64 vectorBytes() const { return rows * qint64(dimension) * qint64(sizeof(float)); }
-
-    /// The header FAISS writes for such an index, byte for byte.
-    std::array<unsigned char, flatHeaderSize> bytes() const
-    {
-        std::array<unsigned char, flatHeaderSize> header {};
-        // FAISS writes 1 << 20 into both fields it ignores on reading.
-        const qint64 ignored = qint64(1) << 20;
-        const qint32 metric = qint32(faiss::METRIC_L2);
-        const quint64 quarterBytes = quint64(vectorBytes()) / 4;
-        std::memcpy(header.data(), "IxF2", 4);
-        std::memcpy(header.data() + 4, &dimension, sizeof dimension);
-        std::memcpy(header.data() + 8, &rows, sizeof rows);
-        std::memcpy(header.data() + 16, &ignored, sizeof ignored);
-        std::memcpy(header.data() + 24, &ignored, sizeof ignored);
-        header[32] = trained ? 1 : 0;
-        std::memcpy(header.data() + 33, &metric, sizeof metric);
-        std::memcpy(header.data() + 37, &quarterBytes, sizeof quarterBytes);
-        return header;
-    }
-};
-
-/// The header of a file that is the common flat L2 index and long enough for all its rows;
-/// nothing when it is anything else, so that FAISS judges it.
-std::optional<PlainFlatHeader> plainFlatHeader(int fd)
-{
-    unsigned char header[flatHeaderSize];
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !readAt(fd, header, flatHeaderSize, 0) || std::memcmp(header, "IxF2", 4) != 0) {
-        return std::nullopt;
-    }
-    PlainFlatHeader plain;
-    qint32 metric = 0;
-    quint64 quarterBytes = 0;
-    std::memcpy(&plain.dimension, header + 4, sizeof plain.dimension);
-    std::memcpy(&plain.rows, header + 8, sizeof plain.rows);
-    std::memcpy(&metric, header + 33, sizeof metric);
-    std::memcpy(&quarterBytes, header + 37, sizeof quarterBytes);
-    const unsigned char trained = header[32];
-    if (plain.dimension <= 0 || plain.rows < 0 || metric != int(faiss::METRIC_L2) || trained > 1
-        || quarterBytes >= (quint64(1) << 40)) {
-        return std::nullopt;
-    }
-    plain.trained = trained != 0;
-    const quint64 bytes = quarterBytes * 4;
-    if (bytes != quint64(plain.vectorBytes()) || quint64(info.st_size) < flatHeaderSize + bytes) {
-        return std::nullopt;
-    }
-    return plain;
-}
-
-/// The common file read with one large read straight into the index's storage: FAISS's own reader
-/// goes through small buffered reads and loads at a fraction of the page cache's speed.
-std::unique_ptr<faiss::IndexFlatL2> loadPlainFlat(std::FILE* file)
-{
-    const int fd = ::fileno(file);
-    const std::optional<PlainFlatHeader> header = plainFlatHeader(fd);
-    if (!header) {
-        return nullptr;
-    }
-    const size_t bytes = size_t(header->vectorBytes());
-    auto index = std::make_unique<faiss::IndexFlatL2>(header->dimension);
-    index->ntotal = header->rows;
-    index->is_trained = header->trained;
-    // Fresh memory costs a page fault per 4 KiB touched, more than the copy itself: ask for huge
-    // pages on the room reserved before the zero-fill of resize() touches it.
-    index->codes.reserve(bytes);
-    adviseHugePages(index->codes.data(), bytes);
-    index->codes.resize(bytes);
-    if (!readAt(fd, index->codes.data(), bytes, off_t(flatHeaderSize))) {
-        return nullptr;
-    }
-    return index;
-}
-
-std::unique_ptr<faiss::IndexFlatL2> loadFlat(std::FILE* file)
-{
-    if (auto plain = loadPlainFlat(file)) {
-        return plain;
-    }
-    // FAISS allocates the index and its vectors before it finds a file cut short, and loses both
-    // when it throws; a damaged file searched again and again would leak its size every time.
-    char head[16];
-    struct stat status
-    {
-    };
-    const int fd = ::fileno(file);
-    if (::fstat(fd, &status) != 0 || !flatFileInfo(head, ::pread(fd, head, sizeof head, 0), status.st_size)
-        || std::fseek(file, 0, SEEK_SET) != 0) {
-        return nullptr;
-    }
-    std::unique_ptr<faiss::Index> loaded(faiss::read_index(file));
-    if (!dynamic_cast<faiss::IndexFlatL2*>(loaded.get())) {
-        return nullptr;
-    }
-    return std::unique_ptr<faiss::IndexFlatL2>(static_cast<faiss::IndexFlatL2*>(loaded.release()));
 }
 
 void syncFolderOf(const QString& path)
@@ -380,7 +232,7 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
     if (!index) {
         std::unique_ptr<faiss::IndexFlatL2> loaded;
         try {
-            loaded = loadFlat(file.get());
+            loaded = FlatIndexFile::load(file.get());
         } catch (const std::exception&) {
             loaded.reset();
         }
@@ -553,108 +405,8 @@ std::optional<IndexFileInfo> ReadIndex::inspect(const QString& path)
     }
     // Only the fields that say how big the file must be are read.
     const QByteArray head = file.read(16);
-    return flatFileInfo(head.constData(), head.size(), file.size());
+    return FlatIndexFile::info(head.constData(), head.size(), file.size());
 }
-
-namespace detail {
-
-/// The writer proper: the rows and the file they belong to. The rows of the last file read or
-/// written stay in that file; only the rows added since are held in memory, so a brain's index
-/// costs memory for what one save adds, whatever its size.
-class WriteVectorCore
-{
-public:
-    WriteVectorCore(QString path, int dimension)
-        : path(std::move(path))
-        , dimension(dimension)
-    { }
-
-    qint64 count() const { return saved.count() + added->count(); }
-
-    bool rowAt(qint64 row, float* into) const
-    {
-        if (row < saved.count()) {
-            return saved.unchanged() && saved.read(row, into);
-        }
-        const float* values = added->row(row - saved.count());
-        std::copy(values, values + dimension, into);
-        return true;
-    }
-
-    std::optional<QString> digest()
-    {
-        if (!saved.unchanged()) {
-            return std::nullopt;
-        }
-        if (!savedDigest) {
-            StreamDigest digest;
-            if (!saved.digestInto(digest)) {
-                return std::nullopt;
-            }
-            savedDigest = digest;
-        }
-        StreamDigest digest = *savedDigest;
-        added->digestInto(digest);
-        return digest.hex();
-    }
-
-    /// `rows` ascending, without repeats, each below `count()`.
-    void remove(const std::vector<qint64>& rows)
-    {
-        const qint64 savedRows = saved.count();
-        const auto firstAdded = std::lower_bound(rows.begin(), rows.end(), savedRows);
-        std::vector<qint64> addedRows;
-        addedRows.reserve(size_t(rows.end() - firstAdded));
-        for (auto row = firstAdded; row != rows.end(); ++row) {
-            addedRows.push_back(*row - savedRows);
-        }
-        if (firstAdded != rows.begin()) {
-            saved.remove(std::vector<qint64>(rows.begin(), firstAdded));
-            savedDigest.reset();
-        }
-        added->remove(addedRows);
-    }
-
-    /// Writes the rows as FAISS writes a flat L2 index; false with errno set on a failure.
-    bool writeTo(int fd) const
-    {
-        const auto header = PlainFlatHeader { qint32(dimension), count(), trained }.bytes();
-        if (!writeAt(fd, header.data(), header.size(), 0) || !saved.copyTo(fd, off_t(flatHeaderSize))) {
-            return false;
-        }
-        off_t offset = off_t(flatHeaderSize + saved.count() * added->rowBytes());
-        bool written = true;
-        added->forEachRun(0, [&](const float* first, qint64 rows) {
-            const size_t bytes = size_t(rows * added->rowBytes());
-            written = written && writeAt(fd, first, bytes, offset);
-            offset += off_t(bytes);
-        });
-        return written;
-    }
-
-    /// The file `fd` reads now holds every row: from here on the rows are read from it.
-    void settleInto(int fd)
-    {
-        std::optional<StreamDigest> digest = savedDigest;
-        if (digest) {
-            added->digestInto(*digest);
-        }
-        saved = SavedRows(fd, dimension, count());
-        savedDigest = digest;
-        added = std::make_unique<VectorBlocks>(dimension);
-    }
-
-    QString path;
-    int dimension;
-    SavedRows saved;
-    /// The digest of the saved rows, kept while they stay as they are.
-    std::optional<StreamDigest> savedDigest;
-    std::unique_ptr<VectorBlocks> added;
-    /// As the file read said: written back the same, so an unchanged index saves the same bytes.
-    bool trained = true;
-};
-
-} // namespace detail
 
 namespace {
 
@@ -664,36 +416,6 @@ AppError writeVectorError(WriteVectorError code, QString message)
 }
 
 const QString closedText = QStringLiteral("WriteVector is closed or not initialized");
-
-/// Takes over the rows of a flat L2 file: the common file stays where it is, read when its rows
-/// are; anything else FAISS reads as a flat L2 index is taken into memory row by row, rare enough
-/// that holding it twice for the moment does not matter. False when the file is not a complete
-/// flat L2 index.
-bool loadRows(detail::WriteVectorCore& core, std::FILE* file)
-{
-    const int fd = ::fileno(file);
-    if (const std::optional<PlainFlatHeader> header = plainFlatHeader(fd)) {
-        const int kept = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-        if (kept < 0) {
-            return false;
-        }
-        core.dimension = header->dimension;
-        core.trained = header->trained;
-        core.saved = SavedRows(kept, header->dimension, header->rows);
-        core.savedDigest.reset();
-        core.added = std::make_unique<VectorBlocks>(header->dimension);
-        return true;
-    }
-    std::unique_ptr<faiss::IndexFlatL2> index = loadFlat(file);
-    if (!index) {
-        return false;
-    }
-    core.dimension = int(index->d);
-    core.trained = index->is_trained;
-    core.added = std::make_unique<VectorBlocks>(int(index->d));
-    core.added->append(index->get_xb(), qint64(index->ntotal));
-    return true;
-}
 
 /// Loads the file or, when there is none, starts an empty index. Fails rather than starting empty
 /// over a file that exists but cannot be read: a later write would destroy every stored vector
@@ -722,7 +444,7 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
             const int requested = core.dimension;
             bool loaded = false;
             try {
-                loaded = loadRows(core, file.get());
+                loaded = core.load(file.get());
             } catch (const std::exception& e) {
                 print(QStringLiteral("Attempt %1 failed: ").arg(attempt) + QString::fromUtf8(e.what()));
             }
