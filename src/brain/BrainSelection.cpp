@@ -12,6 +12,8 @@
 
 namespace corvane {
 
+const QString BrainSelection::brainNotLoadedMessage = QStringLiteral("The brain couldn't be loaded.");
+
 BrainSelection::BrainSelection(
     QPointer<ObjectStore> store, std::shared_ptr<BrainDirectorySnapshot> redactionBrains, QObject* parent)
     : ObservableObject(parent)

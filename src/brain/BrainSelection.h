@@ -31,6 +31,8 @@ public:
     Published<std::optional<BrainItemNew>> selectedBrain { this };
     /// The brain in hand was just made and is not saved yet.
     Published<bool> newlyAddedBrain { this, false };
+    /// The answer to a request for a brain the store does not hold, or when none is selected.
+    static const QString brainNotLoadedMessage;
 
     /// Reloads the brain list (keeping the selection by record) and refreshes the redaction directory.
     void getBrain();

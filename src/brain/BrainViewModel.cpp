@@ -35,10 +35,8 @@
 
 #include <QCoro/QCoroTimer>
 #include <QCoroFuture>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFuture>
-#include <QLoggingCategory>
 #include <QMimeData>
 #include <QPromise>
 #include <QThread>
@@ -49,39 +47,6 @@
 namespace corvane {
 
 namespace brain_view_model_detail {
-
-Q_LOGGING_CATEGORY(brainCountLog, "Corvane.BrainCount")
-
-/// The brain's files counted in a context of the worker's own: nothing of the GUI thread's
-/// context is touched while counting.
-BrainFileHub::CountTraversalSummary countBrainFiles(StoreContext& context, const QUuid& brainId)
-{
-    QElapsedTimer clock;
-    clock.start();
-    const QString idText = storecodec::uuidText(brainId);
-    Result<std::optional<BrainItemNew>> brain = BrainItemHub::getBrainItem(context, brainId);
-    if (!brain) {
-        qCWarning(brainCountLog, "Failed loading brain count for %s: %s", qPrintable(idText),
-            qPrintable(brain.error().message()));
-        return {};
-    }
-    if (!brain->has_value()) {
-        return {};
-    }
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, **brain, roots);
-    if (!graph) {
-        qCWarning(brainCountLog, "Failed loading brain count for %s: %s", qPrintable(idText),
-            qPrintable(graph.error().message()));
-        return {};
-    }
-    const BrainFileHub::CountTraversalSummary summary
-        = BrainFileHub::countFilteredFiles(*graph, roots, BrainViewModel::brainFileCountBound);
-    qCDebug(brainCountLog, "Loaded brain count for %s in %f ms, files: %d, visited: %d, limitHit: %d",
-        qPrintable(idText), double(clock.nsecsElapsed()) / 1e6, summary.totalFiles, summary.visitedNodes,
-        int(summary.hitTraversalLimit));
-    return summary;
-}
 
 /// The brain's top level once `added` (the rows of `withAdded` that `existing` lacks) is merged
 /// in: a source added again is one row, its own, with the new listing merged into it, never a
@@ -115,14 +80,6 @@ QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing,
 
 } // namespace brain_view_model_detail
 
-const QString BrainViewModel::lockHeldMessage
-    = QStringLiteral("Brain is currently updating, please wait for it to complete.");
-const QString BrainViewModel::brainNotLoadedMessage = QStringLiteral("The brain couldn't be loaded.");
-const QString BrainViewModel::sharedByOtherMessage
-    = QStringLiteral("This brain is shared by another user — you can't add data to it.");
-const QString BrainViewModel::nothingReadableMessage = QStringLiteral(
-    "Nothing readable was found — the files may be in this brain's ignore list, or access was denied.");
-
 BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_selection(new BrainSelection(services.store, services.redactionBrains, this))
@@ -131,9 +88,11 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , newlyAddedBrain(m_selection->newlyAddedBrain)
     , m_services(std::move(services))
     , m_integrations(m_services.store, selectedBrain)
+    , m_autoSync(m_services.store, *m_selection, m_integrations.records())
     , m_sourceFigures(new SourceFigures(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
+    , m_badges(new FileCountBadges(m_services.store, this))
 {
     // Views of the controller redraw on its announcements, the selection's included.
     connect(m_selection, &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
@@ -159,7 +118,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         isLoading.set(running);
     };
     removalServices.countChanged = [this](const QUuid& brainId) {
-        invalidateBrainFileCount(brainId);
+        m_badges->invalidateBrainFileCount(brainId);
     };
     removalServices.ended = [this] {
         m_selection->getBrain();
@@ -179,6 +138,19 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         return indexBrain(brain, std::move(addRows), std::move(onOutcome));
     };
     m_webAdds = new WebAdds(std::move(webServices), this);
+    IntegrationAddServices integrationServices;
+    integrationServices.store = m_services.store;
+    integrationServices.secrets = m_services.secrets;
+    integrationServices.fileChooser = m_services.fileChooser;
+    integrationServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
+                                    std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor) {
+        return indexBrain(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
+    };
+    integrationServices.warn = [this](const QString& message) {
+        appendWarning(message);
+    };
+    m_integrationAdds
+        = new IntegrationAdds(std::move(integrationServices), selectedBrain, newlyAddedBrain, m_integrations, this);
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
         m_statusCounts->followSelection(brain);
@@ -187,17 +159,6 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
             brainFilesArray.set({});
         }
         m_connectedSources->followSelection(brain);
-    });
-    m_badgeRefreshWork = new QTimer(this);
-    m_badgeRefreshWork->setSingleShot(true);
-    m_badgeRefreshWork->setInterval(badgeRefreshDelay);
-    connect(m_badgeRefreshWork, &QTimer::timeout, this, [this] {
-        QList<QUuid> cached = cachedBrainFileCounts.get().keys();
-        // A brain counted from a read made after the last save of any file already shows its figure.
-        cached.removeIf([this](const QUuid& id) { return m_fileCounts.isCurrent(id); });
-        if (!cached.isEmpty()) {
-            detach(refreshCachedBadgeCounts(cached), QStringLiteral("Brain badge counts"));
-        }
     });
     if (m_services.store) {
         connect(m_services.store.data(), &ObjectStore::didSave, this, &BrainViewModel::handleBrainRowsChanged);
@@ -223,25 +184,7 @@ void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
     m_selection->followSave(changes);
     if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
         && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
-        m_fileCounts.noteFileSave();
-        scheduleBadgeCountRefresh();
-    }
-}
-
-void BrainViewModel::scheduleBadgeCountRefresh()
-{
-    m_badgeRefreshWork->start();
-}
-
-QCoro::Task<void> BrainViewModel::refreshCachedBadgeCounts(QList<QUuid> brainIds)
-{
-    QPointer<BrainViewModel> self(this);
-    for (const QUuid& brainId : brainIds) {
-        if (!self) {
-            co_return;
-        }
-        auto counting = loadTotalFileCountForBrain(brainId, true);
-        co_await std::move(counting);
+        m_badges->followFileSave();
     }
 }
 
@@ -413,7 +356,7 @@ void BrainViewModel::autoSyncTapped(bool value)
     if (!brain) {
         return;
     }
-    if (Result<void> saved = setAutoSync(value, brain->objectId); !saved) {
+    if (Result<void> saved = m_autoSync.setAutoSync(value, brain->objectId); !saved) {
         print("Failed to save auto-sync change: ", saved.error());
     }
     // The listing shows the rows' new sync flags, from the top level.
@@ -428,7 +371,7 @@ std::optional<BrainFiles> BrainViewModel::getBrainFileIntegration(const QUuid& i
         if (!row.externalIntegration) {
             continue;
         }
-        const Result<ExternalIntegration> source = storedIntegration(*row.externalIntegration);
+        const Result<ExternalIntegration> source = m_integrations.records().stored(*row.externalIntegration);
         if (source && source->externalIntergrationID == id) {
             return row;
         }
@@ -460,7 +403,7 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
         }
     }
     if (record->brainId) {
-        invalidateBrainFileCount(*record->brainId);
+        m_badges->invalidateBrainFileCount(*record->brainId);
     }
     m_sourceFigures->forgetBrain(objectId);
     if (selectedBrain.get() && selectedBrain.get()->objectId == objectId) {
@@ -912,7 +855,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
         detach(recountAfterRun(*target), QStringLiteral("Brain counts after a run"));
     } else {
         if (target->brainId) {
-            invalidateBrainFileCount(*target->brainId);
+            m_badges->invalidateBrainFileCount(*target->brainId);
         }
         if (shown) {
             detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
@@ -1053,87 +996,6 @@ void BrainViewModel::setFilteredNavigationForFile(
     }
 }
 
-int BrainViewModel::getTotalFileCountForBrain(const QUuid& brainId)
-{
-    if (const std::optional<int> cached = cachedTotalFileCountForBrain(brainId)) {
-        return *cached;
-    }
-    loadBrainFileCountIfNeeded(brainId);
-    return 0;
-}
-
-std::optional<int> BrainViewModel::cachedTotalFileCountForBrain(const QUuid& brainId) const
-{
-    const auto found = cachedBrainFileCounts.get().constFind(brainId);
-    return found == cachedBrainFileCounts.get().constEnd() ? std::nullopt : std::optional<int>(*found);
-}
-
-bool BrainViewModel::isBrainFileCountLoading(const QUuid& brainId) const
-{
-    return loadingBrainFileCountIDs.get().contains(brainId);
-}
-
-QCoro::Task<int> BrainViewModel::loadTotalFileCountForBrain(QUuid brainId, bool forceRefresh)
-{
-    const QString idText = storecodec::uuidText(brainId);
-    if (!forceRefresh) {
-        if (const std::optional<int> cached = cachedTotalFileCountForBrain(brainId)) {
-            qCDebug(brain_view_model_detail::brainCountLog, "Brain count cache hit for %s: %d", qPrintable(idText),
-                *cached);
-            co_return *cached;
-        }
-    }
-    if (std::shared_ptr<BrainFileCountJobs::Job> running = m_fileCounts.running(brainId)) {
-        qCDebug(
-            brain_view_model_detail::brainCountLog, "Joining in-flight brain count request for %s", qPrintable(idText));
-        QFuture<int> future = running->future;
-        co_return co_await std::move(future);
-    }
-    qCDebug(brain_view_model_detail::brainCountLog, "Brain count cache miss for %s", qPrintable(idText));
-    std::shared_ptr<BrainFileCountJobs::Job> job = m_fileCounts.start(brainId);
-    loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
-    QFuture<int> future = job->future;
-    auto running = runFileCount(job);
-    detach(std::move(running), QStringLiteral("Brain file count"));
-    co_return co_await std::move(future);
-}
-
-QCoro::Task<void> BrainViewModel::runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job)
-{
-    BrainFileHub::CountTraversalSummary summary;
-    if (m_services.store) {
-        std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-        const QUuid brainId = job->brainId;
-        QPointer<BrainViewModel> self(this);
-        auto counting
-            = offload([context, brainId] { return brain_view_model_detail::countBrainFiles(*context, brainId); });
-        summary = co_await std::move(counting);
-        if (self) {
-            finishFileCount(job, summary, std::nullopt);
-            co_return;
-        }
-    }
-    BrainFileCountJobs::answer(job, summary.totalFiles);
-}
-
-void BrainViewModel::finishFileCount(const std::shared_ptr<BrainFileCountJobs::Job>& job,
-    const BrainFileHub::CountTraversalSummary& summary, std::optional<quint64> readAfterSave)
-{
-    const QUuid brainId = job->brainId;
-    if (m_fileCounts.finish(job, readAfterSave)) {
-        cachedBrainFileCounts.update([&](QHash<QUuid, int>& counts) { counts.insert(brainId, summary.totalFiles); });
-        boundedBrainFileCountIDs.update([&](QSet<QUuid>& ids) {
-            if (summary.hitTraversalLimit) {
-                ids.insert(brainId);
-            } else {
-                ids.remove(brainId);
-            }
-        });
-        loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
-    }
-    BrainFileCountJobs::answer(job, summary.totalFiles);
-}
-
 QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
 {
     if (!m_services.store || !brain.brainId) {
@@ -1141,15 +1003,10 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     }
     const QUuid brainId = *brain.brainId;
     const QUuid brainKey = brain.objectId;
-    // The badge's count is this read's too: it is in the table before the old figure goes, so the
-    // sidebar asking for it at once waits for this read rather than starting one of its own.
-    std::shared_ptr<BrainFileCountJobs::Job> job = m_fileCounts.start(brainId);
-    loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.insert(brainId); });
-    cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
-    boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
+    // The badge's count is this read's too.
+    const FileCountBadges::Recount badge = m_badges->beginRecount(brainId);
     const quint64 generation = m_statusCounts->beginRecount();
     m_connectedSources->beginCount(brainId);
-    const quint64 saves = m_fileCounts.fileSaves();
     struct Counted
     {
         std::optional<LoadedBrainTree::Counts> byStatus;
@@ -1172,70 +1029,20 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
         }
         counted.byStatus = tree->countAllKeys();
         counted.sources = connectedSourcesOf(tree->graph(), tree->roots());
-        counted.files = BrainFileHub::countFilteredFiles(tree->graph(), tree->roots(), brainFileCountBound);
+        counted.files
+            = BrainFileHub::countFilteredFiles(tree->graph(), tree->roots(), FileCountBadges::brainFileCountBound);
         return counted;
     });
     Counted counted = co_await std::move(counting);
     if (!self) {
-        BrainFileCountJobs::answer(job, counted.files.totalFiles);
+        FileCountBadges::abandonRecount(badge, counted.files.totalFiles);
         co_return;
     }
-    finishFileCount(job, counted.files, saves);
+    m_badges->finishRecount(badge, counted.files);
     m_connectedSources->publish(brainId, std::move(counted.sources));
     if (counted.byStatus) {
         m_statusCounts->publish(generation, brainKey, std::move(*counted.byStatus));
     }
-}
-
-void BrainViewModel::loadBrainFileCountIfNeeded(const QUuid& brainId)
-{
-    auto loading = loadTotalFileCountForBrain(brainId, false);
-    detach(std::move(loading), QStringLiteral("Brain file count"));
-}
-
-QCoro::Task<void> BrainViewModel::preloadBrainFileCounts(QList<QUuid> brainIds)
-{
-    QPointer<BrainViewModel> self(this);
-    constexpr qsizetype batchSize = 5;
-    for (qsizetype start = 0; start < brainIds.size(); start += batchSize) {
-        QList<QFuture<int>> batch;
-        for (const QUuid& brainId : brainIds.mid(start, batchSize)) {
-            if (!self) {
-                co_return;
-            }
-            if (cachedTotalFileCountForBrain(brainId)) {
-                continue;
-            }
-            loadBrainFileCountIfNeeded(brainId);
-            if (std::shared_ptr<BrainFileCountJobs::Job> running = m_fileCounts.running(brainId)) {
-                batch.append(running->future);
-            }
-        }
-        for (QFuture<int>& future : batch) {
-            co_await std::move(future);
-        }
-    }
-}
-
-void BrainViewModel::cancelBrainFileCountLoad(const QUuid& brainId)
-{
-    m_fileCounts.drop(brainId);
-    loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
-}
-
-void BrainViewModel::invalidateBrainFileCount(const QUuid& brainId)
-{
-    cachedBrainFileCounts.update([&brainId](QHash<QUuid, int>& counts) { counts.remove(brainId); });
-    boundedBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
-    cancelBrainFileCountLoad(brainId);
-}
-
-void BrainViewModel::invalidateAllBrainFileCounts()
-{
-    cachedBrainFileCounts.set({});
-    boundedBrainFileCountIDs.set({});
-    m_fileCounts.clear();
-    loadingBrainFileCountIDs.set({});
 }
 
 bool BrainViewModel::selectedBrainHasContent() const
@@ -1432,158 +1239,6 @@ QVariant BrainViewModel::getSelectedbrainFilesAttribute(const QString& name, con
     return recordAttribute(brainFiles, name);
 }
 
-namespace brain_integrations_detail {
-
-/// Sets `canSync` on `start` and every row below it; the placeholder "Main" row keeps its own.
-void setCanSyncBelow(BrainFileGraph& graph, const QUuid& start, bool value, QSet<QUuid>& visited)
-{
-    if (visited.contains(start) || !graph.contains(start)) {
-        return;
-    }
-    visited.insert(start);
-    if (graph.path(start) != brainfile::mainPath && graph.row(start).canSync != value) {
-        graph.edit(start).canSync = value;
-    }
-    for (const QUuid& child : graph.children(start).value_or(QList<QUuid>())) {
-        setCanSyncBelow(graph, child, value, visited);
-    }
-}
-
-/// Every row reachable from `roots`, each once.
-QList<QUuid> allRows(const BrainFileGraph& graph, const QList<QUuid>& roots)
-{
-    QList<QUuid> found;
-    QSet<QUuid> seen;
-    std::function<void(const QUuid&)> walk = [&](const QUuid& key) {
-        if (seen.contains(key) || !graph.contains(key)) {
-            return;
-        }
-        seen.insert(key);
-        found.append(key);
-        for (const QUuid& child : graph.children(key).value_or(QList<QUuid>())) {
-            walk(child);
-        }
-    };
-    for (const QUuid& root : roots) {
-        walk(root);
-    }
-    return found;
-}
-
-/// The integration's choice and every file it brought, wherever in the brain's tree they sit,
-/// saved in one transaction. Worker threads.
-Result<void> writeIntegrationAutoSync(StoreContext& context, const QUuid& integrationRecord, bool value)
-{
-    Result<std::optional<ExternalIntegration>> found = context.fetchObject<ExternalIntegration>(integrationRecord);
-    if (!found) {
-        return found.error();
-    }
-    if (!found->has_value()) {
-        return BrainIntegrationRecords::error(3, QStringLiteral("The integration no longer exists."));
-    }
-    ExternalIntegration record = **found;
-    record.autoSync = value;
-    context.update(record);
-    if (record.brainItemNew) {
-        Result<std::optional<BrainItemNew>> brain = context.fetchObject<BrainItemNew>(*record.brainItemNew);
-        if (brain && brain->has_value()) {
-            QList<QUuid> roots;
-            Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, **brain, roots);
-            if (!graph) {
-                context.rollback();
-                return graph.error();
-            }
-            QSet<QUuid> visited;
-            for (const QUuid& key : allRows(*graph, roots)) {
-                if (graph->row(key).externalIntegration == integrationRecord) {
-                    setCanSyncBelow(*graph, key, value, visited);
-                }
-            }
-            if (Result<void> written = graph->commit(context, roots); !written) {
-                context.rollback();
-                return written;
-            }
-        }
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        return saved;
-    }
-    return {};
-}
-
-} // namespace brain_integrations_detail
-
-using namespace brain_integrations_detail;
-
-QList<ExternalIntegration> BrainViewModel::integrationsOf(const QUuid& brainRecord) const
-{
-    return m_integrations.records().of(brainRecord);
-}
-
-Result<ExternalIntegration> BrainViewModel::storedIntegration(const QUuid& integrationRecord) const
-{
-    return m_integrations.records().stored(integrationRecord);
-}
-
-QCoro::Task<Result<void>> BrainViewModel::updateIntegrationAutoSync(QUuid integrationRecord, bool value)
-{
-    if (!m_services.store || !m_services.store->isLoaded()) {
-        co_return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
-    }
-    // The brain's whole file tree is read and written: on a worker, in a context made here on the
-    // store's thread, so the box stays live whatever the brain holds.
-    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    auto writing = offload([context, integrationRecord, value]() -> Result<void> {
-        return writeIntegrationAutoSync(*context, integrationRecord, value);
-    });
-    co_return co_await std::move(writing);
-}
-
-Result<void> BrainViewModel::setAutoSync(bool on, const QUuid& brainRecord)
-{
-    if (!m_services.store || !m_services.store->isLoaded()) {
-        return BrainIntegrationRecords::error(2, BrainIntegrationRecords::storeClosedText);
-    }
-    std::optional<BrainItemNew> brain = m_selection->storedBrain(brainRecord);
-    if (!brain) {
-        return AppError(QStringLiteral("Corvane.AutoSync"), -1, QStringLiteral("The brain has no data context."));
-    }
-    StoreContext& context = m_services.store->viewContext();
-    brain->autoSync = on;
-    context.update(*brain);
-    QList<QUuid> roots;
-    Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(context, *brain, roots);
-    if (!graph) {
-        context.rollback();
-        return graph.error();
-    }
-    QSet<QUuid> visited;
-    for (const QUuid& root : roots) {
-        setCanSyncBelow(*graph, root, on, visited);
-    }
-    if (Result<void> written = graph->commit(context, roots); !written) {
-        context.rollback();
-        return written;
-    }
-    // An integration with nothing connected keeps its own choice for when it is connected.
-    for (ExternalIntegration record : integrationsOf(brain->objectId)) {
-        if (record.isActive && record.autoSync != on) {
-            record.autoSync = on;
-            context.update(record);
-        }
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        return saved;
-    }
-    if (selectedBrain.get() && selectedBrain.get()->objectId == brain->objectId) {
-        selectedBrain.set(*brain);
-    }
-    m_selection->getBrain();
-    return {};
-}
-
 Result<int> BrainViewModel::deleteAllBrains()
 {
     if (!m_services.store || !m_services.store->isLoaded()) {
@@ -1609,19 +1264,6 @@ Result<int> BrainViewModel::deleteAllBrains()
     return removed;
 }
 
-const QString BrainViewModel::appleNotesUnavailableMessage
-    = QStringLiteral("Apple Notes is not available on this system, so its notes cannot be added to a brain.");
-
-Result<void> BrainViewModel::addAppleNotes(const QUuid&, const QUuid&)
-{
-    return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
-}
-
-QCoro::Task<Result<int>> BrainViewModel::connectSelectedNotes(QUuid)
-{
-    co_return AppError(QStringLiteral("Corvane.AppleNotes"), 1, appleNotesUnavailableMessage);
-}
-
 bool BrainViewModel::openChat()
 {
     if (!selectedBrain.get() || !m_services.openBrainChat) {
@@ -1630,210 +1272,6 @@ bool BrainViewModel::openChat()
     const QVariant name = getSelectedAttribute(QStringLiteral("name"));
     m_services.openBrainChat(name.typeId() == QMetaType::QString ? name.toString() : QString());
     return true;
-}
-
-const QString BrainViewModel::notionBaseAddress = QStringLiteral("https://www.notion.so/");
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addNotion(
-    QStringList pages, SecretString apiKey, QUuid id, std::function<void(IndexingStartOutcome)> onOutcome)
-{
-    const auto refuse = [&onOutcome](const QString& reason) {
-        const IndexingStartOutcome outcome = IndexingStartOutcome::rejected(reason);
-        if (onOutcome) {
-            onOutcome(outcome);
-        }
-        return outcome;
-    };
-    const std::optional<BrainItemNew> brain = selectedBrain.get();
-    if (!brain || newlyAddedBrain.get() || !m_services.store) {
-        co_return refuse(brainNotLoadedMessage);
-    }
-    if (brain->sharedByOther) {
-        co_return refuse(sharedByOtherMessage);
-    }
-    std::optional<ExternalIntegration> record;
-    for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
-        if (candidate.externalIntergrationID == id) {
-            record = candidate;
-            break;
-        }
-    }
-    pages.removeDuplicates();
-    pages.removeIf([](const QString& page) { return page.trimmed().isEmpty(); });
-    if (!record || pages.isEmpty()) {
-        co_return refuse(QStringLiteral("Choose at least one Notion page of a connected Notion workspace."));
-    }
-    if (!m_services.secrets) {
-        co_return refuse(QStringLiteral("The Notion token cannot be kept: no secret store is available."));
-    }
-    const QString account = integrationTokenAccount(storecodec::uuidText(record->objectId));
-    QPointer<BrainViewModel> self(this);
-    auto storing = m_services.secrets->set(integrationTokenService, account, std::move(apiKey));
-    const Result<void> stored = co_await std::move(storing);
-    if (!self) {
-        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
-    }
-    if (!stored) {
-        co_return refuse(stored.error().message());
-    }
-    Result<ExternalIntegration> current = storedIntegration(record->objectId);
-    if (!current) {
-        co_return refuse(current.error().message());
-    }
-    ExternalIntegration updated = *current;
-    updated.apiSecretRef = account;
-    updated.isActive = true;
-    // The card's auto-sync can be set before the source is connected; connecting keeps that choice.
-    updated.lastUpdatedDate = QDateTime::currentDateTimeUtc();
-    QStringList listed = updated.selectedListArray();
-    for (const QString& page : std::as_const(pages)) {
-        listed.prepend(page);
-    }
-    updated.setSelectedListArray(listed);
-    StoreContext& context = m_services.store->viewContext();
-    context.update(updated);
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        co_return refuse(saved.error().message());
-    }
-    const int passed = int(pages.size());
-    const QUuid integrationKey = updated.objectId;
-    const bool canSync = updated.autoSync;
-    AddRows addRows = [pages, integrationKey, passed, canSync](
-                          const BrainItemNew&, BrainFileGraph& graph, QList<QUuid>& roots) {
-        WebAddressFiles::RowOptions options;
-        options.type = brainfile::typeIntegrations;
-        options.externalIntegration = integrationKey;
-        options.canSync = canSync;
-        // The run picks the source's reader by the integration's kind.
-        graph.setIntegrationType(integrationKey, indexing::rawValue(indexing::IntegrationType::Notion));
-        for (const QString& page : pages) {
-            // Each page is filed under a domain of its own, so pages never fold into one folder.
-            const QString domain = notionBaseAddress + QUuid::createUuid().toString(QUuid::WithoutBraces);
-            roots.append(WebAddressFiles::convertURLsToBrainFile(graph, { page }, domain, std::nullopt, {}, options));
-        }
-        return IndexingStartOutcome::started(passed);
-    };
-    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addIntegrationPaths(
-    QStringList paths, QUuid integrationRecord, std::function<void(IndexingStartOutcome)> onOutcome)
-{
-    const std::optional<BrainItemNew> brain = selectedBrain.get();
-    std::optional<ExternalIntegration> record;
-    if (brain) {
-        for (const ExternalIntegration& candidate : integrationsOf(brain->objectId)) {
-            if (candidate.objectId == integrationRecord) {
-                record = candidate;
-            }
-        }
-    }
-    if (!record || !record->integrationType) {
-        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(brainNotLoadedMessage);
-        if (onOutcome) {
-            onOutcome(refused);
-        }
-        co_return refused;
-    }
-    const int passed = int(paths.size());
-    const QString kind = *record->integrationType;
-    const bool canSync = record->autoSync;
-    AddRows addRows = [paths, passed, integrationRecord, kind, canSync](
-                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-        BrainFileHub::LocalRowOptions options;
-        options.isAutoSync = canSync;
-        options.brainFileType = brainfile::typeIntegrations;
-        options.externalIntegration = integrationRecord;
-        options.integrationType = kind;
-        int added = 0;
-        for (const QString& path : paths) {
-            Result<std::optional<BrainFileHub::LocalEntry>> entry
-                = BrainFileHub::getAllLocalFiles(path, target.ignoreFileArray.value_or(QStringList()));
-            if (!entry) {
-                return IndexingStartOutcome::nothingIndexable(entry.error().message());
-            }
-            if (entry->has_value()) {
-                roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
-                ++added;
-            }
-        }
-        graph.setIntegrationType(integrationRecord, kind);
-        return added > 0 ? IndexingStartOutcome::started(passed)
-                         : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
-    };
-    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome), paths);
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::chooseIntegrationPaths(QUuid integrationRecord)
-{
-    if (!m_services.fileChooser) {
-        co_return std::nullopt;
-    }
-    QPointer<BrainViewModel> self(this);
-    FileChoiceRequest request;
-    // The root folder of the vault, graph or export; the source reads everything below it.
-    request.kind = FileChoiceKind::Folder;
-    auto choosing = m_services.fileChooser->choose(request);
-    const QStringList chosen = co_await std::move(choosing);
-    if (!self || chosen.isEmpty()) {
-        co_return std::nullopt;
-    }
-    if (selectedBrain.get() && selectedBrain.get()->sharedByOther) {
-        appendWarning(QStringLiteral("You can't add data to this brain as it is shared by another user."));
-        co_return std::nullopt;
-    }
-    auto adding = addIntegrationPaths(chosen, integrationRecord);
-    co_return co_await std::move(adding);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addDriveFolders(QUuid brainRecord, QUuid integrationRecord,
-    QList<DriveFolderPick> folders, std::function<void(IndexingStartOutcome)> onOutcome)
-{
-    bool known = false;
-    bool canSync = false;
-    for (const ExternalIntegration& candidate : integrationsOf(brainRecord)) {
-        if (candidate.objectId == integrationRecord) {
-            known = true;
-            canSync = candidate.autoSync;
-        }
-    }
-    if (!known || folders.isEmpty()) {
-        const IndexingStartOutcome refused
-            = IndexingStartOutcome::rejected(QStringLiteral("Choose at least one folder of the connected Drive."));
-        if (onOutcome) {
-            onOutcome(refused);
-        }
-        co_return refused;
-    }
-    const int passed = int(folders.size());
-    AddRows addRows = [folders, passed, integrationRecord, canSync](
-                          const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-        drivefiles::RowOptions options;
-        options.integration = integrationRecord;
-        options.folderCanSync = canSync;
-        options.ignorePatterns = target.ignoreFileArray.value_or(QStringList());
-        const drivefiles::Added added = drivefiles::addRows(graph, folders, options);
-        if (added.roots.isEmpty()) {
-            return IndexingStartOutcome::nothingIndexable(
-                QStringLiteral("The chosen folders are in this brain already."));
-        }
-        graph.setIntegrationType(integrationRecord, indexing::rawValue(indexing::IntegrationType::GoogleDrive));
-        roots.append(added.roots);
-        return IndexingStartOutcome::started(passed);
-    };
-    QPointer<BrainViewModel> self(this);
-    auto indexing = indexBrain(brainRecord, std::move(addRows), std::move(onOutcome));
-    const IndexingStartOutcome outcome = co_await std::move(indexing);
-    // The rows are in once the run took them; the integration counts as connected from then on.
-    if (self && outcome.kind == IndexingStartOutcome::Kind::Started) {
-        if (Result<void> marked = m_integrations.updateIntegration(integrationRecord); !marked) {
-            print("The Drive integration was not marked connected: ", marked.error());
-        }
-    }
-    co_return outcome;
 }
 
 } // namespace corvane

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "ai/factory/ModelLists.h"
+#include "brain/BrainAutoSync.h"
 #include "brain/BrainCreation.h"
-#include "brain/BrainFileCountJobs.h"
 #include "brain/BrainRemovals.h"
 #include "brain/BrainSelection.h"
 #include "brain/ConnectedSources.h"
+#include "brain/FileCountBadges.h"
 #include "brain/IndexingStartOutcome.h"
+#include "brain/IntegrationAdds.h"
 #include "brain/InterruptedAddOffers.h"
 #include "brain/LoadedBrainTree.h"
 #include "brain/LumenoErrorItem.h"
@@ -47,12 +49,10 @@
 #include <optional>
 
 class QMimeData;
-class QTimer;
 
 namespace corvane {
 
 class ArcQuestionGenerator;
-struct DriveFolderPick;
 class BrainDirectorySnapshot;
 class BrainFileGraph;
 class ObjectStore;
@@ -116,10 +116,11 @@ class BrainViewModel : public ObservableObject
 {
     Q_OBJECT
 public:
-    static const QString lockHeldMessage;
-    static const QString brainNotLoadedMessage;
-    static const QString sharedByOtherMessage;
-    static const QString nothingReadableMessage;
+    // Kept here by name for their many callers; each lives with what gives it.
+    static inline const QString& lockHeldMessage = IndexingStartOutcome::lockHeldReason;
+    static inline const QString& brainNotLoadedMessage = BrainSelection::brainNotLoadedMessage;
+    static inline const QString& sharedByOtherMessage = IndexingStartOutcome::sharedByOtherReason;
+    static inline const QString& nothingReadableMessage = IndexingStartOutcome::nothingReadableReason;
 
     explicit BrainViewModel(BrainViewModelServices services, QObject* parent = nullptr);
 
@@ -148,12 +149,6 @@ public:
     Published<std::optional<IndexingReport>> lastReport { this };
     /// The banners of the brain surfaces, oldest first.
     Published<QList<LumenoErrorItem>> errorListView { this };
-    /// Files per brain id, as last counted.
-    Published<QHash<QUuid, int>> cachedBrainFileCounts { this };
-    /// Brains whose count is being made.
-    Published<QSet<QUuid>> loadingBrainFileCountIDs { this };
-    /// Brains whose cached count stopped at the walk's bound: they hold at least that many.
-    Published<QSet<QUuid>> boundedBrainFileCountIDs { this };
 
     /// The folders above a file opened from a filtered tab, outermost first, by name (the "Main"
     /// placeholder left out), and the part of that trail walked back so far.
@@ -163,9 +158,6 @@ public:
     /// Files paths opened from a filtered tab, each once, in the order first opened.
     Published<QStringList> filteredClickedFilePaths { this };
 
-    /// The bound of one count's walk, in rows visited.
-    static constexpr int brainFileCountBound = LoadedBrainTree::countBound;
-
     /// The selected brain's top-level rows as last loaded, the placeholder root left out.
     Published<QList<BrainFiles>> brainFilesArray { this };
     /// Run once, then dropped, when the rows of the brain selected next have been loaded.
@@ -173,12 +165,8 @@ public:
 
     /// Follows a save of the brain store by any of its contexts (auto-sync, assistant actions,
     /// another controller): a brain record inserted or deleted reloads the brain list; any change
-    /// of brain files re-counts the sidebar badges shortly after.
+    /// of brain files re-counts the badges shortly after.
     void handleBrainRowsChanged(const StoreChanges& changes);
-    /// Re-counts every cached brain file count once, `badgeRefreshDelay` after the last request,
-    /// so a burst of file changes (an indexing run saves often) costs one re-count per brain.
-    void scheduleBadgeCountRefresh();
-    static constexpr std::chrono::milliseconds badgeRefreshDelay { 750 };
     /// Selects the brain with this record id; an unknown id clears the selection.
     void selectBrain(const QUuid& objectId);
     /// Makes `brainItemNew` the selected brain and loads its top-level rows off the GUI thread.
@@ -291,44 +279,12 @@ public:
     /// The selected brain's connections to note apps and other outside sources.
     SelectedBrainIntegrations& integrations() { return m_integrations; }
     const SelectedBrainIntegrations& integrations() const { return m_integrations; }
-    /// Turns re-synchronisation of one integration on or off, and of every file it brought; the
-    /// tree is read and saved on a worker.
-    QCoro::Task<Result<void>> updateIntegrationAutoSync(QUuid integrationRecord, bool value);
-    /// Turns re-synchronisation of a brain on or off: the brain, all its files, and each active
-    /// integration (inactive ones keep their choice). A brain the store no longer holds is an error.
-    Result<void> setAutoSync(bool on, const QUuid& brainRecord);
-    /// The notes application this desktop has no form of, and the answer every request about it gets.
-    static const QString appleNotesUnavailableMessage;
-    /// Attaching notes of the Notes app: this system has none, so always the unavailable error
-    /// and nothing changes.
-    Result<void> addAppleNotes(const QUuid& id, const QUuid& integrationRecord);
-    /// Exporting the notes chosen in the Notes app into the brain: the unavailable error, as above.
-    QCoro::Task<Result<int>> connectSelectedNotes(QUuid integrationRecord);
-    /// The web address Notion pages are filed under.
-    static const QString notionBaseAddress;
-    /// Connects Notion pages to the selected brain through its Notion integration with the
-    /// identifier `id`: the token goes to the secret store (never into the record), the
-    /// integration turns active and lists the pages newest first, each page becomes an entry of
-    /// its own, and the brain is indexed. Refused without a selected brain, without that
-    /// integration, without pages or when the token cannot be stored.
-    QCoro::Task<IndexingStartOutcome> addNotion(
-        QStringList pages, SecretString apiKey, QUuid id, std::function<void(IndexingStartOutcome)> onOutcome = {});
-    /// Adds files and folders on this computer to the selected brain as entries of its integration
-    /// `integrationRecord` (a note-app folder, a DEVONthink database), read by that kind's source,
-    /// and indexes them. Refused without that integration of the selected brain.
-    QCoro::Task<IndexingStartOutcome> addIntegrationPaths(
-        QStringList paths, QUuid integrationRecord, std::function<void(IndexingStartOutcome)> onOutcome = {});
-    /// Lets the user pick files and folders for the integration and adds them as above; the
-    /// integration takes the brain's auto-sync first. A cancelled choice adds nothing.
-    QCoro::Task<std::optional<IndexingStartOutcome>> chooseIntegrationPaths(QUuid integrationRecord);
+    /// The auto-sync switches of a brain and of its integrations.
+    BrainAutoSync& autoSync() { return m_autoSync; }
+    /// Adds through the selected brain's integrations: Notion pages, note-app folders, Drive folders.
+    IntegrationAdds& integrationAdds() { return *m_integrationAdds; }
     /// Where the user picks files and folders; none in a program without windows.
     std::shared_ptr<FileChooser> fileChooser() const { return m_services.fileChooser; }
-    /// Adds picked Drive folders, with what is known below them, to the brain `brainRecord` (the
-    /// one selected when the user started) through its Drive integration `integrationRecord`, and
-    /// indexes them: the rows are saved before the run reads them, and the integration turns active
-    /// once they are in.
-    QCoro::Task<IndexingStartOutcome> addDriveFolders(QUuid brainRecord, QUuid integrationRecord,
-        QList<DriveFolderPick> folders, std::function<void(IndexingStartOutcome)> onOutcome = {});
     /// Opens the main window on the selected brain's chat; false without a selected brain or
     /// without a window to open.
     bool openChat();
@@ -394,20 +350,9 @@ public:
     ConnectedSources& connectedSources() { return *m_connectedSources; }
     const ConnectedSources& connectedSources() const { return *m_connectedSources; }
 
-    /// The cached count, else 0 while a count is started.
-    int getTotalFileCountForBrain(const QUuid& brainId);
-    std::optional<int> cachedTotalFileCountForBrain(const QUuid& brainId) const;
-    bool isBrainFileCountLoading(const QUuid& brainId) const;
-    /// The brain's count from the cache, from the count already running for it, or from a new
-    /// count. A forced load recounts unless a count is running, which it joins.
-    QCoro::Task<int> loadTotalFileCountForBrain(QUuid brainId, bool forceRefresh = false);
-    void loadBrainFileCountIfNeeded(const QUuid& brainId);
-    /// Counts the brains five at a time, a batch after the other.
-    QCoro::Task<void> preloadBrainFileCounts(QList<QUuid> brainIds);
-    /// Stops waiting for the brain's running count: its result will not reach the cache.
-    void cancelBrainFileCountLoad(const QUuid& brainId);
-    void invalidateBrainFileCount(const QUuid& brainId);
-    void invalidateAllBrainFileCounts();
+    /// The number of files each brain holds, as its badge shows it.
+    FileCountBadges& fileCountBadges() { return *m_badges; }
+    const FileCountBadges& fileCountBadges() const { return *m_badges; }
     /// The selected brain holds a row other than its "Main" root.
     bool selectedBrainHasContent() const;
 
@@ -429,8 +374,6 @@ public:
 
 private:
     void askForSuggestedQuestions(const BrainItemNew& brain);
-    QList<ExternalIntegration> integrationsOf(const QUuid& brainRecord) const;
-    Result<ExternalIntegration> storedIntegration(const QUuid& integrationRecord) const;
     using AddRows = IndexingRowsAdd;
     /// `replacing`: an interrupted add on record that this one takes over, dropped from the
     /// record once this one is on it.
@@ -443,13 +386,10 @@ private:
     QCoro::Task<IndexingStartOutcome> indexBrain(std::optional<QUuid> objectId, AddRows addRows,
         std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
 
-    /// The pending badge re-count; restarted by each request.
-    QTimer* m_badgeRefreshWork = nullptr;
     /// Each add of files is on record while it runs; the ones cut short are offered again.
     InterruptedAddOffers m_addOffers;
     /// Shared with the adds under way, which may outlive the controller.
     std::shared_ptr<int> m_filesBeingAdded = std::make_shared<int>(0);
-    QCoro::Task<void> refreshCachedBadgeCounts(QList<QUuid> brainIds);
     /// The end-of-run banner: how many files the run indexed into which brain.
     void announceIndexed(const BrainItemNew& brain, int indexed);
     /// A warning banner of the brain surfaces that closes by itself after 5 seconds.
@@ -460,17 +400,13 @@ private:
     void showTopLevel(const QUuid& owner, QList<BrainFiles> rows);
     /// The brain's top-level rows as the GUI thread's context holds them; nothing when unreadable.
     std::optional<QList<BrainFiles>> storedTopLevel(const QUuid& brainObjectId) const;
-    QCoro::Task<void> runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job);
-    /// Writes a finished count when the table still holds its job; `readAfterSave` is the number of
-    /// file saves seen when the count's read began, for a read known to follow them.
-    void finishFileCount(const std::shared_ptr<BrainFileCountJobs::Job>& job,
-        const BrainFileHub::CountTraversalSummary& summary, std::optional<quint64> readAfterSave);
     /// The counts by status, the sources and the badge count of a brain a run has just changed,
     /// from one read of its tree off the GUI thread.
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
 
     BrainViewModelServices m_services;
     SelectedBrainIntegrations m_integrations;
+    BrainAutoSync m_autoSync;
     /// A child of the controller, so that it lives as long as the controller and goes with it.
     SourceFigures* m_sourceFigures = nullptr;
     StatusCounts* m_statusCounts = nullptr;
@@ -478,7 +414,8 @@ private:
     BrainCreation* m_creation = nullptr;
     BrainRemovals* m_removals = nullptr;
     WebAdds* m_webAdds = nullptr;
-    BrainFileCountJobs m_fileCounts;
+    FileCountBadges* m_badges = nullptr;
+    IntegrationAdds* m_integrationAdds = nullptr;
     ModelDownloadBanners m_downloadBanners;
 };
 

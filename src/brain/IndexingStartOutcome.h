@@ -36,6 +36,14 @@ struct IndexingStartOutcome
     };
     std::optional<RunCounts> ran;
 
+    /// The reasons every road into a brain gives for the same refusal.
+    static inline const QString lockHeldReason
+        = QStringLiteral("Brain is currently updating, please wait for it to complete.");
+    static inline const QString sharedByOtherReason
+        = QStringLiteral("This brain is shared by another user — you can't add data to it.");
+    static inline const QString nothingReadableReason = QStringLiteral(
+        "Nothing readable was found — the files may be in this brain's ignore list, or access was denied.");
+
     static IndexingStartOutcome started(int itemCount) { return { Kind::Started, itemCount, {} }; }
     static IndexingStartOutcome rejected(QString reason) { return { Kind::Rejected, 0, std::move(reason) }; }
     static IndexingStartOutcome nothingIndexable(QString reason)

@@ -1,6 +1,6 @@
 #include "brain/SelectedBrainIntegrations.h"
 
-#include "brain/BrainViewModel.h"
+#include "brain/BrainSelection.h"
 #include "foundation/DebugLog.h"
 
 #include <utility>
@@ -17,7 +17,7 @@ Result<void> SelectedBrainIntegrations::addIntegration(indexing::IntegrationType
 {
     const std::optional<BrainItemNew>& brain = m_selected.get();
     if (!brain || brain->objectId.isNull()) {
-        return BrainIntegrationRecords::error(1, BrainViewModel::brainNotLoadedMessage);
+        return BrainIntegrationRecords::error(1, BrainSelection::brainNotLoadedMessage);
     }
     return m_records.add(*brain, type);
 }

@@ -223,7 +223,8 @@ void HomeDashboardViewModel::publishCards(const QList<BrainItemNew>& brains)
         }
         ids.append(*brain.brainId);
         if (m_services.brains) {
-            if (std::optional<int> cached = m_services.brains->cachedTotalFileCountForBrain(*brain.brainId)) {
+            if (std::optional<int> cached
+                = m_services.brains->fileCountBadges().cachedTotalFileCountForBrain(*brain.brainId)) {
                 fileCounts.insert(*brain.brainId, *cached);
             }
         }
@@ -245,7 +246,7 @@ void HomeDashboardViewModel::publishCards(const QList<BrainItemNew>& brains)
         }
     }
     if (m_services.brains && !ids.isEmpty()) {
-        auto preload = m_services.brains->preloadBrainFileCounts(ids.mid(0, preloadedFileCounts));
+        auto preload = m_services.brains->fileCountBadges().preloadBrainFileCounts(ids.mid(0, preloadedFileCounts));
         detach(std::move(preload), QStringLiteral("Dashboard file count preload"));
     }
     updateCards(std::move(cards));
@@ -290,7 +291,7 @@ QCoro::Task<void> HomeDashboardViewModel::loadKnowledge(int cycle, QList<BrainIt
         if (!controller) {
             continue;
         }
-        auto counting = controller->loadTotalFileCountForBrain(*brain.brainId, false);
+        auto counting = controller->fileCountBadges().loadTotalFileCountForBrain(*brain.brainId, false);
         const qint64 count = co_await std::move(counting);
         if (!self) {
             co_return;

@@ -1,5 +1,7 @@
 #include "ingest/PdfPageRuns.h"
 
+#include "platform/desktop/PdfLibrary.h"
+
 #include <QDataStream>
 #include <QFile>
 
@@ -8,19 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <string>
 #include <vector>
 
 namespace corvane {
 
 namespace {
-
-void silencePoppler()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
-}
 
 /// The text of a word as Qt holds it; Poppler's strings are UTF-16 already.
 QString fromUtf16(const poppler::ustring& text)
@@ -87,7 +82,7 @@ QDataStream& streamOver(QDataStream& stream)
 
 std::unique_ptr<poppler::document> openPdfDocument(const QString& path)
 {
-    silencePoppler();
+    preparePdfLibrary();
     return std::unique_ptr<poppler::document>(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
 }
 

@@ -35,8 +35,8 @@ BrainControllerPort::BrainControllerPort(BrainViewModel& controller, QObject* pa
     controller.brain.subscribe(this, changed);
     controller.selectedBrain.subscribe(this, changed);
     controller.newlyAddedBrain.subscribe(this, changed);
-    controller.cachedBrainFileCounts.subscribe(this, changed);
-    controller.loadingBrainFileCountIDs.subscribe(this, changed);
+    controller.fileCountBadges().cachedBrainFileCounts.subscribe(this, changed);
+    controller.fileCountBadges().loadingBrainFileCountIDs.subscribe(this, changed);
     controller.errorListView.subscribe(this, changed);
 }
 
@@ -132,34 +132,34 @@ bool BrainControllerPort::isIndexing() const
 void BrainControllerPort::refreshTotalFilesCount()
 {
     if (const std::optional<QUuid> id = selectedBrainId()) {
-        m_controller->invalidateBrainFileCount(*id);
-        m_controller->loadBrainFileCountIfNeeded(*id);
+        m_controller->fileCountBadges().invalidateBrainFileCount(*id);
+        m_controller->fileCountBadges().loadBrainFileCountIfNeeded(*id);
     }
 }
 
 std::optional<int> BrainControllerPort::cachedFileCount(const QUuid& brainId) const
 {
-    return m_controller->cachedTotalFileCountForBrain(brainId);
+    return m_controller->fileCountBadges().cachedTotalFileCountForBrain(brainId);
 }
 
 bool BrainControllerPort::isFileCountLoading(const QUuid& brainId) const
 {
-    return m_controller->isBrainFileCountLoading(brainId);
+    return m_controller->fileCountBadges().isBrainFileCountLoading(brainId);
 }
 
 void BrainControllerPort::loadFileCountIfNeeded(const QUuid& brainId)
 {
-    m_controller->loadBrainFileCountIfNeeded(brainId);
+    m_controller->fileCountBadges().loadBrainFileCountIfNeeded(brainId);
 }
 
 void BrainControllerPort::cancelFileCountLoad(const QUuid& brainId)
 {
-    m_controller->cancelBrainFileCountLoad(brainId);
+    m_controller->fileCountBadges().cancelBrainFileCountLoad(brainId);
 }
 
 void BrainControllerPort::preloadFileCounts(const QList<QUuid>& brainIds)
 {
-    detach(m_controller->preloadBrainFileCounts(brainIds), QStringLiteral("Brain file counts"));
+    detach(m_controller->fileCountBadges().preloadBrainFileCounts(brainIds), QStringLiteral("Brain file counts"));
 }
 
 QList<LumenoErrorItem> BrainControllerPort::banners() const

@@ -6,6 +6,7 @@
 #include "ingest/EpubBook.h"
 #include "ingest/ZipArchive.h"
 #include "platform/AlertService.h"
+#include "platform/desktop/PdfLibrary.h"
 #include "platform/desktop/TextRecognition.h"
 #include "text/StringHelpers.h"
 
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -43,9 +43,7 @@ enum ExtractionCode
 
 PdfDocument openPdf(const QString& path)
 {
-    static std::once_flag once;
-    // Poppler's complaints about damaged files go to stderr and say nothing a user can act on.
-    std::call_once(once, [] { poppler::set_debug_error_function([](const std::string&, void*) {}, nullptr); });
+    preparePdfLibrary();
     return PdfDocument(poppler::document::load_from_file(QFile::encodeName(path).toStdString()));
 }
 

@@ -186,7 +186,7 @@ TEST_F(BrainViewModelTest, BrainsAndFilesSavedElsewhereReachTheListAndTheCachedB
 {
     using namespace brainfiletest;
     const BrainItemNew counted = created(QStringLiteral("Counted"));
-    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*counted.brainId)), 0);
+    EXPECT_EQ(awaitResult(vm->fileCountBadges().loadTotalFileCountForBrain(*counted.brainId)), 0);
 
     // Another controller (auto-sync, an assistant action) writes through a context of its own.
     std::unique_ptr<StoreContext> elsewhere = main.newBackgroundContext();
@@ -201,9 +201,10 @@ TEST_F(BrainViewModelTest, BrainsAndFilesSavedElsewhereReachTheListAndTheCachedB
         elsewhere->setRelated(relationships::brainFiles, brain.objectId, roots);
         ASSERT_TRUE(elsewhere->save().ok());
     }
-    EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->cachedTotalFileCountForBrain(*counted.brainId) == 2; }))
-        << "a cached badge is counted again after files changed";
-    EXPECT_FALSE(vm->cachedTotalFileCountForBrain(*uncounted.brainId).has_value())
+    EXPECT_TRUE(async_test::processEventsUntil([&] {
+        return vm->fileCountBadges().cachedTotalFileCountForBrain(*counted.brainId) == 2;
+    })) << "a cached badge is counted again after files changed";
+    EXPECT_FALSE(vm->fileCountBadges().cachedTotalFileCountForBrain(*uncounted.brainId).has_value())
         << "only badges already counted are counted again";
 
     elsewhere->remove(uncounted);
@@ -631,30 +632,30 @@ TEST_F(BrainViewModelTest, FileCountsAreCachedJoinedAndNeverOutliveAnInvalidatio
 
     // The pool is held, so the count cannot have finished by the time this looks.
     async_test::HeldPool held;
-    EXPECT_EQ(vm->getTotalFileCountForBrain(id), 0) << "nothing cached yet: 0 while the count runs";
-    EXPECT_TRUE(vm->isBrainFileCountLoading(id));
-    auto joined = vm->loadTotalFileCountForBrain(id, true);
+    EXPECT_EQ(vm->fileCountBadges().getTotalFileCountForBrain(id), 0) << "nothing cached yet: 0 while the count runs";
+    EXPECT_TRUE(vm->fileCountBadges().isBrainFileCountLoading(id));
+    auto joined = vm->fileCountBadges().loadTotalFileCountForBrain(id, true);
     held.release();
     EXPECT_EQ(awaitResult(std::move(joined)), 2) << "the second path of a file counts once";
-    EXPECT_EQ(vm->cachedTotalFileCountForBrain(id), 2);
-    EXPECT_FALSE(vm->isBrainFileCountLoading(id));
+    EXPECT_EQ(vm->fileCountBadges().cachedTotalFileCountForBrain(id), 2);
+    EXPECT_FALSE(vm->fileCountBadges().isBrainFileCountLoading(id));
     EXPECT_FALSE(vm->selectedBrainHasContent()) << "content is judged by the top level, where only the root is";
 
     // A count invalidated while it runs still answers its caller but leaves the cache empty.
-    auto stale = vm->loadTotalFileCountForBrain(id, true);
-    vm->invalidateBrainFileCount(id);
+    auto stale = vm->fileCountBadges().loadTotalFileCountForBrain(id, true);
+    vm->fileCountBadges().invalidateBrainFileCount(id);
     EXPECT_EQ(awaitResult(std::move(stale)), 2);
-    EXPECT_FALSE(vm->cachedTotalFileCountForBrain(id).has_value());
+    EXPECT_FALSE(vm->fileCountBadges().cachedTotalFileCountForBrain(id).has_value());
 
     // Cancelling keeps a cached figure; an unknown brain counts 0.
-    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(id)), 2);
-    vm->cancelBrainFileCountLoad(id);
-    EXPECT_EQ(vm->cachedTotalFileCountForBrain(id), 2);
+    EXPECT_EQ(awaitResult(vm->fileCountBadges().loadTotalFileCountForBrain(id)), 2);
+    vm->fileCountBadges().cancelBrainFileCountLoad(id);
+    EXPECT_EQ(vm->fileCountBadges().cachedTotalFileCountForBrain(id), 2);
     const QUuid unknown = QUuid::createUuid();
-    awaitDone(vm->preloadBrainFileCounts({ unknown, id }));
-    EXPECT_EQ(vm->cachedTotalFileCountForBrain(unknown), 0);
-    vm->invalidateAllBrainFileCounts();
-    EXPECT_TRUE(vm->cachedBrainFileCounts.get().isEmpty());
+    awaitDone(vm->fileCountBadges().preloadBrainFileCounts({ unknown, id }));
+    EXPECT_EQ(vm->fileCountBadges().cachedTotalFileCountForBrain(unknown), 0);
+    vm->fileCountBadges().invalidateAllBrainFileCounts();
+    EXPECT_TRUE(vm->fileCountBadges().cachedBrainFileCounts.get().isEmpty());
 }
 
 TEST_F(BrainViewModelTest, ACountThatReachesTheBoundSaysSo)
@@ -663,12 +664,13 @@ TEST_F(BrainViewModelTest, ACountThatReachesTheBoundSaysSo)
     const BrainItemNew brain = created(QStringLiteral("Large"));
     BrainFileGraph graph;
     QList<QUuid> roots;
-    for (int i = 0; i < BrainViewModel::brainFileCountBound + 5; ++i) {
+    for (int i = 0; i < FileCountBadges::brainFileCountBound + 5; ++i) {
         roots.append(leaf(graph, QStringLiteral("/f/%1").arg(i)));
     }
     storeFiles(brain, graph, roots);
-    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*brain.brainId)), BrainViewModel::brainFileCountBound);
-    EXPECT_TRUE(vm->boundedBrainFileCountIDs.get().contains(*brain.brainId));
+    EXPECT_EQ(awaitResult(vm->fileCountBadges().loadTotalFileCountForBrain(*brain.brainId)),
+        FileCountBadges::brainFileCountBound);
+    EXPECT_TRUE(vm->fileCountBadges().boundedBrainFileCountIDs.get().contains(*brain.brainId));
 }
 
 TEST_F(BrainViewModelTest, ABrainWithOnlyItsMainRootHasNoContent)
@@ -922,8 +924,8 @@ TEST_F(BrainViewModelTest, ARunFinishesAgainstItsOwnBrainWhileTheSelectionMoves)
     EXPECT_EQ(outcome.kind, IndexingStartOutcome::Kind::Started);
     ASSERT_TRUE(vm->selectedBrain.get().has_value());
     EXPECT_EQ(vm->selectedBrain.get()->objectId, other.objectId) << "the run never takes the selection back";
-    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*indexed.brainId)), 1);
-    EXPECT_EQ(awaitResult(vm->loadTotalFileCountForBrain(*other.brainId)), 0);
+    EXPECT_EQ(awaitResult(vm->fileCountBadges().loadTotalFileCountForBrain(*indexed.brainId)), 1);
+    EXPECT_EQ(awaitResult(vm->fileCountBadges().loadTotalFileCountForBrain(*other.brainId)), 0);
     EXPECT_EQ(vm->connectedSources().documentsCount(), 0);
 }
 
@@ -1078,7 +1080,7 @@ TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFile
     const QUuid own = leaf(graph, QStringLiteral("/docs/own.txt"), 1);
     storeFiles(brain, graph, { recordings, own });
 
-    ASSERT_TRUE(vm->setAutoSync(true, brain.objectId).ok());
+    ASSERT_TRUE(vm->autoSync().setAutoSync(true, brain.objectId).ok());
     QHash<QString, BrainFiles> rows = rowsByName(main);
     EXPECT_TRUE(rows.value(QStringLiteral("own.txt")).canSync);
     EXPECT_TRUE(rows.value(QStringLiteral("zoom_meeting_1")).canSync) << "files below folders too";
@@ -1087,13 +1089,13 @@ TEST_F(BrainViewModelTest, AutoSyncFollowsTheBrainAndEachIntegrationToItsOwnFile
     EXPECT_TRUE(after.value(QStringLiteral("zoom")).autoSync) << "an active integration follows the brain";
     EXPECT_FALSE(after.value(QStringLiteral("notion")).autoSync) << "an inactive one keeps its choice";
 
-    ASSERT_TRUE(async_test::awaitResult(vm->updateIntegrationAutoSync(zoom, false)).ok());
+    ASSERT_TRUE(async_test::awaitResult(vm->autoSync().updateIntegrationAutoSync(zoom, false)).ok());
     rows = rowsByName(main);
     EXPECT_FALSE(rows.value(QStringLiteral("zoom_meeting_1")).canSync);
     EXPECT_TRUE(rows.value(QStringLiteral("own.txt")).canSync) << "files of no integration are not touched";
     EXPECT_FALSE(integrationsByKind(main, brain).value(QStringLiteral("zoom")).autoSync);
 
-    const Result<void> unknown = vm->setAutoSync(true, QUuid::createUuid());
+    const Result<void> unknown = vm->autoSync().setAutoSync(true, QUuid::createUuid());
     ASSERT_FALSE(unknown.ok());
     EXPECT_EQ(unknown.error().domain(), QStringLiteral("Corvane.AutoSync"));
     EXPECT_EQ(unknown.error().code(), -1);
@@ -1123,13 +1125,13 @@ TEST_F(BrainViewModelTest, AnIntegrationsAutoSyncIsWrittenOnAWorkerWhileTheWindo
     bool released = false;
     QTimer::singleShot(0, &releaser, [&] { released = other->exec(QStringLiteral("ROLLBACK")).ok(); });
 
-    const Result<void> written = awaitResult(vm->updateIntegrationAutoSync(zoom, true));
+    const Result<void> written = awaitResult(vm->autoSync().updateIntegrationAutoSync(zoom, true));
 
     ASSERT_TRUE(written.ok()) << written.error().describe().toStdString();
     EXPECT_TRUE(released);
     EXPECT_TRUE(rowsByName(main).value(QStringLiteral("zoom_meeting_1")).canSync);
     EXPECT_TRUE(integrationsByKind(main, brain).value(QStringLiteral("zoom")).autoSync);
-    EXPECT_FALSE(awaitResult(vm->updateIntegrationAutoSync(QUuid::createUuid(), true)).ok())
+    EXPECT_FALSE(awaitResult(vm->autoSync().updateIntegrationAutoSync(QUuid::createUuid(), true)).ok())
         << "an unknown record is an error";
 }
 
@@ -1387,13 +1389,13 @@ TEST_F(BrainViewModelTest, SourceFiguresThatReachTheBoundSaySo)
     const BrainItemNew brain = created(QStringLiteral("Large sources"));
     BrainFileGraph graph;
     QList<QUuid> roots;
-    for (int i = 0; i < BrainViewModel::brainFileCountBound + 5; ++i) {
+    for (int i = 0; i < FileCountBadges::brainFileCountBound + 5; ++i) {
         roots.append(leaf(graph, QStringLiteral("/f/%1").arg(i)));
     }
     storeFiles(brain, graph, roots);
     const filelist::SourceStatistics figures = vm->sourceFigures().getSourceStatistics(indexing::BrainFileType::File);
     EXPECT_TRUE(figures.reachedBound);
-    EXPECT_LE(figures.total, BrainViewModel::brainFileCountBound);
+    EXPECT_LE(figures.total, FileCountBadges::brainFileCountBound);
     awaitDone(vm->statusCounts().refreshTotalFilesCount());
     EXPECT_TRUE(vm->statusCounts().boundedTotalFilesCountKeys.get().contains(QStringLiteral("fileallFiles")));
 }
@@ -1452,15 +1454,17 @@ TEST_F(BrainViewModelTest, NotionPagesConnectWithTheTokenKeptOnlyInTheSecretStor
 
     const QStringList pages { QStringLiteral("https://www.notion.so/Plan-1"),
         QStringLiteral("https://www.notion.so/Log-2") };
-    EXPECT_EQ(awaitResult(vm->addNotion({}, SecretString(QStringLiteral("t")), id)).kind,
+    EXPECT_EQ(awaitResult(vm->integrationAdds().addNotion({}, SecretString(QStringLiteral("t")), id)).kind,
         IndexingStartOutcome::Kind::Rejected);
-    EXPECT_EQ(awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("t")), QUuid::createUuid())).kind,
+    EXPECT_EQ(
+        awaitResult(vm->integrationAdds().addNotion(pages, SecretString(QStringLiteral("t")), QUuid::createUuid()))
+            .kind,
         IndexingStartOutcome::Kind::Rejected)
         << "an identifier of no integration of this brain connects nothing";
     EXPECT_FALSE(vm->integrations().getConnectedDefaultIntegration(indexing::IntegrationType::Notion).has_value());
 
     const IndexingStartOutcome outcome
-        = awaitResult(vm->addNotion(pages, SecretString(QStringLiteral("secret-token")), id));
+        = awaitResult(vm->integrationAdds().addNotion(pages, SecretString(QStringLiteral("secret-token")), id));
     ASSERT_EQ(outcome, IndexingStartOutcome::started(2));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !vm->isLoading.get(); }));
 
@@ -1499,10 +1503,10 @@ TEST_F(BrainViewModelTest, AppleNotesSaysItIsUnavailableAndChangesNothing)
         = vm->integrations().getOrCreateIntegration(indexing::IntegrationType::AppleNotes);
     ASSERT_TRUE(notes.has_value());
     const qsizetype rowsBefore = main.viewContext().fetch<BrainFiles>().value().size();
-    const Result<void> attached = vm->addAppleNotes(QUuid::createUuid(), notes->objectId);
+    const Result<void> attached = vm->integrationAdds().addAppleNotes(QUuid::createUuid(), notes->objectId);
     ASSERT_FALSE(attached.ok());
-    EXPECT_EQ(attached.error().message(), BrainViewModel::appleNotesUnavailableMessage);
-    const Result<int> exported = awaitResult(vm->connectSelectedNotes(notes->objectId));
+    EXPECT_EQ(attached.error().message(), IntegrationAdds::appleNotesUnavailableMessage);
+    const Result<int> exported = awaitResult(vm->integrationAdds().connectSelectedNotes(notes->objectId));
     ASSERT_FALSE(exported.ok());
     EXPECT_EQ(exported.error().domain(), attached.error().domain());
     EXPECT_EQ(main.viewContext().fetch<BrainFiles>().value().size(), rowsBefore);

@@ -85,7 +85,7 @@ TEST_F(HomeDashboardViewModelTest, KnowledgeAndQuestionsAreCountedFromTheStores)
         { { *small.brainId, QStringLiteral("Small"), qint16(BrainSmartRedactionMode::disableForBrain) },
             { *large.brainId, QStringLiteral("Large"), 0 } });
     brains->brain.set({ small, large, noId });
-    brains->cachedBrainFileCounts.set({ { *small.brainId, 3 }, { *large.brainId, 4 } });
+    brains->fileCountBadges().cachedBrainFileCounts.set({ { *small.brainId, 3 }, { *large.brainId, 4 } });
     addThread(large.brainId, QStringLiteral("Large"), { QStringLiteral("a"), QStringLiteral(""), std::nullopt });
     addThread(std::nullopt, QStringLiteral("default"), { QStringLiteral("b"), QStringLiteral("c") });
     // A deleted brain's thread, even under a current name, and an empty thread count nothing.

@@ -18,6 +18,8 @@ BrainViewModelScreenBrains::BrainViewModelScreenBrains(BrainViewModel* brains, E
             [this] { QTimer::singleShot(0, this, &ChatScreenBrains::changed); });
         connect(&brains->connectedSources(), &ObservableObject::objectWillChange, this,
             [this] { QTimer::singleShot(0, this, &ChatScreenBrains::changed); });
+        connect(&brains->fileCountBadges(), &ObservableObject::objectWillChange, this,
+            [this] { QTimer::singleShot(0, this, &ChatScreenBrains::changed); });
     }
     if (m_extras.questions) {
         m_extras.questions->questionsUpdated.subscribe(this, [this](const QUuid&) { Q_EMIT questionsChanged(); });
@@ -62,13 +64,13 @@ QStringList BrainViewModelScreenBrains::brainNames() const
 
 std::optional<int> BrainViewModelScreenBrains::cachedFileCount(const QUuid& brainId) const
 {
-    return m_brains ? m_brains->cachedTotalFileCountForBrain(brainId) : std::nullopt;
+    return m_brains ? m_brains->fileCountBadges().cachedTotalFileCountForBrain(brainId) : std::nullopt;
 }
 
 void BrainViewModelScreenBrains::loadFileCountIfNeeded(const QUuid& brainId)
 {
     if (m_brains) {
-        m_brains->loadBrainFileCountIfNeeded(brainId);
+        m_brains->fileCountBadges().loadBrainFileCountIfNeeded(brainId);
     }
 }
 

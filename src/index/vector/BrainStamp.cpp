@@ -3,6 +3,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/StrictJson.h"
 #include "index/document/FileVersion.h"
+#include "index/vector/StreamDigest.h"
 
 #include <QHash>
 
@@ -13,85 +14,6 @@ namespace corvane {
 
 namespace {
 
-constexpr quint64 prime1 = 0x9E3779B185EBCA87ULL;
-constexpr quint64 prime2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr quint64 prime3 = 0x165667B19E3779F9ULL;
-constexpr quint64 prime4 = 0x85EBCA77C2B2AE63ULL;
-constexpr quint64 prime5 = 0x27D4EB2F165667C5ULL;
-
-constexpr quint64 rotl(quint64 value, int bits)
-{
-    return (value << bits) | (value >> (64 - bits));
-}
-
-quint64 load64(const unsigned char* p)
-{
-    quint64 value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
-
-quint32 load32(const unsigned char* p)
-{
-    quint32 value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
-
-constexpr quint64 round(quint64 acc, quint64 input)
-{
-    return rotl(acc + input * prime2, 31) * prime1;
-}
-
-constexpr quint64 mergeRound(quint64 acc, quint64 value)
-{
-    return (acc ^ round(0, value)) * prime1 + prime4;
-}
-
-quint64 xxh64(const unsigned char* p, std::size_t length)
-{
-    const unsigned char* const end = p + length;
-    quint64 hash;
-    if (length >= 32) {
-        quint64 v1 = prime1 + prime2;
-        quint64 v2 = prime2;
-        quint64 v3 = 0;
-        quint64 v4 = 0 - prime1;
-        const unsigned char* const limit = end - 32;
-        do {
-            v1 = round(v1, load64(p));
-            v2 = round(v2, load64(p + 8));
-            v3 = round(v3, load64(p + 16));
-            v4 = round(v4, load64(p + 24));
-            p += 32;
-        } while (p <= limit);
-        hash = rotl(v1, 1) + rotl(v2, 7) + rotl(v3, 12) + rotl(v4, 18);
-        hash = mergeRound(hash, v1);
-        hash = mergeRound(hash, v2);
-        hash = mergeRound(hash, v3);
-        hash = mergeRound(hash, v4);
-    } else {
-        hash = prime5;
-    }
-    hash += quint64(length);
-    for (; p + 8 <= end; p += 8) {
-        hash = rotl(hash ^ round(0, load64(p)), 27) * prime1 + prime4;
-    }
-    if (p + 4 <= end) {
-        hash = rotl(hash ^ (quint64(load32(p)) * prime1), 23) * prime2 + prime3;
-        p += 4;
-    }
-    for (; p < end; ++p) {
-        hash = rotl(hash ^ (quint64(*p) * prime5), 11) * prime1;
-    }
-    hash ^= hash >> 33;
-    hash *= prime2;
-    hash ^= hash >> 29;
-    hash *= prime3;
-    hash ^= hash >> 32;
-    return hash;
-}
-
 AppError stampError(const QString& detail)
 {
     return AppError(QStringLiteral("BrainStamp"), 1, QStringLiteral("The brain's stamp could not be read: ") + detail);
@@ -101,8 +23,9 @@ AppError stampError(const QString& detail)
 
 QString fastDigest(const void* data, std::size_t length)
 {
-    const quint64 hash = xxh64(static_cast<const unsigned char*>(data), length);
-    return QStringLiteral("%1").arg(hash, 16, 16, QLatin1Char('0'));
+    StreamDigest digest;
+    digest.add(data, length);
+    return digest.hex();
 }
 
 QString chunkIdsDigest(const DocumentList& chunks)

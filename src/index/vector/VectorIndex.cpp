@@ -3,7 +3,8 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "index/document/FileVersion.h"
-#include "index/vector/BrainStamp.h"
+#include "index/vector/FlatIndexFile.h"
+#include "index/vector/WriteVectorCore.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,6 @@
 #include <QThread>
 
 #include <faiss/IndexFlat.h>
-#include <faiss/impl/IDSelector.h>
-#include <faiss/index_io.h>
 #include <faiss/utils/distances.h>
 
 #include <algorithm>
@@ -26,12 +25,10 @@
 #include <list>
 #include <mutex>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace corvane {
 
@@ -96,133 +93,6 @@ private:
 std::FILE* openFile(const QString& path, const char* mode)
 {
     return std::fopen(QFile::encodeName(path).constData(), mode);
-}
-
-/// Membership by the low 32 bits of the label, as row numbers are kept.
-struct IndexIDSelector : faiss::IDSelector
-{
-    std::unordered_set<qint32> rows;
-    bool is_member(idx_t id) const override { return rows.count(qint32(id & 0xffffffff)) != 0; }
-};
-
-/// FAISS's flat L2 file: fourcc "IxF2", int32 dimension, int64 row count, two int64 placeholders, a
-/// one-byte trained flag, int32 metric, the int64 length of the vectors, then the vectors.
-constexpr qint64 flatHeaderSize = 45;
-
-/// What the first 16 bytes of a flat L2 file say, when the file is long enough to hold it all.
-std::optional<IndexFileInfo> flatFileInfo(const char* head, qint64 headSize, qint64 fileSize)
-{
-    if (headSize < 16 || std::memcmp(head, "IxF2", 4) != 0) {
-        return std::nullopt;
-    }
-    qint32 dimension = 0;
-    qint64 count = 0;
-    std::memcpy(&dimension, head + 4, sizeof dimension);
-    std::memcpy(&count, head + 8, sizeof count);
-    if (dimension <= 0 || count < 0 || fileSize < flatHeaderSize
-        || (fileSize - flatHeaderSize) / qint64(sizeof(float)) / qint64(dimension) < count) {
-        return std::nullopt;
-    }
-    return IndexFileInfo { dimension, count };
-}
-
-/// Reads exactly `bytes` at `offset`; false on a short file or an error.
-bool readAt(int fd, void* into, size_t bytes, off_t offset)
-{
-    auto* out = static_cast<char*>(into);
-    while (bytes > 0) {
-        const ssize_t got = ::pread(fd, out, bytes, offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        out += got;
-        bytes -= size_t(got);
-        offset += got;
-    }
-    return true;
-}
-
-void adviseHugePages(void* start, size_t bytes)
-{
-    constexpr uintptr_t huge = uintptr_t(2) << 20;
-    const uintptr_t first = (reinterpret_cast<uintptr_t>(start) + huge - 1) & ~(huge - 1);
-    const uintptr_t last = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(huge - 1);
-    if (last > first) {
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
-}
-
-/// The common file, a flat L2 index in FAISS's layout, read with one large read straight into the
-/// index's storage: FAISS's own reader goes through small buffered reads and loads at a fraction
-/// of the page cache's speed. Nothing when the file is anything else, so that FAISS judges it.
-std::unique_ptr<faiss::IndexFlatL2> loadPlainFlat(std::FILE* file)
-{
-    // fourcc, int32 dimension, int64 rows, two int64 fields FAISS ignores, a bool "trained", the
-    // int32 metric (1 = L2, which stores no metric argument), then the vectors' byte count / 4.
-    constexpr size_t headerBytes = 45;
-    unsigned char header[headerBytes];
-    const int fd = ::fileno(file);
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0 || !readAt(fd, header, headerBytes, 0) || std::memcmp(header, "IxF2", 4) != 0) {
-        return nullptr;
-    }
-    qint32 dimension = 0;
-    qint64 rows = 0;
-    qint32 metric = 0;
-    quint64 quarterBytes = 0;
-    std::memcpy(&dimension, header + 4, sizeof dimension);
-    std::memcpy(&rows, header + 8, sizeof rows);
-    std::memcpy(&metric, header + 33, sizeof metric);
-    std::memcpy(&quarterBytes, header + 37, sizeof quarterBytes);
-    const unsigned char trained = header[32];
-    if (dimension <= 0 || rows < 0 || metric != int(faiss::METRIC_L2) || trained > 1
-        || quarterBytes >= (quint64(1) << 40)) {
-        return nullptr;
-    }
-    const quint64 bytes = quarterBytes * 4;
-    if (bytes != quint64(rows) * quint64(dimension) * sizeof(float) || quint64(info.st_size) < headerBytes + bytes) {
-        return nullptr;
-    }
-    auto index = std::make_unique<faiss::IndexFlatL2>(dimension);
-    index->ntotal = rows;
-    index->is_trained = trained != 0;
-    // Fresh memory costs a page fault per 4 KiB touched, more than the copy itself: ask for huge
-    // pages on the room reserved before the zero-fill of resize() touches it.
-    index->codes.reserve(size_t(bytes));
-    adviseHugePages(index->codes.data(), size_t(bytes));
-    index->codes.resize(size_t(bytes));
-    if (!readAt(fd, index->codes.data(), size_t(bytes), off_t(headerBytes))) {
-        return nullptr;
-    }
-    return index;
-}
-
-std::unique_ptr<faiss::IndexFlatL2> loadFlat(std::FILE* file)
-{
-    if (auto plain = loadPlainFlat(file)) {
-        return plain;
-    }
-    // FAISS allocates the index and its vectors before it finds a file cut short, and loses both
-    // when it throws; a damaged file searched again and again would leak its size every time.
-    char head[16];
-    struct stat status
-    {
-    };
-    const int fd = ::fileno(file);
-    if (::fstat(fd, &status) != 0 || !flatFileInfo(head, ::pread(fd, head, sizeof head, 0), status.st_size)
-        || std::fseek(file, 0, SEEK_SET) != 0) {
-        return nullptr;
-    }
-    std::unique_ptr<faiss::Index> loaded(faiss::read_index(file));
-    if (!dynamic_cast<faiss::IndexFlatL2*>(loaded.get())) {
-        return nullptr;
-    }
-    return std::unique_ptr<faiss::IndexFlatL2>(static_cast<faiss::IndexFlatL2*>(loaded.release()));
 }
 
 void syncFolderOf(const QString& path)
@@ -362,7 +232,7 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
     if (!index) {
         std::unique_ptr<faiss::IndexFlatL2> loaded;
         try {
-            loaded = loadFlat(file.get());
+            loaded = FlatIndexFile::load(file.get());
         } catch (const std::exception&) {
             loaded.reset();
         }
@@ -535,26 +405,8 @@ std::optional<IndexFileInfo> ReadIndex::inspect(const QString& path)
     }
     // Only the fields that say how big the file must be are read.
     const QByteArray head = file.read(16);
-    return flatFileInfo(head.constData(), head.size(), file.size());
+    return FlatIndexFile::info(head.constData(), head.size(), file.size());
 }
-
-namespace detail {
-
-/// The writer proper: one in-memory flat index and the file it belongs to.
-class WriteVectorCore
-{
-public:
-    WriteVectorCore(QString path, int dimension)
-        : path(std::move(path))
-        , dimension(dimension)
-    { }
-
-    QString path;
-    int dimension;
-    std::unique_ptr<faiss::IndexFlatL2> index;
-};
-
-} // namespace detail
 
 namespace {
 
@@ -576,7 +428,7 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
         if (!raw && errno == ENOENT) {
             print(QStringLiteral("Index file does not exist. Creating new index with dimension ")
                 + QString::number(core.dimension));
-            core.index = std::make_unique<faiss::IndexFlatL2>(core.dimension);
+            core.added = std::make_unique<VectorBlocks>(core.dimension);
             return {};
         }
         if (!raw) {
@@ -589,21 +441,22 @@ Result<void> openCore(detail::WriteVectorCore& core, const WriteVectorWrapper::O
                 continue;
             }
             print(QStringLiteral("Attempt %1: Loading existing index").arg(attempt));
+            const int requested = core.dimension;
+            bool loaded = false;
             try {
-                core.index = loadFlat(file.get());
+                loaded = core.load(file.get());
             } catch (const std::exception& e) {
                 print(QStringLiteral("Attempt %1 failed: ").arg(attempt) + QString::fromUtf8(e.what()));
-                core.index.reset();
             }
-            if (core.index) {
-                if (core.index->d != core.dimension) {
+            if (loaded) {
+                if (core.dimension != requested) {
                     print(QStringLiteral("Warning: Loaded index dimension (%1) differs from requested (%2)")
-                              .arg(core.index->d)
-                              .arg(core.dimension));
-                    core.dimension = int(core.index->d);
+                              .arg(core.dimension)
+                              .arg(requested));
                 }
                 return {};
             }
+            core.dimension = requested;
         }
         if (attempt < attempts) {
             print(QStringLiteral("Retrying in %1ms...").arg(options.retryDelay.count()));
@@ -682,26 +535,28 @@ int WriteVectorWrapper::getDimension() const
 qint64 WriteVectorWrapper::count() const
 {
     auto core = handle();
-    return core && core->index ? qint64(core->index->ntotal) : -1;
+    return core && core->added ? core->count() : -1;
 }
 
 std::optional<QString> WriteVectorWrapper::contentDigest() const
 {
     auto core = handle();
-    if (!core || !core->index) {
+    if (!core || !core->added) {
         return std::nullopt;
     }
-    return fastDigest(core->index->codes.data(), core->index->codes.size());
+    return core->digest();
 }
 
 std::optional<QList<float>> WriteVectorWrapper::vectorAt(qint64 row) const
 {
     auto core = handle();
-    if (!core || !core->index || row < 0 || row >= core->index->ntotal) {
+    if (!core || !core->added || row < 0 || row >= core->count()) {
         return std::nullopt;
     }
     QList<float> values(core->dimension);
-    core->index->reconstruct(row, values.data());
+    if (!core->rowAt(row, values.data())) {
+        return std::nullopt;
+    }
     return values;
 }
 
@@ -734,8 +589,8 @@ Result<void> WriteVectorWrapper::addVectors(const std::vector<QList<float>>& vec
         }
         sanitize(flat.data(), flat.size());
         print(QStringLiteral("Adding %1 vectors of dimension %2").arg(vectors.size()).arg(dimension));
-        core->index->add(faiss::Index::idx_t(vectors.size()), flat.data());
-        print(QStringLiteral("Index size after addition: %1").arg(core->index->ntotal));
+        core->added->append(flat.data(), qint64(vectors.size()));
+        print(QStringLiteral("Index size after addition: %1").arg(core->count()));
         return {};
     } catch (const std::exception& e) {
         print(QStringLiteral("Error adding vector: ") + QString::fromUtf8(e.what()));
@@ -754,14 +609,18 @@ Result<qint64> WriteVectorWrapper::deleteVector(const QList<qint64>& rows)
     }
     try {
         print(QStringLiteral("Deleting %1 vectors from index").arg(rows.size()));
-        IndexIDSelector selector;
+        std::vector<qint64> removing;
+        removing.reserve(size_t(rows.size()));
         for (qint64 row : rows) {
-            if (row >= 0 && row < core->index->ntotal) {
-                selector.rows.insert(qint32(row));
+            if (row >= 0 && row < core->count()) {
+                removing.push_back(row);
             }
         }
-        const qint64 removed = qint64(core->index->remove_ids(selector));
-        print(QStringLiteral("Removed %1 vectors. Index size now: %2").arg(removed).arg(core->index->ntotal));
+        std::sort(removing.begin(), removing.end());
+        removing.erase(std::unique(removing.begin(), removing.end()), removing.end());
+        core->remove(removing);
+        const qint64 removed = qint64(removing.size());
+        print(QStringLiteral("Removed %1 vectors. Index size now: %2").arg(removed).arg(core->count()));
         return removed;
     } catch (const std::exception& e) {
         print(QStringLiteral("Error deleting vectors: ") + QString::fromUtf8(e.what()));
@@ -784,6 +643,14 @@ Result<void> WriteVectorWrapper::writeIndexToFile(const QString& path)
     if (!core) {
         return writeVectorError(WriteVectorError::WriteClosed, closedText);
     }
+    // The rows saved before are copied from the file they were saved in: bytes another program
+    // wrote into it since are not this index's, and saving them would pass them off as its rows.
+    if (!core->saved.unchanged()) {
+        const QString message = QStringLiteral(
+            "The vector index file was changed by another program; the brain needs to be indexed again.");
+        print(message);
+        return writeVectorError(WriteVectorError::WriteFailed, message);
+    }
     const QString tempPath = path + QStringLiteral(".tmp");
     const QByteArray tempName = QFile::encodeName(tempPath);
     auto fail = [&](const QString& message) {
@@ -798,19 +665,31 @@ Result<void> WriteVectorWrapper::writeIndexToFile(const QString& path)
         print(message);
         return writeVectorError(WriteVectorError::WriteFailed, message);
     }
+    // Opened before the rename, so that it reads the bytes written here whatever is renamed over
+    // the path later.
+    int written = -1;
     try {
         FileGuard file(raw, true);
-        faiss::write_index(core->index.get(), file.get());
+        if (!core->writeTo(::fileno(file.get()))) {
+            return fail(QStringLiteral("Error writing index to file: ") + systemError(errno));
+        }
         // Without the flush to disk a crash soon after the rename could leave an empty file where
         // the index was.
         if (!file.closeSynced()) {
             return fail(QStringLiteral("Error writing index to file: ") + systemError(errno));
         }
+        written = ::open(tempName.constData(), O_RDONLY | O_CLOEXEC);
     } catch (const std::exception& e) {
         return fail(QStringLiteral("Error writing index to file: ") + QString::fromUtf8(e.what()));
     }
     if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
+        if (written >= 0) {
+            ::close(written);
+        }
         return fail(QStringLiteral("Error renaming temp file: ") + systemError(errno));
+    }
+    if (written >= 0) {
+        core->settleInto(written);
     }
     syncFolderOf(path);
     print(QStringLiteral("Index successfully written to its file"));

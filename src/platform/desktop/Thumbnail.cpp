@@ -1,6 +1,7 @@
 #include "platform/desktop/Thumbnail.h"
 
 #include "foundation/DebugLog.h"
+#include "platform/desktop/PdfLibrary.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -44,6 +45,7 @@ bool looksLikePdf(const QString& path)
 
 QImage pdfFirstPage(const QString& path, QSize box)
 {
+    preparePdfLibrary();
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     if (!document || document->isLocked() || document->numPages() < 1) {
         return {};

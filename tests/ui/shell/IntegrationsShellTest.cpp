@@ -545,7 +545,9 @@ TEST(IntegrationsShellTest, AVaultConnectedAfterItsCardsAutoSyncWasSetKeepsThatC
     };
     ASSERT_TRUE(obsidian().has_value());
     const bool chosen = !program.brains->selectedBrain.get()->autoSync;
-    ASSERT_TRUE(async_test::awaitResult(program.brains->updateIntegrationAutoSync(obsidian()->objectId, chosen)).ok());
+    ASSERT_TRUE(
+        async_test::awaitResult(program.brains->autoSync().updateIntegrationAutoSync(obsidian()->objectId, chosen))
+            .ok());
 
     program.doubles.fileChooser->setNextChoice({ vault });
     ASSERT_NO_FATAL_FAILURE(program.choose(QStringLiteral("Obsidian")));

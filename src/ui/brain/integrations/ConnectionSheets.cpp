@@ -266,7 +266,7 @@ void NotionConnectionView::addSelectedPages()
         return;
     }
     QPointer<BrainViewModel> brains = m_services.brains;
-    detach(brains->addNotion(
+    detach(brains->integrationAdds().addNotion(
                chosen, SecretString(m_token->text().trimmed()), m_record.externalIntergrationID.value_or(QUuid()), {}),
         QStringLiteral("Adding Notion pages"));
     m_token->clear();
@@ -447,7 +447,8 @@ void DevonthinkConnectionView::save()
         return;
     }
     QPointer<BrainViewModel> brains = m_services.brains;
-    detach(brains->addIntegrationPaths({ folder }, m_record.objectId), QStringLiteral("Adding a DEVONthink database"));
+    detach(brains->integrationAdds().addIntegrationPaths({ folder }, m_record.objectId),
+        QStringLiteral("Adding a DEVONthink database"));
     if (m_services.close) {
         m_services.close();
     }
@@ -500,7 +501,7 @@ void FolderConnectionView::selectRootFolder()
         m_services.close();
     }
     if (brains) {
-        detach(brains->chooseIntegrationPaths(record), QStringLiteral("Choosing a note folder"));
+        detach(brains->integrationAdds().chooseIntegrationPaths(record), QStringLiteral("Choosing a note folder"));
     }
 }
 

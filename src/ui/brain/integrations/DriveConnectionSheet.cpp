@@ -589,7 +589,8 @@ QCoro::Task<void> DriveConnectionView::fetchAndAdd(QStringList ids)
         co_return;
     }
     QPointer<BrainViewModel> brains = m_services.brains;
-    detach(brains->addDriveFolders(*m_brain, m_record.objectId, *folders), QStringLiteral("Adding Drive folders"));
+    detach(brains->integrationAdds().addDriveFolders(*m_brain, m_record.objectId, *folders),
+        QStringLiteral("Adding Drive folders"));
     if (m_services.close) {
         m_services.close();
     }

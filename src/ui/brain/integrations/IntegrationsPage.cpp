@@ -207,7 +207,7 @@ void IntegrationCard::mouseDoubleClickEvent(QMouseEvent* event)
 QCoro::Task<void> IntegrationCard::updateAutoSync(bool on)
 {
     QPointer<IntegrationCard> self(this);
-    auto saving = m_services.brains->updateIntegrationAutoSync(m_record.objectId, on);
+    auto saving = m_services.brains->autoSync().updateIntegrationAutoSync(m_record.objectId, on);
     const Result<void> done = co_await std::move(saving);
     if (!self) {
         co_return;

@@ -196,7 +196,7 @@ TEST_F(IntegrationViewsTest, ConnectingKeepsTheAutoSyncChosenOnTheCardBeforehand
     const BrainItemNew brain = storedBrain(QStringLiteral("Research"));
     const QUuid notionRecord = recordOf(IntegrationType::Notion)->objectId;
     const bool chosen = !brain.autoSync;
-    ASSERT_TRUE(async_test::awaitResult(brains->updateIntegrationAutoSync(notionRecord, chosen)).ok());
+    ASSERT_TRUE(async_test::awaitResult(brains->autoSync().updateIntegrationAutoSync(notionRecord, chosen)).ok());
     server.on("POST", QStringLiteral("/v1/search"), ScriptedResponse::json(searchReply()));
     auto sheet = openSheetOnApp(QStringLiteral("Notion"));
     auto* notion = sheet->findChild<NotionConnectionView*>();

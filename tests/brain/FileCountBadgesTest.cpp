@@ -1,0 +1,114 @@
+#include "BrainFileTestSupport.h"
+
+#include "brain/BrainItemHub.h"
+#include "brain/FileCountBadges.h"
+#include "foundation/Tasks.h"
+#include "store/ObjectStore.h"
+#include "store/Relationships.h"
+#include "store/StoreSchemas.h"
+#include "testing/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace corvane::file_count_badges_test {
+
+using namespace brainfiletest;
+
+/// Two stored brains of two files each, none counted yet.
+class FileCountBadgesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (BrainItemNew* brain : { &first, &second }) {
+            StoreContext& context = main.viewContext();
+            ASSERT_TRUE(BrainItemHub::saveBrain(*brain, context).ok());
+            BrainFileGraph graph;
+            const QList<QUuid> roots { leaf(graph, QStringLiteral("/a.txt")), leaf(graph, QStringLiteral("/b.txt")) };
+            ASSERT_TRUE(graph.commit(context, roots).ok());
+            context.setRelated(relationships::brainFiles, brain->objectId, roots);
+            ASSERT_TRUE(context.save().ok());
+        }
+    }
+
+    /// Lets every count the refresh started land, one after the other.
+    static void settle()
+    {
+        for (int turn = 0; turn < 5; ++turn) {
+            workerPool().waitForDone();
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    /// A figure no walk of the stored brains gives, so a badge showing it was not counted again.
+    static BrainFileHub::CountTraversalSummary readElsewhere(int files)
+    {
+        BrainFileHub::CountTraversalSummary summary;
+        summary.totalFiles = files;
+        return summary;
+    }
+
+    QTemporaryDir dir;
+    ObjectStore main { mainStoreDefinition(), mainStoreProfile(), dir.path() };
+    BrainItemNew first = BrainItemHub::getNewBrain(QStringLiteral("First"), ModelPreference {});
+    BrainItemNew second = BrainItemHub::getNewBrain(QStringLiteral("Second"), ModelPreference {});
+    FileCountBadges badges { &main };
+};
+
+TEST_F(FileCountBadgesTest, ABadgeAskedForDuringARecountWaitsForItAndAnInvalidationKeepsItsFigureOut)
+{
+    const QUuid id = *first.brainId;
+    ASSERT_EQ(async_test::awaitResult(badges.loadTotalFileCountForBrain(id)), 2);
+
+    const FileCountBadges::Recount recount = badges.beginRecount(id);
+    EXPECT_FALSE(badges.cachedTotalFileCountForBrain(id).has_value()) << "the old figure goes while the read runs";
+    EXPECT_TRUE(badges.isBrainFileCountLoading(id));
+    auto joined = badges.loadTotalFileCountForBrain(id);
+    badges.finishRecount(recount, readElsewhere(5));
+    EXPECT_EQ(async_test::awaitResult(std::move(joined)), 5) << "the badge joined the recount, it did not count";
+    EXPECT_EQ(badges.cachedTotalFileCountForBrain(id), 5);
+    EXPECT_FALSE(badges.isBrainFileCountLoading(id));
+
+    const FileCountBadges::Recount overtaken = badges.beginRecount(id);
+    badges.invalidateBrainFileCount(id);
+    badges.finishRecount(overtaken, readElsewhere(7));
+    EXPECT_FALSE(badges.cachedTotalFileCountForBrain(id).has_value());
+}
+
+TEST_F(FileCountBadgesTest, AFileSaveCountsAgainOnlyTheBadgesReadBeforeIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool recountBegunAfterSave;
+        int shown;
+    };
+    for (const Case& c : { Case { "a recount read after the save is current", true, 5 },
+             Case { "a recount read before the save is counted again", false, 2 } }) {
+        SCOPED_TRACE(c.name);
+        badges.invalidateAllBrainFileCounts();
+        // Counted before the save: always counted again, so its figure says the refresh has run.
+        badges.cachedBrainFileCounts.set({ { *second.brainId, 9 } });
+        std::optional<FileCountBadges::Recount> recount;
+        if (!c.recountBegunAfterSave) {
+            recount = badges.beginRecount(*first.brainId);
+        }
+        badges.followFileSave();
+        if (c.recountBegunAfterSave) {
+            recount = badges.beginRecount(*first.brainId);
+        }
+        badges.finishRecount(*recount, readElsewhere(5));
+
+        ASSERT_TRUE(
+            async_test::processEventsUntil([&] { return badges.cachedTotalFileCountForBrain(*second.brainId) == 2; }));
+        settle();
+        EXPECT_TRUE(badges.loadingBrainFileCountIDs.get().isEmpty());
+        EXPECT_EQ(badges.cachedTotalFileCountForBrain(*first.brainId), c.shown);
+    }
+}
+
+} // namespace corvane::file_count_badges_test
