@@ -19,6 +19,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -410,6 +412,48 @@ void BM_OpenBrain(benchmark::State& state)
 BENCHMARK(BM_OpenBrain)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
 BENCHMARK(BM_SaveAndOpenBrain)->Unit(benchmark::kSecond)->Iterations(1);
+
+/// The saves an indexing run makes as it goes: a brain of 40,000 rows of 1,024 floats (160 MiB)
+/// saved, then each iteration adds the rows of 100 more files (400 rows), writes the index beside
+/// its file, digests it for the stamp and renames the copy into place, as a brain's save does.
+/// `peak_MiB` is what one such save adds to the process's resident memory at its highest,
+/// `held_MiB` what the writer holds after the last.
+void BM_CheckpointSave(benchmark::State& state)
+{
+    constexpr qint64 rows = 40000;
+    constexpr qint64 added = 400;
+    constexpr int dimension = 1024;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("index.faiss"));
+    const QString staged = path + QStringLiteral(".next");
+    const double before = resetPeak();
+    auto writer = *corvane::WriteVectorWrapper::open(path, dimension);
+    for (qint64 start = 0; start < rows; start += 4000) {
+        (void)writer->addVectors(asLists(randomVectors(4000, dimension), dimension));
+    }
+    (void)writer->writeIndexToFile();
+    const auto more = asLists(randomVectors(added, dimension), dimension);
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)writer->addVectors(more);
+        const double held = resetPeak();
+        state.ResumeTiming();
+        const bool written = writer->writeIndexToFile(staged).ok();
+        benchmark::DoNotOptimize(writer->contentDigest());
+        if (!written || std::rename(QFile::encodeName(staged).constData(), QFile::encodeName(path).constData()) != 0) {
+            state.SkipWithError("the index could not be saved");
+            return;
+        }
+        state.PauseTiming();
+        peak = std::max(peak, statusMiB("VmHWM:") - held);
+        state.ResumeTiming();
+    }
+    state.counters["peak_MiB"] = peak;
+    state.counters["held_MiB"] = statusMiB("VmRSS:") - before;
+    state.counters["rows"] = double(writer->count());
+}
+BENCHMARK(BM_CheckpointSave)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 } // namespace
 
