@@ -7,6 +7,7 @@
 #include "app/ExportWiring.h"
 #include "app/HotKeyWiring.h"
 #include "app/PreferenceCommands.h"
+#include "app/StoreWorkflowBrains.h"
 #include "app/SupportWiring.h"
 #include "app/WorkflowWiring.h"
 #include "app/WritingCommands.h"
@@ -427,6 +428,71 @@ bool AppDelegate::cloudStorageAvailable() const
 std::unique_ptr<onboarding::OnboardingBrainBackend> AppDelegate::makeOnboardingBrain()
 {
     return m_brainWiring->makeOnboardingBrain();
+}
+
+chat::ComposerSessionState& AppDelegate::composerState()
+{
+    return m_chat->composerState();
+}
+
+chat::ChatInputServices AppDelegate::composerServices(chat::ChatInputMode mode)
+{
+    return m_chat->composerServices(mode);
+}
+
+chat::ChatScreenServices AppDelegate::chatScreenServices()
+{
+    return corvane::chatScreenServices(m_chat->chatScreenSources());
+}
+
+chat::BrainFileErrorReporting& AppDelegate::brainFileErrors()
+{
+    return m_chat->brainFileErrorReporting();
+}
+
+QStringList AppDelegate::answerOutputFolders() const
+{
+    return m_chat->answerOutputFolders();
+}
+
+chat::QuestionSources AppDelegate::suggestedQuestions() const
+{
+    return m_brainWiring->suggestedQuestionSources();
+}
+
+AutoSyncService* AppDelegate::autoSync() const
+{
+    return m_brainWiring->autoSyncService();
+}
+
+BrainSettingsServices AppDelegate::brainSettingsServices()
+{
+    return m_brainWiring->brainSettingsServices();
+}
+
+chat::ExportSheetServices AppDelegate::exportSheetServices() const
+{
+    return m_exports->sheetServices();
+}
+
+void AppDelegate::injectAssistantIntroductionIfPending()
+{
+    m_chat->injectAssistantIntroductionIfPending();
+}
+
+WorkflowRunServices AppDelegate::workflowRunServices() const
+{
+    return m_workflowWiring->workflowRunServices();
+}
+
+std::shared_ptr<WorkflowBrainDirectory> AppDelegate::workflowBrainDirectory() const
+{
+    return std::make_shared<StoreWorkflowBrainDirectory>(m_environment.stores->main());
+}
+
+void AppDelegate::setWorkflowRecorder(std::shared_ptr<AudioRecorder> recorder)
+{
+    m_workflowWiring->setWorkflowRecorder(std::move(recorder));
 }
 
 std::shared_ptr<WorkflowStorage> AppDelegate::workflowStorage() const

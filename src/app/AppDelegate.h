@@ -121,27 +121,10 @@ public:
     explicit AppDelegate(AppEnvironment environment, QObject* parent = nullptr);
     ~AppDelegate() override;
 
-    /// Runs the launch sequence; called once, after the event loop has started.
-    void applicationDidFinishLaunching();
-    /// Called when the application is about to quit.
-    void applicationWillTerminate();
+    void applicationDidFinishLaunching() override;
+    void applicationWillTerminate() override;
     bool hasFinishedLaunching() const;
-    /// Who asks the program to quit.
-    enum class QuitRoad
-    {
-        /// The status menu's or the preferences' Quit.
-        menu,
-        /// The quit key.
-        quitKey,
-        /// The desktop session or the system ending the process (a termination signal): nobody is
-        /// there to answer a question.
-        sessionEnd,
-    };
-    /// Whether quitting goes ahead. Only the quit key asks first: the menus' entries quit at once,
-    /// unless a brain is being indexed, which they ask about too. The session's end asks nothing
-    /// and always agrees. Agreed, a running indexing run is stopped after the batch in hand and its
-    /// brain saved (rows and files agreeing) before this answers.
-    QCoro::Task<bool> applicationShouldTerminate(QuitRoad road);
+    QCoro::Task<bool> applicationShouldTerminate(QuitRoad road) override;
     static inline const QString quitQuestion = QStringLiteral("Are you sure you want to quit?");
     static inline const QString quitWhileIndexingQuestion = QStringLiteral("A brain is being indexed. Quit anyway?");
     /// How long quitting waits for a stopped run to save its brain.
@@ -198,17 +181,15 @@ public:
     /// The one offer of on-device models of this launch: each model is offered once, whichever
     /// screen found it missing.
     std::shared_ptr<OfflineModelReadiness> offlineModelOffers() const { return m_offlineOffers; }
-    /// The desktop's opener of addresses (set by the views' shell before launch).
-    void setUrlOpener(std::function<bool(const QUrl&)> openUrl) { m_openUrl = std::move(openUrl); }
-    /// Opens an address in the user's browser; false when it could not.
-    bool openUrl(const QUrl& url) const { return m_openUrl && m_openUrl(url); }
+    void setUrlOpener(std::function<bool(const QUrl&)> openUrl) override { m_openUrl = std::move(openUrl); }
+    bool openUrl(const QUrl& url) const override { return m_openUrl && m_openUrl(url); }
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
     ServiceRegistry& services() { return m_services; }
     /// The release and key checks; their six-hour schedule starts at launch when a feed is set.
-    UpdateChecks& updateChecks() const { return *m_updates; }
+    UpdateChecks& updateChecks() const override { return *m_updates; }
     /// Where clicks on the program's notifications go; set at launch.
-    NotificationResponder* notificationResponder() const { return m_notificationResponder.get(); }
+    NotificationResponder* notificationResponder() const override { return m_notificationResponder.get(); }
     void setNotificationResponder(std::unique_ptr<NotificationResponder> responder);
     /// What every export is made with: the reply's export sheet, the agent's and the workflows'
     /// export tools share its exporters and folder.
@@ -222,7 +203,7 @@ public:
     /// The support conversation and its client.
     support::SupportChatManager& supportChat() const override { return *m_supportChat; }
     /// The satisfaction survey, asked after chats with brains.
-    engagement::CSATSurvey& survey() const { return *m_survey; }
+    engagement::CSATSurvey& survey() const override { return *m_survey; }
 
     // ---- what the windows reach through `ProgramHost` ----
     std::shared_ptr<UserDefaults> defaults() const override { return m_environment.defaults; }
@@ -232,6 +213,7 @@ public:
     const PlatformServices& platform() const override { return m_environment.platform; }
     std::shared_ptr<Accessibility> accessibility() const override { return m_environment.accessibility; }
     std::shared_ptr<WindowSystem> windowSystem() const override { return m_environment.windowSystem; }
+    std::shared_ptr<GlobalInputMonitor> inputMonitor() const override { return m_environment.inputMonitor; }
     std::shared_ptr<SyntheticKeys> syntheticKeys() const override { return m_environment.syntheticKeys; }
     std::shared_ptr<AppAutomation> automation() const override { return m_environment.automation; }
     std::shared_ptr<ScriptRunner> scripts() const override { return m_environment.scripts; }
@@ -251,6 +233,27 @@ public:
     std::shared_ptr<SharedProviders> sharedProviders() const override { return m_environment.sharedProviders; }
     std::shared_ptr<IndexingHub> indexingHub() const override;
     std::shared_ptr<OfflineRuntime> offline() const override { return m_environment.offline; }
+    std::shared_ptr<NotificationCenter> notifications() const override { return m_environment.notifications; }
+    std::shared_ptr<mainwindow::IndexingMenuModel> indexingProgress() const override
+    {
+        return m_environment.indexingProgress;
+    }
+    std::shared_ptr<IntegrationSources> integrationSources() const override { return m_environment.integrationSources; }
+    std::shared_ptr<ProviderHealth> providerHealth() const override { return m_environment.providerHealth; }
+    std::shared_ptr<chat::SavedSystemMessages> systemMessages() const override { return m_environment.systemMessages; }
+    chat::ComposerSessionState& composerState() override;
+    chat::ChatInputServices composerServices(chat::ChatInputMode mode) override;
+    chat::ChatScreenServices chatScreenServices() override;
+    chat::BrainFileErrorReporting& brainFileErrors() override;
+    QStringList answerOutputFolders() const override;
+    chat::QuestionSources suggestedQuestions() const override;
+    AutoSyncService* autoSync() const override;
+    BrainSettingsServices brainSettingsServices() override;
+    chat::ExportSheetServices exportSheetServices() const override;
+    WorkflowRunServices workflowRunServices() const override;
+    std::shared_ptr<WorkflowBrainDirectory> workflowBrainDirectory() const override;
+    void setWorkflowRecorder(std::shared_ptr<AudioRecorder> recorder) override;
+    void injectAssistantIntroductionIfPending() override;
     void updateLaunchAtLogin() override;
     void refreshSnippets() override;
     void saveUserProfile() override;

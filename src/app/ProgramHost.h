@@ -4,7 +4,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QUuid>
+
+#include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
@@ -18,17 +22,25 @@ class AIProviderFactory;
 class AppAutomation;
 class ArcQuestionGenerator;
 class AppState;
+class AudioRecorder;
+class AutoSyncService;
 class BaseAIProvider;
 class BrainNotes;
+struct BrainSettingsServices;
 class BrainViewModel;
 class DataSensitivityStore;
 class DynamicMenus;
 class FilePathHub;
 class FrontApplicationTracker;
+class GlobalInputMonitor;
 class HttpClient;
 class IndexingHub;
+class IntegrationSources;
 class LanguageIdentifier;
+class NotificationCenter;
+class NotificationResponder;
 class OfflineRuntime;
+class ProviderHealth;
 class RedactionSettings;
 class RedactionStatsManager;
 class ScriptRunner;
@@ -40,18 +52,34 @@ class SpeechModelCatalogue;
 class StoreStacks;
 class SyncedKeyValueStore;
 class SyntheticKeys;
+class UpdateChecks;
 class UserDefaults;
 class VisibleModelStore;
 class WindowSystem;
+class WorkflowBrainDirectory;
 class WorkflowStorage;
 class WorkflowViewModel;
 struct PlatformServices;
 struct TranscriptionServices;
 struct WorkflowRunServices;
 namespace chat {
+class BrainFileErrorReporting;
 class ChatThreads;
+class ComposerSessionState;
+class SavedSystemMessages;
 class ViewModel;
+struct ChatInputServices;
+struct ChatScreenServices;
+struct ExportSheetServices;
+struct QuestionSources;
+enum class ChatInputMode;
 } // namespace chat
+namespace engagement {
+class CSATSurvey;
+}
+namespace mainwindow {
+class IndexingMenuModel;
+}
 namespace onboarding {
 class OnboardingBrainBackend;
 }
@@ -89,6 +117,9 @@ public:
     virtual std::shared_ptr<Accessibility> accessibility() const = 0;
     /// Places and finds windows of other applications; null on a desktop without it.
     virtual std::shared_ptr<WindowSystem> windowSystem() const = 0;
+    /// Watches the desktop's keyboard and pointer for the selection followers; null on a desktop
+    /// without it.
+    virtual std::shared_ptr<GlobalInputMonitor> inputMonitor() const = 0;
     /// Types keys into the application in front; null on a desktop without it.
     virtual std::shared_ptr<SyntheticKeys> syntheticKeys() const = 0;
     /// Whether other applications can be scripted, and their scripting.
@@ -117,6 +148,18 @@ public:
     virtual std::shared_ptr<IndexingHub> indexingHub() const = 0;
     /// The on-device runtime and this device's description; null where it is not built in.
     virtual std::shared_ptr<OfflineRuntime> offline() const = 0;
+    /// The program's own notices, which the windows' banners and badges follow.
+    virtual std::shared_ptr<NotificationCenter> notifications() const = 0;
+    /// The progress of the indexing run in hand, as the indexing card shows it; null in a program
+    /// composed without it.
+    virtual std::shared_ptr<mainwindow::IndexingMenuModel> indexingProgress() const = 0;
+    /// The services a brain's integrations connect through.
+    virtual std::shared_ptr<IntegrationSources> integrationSources() const = 0;
+    /// Whether a provider's key and an embedding service can be used; null in a program composed
+    /// without it.
+    virtual std::shared_ptr<ProviderHealth> providerHealth() const = 0;
+    /// The system instructions the user saved for the chat; null in a program composed without them.
+    virtual std::shared_ptr<chat::SavedSystemMessages> systemMessages() const = 0;
     /// The models the user left unticked per provider.
     virtual VisibleModelStore& visibleModels() = 0;
     /// The free bytes where on-device models are stored; empty: the home volume's.
@@ -135,6 +178,32 @@ public:
     virtual chat::ChatThreads& chatThreads() = 0;
     /// The chat session over those threads: sending, answers, stop and retry.
     virtual chat::ViewModel& chatSession() = 0;
+    /// The composer's state the chat screen's views share: attached files, the open panels.
+    virtual chat::ComposerSessionState& composerState() = 0;
+    /// What a composer in `mode` is built over; the window adds its own actions (send, add source)
+    /// before it builds the composer's view.
+    virtual chat::ChatInputServices composerServices(chat::ChatInputMode mode) = 0;
+    /// What a chat screen is built over: the session and threads, the brains and tones, the models
+    /// on offer and the switch to one, and the readiness checks.
+    virtual chat::ChatScreenServices chatScreenServices() = 0;
+    /// The check of a brain's index files for the brain error banner. Unlike the host's other
+    /// parts, its `downloadBrainFiles` and its disk check may run on a worker thread.
+    virtual chat::BrainFileErrorReporting& brainFileErrors() = 0;
+    /// The folders where answers leave the files they make: the only places a reply's file may be
+    /// opened from.
+    virtual QStringList answerOutputFolders() const = 0;
+    /// Where the empty chat lists take their questions from: the cached ones of a brain, and the
+    /// user's role.
+    virtual chat::QuestionSources suggestedQuestions() const = 0;
+    /// The folder sync of the brains (also the user's "Sync Now"); null without indexing.
+    virtual AutoSyncService* autoSync() const = 0;
+    /// What the brain settings sheet is built over.
+    virtual BrainSettingsServices brainSettingsServices() = 0;
+    /// What the export sheet of a reply is built over; the window adds the opener of written files
+    /// and the file manager.
+    virtual chat::ExportSheetServices exportSheetServices() const = 0;
+    /// The satisfaction survey, asked after chats with brains.
+    virtual engagement::CSATSurvey& survey() const = 0;
     /// The support conversation and its client.
     virtual support::SupportChatManager& supportChat() const = 0;
     /// The installation facts the support texts name, read at each call: version, edition, AI
@@ -144,8 +213,13 @@ public:
     virtual std::shared_ptr<WorkflowStorage> workflowStorage() const = 0;
     /// The workflow builder's model; null until the main store opened.
     virtual WorkflowViewModel* workflows() const = 0;
+    /// What one workflow run started outside a chat is built over: a fresh copy of the chat's
+    /// model, a conversation of the run's own, the run record, the tools. One call per run.
+    virtual WorkflowRunServices workflowRunServices() const = 0;
     /// What a workflow run answering with `model` is built over.
     virtual WorkflowRunServices workflowRunServices(std::shared_ptr<BaseAIProvider> model) const = 0;
+    /// The brains and files the workflow editor picks from, read from the main store.
+    virtual std::shared_ptr<WorkflowBrainDirectory> workflowBrainDirectory() const = 0;
     /// What a transcription is built over: the recognizer, the decoder, the capture and its lane.
     virtual TranscriptionServices transcriptionServices() const = 0;
     /// The suggested questions over the brains; null until the main store opened.
@@ -164,7 +238,41 @@ public:
     /// Whether the system-wide shortcuts can be taken on this desktop.
     virtual bool hotKeysAvailable() const = 0;
 
+    // ---- the program's life, which the shell drives ----
+    /// Runs the launch sequence; called once, after the event loop has started.
+    virtual void applicationDidFinishLaunching() = 0;
+    /// Called when the application is about to quit.
+    virtual void applicationWillTerminate() = 0;
+    /// Who asks the program to quit.
+    enum class QuitRoad
+    {
+        /// The status menu's or the preferences' Quit.
+        menu,
+        /// The quit key.
+        quitKey,
+        /// The desktop session or the system ending the process (a termination signal): nobody is
+        /// there to answer a question.
+        sessionEnd,
+    };
+    /// Whether quitting goes ahead. Only the quit key asks first: the menus' entries quit at once,
+    /// unless a brain is being indexed, which they ask about too. The session's end asks nothing
+    /// and always agrees. Agreed, a running indexing run is stopped after the batch in hand and its
+    /// brain saved (rows and files agreeing) before this answers.
+    virtual QCoro::Task<bool> applicationShouldTerminate(QuitRoad road) = 0;
+    /// The desktop's opener of addresses; the shell sets it before the launch.
+    virtual void setUrlOpener(std::function<bool(const QUrl&)> openUrl) = 0;
+    /// The recorder workflow audio agents record with; the shell sets it (it shows a panel).
+    virtual void setWorkflowRecorder(std::shared_ptr<AudioRecorder> recorder) = 0;
+    /// Where clicks on the program's notifications go; null until the launch set it.
+    virtual NotificationResponder* notificationResponder() const = 0;
+    /// The release and key checks; their findings reach the status menu.
+    virtual UpdateChecks& updateChecks() const = 0;
+
     // ---- what the windows ask the program to do; each returns once it is asked ----
+    /// Opens an address in the user's browser; false when it could not.
+    virtual bool openUrl(const QUrl& url) const = 0;
+    /// Posts the assistant's introduction thread when one is pending (a new chat window asks).
+    virtual void injectAssistantIntroductionIfPending() = 0;
     /// Runs the built-in writing action titled `title` on `text`, or on the selection of the
     /// application in front when there is no text.
     virtual void runWritingAction(const QString& title, const std::optional<QString>& text) = 0;

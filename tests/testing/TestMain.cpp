@@ -58,6 +58,9 @@ int main(int argc, char** argv)
     setFolder("XDG_CACHE_HOME", "/.cache");
     setFolder("XDG_STATE_HOME", "/.local/state");
     setFolder("XDG_RUNTIME_DIR", "/runtime");
+    // A death test's child runs this binary again and ends without unwinding, so whatever it made
+    // in the temporary folder would stay there; inside this home it goes when the parent ends.
+    setFolder("TMPDIR", "/tmp");
     QFile::setPermissions(
         QString::fromUtf8(root + "/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!std::getenv("QT_QPA_PLATFORM")) {

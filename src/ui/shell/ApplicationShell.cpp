@@ -1,8 +1,5 @@
 #include "ui/shell/ApplicationShell.h"
-#include "app/ChatWiring.h"
-#include "app/HotKeyWiring.h"
-#include "app/PreferenceCommands.h"
-#include "app/WorkflowWiring.h"
+#include "app/AppDelegate.h"
 
 #include "ui/shell/EngagementWiring.h"
 
@@ -106,7 +103,7 @@ QCoro::Task<void> askOnly(std::shared_ptr<AlertService> alerts, AlertQuestion qu
 
 namespace {
 
-AlertBannerPresenter::Services bannerServicesOver(WindowSlots& windows, AppDelegate& delegate)
+AlertBannerPresenter::Services bannerServicesOver(WindowSlots& windows, ProgramHost& delegate)
 {
     AlertBannerPresenter::Services services;
     services.mainWindow = [&windows] {
@@ -125,7 +122,7 @@ AlertBannerPresenter::Services bannerServicesOver(WindowSlots& windows, AppDeleg
     services.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
-    if (std::shared_ptr<UserDefaults> defaults = delegate.environment().defaults) {
+    if (std::shared_ptr<UserDefaults> defaults = delegate.defaults()) {
         services.supportMail = [defaults] {
             return installationMailContext(*defaults, isTovalo());
         };
@@ -145,34 +142,33 @@ ApplicationShell::ApplicationShell(
     : m_application(application)
     , m_appearance(appearance ? std::move(appearance) : Appearance::makeDesktop())
     , m_delegate(std::make_unique<AppDelegate>(shell_detail::withFileDialogs(std::move(environment))))
+    , m_host(m_delegate.get())
 {
-    m_delegate->setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
-    AppDelegate* delegate = m_delegate.get();
-    m_delegate->workflowWiring().setWorkflowRecorder(std::make_shared<PanelAudioRecorder>(
-        [delegate] { return delegate->workflowWiring().transcriptionServices(); }));
+    m_host->setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    ProgramHost* host = m_host;
+    m_host->setWorkflowRecorder(std::make_shared<PanelAudioRecorder>([host] { return host->transcriptionServices(); }));
     // A menu-bar application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     // Said before any floating window is made: each decides its background when it is built.
-    const std::shared_ptr<WindowSystem>& windowSystem = m_delegate->environment().windowSystem;
+    const std::shared_ptr<WindowSystem>& windowSystem = m_host->windowSystem();
     setDesktopComposites(!windowSystem || windowSystem->composites());
-    connect(&m_application, &QCoreApplication::aboutToQuit, m_delegate.get(), &AppDelegate::applicationWillTerminate);
+    connect(&m_application, &QCoreApplication::aboutToQuit, m_host, &ProgramHost::applicationWillTerminate);
 
-    if (auto* alerts = qobject_cast<SignalAlertService*>(m_delegate->environment().platform.alerts.get())) {
+    if (auto* alerts = qobject_cast<SignalAlertService*>(m_host->platform().alerts.get())) {
         m_alerts = std::make_unique<AlertPresenter>(*alerts);
     }
-    connect(
-        m_delegate.get(), &AppDelegate::brainMigrationNoticeNeeded, this, &ApplicationShell::showBrainMigrationNotice);
-    connect(m_delegate.get(), &AppDelegate::progressLoaderRequested, this, &ApplicationShell::openProgressLoader);
-    connect(m_delegate.get(), &AppDelegate::progressLoaderClosed, this, &ApplicationShell::closeProgressLoader);
-    m_windows = std::make_unique<WindowSlots>(m_delegate->environment().defaults);
-    if (auto* alerts = qobject_cast<SignalAlertService*>(m_delegate->environment().platform.alerts.get())) {
-        m_banners = std::make_unique<AlertBannerPresenter>(*alerts, bannerServicesOver(*m_windows, *m_delegate));
+    connect(m_host, &ProgramHost::brainMigrationNoticeNeeded, this, &ApplicationShell::showBrainMigrationNotice);
+    connect(m_host, &ProgramHost::progressLoaderRequested, this, &ApplicationShell::openProgressLoader);
+    connect(m_host, &ProgramHost::progressLoaderClosed, this, &ApplicationShell::closeProgressLoader);
+    m_windows = std::make_unique<WindowSlots>(m_host->defaults());
+    if (auto* alerts = qobject_cast<SignalAlertService*>(m_host->platform().alerts.get())) {
+        m_banners = std::make_unique<AlertBannerPresenter>(*alerts, bannerServicesOver(*m_windows, *m_host));
     }
     WindowOpeners::Services openers;
     openers.windows = m_windows.get();
-    openers.state = &m_delegate->state();
-    openers.defaults = m_delegate->environment().defaults;
-    openers.activeApp = [host = std::shared_ptr<WritingHost>(m_delegate->environment().writingHost)] {
+    openers.state = &m_host->state();
+    openers.defaults = m_host->defaults();
+    openers.activeApp = [host = std::shared_ptr<WritingHost>(m_host->writingHost())] {
         return host->activeApp();
     };
     openers.openUrl = [](const QUrl& url) {
@@ -181,11 +177,11 @@ ApplicationShell::ApplicationShell(
     openers.makeMainView = [this](const MainWindowRequest& request, const ResolvedMainWindow& resolved) {
         return makeMainView(request, resolved);
     };
-    m_smartReply = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(*m_delegate));
+    m_smartReply = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(*m_host));
     openers.makeSmartReplyView = [this](const QString& kind, const QString& message) {
-        return makeSmartReplyContent(*m_delegate, *m_smartReply, kind, message);
+        return makeSmartReplyContent(*m_host, *m_smartReply, kind, message);
     };
-    ClassicServices classicServices = classicServicesOver(*m_delegate);
+    ClassicServices classicServices = classicServicesOver(*m_host);
     classicServices.openUrl = openers.openUrl;
     classicServices.openOnboardingVideos = [this](int index) {
         openOnboardingVideos(index);
@@ -206,7 +202,7 @@ ApplicationShell::ApplicationShell(
         }
     };
     m_classicViews = std::make_unique<ProgramClassicViews>(std::move(classicServices));
-    m_templateServices = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(*m_delegate));
+    m_templateServices = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(*m_host));
     m_templateViews = std::make_unique<TemplateViews>(*m_templateServices);
     m_openers = std::make_unique<WindowOpeners>(std::move(openers), *m_classicViews, *m_templateViews);
     connect(m_openers.get(), &WindowOpeners::loadingCompleted, this, [this] {
@@ -214,10 +210,10 @@ ApplicationShell::ApplicationShell(
             m_statusBar->setLoadingCompleted(true);
         }
     });
-    m_palette = std::make_unique<PaletteOpening>(*m_delegate, *m_openers);
-    m_quickActions = std::make_unique<ShellQuickActions>(*m_delegate);
+    m_palette = std::make_unique<PaletteOpening>(*m_host, *m_openers);
+    m_quickActions = std::make_unique<ShellQuickActions>(*m_host);
     connect(m_quickActions.get(), &ShellQuickActions::chatRequested, this, &ApplicationShell::openChatWith);
-    m_snippetFinder = std::make_unique<ShellSnippetFinder>(*m_delegate);
+    m_snippetFinder = std::make_unique<ShellSnippetFinder>(*m_host);
     // The empty lists lead to the pane where snippets are made.
     connect(m_quickActions.get(), &ShellQuickActions::snippetsRequested, this,
         [this] { m_openers->openPreferencesWindow(QStringLiteral("Snippets")); });
@@ -226,7 +222,7 @@ ApplicationShell::ApplicationShell(
     // The palette's "Smart Reply" entry shows the smart reply inside the palette.
     m_palette->setEmbeddedViewFactory([this](const palette::EmbeddedViewSpec& view, QWidget* parent) -> QWidget* {
         QPointer<palette::SuperCommandVM> model = m_palette->model();
-        QWidget* content = makeSmartReplyContent(*m_delegate, *m_smartReply,
+        QWidget* content = makeSmartReplyContent(*m_host, *m_smartReply,
             windowOpening::replyKind(view.appType, view.appId), view.inputText, view.threadText, [model] {
                 if (model) {
                     model->closeSuperCommand();
@@ -237,50 +233,49 @@ ApplicationShell::ApplicationShell(
         }
         return content;
     });
-    connect(m_delegate.get(), &AppDelegate::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
+    connect(m_host, &ProgramHost::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
     connectWritingHost();
     // The onboarding sets up providers in the preferences' own sheet, so the wiring is made first.
     m_preferences = std::make_unique<PreferencesWiring>(preferencesShellSide());
-    m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_delegate, *m_windows, *m_openers, *m_preferences);
+    m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_host, *m_windows, *m_openers, *m_preferences);
     // The in-app tips: kept in the settings, shown beside their controls in every window.
-    if (std::shared_ptr<UserDefaults> defaults = m_delegate->environment().defaults) {
+    if (std::shared_ptr<UserDefaults> defaults = m_host->defaults()) {
         m_tips = std::make_unique<engagement::TipEngine>(defaults);
         m_tipPresenter = std::make_unique<TipPresenter>(*m_tips);
     }
-    connect(m_delegate.get(), &AppDelegate::onboardingRequested, this, &ApplicationShell::openOnboarding);
+    connect(m_host, &ProgramHost::onboardingRequested, this, &ApplicationShell::openOnboarding);
     // A click on the onboarding reminder opens the video series; the notices are heard once launched.
-    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, [this] {
-        if (NotificationResponder* responder = m_delegate->notificationResponder()) {
+    connect(m_host, &ProgramHost::didFinishLaunching, this, [this] {
+        if (NotificationResponder* responder = m_host->notificationResponder()) {
             connect(responder, &NotificationResponder::onboardingSeriesRequested, this,
                 [this](int index) { openOnboardingVideos(index); });
         }
     });
-    connect(m_delegate.get(), &AppDelegate::activeAppChanged, this, &ApplicationShell::frontApplicationChanged);
-    connect(m_delegate.get(), &AppDelegate::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
-    connect(m_delegate.get(), &AppDelegate::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
-    connect(m_delegate.get(), &AppDelegate::transcribeWindowRequested, this,
-        [this] { openTranscriptionWindow(*m_delegate, *m_windows, [this] { m_openers->openAudioModelWindow(); }); });
-    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
-    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::trackSelections);
-    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::trackOverlay);
-    connect(m_delegate.get(), &AppDelegate::didFinishLaunching, this, &ApplicationShell::followUpdateChecks);
-    connect(m_delegate.get(), &AppDelegate::mainWindowRequested, this, &ApplicationShell::openMainWindow);
-    connect(m_delegate.get(), &AppDelegate::launchWindowDue, this, [this] {
+    connect(m_host, &ProgramHost::activeAppChanged, this, &ApplicationShell::frontApplicationChanged);
+    connect(m_host, &ProgramHost::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
+    connect(m_host, &ProgramHost::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
+    connect(m_host, &ProgramHost::transcribeWindowRequested, this,
+        [this] { openTranscriptionWindow(*m_host, *m_windows, [this] { m_openers->openAudioModelWindow(); }); });
+    connect(m_host, &ProgramHost::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
+    connect(m_host, &ProgramHost::didFinishLaunching, this, &ApplicationShell::trackSelections);
+    connect(m_host, &ProgramHost::didFinishLaunching, this, &ApplicationShell::trackOverlay);
+    connect(m_host, &ProgramHost::didFinishLaunching, this, &ApplicationShell::followUpdateChecks);
+    connect(m_host, &ProgramHost::mainWindowRequested, this, &ApplicationShell::openMainWindow);
+    connect(m_host, &ProgramHost::launchWindowDue, this, [this] {
         QWidget* main = m_windows->window(WindowSlots::mainWindow);
         if (!main || !main->isVisible()) {
             m_openers->zazedEdod();
         }
     });
-    connect(m_delegate.get(), &AppDelegate::brainChatRequested, this,
-        [this](const QString& brainName, const QUuid& brainId) {
-            MainWindowRequest request;
-            request.brainName = brainName;
-            if (!brainId.isNull()) {
-                request.brainId = brainId;
-            }
-            m_openers->openLumenoView(request);
-        });
-    connect(m_delegate.get(), &AppDelegate::preferencesRequested, this,
+    connect(m_host, &ProgramHost::brainChatRequested, this, [this](const QString& brainName, const QUuid& brainId) {
+        MainWindowRequest request;
+        request.brainName = brainName;
+        if (!brainId.isNull()) {
+            request.brainId = brainId;
+        }
+        m_openers->openLumenoView(request);
+    });
+    connect(m_host, &ProgramHost::preferencesRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
     // The quit key of every window of the program passes here first.
     m_application.installEventFilter(this);
@@ -293,24 +288,23 @@ ApplicationShell::ApplicationShell(
 QWidget* ApplicationShell::makeBrainFileList(
     filelist::SourceScope scope, std::optional<ConnectedSource> connectedSource, QWidget* parent)
 {
-    BrainViewModel* brains = m_delegate->brains();
+    BrainViewModel* brains = m_host->brains();
     if (!brains) {
         return nullptr;
     }
-    const AppEnvironment& environment = m_delegate->environment();
     QPointer<WindowOpeners> openers = m_openers.get();
-    filelist::BrainFileListServices services = brainFileListServices(*m_delegate, [openers] {
+    filelist::BrainFileListServices services = brainFileListServices(*m_host, [openers] {
         if (openers) {
             openers->openAudioModelWindow();
         }
     });
     return ui::makeBrainFileList(
-        std::move(services), scope, std::move(connectedSource), environment.platform.alerts.get(), parent);
+        std::move(services), scope, std::move(connectedSource), m_host->platform().alerts.get(), parent);
 }
 
 QWidget* ApplicationShell::openOnboarding()
 {
-    return openOnboardingWindow(*m_delegate, *m_windows, *m_onboardingHost);
+    return openOnboardingWindow(*m_host, *m_windows, *m_onboardingHost);
 }
 
 QWidget* ApplicationShell::openOnboardingVideos(int index)
@@ -326,12 +320,12 @@ QWidget* ApplicationShell::openOnboardingVideos(int index)
             m_statusBar->rebuildStatusBarMenu();
         }
     };
-    return openOnboardingSeries(*m_delegate, *m_windows, index, std::move(hooks));
+    return openOnboardingSeries(*m_host, *m_windows, index, std::move(hooks));
 }
 
 void ApplicationShell::followAppearanceSetting()
 {
-    const std::shared_ptr<UserDefaults>& defaults = m_delegate->environment().defaults;
+    const std::shared_ptr<UserDefaults>& defaults = m_host->defaults();
     if (!defaults) {
         return;
     }
@@ -354,7 +348,7 @@ void ApplicationShell::followAppearanceSetting()
 PreferencesShellSide ApplicationShell::preferencesShellSide()
 {
     PreferencesShellSide side;
-    side.delegate = &delegate();
+    side.delegate = m_host;
     side.openers = &openers();
     side.statusBar = [this] {
         return statusBar();
@@ -366,7 +360,7 @@ PreferencesShellSide ApplicationShell::preferencesShellSide()
         openOnboardingVideos(index);
     };
     side.quit = [this] {
-        requestQuit(AppDelegate::QuitRoad::menu);
+        requestQuit(ProgramHost::QuitRoad::menu);
     };
     return side;
 }
@@ -377,7 +371,7 @@ ApplicationShell::~ApplicationShell()
     // The tracker reads the panels and the paused list while it runs.
     if (m_selectionTracker) {
         m_selectionTracker->stopTracking();
-        m_delegate->state().setSelectionTracker(nullptr);
+        m_host->state().setSelectionTracker(nullptr);
     }
     m_selectionTracker.reset();
     delete m_migrationNotice.data();
@@ -433,13 +427,13 @@ void ApplicationShell::buildStatusItem()
     if (m_statusBar) {
         return;
     }
-    m_statusBar = std::make_unique<StatusBarController>(m_delegate->environment().defaults, m_delegate->state());
+    m_statusBar = std::make_unique<StatusBarController>(m_host->defaults(), m_host->state());
     connect(m_statusBar.get(), &StatusBarController::menuAction, this, &ApplicationShell::runMenuAction);
     m_statusBar->setStatusAreaDark(m_appearance->isDesktopDark());
     connect(m_appearance.get(), &Appearance::desktopDarkChanged, m_statusBar.get(),
         &StatusBarController::setStatusAreaDark);
     // The tone, snippet and preset sub-menus follow the store's lists from here on.
-    if (DynamicMenus* menus = m_delegate->dynamicMenus()) {
+    if (DynamicMenus* menus = m_host->dynamicMenus()) {
         m_statusBar->setRewriteTones(menus->rewriteToneTitles());
         m_statusBar->setSnippetTitles(menus->getSnipps());
         m_statusBar->setPresetTitles(menus->presetTitles());
@@ -521,15 +515,13 @@ void ApplicationShell::trackSelections()
     if (m_selectionTracker) {
         return;
     }
-    const AppEnvironment& environment = m_delegate->environment();
     // Switch-offs expire by the wall clock.
-    m_pausedFloaterApps = std::make_unique<ExpiringFlags>(*environment.defaults, *environment.platform.clock);
-    m_floaterLists = std::make_unique<ShellFloaterLists>(*m_delegate);
-    m_floaterPanels
-        = std::make_unique<FloaterPanelWindows>(*environment.defaults, *m_pausedFloaterApps, *m_floaterLists);
+    m_pausedFloaterApps = std::make_unique<ExpiringFlags>(*m_host->defaults(), *m_host->platform().clock);
+    m_floaterLists = std::make_unique<ShellFloaterLists>(*m_host);
+    m_floaterPanels = std::make_unique<FloaterPanelWindows>(*m_host->defaults(), *m_pausedFloaterApps, *m_floaterLists);
     m_openers->loadingPanel().closeBeforeShowing(&m_floaterPanels->floatingPanel());
     m_openers->loadingPanel().closeBeforeShowing(&m_floaterPanels->diffPanel());
-    QPointer<AppDelegate> delegate = m_delegate.get();
+    QPointer<ProgramHost> delegate = m_host;
     connect(m_floaterPanels.get(), &FloaterPanelWindows::floaterCommand, this,
         [this, delegate](
             const inplace::FloaterCommand& command, const QString&, const QString& appId, const QString& selectedText) {
@@ -545,22 +537,22 @@ void ApplicationShell::trackSelections()
     connect(m_floaterPanels.get(), &FloaterPanelWindows::paletteRequested, this, [this] { m_palette->open(); });
     connect(m_floaterPanels.get(), &FloaterPanelWindows::settingsRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
-    if (!environment.accessibility || !environment.inputMonitor) {
+    if (!m_host->accessibility() || !m_host->inputMonitor()) {
         print(QStringLiteral("Selections are not followed: the desktop offers no accessibility or input watching"));
         return;
     }
     TextSelectionTracker::Services services;
-    services.settings = environment.defaults.get();
+    services.settings = m_host->defaults().get();
     services.pausedApps = m_pausedFloaterApps.get();
-    services.accessibility = environment.accessibility.get();
-    services.monitor = environment.inputMonitor.get();
+    services.accessibility = m_host->accessibility().get();
+    services.monitor = m_host->inputMonitor().get();
     services.panels = m_floaterPanels.get();
     services.frontApplicationName = [delegate]() -> QString {
-        FrontApplicationTracker* front = delegate ? delegate->hotKeyWiring().frontApplications() : nullptr;
+        FrontApplicationTracker* front = delegate ? delegate->frontApplications() : nullptr;
         return front && front->current() ? front->current()->name : QString();
     };
     services.fillActive = [delegate]() -> ActiveWindowRecord {
-        FrontApplicationTracker* front = delegate ? delegate->hotKeyWiring().frontApplications() : nullptr;
+        FrontApplicationTracker* front = delegate ? delegate->frontApplications() : nullptr;
         if (!front) {
             return {};
         }
@@ -571,8 +563,8 @@ void ApplicationShell::trackSelections()
         return ActiveWindowRecord { front->current()->windowId, front->current()->bundleId, QString() };
     };
     m_selectionTracker = std::make_unique<TextSelectionTracker>(std::move(services));
-    m_delegate->state().setSelectionTracker(m_selectionTracker.get());
-    const std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    m_host->state().setSelectionTracker(m_selectionTracker.get());
+    const std::shared_ptr<UserDefaults> defaults = m_host->defaults();
     const QString key = QStringLiteral("floaterStatus");
     auto follow = [this, defaults, key] {
         if (defaults->boolValue(key, false)) {
@@ -593,37 +585,34 @@ void ApplicationShell::trackSelections()
 
 void ApplicationShell::trackOverlay()
 {
-    const AppEnvironment& environment = m_delegate->environment();
     if (m_overlayTracker || !m_pausedFloaterApps) {
         return;
     }
-    if (!environment.windowSystem || !environment.windowSystem->isAvailable()) {
+    if (!m_host->windowSystem() || !m_host->windowSystem()->isAvailable()) {
         print(QStringLiteral("The text-field overlay is off: this desktop does not let a window be placed over other "
                              "applications"));
         // Said once, so that a missing badge is not taken for a fault.
         const QString told = QStringLiteral("overlayUnavailableNoticeShown");
-        if (!environment.defaults->boolValue(told)) {
-            environment.defaults->setValue(told, true);
-            m_delegate->preferences().showCustomNotification(QStringLiteral("Text-field overlay is off"),
+        if (!m_host->defaults()->boolValue(told)) {
+            m_host->defaults()->setValue(told, true);
+            m_host->showCustomNotification(QStringLiteral("Text-field overlay is off"),
                 QStringLiteral("This desktop does not let Corvane place its badge over other applications' text "
                                "fields. The palette and the menus work as usual."));
         }
         return;
     }
-    if (!environment.accessibility || !environment.languageId || !environment.syntheticKeys
-        || !environment.platform.clipboard) {
+    if (!m_host->accessibility() || !m_host->languageId() || !m_host->syntheticKeys()
+        || !m_host->platform().clipboard) {
         print(QStringLiteral("The text-field overlay is off: the focused field cannot be read here"));
         return;
     }
     m_overlayPanels
-        = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *environment.defaults, *environment.accessibility);
-    m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(*m_delegate, *m_palette);
-    m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(
-        overlay::OverlayServices { *m_overlayRoutes, *environment.accessibility, *environment.syntheticKeys,
-            *environment.platform.clipboard, *environment.scripts });
-    m_overlayTracker
-        = std::make_unique<overlay::OverlayTracker>(overlay::OverlayTracker::Services { *environment.accessibility,
-            *m_pausedFloaterApps, *m_overlayPanels, *environment.languageId, *environment.defaults });
+        = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *m_host->defaults(), *m_host->accessibility());
+    m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(*m_host, *m_palette);
+    m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(overlay::OverlayServices { *m_overlayRoutes,
+        *m_host->accessibility(), *m_host->syntheticKeys(), *m_host->platform().clipboard, *m_host->scripts() });
+    m_overlayTracker = std::make_unique<overlay::OverlayTracker>(overlay::OverlayTracker::Services {
+        *m_host->accessibility(), *m_pausedFloaterApps, *m_overlayPanels, *m_host->languageId(), *m_host->defaults() });
     connect(m_overlayPanels.get(), &OverlayPanels::actionChosen, m_overlayHandler.get(),
         &overlay::OverlayActionHandler::handleAction);
     connect(m_overlayPanels.get(), &OverlayPanels::settingsRequested, this,
@@ -663,8 +652,7 @@ void ApplicationShell::frontApplicationChanged(const QString& bundleId, const QS
     MyLoadingPanel& loading = m_openers->loadingPanel();
     const quint64 look = ++m_frontChanges;
     if (!loading.appUrl().isEmpty() && loading.appActive() == bundleId) {
-        detach(followLoadingPanel(m_delegate->environment().writingHost, bundleId, look),
-            QStringLiteral("Loading panel page"));
+        detach(followLoadingPanel(m_host->writingHost(), bundleId, look), QStringLiteral("Loading panel page"));
     } else {
         loading.checkStatus(bundleId, QString());
     }
@@ -682,7 +670,7 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         // Without a status area the entry is the main window's own Quit, beside which Ctrl+Q asks
         // first: the two ask alike. The status item's entry quits at once.
         const bool windowsOwnMenu = m_statusBar && !m_statusBar->isTrayAvailable();
-        requestQuit(windowsOwnMenu ? AppDelegate::QuitRoad::quitKey : AppDelegate::QuitRoad::menu);
+        requestQuit(windowsOwnMenu ? ProgramHost::QuitRoad::quitKey : ProgramHost::QuitRoad::menu);
     } else if (action == QLatin1String("knowledgeBase")) {
         m_openers->openHelp();
     } else if (action == QLatin1String("preference")) {
@@ -725,23 +713,23 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
     } else if (action == QLatin1String("openWorkflow")) {
         openMainWindow(QStringLiteral("workflow"));
     } else if (action == QLatin1String("superCommandCall")) {
-        Q_EMIT m_delegate->commandPaletteRequested();
+        Q_EMIT m_host->commandPaletteRequested();
     } else if (action == QLatin1String("quickActions")) {
         m_quickActions->open();
     } else if (action == QLatin1String("findSnippet")) {
         m_snippetFinder->open();
     } else if (action == QLatin1String("expand")) {
-        Q_EMIT m_delegate->writingActionRequested(title);
+        Q_EMIT m_host->writingActionRequested(title);
     } else if (action == QLatin1String("emailTemplate")) {
-        Q_EMIT m_delegate->emailTemplateRequested();
+        Q_EMIT m_host->emailTemplateRequested();
     } else if (action == QLatin1String("blogTemplate")) {
-        Q_EMIT m_delegate->blogTemplateRequested();
-    } else if (action == QLatin1String("toneRewriteClicked") && m_delegate->dynamicMenus()) {
-        m_delegate->dynamicMenus()->toneRewriteClicked(title);
-    } else if (action == QLatin1String("snippetProcessLocal") && m_delegate->dynamicMenus()) {
-        m_delegate->dynamicMenus()->snippetProcessLocal(title);
+        Q_EMIT m_host->blogTemplateRequested();
+    } else if (action == QLatin1String("toneRewriteClicked") && m_host->dynamicMenus()) {
+        m_host->dynamicMenus()->toneRewriteClicked(title);
+    } else if (action == QLatin1String("snippetProcessLocal") && m_host->dynamicMenus()) {
+        m_host->dynamicMenus()->snippetProcessLocal(title);
     } else if (action == QLatin1String("openTranscribeWindow")) {
-        Q_EMIT m_delegate->transcribeWindowRequested();
+        Q_EMIT m_host->transcribeWindowRequested();
     } else {
         print(QStringLiteral("Menu action not handled yet: "), action);
     }
@@ -750,8 +738,8 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
 void ApplicationShell::applyPreset(const QString& title)
 {
     const std::optional<Preset> preset
-        = m_delegate->dynamicMenus() ? m_delegate->dynamicMenus()->findPreset(title) : std::nullopt;
-    const std::shared_ptr<ShellWritingHost> host = m_delegate->environment().writingHost;
+        = m_host->dynamicMenus() ? m_host->dynamicMenus()->findPreset(title) : std::nullopt;
+    const std::shared_ptr<ShellWritingHost> host = m_host->writingHost();
     if (!preset || !host) {
         return;
     }
@@ -779,7 +767,7 @@ QWidget* ApplicationShell::openClassicPreferences(int tab)
 QWidget* ApplicationShell::openClassicChat()
 {
     QPointer<WindowOpeners> openers = m_openers.get();
-    AppDelegate* delegate = m_delegate.get();
+    ProgramHost* delegate = m_host;
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("classicChatWindow");
     opening.title = QStringLiteral("Corvane Chat");
@@ -802,7 +790,7 @@ QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const 
     }
     PreferencesWiring* preferences = m_preferences.get();
     QWidget* view = makeLumenoMainView(
-        *m_delegate, request, resolved,
+        *m_host, request, resolved,
         [openers] {
             if (openers) {
                 openers->openAudioModelWindow();
@@ -816,10 +804,10 @@ QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const 
     }
     // A new window on the chat, with nothing asked yet, is where the assistant introduces itself.
     if (view && resolved.segment == SegmentIcon::chat && request.question.isEmpty()) {
-        QPointer<AppDelegate> delegate = m_delegate.get();
+        QPointer<ProgramHost> delegate = m_host;
         QTimer::singleShot(0, view, [delegate] {
             if (delegate) {
-                delegate->chat().injectAssistantIntroductionIfPending();
+                delegate->injectAssistantIntroductionIfPending();
             }
         });
     }
@@ -847,7 +835,7 @@ void ApplicationShell::openMainWindow(const QString& segment)
 
 void ApplicationShell::connectWritingHost()
 {
-    ShellWritingHost* host = m_delegate->environment().writingHost.get();
+    ShellWritingHost* host = m_host->writingHost().get();
     QPointer<ApplicationShell> self(this);
     ShellWritingHost::WindowHooks hooks;
     hooks.openGenericWindow = [self](const QString& title, const QString& message) {
@@ -888,8 +876,8 @@ void ApplicationShell::connectWritingHost()
     hooks.offerDiff = [self](const QString& original, const QString& changed) {
         // Without a selection tracker (a desktop without accessibility) nothing is offered.
         if (self && self->m_selectionTracker) {
-            detach(self->m_selectionTracker->triggerDiff(QPointF(QCursor::pos()),
-                       self->m_delegate->environment().writingHost->activeApp(), original, changed),
+            detach(self->m_selectionTracker->triggerDiff(
+                       QPointF(QCursor::pos()), self->m_host->writingHost()->activeApp(), original, changed),
                 QStringLiteral("Word differences"));
         }
     };
@@ -903,7 +891,7 @@ void ApplicationShell::connectWritingHost()
 
 void ApplicationShell::followUpdateChecks()
 {
-    UpdateChecks* updates = &m_delegate->updateChecks();
+    UpdateChecks* updates = &m_host->updateChecks();
     connect(updates, &UpdateChecks::updateFound, this, [this] {
         if (m_statusBar) {
             m_statusBar->addUpdateAvailableEntry();
@@ -924,8 +912,7 @@ void ApplicationShell::showUpdateDialog()
         "A newer version of Corvane is available. Install it with the package manager you installed Corvane with.");
     question.buttons = { QStringLiteral("OK") };
     question.style = AlertStyle::Informational;
-    detach(shell_detail::askOnly(m_delegate->environment().platform.alerts, std::move(question)),
-        QStringLiteral("Update dialog"));
+    detach(shell_detail::askOnly(m_host->platform().alerts, std::move(question)), QStringLiteral("Update dialog"));
 }
 
 void ApplicationShell::openChatWith(const ChatOpening& opening)
@@ -952,7 +939,7 @@ void ApplicationShell::openChatWith(const ChatOpening& opening)
     }
     // Sent on the user's behalf once the window's chat is in place: building it settles the
     // session's brain and thread, which would drop a message sent before.
-    QPointer<AppDelegate> delegate = m_delegate.get();
+    QPointer<ProgramHost> delegate = m_host;
     const QString question = opening.question;
     const bool hideFirst = opening.hideFirst;
     const bool storedThread = opening.threadId.has_value();
@@ -992,7 +979,7 @@ void ApplicationShell::openExplanationOnceAnswered(const QString& question, cons
     // The watch ends with the first answer to this question, whatever became of it.
     auto* watch = new QObject(this);
     QPointer<ApplicationShell> self(this);
-    chat::ViewModel* session = &m_delegate->chatSession();
+    chat::ViewModel* session = &m_host->chatSession();
     connect(session, &chat::ViewModel::answerFinished, watch, [self, watch, session, question, instruction] {
         const QList<chat::MessageRow>& rows = session->messages();
         const auto asked = std::find_if(
@@ -1012,8 +999,8 @@ void ApplicationShell::openExplanationOnceAnswered(const QString& question, cons
 void ApplicationShell::writingBusyChanged(bool busy)
 {
     // The template windows show the same busy state as the status item.
-    m_delegate->state().setTemplateLoading(busy);
-    std::shared_ptr<WritingHost> host = m_delegate->environment().writingHost;
+    m_host->state().setTemplateLoading(busy);
+    std::shared_ptr<WritingHost> host = m_host->writingHost();
     if (busy) {
         if (m_statusBar) {
             m_statusBar->setLoadingCompleted(false);
@@ -1021,7 +1008,7 @@ void ApplicationShell::writingBusyChanged(bool busy)
         }
         // The mark belongs to the application the request came from: look now rather than wait
         // for the next regular look.
-        if (FrontApplicationTracker* front = m_delegate->hotKeyWiring().frontApplications()) {
+        if (FrontApplicationTracker* front = m_host->frontApplications()) {
             front->poll();
         }
         detach(showLoadingPanel(host, QCursor::pos(), ++m_busyChanges), QStringLiteral("Loading panel"));
@@ -1073,7 +1060,7 @@ QCoro::Task<void> ApplicationShell::followLoadingPanel(
 
 namespace {
 QCoro::Task<void> quitWhenAgreed(
-    QPointer<ApplicationShell> shell, QPointer<AppDelegate> delegate, AppDelegate::QuitRoad road)
+    QPointer<ApplicationShell> shell, QPointer<ProgramHost> delegate, ProgramHost::QuitRoad road)
 {
     if (!delegate) {
         co_return;
@@ -1089,30 +1076,30 @@ QCoro::Task<void> quitWhenAgreed(
 }
 } // namespace
 
-void ApplicationShell::requestQuit(AppDelegate::QuitRoad road)
+void ApplicationShell::requestQuit(ProgramHost::QuitRoad road)
 {
     // A question already asked waits for a user who may have gone with the session; the session's
     // end does not wait behind it.
-    const bool sessionEnd = road == AppDelegate::QuitRoad::sessionEnd;
+    const bool sessionEnd = road == ProgramHost::QuitRoad::sessionEnd;
     if (m_quitting && !sessionEnd) {
         return;
     }
     m_quitting = true;
-    auto running = [](QPointer<ApplicationShell> shell, QPointer<AppDelegate> delegate,
-                       AppDelegate::QuitRoad road) -> QCoro::Task<void> {
+    auto running = [](QPointer<ApplicationShell> shell, QPointer<ProgramHost> delegate,
+                       ProgramHost::QuitRoad road) -> QCoro::Task<void> {
         auto deciding = quitWhenAgreed(shell, delegate, road);
         co_await std::move(deciding);
         if (shell) {
             shell->m_quitting = false;
         }
     };
-    detach(running(this, m_delegate.get(), road), QStringLiteral("Quit"));
+    detach(running(this, m_host, road), QStringLiteral("Quit"));
 }
 
 void ApplicationShell::quitOn(TerminationSignals& signals)
 {
     connect(
-        &signals, &TerminationSignals::quitRequested, this, [this] { requestQuit(AppDelegate::QuitRoad::sessionEnd); });
+        &signals, &TerminationSignals::quitRequested, this, [this] { requestQuit(ProgramHost::QuitRoad::sessionEnd); });
 }
 
 bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
@@ -1120,7 +1107,7 @@ bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier && !key->isAutoRepeat()) {
-            requestQuit(AppDelegate::QuitRoad::quitKey);
+            requestQuit(ProgramHost::QuitRoad::quitKey);
             return true;
         }
     }
@@ -1129,7 +1116,7 @@ bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
 
 void ApplicationShell::start()
 {
-    QTimer::singleShot(0, m_delegate.get(), &AppDelegate::applicationDidFinishLaunching);
+    QTimer::singleShot(0, m_host, &ProgramHost::applicationDidFinishLaunching);
 }
 
 } // namespace corvane::ui

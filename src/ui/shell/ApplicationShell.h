@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
+#include "app/ProgramHost.h"
 #include "brain/ConnectedSource.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "foundation/LogShapes.h"
@@ -19,6 +20,7 @@
 class QApplication;
 
 namespace corvane {
+class AppDelegate;
 class ProgramSmartReplyServices;
 class TerminationSignals;
 struct ChatOpening;
@@ -67,7 +69,9 @@ void addWindowServices(AppEnvironment::Machine& machine);
 
 /// Binds the application delegate to the running QApplication: puts the program's look on it
 /// (style, palette, typeface) and keeps it in step with the appearance, starts the launch sequence
-/// once the event loop runs and tells the delegate when the application quits.
+/// once the event loop runs and tells the delegate when the application quits. It makes the
+/// delegate once the window layer's file dialogs have joined the environment, and from then on
+/// reaches it only through `ProgramHost`, as every window does.
 class ApplicationShell : public QObject
 {
     Q_OBJECT
@@ -77,6 +81,7 @@ public:
         QApplication& application, AppEnvironment environment, std::unique_ptr<Appearance> appearance = nullptr);
     ~ApplicationShell() override;
 
+    /// The delegate the shell composed; the windows reach it only as the `ProgramHost` it is.
     AppDelegate& delegate() { return *m_delegate; }
     Appearance& appearance() { return *m_appearance; }
     /// Shows the program's questions; absent when the alert service is not the program's own.
@@ -141,7 +146,7 @@ public:
 
     /// Quits after the delegate agrees; only the quit key asks the user first. The session's end
     /// quits even while another road's question waits for an answer.
-    void requestQuit(AppDelegate::QuitRoad road);
+    void requestQuit(ProgramHost::QuitRoad road);
     /// Quits by the session's end when `signals` asks; `main()` calls this with the process's one
     /// `TerminationSignals`, which must outlive the shell.
     void quitOn(TerminationSignals& signals);
@@ -189,6 +194,8 @@ private:
     QApplication& m_application;
     std::unique_ptr<Appearance> m_appearance;
     std::unique_ptr<AppDelegate> m_delegate;
+    /// The delegate as the windows see it.
+    ProgramHost* m_host = nullptr;
     std::unique_ptr<AlertPresenter> m_alerts;
     QPointer<QWidget> m_migrationNotice;
     QPointer<QWidget> m_progressLoader;

@@ -2,13 +2,7 @@
 
 #include "ai/provider/ProviderHealth.h"
 #include "ai/settings/LaunchSettings.h"
-#include "app/AppDelegate.h"
-#include "app/BrainWiring.h"
-#include "app/ChatScreenWiring.h"
-#include "app/ChatWiring.h"
-#include "app/ExportWiring.h"
-#include "app/StoreWorkflowBrains.h"
-#include "app/WorkflowWiring.h"
+#include "app/ProgramHost.h"
 #include "assistant/ActionCard.h"
 #include "assistant/IndexingDoneNote.h"
 #include "assistant/cards/AssistantLiveIndexingModel.h"
@@ -18,15 +12,20 @@
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
+#include "brain/settings/BrainSettingsController.h"
 #include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
 #include "chat/SavedSystemMessages.h"
+#include "chat/SuggestedQuestions.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ChatFileFilterSelection.h"
+#include "chat/composer/ChatInputModel.h"
 #include "chat/composer/ComposerTypes.h"
 #include "chat/composer/MentionEditorModel.h"
+#include "chat/export/ExportViewModel.h"
 #include "chat/prompts/PromptLibraryViewModel.h"
+#include "chat/screen/ChatScreenModel.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
 #include "foundation/NotificationCenter.h"
@@ -41,6 +40,7 @@
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/FileChooser.h"
+#include "platform/desktop/PlatformServices.h"
 #include "process/AppState.h"
 #include "process/DelegateServices.h"
 #include "store/ObjectStore.h"
@@ -84,6 +84,8 @@
 #include "ui/theme/NamedColors.h"
 #include "ui/workflow/builder/WorkflowBuilderView.h"
 #include "workflow/WorkflowExecution.h"
+#include "workflow/builder/WorkflowBrainDirectory.h"
+#include "workflow/engine/AgentWorkflowManager.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -99,17 +101,16 @@
 
 namespace corvane::ui {
 
-filelist::BrainFileListServices brainFileListServices(AppDelegate& delegate, std::function<void()> openAudioModelWindow)
+filelist::BrainFileListServices brainFileListServices(ProgramHost& delegate, std::function<void()> openAudioModelWindow)
 {
     filelist::BrainFileListServices services;
     services.brains = delegate.brains();
     if (!services.brains) {
         return services;
     }
-    const AppEnvironment& environment = delegate.environment();
-    services.store = &delegate.stores().main();
-    services.hub = environment.indexing->hub;
-    services.copyText = [clipboard = environment.platform.clipboard](const QString& text) {
+    services.store = &delegate.storeStacks()->main();
+    services.hub = delegate.indexingHub();
+    services.copyText = [clipboard = delegate.platform().clipboard](const QString& text) {
         if (Result<void> copied = clipboard->setText(text); !copied) {
             print("The path was not copied: ", copied.error());
         }
@@ -172,20 +173,19 @@ namespace main_window_maker_detail {
 class AppBrainFileChecker final : public BrainFileChecker
 {
 public:
-    explicit AppBrainFileChecker(AppDelegate* app)
+    explicit AppBrainFileChecker(ProgramHost* app)
         : m_app(app)
     { }
 
     bool downloadBrainFiles(const QString& brainName) override
     {
         // Reads no store: safe on the worker the banner asks from.
-        return m_app && m_app->chat().brainFileErrorReporting().downloadBrainFiles(brainName);
+        return m_app && m_app->brainFileErrors().downloadBrainFiles(brainName);
     }
 
     std::optional<QString> validateBrainFilesSync(const QString& brainName, bool forceRefresh) override
     {
-        return m_app ? m_app->chat().brainFileErrorReporting().validateBrainFilesSync(brainName, forceRefresh)
-                     : std::nullopt;
+        return m_app ? m_app->brainFileErrors().validateBrainFilesSync(brainName, forceRefresh) : std::nullopt;
     }
 
     QCoro::Task<std::optional<QString>> recheck(QString brainName, bool forceRefresh) override
@@ -194,7 +194,7 @@ public:
             co_return std::nullopt;
         }
         // The reporting lives as long as the program's delegate, which outlasts every chat view.
-        chat::BrainFileErrorReporting* files = &m_app->chat().brainFileErrorReporting();
+        chat::BrainFileErrorReporting* files = &m_app->brainFileErrors();
         std::optional<chat::BrainReadinessRecord> brain = files->findBrain(brainName);
         auto checking = offload([files, brainName, brain = std::move(brain), forceRefresh] {
             return files->validateBrainFilesSync(brainName, brain, forceRefresh);
@@ -203,17 +203,16 @@ public:
     }
 
 private:
-    QPointer<AppDelegate> m_app;
+    QPointer<ProgramHost> m_app;
 };
 
 /// The assistant's action cards in replies, with live indexing counts from the main store and
 /// the indexing lock. A card that does not decode is left out of the reply and logged by kind.
-ActionCardViewFactory assistantCardFactory(AppDelegate& delegate)
+ActionCardViewFactory assistantCardFactory(ProgramHost& delegate)
 {
-    const AppEnvironment& environment = delegate.environment();
-    std::shared_ptr<IndexingHub> hub = environment.indexing->hub;
+    std::shared_ptr<IndexingHub> hub = delegate.indexingHub();
     auto source = std::make_shared<const assistant::StoreIndexingStatusSource>(
-        &delegate.stores().main(), [hub] { return hub->isAcquired(); });
+        &delegate.storeStacks()->main(), [hub] { return hub->isAcquired(); });
     return [source](const QByteArray& json, int fontSize, std::function<void(const QString&)> onCommand,
                QWidget* parent) -> QWidget* {
         Result<assistant::ActionCardPayload> card = assistant::ActionCardPayload::decode(json);
@@ -244,14 +243,13 @@ bool isIndexingSelectedBrain(const IndexingHub* hub, const BrainViewModel* brain
 
 // The files of a knowledge-base panel with the indexing card above them, at the row's end; the card
 // shows while the run in progress is the selected brain's.
-QWidget* withIndexingCard(QWidget* files, AppDelegate* delegate, QPointer<BrainViewModel> brains, QWidget* parent)
+QWidget* withIndexingCard(QWidget* files, ProgramHost* delegate, QPointer<BrainViewModel> brains, QWidget* parent)
 {
-    const AppEnvironment& environment = delegate->environment();
-    std::shared_ptr<mainwindow::IndexingMenuModel> progress = environment.indexingProgress;
+    std::shared_ptr<mainwindow::IndexingMenuModel> progress = delegate->indexingProgress();
     if (!progress) {
         return files;
     }
-    std::shared_ptr<IndexingHub> hub = environment.indexing->hub;
+    std::shared_ptr<IndexingHub> hub = delegate->indexingHub();
     auto* column = new QWidget(parent);
     column->setObjectName(QStringLiteral("knowledgeBaseFiles"));
     auto* layout = new QVBoxLayout(column);
@@ -271,7 +269,7 @@ QWidget* withIndexingCard(QWidget* files, AppDelegate* delegate, QPointer<BrainV
 
 // The knowledge base of the open brain: its files, in a panel of the main window that closes when
 // the chat screen switches it off.
-void followKnowledgeBase(ChatMessageLumenoView* host, AppDelegate* delegate, std::function<void()> openAudioModelWindow)
+void followKnowledgeBase(ChatMessageLumenoView* host, ProgramHost* delegate, std::function<void()> openAudioModelWindow)
 {
     auto panel = std::make_shared<QPointer<QDialog>>();
     host->model().isKnowledgeBaseVisible.subscribe(
@@ -299,7 +297,7 @@ void followKnowledgeBase(ChatMessageLumenoView* host, AppDelegate* delegate, std
             auto* layout = new QVBoxLayout(dialog);
             layout->setContentsMargins(0, 0, 0, 0);
             QWidget* files = makeBrainFileList(std::move(services), { indexing::BrainFileType::File, std::nullopt },
-                std::nullopt, delegate->environment().platform.alerts.get(), dialog);
+                std::nullopt, delegate->platform().alerts.get(), dialog);
             layout->addWidget(withIndexingCard(files, delegate, delegate->brains(), dialog));
             dialog->resize(820, 560);
             QPointer<ChatMessageLumenoView> owner(host);
@@ -313,7 +311,7 @@ void followKnowledgeBase(ChatMessageLumenoView* host, AppDelegate* delegate, std
 }
 
 // A connection sheet of the selected brain's integration, over the window.
-void presentConnectionSheet(AppDelegate* delegate, const ExternalIntegration& record, QWidget* parent)
+void presentConnectionSheet(ProgramHost* delegate, const ExternalIntegration& record, QWidget* parent)
 {
     const std::optional<indexing::IntegrationType> type
         = indexing::integrationTypeFromRaw(record.integrationType.value_or(QString()));
@@ -325,8 +323,8 @@ void presentConnectionSheet(AppDelegate* delegate, const ExternalIntegration& re
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
     QPointer<QDialog> sheet(dialog);
-    QPointer<AppDelegate> opener(delegate);
-    ConnectionSheetServices services { delegate->brains(), delegate->environment().integrationSources,
+    QPointer<ProgramHost> opener(delegate);
+    ConnectionSheetServices services { delegate->brains(), delegate->integrationSources(),
         [sheet] {
             if (sheet) {
                 sheet->close();
@@ -347,7 +345,7 @@ void presentConnectionSheet(AppDelegate* delegate, const ExternalIntegration& re
 // The files that came through the integration the window names, where the integrations page
 // stands; "Back" returns to where they were opened from: the page, or the brain's own files.
 QWidget* makeIntegrationFiles(
-    AppDelegate* delegate, mainwindow::MainWindowModel& window, std::shared_ptr<bool> openedFromPage, QWidget* parent)
+    ProgramHost* delegate, mainwindow::MainWindowModel& window, std::shared_ptr<bool> openedFromPage, QWidget* parent)
 {
     BrainViewModel* brains = delegate->brains();
     const std::optional<QUuid> chosen = window.externalIntegrationID.get();
@@ -395,7 +393,7 @@ QWidget* makeIntegrationFiles(
     header->addWidget(title, 1);
     column->addLayout(header);
     column->addWidget(makeBrainFileList(std::move(files), { indexing::BrainFileType::Integrations, chosen },
-                          std::nullopt, delegate->environment().platform.alerts.get(), screen),
+                          std::nullopt, delegate->platform().alerts.get(), screen),
         1);
     return screen;
 }
@@ -416,13 +414,12 @@ QCoro::Task<std::optional<QString>> embeddingProblem(
 
 // The integrations page of the selected brain: its cards connect, open and delete integrations.
 QWidget* makeIntegrationsPage(
-    AppDelegate* delegate, mainwindow::MainWindowModel& window, std::shared_ptr<bool> openedFromPage, QWidget* parent)
+    ProgramHost* delegate, mainwindow::MainWindowModel& window, std::shared_ptr<bool> openedFromPage, QWidget* parent)
 {
-    const AppEnvironment& environment = delegate->environment();
     IntegrationsPageServices services;
     services.brains = delegate->brains();
-    services.alerts = environment.platform.alerts.get();
-    services.synced = environment.synced;
+    services.alerts = delegate->platform().alerts.get();
+    services.synced = delegate->synced();
     QPointer<QWidget> host(parent);
     services.connect = [delegate, host](const ExternalIntegration& record) {
         if (host) {
@@ -437,11 +434,11 @@ QWidget* makeIntegrationsPage(
             owner->externalIntegrationID.set(record.externalIntergrationID);
         }
     };
-    QPointer<AppDelegate> opener(delegate);
+    QPointer<ProgramHost> opener(delegate);
     services.openUrl = [opener](const QUrl& url) {
         return opener && opener->openUrl(url);
     };
-    std::shared_ptr<UserDefaults> defaults = environment.defaults;
+    std::shared_ptr<UserDefaults> defaults = delegate->defaults();
     services.openHelpArticle = [opener, defaults](const QString& path) {
         const QUrl address = supportArticleAddress(launchSettings::supportSiteAddress(*defaults), path);
         return opener && !address.isEmpty() && opener->openUrl(address);
@@ -449,7 +446,7 @@ QWidget* makeIntegrationsPage(
     services.tutorialVideo = [defaults] {
         return QUrl(defaults->stringValue(integrationsTutorialVideoKey), QUrl::StrictMode);
     };
-    std::shared_ptr<ProviderHealth> health = environment.providerHealth;
+    std::shared_ptr<ProviderHealth> health = delegate->providerHealth();
     services.checkEmbedding = [health](QString provider, QString model) {
         return embeddingProblem(health, std::move(provider), std::move(model));
     };
@@ -459,7 +456,7 @@ QWidget* makeIntegrationsPage(
 
 // The detail of one of the brain's sources, in a sheet of its own: what a row with content of the
 // knowledge-base panel opens. The integrations source lists the brain's integrations first.
-void openSourceFiles(AppDelegate* delegate, std::function<void()> openAudioModelWindow, const ConnectedSource& source,
+void openSourceFiles(ProgramHost* delegate, std::function<void()> openAudioModelWindow, const ConnectedSource& source,
     std::function<void()> addSources, std::function<void(indexing::IntegrationType)> connectIntegration,
     QWidget* parent)
 {
@@ -469,7 +466,7 @@ void openSourceFiles(AppDelegate* delegate, std::function<void()> openAudioModel
     }
     sources::SourceDetailSheetServices services;
     services.model.brains = brains;
-    if (AutoSyncService* sync = delegate->brainWiring().autoSyncService()) {
+    if (AutoSyncService* sync = delegate->autoSync()) {
         QPointer<AutoSyncService> syncing(sync);
         services.model.syncFolders = [syncing](QUuid brainKey) -> QCoro::Task<AutoSyncReport> {
             if (!syncing) {
@@ -480,13 +477,12 @@ void openSourceFiles(AppDelegate* delegate, std::function<void()> openAudioModel
             return syncing->syncFolders(brainKey);
         };
     }
-    std::shared_ptr<IndexingHub> hub
-        = delegate->environment().indexing ? delegate->environment().indexing->hub : nullptr;
+    std::shared_ptr<IndexingHub> hub = delegate->indexingHub();
     services.model.isIndexing = [hub] {
         return hub && hub->isAcquired();
     };
     services.files = brainFileListServices(*delegate, std::move(openAudioModelWindow));
-    services.alerts = delegate->environment().platform.alerts.get();
+    services.alerts = delegate->platform().alerts.get();
     QPointer<BrainViewModel> controller(brains);
     services.chooseFiles = [controller] {
         if (controller) {
@@ -514,16 +510,15 @@ void openSourceFiles(AppDelegate* delegate, std::function<void()> openAudioModel
 // What the knowledge-base panel beside the thread list reaches: the chat session (drops on the
 // general chat, the brain instruction through the list's settings state) and the window (its
 // sheets and the sharing of the brain).
-KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate* delegate,
+KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, ProgramHost* delegate,
     QPointer<mainwindow::MainWindowModel> window, QPointer<BrainViewModel> brains,
     std::function<void()> openAudioModelWindow)
 {
     KnowledgeBasePanelHooks hooks;
     QPointer<ChatListLumenoView> owner(list);
     // The indexing card floats over the panel while the run holding the lock is the selected brain's.
-    if (std::shared_ptr<mainwindow::IndexingMenuModel> progress = delegate->environment().indexingProgress) {
-        std::shared_ptr<IndexingHub> hub
-            = delegate->environment().indexing ? delegate->environment().indexing->hub : nullptr;
+    if (std::shared_ptr<mainwindow::IndexingMenuModel> progress = delegate->indexingProgress()) {
+        std::shared_ptr<IndexingHub> hub = delegate->indexingHub();
         hooks.indexingMenu = [progress, hub, brains](QWidget* parent) -> QWidget* {
             auto* slot = new IndexingCardSlot(
                 *progress, [hub, brains] { return isIndexingSelectedBrain(hub.get(), brains.data()); }, parent);
@@ -538,7 +533,7 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
     hooks.isGeneralChat = [owner] {
         return owner && !owner->controller().ops().session().selectedBrainId.has_value();
     };
-    chat::ComposerSessionState* composer = &delegate->chat().composerState();
+    chat::ComposerSessionState* composer = &delegate->composerState();
     hooks.attachToChat = [composer](const QList<QUrl>& urls) {
         composer->attachFiles(urls);
     };
@@ -622,7 +617,7 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
         }
     };
     // The guide shows the palette's shortcut as the user set it.
-    if (const std::shared_ptr<UserDefaults>& defaults = delegate->environment().defaults) {
+    if (const std::shared_ptr<UserDefaults>& defaults = delegate->defaults()) {
         if (const std::optional<QKeyCombination> keys = shortcuts::superCmdShortcut.current(*defaults)) {
             hooks.sources.paletteHotkey = QKeySequence(*keys).toString(QKeySequence::NativeText);
         }
@@ -639,7 +634,7 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
             return nullptr;
         }
         auto* section = new SideBarIntegrationsSectionView(
-            *window, integrationsSectionSource(*brains), delegate->environment().platform.alerts.get(), parent);
+            *window, integrationsSectionSource(*brains), delegate->platform().alerts.get(), parent);
         QObject::connect(section, &SideBarIntegrationsSectionView::connectionRequested, section,
             [delegate, brains, section](indexing::IntegrationType type) {
                 if (!brains) {
@@ -664,7 +659,7 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, AppDelegate
 // The thread list with the selected brain's knowledge-base panel to its right: shown while the
 // list asks for it, a brain is selected and the settings panel is closed, so at most one panel
 // shows. The panel is made afresh each time, so its figures are those of the brain shown.
-QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate, mainwindow::MainWindowModel& window,
+QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, ProgramHost* delegate, mainwindow::MainWindowModel& window,
     QPointer<BrainViewModel> brains, std::function<void()> openAudioModelWindow, QWidget* parent)
 {
     auto* host = new QWidget(parent);
@@ -737,14 +732,14 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, AppDelegate* delegate,
 
 // The add-sources sheet of the selected brain, over the window while the window asks for it, on
 // the category it names; closing the sheet lowers the request.
-void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& delegate, QWidget* host)
+void followAddSourcesSheet(mainwindow::MainWindowModel& window, ProgramHost& delegate, QWidget* host)
 {
     QPointer<BrainViewModel> brains(delegate.brains());
-    std::shared_ptr<IndexingHub> hub = delegate.environment().indexing ? delegate.environment().indexing->hub : nullptr;
+    std::shared_ptr<IndexingHub> hub = delegate.indexingHub();
     auto shown = std::make_shared<QPointer<sources::AddSourcesSheet>>();
     QPointer<mainwindow::MainWindowModel> owner(&window);
-    std::shared_ptr<IntegrationSources> delegateSources = delegate.environment().integrationSources;
-    QPointer<AppDelegate> opener(&delegate);
+    std::shared_ptr<IntegrationSources> delegateSources = delegate.integrationSources();
+    QPointer<ProgramHost> opener(&delegate);
     window.shouldShowAddSourcesSheet.subscribe(
         host, [owner, brains, hub, shown, host, delegateSources, opener](const bool& wanted) {
             if (!wanted) {
@@ -813,24 +808,23 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, AppDelegate& del
 // The workflow route's screen over the program's workflow store, following the brain selected in
 // the window.
 QWidget* makeWorkflowBuilder(
-    AppDelegate* delegate, mainwindow::MainWindowModel& window, QPointer<BrainViewModel> brains, QWidget* parent)
+    ProgramHost* delegate, mainwindow::MainWindowModel& window, QPointer<BrainViewModel> brains, QWidget* parent)
 {
-    if (!delegate->workflowWiring().workflowStorage()) {
+    if (!delegate->workflowStorage()) {
         return nullptr;
     }
-    const AppEnvironment& environment = delegate->environment();
     WorkflowBuilderServices services;
-    services.model.storage = delegate->workflowWiring().workflowStorage();
-    services.model.secrets = environment.platform.secrets.get();
-    QPointer<AppDelegate> app(delegate);
+    services.model.storage = delegate->workflowStorage();
+    services.model.secrets = delegate->platform().secrets.get();
+    QPointer<ProgramHost> app(delegate);
     services.model.runServices = [app] {
-        return app ? app->workflowWiring().workflowRunServices() : WorkflowRunServices {};
+        return app ? app->workflowRunServices() : WorkflowRunServices {};
     };
-    ObjectStore* main = &delegate->stores().main();
-    services.brains = std::make_shared<StoreWorkflowBrainDirectory>(*main);
-    services.alerts = environment.platform.alerts.get();
-    services.clipboard = environment.platform.clipboard.get();
-    services.files = environment.platform.fileChooser.get();
+    ObjectStore* main = &delegate->storeStacks()->main();
+    services.brains = delegate->workflowBrainDirectory();
+    services.alerts = delegate->platform().alerts.get();
+    services.clipboard = delegate->platform().clipboard.get();
+    services.files = delegate->platform().fileChooser.get();
     QPointer<ObjectStore> store(main);
     services.tones = [store] {
         QStringList titles;
@@ -846,9 +840,9 @@ QWidget* makeWorkflowBuilder(
         }
         return titles;
     };
-    services.http = environment.http;
-    services.library.host = QUrl(environment.defaults
-            ? environment.defaults->stringValue(workflowLibraryHostKey, defaultWorkflowLibraryHost)
+    services.http = delegate->http();
+    services.library.host = QUrl(delegate->defaults()
+            ? delegate->defaults()->stringValue(workflowLibraryHostKey, defaultWorkflowLibraryHost)
             : defaultWorkflowLibraryHost);
     QFile shipped(QStringLiteral(":/workflows/AgentWorkflowsDefault.json"));
     if (shipped.open(QIODevice::ReadOnly)) {
@@ -879,7 +873,7 @@ QWidget* makeWorkflowBuilder(
 
 // Leaving the brain's screen, or the brain, leaves its integrations too: the page and the files
 // of one integration give way to the brain's own files.
-void followIntegrationsPage(mainwindow::MainWindowModel& window, AppDelegate& delegate, QWidget* host)
+void followIntegrationsPage(mainwindow::MainWindowModel& window, ProgramHost& delegate, QWidget* host)
 {
     QPointer<mainwindow::MainWindowModel> owner(&window);
     const auto leave = [owner] {
@@ -913,55 +907,54 @@ void followIntegrationsPage(mainwindow::MainWindowModel& window, AppDelegate& de
 
 // The composer's library button opens the prompt library over the composer's window; the chosen
 // prompt comes back through the composer's shared state.
-void offerPromptLibrary(ChatInputViewOptions& options, AppDelegate* app)
+void offerPromptLibrary(ChatInputViewOptions& options, ProgramHost* app)
 {
     options.presentPromptLibrary = [app](QWidget* composer) {
-        const AppEnvironment& environment = app->environment();
-        presentPromptLibrary(PromptLibraryServices { app->stores().prompts(), app->chat().composerState(),
-                                 app->chatSession().session().selectedBrainId, environment.platform.clipboard.get(),
-                                 environment.platform.alerts.get() },
+        presentPromptLibrary(PromptLibraryServices { app->storeStacks()->prompts(), app->composerState(),
+                                 app->chatSession().session().selectedBrainId, app->platform().clipboard.get(),
+                                 app->platform().alerts.get() },
             composer);
     };
 }
 
 // The filter button opens the brain file filter sheet over the chat's two lists (the brain-search
 // filter and the attached files) for the chat's own brain.
-void openBrainFileFilter(AppDelegate* app, QWidget* parent)
+void openBrainFileFilter(ProgramHost* app, QWidget* parent)
 {
     chat::ViewModel& session = app->chatSession();
     const std::optional<QUuid> brainId = session.session().selectedBrainId;
     if (!brainId) {
         return;
     }
-    filter::BrainChatFileFilterWrapper::openSheet(app->stores().main(), *brainId,
-        std::make_shared<chat::ChatFileFilterSelection>(session, app->chat().composerState()), parent->window());
+    filter::BrainChatFileFilterWrapper::openSheet(app->storeStacks()->main(), *brainId,
+        std::make_shared<chat::ChatFileFilterSelection>(session, app->composerState()), parent->window());
 }
 
 // The composer's first button: files for the general chat's next message, or the brain's file
 // filter; the chips of the attached files show their pictures.
-void offerFileFilter(ChatInputViewOptions& options, AppDelegate* app)
+void offerFileFilter(ChatInputViewOptions& options, ProgramHost* app)
 {
     options.makeFileFilter = [app](QWidget* parent) -> QWidget* {
         ChatFileFilterServices services;
-        services.chooser = app->environment().platform.fileChooser.get();
+        services.chooser = app->platform().fileChooser.get();
         services.openFilterSheet = [app](QWidget* from) {
             openBrainFileFilter(app, from);
         };
-        return new ChatFilefilterView(app->chatSession(), app->chat().composerState(), std::move(services), parent);
+        return new ChatFilefilterView(app->chatSession(), app->composerState(), std::move(services), parent);
     };
-    options.previewImages = app->environment().platform.previewImages;
+    options.previewImages = app->platform().previewImages;
 }
 
 } // namespace main_window_maker_detail
 
-RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipboard, AlertService* alerts)
+RenderServices mainWindowRenderServices(ProgramHost& delegate, Clipboard* clipboard, AlertService* alerts)
 {
-    RenderServices render = desktopRenderServices(clipboard, alerts, delegate.chat().answerOutputFolders());
+    RenderServices render = desktopRenderServices(clipboard, alerts, delegate.answerOutputFolders());
     render.brainFiles = std::make_shared<main_window_maker_detail::AppBrainFileChecker>(&delegate);
     render.actionCardView = main_window_maker_detail::assistantCardFactory(delegate);
     // A reference reveals a local file only when a brain holds it: the chat's brain, else any.
     render.isBrainSource = [app = &delegate](const QString& brain, const QString& path) {
-        StoreBrainFileRecords records(app->stores().main());
+        StoreBrainFileRecords records(app->storeStacks()->main());
         agent::BrainFileRecordFilter filter;
         filter.pathContains = path;
         const auto holds = [&](const QString& name) {
@@ -979,7 +972,7 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
     // A cited web page reads by the title a brain keeps for it: the chat's brain's, else any's. A
     // page nobody could fetch keeps its address for a title, which names nothing more.
     render.webSourceTitle = [app = &delegate](const QString& brain, const QString& address) -> QString {
-        const std::unique_ptr<StoreContext> context = app->stores().main().newBackgroundContext();
+        const std::unique_ptr<StoreContext> context = app->storeStacks()->main().newBackgroundContext();
         BrainFileQuery::Filter filter;
         filter.pathContains = address;
         const auto titleIn = [&](const QString& name) -> QString {
@@ -1004,7 +997,7 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
     // application, and its folder in the file manager on request.
     render.exportView = [app = &delegate, openFile = render.openFile, revealFile = render.revealFile](
                             const QString& lastMessage, const QString& lastQuery, QWidget* parent) -> QWidget* {
-        chat::ExportSheetServices services = app->exports().sheetServices();
+        chat::ExportSheetServices services = app->exportSheetServices();
         services.openFile = openFile;
         services.revealFile = revealFile;
         // The reply is the open chat's: a rewrite of it is redacted as that brain's text is.
@@ -1014,7 +1007,7 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
     };
     // "Save prompt" on a message the user sent: a prompt of their own in the prompt library.
     render.savePrompt = [app = &delegate](const QString& text) -> Result<void> {
-        Result<CustomPrompt> saved = chat::saveUserPrompt(app->stores().prompts(), text);
+        Result<CustomPrompt> saved = chat::saveUserPrompt(app->storeStacks()->prompts(), text);
         if (!saved) {
             return saved.error();
         }
@@ -1023,7 +1016,7 @@ RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipbo
     return render;
 }
 
-QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
+QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
     std::function<void()> openAudioModelWindow,
     std::function<QWidget*(mainwindow::MainWindowModel& window, QWidget* parent)> preferences)
 {
@@ -1057,13 +1050,12 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         postIndexingDoneMessage(threads, session, text, brain, thread);
     };
 
-    const AppEnvironment& environment = delegate.environment();
     mainwindow::MainWindowModel::Services services;
     services.brains = brainPort.get();
     services.chat = chatPort.get();
-    services.defaults = environment.defaults;
-    services.alerts = environment.platform.alerts.get();
-    services.notifications = environment.notifications.get();
+    services.defaults = delegate.defaults();
+    services.alerts = delegate.platform().alerts.get();
+    services.notifications = delegate.notifications().get();
     QPointer<BrainViewModel> controller(brains);
     services.indexDroppedFiles = [controller](const QStringList& paths) {
         if (controller) {
@@ -1090,14 +1082,14 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     views.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
-    if (std::shared_ptr<UserDefaults> defaults = environment.defaults) {
+    if (std::shared_ptr<UserDefaults> defaults = delegate.defaults()) {
         views.supportMail = [defaults] {
             return installationMailContext(*defaults, isTovalo());
         };
     }
-    AlertService* alerts = environment.platform.alerts.get();
+    AlertService* alerts = delegate.platform().alerts.get();
     chat::ThreadListController* list = &threads.listController();
-    AppDelegate* app = &delegate;
+    ProgramHost* app = &delegate;
     views.screens.threadList = [app, list, alerts, controller, openAudioModelWindow](
                                    mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         ChatListLumenoView::Environment listEnvironment;
@@ -1105,8 +1097,8 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         listEnvironment.hasSelectedBrain = [controller] {
             return controller && controller->selectedBrain.get().has_value();
         };
-        listEnvironment.questions = app->brainWiring().suggestedQuestionSources();
-        listEnvironment.checkers = chatScreenServices(app->chat().chatScreenSources()).checkers;
+        listEnvironment.questions = app->suggestedQuestions();
+        listEnvironment.checkers = app->chatScreenServices().checkers;
         listEnvironment.selectedBrainRecord = [controller]() -> std::optional<chat::SelectedBrainRecord> {
             if (!controller || !controller->selectedBrain.get()) {
                 return std::nullopt;
@@ -1117,8 +1109,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         // The composer is made inside the list; its add-source action reaches the list once made.
         auto made = std::make_shared<QPointer<ChatListLumenoView>>();
         listEnvironment.composer = [app, made](QWidget* composerParent) -> QWidget* {
-            chat::ChatInputServices composer
-                = app->chat().composerServices(chat::ChatInputMode::chatListNewConversation);
+            chat::ChatInputServices composer = app->composerServices(chat::ChatInputMode::chatListNewConversation);
             composer.onAddSource = [made] {
                 if (*made) {
                     (*made)->addSource();
@@ -1129,12 +1120,11 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             main_window_maker_detail::offerFileFilter(options, app);
             return new ChatInputView(std::move(composer), std::move(options), composerParent);
         };
-        listEnvironment.chatSettings = chatScreenServices(app->chat().chatScreenSources());
+        listEnvironment.chatSettings = app->chatScreenServices();
         auto* view = new ChatListLumenoView(*list, std::move(listEnvironment), parent);
         *made = view;
         // The composer's own buttons flip the composer's flags; the window keeps them across screens.
-        view->bindPanelFlags(
-            app->chat().composerState().showChatSettingsView, app->chat().composerState().isKnowledgeBaseVisible);
+        view->bindPanelFlags(app->composerState().showChatSettingsView, app->composerState().isKnowledgeBaseVisible);
         view->bindPanelFlags(window.isRightToggleOn, window.isKnowledgeBaseVisible);
         QPointer<mainwindow::MainWindowModel> owner(&window);
         QObject::connect(view, &ChatListLumenoView::newChatRequested, view, [owner] {
@@ -1147,7 +1137,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
                 view, [view](const std::optional<BrainItemNew>&) { view->validateEmbeddingAPIKey(); });
         }
         // Questions made for a brain after its files were read reach a list that already offers some.
-        if (ArcQuestionGenerator* questions = app->brainWiring().questionGenerator()) {
+        if (ArcQuestionGenerator* questions = app->questionGenerator()) {
             questions->questionsUpdated.subscribe(view, [view](const QUuid&) { view->questionsChanged(); });
         }
         // A new chat model may need a key the old one did not.
@@ -1156,7 +1146,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
         return main_window_maker_detail::withKnowledgeBasePanel(
             view, app, window, controller, openAudioModelWindow, parent);
     };
-    Clipboard* clipboard = environment.platform.clipboard.get();
+    Clipboard* clipboard = delegate.platform().clipboard.get();
     views.screens.chatThread
         = [app, clipboard, alerts, openAudioModelWindow](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
         ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
@@ -1164,13 +1154,13 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
             options.makeChoiceDock = assistantChoiceDock();
             main_window_maker_detail::offerPromptLibrary(options, app);
             main_window_maker_detail::offerFileFilter(options, app);
-            return new ChatInputView(app->chat().composerServices(chat::ChatInputMode::activeConversation),
-                std::move(options), composerParent);
+            return new ChatInputView(
+                app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
         };
         RenderServices render = mainWindowRenderServices(*app, clipboard, alerts);
-        ChatMessageLumenoView* host = makeMainWindowChatHost(
-            chatScreenServices(app->chat().chatScreenSources()), std::move(composer), std::move(render), parent);
-        host->followSettingsButton(app->chat().composerState().showChatSettingsView);
+        ChatMessageLumenoView* host
+            = makeMainWindowChatHost(app->chatScreenServices(), std::move(composer), std::move(render), parent);
+        host->followSettingsButton(app->composerState().showChatSettingsView);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
         placeAssistantWelcome(host);
         placeSmartTipCard(*app, host);
@@ -1184,9 +1174,9 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     views.screens.brainSheet
         = [app, controller, alerts](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         BrainSettingsViewServices sheet;
-        sheet.model = app->brainWiring().brainSettingsServices();
+        sheet.model = app->brainSettingsServices();
         sheet.alerts = alerts;
-        sheet.fileChooser = app->environment().platform.fileChooser.get();
+        sheet.fileChooser = app->platform().fileChooser.get();
         sheet.openUrl = [](const QUrl& url) {
             return QDesktopServices::openUrl(url);
         };
@@ -1226,7 +1216,7 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     auto* view = new LumenoMainView(std::move(model), std::move(views));
     main_window_maker_detail::followAddSourcesSheet(*windowModel, delegate, view);
     main_window_maker_detail::followIntegrationsPage(*windowModel, delegate, view);
-    followWhatsNew(*windowModel, environment.synced, view);
+    followWhatsNew(*windowModel, delegate.synced(), view);
     followTipHeads(*windowModel, view);
     followSurvey(delegate.survey(), view);
     // The window's views of the brains and the chat live and go with it.
@@ -1235,30 +1225,29 @@ QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& requ
     return view;
 }
 
-QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnMore)
+QWidget* makeClassicChatView(ProgramHost& delegate, std::function<void()> learnMore)
 {
-    const AppEnvironment& environment = delegate.environment();
-    AppDelegate* app = &delegate;
+    ProgramHost* app = &delegate;
     ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
         ChatInputViewOptions options;
         options.makeChoiceDock = assistantChoiceDock();
         main_window_maker_detail::offerPromptLibrary(options, app);
         main_window_maker_detail::offerFileFilter(options, app);
         return new ChatInputView(
-            app->chat().composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
+            app->composerServices(chat::ChatInputMode::activeConversation), std::move(options), composerParent);
     };
     RenderServices render
-        = mainWindowRenderServices(delegate, environment.platform.clipboard.get(), environment.platform.alerts.get());
+        = mainWindowRenderServices(delegate, delegate.platform().clipboard.get(), delegate.platform().alerts.get());
     auto* view = new QWidget;
     view->setObjectName(QStringLiteral("classicChat"));
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    ChatMessageLumenoView* host = makeMainWindowChatHost(
-        chatScreenServices(delegate.chat().chatScreenSources()), std::move(composer), std::move(render), view);
+    ChatMessageLumenoView* host
+        = makeMainWindowChatHost(delegate.chatScreenServices(), std::move(composer), std::move(render), view);
     host->showReferencesInCard();
     auto* popover = new PopoverState(view);
-    std::shared_ptr<chat::SavedSystemMessages> saved = environment.systemMessages;
+    std::shared_ptr<chat::SavedSystemMessages> saved = delegate.systemMessages();
     auto* bar = new ChatTitleBar(
         host->model(), *popover, [saved] { return saved ? saved->list() : QStringList(); }, std::move(learnMore), view);
     // The title bar is this window's header: the main window's own is not shown twice.
@@ -1289,7 +1278,7 @@ QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnM
             brains->selectBrain(QUuid());
         }
     };
-    AlertService* alerts = environment.platform.alerts.get();
+    AlertService* alerts = delegate.platform().alerts.get();
     auto* threads = new QWidget;
     threads->setObjectName(QStringLiteral("classicChatThreads"));
     threads->setFixedWidth(240);

@@ -16,8 +16,8 @@ class MainWindowModel;
 
 namespace corvane {
 class AlertService;
-class AppDelegate;
 class Clipboard;
+class ProgramHost;
 } // namespace corvane
 
 namespace corvane::ui {
@@ -25,19 +25,19 @@ namespace corvane::ui {
 /// The main window's view over the program's brain controller and chat session, with the screens
 /// built so far; null while the program has no brains to show (its store is not open).
 /// `preferences` builds the preferences route's screen (the route shows nothing without it).
-QWidget* makeLumenoMainView(AppDelegate& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
+QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
     std::function<void()> openAudioModelWindow = {},
     std::function<QWidget*(mainwindow::MainWindowModel& window, QWidget* parent)> preferences = {});
 
-/// What a brain file list is built over: the delegate's brain controller, main store and indexing
+/// What a brain file list is built over: the host's brain controller, main store and indexing
 /// hub, and the platform's clipboard. Empty services (no controller) until the store is open.
 filelist::BrainFileListServices brainFileListServices(
-    AppDelegate& delegate, std::function<void()> openAudioModelWindow);
+    ProgramHost& delegate, std::function<void()> openAudioModelWindow);
 
 /// What the main window's chat screen renders replies with: the desktop's openers, the program's
 /// output folders as the only places a reply's file is opened from, the brain-file check of the
 /// brain error banner and the assistant's action cards.
-RenderServices mainWindowRenderServices(AppDelegate& delegate, Clipboard* clipboard, AlertService* alerts);
+RenderServices mainWindowRenderServices(ProgramHost& delegate, Clipboard* clipboard, AlertService* alerts);
 
 /// The composer's waiting card drawn as the assistant's numbered choice dock.
 ChoiceDockFactory assistantChoiceDock();
@@ -48,6 +48,6 @@ void placeAssistantWelcome(QWidget* host);
 
 /// The classic chat window's content: the chat of the program's session under the classic
 /// title bar; `learnMore` opens the article on custom instructions.
-QWidget* makeClassicChatView(AppDelegate& delegate, std::function<void()> learnMore);
+QWidget* makeClassicChatView(ProgramHost& delegate, std::function<void()> learnMore);
 
 } // namespace corvane::ui

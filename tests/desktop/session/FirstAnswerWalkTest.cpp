@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 
@@ -237,9 +238,11 @@ protected:
 
     bool gone(const QString& role, const QString& name, int milliseconds = 15000)
     {
-        return waitUntil(
+        std::vector<Control> last;
+        const bool away = waitUntil(
             [&] {
-                for (const Control& c : showingControls(program.processId())) {
+                last = showingControls(program.processId());
+                for (const Control& c : last) {
                     if (c.role == role && c.name == name) {
                         QThread::msleep(150);
                         return false;
@@ -248,6 +251,12 @@ protected:
                 return true;
             },
             milliseconds);
+        if (!away) {
+            // What stayed, on the screen and on the bus, for the failure the caller reports.
+            x11::grabScreen().save(shots + QStringLiteral("/stayed-%1.png").arg(shotNumber, 2, 10, QChar(u'0')));
+            std::cerr << "still showing:\n" << describeControls(last).toStdString() << std::endl;
+        }
+        return away;
     }
 
     /// Clicks the named control; false (with the failure said) when it never showed.

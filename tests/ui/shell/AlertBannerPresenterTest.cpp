@@ -4,6 +4,7 @@
 #include "ui/shell/AlertBannerPresenter.h"
 #include "app/WritingCommands.h"
 
+#include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
 #include "platform/AlertService.h"
 #include "platform/SyntheticKeys.h"

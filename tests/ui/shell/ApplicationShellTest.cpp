@@ -1,4 +1,5 @@
 #include "ui/shell/ApplicationShell.h"
+#include "app/AppDelegate.h"
 
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 

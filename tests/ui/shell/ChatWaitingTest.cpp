@@ -2,6 +2,7 @@
 // service that accepts the question and never answers is said early, Stop ends the wait, and the
 // turn ends after one send's time-out with the server named; a service that makes the turn's first
 // helper requests wait says so on a chat with nothing on it yet.
+#include "app/AppDelegate.h"
 #include "ui/shell/ApplicationShell.h"
 
 #include "MainWindowSteps.h"

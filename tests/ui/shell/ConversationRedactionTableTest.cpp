@@ -4,6 +4,7 @@
 // the last turn goes to the agent. Every request read back at the scripted server names no one in clear, gives each
 // person one placeholder, breaks no token and hides no ordinary word; the brain's chat in the main window shows the
 // names.
+#include "app/AppDelegate.h"
 #include "ui/shell/ApplicationShell.h"
 
 #include "MainWindowSteps.h"

@@ -2,6 +2,7 @@
 // the transcription window, follows its gear to the speech models, downloads a whisper model from
 // the (scripted) model host, and a recording dropped on the window is heard by that model, not by
 // the built-in English engine.
+#include "app/AppDelegate.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
 #include "foundation/UserDefaults.h"

@@ -1,6 +1,7 @@
 // A reply's file opens from where the program's own tools wrote it, with the render services the
 // main window's chat screen is built with; a file anywhere else is refused.
 
+#include "app/AppDelegate.h"
 #include "app/WorkflowWiring.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/MainWindowMaker.h"

@@ -1,4 +1,5 @@
 #include "ai/settings/LaunchSettings.h"
+#include "app/AppDelegate.h"
 #include "app/HotKeyWiring.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/ApplicationShell.h"

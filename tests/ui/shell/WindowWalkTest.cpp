@@ -1,6 +1,7 @@
 // Opens every window the program's main window and status menu lead to, the way a user opens them,
 // at the two common screen sizes in the light and the dark look, and runs the layout and symbol
 // checks on each.
+#include "app/AppDelegate.h"
 #include "ui/shell/ApplicationShell.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"

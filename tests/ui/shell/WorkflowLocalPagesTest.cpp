@@ -2,6 +2,7 @@
 // run by the workflow engine and through the chat's "@" mention, the address the user typed is
 // read (as the brain's Add URL reads it), while one that a model step made up is refused, and the
 // chat says why on the screen rather than "Check its address".
+#include "app/AppDelegate.h"
 #include "app/WorkflowWiring.h"
 #include "ui/shell/ApplicationShell.h"
 

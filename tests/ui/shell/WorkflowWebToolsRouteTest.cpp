@@ -2,6 +2,7 @@
 // tools read with: a page on this computer is read when the user typed its address for the run or
 // its host in the settings, and refused, with that reason, when only an agent wrote it.
 
+#include "app/AppDelegate.h"
 #include "app/WorkflowWiring.h"
 #include "ui/shell/ApplicationShell.h"
 
