@@ -93,7 +93,10 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_badges(new FileCountBadges(m_services.store, this))
+    , m_topLevel(new TopLevelRows(m_services.store, *m_selection, *m_statusCounts, m_integrations.records(), this))
 {
+    // Views of the controller redraw on its announcements, the top level's included.
+    connect(m_topLevel, &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
     // Views of the controller redraw on its announcements, the selection's included.
     connect(m_selection, &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
     BrainCreationServices creationServices;
@@ -154,10 +157,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
         m_statusCounts->followSelection(brain);
-        if (m_brainFilesOwner && (!brain || brain->objectId != *m_brainFilesOwner)) {
-            m_brainFilesOwner.reset();
-            brainFilesArray.set({});
-        }
+        m_topLevel->followSelection(brain);
         m_connectedSources->followSelection(brain);
     });
     if (m_services.store) {
@@ -239,115 +239,7 @@ void BrainViewModel::brainSelected(const BrainItemNew& brainItemNew)
     // brain picked again is counted afresh. The selection's own follower starts the count.
     m_connectedSources->clear();
     selectedBrain.set(brainItemNew);
-    detach(loadSelectedBrainFiles(generation, brainItemNew.objectId), QStringLiteral("Brain files"));
-}
-
-QCoro::Task<void> BrainViewModel::loadSelectedBrainFiles(int generation, QUuid objectId)
-{
-    if (!m_services.store) {
-        co_return;
-    }
-    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    QPointer<BrainViewModel> self(this);
-    auto loading = offload([context, objectId]() -> QList<BrainFiles> {
-        if (objectId.isNull()) {
-            return {};
-        }
-        Result<std::optional<QList<BrainFiles>>> rows
-            = context->related<BrainFiles>(relationships::brainFiles, objectId);
-        return rows && rows->has_value() ? **rows : QList<BrainFiles>();
-    });
-    QList<BrainFiles> rows = co_await std::move(loading);
-    // The rows of a brain selected earlier would show under the one selected since.
-    if (!self || m_selection->currentSelectionGeneration() != generation) {
-        co_return;
-    }
-    showTopLevel(objectId, std::move(rows));
-    if (onBrainFilesLoaded) {
-        const std::function<void()> callback = std::exchange(onBrainFilesLoaded, nullptr);
-        callback();
-    }
-}
-
-void BrainViewModel::showTopLevel(const QUuid& owner, QList<BrainFiles> rows)
-{
-    rows.removeIf([](const BrainFiles& row) { return row.path.value_or(QString()) == brainfile::mainPath; });
-    m_brainFilesOwner = owner;
-    brainFilesArray.set(std::move(rows));
-}
-
-std::optional<QList<BrainFiles>> BrainViewModel::storedTopLevel(const QUuid& brainObjectId) const
-{
-    if (!m_services.store || brainObjectId.isNull()) {
-        return std::nullopt;
-    }
-    Result<std::optional<QList<BrainFiles>>> rows
-        = m_services.store->viewContext().related<BrainFiles>(relationships::brainFiles, brainObjectId);
-    if (!rows) {
-        return std::nullopt;
-    }
-    return rows->value_or(QList<BrainFiles>());
-}
-
-QList<BrainFiles> BrainViewModel::processBrainFiles(const QList<BrainFiles>& rows) const
-{
-    if (!m_services.store) {
-        return {};
-    }
-    QList<QUuid> ids;
-    ids.reserve(rows.size());
-    for (const BrainFiles& row : rows) {
-        ids.append(row.objectId);
-    }
-    // One read for all rows: a brain of thousands of top-level files would otherwise ask the store
-    // once per row on the window's thread.
-    Result<QHash<QUuid, BrainFiles>> stored = m_services.store->viewContext().fetchObjects<BrainFiles>(ids);
-    QList<BrainFiles> current;
-    if (!stored) {
-        return current;
-    }
-    current.reserve(rows.size());
-    for (const QUuid& id : std::as_const(ids)) {
-        if (const auto found = stored->constFind(id); found != stored->constEnd()) {
-            current.append(*found);
-        }
-    }
-    return current;
-}
-
-BrainFiles BrainViewModel::getEmptyBrainFiles()
-{
-    return BrainFileHub::emptyBrainFile();
-}
-
-void BrainViewModel::refreshBrainFileArray(const QList<BrainFiles>& rows)
-{
-    const QList<BrainFiles> current = processBrainFiles(rows);
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (brain && !newlyAddedBrain.get() && m_services.store) {
-        QList<QUuid> keys;
-        for (const BrainFiles& row : current) {
-            keys.append(row.objectId);
-        }
-        QList<QUuid> stored;
-        for (const BrainFiles& row : storedTopLevel(brain->objectId).value_or(QList<BrainFiles>())) {
-            stored.append(row.objectId);
-        }
-        // Writing the set the brain already holds would only wake every listing for nothing.
-        if (keys != stored) {
-            StoreContext& context = m_services.store->viewContext();
-            context.setRelated(relationships::brainFiles, brain->objectId, keys);
-            if (Result<void> saved = context.save(); saved) {
-                print("refreshBrainFiles: Context saved successfully");
-            } else {
-                context.rollback();
-                print("refreshBrainFiles: Error saving context: ", saved.error());
-            }
-        }
-    }
-    showTopLevel(brain ? brain->objectId : QUuid(), current);
-    detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
-    print("refreshBrainFiles: UI updated");
+    detach(m_topLevel->load(generation, brainItemNew.objectId), QStringLiteral("Brain files"));
 }
 
 void BrainViewModel::autoSyncTapped(bool value)
@@ -360,23 +252,9 @@ void BrainViewModel::autoSyncTapped(bool value)
         print("Failed to save auto-sync change: ", saved.error());
     }
     // The listing shows the rows' new sync flags, from the top level.
-    if (const std::optional<QList<BrainFiles>> top = storedTopLevel(brain->objectId)) {
-        refreshBrainFileArray(*top);
+    if (const std::optional<QList<BrainFiles>> top = m_topLevel->storedTopLevel(brain->objectId)) {
+        m_topLevel->refreshBrainFileArray(*top);
     }
-}
-
-std::optional<BrainFiles> BrainViewModel::getBrainFileIntegration(const QUuid& id) const
-{
-    for (const BrainFiles& row : brainFilesArray.get()) {
-        if (!row.externalIntegration) {
-            continue;
-        }
-        const Result<ExternalIntegration> source = m_integrations.records().stored(*row.externalIntegration);
-        if (source && source->externalIntergrationID == id) {
-            return row;
-        }
-    }
-    return std::nullopt;
 }
 
 Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
@@ -811,7 +689,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     // they cost another worker's read after the save, 7 ms a thousand rows, while the user waits.
     auto written = std::make_shared<std::optional<QList<BrainFiles>>>();
     SavedRows keepTopLevel = [written](const BrainFileGraph& graph, const QList<QUuid>& roots) {
-        *written = topLevelRows(graph, roots);
+        *written = corvane::topLevelRows(graph, roots);
     };
 
     QPointer<BrainViewModel> self(this);
@@ -849,7 +727,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid
     // store as the brain holds them, so there is nothing to write back.
     const bool shown = top && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId;
     if (shown) {
-        showTopLevel(target->objectId, *top);
+        m_topLevel->show(target->objectId, *top);
     }
     if (shown && target->brainId) {
         detach(recountAfterRun(*target), QStringLiteral("Brain counts after a run"));
@@ -1043,21 +921,6 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     if (counted.byStatus) {
         m_statusCounts->publish(generation, brainKey, std::move(*counted.byStatus));
     }
-}
-
-bool BrainViewModel::selectedBrainHasContent() const
-{
-    if (!selectedBrain.get() || !m_services.store) {
-        return false;
-    }
-    StoreContext& context = m_services.store->viewContext();
-    Result<std::optional<QList<BrainFiles>>> rows
-        = context.related<BrainFiles>(relationships::brainFiles, selectedBrain.get()->objectId);
-    if (!rows || !rows->has_value()) {
-        return false;
-    }
-    return std::any_of((*rows)->cbegin(), (*rows)->cend(),
-        [](const BrainFiles& row) { return row.path.value_or(QString()) != brainfile::mainPath; });
 }
 
 bool BrainViewModel::isOpenableWebAddress(const QUrl& url)

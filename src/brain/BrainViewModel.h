@@ -17,6 +17,7 @@
 #include "brain/SourceFigures.h"
 #include "brain/SourceMetadata.h"
 #include "brain/StatusCounts.h"
+#include "brain/TopLevelRows.h"
 #include "brain/WebAdds.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
@@ -158,10 +159,9 @@ public:
     /// Files paths opened from a filtered tab, each once, in the order first opened.
     Published<QStringList> filteredClickedFilePaths { this };
 
-    /// The selected brain's top-level rows as last loaded, the placeholder root left out.
-    Published<QList<BrainFiles>> brainFilesArray { this };
-    /// Run once, then dropped, when the rows of the brain selected next have been loaded.
-    std::function<void()> onBrainFilesLoaded;
+    /// The selected brain's top-level rows, the placeholder root left out.
+    TopLevelRows& topLevelRows() { return *m_topLevel; }
+    const TopLevelRows& topLevelRows() const { return *m_topLevel; }
 
     /// Follows a save of the brain store by any of its contexts (auto-sync, assistant actions,
     /// another controller): a brain record inserted or deleted reloads the brain list; any change
@@ -171,26 +171,12 @@ public:
     void selectBrain(const QUuid& objectId);
     /// Makes `brainItemNew` the selected brain and loads its top-level rows off the GUI thread.
     /// Only the newest selection's rows are published: a load that another selection overtook
-    /// is dropped. Then the brain's sources are recounted and `onBrainFilesLoaded` runs.
+    /// is dropped. Then the brain's sources are recounted and the rows' `onBrainFilesLoaded` runs.
     void brainSelected(const BrainItemNew& brainItemNew);
 
-    /// Makes `rows` the selected brain's top level and shows them: each row is read again from
-    /// the store (one the store no longer holds is left out), the brain's top-level set becomes
-    /// exactly those rows and is saved, and the counts by status are made again.
-    void refreshBrainFileArray(const QList<BrainFiles>& rows);
-    /// A new placeholder root row (path "Main", a fresh id, created now); stored only when a
-    /// tree that holds it is saved.
-    static BrainFiles getEmptyBrainFiles();
-    /// The rows as the store holds them now, in their order; rows it no longer holds are left out.
-    QList<BrainFiles> processBrainFiles(const QList<BrainFiles>& rows) const;
-    /// Redraws nothing: every listing of the controller is published and tells its views itself.
-    void brainFilesUIUpdate() { }
     /// The brain view's auto-sync switch: the selected brain, its files and its active
     /// integrations take `value` (a failure is logged), and its top level is shown again.
     void autoSyncTapped(bool value);
-    /// The first top-level row of `brainFilesArray` that came through the integration whose own
-    /// identifier is `id`; nothing when none did.
-    std::optional<BrainFiles> getBrainFileIntegration(const QUuid& id) const;
     /// Whether brain data is kept in iCloud Drive: never on this system, so brains stay in the
     /// local brains folder and the share sheet offers no sharing.
     static bool isiCloudAccessible() { return false; }
@@ -353,8 +339,6 @@ public:
     /// The number of files each brain holds, as its badge shows it.
     FileCountBadges& fileCountBadges() { return *m_badges; }
     const FileCountBadges& fileCountBadges() const { return *m_badges; }
-    /// The selected brain holds a row other than its "Main" root.
-    bool selectedBrainHasContent() const;
 
     /// The provider of the on-device engine, and the name of the brain of general chats.
     static const QString onDeviceProviderName;
@@ -394,12 +378,6 @@ private:
     void announceIndexed(const BrainItemNew& brain, int indexed);
     /// A warning banner of the brain surfaces that closes by itself after 5 seconds.
     void appendWarning(const QString& message);
-    /// The brain `brainFilesArray` was loaded for.
-    std::optional<QUuid> m_brainFilesOwner;
-    QCoro::Task<void> loadSelectedBrainFiles(int generation, QUuid objectId);
-    void showTopLevel(const QUuid& owner, QList<BrainFiles> rows);
-    /// The brain's top-level rows as the GUI thread's context holds them; nothing when unreadable.
-    std::optional<QList<BrainFiles>> storedTopLevel(const QUuid& brainObjectId) const;
     /// The counts by status, the sources and the badge count of a brain a run has just changed,
     /// from one read of its tree off the GUI thread.
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
@@ -416,6 +394,7 @@ private:
     WebAdds* m_webAdds = nullptr;
     FileCountBadges* m_badges = nullptr;
     IntegrationAdds* m_integrationAdds = nullptr;
+    TopLevelRows* m_topLevel = nullptr;
     ModelDownloadBanners m_downloadBanners;
 };
 
