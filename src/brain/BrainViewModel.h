@@ -3,6 +3,7 @@
 #include "ai/factory/ModelLists.h"
 #include "brain/BrainAutoSync.h"
 #include "brain/BrainCreation.h"
+#include "brain/BrainIndexRuns.h"
 #include "brain/BrainRemovals.h"
 #include "brain/BrainSelection.h"
 #include "brain/ConnectedSources.h"
@@ -128,6 +129,8 @@ public:
 private:
     /// Made first: the selection's values below, and every part built over the selection, are its.
     BrainSelection* m_selection;
+    /// Made next, for the run's values below.
+    BrainIndexRuns* m_runs;
 
 public:
     /// The brain list and the selection, kept here by name for the hundreds of places that read
@@ -138,16 +141,19 @@ public:
     Published<std::optional<BrainItemNew>>& selectedBrain;
     /// The brain in hand was just made by `addNewBrain` and is not saved yet.
     Published<bool>& newlyAddedBrain;
-    /// An indexing run of this controller is under way.
-    Published<bool> isLoading { this, false };
+    /// The indexing runs and the values of the last one, kept here by name for their many readers;
+    /// their writes are announced as the controller's own.
+    BrainIndexRuns& indexRuns() { return *m_runs; }
+    /// An indexing run, or a removal, of this controller is under way.
+    Published<bool>& isLoading;
     /// Files the user chose or dropped are on their way into a run: looked up on disk, put on
     /// record, the run started, and the run itself. Longer than `isLoading`, which the run alone sets.
     bool isAddingFiles() const { return *m_filesBeingAdded > 0; }
     /// Share of the last run's files that were dealt with; 0 before a run and for an empty folder.
-    Published<double> brainIndexProgress { this, 0.0 };
+    Published<double>& brainIndexProgress;
     /// The last message for the brain surfaces' banner; empty when none.
     Published<QString> bannerMessage { this };
-    Published<std::optional<IndexingReport>> lastReport { this };
+    Published<std::optional<IndexingReport>>& lastReport;
     /// The banners of the brain surfaces, oldest first.
     Published<QList<LumenoErrorItem>> errorListView { this };
 
@@ -226,12 +232,16 @@ public:
     /// With `newModel`, the record takes that model only here, together with the marked rows: a
     /// refused re-index leaves the brain on the model its vectors were made with. Also the way out
     /// for a brain whose files disagree. `onOutcome` hears the outcome of the start.
+    /// Kept here for its many callers (the brain settings, the assistant, the tests).
     QCoro::Task<IndexingStartOutcome> reindexBrain(QUuid objectId,
         std::optional<ModelPreference> newModel = std::nullopt,
-        std::function<void(IndexingStartOutcome)> onOutcome = {});
+        std::function<void(IndexingStartOutcome)> onOutcome = {})
+    {
+        return m_runs->reindexBrain(objectId, std::move(newModel), std::move(onOutcome));
+    }
     /// Whether the brain's index can only be rebuilt (its files disagree, or its vectors are of
-    /// another model): a plain run would be refused. Reads the files off the GUI thread.
-    QCoro::Task<bool> needsRebuild(QUuid objectId);
+    /// another model): a plain run would be refused. Kept here for the openers and the assistant.
+    QCoro::Task<bool> needsRebuild(QUuid objectId) { return m_runs->needsRebuild(objectId); }
 
     /// Adds of web pages to the selected brain or a named one.
     WebAdds& webAdds() { return *m_webAdds; }
@@ -353,9 +363,6 @@ public:
     /// The brain's text is embedded on this machine, so it must not be sent anywhere else.
     static bool isEmbeddingOffline(const BrainItemNew& brain);
 
-    /// `done / total`, 0 when there is nothing to do.
-    static double fraction(qsizetype done, qsizetype total);
-
 private:
     void askForSuggestedQuestions(const BrainItemNew& brain);
     using AddRows = IndexingRowsAdd;
@@ -363,12 +370,9 @@ private:
     /// record once this one is on it.
     QCoro::Task<IndexingStartOutcome> indexFilesInto(std::optional<QUuid> target, QStringList paths,
         std::function<void(IndexingStartOutcome)> onOutcome, std::optional<QUuid> replacing = std::nullopt);
-    /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.
-    QCoro::Task<IndexingStartOutcome> indexSelectedBrain(
-        AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
-    /// The same for the brain of `objectId`, whichever brain is selected by then.
-    QCoro::Task<IndexingStartOutcome> indexBrain(std::optional<QUuid> objectId, AddRows addRows,
-        std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
+    /// What follows a run's end on the brain surfaces: the banner, the brain list, the top level
+    /// and every figure of the brain, and new suggested questions.
+    void followRunEnd(const BrainItemNew& brain, const IndexingReport& report, std::optional<QList<BrainFiles>> top);
 
     /// Each add of files is on record while it runs; the ones cut short are offered again.
     InterruptedAddOffers m_addOffers;

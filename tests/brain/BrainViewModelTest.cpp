@@ -1532,9 +1532,9 @@ TEST_F(BrainViewModelTest, OpenChatAsksForTheSelectedBrainsChat)
 
 TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)
 {
-    EXPECT_EQ(BrainViewModel::fraction(0, 0), 0.0);
-    EXPECT_FALSE(std::isnan(BrainViewModel::fraction(0, 0)));
-    EXPECT_DOUBLE_EQ(BrainViewModel::fraction(1, 4), 0.25);
+    EXPECT_EQ(BrainIndexRuns::fraction(0, 0), 0.0);
+    EXPECT_FALSE(std::isnan(BrainIndexRuns::fraction(0, 0)));
+    EXPECT_DOUBLE_EQ(BrainIndexRuns::fraction(1, 4), 0.25);
 }
 
 TEST_F(BrainViewModelTest, ThePickersOfferTheModelsThatFitTheBrainInHand)
