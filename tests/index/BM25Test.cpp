@@ -631,6 +631,18 @@ void expectTheIndexFill(BM25& store, const QString& question, const QStringList&
         EXPECT_EQ(filled[i].source(), ranked[i].source()) << i;
         EXPECT_EQ(filled[i].position, ranked[i].position) << i;
     }
+    // Read without their texts, the same rows come in the same order with the same ranks, over the
+    // whole brain and in its sources.
+    for (const QStringList& in : { QStringList(), sources }) {
+        const DocumentList bare = store.bm25AllThenAnyQuery(question, in, limit, BM25::HitColumns::idAndRank);
+        ASSERT_EQ(ids(bare), ids(filled));
+        for (qsizetype i = 0; i < bare.size(); ++i) {
+            EXPECT_EQ(bare[i].relevanceScore, filled[i].relevanceScore) << i;
+            EXPECT_TRUE(bare[i].text().isEmpty()) << i;
+        }
+    }
+    // A question read without texts leaves the next one reading them.
+    EXPECT_EQ(store.bm25AllThenAnyQuery(question, {}, limit).value(0).text(), filled.value(0).text());
 }
 
 } // namespace

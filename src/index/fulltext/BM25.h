@@ -92,10 +92,18 @@ public:
         bool skipStopwordRemoval = false) override;
     DocumentList bm25PrefixQuery(const QString& query, const QStringList& sources = {}, int limit = 100,
         bool skipStopwordRemoval = false) override;
+    /// What a question's chunks carry: all the store keeps of them, or their id and rank alone for a
+    /// caller that takes the rest from the chunk store.
+    enum class HitColumns
+    {
+        all,
+        idAndRank,
+    };
     /// The chunks that hold every term of the question (`bm25Query`), best first, then the best of
     /// those that hold only some of them (`bm25ORQuery`) up to `limit`; the second ones get ranks
     /// below the last of the first, in their own order.
-    DocumentList bm25AllThenAnyQuery(const QString& query, const QStringList& sources = {}, int limit = 100);
+    DocumentList bm25AllThenAnyQuery(
+        const QString& query, const QStringList& sources = {}, int limit = 100, HitColumns columns = HitColumns::all);
     DocumentList bm25ContextQuery(const QString& query, const QStringList& sources = {}, int limit = 50) override;
 
     QString replaceStopWords(const QString& query) const;
@@ -258,6 +266,8 @@ private:
     int m_postingsAnswers = 0;
     /// Set while a question ranks from its words' postings.
     std::shared_ptr<const bm25_detail::QuestionPostings> m_postings;
+    /// What the rows of the question being asked carry.
+    HitColumns m_hitColumns = HitColumns::all;
     bool m_stagingReady = false;
     /// Whether this connection has seen the index's merge setting as `insertDocuments` wants it.
     bool m_mergeSettingReady = false;
