@@ -2187,6 +2187,39 @@ DocumentList BM25::anyWordQuery(const QString& query, const QStringList& sources
     return *found;
 }
 
+bool BM25::knownToMissAWord(const QString& query)
+{
+    const auto start = beginQuery(query, false, nullptr);
+    if (!start) {
+        return false;
+    }
+    // The every-word query's terms are these and its shortest ones.
+    QStringList words;
+    for (const QString& term : fts::operatorTerms(start->text, 2)) {
+        if (isBareWord(term)) {
+            words.append(term.toLower());
+        }
+    }
+    const QString storeKey = m_path + (start->columns.hasContext ? QStringLiteral("|context") : QString());
+    const auto missedUnder = [&](const QByteArray* stamp) {
+        const QMutexLocker locked(&knownWordRowsLock());
+        const auto known = knownWordRows().constFind(storeKey);
+        if (known == knownWordRows().cend() || (stamp && known->stamp != *stamp)) {
+            return false;
+        }
+        return std::any_of(words.cbegin(), words.cend(), [&](const QString& word) {
+            const auto kept = known->words.constFind(word);
+            return kept != known->words.cend() && kept->busiest == 0;
+        });
+    };
+    // The index's state is read only when a word was in no row when last counted.
+    if (!missedUnder(nullptr)) {
+        return false;
+    }
+    const std::optional<IndexState> state = readIndexState(m_db);
+    return state && missedUnder(&state->stamp);
+}
+
 DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& sources, int limit, HitColumns columns)
 {
     struct Reading
@@ -2195,7 +2228,9 @@ DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& 
         ~Reading() { columns = HitColumns::all; }
     } reading { m_hitColumns };
     m_hitColumns = columns;
-    DocumentList hits = bm25Query(query, sources, limit, false);
+    // One word in no row leaves no chunk with every word: a question of the brain's own words with a
+    // word it never uses then goes straight to the chunks with some of them.
+    DocumentList hits = knownToMissAWord(query) ? DocumentList() : bm25Query(query, sources, limit, false);
     if (hits.size() >= limit) {
         return hits;
     }

@@ -178,6 +178,9 @@ private:
     bool registerOwnRank();
     /// The chunks with some of the question's words, best first, up to `limit`.
     DocumentList anyWordQuery(const QString& query, const QStringList& sources, int limit);
+    /// Whether a word of the question is in no row of the index as it is now, by the words' row
+    /// counts kept from earlier questions; false whenever they cannot tell.
+    bool knownToMissAWord(const QString& query);
     struct TermWeight
     {
         /// The most bm25 can add to any row's score for the term (as a positive score).
