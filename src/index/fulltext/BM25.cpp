@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "index/fulltext/FtsQueryText.h"
+#include "index/fulltext/PreparedStatements.h"
 
 #include <sqlite3.h>
 
@@ -266,13 +267,14 @@ struct IndexState
     QByteArray stamp;
 };
 
-std::optional<IndexState> readIndexState(sqlite::Database& db)
+std::optional<IndexState> readIndexState(sqlite::Database& db, PreparedStatements& statements)
 {
-    auto statement
-        = db.prepare(QStringLiteral("SELECT id, block FROM documents_fts_data WHERE id IN (1, 10) ORDER BY id"));
-    if (!statement) {
+    auto prepared = statements.take(
+        db, QStringLiteral("SELECT id, block FROM documents_fts_data WHERE id IN (1, 10) ORDER BY id"));
+    if (!prepared) {
         return std::nullopt;
     }
+    sqlite::Statement* const statement = &**prepared;
     IndexState state;
     std::optional<quint64> rows;
     bool structure = false;
@@ -850,6 +852,7 @@ void BM25::closeConnection()
         return;
     }
     // Passive: it never waits for a reader, and copies every committed page no reader still needs.
+    m_statements.clear();
     if (sqlite3_total_changes64(m_db.handle()) > 0) {
         (void)m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
     }
@@ -1222,6 +1225,7 @@ void BM25::deleteTable()
         print("Database not initialized");
         return;
     }
+    m_statements.clear();
     const std::pair<QString, QString> steps[] = {
         { QStringLiteral("DELETE FROM documents"), QStringLiteral("Error truncating table: ") },
         { QStringLiteral("DROP TABLE documents"), QStringLiteral("Error dropping documents table: ") },
@@ -1251,27 +1255,27 @@ Result<std::optional<QString>> BM25::generation()
     if (Result<void> opened = createOrOpenDatabase(); !opened) {
         return opened.error();
     }
-    auto table = m_db.prepare(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'corvane_generation'"));
+    auto table = m_statements.take(
+        m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'corvane_generation'"));
     if (!table) {
         return table.error();
     }
-    auto exists = table->step();
+    auto exists = (*table)->step();
     if (!exists) {
         return exists.error();
     }
     if (!*exists) {
         return std::optional<QString>();
     }
-    auto statement = m_db.prepare(QStringLiteral("SELECT value FROM corvane_generation WHERE key = 1"));
+    auto statement = m_statements.take(m_db, QStringLiteral("SELECT value FROM corvane_generation WHERE key = 1"));
     if (!statement) {
         return statement.error();
     }
-    auto row = statement->step();
+    auto row = (*statement)->step();
     if (!row) {
         return row.error();
     }
-    return *row ? std::optional<QString>(statement->text(0)) : std::optional<QString>();
+    return *row ? std::optional<QString>((*statement)->text(0)) : std::optional<QString>();
 }
 
 Result<void> BM25::setGeneration(const QString& generation)
@@ -1419,9 +1423,15 @@ std::optional<BM25::QueryStart> BM25::beginQuery(const QString& query, bool skip
         return std::nullopt;
     }
     const Layout columns = layout();
-    QString text = query;
-    text.remove(u'?');
-    text = skipStopwordRemoval ? text.toLower() : replaceStopWords(text);
+    // A question's every-word query and its fill start from the same words.
+    if (!m_lastQuestion || m_lastQuestion->query != query
+        || m_lastQuestion->skipStopwordRemoval != skipStopwordRemoval) {
+        QString text = query;
+        text.remove(u'?');
+        text = skipStopwordRemoval ? text.toLower() : replaceStopWords(text);
+        m_lastQuestion = LastQuestion { query, skipStopwordRemoval, std::move(text) };
+    }
+    const QString text = m_lastQuestion->text;
     const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
     if (blank) {
         if (emptyLine) {
@@ -1451,11 +1461,12 @@ DocumentList BM25::runMatch(const QString& matchText, const QStringList& sources
             + sourceFilter(sources.size(), useJoin) + QStringLiteral(" ORDER BY ") + rank.expression()
             + (useJoin ? QStringLiteral(", d.rowid LIMIT ?") : QStringLiteral(", documents_fts.rowid LIMIT ?"));
     ++m_queryStatements;
-    auto statement = m_db.prepare(sql);
-    if (!statement) {
-        print(errorLine + statement.error().describe());
+    auto prepared = m_statements.take(m_db, sql);
+    if (!prepared) {
+        print(errorLine + prepared.error().describe());
         return {};
     }
+    sqlite::Statement* const statement = &**prepared;
     int index = 1;
     statement->bind(index++, matchText);
     for (const QString& source : sources) {
@@ -1556,7 +1567,7 @@ void BM25::setKeptPostingsCap(size_t bytes)
 
 QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasContext, WordStamp& stamp)
 {
-    const std::optional<IndexState> state = readIndexState(m_db);
+    const std::optional<IndexState> state = readIndexState(m_db, m_statements);
     if (!state || state->rows <= 0) {
         return {};
     }
@@ -1981,29 +1992,30 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
         [&](size_t a, size_t b) { return scores[a] > scores[b] || (scores[a] == scores[b] && a < b); });
     best.resize(kept);
     const Layout columns = layout();
-    const QString select = QStringLiteral("SELECT ")
-        + hitColumns(QString(), m_hitColumns == HitColumns::all, columns.hasContext, columns.hasPosition)
-        + QStringLiteral("rowid FROM documents WHERE rowid IN (");
+    // One row at a time, in row order, on one statement kept prepared: a list of a hundred values
+    // made the statement's own index of them and a new statement text each time.
+    ++m_queryStatements;
+    auto prepared = m_statements.take(m_db,
+        QStringLiteral("SELECT ")
+            + hitColumns(QString(), m_hitColumns == HitColumns::all, columns.hasContext, columns.hasPosition)
+            + QStringLiteral("rowid FROM documents WHERE rowid = ?"));
+    if (!prepared) {
+        return std::nullopt;
+    }
+    sqlite::Statement& statement = **prepared;
+    std::vector<size_t> inRowOrder = best;
+    std::sort(inRowOrder.begin(), inRowOrder.end());
     QHash<qint64, Document> texts;
-    for (size_t from = 0; from < best.size(); from += deleteBatchSize) {
-        const size_t count = std::min(size_t(deleteBatchSize), best.size() - from);
-        ++m_queryStatements;
-        auto statement = m_db.prepare(select + placeholders(qsizetype(count), QStringLiteral(", ")) + u')');
-        if (!statement) {
+    texts.reserve(qsizetype(inRowOrder.size()));
+    for (const size_t p : inRowOrder) {
+        statement.reset();
+        statement.bind(1, picked[p]);
+        auto row = statement.step();
+        if (!row) {
             return std::nullopt;
         }
-        for (size_t i = 0; i < count; ++i) {
-            statement->bind(int(i) + 1, picked[best[from + i]]);
-        }
-        while (true) {
-            auto row = statement->step();
-            if (!row) {
-                return std::nullopt;
-            }
-            if (!*row) {
-                break;
-            }
-            texts.insert(statement->int64(statement->columnCount() - 1), rowToDocument(*statement));
+        if (*row) {
+            texts.insert(picked[p], rowToDocument(statement));
         }
     }
     DocumentList found;
@@ -2216,7 +2228,7 @@ bool BM25::knownToMissAWord(const QString& query)
     if (!missedUnder(nullptr)) {
         return false;
     }
-    const std::optional<IndexState> state = readIndexState(m_db);
+    const std::optional<IndexState> state = readIndexState(m_db, m_statements);
     return state && missedUnder(&state->stamp);
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/Sqlite.h"
 #include "index/document/Document.h"
 #include "index/fulltext/FullTextQueries.h"
+#include "index/fulltext/PreparedStatements.h"
 #include "index/fulltext/WordTagger.h"
 
 #include <QSet>
@@ -260,6 +261,8 @@ private:
 
     std::shared_ptr<const WordTagger> m_tagger;
     sqlite::Database m_db;
+    /// After the connection, so that they are finalised before it closes.
+    PreparedStatements m_statements;
     QString m_path;
     std::optional<bool> m_supportsJoin;
     std::optional<Layout> m_layout;
@@ -271,6 +274,14 @@ private:
     std::shared_ptr<const bm25_detail::QuestionPostings> m_postings;
     /// What the rows of the question being asked carry.
     HitColumns m_hitColumns = HitColumns::all;
+    /// The last question's words as `beginQuery` left them.
+    struct LastQuestion
+    {
+        QString query;
+        bool skipStopwordRemoval = false;
+        QString text;
+    };
+    std::optional<LastQuestion> m_lastQuestion;
     bool m_stagingReady = false;
     /// Whether this connection has seen the index's merge setting as `insertDocuments` wants it.
     bool m_mergeSettingReady = false;
