@@ -46,46 +46,42 @@
 
 namespace corvane {
 
-namespace brain_view_model_detail {
-
-/// The brain's top level once `added` (the rows of `withAdded` that `existing` lacks) is merged
-/// in: a source added again is one row, its own, with the new listing merged into it, never a
-/// second row of the same path.
-QList<QUuid> mergeAddedRows(BrainFileGraph& graph, const QList<QUuid>& existing, const QList<QUuid>& withAdded)
-{
-    const QSet<QUuid> before(existing.cbegin(), existing.cend());
-    QList<QUuid> kept;
-    QList<QUuid> added;
-    for (const QUuid& row : withAdded) {
-        (before.contains(row) ? kept : added).append(row);
-    }
-    if (added.isEmpty()) {
-        return withAdded;
-    }
-    // A file added again that the brain holds inside one of its folders is that file: a second
-    // row of its own would stay "not indexed" for good, its chunks being the folder's file's.
-    QSet<QString> nested;
-    const QSet<QUuid> topLevel(kept.cbegin(), kept.cend());
-    for (const QUuid& leaf : BrainFileHub::getAllFile(graph, kept)) {
-        if (!topLevel.contains(leaf)) {
-            nested.insert(graph.path(leaf));
-        }
-    }
-    if (!nested.isEmpty()) {
-        added.removeIf([&](const QUuid& row) { return graph.row(row).isFile && nested.contains(graph.path(row)); });
-    }
-    QSet<QString> processedPaths;
-    return BrainFileHub::mergeBrainFiles(graph, kept, added, processedPaths);
-}
-
-} // namespace brain_view_model_detail
-
 BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_selection(new BrainSelection(services.store, services.redactionBrains, this))
+    , m_runs(new BrainIndexRuns(
+          [this, &services] {
+              BrainIndexRunServices run;
+              run.store = services.store;
+              run.indexing = services.indexing;
+              run.storedBrain = [this](const QUuid& objectId) {
+                  return m_selection->storedBrain(objectId);
+              };
+              run.selectedBrain = [this] {
+                  return selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
+              };
+              run.select = [this](const QUuid& objectId) {
+                  selectBrain(objectId);
+              };
+              run.showProblem = [this](const QString& message) {
+                  bannerMessage.set(message);
+              };
+              run.warn = [this](const QString& message) {
+                  appendWarning(message);
+              };
+              run.ended = [this](const BrainItemNew& brain, const IndexingReport& report,
+                              std::optional<QList<BrainFiles>> top) {
+                  followRunEnd(brain, report, std::move(top));
+              };
+              return run;
+          }(),
+          this))
     , brain(m_selection->brain)
     , selectedBrain(m_selection->selectedBrain)
     , newlyAddedBrain(m_selection->newlyAddedBrain)
+    , isLoading(m_runs->isLoading)
+    , brainIndexProgress(m_runs->brainIndexProgress)
+    , lastReport(m_runs->lastReport)
     , m_services(std::move(services))
     , m_integrations(m_services.store, selectedBrain)
     , m_autoSync(m_services.store, *m_selection, m_integrations.records())
@@ -93,9 +89,13 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     , m_statusCounts(new StatusCounts(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_connectedSources(new ConnectedSources(m_services.store, selectedBrain, newlyAddedBrain, this))
     , m_badges(new FileCountBadges(m_services.store, this))
+    , m_topLevel(new TopLevelRows(m_services.store, *m_selection, *m_statusCounts, m_integrations.records(), this))
 {
+    // Views of the controller redraw on its announcements, the top level's included.
+    connect(m_topLevel, &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
     // Views of the controller redraw on its announcements, the selection's included.
     connect(m_selection, &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
+    connect(m_runs, &ObservableObject::objectWillChange, this, &ObservableObject::objectWillChange);
     BrainCreationServices creationServices;
     creationServices.store = m_services.store;
     creationServices.embeddingModel = m_services.embeddingModel;
@@ -135,7 +135,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     };
     webServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
                             std::function<void(IndexingStartOutcome)> onOutcome) {
-        return indexBrain(brain, std::move(addRows), std::move(onOutcome));
+        return m_runs->index(brain, std::move(addRows), std::move(onOutcome));
     };
     m_webAdds = new WebAdds(std::move(webServices), this);
     IntegrationAddServices integrationServices;
@@ -144,7 +144,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     integrationServices.fileChooser = m_services.fileChooser;
     integrationServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
                                     std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor) {
-        return indexBrain(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
+        return m_runs->index(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
     };
     integrationServices.warn = [this](const QString& message) {
         appendWarning(message);
@@ -154,10 +154,7 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.
     selectedBrain.subscribe(this, [this](const std::optional<BrainItemNew>& brain) {
         m_statusCounts->followSelection(brain);
-        if (m_brainFilesOwner && (!brain || brain->objectId != *m_brainFilesOwner)) {
-            m_brainFilesOwner.reset();
-            brainFilesArray.set({});
-        }
+        m_topLevel->followSelection(brain);
         m_connectedSources->followSelection(brain);
     });
     if (m_services.store) {
@@ -211,11 +208,6 @@ void BrainViewModel::appendWarning(const QString& message)
     errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
 }
 
-double BrainViewModel::fraction(qsizetype done, qsizetype total)
-{
-    return total > 0 ? double(done) / double(total) : 0.0;
-}
-
 void BrainViewModel::selectBrain(const QUuid& objectId)
 {
     if (const std::optional<BrainItemNew> record = m_selection->storedBrain(objectId)) {
@@ -239,115 +231,7 @@ void BrainViewModel::brainSelected(const BrainItemNew& brainItemNew)
     // brain picked again is counted afresh. The selection's own follower starts the count.
     m_connectedSources->clear();
     selectedBrain.set(brainItemNew);
-    detach(loadSelectedBrainFiles(generation, brainItemNew.objectId), QStringLiteral("Brain files"));
-}
-
-QCoro::Task<void> BrainViewModel::loadSelectedBrainFiles(int generation, QUuid objectId)
-{
-    if (!m_services.store) {
-        co_return;
-    }
-    std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
-    QPointer<BrainViewModel> self(this);
-    auto loading = offload([context, objectId]() -> QList<BrainFiles> {
-        if (objectId.isNull()) {
-            return {};
-        }
-        Result<std::optional<QList<BrainFiles>>> rows
-            = context->related<BrainFiles>(relationships::brainFiles, objectId);
-        return rows && rows->has_value() ? **rows : QList<BrainFiles>();
-    });
-    QList<BrainFiles> rows = co_await std::move(loading);
-    // The rows of a brain selected earlier would show under the one selected since.
-    if (!self || m_selection->currentSelectionGeneration() != generation) {
-        co_return;
-    }
-    showTopLevel(objectId, std::move(rows));
-    if (onBrainFilesLoaded) {
-        const std::function<void()> callback = std::exchange(onBrainFilesLoaded, nullptr);
-        callback();
-    }
-}
-
-void BrainViewModel::showTopLevel(const QUuid& owner, QList<BrainFiles> rows)
-{
-    rows.removeIf([](const BrainFiles& row) { return row.path.value_or(QString()) == brainfile::mainPath; });
-    m_brainFilesOwner = owner;
-    brainFilesArray.set(std::move(rows));
-}
-
-std::optional<QList<BrainFiles>> BrainViewModel::storedTopLevel(const QUuid& brainObjectId) const
-{
-    if (!m_services.store || brainObjectId.isNull()) {
-        return std::nullopt;
-    }
-    Result<std::optional<QList<BrainFiles>>> rows
-        = m_services.store->viewContext().related<BrainFiles>(relationships::brainFiles, brainObjectId);
-    if (!rows) {
-        return std::nullopt;
-    }
-    return rows->value_or(QList<BrainFiles>());
-}
-
-QList<BrainFiles> BrainViewModel::processBrainFiles(const QList<BrainFiles>& rows) const
-{
-    if (!m_services.store) {
-        return {};
-    }
-    QList<QUuid> ids;
-    ids.reserve(rows.size());
-    for (const BrainFiles& row : rows) {
-        ids.append(row.objectId);
-    }
-    // One read for all rows: a brain of thousands of top-level files would otherwise ask the store
-    // once per row on the window's thread.
-    Result<QHash<QUuid, BrainFiles>> stored = m_services.store->viewContext().fetchObjects<BrainFiles>(ids);
-    QList<BrainFiles> current;
-    if (!stored) {
-        return current;
-    }
-    current.reserve(rows.size());
-    for (const QUuid& id : std::as_const(ids)) {
-        if (const auto found = stored->constFind(id); found != stored->constEnd()) {
-            current.append(*found);
-        }
-    }
-    return current;
-}
-
-BrainFiles BrainViewModel::getEmptyBrainFiles()
-{
-    return BrainFileHub::emptyBrainFile();
-}
-
-void BrainViewModel::refreshBrainFileArray(const QList<BrainFiles>& rows)
-{
-    const QList<BrainFiles> current = processBrainFiles(rows);
-    const std::optional<BrainItemNew>& brain = selectedBrain.get();
-    if (brain && !newlyAddedBrain.get() && m_services.store) {
-        QList<QUuid> keys;
-        for (const BrainFiles& row : current) {
-            keys.append(row.objectId);
-        }
-        QList<QUuid> stored;
-        for (const BrainFiles& row : storedTopLevel(brain->objectId).value_or(QList<BrainFiles>())) {
-            stored.append(row.objectId);
-        }
-        // Writing the set the brain already holds would only wake every listing for nothing.
-        if (keys != stored) {
-            StoreContext& context = m_services.store->viewContext();
-            context.setRelated(relationships::brainFiles, brain->objectId, keys);
-            if (Result<void> saved = context.save(); saved) {
-                print("refreshBrainFiles: Context saved successfully");
-            } else {
-                context.rollback();
-                print("refreshBrainFiles: Error saving context: ", saved.error());
-            }
-        }
-    }
-    showTopLevel(brain ? brain->objectId : QUuid(), current);
-    detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
-    print("refreshBrainFiles: UI updated");
+    detach(m_topLevel->load(generation, brainItemNew.objectId), QStringLiteral("Brain files"));
 }
 
 void BrainViewModel::autoSyncTapped(bool value)
@@ -360,23 +244,9 @@ void BrainViewModel::autoSyncTapped(bool value)
         print("Failed to save auto-sync change: ", saved.error());
     }
     // The listing shows the rows' new sync flags, from the top level.
-    if (const std::optional<QList<BrainFiles>> top = storedTopLevel(brain->objectId)) {
-        refreshBrainFileArray(*top);
+    if (const std::optional<QList<BrainFiles>> top = m_topLevel->storedTopLevel(brain->objectId)) {
+        m_topLevel->refreshBrainFileArray(*top);
     }
-}
-
-std::optional<BrainFiles> BrainViewModel::getBrainFileIntegration(const QUuid& id) const
-{
-    for (const BrainFiles& row : brainFilesArray.get()) {
-        if (!row.externalIntegration) {
-            continue;
-        }
-        const Result<ExternalIntegration> source = m_integrations.records().stored(*row.externalIntegration);
-        if (source && source->externalIntergrationID == id) {
-            return row;
-        }
-    }
-    return std::nullopt;
 }
 
 Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
@@ -531,7 +401,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<Q
             : IndexingStartOutcome::nothingIndexable(firstError.value_or(nothingReadableMessage));
     };
     // What the user chose or dropped is theirs to unlock.
-    auto indexing = indexBrain(target, std::move(addRows), std::move(onOutcome), paths);
+    auto indexing = m_runs->index(target, std::move(addRows), std::move(onOutcome), paths);
     IndexingStartOutcome outcome = co_await std::move(indexing);
     if (self && *onRecord) {
         // Off the window's thread too: the report is in and the window busy showing it.
@@ -547,8 +417,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexNotes(QUuid objectId, QSt
 {
     QPointer<BrainViewModel> self(this);
     const auto lockHeld = [self] {
-        return self && self->m_services.indexing && self->m_services.indexing->hub
-            && self->m_services.indexing->hub->isAcquired();
+        return self && self->m_runs->isLockHeld();
     };
     for (;;) {
         while (lockHeld()) {
@@ -575,7 +444,7 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexNotes(QUuid objectId, QSt
             return added > 0 ? IndexingStartOutcome::started(passed)
                              : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
         };
-        auto indexing = indexBrain(objectId, std::move(addRows), {});
+        auto indexing = m_runs->index(objectId, std::move(addRows), {});
         const IndexingStartOutcome outcome = co_await std::move(indexing);
         // Another run may have taken the lock between the look and the start; the note waits again.
         if (!self || !(outcome.kind == IndexingStartOutcome::Kind::Rejected && outcome.reason == lockHeldMessage)) {
@@ -583,109 +452,6 @@ QCoro::Task<IndexingStartOutcome> BrainViewModel::indexNotes(QUuid objectId, QSt
         }
         print("A note waits for the indexing lock");
     }
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::reindexBrain(
-    QUuid objectId, std::optional<ModelPreference> newModel, std::function<void(IndexingStartOutcome)> onOutcome)
-{
-    const auto refuse = [this, &onOutcome](const QString& reason) {
-        bannerMessage.set(reason);
-        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(reason);
-        if (onOutcome) {
-            onOutcome(refused);
-        }
-        return refused;
-    };
-    std::optional<BrainItemNew> target = m_selection->storedBrain(objectId);
-    if (!target || !m_services.indexing || !m_services.store) {
-        co_return refuse(brainNotLoadedMessage);
-    }
-    if (target->sharedByOther) {
-        co_return refuse(sharedByOtherMessage);
-    }
-    const std::shared_ptr<IndexingHub> hub = m_services.indexing->hub;
-    if (!hub || hub->isAcquired()) {
-        co_return refuse(lockHeldMessage);
-    }
-    if (!selectedBrain.get() || selectedBrain.get()->objectId != objectId) {
-        selectBrain(objectId);
-    }
-    if (newModel) {
-        target->previousModel = target->model;
-        target->model = newModel->model;
-        target->provider = newModel->provider;
-        m_services.store->viewContext().update(*target);
-    }
-
-    StoreContext& context = m_services.store->viewContext();
-    QList<QUuid> roots;
-    Result<BrainFileGraph> loaded = BrainFileGraph::loadBrain(context, *target, roots);
-    if (!loaded) {
-        co_return refuse(loaded.error().message());
-    }
-    BrainFileGraph& graph = *loaded;
-    // Every row that holds vectors of the old model is marked; rows that never indexed are
-    // taken again by the run anyway. The times go too, so no source judges a row unchanged.
-    QSet<QUuid> seen;
-    QList<QUuid> pending = roots;
-    while (!pending.isEmpty()) {
-        const QUuid key = pending.takeLast();
-        if (!graph.contains(key) || seen.contains(key)) {
-            continue;
-        }
-        seen.insert(key);
-        pending.append(graph.children(key).value_or(QList<QUuid>()));
-        const BrainFiles& row = graph.row(key);
-        if (!row.isFile) {
-            continue;
-        }
-        if (row.isLoaded == brainfile::indexed || row.isLoaded == brainfile::partiallyIndexed) {
-            BrainFiles& changed = graph.edit(key);
-            changed.isLoaded = brainfile::updatedIndex;
-            changed.md5Data.reset();
-            changed.updateTime.reset();
-        }
-    }
-    if (Result<void> committed = graph.commit(context, roots); !committed) {
-        context.rollback();
-        co_return refuse(committed.error().message());
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        co_return refuse(saved.error().message());
-    }
-    // The same reduction the run makes of the name it is given, so the folder dropped is the one
-    // the run writes.
-    const QString folderName
-        = removeSpecialCharsFromString(target->safeName.value_or(target->name.value_or(QString())));
-    if (const std::shared_ptr<IndexingSessions> sessions = hub->services().sessions) {
-        if (Result<void> dropped = sessions->dropIndex(folderName); !dropped) {
-            co_return refuse(dropped.error().message());
-        }
-    }
-    trackLog(QStringLiteral("Brain.Reindex"));
-    AddRows addRows = [](const BrainItemNew&, BrainFileGraph&, QList<QUuid>& roots) {
-        return roots.isEmpty() ? IndexingStartOutcome::nothingIndexable(nothingReadableMessage)
-                               : IndexingStartOutcome::started(0);
-    };
-    auto indexing = indexSelectedBrain(std::move(addRows), std::move(onOutcome));
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<bool> BrainViewModel::needsRebuild(QUuid objectId)
-{
-    const std::optional<BrainItemNew> target = m_selection->storedBrain(objectId);
-    const std::shared_ptr<IndexingSessions> sessions
-        = m_services.indexing && m_services.indexing->hub ? m_services.indexing->hub->services().sessions : nullptr;
-    if (!target || !sessions) {
-        co_return false;
-    }
-    const QString folderName
-        = removeSpecialCharsFromString(target->safeName.value_or(target->name.value_or(QString())));
-    const ModelPreference preference { target->provider.value_or(QString()), target->model.value_or(QString()) };
-    auto checking
-        = offload([sessions, folderName, preference] { return sessions->needsRebuild(folderName, preference); });
-    co_return co_await std::move(checking);
 }
 
 QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(FileChoiceKind kind)
@@ -745,129 +511,29 @@ std::optional<ModelPreference> BrainViewModel::getModelPreference() const
     return ModelPreference { brain->provider.value_or(QString()), brain->model.value_or(QString()) };
 }
 
-QCoro::Task<IndexingStartOutcome> BrainViewModel::indexSelectedBrain(
-    AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor)
+void BrainViewModel::followRunEnd(
+    const BrainItemNew& brain, const IndexingReport& report, std::optional<QList<BrainFiles>> top)
 {
-    const std::optional<QUuid> brain
-        = selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
-    auto indexing = indexBrain(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::indexBrain(std::optional<QUuid> objectId, AddRows addRows,
-    std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor)
-{
-    bool told = false;
-    const auto tell = [&told, &onOutcome](IndexingStartOutcome outcome) {
-        if (!told && onOutcome) {
-            onOutcome(outcome);
-        }
-        told = true;
-        return outcome;
-    };
-    const std::optional<BrainItemNew> target = objectId ? m_selection->storedBrain(*objectId) : std::nullopt;
-    if (!target || !m_services.indexing || !m_services.store) {
-        co_return tell(IndexingStartOutcome::rejected(brainNotLoadedMessage));
-    }
-    if (target->sharedByOther) {
-        bannerMessage.set(QStringLiteral("You can't add data to this brain as it is shared by another user."));
-        co_return tell(IndexingStartOutcome::rejected(sharedByOtherMessage));
-    }
-    // Requests are refused, never queued, while any brain holds the lock. The user is told on the
-    // window: files picked in a chooser that has closed would otherwise vanish without a word (the
-    // example brain's pages are still being read when a new user adds their first files).
-    if (m_services.indexing->hub && m_services.indexing->hub->isAcquired()) {
-        bannerMessage.set(lockHeldMessage);
-        appendWarning(lockHeldMessage);
-        co_return tell(IndexingStartOutcome::rejected(lockHeldMessage));
-    }
-
-    IndexingRequest request;
-    request.brainId = storecodec::uuidText(target->brainId.value_or(target->objectId));
-    // The run finds the brain's folder by reducing the name it is given; the stored folder name is
-    // already unique, where two brains' display names may reduce alike.
-    request.brainName = target->safeName.value_or(target->name.value_or(QString()));
-    request.embedding = { target->provider.value_or(QString()), target->model.value_or(QString()) };
-    if (modelPreference::isBM25Only(request.embedding)) {
-        request.batchSize = 25;
-    }
-    request.askPasswordsFor = std::move(askPasswordsFor);
-    std::optional<IndexingStartOutcome> collected;
-    // The rows are added on the worker that loaded them, under the run's lock; the outcome is told
-    // from here once they are, while the run itself goes on.
-    PrepareRoots prepare = [addRows = std::move(addRows), brain = *target, &collected](
-                               BrainFileGraph& graph, QList<QUuid> roots) -> QList<QUuid> {
-        const QList<QUuid> existing = roots;
-        collected = addRows(brain, graph, roots);
-        return brain_view_model_detail::mergeAddedRows(graph, existing, roots);
-    };
-    const auto prepared = [&collected, &tell] {
-        if (collected) {
-            tell(*collected);
-        }
-    };
-
-    // The run's top-level rows as the worker that wrote them holds them: read back from the store
-    // they cost another worker's read after the save, 7 ms a thousand rows, while the user waits.
-    auto written = std::make_shared<std::optional<QList<BrainFiles>>>();
-    SavedRows keepTopLevel = [written](const BrainFileGraph& graph, const QList<QUuid>& roots) {
-        *written = topLevelRows(graph, roots);
-    };
-
-    QPointer<BrainViewModel> self(this);
-    isLoading.set(true);
-    brainIndexProgress.set(0.0);
-    auto run = indexStoredBrain(
-        *m_services.indexing, request, m_services.store, *target, prepare, prepared, std::move(keepTopLevel));
-    Result<IndexingReport> report = co_await std::move(run);
-    if (!self) {
-        co_return collected.value_or(IndexingStartOutcome::rejected(brainNotLoadedMessage));
-    }
-    isLoading.set(false);
-    if (!report) {
-        const bool busy
-            = report.error().domain() == indexingErrorDomain && report.error().code() == int(IndexingError::Busy);
-        const QString reason = busy ? lockHeldMessage : report.error().message();
-        bannerMessage.set(reason);
-        if (busy) {
-            appendWarning(lockHeldMessage);
-        }
-        print("Indexing did not run: ", report.error());
-        co_return tell(collected && collected->kind == IndexingStartOutcome::Kind::NothingIndexable
-                ? *collected
-                : IndexingStartOutcome::rejected(reason));
-    }
-    // The run's new top-level rows came with its save, before anything tells of the run's end, so
-    // the report and the listing still change in one turn.
-    const std::optional<QList<BrainFiles>> top = std::move(*written);
-    const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
-    brainIndexProgress.set(fraction(dealtWith, dealtWith));
-    lastReport.set(*report);
-    announceIndexed(*target, report->indexed);
+    announceIndexed(brain, report.indexed);
     m_selection->getBrain();
     // The run's new top-level rows show, and the counts follow them. They were just read from the
     // store as the brain holds them, so there is nothing to write back.
-    const bool shown = top && selectedBrain.get() && selectedBrain.get()->objectId == target->objectId;
+    const bool shown = top && selectedBrain.get() && selectedBrain.get()->objectId == brain.objectId;
     if (shown) {
-        showTopLevel(target->objectId, *top);
+        m_topLevel->show(brain.objectId, *top);
     }
-    if (shown && target->brainId) {
-        detach(recountAfterRun(*target), QStringLiteral("Brain counts after a run"));
+    if (shown && brain.brainId) {
+        detach(recountAfterRun(brain), QStringLiteral("Brain counts after a run"));
     } else {
-        if (target->brainId) {
-            m_badges->invalidateBrainFileCount(*target->brainId);
+        if (brain.brainId) {
+            m_badges->invalidateBrainFileCount(*brain.brainId);
         }
         if (shown) {
             detach(m_statusCounts->refreshTotalFilesCount(), QStringLiteral("Brain file counts by status"));
         }
         detach(m_connectedSources->refresh(), QStringLiteral("Connected sources"));
     }
-    askForSuggestedQuestions(*target);
-    IndexingStartOutcome outcome = collected.value_or(IndexingStartOutcome::nothingIndexable(nothingReadableMessage));
-    if (outcome.kind == IndexingStartOutcome::Kind::Started) {
-        outcome.ran = IndexingStartOutcome::RunCounts { report->indexed, report->failed };
-    }
-    co_return tell(outcome);
+    askForSuggestedQuestions(brain);
 }
 
 ModelsByProvider BrainViewModel::embeddingModelChoices() const
@@ -1043,21 +709,6 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     if (counted.byStatus) {
         m_statusCounts->publish(generation, brainKey, std::move(*counted.byStatus));
     }
-}
-
-bool BrainViewModel::selectedBrainHasContent() const
-{
-    if (!selectedBrain.get() || !m_services.store) {
-        return false;
-    }
-    StoreContext& context = m_services.store->viewContext();
-    Result<std::optional<QList<BrainFiles>>> rows
-        = context.related<BrainFiles>(relationships::brainFiles, selectedBrain.get()->objectId);
-    if (!rows || !rows->has_value()) {
-        return false;
-    }
-    return std::any_of((*rows)->cbegin(), (*rows)->cend(),
-        [](const BrainFiles& row) { return row.path.value_or(QString()) != brainfile::mainPath; });
 }
 
 bool BrainViewModel::isOpenableWebAddress(const QUrl& url)

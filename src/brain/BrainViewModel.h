@@ -3,6 +3,7 @@
 #include "ai/factory/ModelLists.h"
 #include "brain/BrainAutoSync.h"
 #include "brain/BrainCreation.h"
+#include "brain/BrainIndexRuns.h"
 #include "brain/BrainRemovals.h"
 #include "brain/BrainSelection.h"
 #include "brain/ConnectedSources.h"
@@ -17,6 +18,7 @@
 #include "brain/SourceFigures.h"
 #include "brain/SourceMetadata.h"
 #include "brain/StatusCounts.h"
+#include "brain/TopLevelRows.h"
 #include "brain/WebAdds.h"
 #include "brain/filelist/BrainFileListRules.h"
 #include "brain/indexing/IndexingRun.h"
@@ -127,6 +129,8 @@ public:
 private:
     /// Made first: the selection's values below, and every part built over the selection, are its.
     BrainSelection* m_selection;
+    /// Made next, for the run's values below.
+    BrainIndexRuns* m_runs;
 
 public:
     /// The brain list and the selection, kept here by name for the hundreds of places that read
@@ -137,16 +141,19 @@ public:
     Published<std::optional<BrainItemNew>>& selectedBrain;
     /// The brain in hand was just made by `addNewBrain` and is not saved yet.
     Published<bool>& newlyAddedBrain;
-    /// An indexing run of this controller is under way.
-    Published<bool> isLoading { this, false };
+    /// The indexing runs and the values of the last one, kept here by name for their many readers;
+    /// their writes are announced as the controller's own.
+    BrainIndexRuns& indexRuns() { return *m_runs; }
+    /// An indexing run, or a removal, of this controller is under way.
+    Published<bool>& isLoading;
     /// Files the user chose or dropped are on their way into a run: looked up on disk, put on
     /// record, the run started, and the run itself. Longer than `isLoading`, which the run alone sets.
     bool isAddingFiles() const { return *m_filesBeingAdded > 0; }
     /// Share of the last run's files that were dealt with; 0 before a run and for an empty folder.
-    Published<double> brainIndexProgress { this, 0.0 };
+    Published<double>& brainIndexProgress;
     /// The last message for the brain surfaces' banner; empty when none.
     Published<QString> bannerMessage { this };
-    Published<std::optional<IndexingReport>> lastReport { this };
+    Published<std::optional<IndexingReport>>& lastReport;
     /// The banners of the brain surfaces, oldest first.
     Published<QList<LumenoErrorItem>> errorListView { this };
 
@@ -158,10 +165,9 @@ public:
     /// Files paths opened from a filtered tab, each once, in the order first opened.
     Published<QStringList> filteredClickedFilePaths { this };
 
-    /// The selected brain's top-level rows as last loaded, the placeholder root left out.
-    Published<QList<BrainFiles>> brainFilesArray { this };
-    /// Run once, then dropped, when the rows of the brain selected next have been loaded.
-    std::function<void()> onBrainFilesLoaded;
+    /// The selected brain's top-level rows, the placeholder root left out.
+    TopLevelRows& topLevelRows() { return *m_topLevel; }
+    const TopLevelRows& topLevelRows() const { return *m_topLevel; }
 
     /// Follows a save of the brain store by any of its contexts (auto-sync, assistant actions,
     /// another controller): a brain record inserted or deleted reloads the brain list; any change
@@ -171,26 +177,12 @@ public:
     void selectBrain(const QUuid& objectId);
     /// Makes `brainItemNew` the selected brain and loads its top-level rows off the GUI thread.
     /// Only the newest selection's rows are published: a load that another selection overtook
-    /// is dropped. Then the brain's sources are recounted and `onBrainFilesLoaded` runs.
+    /// is dropped. Then the brain's sources are recounted and the rows' `onBrainFilesLoaded` runs.
     void brainSelected(const BrainItemNew& brainItemNew);
 
-    /// Makes `rows` the selected brain's top level and shows them: each row is read again from
-    /// the store (one the store no longer holds is left out), the brain's top-level set becomes
-    /// exactly those rows and is saved, and the counts by status are made again.
-    void refreshBrainFileArray(const QList<BrainFiles>& rows);
-    /// A new placeholder root row (path "Main", a fresh id, created now); stored only when a
-    /// tree that holds it is saved.
-    static BrainFiles getEmptyBrainFiles();
-    /// The rows as the store holds them now, in their order; rows it no longer holds are left out.
-    QList<BrainFiles> processBrainFiles(const QList<BrainFiles>& rows) const;
-    /// Redraws nothing: every listing of the controller is published and tells its views itself.
-    void brainFilesUIUpdate() { }
     /// The brain view's auto-sync switch: the selected brain, its files and its active
     /// integrations take `value` (a failure is logged), and its top level is shown again.
     void autoSyncTapped(bool value);
-    /// The first top-level row of `brainFilesArray` that came through the integration whose own
-    /// identifier is `id`; nothing when none did.
-    std::optional<BrainFiles> getBrainFileIntegration(const QUuid& id) const;
     /// Whether brain data is kept in iCloud Drive: never on this system, so brains stay in the
     /// local brains folder and the share sheet offers no sharing.
     static bool isiCloudAccessible() { return false; }
@@ -240,12 +232,16 @@ public:
     /// With `newModel`, the record takes that model only here, together with the marked rows: a
     /// refused re-index leaves the brain on the model its vectors were made with. Also the way out
     /// for a brain whose files disagree. `onOutcome` hears the outcome of the start.
+    /// Kept here for its many callers (the brain settings, the assistant, the tests).
     QCoro::Task<IndexingStartOutcome> reindexBrain(QUuid objectId,
         std::optional<ModelPreference> newModel = std::nullopt,
-        std::function<void(IndexingStartOutcome)> onOutcome = {});
+        std::function<void(IndexingStartOutcome)> onOutcome = {})
+    {
+        return m_runs->reindexBrain(objectId, std::move(newModel), std::move(onOutcome));
+    }
     /// Whether the brain's index can only be rebuilt (its files disagree, or its vectors are of
-    /// another model): a plain run would be refused. Reads the files off the GUI thread.
-    QCoro::Task<bool> needsRebuild(QUuid objectId);
+    /// another model): a plain run would be refused. Kept here for the openers and the assistant.
+    QCoro::Task<bool> needsRebuild(QUuid objectId) { return m_runs->needsRebuild(objectId); }
 
     /// Adds of web pages to the selected brain or a named one.
     WebAdds& webAdds() { return *m_webAdds; }
@@ -353,8 +349,6 @@ public:
     /// The number of files each brain holds, as its badge shows it.
     FileCountBadges& fileCountBadges() { return *m_badges; }
     const FileCountBadges& fileCountBadges() const { return *m_badges; }
-    /// The selected brain holds a row other than its "Main" root.
-    bool selectedBrainHasContent() const;
 
     /// The provider of the on-device engine, and the name of the brain of general chats.
     static const QString onDeviceProviderName;
@@ -369,9 +363,6 @@ public:
     /// The brain's text is embedded on this machine, so it must not be sent anywhere else.
     static bool isEmbeddingOffline(const BrainItemNew& brain);
 
-    /// `done / total`, 0 when there is nothing to do.
-    static double fraction(qsizetype done, qsizetype total);
-
 private:
     void askForSuggestedQuestions(const BrainItemNew& brain);
     using AddRows = IndexingRowsAdd;
@@ -379,12 +370,9 @@ private:
     /// record once this one is on it.
     QCoro::Task<IndexingStartOutcome> indexFilesInto(std::optional<QUuid> target, QStringList paths,
         std::function<void(IndexingStartOutcome)> onOutcome, std::optional<QUuid> replacing = std::nullopt);
-    /// `askPasswordsFor`: what the user added by hand, whose locked PDFs are asked for a password.
-    QCoro::Task<IndexingStartOutcome> indexSelectedBrain(
-        AddRows addRows, std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
-    /// The same for the brain of `objectId`, whichever brain is selected by then.
-    QCoro::Task<IndexingStartOutcome> indexBrain(std::optional<QUuid> objectId, AddRows addRows,
-        std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor = {});
+    /// What follows a run's end on the brain surfaces: the banner, the brain list, the top level
+    /// and every figure of the brain, and new suggested questions.
+    void followRunEnd(const BrainItemNew& brain, const IndexingReport& report, std::optional<QList<BrainFiles>> top);
 
     /// Each add of files is on record while it runs; the ones cut short are offered again.
     InterruptedAddOffers m_addOffers;
@@ -394,12 +382,6 @@ private:
     void announceIndexed(const BrainItemNew& brain, int indexed);
     /// A warning banner of the brain surfaces that closes by itself after 5 seconds.
     void appendWarning(const QString& message);
-    /// The brain `brainFilesArray` was loaded for.
-    std::optional<QUuid> m_brainFilesOwner;
-    QCoro::Task<void> loadSelectedBrainFiles(int generation, QUuid objectId);
-    void showTopLevel(const QUuid& owner, QList<BrainFiles> rows);
-    /// The brain's top-level rows as the GUI thread's context holds them; nothing when unreadable.
-    std::optional<QList<BrainFiles>> storedTopLevel(const QUuid& brainObjectId) const;
     /// The counts by status, the sources and the badge count of a brain a run has just changed,
     /// from one read of its tree off the GUI thread.
     QCoro::Task<void> recountAfterRun(BrainItemNew brain);
@@ -416,6 +398,7 @@ private:
     WebAdds* m_webAdds = nullptr;
     FileCountBadges* m_badges = nullptr;
     IntegrationAdds* m_integrationAdds = nullptr;
+    TopLevelRows* m_topLevel = nullptr;
     ModelDownloadBanners m_downloadBanners;
 };
 

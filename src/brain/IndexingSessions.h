@@ -55,8 +55,10 @@ struct IndexBatchResult
 class IndexingSessions : public BrainDimensions
 {
 public:
-    /// Chunk ids a session gathers before everything is saved.
-    static constexpr qsizetype defaultFlushThreshold = 50000;
+    /// Chunk ids a session gathers before everything is saved, however recently the last save
+    /// ran: until saved, a chunk's text is held in memory, so this bounds what a run holds of its
+    /// folder (a chunk's text takes about 1.5 KiB), whatever the folder's size.
+    static constexpr qsizetype defaultFlushThreshold = 20000;
 
     using EmbedderFactory = std::function<std::shared_ptr<Embedder>(const ModelPreference&)>;
     using Splitter = std::function<DocumentList(const FileMetadata&)>;

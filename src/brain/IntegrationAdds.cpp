@@ -2,6 +2,7 @@
 
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
+#include "brain/BrainFileSync.h"
 #include "brain/BrainSelection.h"
 #include "brain/DriveFolderFiles.h"
 #include "brain/SelectedBrainIntegrations.h"

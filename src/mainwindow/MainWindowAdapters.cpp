@@ -107,7 +107,7 @@ Result<void> BrainControllerPort::removeBrain(const QUuid& brainId)
 
 bool BrainControllerPort::selectedBrainHasContent() const
 {
-    return m_controller->selectedBrainHasContent();
+    return m_controller->topLevelRows().selectedBrainHasContent();
 }
 
 bool BrainControllerPort::isBrainInstructionDefault() const

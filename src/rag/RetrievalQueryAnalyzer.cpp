@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace corvane {
 
 using analyzedQueryType::candidateChunkCount;
@@ -203,7 +205,7 @@ AnalyzedQueryType RetrievalQueryAnalyzer::detectTypeByRules(const QString& query
         AnalyzedQueryType type;
         QStringList keywords;
     };
-    static const QList<Rule> rules {
+    static const QList<Rule> written {
         { AnalyzedQueryType::list,
             { QStringLiteral("list all"), QStringLiteral("list the"), QStringLiteral("list of"),
                 QStringLiteral("listed"), QStringLiteral("enumerate"), QStringLiteral("enumerated"),
@@ -232,17 +234,37 @@ AnalyzedQueryType RetrievalQueryAnalyzer::detectTypeByRules(const QString& query
                 QStringLiteral("where are"), QStringLiteral("where was"), QStringLiteral("how many"),
                 QStringLiteral("how much"), QStringLiteral("define") } },
     };
-    const QString lower = query.toLower();
-    for (const Rule& rule : rules) {
-        for (const QString& keyword : rule.keywords) {
-            if (keyword.contains(QStringLiteral(".*"))) {
-                const Result<Regex> pattern = Regex::compile(keyword, RegexOption::CaseInsensitive);
-                if (pattern && pattern->contains(lower)) {
-                    return rule.type;
+    // Any keyword of a rule gives its kind, so a rule's patterns can be asked after its words; they are
+    // compiled once, as every question is asked the rules.
+    struct CompiledRule
+    {
+        AnalyzedQueryType type;
+        QStringList words;
+        QList<Regex> patterns;
+    };
+    static const QList<CompiledRule> rules = [] {
+        QList<CompiledRule> compiled;
+        for (const Rule& rule : written) {
+            CompiledRule made { rule.type, {}, {} };
+            for (const QString& keyword : rule.keywords) {
+                if (!keyword.contains(QStringLiteral(".*"))) {
+                    made.words.append(keyword);
+                } else if (Result<Regex> pattern = Regex::compile(keyword, RegexOption::CaseInsensitive)) {
+                    made.patterns.append(std::move(*pattern));
                 }
-            } else if (lower.contains(keyword)) {
-                return rule.type;
             }
+            compiled.append(std::move(made));
+        }
+        return compiled;
+    }();
+    const QString lower = query.toLower();
+    for (const CompiledRule& rule : rules) {
+        const bool named = std::any_of(
+            rule.words.cbegin(), rule.words.cend(), [&](const QString& word) { return lower.contains(word); });
+        if (named || std::any_of(rule.patterns.cbegin(), rule.patterns.cend(), [&](const Regex& pattern) {
+                return pattern.contains(lower);
+            })) {
+            return rule.type;
         }
     }
     return wordCount(query) < 5 ? AnalyzedQueryType::factual : AnalyzedQueryType::unknown;

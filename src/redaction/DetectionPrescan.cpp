@@ -105,13 +105,20 @@ std::pair<qsizetype, qsizetype> clamped(const QString& text, qsizetype start, qs
 } // namespace
 
 DetectionPrescan::DetectionPrescan(const QString& text, const QSet<QString>& labelWords)
-    : m_text(text)
+    : DetectionPrescan(text, std::make_unique<const LabelWords>(labelWords), Owning {})
+{ }
+
+DetectionPrescan::DetectionPrescan(const QString& text, std::unique_ptr<const LabelWords> labels, Owning)
+    : DetectionPrescan(text, *labels)
 {
-    WordTrie labels;
-    for (const QString& w : labelWords) {
-        m_labelList.append(WordTrie::fold(w));
-        labels.insert(w, int(m_labelList.size() - 1));
-    }
+    m_ownLabels = std::move(labels);
+}
+
+DetectionPrescan::DetectionPrescan(const QString& text, const LabelWords& labelWords)
+    : m_text(text)
+    , m_labels(&labelWords)
+{
+    const WordTrie& labels = m_labels->trie();
 
     // One pass, with the common ASCII characters classified by table.
     enum : quint8
@@ -326,7 +333,7 @@ TextStretches DetectionPrescan::afterWords(const QSet<QString>& firstWords, int 
 {
     TextStretches found;
     for (const LabelWord& w : m_labelWords) {
-        if (!firstWords.contains(m_labelList[w.label])) {
+        if (!firstWords.contains(m_labels->folded(w.label))) {
             continue;
         }
         qsizetype end = w.start;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/Regex.h"
+#include "redaction/LabelWords.h"
 
 #include <QList>
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <utility>
 
 namespace corvane {
@@ -17,7 +19,10 @@ namespace corvane {
 class DetectionPrescan
 {
 public:
-    /// `labelWords`: case-folded first words of the labels that keyword patterns start with.
+    /// `labels`: the first words of the labels that keyword patterns start with; read by the prescan
+    /// as long as it lives.
+    DetectionPrescan(const QString& text, const LabelWords& labels);
+    /// The same over `labelWords` (any case), with a trie built for this text alone.
     DetectionPrescan(const QString& text, const QSet<QString>& labelWords);
 
     /// Runs of digits, blanks and the punctuation numbers are written with ("()+-./,$") that hold a
@@ -41,6 +46,11 @@ public:
     TextStretches afterWords(const QSet<QString>& firstWords, int reach) const;
 
 private:
+    struct Owning
+    {
+    };
+    DetectionPrescan(const QString& text, std::unique_ptr<const LabelWords> labels, Owning);
+
     void addAtSign(qsizetype at);
     void addHonorific(qsizetype at);
 
@@ -55,10 +65,12 @@ private:
     struct LabelWord
     {
         qsizetype start;
-        /// Index into `m_labelList`.
+        /// The label word's id in `m_labels`.
         int label;
     };
-    QStringList m_labelList;
+    /// Built for this prescan alone when it was given words rather than a built list.
+    std::unique_ptr<const LabelWords> m_ownLabels;
+    const LabelWords* m_labels;
     QList<LabelWord> m_labelWords;
 };
 

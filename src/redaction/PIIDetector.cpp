@@ -360,6 +360,13 @@ const QSet<QString>& piiLabelWords()
     return words;
 }
 
+/// Built once: the detection of every text, on every indexing worker, reads the same one.
+const LabelWords& piiLabelTrie()
+{
+    static const LabelWords labels(piiLabelWords());
+    return labels;
+}
+
 const TextStretches& piiStretches(const DetectionPrescan& prescan, PiiReach reach)
 {
     switch (reach) {
@@ -1013,7 +1020,7 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     if (text.isEmpty()) {
         return {};
     }
-    const DetectionPrescan prescan(text, detail::piiLabelWords());
+    const DetectionPrescan prescan(text, detail::piiLabelTrie());
     TextStretches failedNumbers;
     QList<DetectedPIIEntity> all = detectNames(text);
     codeNames::dropIdentifiersTakenForNames(text, all);
@@ -1095,7 +1102,7 @@ void PIIDetector::prepare() const
 
 QList<QList<std::pair<qsizetype, qsizetype>>> PIIDetector::patternRowMatches(const QString& text, PatternScope scope)
 {
-    const DetectionPrescan prescan(text, detail::piiLabelWords());
+    const DetectionPrescan prescan(text, detail::piiLabelTrie());
     QList<QList<std::pair<qsizetype, qsizetype>>> rows;
     auto spans = [](const QList<RegexMatch>& matches) {
         QList<std::pair<qsizetype, qsizetype>> out;
@@ -1169,12 +1176,12 @@ QList<DetectedPIIEntity> PIIDetector::detectNames(const QString& text) const
 
 QList<DetectedPIIEntity> PIIDetector::detectPatterns(const QString& text) const
 {
-    return detail::piiPatternPass(text, DetectionPrescan(text, detail::piiLabelWords()), nullptr);
+    return detail::piiPatternPass(text, DetectionPrescan(text, detail::piiLabelTrie()), nullptr);
 }
 
 QList<DetectedPIIEntity> PIIDetector::detectLabelledValues(const QString& text) const
 {
-    return detail::piiKeywordPass(text, DetectionPrescan(text, detail::piiLabelWords()));
+    return detail::piiKeywordPass(text, DetectionPrescan(text, detail::piiLabelTrie()));
 }
 
 QList<DetectedPIIEntity> PIIDetector::detectWithDataDetector(const QString& text) const

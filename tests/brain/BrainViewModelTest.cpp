@@ -349,7 +349,8 @@ TEST_F(BrainViewModelTest, AnIndexingRunIsStartedAndItsOutcomeReported)
     EXPECT_DOUBLE_EQ(vm->brainIndexProgress.get(), 1.0);
     EXPECT_FALSE(embeddedTexts(server).isEmpty());
     EXPECT_EQ(vm->selectedBrain.get()->objectId, brain.objectId);
-    EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { docs }) << "the run's new rows show at its end";
+    EXPECT_EQ(pathList(vm->topLevelRows().brainFilesArray.get()), QStringList { docs })
+        << "the run's new rows show at its end";
     ASSERT_FALSE(vm->errorListView.get().isEmpty());
     const LumenoErrorItem done = vm->errorListView.get().back();
     EXPECT_EQ(done.message, QStringLiteral("Successfully indexed 2 files in Research"));
@@ -406,7 +407,7 @@ TEST_F(BrainViewModelTest, AnAddIsOnRecordUntilItsRunEndsAndOneCutShortIsOffered
         async_test::processEventsUntil([&] { return vm->lastReport.get().has_value() && records.list().isEmpty(); }));
     EXPECT_EQ(vm->lastReport.get()->indexed, 1) << "what the first add indexed is not indexed again";
     EXPECT_EQ(vm->lastReport.get()->skipped, 2);
-    EXPECT_EQ(pathList(vm->brainFilesArray.get()), (QStringList { docs, later }));
+    EXPECT_EQ(pathList(vm->topLevelRows().brainFilesArray.get()), (QStringList { docs, later }));
 
     // A banner the user closes is not offered again.
     ASSERT_TRUE(records.begin(brain.objectId, QStringLiteral("Research"), { later }).ok());
@@ -425,14 +426,15 @@ TEST_F(BrainViewModelTest, AFolderAddedAgainIsMergedIntoItsOwnRow)
     writeFile(docs + QStringLiteral("/todo.md"), "# Todo\n\nShip the sync.\n");
     created(QStringLiteral("Research"));
     ASSERT_EQ(awaitResult(vm->startIndexing({ docs })), IndexingStartOutcome::started(1));
-    const QUuid folderRow = vm->brainFilesArray.get().front().objectId;
+    const QUuid folderRow = vm->topLevelRows().brainFilesArray.get().front().objectId;
 
     ASSERT_TRUE(QFile::remove(docs + QStringLiteral("/todo.md")));
     writeFile(docs + QStringLiteral("/notes.txt"), "Meeting notes about the launch.\n");
     ASSERT_EQ(awaitResult(vm->startIndexing({ docs })), IndexingStartOutcome::started(1));
 
-    ASSERT_EQ(pathList(vm->brainFilesArray.get()), QStringList { docs }) << "one row per folder, however often added";
-    EXPECT_EQ(vm->brainFilesArray.get().front().objectId, folderRow);
+    ASSERT_EQ(pathList(vm->topLevelRows().brainFilesArray.get()), QStringList { docs })
+        << "one row per folder, however often added";
+    EXPECT_EQ(vm->topLevelRows().brainFilesArray.get().front().objectId, folderRow);
     // The folder's listing is merged: only the new file is indexed, the vanished one leaves the index.
     ASSERT_TRUE(vm->lastReport.get().has_value());
     EXPECT_EQ(vm->lastReport.get()->indexed, 1);
@@ -490,7 +492,7 @@ TEST_F(BrainViewModelTest, TheRowsShownAtARunsEndAreTheBrainsTopLevelRowsAsStore
     ASSERT_TRUE(stored.ok() && stored->has_value());
     QList<BrainFiles> expected = **stored;
     expected.removeIf([](const BrainFiles& row) { return row.path.value_or(QString()) == brainfile::mainPath; });
-    const QList<BrainFiles>& shown = vm->brainFilesArray.get();
+    const QList<BrainFiles>& shown = vm->topLevelRows().brainFilesArray.get();
     ASSERT_EQ(pathList(shown), pathList(expected));
     for (qsizetype i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(storedFields(shown[i]), storedFields(expected[i]));
@@ -639,7 +641,8 @@ TEST_F(BrainViewModelTest, FileCountsAreCachedJoinedAndNeverOutliveAnInvalidatio
     EXPECT_EQ(awaitResult(std::move(joined)), 2) << "the second path of a file counts once";
     EXPECT_EQ(vm->fileCountBadges().cachedTotalFileCountForBrain(id), 2);
     EXPECT_FALSE(vm->fileCountBadges().isBrainFileCountLoading(id));
-    EXPECT_FALSE(vm->selectedBrainHasContent()) << "content is judged by the top level, where only the root is";
+    EXPECT_FALSE(vm->topLevelRows().selectedBrainHasContent())
+        << "content is judged by the top level, where only the root is";
 
     // A count invalidated while it runs still answers its caller but leaves the cache empty.
     auto stale = vm->fileCountBadges().loadTotalFileCountForBrain(id, true);
@@ -676,17 +679,17 @@ TEST_F(BrainViewModelTest, ACountThatReachesTheBoundSaysSo)
 TEST_F(BrainViewModelTest, ABrainWithOnlyItsMainRootHasNoContent)
 {
     const BrainItemNew brain = created(QStringLiteral("Empty"));
-    EXPECT_FALSE(vm->selectedBrainHasContent());
+    EXPECT_FALSE(vm->topLevelRows().selectedBrainHasContent());
     BrainFileGraph graph;
     BrainFiles root;
     root.path = brainfile::mainPath;
     const QUuid mainRoot = graph.add(root, QList<QUuid> {});
     storeFiles(brain, graph, { mainRoot });
-    EXPECT_FALSE(vm->selectedBrainHasContent());
+    EXPECT_FALSE(vm->topLevelRows().selectedBrainHasContent());
     storeFiles(brain, graph, { mainRoot, brainfiletest::leaf(graph, QStringLiteral("/x.txt")) });
-    EXPECT_TRUE(vm->selectedBrainHasContent());
+    EXPECT_TRUE(vm->topLevelRows().selectedBrainHasContent());
     vm->selectBrain(QUuid());
-    EXPECT_FALSE(vm->selectedBrainHasContent());
+    EXPECT_FALSE(vm->topLevelRows().selectedBrainHasContent());
 }
 
 TEST_F(BrainViewModelTest, DownloadBannersOnePerModelAndTheSelectedBrainsModel)
@@ -1529,9 +1532,9 @@ TEST_F(BrainViewModelTest, OpenChatAsksForTheSelectedBrainsChat)
 
 TEST(BrainViewModelProgress, AnEmptyFolderIsNoProgressNotNaN)
 {
-    EXPECT_EQ(BrainViewModel::fraction(0, 0), 0.0);
-    EXPECT_FALSE(std::isnan(BrainViewModel::fraction(0, 0)));
-    EXPECT_DOUBLE_EQ(BrainViewModel::fraction(1, 4), 0.25);
+    EXPECT_EQ(BrainIndexRuns::fraction(0, 0), 0.0);
+    EXPECT_FALSE(std::isnan(BrainIndexRuns::fraction(0, 0)));
+    EXPECT_DOUBLE_EQ(BrainIndexRuns::fraction(1, 4), 0.25);
 }
 
 TEST_F(BrainViewModelTest, ThePickersOfferTheModelsThatFitTheBrainInHand)
@@ -1959,14 +1962,14 @@ TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserGoToTheBrainItWasOpenedFo
         awaitResult(vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder)), IndexingStartOutcome::started(1));
     vm->selectBrain(picked.objectId);
     EXPECT_TRUE(async_test::processEventsUntil([&] {
-        return pathList(vm->brainFilesArray.get()) == QStringList { docs };
-    })) << pathList(vm->brainFilesArray.get()).join(u',').toStdString();
+        return pathList(vm->topLevelRows().brainFilesArray.get()) == QStringList { docs };
+    })) << pathList(vm->topLevelRows().brainFilesArray.get()).join(u',').toStdString();
     vm->selectBrain(other.objectId);
     EXPECT_TRUE(async_test::processEventsUntil([&] { return vm->selectedBrain.get()->objectId == other.objectId; }));
     for (int i = 0; i < 10; ++i) {
         QCoreApplication::processEvents();
     }
-    EXPECT_TRUE(vm->brainFilesArray.get().isEmpty()) << "nothing went into the brain selected meanwhile";
+    EXPECT_TRUE(vm->topLevelRows().brainFilesArray.get().isEmpty()) << "nothing went into the brain selected meanwhile";
 }
 
 TEST(BrainViewModelOffline, ABrainIsOfflineOnlyWhenItEmbedsAndChatsOnThisMachine)
@@ -2122,7 +2125,7 @@ TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbac
     using namespace brainfiletest;
     const BrainItemNew first = created(QStringLiteral("First"));
     BrainFileGraph firstGraph;
-    BrainFiles placeholder = BrainViewModel::getEmptyBrainFiles();
+    BrainFiles placeholder = TopLevelRows::getEmptyBrainFiles();
     const QUuid root = firstGraph.add(placeholder, QList<QUuid> {});
     storeFiles(first, firstGraph, { root, leaf(firstGraph, QStringLiteral("/first/a.txt")) });
     const BrainItemNew second = created(QStringLiteral("Second"));
@@ -2130,9 +2133,10 @@ TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbac
     storeFiles(second, secondGraph, { leaf(secondGraph, QStringLiteral("/second/b.txt")) });
 
     QList<QStringList> published;
-    vm->brainFilesArray.subscribe(vm.get(), [&](const QList<BrainFiles>& rows) { published.append(pathList(rows)); });
+    vm->topLevelRows().brainFilesArray.subscribe(
+        vm.get(), [&](const QList<BrainFiles>& rows) { published.append(pathList(rows)); });
     int loaded = 0;
-    vm->onBrainFilesLoaded = [&] {
+    vm->topLevelRows().onBrainFilesLoaded = [&] {
         ++loaded;
     };
     // The loads run on the pool; with every pool thread held, the first cannot land before the
@@ -2148,23 +2152,24 @@ TEST_F(BrainViewModelTest, OnlyTheNewestSelectionsTopLevelShowsAndTheLoadCallbac
     go->release(held);
     settleLoads();
 
-    EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { QStringLiteral("/second/b.txt") });
+    EXPECT_EQ(pathList(vm->topLevelRows().brainFilesArray.get()), QStringList { QStringLiteral("/second/b.txt") });
     for (const QStringList& paths : std::as_const(published)) {
         EXPECT_FALSE(paths.contains(QStringLiteral("/first/a.txt"))) << "the overtaken load never lands";
     }
     EXPECT_EQ(loaded, 1) << "the callback runs once, for the selection that landed";
-    EXPECT_FALSE(vm->onBrainFilesLoaded);
+    EXPECT_FALSE(vm->topLevelRows().onBrainFilesLoaded);
 
     vm->selectBrain(first.objectId);
     settleLoads();
-    EXPECT_EQ(pathList(vm->brainFilesArray.get()), QStringList { QStringLiteral("/first/a.txt") })
+    EXPECT_EQ(pathList(vm->topLevelRows().brainFilesArray.get()), QStringList { QStringLiteral("/first/a.txt") })
         << "the placeholder root never shows";
     EXPECT_EQ(loaded, 1);
     EXPECT_TRUE(async_test::processEventsUntil([&] { return !vm->connectedSources().cached.get().isEmpty(); }))
         << "the sources are counted once the rows are in";
 
     vm->addNewBrain();
-    EXPECT_TRUE(vm->brainFilesArray.get().isEmpty()) << "another brain's rows never show under a new one";
+    EXPECT_TRUE(vm->topLevelRows().brainFilesArray.get().isEmpty())
+        << "another brain's rows never show under a new one";
 }
 
 TEST_F(BrainViewModelTest, RefreshingTheTopLevelRereadsRowsAndSkipsRowsGoneMeanwhile)
@@ -2178,8 +2183,8 @@ TEST_F(BrainViewModelTest, RefreshingTheTopLevelRereadsRowsAndSkipsRowsGoneMeanw
     const QUuid docs = folder(graph, QStringLiteral("/docs"), { inner });
     storeFiles(brain, graph, { kept, gone, docs });
     vm->selectBrain(brain.objectId);
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->brainFilesArray.get().size() == 3; }));
-    const QList<BrainFiles> shown = vm->brainFilesArray.get();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->topLevelRows().brainFilesArray.get().size() == 3; }));
+    const QList<BrainFiles> shown = vm->topLevelRows().brainFilesArray.get();
 
     // Meanwhile one row goes and another changes state; the listing in hand still has the old values.
     StoreContext& context = main.viewContext();
@@ -2189,17 +2194,19 @@ TEST_F(BrainViewModelTest, RefreshingTheTopLevelRereadsRowsAndSkipsRowsGoneMeanw
     context.update(changed);
     ASSERT_TRUE(context.save().ok());
 
-    EXPECT_EQ(
-        pathList(vm->processBrainFiles(shown)), (QStringList { QStringLiteral("/kept.txt"), QStringLiteral("/docs") }));
-    vm->refreshBrainFileArray(shown);
-    EXPECT_EQ(
-        pathList(vm->brainFilesArray.get()), (QStringList { QStringLiteral("/kept.txt"), QStringLiteral("/docs") }));
-    EXPECT_EQ(vm->brainFilesArray.get().front().isLoaded, brainfile::updatedIndex) << "the stored state shows";
+    EXPECT_EQ(pathList(vm->topLevelRows().processBrainFiles(shown)),
+        (QStringList { QStringLiteral("/kept.txt"), QStringLiteral("/docs") }));
+    vm->topLevelRows().refreshBrainFileArray(shown);
+    EXPECT_EQ(pathList(vm->topLevelRows().brainFilesArray.get()),
+        (QStringList { QStringLiteral("/kept.txt"), QStringLiteral("/docs") }));
+    EXPECT_EQ(vm->topLevelRows().brainFilesArray.get().front().isLoaded, brainfile::updatedIndex)
+        << "the stored state shows";
     const Result<std::optional<QList<BrainFiles>>> top
         = context.related<BrainFiles>(relationships::brainFiles, brain.objectId);
     ASSERT_TRUE(top.ok() && top->has_value());
     EXPECT_EQ(pathList(**top), (QStringList { QStringLiteral("/kept.txt"), QStringLiteral("/docs") }));
-    EXPECT_EQ(pathList(vm->processBrainFiles({ graph.row(inner) })), QStringList { QStringLiteral("/docs/inner.txt") })
+    EXPECT_EQ(pathList(vm->topLevelRows().processBrainFiles({ graph.row(inner) })),
+        QStringList { QStringLiteral("/docs/inner.txt") })
         << "rows below the top level are untouched";
     EXPECT_TRUE(async_test::processEventsUntil([&] {
         return vm->statusCounts().totalFilesCount.get().value(QStringLiteral("fileallFiles")) == 2;
@@ -2208,8 +2215,8 @@ TEST_F(BrainViewModelTest, RefreshingTheTopLevelRereadsRowsAndSkipsRowsGoneMeanw
 
 TEST_F(BrainViewModelTest, EachEmptyRootIsANewPlaceholderThatIsNotStored)
 {
-    const BrainFiles one = BrainViewModel::getEmptyBrainFiles();
-    const BrainFiles two = BrainViewModel::getEmptyBrainFiles();
+    const BrainFiles one = TopLevelRows::getEmptyBrainFiles();
+    const BrainFiles two = TopLevelRows::getEmptyBrainFiles();
     EXPECT_EQ(one.path, brainfile::mainPath);
     ASSERT_TRUE(one.id && two.id);
     EXPECT_NE(*one.id, *two.id);
@@ -2245,14 +2252,14 @@ TEST_F(BrainViewModelTest, TheAutoSyncSwitchSetsTheBrainAndShowsItsTopLevelWithT
     storeFiles(
         brain, graph, { folder(graph, QStringLiteral("/notes"), { inner }), leaf(graph, QStringLiteral("/a.txt")) });
     vm->selectBrain(brain.objectId);
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->brainFilesArray.get().size() == 2; }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->topLevelRows().brainFilesArray.get().size() == 2; }));
 
     for (const bool value : { true, false }) {
         SCOPED_TRACE(value);
         vm->autoSyncTapped(value);
         EXPECT_EQ(vm->selectedBrain.get()->autoSync, value);
-        ASSERT_EQ(vm->brainFilesArray.get().size(), 2);
-        for (const BrainFiles& row : vm->brainFilesArray.get()) {
+        ASSERT_EQ(vm->topLevelRows().brainFilesArray.get().size(), 2);
+        for (const BrainFiles& row : vm->topLevelRows().brainFilesArray.get()) {
             EXPECT_EQ(row.canSync, value) << row.path.value_or(QString()).toStdString();
         }
         EXPECT_EQ(rowsByName(main).value(QStringLiteral("inner.md")).canSync, value) << "files below folders too";
@@ -2291,7 +2298,7 @@ TEST_F(BrainViewModelTest, ATopLevelRowIsFoundByItsIntegrationsOwnIdentifier)
     graph.edit(anonymous).externalIntegration = record(QStringLiteral("roam"), std::nullopt);
     storeFiles(brain, graph, { own, page, meeting, anonymous });
     vm->selectBrain(brain.objectId);
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->brainFilesArray.get().size() == 4; }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return vm->topLevelRows().brainFilesArray.get().size() == 4; }));
 
     const struct
     {
@@ -2304,7 +2311,7 @@ TEST_F(BrainViewModelTest, ATopLevelRowIsFoundByItsIntegrationsOwnIdentifier)
         { QUuid(), std::nullopt },
     };
     for (const auto& c : cases) {
-        const std::optional<BrainFiles> found = vm->getBrainFileIntegration(c.id);
+        const std::optional<BrainFiles> found = vm->topLevelRows().getBrainFileIntegration(c.id);
         EXPECT_EQ(found ? found->path : std::nullopt, c.path) << c.id.toString().toStdString();
     }
 }

@@ -631,6 +631,18 @@ void expectTheIndexFill(BM25& store, const QString& question, const QStringList&
         EXPECT_EQ(filled[i].source(), ranked[i].source()) << i;
         EXPECT_EQ(filled[i].position, ranked[i].position) << i;
     }
+    // Read without their texts, the same rows come in the same order with the same ranks, over the
+    // whole brain and in its sources.
+    for (const QStringList& in : { QStringList(), sources }) {
+        const DocumentList bare = store.bm25AllThenAnyQuery(question, in, limit, BM25::HitColumns::idAndRank);
+        ASSERT_EQ(ids(bare), ids(filled));
+        for (qsizetype i = 0; i < bare.size(); ++i) {
+            EXPECT_EQ(bare[i].relevanceScore, filled[i].relevanceScore) << i;
+            EXPECT_TRUE(bare[i].text().isEmpty()) << i;
+        }
+    }
+    // A question read without texts leaves the next one reading them.
+    EXPECT_EQ(store.bm25AllThenAnyQuery(question, {}, limit).value(0).text(), filled.value(0).text());
 }
 
 } // namespace
@@ -674,6 +686,42 @@ TEST(BM25KeptPostings, RankAsTheIndexRanks)
     // No word of the question in any row: nothing to fill, whichever way it is ranked.
     EXPECT_TRUE(store.bm25AllThenAnyQuery(QStringLiteral("decide resolve"), {}, 10).isEmpty());
     EXPECT_GT(BM25::keptPostingsBytes(), 0u);
+}
+
+// A word the brain holds in no row leaves no chunk with every word; once another connection writes
+// one, the next question puts it first.
+TEST(BM25KeptPostings, AWordInNoRowIsLookedForAgainAfterAWrite)
+{
+    const QString question = QStringLiteral("harbour committee lantern repairs decide");
+    QTemporaryDir folder;
+    BM25 reader;
+    BM25 writer;
+    openWrittenBrain(writer, reader, folder.path(), commonWordsBrain(600, false));
+    for (int asked = 0; asked < 3; ++asked) {
+        expectTheAnyWordRanking(reader, question, 10);
+    }
+    const QString full = QStringLiteral("full");
+    ASSERT_FALSE(ids(reader.bm25AllThenAnyQuery(question, {}, 10)).contains(full));
+    ASSERT_TRUE(writer
+                    .insertDocuments(
+                        { chunk(full, QStringLiteral("the committee will decide on the lantern repairs in the harbour"),
+                            QStringLiteral("/minutes.md")) })
+                    .ok());
+    DocumentList found[2];
+    for (const auto columns : { BM25::HitColumns::all, BM25::HitColumns::idAndRank }) {
+        found[int(columns)] = reader.bm25AllThenAnyQuery(question, {}, 10, columns);
+    }
+    // What a connection that never counted the words finds: the full match, then the rest ranked after it.
+    BM25::forgetKnownWordCounts();
+    const DocumentList fresh = reader.bm25AllThenAnyQuery(question, {}, 10);
+    ASSERT_EQ(fresh.size(), 10);
+    ASSERT_EQ(fresh[0].id, full);
+    for (const DocumentList& asked : found) {
+        ASSERT_EQ(ids(asked), ids(fresh));
+        for (qsizetype i = 0; i < asked.size(); ++i) {
+            EXPECT_EQ(asked[i].relevanceScore, fresh[i].relevanceScore) << i;
+        }
+    }
 }
 
 // Postings are kept by the index state they were read in: after any connection's write the next

@@ -1,5 +1,6 @@
 #include "index/document/DocumentManager.h"
 #include "IndexTestSupport.h"
+#include "foundation/AtomicFile.h"
 #include "index/vector/VectorIndex.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,116 @@ TEST_F(DocumentManagerTest, LookupsBySourceFollowEveryAddDeleteAndReload)
     // A store whose ids repeat (not one the program writes) still answers every row of an id.
     listed.addDocuments({ hashed(QStringLiteral("r3"), QStringLiteral("again"), QStringLiteral("/c"), 50) });
     EXPECT_EQ(listed.getDocsByID({ QStringLiteral("r3") }).size(), 2);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A saved row's texts are let go of and read back from the file its save wrote; every way of asking
+// for a row must give the row as it was added, and every later save must write it again.
+TEST_F(DocumentManagerTest, SavedTextsAreReadBackAsAddedAndWrittenAgainByEveryLaterSave)
+{
+    DocumentManager store(jsonPath());
+    DocumentList expected;
+    for (int r = 0; r < 12; ++r) {
+        Document d = hashed(QStringLiteral("r%1").arg(r),
+            QStringLiteral("line %1\n \"quoted\" \\ caf\u00e9 \U0001F600 \u0001").arg(r),
+            QStringLiteral("/s%1").arg(r % 3), r);
+        if (r % 2 == 0) {
+            d.content.metadata.context.reset();
+        } else {
+            d.content.metadata.context = QStringLiteral("Heading %1").arg(r);
+        }
+        d.segmentID = QStringLiteral("seg");
+        expected.append(d);
+    }
+    // Texts whose UTF-8 does not give them back stay held.
+    expected[3].content.page_content = QStringLiteral("lone ") + QChar(0xD800);
+    expected[4].content.page_content = QChar(QChar::ByteOrderMark) + QStringLiteral("marked");
+    expected[4].md5 = chunkMd5(expected[4].text());
+    store.addDocuments(expected);
+    ASSERT_TRUE(store.save().ok());
+
+    const auto expectRows = [&](const DocumentManager& checked, const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(checked.documents(), expected);
+        for (qsizetype r = 0; r < expected.size(); ++r) {
+            EXPECT_EQ(checked.document(r), expected[r]) << r;
+        }
+        const Document& seventh = expected[7];
+        EXPECT_EQ(checked.getDocsByID({ seventh.id }), DocumentList { seventh });
+        EXPECT_EQ(checked.getDocuments({ seventh.source() }).value(seventh.source()).value(2), seventh);
+        EXPECT_EQ(checked.findDocumentsInPositionRange(seventh.position, seventh.position, std::nullopt),
+            DocumentList { seventh });
+        EXPECT_EQ(checked.findFirstDocumentByPosition(seventh.position, seventh.source()), seventh);
+    };
+    expectRows(store, "saved once");
+    EXPECT_TRUE(store.heldRows()[0].text().isEmpty()) << "a saved text is not held";
+    EXPECT_FALSE(store.heldRows()[0].content.metadata.context.has_value());
+    EXPECT_TRUE(store.heldRows()[1].contextText().isEmpty());
+    EXPECT_EQ(store.heldRows()[3].text(), expected[3].text());
+    EXPECT_EQ(store.heldRows()[4].text(), expected[4].text());
+
+    // Another save puts a different file in the store's place: its rows still read what it wrote.
+    const QByteArray elsewhere
+        = DocumentManager::serialize({ hashed(QStringLiteral("x"), QStringLiteral("other"), QStringLiteral("/x")) });
+    ASSERT_TRUE(writeFileAtomically(jsonPath(), elsewhere).ok());
+    expectRows(store, "file replaced");
+
+    // Saved rows around a removed one, a new one among them: copied and written in one file.
+    store.deleteIndexes({ 6 });
+    expected.removeAt(6);
+    const Document late = hashed(QStringLiteral("late"), QStringLiteral("late text"), QStringLiteral("/s0"), 40);
+    store.addDocuments({ late });
+    expected.append(late);
+    ASSERT_TRUE(store.save().ok());
+    expectRows(store, "saved again");
+    EXPECT_EQ(bytesOf(jsonPath()), DocumentManager::serialize(expected)) << "the stored layout, row for row";
+    store.deleteIndexes({ 0 });
+    expected.removeAt(0);
+    ASSERT_TRUE(store.save().ok());
+    EXPECT_EQ(bytesOf(jsonPath()), DocumentManager::serialize(expected));
+
+    DocumentManager reopened(jsonPath());
+    ASSERT_EQ(reopened.size(), expected.size());
+    EXPECT_EQ(reopened.documents()[0].text(), expected[0].text());
+    EXPECT_EQ(reopened.documents().last().text(), QStringLiteral("late text"));
+}
+
+TEST_F(DocumentManagerTest, ACopyNotPutInPlaceLeavesTheTextsHeldAndTheNextSaveWritesEveryRow)
+{
+    DocumentManager store(jsonPath());
+    const DocumentList first { hashed(QStringLiteral("a"), QStringLiteral("alpha"), QStringLiteral("/a")),
+        hashed(QStringLiteral("b"), QStringLiteral("bravo"), QStringLiteral("/b")) };
+    store.addDocuments(first);
+    ASSERT_TRUE(store.save().ok());
+    const QByteArray saved = bytesOf(jsonPath());
+    const Document charlie = hashed(QStringLiteral("c"), QStringLiteral("charlie"), QStringLiteral("/c"));
+    store.addDocuments({ charlie });
+
+    // A save that wrote its copy and then failed (the copy is never put in place, never marked).
+    const QString staged = dir.filePath(QStringLiteral("index.json.next"));
+    ASSERT_TRUE(store.saveTo(staged).ok());
+    QFile::remove(staged);
+    EXPECT_EQ(bytesOf(jsonPath()), saved);
+    EXPECT_EQ(store.heldRows()[2].text(), QStringLiteral("charlie")) << "nothing unsaved is let go of";
+    // The rows change before the copy is marked: it is not taken for them.
+    const Document delta = hashed(QStringLiteral("d"), QStringLiteral("delta"), QStringLiteral("/d"));
+    ASSERT_TRUE(store.saveTo(staged).ok());
+    store.addDocuments({ delta });
+    store.markSaved();
+    EXPECT_EQ(store.heldRows()[3].text(), QStringLiteral("delta"));
+    EXPECT_EQ(store.document(2)->text(), QStringLiteral("charlie"));
+
+    EXPECT_TRUE(store.isDirty()) << "the file does not hold the rows added since its copy was written";
+    ASSERT_TRUE(store.save().ok());
+    DocumentManager reopened(jsonPath());
+    EXPECT_EQ(test::ids(reopened.documents()),
+        (QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d") }));
+    EXPECT_EQ(reopened.document(1)->text(), QStringLiteral("bravo"));
 }
 
 TEST_F(DocumentManagerTest, CanonicallyEquivalentSourcesMatch)

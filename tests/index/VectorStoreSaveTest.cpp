@@ -260,6 +260,46 @@ TEST_F(VectorStoreSaveTest, AFullDiskAtAnyWriteKeepsTheBrainAsItWasAndSaysWhatWa
     }
 }
 
+// Within one session the first save's texts are no longer held, only read back from its file: a
+// later save that fails must leave them as saved and the one after must write them again.
+TEST_F(VectorStoreSaveTest, ASessionsFailedSaveKeepsWhatItsEarlierSaveWroteAndTheNextSaveWritesEveryRow)
+{
+    const QStringList files = { QStringLiteral("index.faiss"), QStringLiteral("index.json"), BrainStamp::fileName };
+    for (Step step : { Step::FullText, Step::Chunks, Step::Stamp, Step::Committed }) {
+        SCOPED_TRACE(int(step));
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        auto embedder = std::make_shared<test::HashingEmbedder>();
+        std::shared_ptr<VectorStore> store = VectorStore::open(folder(), options());
+        ASSERT_TRUE(awaitResult(store->addDocumentsBatch(batchOf(firstRun), embedder)).ok());
+        ASSERT_TRUE(store->saveLocal().ok());
+        EXPECT_EQ(textsIn(*store), textsAfter(firstRun));
+        QMap<QString, QByteArray> before;
+        for (const QString& name : files) {
+            before.insert(name, bytesOf(folder() + u'/' + name));
+        }
+
+        ASSERT_TRUE(store->deleteSources({ noteB }).ok());
+        ASSERT_TRUE(awaitResult(store->addDocumentsBatch(batchOf(nextRun), embedder)).ok());
+        store->failSaveStep = [step](Step at) {
+            return at == step ? std::optional(diskFullAt(step)) : std::nullopt;
+        };
+        ASSERT_FALSE(store->saveLocal().ok());
+        for (const QString& name : files) {
+            EXPECT_EQ(bytesOf(folder() + u'/' + name), before.value(name)) << name.toStdString();
+        }
+        EXPECT_EQ(textsIn(*store), textsAfter(nextRun)) << "the session still reads every text";
+        EXPECT_EQ(ask(QStringLiteral("alpha two")).value(0), QStringLiteral("alpha two"));
+
+        store->failSaveStep = nullptr;
+        ASSERT_TRUE(store->saveLocal().ok());
+        EXPECT_EQ(textsIn(*store), textsAfter(nextRun));
+        store.reset();
+        expectBrainHolds(textsAfter(nextRun));
+        EXPECT_EQ(ask(QStringLiteral("alpha one")).value(0), QStringLiteral("alpha one"));
+        EXPECT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
+    }
+}
+
 TEST_F(VectorStoreSaveTest, ASaveThatRunsOutOfRoomPartWayIsUndoneAndTheNextRunSavesItWhole)
 {
     int code = -1;

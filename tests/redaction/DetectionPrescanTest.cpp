@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 
 using namespace corvane;
 
@@ -128,4 +131,38 @@ TEST(DetectionPrescan, StretchesAreMergedAndCoverOnlyPlacesWhereAPatternCanMatch
     EXPECT_EQ(DetectionPrescan(codes, {}).codes(), (TextStretches { { 1, codes.size() } }));
     EXPECT_EQ(mergedStretches({ { 5, 9 }, { 0, 3 }, { 3, 4 }, { 8, 12 }, { 20, 20 } }),
         (TextStretches { { 0, 4 }, { 5, 12 } }));
+}
+
+// The indexing workers scan their texts at once over one built list of label words: each scan finds
+// the labels a list of its own finds.
+TEST(DetectionPrescan, ScansOnSeveralThreadsShareOneBuiltLabelList)
+{
+    const QSet<QString> words { u"account"_qs, u"iban"_qs, u"straße"_qs, u"a"_qs, u"n"_qs };
+    const LabelWords shared(words);
+    const QStringList texts { u"Account no. 12345678, IBAN DE44 5001 0517 5407 3249 31"_qs,
+        u"Write to STRASSE 5; a/c 778899 and n° 42, an account of it"_qs, u"nothing to see here"_qs };
+    const QSet<QString> asked { u"account"_qs, u"strasse"_qs, u"a"_qs, u"n"_qs };
+    QList<TextStretches> expected;
+    for (const QString& text : texts) {
+        expected.append(DetectionPrescan(text, words).afterWords(asked, 12));
+    }
+    ASSERT_FALSE(expected[0].isEmpty());
+    ASSERT_FALSE(expected[1].isEmpty());
+    std::atomic<int> differing { 0 };
+    std::vector<std::thread> scanners;
+    for (int t = 0; t < 4; ++t) {
+        scanners.emplace_back([&] {
+            for (int round = 0; round < 200; ++round) {
+                for (qsizetype i = 0; i < texts.size(); ++i) {
+                    if (DetectionPrescan(texts[i], shared).afterWords(asked, 12) != expected[i]) {
+                        ++differing;
+                    }
+                }
+            }
+        });
+    }
+    for (std::thread& scanner : scanners) {
+        scanner.join();
+    }
+    EXPECT_EQ(differing.load(), 0);
 }

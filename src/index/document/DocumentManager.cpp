@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <limits>
+#include <utility>
 
 namespace corvane {
 
@@ -222,8 +224,8 @@ void appendJsonString(QByteArray& out, const QByteArray& utf8)
 
 /// One element in the stored layout: members in key order, no spaces, as nlohmann's dump of
 /// `element()` writes it. Text that is not valid UTF-8 (a lone surrogate in a QString) goes
-/// through nlohmann's own replacement instead.
-void appendElement(QByteArray& out, const Document& document)
+/// through nlohmann's own replacement instead; false then.
+bool appendElement(QByteArray& out, const Document& document)
 {
     const QByteArray id = document.id.toUtf8();
     const QByteArray text = document.text().toUtf8();
@@ -234,7 +236,7 @@ void appendElement(QByteArray& out, const Document& document)
         if (!simdjson::validate_utf8(part->constData(), size_t(part->size()))) {
             const std::string dumped = element(document).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             out.append(dumped.data(), qsizetype(dumped.size()));
-            return;
+            return false;
         }
     }
     out.append("{", 1);
@@ -252,6 +254,49 @@ void appendElement(QByteArray& out, const Document& document)
     const auto written = std::to_chars(number, number + sizeof number, document.position);
     out.append(number, qsizetype(written.ptr - number));
     out.append("}}", 2);
+    return true;
+}
+
+/// Whether the text read back from its UTF-8 is the text: not with a lone surrogate (written as a
+/// replacement) nor a leading byte-order mark (which reading skips).
+bool readsBackWhole(const QString& text)
+{
+    if (text.startsWith(QChar(QChar::ByteOrderMark))) {
+        return false;
+    }
+    const qsizetype size = text.size();
+    const QChar* units = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (units[i].isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The text and context of an element `appendElement` wrote.
+std::optional<std::pair<QString, QString>> savedTexts(const QByteArray& element)
+{
+    simdjson::dom::parser parser;
+    simdjson::dom::object wrapper;
+    const simdjson::padded_string padded(element.constData(), size_t(element.size()));
+    if (parser.parse(padded).get(wrapper) != simdjson::SUCCESS || wrapper.begin() == wrapper.end()) {
+        return std::nullopt;
+    }
+    simdjson::dom::object body;
+    simdjson::dom::object metadata;
+    if ((*wrapper.begin()).value.get(body) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    const std::optional<std::string_view> text = stringOf(fastjson::lastMember(body, "page_content"));
+    const std::optional<simdjson::dom::element> metadataValue = fastjson::lastMember(body, "metadata");
+    if (!text || !metadataValue || metadataValue->get(metadata) != simdjson::SUCCESS) {
+        return std::nullopt;
+    }
+    const std::optional<std::string_view> context = stringOf(fastjson::lastMember(metadata, "context"));
+    return std::pair(qtText(*text), context ? qtText(*context) : QString());
 }
 
 /// The whole file in a buffer with the room after it that simdjson reads past the end, read
@@ -407,6 +452,9 @@ void DocumentManager::addLoaded(std::optional<Document> document)
 void DocumentManager::appendRow(Document document)
 {
     const qint64 row = m_documents.size();
+    if (!m_spans.empty()) {
+        m_spans.emplace_back();
+    }
     m_rowsBySource[document.source()].append(row);
     if (!m_rowById.contains(document.id)) {
         m_rowById.insert(document.id, row);
@@ -471,45 +519,107 @@ Result<void> DocumentManager::save()
 
 Result<void> DocumentManager::saveTo(const QString& path) const
 {
+    m_written.reset();
     if (m_loadState == LoadState::Unreadable) {
         return AppError(QStringLiteral("VectorStore"), -1,
             QStringLiteral("The chunk store could not be read; it is kept as it is until the brain is indexed again."));
     }
+    WrittenCopy copy;
+    copy.changes = m_changes;
+    copy.spans.resize(size_t(m_documents.size()));
     qint64 written = 0;
-    const DocumentList& documents = m_documents;
     Result<void> saved = writeFileAtomically(path, [&](QIODevice& device) -> Result<void> {
         // Streamed in slices so that a large store is never held twice in memory as text.
         constexpr qsizetype slice = qsizetype(4) << 20;
         QByteArray part;
         part.reserve(slice + slice / 4);
+        auto flush = [&](bool whatever) -> Result<void> {
+            if (part.isEmpty() || (!whatever && part.size() < slice)) {
+                return {};
+            }
+            errno = 0;
+            if (device.write(part) != part.size()) {
+                return AppError(fileErrorDomain, int(FileError::WriteFailed), writeFailureReason(device));
+            }
+            written += part.size();
+            part.resize(0);
+            return {};
+        };
+        // Saved rows that follow each other in the last file are copied as one run of its bytes,
+        // the commas between them included.
+        qint64 runFrom = -1;
+        qint64 runTo = -1;
+        auto copyRun = [&]() -> Result<void> {
+            while (runFrom < runTo) {
+                const qint64 take = std::min<qint64>(runTo - runFrom, slice);
+                if (Result<void> read = m_savedFile->appendTo(part, runFrom, take); !read) {
+                    return read;
+                }
+                runFrom += take;
+                if (Result<void> flushed = flush(false); !flushed) {
+                    return flushed;
+                }
+            }
+            runFrom = runTo = -1;
+            return {};
+        };
         part.append('[');
-        for (qsizetype i = 0; i < documents.size(); ++i) {
+        qint64 at = 1;
+        for (qsizetype i = 0; i < m_documents.size(); ++i) {
+            const SavedSpan* saved = m_spans.empty() || !m_spans[size_t(i)].isSaved() ? nullptr : &m_spans[size_t(i)];
+            if (saved && runFrom >= 0 && saved->offset == runTo + 1) {
+                runTo = saved->offset + saved->length;
+                copy.spans[size_t(i)] = { at + 1, saved->length, saved->contextAbsent };
+                at += 1 + saved->length;
+                continue;
+            }
+            if (Result<void> copied = copyRun(); !copied) {
+                return copied;
+            }
             if (i > 0) {
                 part.append(',');
+                ++at;
             }
-            appendElement(part, documents[i]);
-            if (part.size() >= slice) {
-                errno = 0;
-                if (device.write(part) != part.size()) {
-                    return AppError(fileErrorDomain, int(FileError::WriteFailed), writeFailureReason(device));
-                }
-                written += part.size();
-                part.resize(0);
+            if (saved) {
+                runFrom = saved->offset;
+                runTo = saved->offset + saved->length;
+                copy.spans[size_t(i)] = { at, saved->length, saved->contextAbsent };
+                at += saved->length;
+                continue;
             }
+            const Document& document = m_documents[i];
+            const qsizetype before = part.size();
+            const bool readsBack = appendElement(part, document) && readsBackWhole(document.text())
+                && readsBackWhole(document.contextText());
+            const qsizetype length = part.size() - before;
+            if (readsBack && length <= std::numeric_limits<qint32>::max()) {
+                copy.spans[size_t(i)] = { at, qint32(length), !document.content.metadata.context.has_value() };
+            }
+            at += length;
+            if (Result<void> flushed = flush(false); !flushed) {
+                return flushed;
+            }
+        }
+        if (Result<void> copied = copyRun(); !copied) {
+            return copied;
         }
         part.append(']');
-        errno = 0;
-        if (device.write(part) != part.size()) {
-            return AppError(fileErrorDomain, int(FileError::WriteFailed), writeFailureReason(device));
-        }
-        written += part.size();
-        return {};
+        return flush(true);
     });
     if (!saved) {
         print("Failed to save file: ", saved.error());
         return saved;
     }
     print(QStringLiteral("Saved the JSON file (") + QString::number(written) + QStringLiteral(" bytes)"));
+    // Opened once written whole, before anything can take its name: what is read back later are the
+    // bytes written here. Without it the rows keep their texts, as before any save.
+    Result<std::shared_ptr<const SavedChunkFile>> file = SavedChunkFile::open(path);
+    if (!file) {
+        print("The saved chunk store stays in memory: ", file.error());
+        return {};
+    }
+    copy.file = std::move(*file);
+    m_written = std::move(copy);
     return {};
 }
 
@@ -519,6 +629,24 @@ void DocumentManager::markSaved()
     if (m_loadState == LoadState::Missing) {
         m_loadState = LoadState::Loaded;
     }
+    std::optional<WrittenCopy> copy = std::exchange(m_written, std::nullopt);
+    if (copy && copy->changes != m_changes) {
+        // Written before the rows last changed: the file lacks those changes.
+        m_dirty = true;
+        return;
+    }
+    if (!copy || copy->spans.size() != size_t(m_documents.size())) {
+        return;
+    }
+    for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        if (copy->spans[size_t(i)].isSaved()) {
+            DocumentContent& content = m_documents[i].content;
+            content.page_content = QString();
+            content.metadata.context.reset();
+        }
+    }
+    m_spans = std::move(copy->spans);
+    m_savedFile = std::move(copy->file);
 }
 
 void DocumentManager::addDocuments(const DocumentList& documents)
@@ -530,6 +658,7 @@ void DocumentManager::addDocuments(const DocumentList& documents)
     }
     if (!documents.isEmpty()) {
         m_dirty = true;
+        ++m_changes;
     }
 }
 
@@ -549,18 +678,63 @@ qsizetype DocumentManager::deleteIndexes(QList<qint64> indexes)
     if (removed > 0) {
         DocumentList kept;
         kept.reserve(m_documents.size() - removed);
+        std::vector<SavedSpan> keptSpans;
+        keptSpans.reserve(m_spans.empty() ? 0 : m_spans.size() - size_t(removed));
         for (qsizetype i = 0; i < m_documents.size(); ++i) {
             if (!gone[size_t(i)]) {
                 kept.append(std::move(m_documents[i]));
+                if (!m_spans.empty()) {
+                    keptSpans.push_back(m_spans[size_t(i)]);
+                }
             }
         }
         m_documents = std::move(kept);
+        m_spans = std::move(keptSpans);
         indexRows();
     }
     if (!indexes.isEmpty()) {
         m_dirty = true;
+        ++m_changes;
     }
     return removed;
+}
+
+DocumentList DocumentManager::documents() const
+{
+    if (m_spans.empty()) {
+        return m_documents;
+    }
+    DocumentList all;
+    all.reserve(m_documents.size());
+    for (qsizetype row = 0; row < m_documents.size(); ++row) {
+        all.append(withTexts(row));
+    }
+    return all;
+}
+
+Document DocumentManager::withTexts(qint64 row) const
+{
+    Document document = m_documents[row];
+    if (m_spans.empty() || !m_spans[size_t(row)].isSaved()) {
+        return document;
+    }
+    const SavedSpan& span = m_spans[size_t(row)];
+    QByteArray element;
+    std::optional<std::pair<QString, QString>> texts;
+    if (Result<void> read = m_savedFile->appendTo(element, span.offset, span.length); !read) {
+        print("A saved chunk's text is missing: ", read.error());
+        return document;
+    }
+    texts = savedTexts(element);
+    if (!texts) {
+        print("A saved chunk's text is missing: its element could not be read back");
+        return document;
+    }
+    document.content.page_content = std::move(texts->first);
+    if (!span.contextAbsent) {
+        document.content.metadata.context = std::move(texts->second);
+    }
+    return document;
 }
 
 std::optional<Document> DocumentManager::document(qint64 index) const
@@ -568,7 +742,7 @@ std::optional<Document> DocumentManager::document(qint64 index) const
     if (index < 0 || index >= m_documents.size()) {
         return std::nullopt;
     }
-    return m_documents[index];
+    return withTexts(index);
 }
 
 DocumentList DocumentManager::getDocsByID(const QStringList& ids) const
@@ -579,9 +753,9 @@ DocumentList DocumentManager::getDocsByID(const QStringList& ids) const
     }
     DocumentList found;
     if (m_idsRepeat) {
-        for (const Document& document : m_documents) {
-            if (wanted.contains(document.id)) {
-                found.append(document);
+        for (qsizetype row = 0; row < m_documents.size(); ++row) {
+            if (wanted.contains(m_documents[row].id)) {
+                found.append(withTexts(row));
             }
         }
         return found;
@@ -594,7 +768,7 @@ DocumentList DocumentManager::getDocsByID(const QStringList& ids) const
     }
     std::sort(rows.begin(), rows.end());
     for (qint64 row : std::as_const(rows)) {
-        found.append(m_documents[row]);
+        found.append(withTexts(row));
     }
     return found;
 }
@@ -610,7 +784,7 @@ QMap<QString, DocumentList> DocumentManager::getDocuments(const QStringList& pat
     for (auto it = given.cbegin(); it != given.cend(); ++it) {
         DocumentList& list = bySource[it.value()];
         for (qint64 row : rowsOf(it.key())) {
-            list.append(m_documents[row]);
+            list.append(withTexts(row));
         }
     }
     for (DocumentList& list : bySource) {
@@ -669,7 +843,7 @@ DocumentList DocumentManager::findDocumentsByPosition(qint64 position, const QSt
     DocumentList found;
     for (qint64 row : rowsOf(nfc(path))) {
         if (m_documents[row].position == position) {
-            found.append(m_documents[row]);
+            found.append(withTexts(row));
         }
     }
     return found;
@@ -692,14 +866,15 @@ DocumentList DocumentManager::findDocumentsInPositionRange(
         for (qint64 row : rowsOf(nfc(*path))) {
             const Document& document = m_documents[row];
             if (document.position >= start && document.position <= end) {
-                found.append(document);
+                found.append(withTexts(row));
             }
         }
         return found;
     }
-    for (const Document& document : m_documents) {
+    for (qsizetype row = 0; row < m_documents.size(); ++row) {
+        const Document& document = m_documents[row];
         if (document.position >= start && document.position <= end) {
-            found.append(document);
+            found.append(withTexts(row));
         }
     }
     return found;

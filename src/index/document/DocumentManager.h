@@ -2,6 +2,7 @@
 
 #include "foundation/Result.h"
 #include "index/document/Document.h"
+#include "index/document/SavedChunkFile.h"
 
 #include <QHash>
 #include <QList>
@@ -9,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace corvane {
 
@@ -25,6 +28,11 @@ QString newChunkId();
 /// A brain's chunk store "index.json": element r is the chunk whose vector is row r of the brain's
 /// "index.faiss". Loaded once at creation, written only by `save`, always whole. A store made from
 /// a list instead of a file lives in memory only (the segment extractors' tests use one).
+///
+/// Once a save has put rows in the file, the store lets go of their texts and contexts (most of what
+/// a row weighs) and reads them back from the file that save wrote when they are asked for, so an
+/// indexing run holds the texts of its unsaved rows only. The next save copies the saved rows'
+/// bytes from that file instead of writing them again.
 ///
 /// Ids, sources and hashes are kept in Unicode NFC so that canonically equivalent texts compare
 /// equal. The rows of each source and of each id are kept in indexes beside the list, so what a
@@ -64,7 +72,11 @@ public:
     int damagedRows() const { return m_damagedRows; }
     bool isDirty() const { return m_dirty; }
 
-    const DocumentList& documents() const { return m_documents; }
+    /// Every row with its texts.
+    DocumentList documents() const;
+    /// Every row as the store holds it: ids, sources, hashes and positions, but no text or context
+    /// for a row saved since (what the ids' digest of a save needs, without reading every text).
+    const DocumentList& heldRows() const { return m_documents; }
     qsizetype size() const { return m_documents.size(); }
     /// Writes the file (temporary copy, flushed, renamed into place) when there are changes.
     /// Refuses to write over a file that could not be loaded, or when the store has no file.
@@ -73,6 +85,8 @@ public:
     /// it was; the store still counts as changed until `markSaved`.
     Result<void> saveTo(const QString& path) const;
     /// The rows are now what the store's own file holds (a copy written by `saveTo` was put there).
+    /// The texts that copy holds are let go of; a copy written before the rows last changed leaves
+    /// the store changed.
     void markSaved();
 
     /// Appends after the last row; the caller appends the vectors in the same order.
@@ -107,6 +121,27 @@ public:
     static QByteArray serialize(const DocumentList& documents);
 
 private:
+    /// Where a saved row's element lies in `m_savedFile`.
+    struct SavedSpan
+    {
+        qint64 offset = 0;
+        /// -1: the row holds its texts.
+        qint32 length = -1;
+        /// The row was added without a context (the file writes it as "").
+        bool contextAbsent = false;
+
+        bool isSaved() const { return length >= 0; }
+    };
+    /// What the last `saveTo` wrote, for `markSaved` to take on.
+    struct WrittenCopy
+    {
+        std::shared_ptr<const SavedChunkFile> file;
+        std::vector<SavedSpan> spans;
+        quint64 changes = 0;
+    };
+
+    /// The row with its texts, read back when they were let go of.
+    Document withTexts(qint64 row) const;
     void load();
     /// Appends a loaded row; a row that was not a readable chunk keeps its place as an empty one.
     void addLoaded(std::optional<Document> document);
@@ -126,6 +161,12 @@ private:
     LoadState m_loadState = LoadState::Missing;
     int m_damagedRows = 0;
     bool m_dirty = false;
+    /// One per row once a save let texts go; empty while every row holds its texts.
+    std::vector<SavedSpan> m_spans;
+    std::shared_ptr<const SavedChunkFile> m_savedFile;
+    mutable std::optional<WrittenCopy> m_written;
+    /// Counts the changes of the rows, so that a copy written before one is not taken for the rows.
+    quint64 m_changes = 0;
 };
 
 } // namespace corvane

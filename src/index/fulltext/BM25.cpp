@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "index/fulltext/FtsQueryText.h"
+#include "index/fulltext/PreparedStatements.h"
 
 #include <sqlite3.h>
 
@@ -120,34 +121,44 @@ struct RankForm
     }
 };
 
-QString selectSql(bool includeContext, bool includePosition, bool useJoin, const RankForm& rank)
+/// The columns a question's rows are read with, each with `table`'s name and a comma after it.
+QString hitColumns(const QString& table, bool withText, bool includeContext, bool includePosition)
+{
+    QString columns = table + QStringLiteral("id, ");
+    if (!withText) {
+        return columns;
+    }
+    columns += table + QStringLiteral("content, ");
+    if (includeContext) {
+        columns += table + QStringLiteral("context, ");
+    }
+    columns += table + QStringLiteral("source, ");
+    if (includePosition) {
+        columns += table + QStringLiteral("position, ");
+    }
+    return columns;
+}
+
+QString selectSql(bool withText, bool includeContext, bool includePosition, bool useJoin, const RankForm& rank)
 {
     if (useJoin) {
-        return QStringLiteral("SELECT d.id, d.content, ") + (includeContext ? QStringLiteral("d.context, ") : QString())
-            + QStringLiteral("d.source, ") + (includePosition ? QStringLiteral("d.position, ") : QString())
+        return QStringLiteral("SELECT ") + hitColumns(QStringLiteral("d."), withText, includeContext, includePosition)
             + rank.expression()
             + QStringLiteral(" AS rank FROM documents_fts JOIN documents d ON documents_fts.rowid = d.rowid")
             + rank.join() + QStringLiteral(" WHERE documents_fts MATCH ?");
     }
-    return QStringLiteral("SELECT id, content, ") + (includeContext ? QStringLiteral("context, ") : QString())
-        + QStringLiteral("source, bm25(documents_fts) AS rank FROM documents_fts WHERE documents_fts MATCH ?");
+    return QStringLiteral("SELECT ") + hitColumns(QString(), withText, includeContext, false)
+        + QStringLiteral("bm25(documents_fts) AS rank FROM documents_fts WHERE documents_fts MATCH ?");
 }
 
 /// The same rows and order as `selectSql` with its order and limit, for a question without a source
 /// filter: the best rows are picked by rank alone and only they are read. Reading every matching
 /// row's text before the limit applies costs a question of common words on a large brain most of
 /// its time.
-QString rankedFirstSql(bool includeContext, bool includePosition, bool useJoin, const RankForm& rank)
+QString rankedFirstSql(bool withText, bool includeContext, bool includePosition, bool useJoin, const RankForm& rank)
 {
     const QString table = useJoin ? QStringLiteral("d") : QStringLiteral("documents_fts");
-    QString columns = table + QStringLiteral(".id, ") + table + QStringLiteral(".content, ");
-    if (includeContext) {
-        columns += table + QStringLiteral(".context, ");
-    }
-    columns += table + QStringLiteral(".source, ");
-    if (includePosition && useJoin) {
-        columns += QStringLiteral("d.position, ");
-    }
+    const QString columns = hitColumns(table + u'.', withText, includeContext, includePosition && useJoin);
     const QString from = useJoin ? QStringLiteral("documents d") : QStringLiteral("documents_fts");
     return QStringLiteral("SELECT ") + columns
         + QStringLiteral("hit.hitRank AS rank FROM (SELECT documents_fts.rowid AS hitRow, ") + rank.expression()
@@ -256,13 +267,14 @@ struct IndexState
     QByteArray stamp;
 };
 
-std::optional<IndexState> readIndexState(sqlite::Database& db)
+std::optional<IndexState> readIndexState(sqlite::Database& db, PreparedStatements& statements)
 {
-    auto statement
-        = db.prepare(QStringLiteral("SELECT id, block FROM documents_fts_data WHERE id IN (1, 10) ORDER BY id"));
-    if (!statement) {
+    auto prepared = statements.take(
+        db, QStringLiteral("SELECT id, block FROM documents_fts_data WHERE id IN (1, 10) ORDER BY id"));
+    if (!prepared) {
         return std::nullopt;
     }
+    sqlite::Statement* const statement = &**prepared;
     IndexState state;
     std::optional<quint64> rows;
     bool structure = false;
@@ -333,10 +345,33 @@ struct WordPostings
 {
     std::vector<qint64> rows;
     std::vector<int> counts;
+    /// For a word in many of the rows it spans, its count in each of them from `denseFirst` on (0
+    /// where it is not): a question's rows find their counts without walking the list.
+    std::vector<quint8> dense;
+    qint64 denseFirst = 0;
 
     size_t bytes() const
     {
-        return sizeof(WordPostings) + rows.capacity() * sizeof(qint64) + counts.capacity() * sizeof(int);
+        return sizeof(WordPostings) + rows.capacity() * sizeof(qint64) + counts.capacity() * sizeof(int)
+            + dense.capacity() * sizeof(quint8);
+    }
+
+    /// Fills `dense` when the word is in at least one row of eight it spans, which costs less than
+    /// its list does, and no count is too large to hold.
+    void makeDense()
+    {
+        if (rows.empty() || std::any_of(counts.cbegin(), counts.cend(), [](int count) { return count > 0xff; })) {
+            return;
+        }
+        const qint64 span = rows.back() - rows.front() + 1;
+        if (span > 8 * qint64(rows.size())) {
+            return;
+        }
+        denseFirst = rows.front();
+        dense.assign(size_t(span), 0);
+        for (size_t p = 0; p < rows.size(); ++p) {
+            dense[size_t(rows[p] - denseFirst)] = quint8(counts[p]);
+        }
     }
 };
 
@@ -683,6 +718,86 @@ void readPostings(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context
     sqlite3_result_int(context, 1);
 }
 
+/// The first place in `rows`, from `from` on, whose row is not below `row`: galloping, as a long
+/// list is walked for a few of its rows.
+size_t firstNotBelow(const std::vector<qint64>& rows, size_t from, qint64 row)
+{
+    size_t low = from;
+    size_t step = 1;
+    while (low + step <= rows.size() && rows[low + step - 1] < row) {
+        low += step;
+        step *= 2;
+    }
+    const auto high = rows.begin() + qsizetype(std::min(low + step, rows.size()));
+    return size_t(std::lower_bound(rows.begin() + qsizetype(low), high, row) - rows.begin());
+}
+
+/// Calls `held(r, count)` for every row at `r` of `rows` (in row order) that `word` holds.
+template<typename Held> void forEachRowHolding(const WordPostings& word, const std::vector<qint64>& rows, Held held)
+{
+    if (!word.dense.empty()) {
+        const auto span = qint64(word.dense.size());
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const qint64 at = rows[r] - word.denseFirst;
+            if (at >= 0 && at < span && word.dense[size_t(at)] != 0) {
+                held(r, int(word.dense[size_t(at)]));
+            }
+        }
+        return;
+    }
+    // The shorter list is walked, the longer one galloped through.
+    const bool rowsShorter = rows.size() <= word.rows.size();
+    const std::vector<qint64>& walked = rowsShorter ? rows : word.rows;
+    const std::vector<qint64>& searched = rowsShorter ? word.rows : rows;
+    size_t at = 0;
+    for (size_t w = 0; w < walked.size() && at < searched.size(); ++w) {
+        at = firstNotBelow(searched, at, walked[w]);
+        if (at < searched.size() && searched[at] == walked[w]) {
+            if (rowsShorter) {
+                held(w, word.counts[at]);
+            } else {
+                held(at, word.counts[w]);
+            }
+        }
+    }
+}
+
+/// The rows, in row order, holding every word of the question at `terms` (`everyOne`) or any of them.
+std::vector<qint64> pickedRows(const QuestionPostings& question, const QList<qsizetype>& terms, bool everyOne)
+{
+    std::vector<qint64> rows;
+    if (terms.isEmpty()) {
+        return rows;
+    }
+    if (everyOne) {
+        // From the shortest list, which bounds the rows with every word.
+        const auto shortest = std::min_element(terms.cbegin(), terms.cend(), [&](qsizetype a, qsizetype b) {
+            return question.words[size_t(a)]->rows.size() < question.words[size_t(b)]->rows.size();
+        });
+        const std::vector<qint64>* from = &question.words[size_t(*shortest)]->rows;
+        for (auto term = terms.cbegin(); term != terms.cend(); ++term) {
+            if (term == shortest) {
+                continue;
+            }
+            std::vector<qint64> holding;
+            holding.reserve(from->size());
+            forEachRowHolding(
+                *question.words[size_t(*term)], *from, [&](size_t r, int) { holding.push_back((*from)[r]); });
+            rows = std::move(holding);
+            from = &rows;
+        }
+        return from == &rows ? rows : *from;
+    }
+    for (const qsizetype term : terms) {
+        const std::vector<qint64>& more = question.words[size_t(term)]->rows;
+        std::vector<qint64> either;
+        either.reserve(rows.size() + more.size());
+        std::set_union(rows.cbegin(), rows.cend(), more.cbegin(), more.cend(), std::back_inserter(either));
+        rows = std::move(either);
+    }
+    return rows;
+}
+
 bool isBareWord(const QString& term)
 {
     return std::all_of(term.cbegin(), term.cend(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
@@ -737,6 +852,7 @@ void BM25::closeConnection()
         return;
     }
     // Passive: it never waits for a reader, and copies every committed page no reader still needs.
+    m_statements.clear();
     if (sqlite3_total_changes64(m_db.handle()) > 0) {
         (void)m_db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
     }
@@ -1109,6 +1225,7 @@ void BM25::deleteTable()
         print("Database not initialized");
         return;
     }
+    m_statements.clear();
     const std::pair<QString, QString> steps[] = {
         { QStringLiteral("DELETE FROM documents"), QStringLiteral("Error truncating table: ") },
         { QStringLiteral("DROP TABLE documents"), QStringLiteral("Error dropping documents table: ") },
@@ -1138,27 +1255,27 @@ Result<std::optional<QString>> BM25::generation()
     if (Result<void> opened = createOrOpenDatabase(); !opened) {
         return opened.error();
     }
-    auto table = m_db.prepare(
-        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'corvane_generation'"));
+    auto table = m_statements.take(
+        m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'corvane_generation'"));
     if (!table) {
         return table.error();
     }
-    auto exists = table->step();
+    auto exists = (*table)->step();
     if (!exists) {
         return exists.error();
     }
     if (!*exists) {
         return std::optional<QString>();
     }
-    auto statement = m_db.prepare(QStringLiteral("SELECT value FROM corvane_generation WHERE key = 1"));
+    auto statement = m_statements.take(m_db, QStringLiteral("SELECT value FROM corvane_generation WHERE key = 1"));
     if (!statement) {
         return statement.error();
     }
-    auto row = statement->step();
+    auto row = (*statement)->step();
     if (!row) {
         return row.error();
     }
-    return *row ? std::optional<QString>(statement->text(0)) : std::optional<QString>();
+    return *row ? std::optional<QString>((*statement)->text(0)) : std::optional<QString>();
 }
 
 Result<void> BM25::setGeneration(const QString& generation)
@@ -1306,9 +1423,15 @@ std::optional<BM25::QueryStart> BM25::beginQuery(const QString& query, bool skip
         return std::nullopt;
     }
     const Layout columns = layout();
-    QString text = query;
-    text.remove(u'?');
-    text = skipStopwordRemoval ? text.toLower() : replaceStopWords(text);
+    // A question's every-word query and its fill start from the same words.
+    if (!m_lastQuestion || m_lastQuestion->query != query
+        || m_lastQuestion->skipStopwordRemoval != skipStopwordRemoval) {
+        QString text = query;
+        text.remove(u'?');
+        text = skipStopwordRemoval ? text.toLower() : replaceStopWords(text);
+        m_lastQuestion = LastQuestion { query, skipStopwordRemoval, std::move(text) };
+    }
+    const QString text = m_lastQuestion->text;
     const bool blank = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
     if (blank) {
         if (emptyLine) {
@@ -1331,16 +1454,19 @@ DocumentList BM25::runMatch(const QString& matchText, const QStringList& sources
         return {};
     }
     // Equal ranks come back in row order, so the same question always gives the same list.
-    const QString sql = sources.isEmpty() ? rankedFirstSql(columns.hasContext, columns.hasPosition, useJoin, rank)
-                                          : selectSql(columns.hasContext, columns.hasPosition, useJoin, rank)
+    const bool withText = m_hitColumns == HitColumns::all;
+    const QString sql = sources.isEmpty()
+        ? rankedFirstSql(withText, columns.hasContext, columns.hasPosition, useJoin, rank)
+        : selectSql(withText, columns.hasContext, columns.hasPosition, useJoin, rank)
             + sourceFilter(sources.size(), useJoin) + QStringLiteral(" ORDER BY ") + rank.expression()
             + (useJoin ? QStringLiteral(", d.rowid LIMIT ?") : QStringLiteral(", documents_fts.rowid LIMIT ?"));
     ++m_queryStatements;
-    auto statement = m_db.prepare(sql);
-    if (!statement) {
-        print(errorLine + statement.error().describe());
+    auto prepared = m_statements.take(m_db, sql);
+    if (!prepared) {
+        print(errorLine + prepared.error().describe());
         return {};
     }
+    sqlite::Statement* const statement = &**prepared;
     int index = 1;
     statement->bind(index++, matchText);
     for (const QString& source : sources) {
@@ -1441,7 +1567,7 @@ void BM25::setKeptPostingsCap(size_t bytes)
 
 QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasContext, WordStamp& stamp)
 {
-    const std::optional<IndexState> state = readIndexState(m_db);
+    const std::optional<IndexState> state = readIndexState(m_db, m_statements);
     if (!state || state->rows <= 0) {
         return {};
     }
@@ -1815,6 +1941,7 @@ std::shared_ptr<const QuestionPostings> BM25::questionPostings(
             }
             read.rows.shrink_to_fit();
             read.counts.shrink_to_fit();
+            read.makeDense();
             auto postings = std::make_shared<const WordPostings>(std::move(read));
             kept.keep(stamp.storeKey, stamp.stamp, missing[i], postings);
             found.insert(missing[i], std::move(postings));
@@ -1837,90 +1964,68 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
 {
     const QuestionPostings& question = *m_postings;
     const RowLengths& lengths = *question.lengths;
-    const auto span = qint64(lengths.tokens.size());
-    const auto inSpan = [&](qint64 row) {
-        const qint64 at = row - lengths.firstRow;
-        return at >= 0 && at < span && lengths.tokens[size_t(at)] >= 0;
-    };
     // Which rows the pick takes is known from its own words' lists alone; only those rows are
     // scored, which for a pick of the rows with two words is a fraction of the rows with any word.
-    std::vector<int> held(size_t(span), 0);
-    for (const qsizetype term : pick.terms) {
-        for (const qint64 row : question.words[size_t(term)]->rows) {
-            if (!inSpan(row)) {
-                return std::nullopt;
-            }
-            ++held[size_t(row - lengths.firstRow)];
-        }
-    }
-    const auto isPicked = [&, every = int(pick.terms.size())](size_t at) {
-        return pick.everyOne ? held[at] == every : held[at] != 0;
-    };
-    std::vector<qint64> picked;
+    const std::vector<qint64> picked = pickedRows(question, pick.terms, pick.everyOne);
     // Each picked row's length norm is worked out once, not once per word it holds.
-    std::vector<double> norms(size_t(span), 0.0);
-    for (qint64 at = 0; at < span; ++at) {
-        if (isPicked(size_t(at))) {
-            picked.push_back(at);
-            norms[size_t(at)] = lengthNorm(double(lengths.tokens[size_t(at)]), question.averageLength);
+    std::vector<double> norms(picked.size());
+    for (size_t p = 0; p < picked.size(); ++p) {
+        const std::optional<int> length = lengths.of(picked[p]);
+        if (!length) {
+            return std::nullopt;
         }
+        norms[p] = lengthNorm(double(*length), question.averageLength);
     }
     // Summed term by term in the question's order, as the index's ranking sums them: a word a row
     // lacks adds exactly nothing there, so each score comes out to the same bits.
-    std::vector<double> scores(size_t(span), 0.0);
+    std::vector<double> scores(picked.size(), 0.0);
     for (const auto& word : question.words) {
         const double weight = wordWeight(question.indexRows, sqlite3_int64(word->rows.size()));
-        for (size_t p = 0; p < word->rows.size(); ++p) {
-            if (!inSpan(word->rows[p])) {
-                return std::nullopt;
-            }
-            const auto at = size_t(word->rows[p] - lengths.firstRow);
-            if (isPicked(at)) {
-                scores[at] += termScoreByNorm(weight, double(word->counts[p]), norms[at]);
-            }
-        }
+        forEachRowHolding(
+            *word, picked, [&](size_t p, int count) { scores[p] += termScoreByNorm(weight, double(count), norms[p]); });
     }
     // The best first, equal scores in row order, as the index's statements order them.
-    const auto kept = limit < 0 ? picked.size() : std::min(picked.size(), size_t(limit));
-    std::partial_sort(picked.begin(), picked.begin() + qsizetype(kept), picked.end(), [&](qint64 a, qint64 b) {
-        return scores[size_t(a)] > scores[size_t(b)] || (scores[size_t(a)] == scores[size_t(b)] && a < b);
-    });
-    picked.resize(kept);
+    std::vector<size_t> best(picked.size());
+    std::iota(best.begin(), best.end(), size_t(0));
+    const auto kept = limit < 0 ? best.size() : std::min(best.size(), size_t(limit));
+    std::partial_sort(best.begin(), best.begin() + qsizetype(kept), best.end(),
+        [&](size_t a, size_t b) { return scores[a] > scores[b] || (scores[a] == scores[b] && a < b); });
+    best.resize(kept);
     const Layout columns = layout();
-    const QString select = QStringLiteral("SELECT rowid, id, content, ")
-        + (columns.hasContext ? QStringLiteral("context, ") : QString()) + QStringLiteral("source")
-        + (columns.hasPosition ? QStringLiteral(", position") : QString())
-        + QStringLiteral(" FROM documents WHERE rowid IN (");
+    // One row at a time, in row order, on one statement kept prepared: a list of a hundred values
+    // made the statement's own index of them and a new statement text each time.
+    ++m_queryStatements;
+    auto prepared = m_statements.take(m_db,
+        QStringLiteral("SELECT ")
+            + hitColumns(QString(), m_hitColumns == HitColumns::all, columns.hasContext, columns.hasPosition)
+            + QStringLiteral("rowid FROM documents WHERE rowid = ?"));
+    if (!prepared) {
+        return std::nullopt;
+    }
+    sqlite::Statement& statement = **prepared;
+    std::vector<size_t> inRowOrder = best;
+    std::sort(inRowOrder.begin(), inRowOrder.end());
     QHash<qint64, Document> texts;
-    for (size_t from = 0; from < picked.size(); from += deleteBatchSize) {
-        const size_t count = std::min(size_t(deleteBatchSize), picked.size() - from);
-        ++m_queryStatements;
-        auto statement = m_db.prepare(select + placeholders(qsizetype(count), QStringLiteral(", ")) + u')');
-        if (!statement) {
+    texts.reserve(qsizetype(inRowOrder.size()));
+    for (const size_t p : inRowOrder) {
+        statement.reset();
+        statement.bind(1, picked[p]);
+        auto row = statement.step();
+        if (!row) {
             return std::nullopt;
         }
-        for (size_t i = 0; i < count; ++i) {
-            statement->bind(int(i) + 1, picked[from + i] + lengths.firstRow);
-        }
-        while (true) {
-            auto row = statement->step();
-            if (!row) {
-                return std::nullopt;
-            }
-            if (!*row) {
-                break;
-            }
-            texts.insert(statement->int64(0), rowToDocument(*statement));
+        if (*row) {
+            texts.insert(picked[p], rowToDocument(statement));
         }
     }
     DocumentList found;
-    found.reserve(qsizetype(picked.size()));
-    for (const qint64 at : picked) {
-        const auto text = texts.constFind(at + lengths.firstRow);
+    found.reserve(qsizetype(best.size()));
+    for (const size_t p : best) {
+        const auto text = texts.constFind(picked[p]);
         if (text == texts.cend()) {
             return std::nullopt;
         }
-        const double rank = -1.0 * scores[size_t(at)];
+        const double rank = -1.0 * scores[p];
         found.append(*text);
         found.back().relevanceScore = float(rank);
         if (ranks) {
@@ -2094,9 +2199,50 @@ DocumentList BM25::anyWordQuery(const QString& query, const QStringList& sources
     return *found;
 }
 
-DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& sources, int limit)
+bool BM25::knownToMissAWord(const QString& query)
 {
-    DocumentList hits = bm25Query(query, sources, limit, false);
+    const auto start = beginQuery(query, false, nullptr);
+    if (!start) {
+        return false;
+    }
+    // The every-word query's terms are these and its shortest ones.
+    QStringList words;
+    for (const QString& term : fts::operatorTerms(start->text, 2)) {
+        if (isBareWord(term)) {
+            words.append(term.toLower());
+        }
+    }
+    const QString storeKey = m_path + (start->columns.hasContext ? QStringLiteral("|context") : QString());
+    const auto missedUnder = [&](const QByteArray* stamp) {
+        const QMutexLocker locked(&knownWordRowsLock());
+        const auto known = knownWordRows().constFind(storeKey);
+        if (known == knownWordRows().cend() || (stamp && known->stamp != *stamp)) {
+            return false;
+        }
+        return std::any_of(words.cbegin(), words.cend(), [&](const QString& word) {
+            const auto kept = known->words.constFind(word);
+            return kept != known->words.cend() && kept->busiest == 0;
+        });
+    };
+    // The index's state is read only when a word was in no row when last counted.
+    if (!missedUnder(nullptr)) {
+        return false;
+    }
+    const std::optional<IndexState> state = readIndexState(m_db, m_statements);
+    return state && missedUnder(&state->stamp);
+}
+
+DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& sources, int limit, HitColumns columns)
+{
+    struct Reading
+    {
+        HitColumns& columns;
+        ~Reading() { columns = HitColumns::all; }
+    } reading { m_hitColumns };
+    m_hitColumns = columns;
+    // One word in no row leaves no chunk with every word: a question of the brain's own words with a
+    // word it never uses then goes straight to the chunks with some of them.
+    DocumentList hits = knownToMissAWord(query) ? DocumentList() : bm25Query(query, sources, limit, false);
     if (hits.size() >= limit) {
         return hits;
     }

@@ -4,6 +4,7 @@
 #include "foundation/Sqlite.h"
 #include "index/document/Document.h"
 #include "index/fulltext/FullTextQueries.h"
+#include "index/fulltext/PreparedStatements.h"
 #include "index/fulltext/WordTagger.h"
 
 #include <QSet>
@@ -92,10 +93,18 @@ public:
         bool skipStopwordRemoval = false) override;
     DocumentList bm25PrefixQuery(const QString& query, const QStringList& sources = {}, int limit = 100,
         bool skipStopwordRemoval = false) override;
+    /// What a question's chunks carry: all the store keeps of them, or their id and rank alone for a
+    /// caller that takes the rest from the chunk store.
+    enum class HitColumns
+    {
+        all,
+        idAndRank,
+    };
     /// The chunks that hold every term of the question (`bm25Query`), best first, then the best of
     /// those that hold only some of them (`bm25ORQuery`) up to `limit`; the second ones get ranks
     /// below the last of the first, in their own order.
-    DocumentList bm25AllThenAnyQuery(const QString& query, const QStringList& sources = {}, int limit = 100);
+    DocumentList bm25AllThenAnyQuery(
+        const QString& query, const QStringList& sources = {}, int limit = 100, HitColumns columns = HitColumns::all);
     DocumentList bm25ContextQuery(const QString& query, const QStringList& sources = {}, int limit = 50) override;
 
     QString replaceStopWords(const QString& query) const;
@@ -170,6 +179,9 @@ private:
     bool registerOwnRank();
     /// The chunks with some of the question's words, best first, up to `limit`.
     DocumentList anyWordQuery(const QString& query, const QStringList& sources, int limit);
+    /// Whether a word of the question is in no row of the index as it is now, by the words' row
+    /// counts kept from earlier questions; false whenever they cannot tell.
+    bool knownToMissAWord(const QString& query);
     struct TermWeight
     {
         /// The most bm25 can add to any row's score for the term (as a positive score).
@@ -249,6 +261,8 @@ private:
 
     std::shared_ptr<const WordTagger> m_tagger;
     sqlite::Database m_db;
+    /// After the connection, so that they are finalised before it closes.
+    PreparedStatements m_statements;
     QString m_path;
     std::optional<bool> m_supportsJoin;
     std::optional<Layout> m_layout;
@@ -258,6 +272,16 @@ private:
     int m_postingsAnswers = 0;
     /// Set while a question ranks from its words' postings.
     std::shared_ptr<const bm25_detail::QuestionPostings> m_postings;
+    /// What the rows of the question being asked carry.
+    HitColumns m_hitColumns = HitColumns::all;
+    /// The last question's words as `beginQuery` left them.
+    struct LastQuestion
+    {
+        QString query;
+        bool skipStopwordRemoval = false;
+        QString text;
+    };
+    std::optional<LastQuestion> m_lastQuestion;
     bool m_stagingReady = false;
     /// Whether this connection has seen the index's merge setting as `insertDocuments` wants it.
     bool m_mergeSettingReady = false;

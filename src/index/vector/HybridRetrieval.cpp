@@ -125,7 +125,8 @@ DocumentList fullTextHits(
     if (!fullText) {
         return {};
     }
-    const DocumentList hits = fullText->store().bm25AllThenAnyQuery(request.question, request.filterFilePaths, 100);
+    const DocumentList hits = fullText->store().bm25AllThenAnyQuery(
+        request.question, request.filterFilePaths, 100, BM25::HitColumns::idAndRank);
     trackLog(QStringLiteral("BrainQuery.BM25"), { { QStringLiteral("bm25Results"), hits.size() } });
     QHash<QString, float> rank;
     QStringList ids;
@@ -370,14 +371,18 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
                 semantic = vectorHits(request, query, *chunks);
             }
         };
-        if (request.useBM25) {
-            runAlongside(
-                [&textual, &request, &chunks, &fullText] {
-                    textual = hybridretrieval_detail::fullTextHits(request, *chunks, std::move(fullText));
-                },
-                searchVectors);
-        } else {
+        auto searchText = [&textual, &request, &chunks, &fullText] {
+            textual = hybridretrieval_detail::fullTextHits(request, *chunks, std::move(fullText));
+        };
+        if (!request.useBM25) {
             searchVectors();
+        } else if (usableCores() > 1) {
+            runAlongside(searchText, searchVectors);
+        } else {
+            // On one core the two would only take turns, each evicting what the other had cached,
+            // and the thread beside would cost its start.
+            searchVectors();
+            searchText();
         }
         DocumentList fused = textual.isEmpty() ? simpleScoreAveraging(semantic)
                                                : rankFusion(semantic, simpleScoreAveragingForBM25(textual), 100);

@@ -49,7 +49,9 @@ DocumentList simpleScoreAveraging(DocumentList documents)
         if (d > 0.7f) {
             const float excess = d + -0.7f;
             v = v * (1.0f - (excess / 0.3f) * 0.3f);
-            print(QStringLiteral("Applied penalty to doc: original score %1, final score %2").arg(d).arg(v));
+            // The numbers go in as they are: a line built here would be formatted for every hit,
+            // logged or not.
+            print("Applied penalty to doc: original score", d, "final score", v);
         }
         document.similarityScore = v;
         document.absoluteScore = v;

@@ -262,6 +262,26 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
 
 namespace {
 
+#if defined(__x86_64__)
+__attribute__((target("avx"))) void zeroUpperVectorHalves()
+{
+    __builtin_ia32_vzeroupper();
+}
+#endif
+
+/// FAISS's scan of a brain is scalar SSE code: on a thread whose wide registers some earlier code
+/// (the full-text question, a library's string routines) left with their upper halves in use, each
+/// of its instructions waits on those halves, and the scan took about a third longer.
+void leaveWideRegistersClean()
+{
+#if defined(__x86_64__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) {
+        zeroUpperVectorHalves();
+    }
+#endif
+}
+
 struct Hit
 {
     float distance;
@@ -312,6 +332,7 @@ struct RangeScan
     /// Claims and scans ranges until none is left; `hits` keeps this thread's best k of them.
     void work(std::vector<Hit>& hits)
     {
+        leaveWideRegistersClean();
         for (qint64 range = next.fetch_add(1); range < ranges; range = next.fetch_add(1)) {
             const qint64 first = count * range / ranges;
             const qint64 last = count * (range + 1) / ranges;

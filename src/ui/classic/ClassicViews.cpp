@@ -121,7 +121,8 @@ ProgramBrainManagerController::ProgramBrainManagerController(BrainViewModel& bra
     , m_openSeries(std::move(openSeries))
     , m_openError(std::move(openError))
 {
-    m_brains.brainFilesArray.subscribe(this, [this](const QList<BrainFiles>&) { Q_EMIT sourcesChanged(); });
+    m_brains.topLevelRows().brainFilesArray.subscribe(
+        this, [this](const QList<BrainFiles>&) { Q_EMIT sourcesChanged(); });
 }
 
 void ProgramBrainManagerController::open(const QUuid& objectId)
@@ -141,7 +142,7 @@ QStringList ProgramBrainManagerController::loadedSources(const QUuid& objectId) 
         return {};
     }
     QStringList sources;
-    for (const BrainFiles& row : m_brains.brainFilesArray.get()) {
+    for (const BrainFiles& row : m_brains.topLevelRows().brainFilesArray.get()) {
         if (row.path && !row.path->isEmpty()) {
             sources.append(*row.path);
         }
@@ -174,7 +175,7 @@ BrainManagerController::IndexResult ProgramBrainManagerController::indexResult(c
         return result;
     }
     qint64 bytes = 0;
-    for (const BrainFiles& row : m_brains.brainFilesArray.get()) {
+    for (const BrainFiles& row : m_brains.topLevelRows().brainFilesArray.get()) {
         // Web pages have no file here; a file that went away counts for nothing.
         if (row.path && QFileInfo(*row.path).isFile()) {
             bytes += QFileInfo(*row.path).size();

@@ -38,7 +38,7 @@ support::SupportChatContext windowContext(ProgramHost& delegate)
             context.brainId = brain->brainId;
         }
         QStringList kinds;
-        for (const BrainFiles& file : brains->brainFilesArray.get()) {
+        for (const BrainFiles& file : brains->topLevelRows().brainFilesArray.get()) {
             kinds.append(file.type.value_or(u"Unknown"_s));
         }
         context.openFiles = kinds;

@@ -152,7 +152,7 @@ TEST_F(BrainFileListControllerTest, ASourceWhoseRowsLieInsideFoldersListsThemAnd
         }
         return keys;
     };
-    const QList<QUuid> controllerRows = keysOf(vm->brainFilesArray.get());
+    const QList<QUuid> controllerRows = keysOf(vm->topLevelRows().brainFilesArray.get());
 
     auto web = makeList({ BrainFileType::WebURL, std::nullopt });
     QStringList nestedPages = shownPaths(*web);
@@ -162,7 +162,7 @@ TEST_F(BrainFileListControllerTest, ASourceWhoseRowsLieInsideFoldersListsThemAnd
     // A source with rows of its own at the top keeps its top level.
     auto local = makeList({ BrainFileType::File, std::nullopt });
     EXPECT_EQ(shownPaths(*local), (QStringList { QStringLiteral("/docs/plan.pdf"), QStringLiteral("/clips") }));
-    EXPECT_EQ(keysOf(vm->brainFilesArray.get()), controllerRows);
+    EXPECT_EQ(keysOf(vm->topLevelRows().brainFilesArray.get()), controllerRows);
 }
 
 TEST_F(BrainFileListControllerTest, PagesGrowByFiftyUpToTheRowCount)

@@ -860,7 +860,7 @@ TEST_P(ChooserWhileIndexingTest, APickRefusedWhileAnotherBrainIsIndexedSaysSoAnd
     }
     EXPECT_FALSE(gate.entered()) << "a run started while another brain held the lock";
     EXPECT_FALSE(brains->lastReport.get().has_value());
-    EXPECT_FALSE(brains->selectedBrainHasContent()) << "the refused pick left rows in the brain";
+    EXPECT_FALSE(brains->topLevelRows().selectedBrainHasContent()) << "the refused pick left rows in the brain";
     EXPECT_EQ(brains->selectedBrain.get()->name, QStringLiteral("Orion Notes"));
 
     // The other run ends; the user picks the folder again from the panel, and it is indexed.
@@ -961,7 +961,7 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
     }
     const QString page = server.url(QStringLiteral("/orion")).toString();
     QStringList shown;
-    for (const BrainFiles& row : brains->brainFilesArray.get()) {
+    for (const BrainFiles& row : brains->topLevelRows().brainFilesArray.get()) {
         shown.append(row.path.value_or(QString()));
     }
     EXPECT_TRUE(shown.contains(page)) << shown.join(u',').toStdString();

@@ -558,7 +558,7 @@ TEST(IntegrationsShellTest, AVaultConnectedAfterItsCardsAutoSyncWasSetKeepsThatC
     ASSERT_EQ(program.brains->lastReport.get()->indexed, 1);
     EXPECT_EQ(obsidian()->autoSync, chosen);
     int brought = 0;
-    for (const BrainFiles& row : program.brains->brainFilesArray.get()) {
+    for (const BrainFiles& row : program.brains->topLevelRows().brainFilesArray.get()) {
         if (row.externalIntegration == obsidian()->objectId) {
             ++brought;
             EXPECT_EQ(row.canSync, chosen);

@@ -216,8 +216,8 @@ void KnowledgeBaseLumenoView::showEvent(QShowEvent* event)
     m_appeared = true;
     // An empty brain with nothing of its own yet offers its sources at once.
     const bool defaultInstruction = !m_hooks.isBrainInstructionDefault || m_hooks.isBrainInstructionDefault();
-    if (m_brains->selectedBrain.get() && !m_brains->selectedBrainHasContent() && !m_brains->newlyAddedBrain.get()
-        && defaultInstruction && m_hooks.showAddSourcesSheet) {
+    if (m_brains->selectedBrain.get() && !m_brains->topLevelRows().selectedBrainHasContent()
+        && !m_brains->newlyAddedBrain.get() && defaultInstruction && m_hooks.showAddSourcesSheet) {
         m_hooks.showAddSourcesSheet();
     }
 }

@@ -1,0 +1,139 @@
+#include "brain/BrainIndexRuns.h"
+#include "brain/BrainItemHub.h"
+#include "brain/BrainSelection.h"
+#include "brain/indexing/IndexingHub.h"
+#include "store/ObjectStore.h"
+#include "store/StoreSchemas.h"
+#include "testing/AsyncTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace corvane::brain_index_runs_test {
+
+/// Runs over a store holding one brain, with every word they send the controller written down in
+/// order.
+class BrainIndexRunsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(BrainItemHub::saveBrain(brain, main.viewContext()).ok());
+        indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices {});
+    }
+
+    BrainIndexRunServices services()
+    {
+        BrainIndexRunServices s;
+        s.store = &main;
+        s.indexing = indexing;
+        s.storedBrain = [this](const QUuid& objectId) -> std::optional<BrainItemNew> {
+            if (objectId != brain.objectId) {
+                return std::nullopt;
+            }
+            return BrainItemHub::getBrainItem(main.viewContext(), *brain.brainId).value();
+        };
+        s.selectedBrain = [] {
+            return std::nullopt;
+        };
+        s.select = [this](const QUuid&) {
+            heard.append(QStringLiteral("selected"));
+        };
+        s.showProblem = [this](const QString& message) {
+            heard.append(QStringLiteral("problem: ") + message);
+        };
+        s.warn = [this](const QString& message) {
+            heard.append(QStringLiteral("warning: ") + message);
+        };
+        s.ended = [this](const BrainItemNew&, const IndexingReport&, std::optional<QList<BrainFiles>>) {
+            heard.append(QStringLiteral("ended"));
+        };
+        return s;
+    }
+
+    /// The lock as another brain's run holds it.
+    IndexingLease holdLockElsewhere()
+    {
+        return indexing->hub
+            ->acquireLockWithoutSession(QStringLiteral("other"), QStringLiteral("Other"),
+                QStringLiteral("custom-embedder"), QStringLiteral("OpenAI"))
+            .value();
+    }
+
+    QTemporaryDir dir;
+    ObjectStore main { mainStoreDefinition(), mainStoreProfile(), dir.path() };
+    BrainItemNew brain = BrainItemHub::getNewBrain(
+        QStringLiteral("Research"), ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") });
+    std::shared_ptr<IndexingRunServices> indexing = std::make_shared<IndexingRunServices>();
+    QStringList heard;
+};
+
+TEST_F(BrainIndexRunsTest, ARefusedRequestIsToldOnceAndNeitherAddsNorRuns)
+{
+    const QString shared = QStringLiteral("You can't add data to this brain as it is shared by another user.");
+    struct Case
+    {
+        const char* name;
+        bool knownBrain;
+        bool sharedByOther;
+        bool lockHeldElsewhere;
+        QString reason;
+        QStringList heard;
+    };
+    const Case cases[] = {
+        { "a brain the store does not hold", false, false, false, BrainSelection::brainNotLoadedMessage, {} },
+        { "a brain another user shared", true, true, false, IndexingStartOutcome::sharedByOtherReason,
+            { QStringLiteral("problem: ") + shared } },
+        { "another brain indexing", true, false, true, IndexingStartOutcome::lockHeldReason,
+            { QStringLiteral("problem: ") + IndexingStartOutcome::lockHeldReason,
+                QStringLiteral("warning: ") + IndexingStartOutcome::lockHeldReason } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        heard.clear();
+        brain.sharedByOther = c.sharedByOther;
+        main.viewContext().update(brain);
+        ASSERT_TRUE(main.viewContext().save().ok());
+        std::optional<IndexingLease> held;
+        if (c.lockHeldElsewhere) {
+            held.emplace(holdLockElsewhere());
+        }
+        BrainIndexRuns runs(services());
+        int loadingWrites = 0;
+        runs.isLoading.subscribe(&runs, [&loadingWrites](bool) { ++loadingWrites; });
+        int added = 0;
+        IndexingRowsAdd addRows = [&added](const BrainItemNew&, BrainFileGraph&, QList<QUuid>&) {
+            ++added;
+            return IndexingStartOutcome::started(1);
+        };
+        QList<IndexingStartOutcome> told;
+
+        const IndexingStartOutcome outcome
+            = async_test::awaitResult(runs.index(c.knownBrain ? brain.objectId : QUuid::createUuid(), addRows,
+                [&told](IndexingStartOutcome o) { told.append(o); }));
+
+        EXPECT_EQ(outcome, IndexingStartOutcome::rejected(c.reason));
+        EXPECT_EQ(told, QList<IndexingStartOutcome> { outcome });
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(added, 0);
+        EXPECT_EQ(loadingWrites, 0) << "a refused request never shows a run";
+        EXPECT_FALSE(runs.lastReport.get().has_value());
+    }
+}
+
+TEST_F(BrainIndexRunsTest, AReindexRefusedForTheLockLeavesTheBrainOnItsModelAndUnselected)
+{
+    const IndexingLease held = holdLockElsewhere();
+    BrainIndexRuns runs(services());
+
+    const IndexingStartOutcome outcome = async_test::awaitResult(runs.reindexBrain(
+        brain.objectId, ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("other-embedder") }, {}));
+
+    EXPECT_EQ(outcome, IndexingStartOutcome::rejected(IndexingStartOutcome::lockHeldReason));
+    EXPECT_EQ(heard, QStringList { QStringLiteral("problem: ") + IndexingStartOutcome::lockHeldReason });
+    const BrainItemNew stored = BrainItemHub::getBrainItem(main.viewContext(), *brain.brainId).value().value();
+    EXPECT_EQ(stored.model, QStringLiteral("custom-embedder"));
+}
+
+} // namespace corvane::brain_index_runs_test
