@@ -22,8 +22,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <set>
 
@@ -254,7 +254,7 @@ protected:
         if (!away) {
             // What stayed, on the screen and on the bus, for the failure the caller reports.
             x11::grabScreen().save(shots + QStringLiteral("/stayed-%1.png").arg(shotNumber, 2, 10, QChar(u'0')));
-            std::cerr << "still showing:\n" << describeControls(last).toStdString() << std::endl;
+            std::fprintf(stderr, "still showing:\n%s\n", describeControls(last).toUtf8().constData());
         }
         return away;
     }
