@@ -111,10 +111,11 @@ struct BrainViewModelServices
     std::function<void()> filesUploadStarted;
 };
 
-/// The brain controller: the brain list and the selected brain, the checks and saves of brain
-/// names, adding and removing brains, and indexing runs of the selected brain. Every brain surface
-/// reads it; it is the one owner of a brain's lifecycle, so the redaction directory follows it.
-/// Main thread.
+/// The brain controller: the brain list and the selected brain, and the parts built over them
+/// (making and removing brains, indexing runs, adds of files, pages and integrations, the top
+/// level, the figures and badges), joined where one's end is another's start; and the banners of
+/// the brain surfaces. Every brain surface reads it; it is the one owner of a brain's lifecycle, so
+/// the redaction directory follows it. Main thread.
 class BrainViewModel : public ObservableObject
 {
     Q_OBJECT
