@@ -1000,7 +1000,7 @@ void ResumeAnAddKilledInTheBrainWindow(benchmark::State& state)
                 }
                 return card != nullptr;
             })) {
-            std::fprintf(stderr, "adds on record: %d\n", int(brains->interruptedAdds().size()));
+            std::fprintf(stderr, "adds on record: %d\n", int(brains->fileAdds().interruptedAdds().size()));
             for (const LumenoErrorItem& banner : brains->errorListView.get()) {
                 std::fprintf(stderr, "banner: %s [%s]\n", qPrintable(banner.message), qPrintable(banner.actionTitle));
             }
@@ -1017,7 +1017,7 @@ void ResumeAnAddKilledInTheBrainWindow(benchmark::State& state)
         const bool ended = until(
             [&] {
                 return brains->lastReport.get().has_value() && !brains->isLoading.get()
-                    && brains->interruptedAdds().isEmpty();
+                    && brains->fileAdds().interruptedAdds().isEmpty();
             },
             600);
         const double wall = double(clock.nsecsElapsed()) / 1e9;

@@ -53,7 +53,7 @@ QCoro::Task<bool> indexNotesInto(QPointer<BrainViewModel> brains, QUuid brain, Q
     if (!brains) {
         co_return false;
     }
-    auto indexing = brains->indexNotes(brain, std::move(paths));
+    auto indexing = brains->fileAdds().indexNotes(brain, std::move(paths));
     const IndexingStartOutcome outcome = co_await std::move(indexing);
     if (outcome.kind != IndexingStartOutcome::Kind::Started) {
         print("A note was not indexed: ", outcome.reason);

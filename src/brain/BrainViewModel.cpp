@@ -2,45 +2,24 @@
 
 #include "ai/offline/OfflineModelDownloadManager.h"
 #include "brain/ArcQuestionGenerator.h"
-#include "brain/BoundedTask.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
-#include "brain/BrainFileMerge.h"
 #include "brain/BrainFileQueries.h"
-#include "brain/BrainFileSync.h"
-#include "brain/BrainIntegrationRecords.h"
 #include "brain/BrainItemHub.h"
-#include "brain/DriveFolderFiles.h"
-#include "brain/IndexingSessions.h"
 #include "brain/LoadedBrainTree.h"
-#include "brain/WebAddressFiles.h"
 #include "brain/indexing/FileTypeRules.h"
-#include "brain/indexing/IndexingHub.h"
-#include "brain/indexing/StoredBrainIndexing.h"
 #include "brain/settings/BrainSettingsRules.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
-#include "foundation/UsageLog.h"
-#include "platform/FileChooser.h"
-#include "platform/SecretStore.h"
 #include "store/BrainRecords.h"
-#include "store/IntegrationTokens.h"
 #include "store/ObjectStore.h"
 #include "store/RecordAttributes.h"
 #include "store/Relationships.h"
 #include "store/StoreTypes.h"
 #include "store/StoreValue.h"
-#include <QDateTime>
-#include <functional>
 
-#include <QCoro/QCoroTimer>
-#include <QCoroFuture>
 #include <QFileInfo>
-#include <QFuture>
 #include <QMimeData>
-#include <QPromise>
-#include <QThread>
-#include <QTimer>
 
 #include <utility>
 
@@ -161,15 +140,40 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
         connect(m_services.store.data(), &ObjectStore::didSave, this, &BrainViewModel::handleBrainRowsChanged);
     }
     m_selection->getBrain();
+    FileAddServices fileServices;
+    fileServices.brainsDirectory = m_services.brainsDirectory;
+    fileServices.storedBrain = [this](const QUuid& objectId) {
+        return m_selection->storedBrain(objectId);
+    };
+    fileServices.selectedBrain = [this] {
+        return selectedBrain.get();
+    };
+    fileServices.fileChooser = m_services.fileChooser;
+    fileServices.filesUploadStarted = m_services.filesUploadStarted;
+    fileServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
+                             std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor) {
+        return m_runs->index(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
+    };
+    fileServices.lockHeld = [this] {
+        return m_runs->isLockHeld();
+    };
+    fileServices.showBanner = [this](const LumenoErrorItem& banner) {
+        errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+    };
+    fileServices.closeBanner = [this](const QUuid& bannerId) {
+        errorListView.update([&bannerId](QList<LumenoErrorItem>& list) {
+            list.removeIf([&](const LumenoErrorItem& b) { return b.id == bannerId; });
+        });
+    };
+    fileServices.warn = [this](const QString& message) {
+        appendWarning(message);
+    };
+    m_fileAdds = new FileAdds(std::move(fileServices), this);
     if (!m_services.brainsDirectory.isEmpty()) {
-        m_addOffers = InterruptedAddOffers(std::make_shared<InterruptedAdds>(m_services.brainsDirectory));
         // A banner of an interrupted add closed by the user: the add is no longer offered.
         errorListView.subscribe(
-            this, [this](const QList<LumenoErrorItem>& banners) { m_addOffers.forgetClosed(banners); });
-        const QList<LumenoErrorItem> offers = m_addOffers.offerAll([this](const InterruptedAdds::Add& add) {
-            const std::optional<BrainItemNew> stored = m_selection->storedBrain(add.brain);
-            return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
-        });
+            this, [this](const QList<LumenoErrorItem>& banners) { m_fileAdds->followBanners(banners); });
+        const QList<LumenoErrorItem> offers = m_fileAdds->offerInterrupted();
         if (!offers.isEmpty()) {
             errorListView.update([&offers](QList<LumenoErrorItem>& list) { list.append(offers); });
         }
@@ -285,198 +289,6 @@ Result<void> BrainViewModel::removeBrain(const QUuid& objectId)
         m_services.buildBrains();
     }
     return {};
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::startIndexing(
-    QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
-{
-    const std::optional<BrainItemNew>& selected = selectedBrain.get();
-    // The run is for the brain selected now: a caller that selects a brain only for the call (the
-    // assistant, from the general chat) has put the selection back before the walk below ends.
-    const std::optional<QUuid> target = selected ? std::optional(selected->objectId) : std::nullopt;
-    auto indexing = indexFilesInto(target, std::move(paths), std::move(onOutcome));
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addFilesToBrain(
-    QUuid objectId, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
-{
-    auto indexing = indexFilesInto(objectId, std::move(paths), std::move(onOutcome));
-    co_return co_await std::move(indexing);
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::indexFilesInto(std::optional<QUuid> target, QStringList paths,
-    std::function<void(IndexingStartOutcome)> onOutcome, std::optional<QUuid> replacing)
-{
-    if (m_services.filesUploadStarted) {
-        m_services.filesUploadStarted();
-    }
-    const std::shared_ptr<int> adding = m_filesBeingAdded;
-    ++*adding;
-    const auto added = qScopeGuard([adding] { --*adding; });
-    const int passed = int(paths.size());
-    const std::optional<BrainItemNew> stored = target ? m_selection->storedBrain(*target) : std::nullopt;
-    // On record until the run has ended: a crash or a quit before then leaves the add for the
-    // next launch to offer again. The record is written on the walk's worker, before the walk and
-    // so before the run writes anything: its flush to the disk does not hold the window.
-    std::shared_ptr<InterruptedAdds> records = m_addOffers.record();
-    const bool recordIt = stored.has_value();
-    const QUuid recordBrain = stored ? stored->objectId : QUuid();
-    const QString recordName = stored ? stored->name.value_or(QString()) : QString();
-    auto onRecord = std::make_shared<std::optional<QUuid>>();
-    const QStringList ignored = stored ? stored->ignoreFileArray.value_or(QStringList()) : QStringList();
-    // The chosen files and folders are looked up on disk on a worker: a folder of thousands of
-    // files would hold the window for as long. With nothing chosen (the rows to index are marked
-    // already) the run starts at once.
-    using Entries = std::vector<Result<std::optional<BrainFileHub::LocalEntry>>>;
-    QPointer<BrainViewModel> self(this);
-    std::shared_ptr<const Entries> walked = std::make_shared<Entries>();
-    if (!paths.isEmpty()) {
-        auto walking = offload([paths, ignored, records, recordIt, recordBrain, recordName, replacing, onRecord] {
-            bool replaced = !recordIt;
-            if (records && recordIt) {
-                if (Result<QUuid> recorded = records->begin(recordBrain, recordName, paths)) {
-                    *onRecord = *recorded;
-                    replaced = true;
-                } else {
-                    print("An add goes without its record: ", recorded.error());
-                }
-            }
-            // Only once the new record is on the disk may the one it replaces go: the files are on
-            // record once at every moment.
-            if (records && replacing && replaced) {
-                if (Result<void> ended = records->end(*replacing); !ended) {
-                    print("An interrupted add stays on record: ", ended.error());
-                }
-            }
-            auto entries = std::make_shared<Entries>();
-            for (const QString& path : paths) {
-                entries->push_back(BrainFileHub::getAllLocalFiles(path, ignored));
-            }
-            return entries;
-        });
-        walked = co_await std::move(walking);
-        if (!self) {
-            co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
-        }
-        // What the walk left out is said before the run starts: the run goes on with the rest.
-        QList<BrainFileHub::SkippedEntry> skipped;
-        for (qsizetype i = 0; i < qsizetype(walked->size()); ++i) {
-            const Result<std::optional<BrainFileHub::LocalEntry>>& entry = (*walked)[size_t(i)];
-            if (!entry && walked->size() > 1) {
-                skipped.append({ paths[i], entry.error().message() });
-            } else if (entry && entry->has_value()) {
-                skipped += (*entry)->skipped;
-            }
-        }
-        if (!skipped.isEmpty()) {
-            LumenoErrorItem banner;
-            banner.message = BrainFileHub::describeSkipped(skipped);
-            banner.type = LumenoErrorType::warning;
-            banner.autoDismissAfter = 12.0;
-            errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
-        }
-    }
-    AddRows addRows = [walked, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-        // What is added follows the brain's auto-sync as it is now.
-        BrainFileHub::LocalRowOptions options;
-        options.isAutoSync = target.autoSync;
-        int added = 0;
-        const bool rootsBefore = !roots.isEmpty();
-        std::optional<QString> firstError;
-        for (const Result<std::optional<BrainFileHub::LocalEntry>>& entry : *walked) {
-            // One chosen path that cannot be read leaves the others to be added; it was named above.
-            if (!entry) {
-                firstError = firstError.value_or(entry.error().message());
-                continue;
-            }
-            if (!entry->has_value()) {
-                continue;
-            }
-            roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
-            ++added;
-        }
-        return (added > 0 || (passed == 0 && rootsBefore))
-            ? IndexingStartOutcome::started(passed)
-            : IndexingStartOutcome::nothingIndexable(firstError.value_or(nothingReadableMessage));
-    };
-    // What the user chose or dropped is theirs to unlock.
-    auto indexing = m_runs->index(target, std::move(addRows), std::move(onOutcome), paths);
-    IndexingStartOutcome outcome = co_await std::move(indexing);
-    if (self && *onRecord) {
-        // Off the window's thread too: the report is in and the window busy showing it.
-        auto ending = offload([records, id = **onRecord] { return records->end(id); });
-        if (Result<void> ended = co_await std::move(ending); !ended) {
-            print("An add that ended stays on record: ", ended.error());
-        }
-    }
-    co_return outcome;
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::indexNotes(QUuid objectId, QStringList paths)
-{
-    QPointer<BrainViewModel> self(this);
-    const auto lockHeld = [self] {
-        return self && self->m_runs->isLockHeld();
-    };
-    for (;;) {
-        while (lockHeld()) {
-            auto waiting = QCoro::sleepFor(noteRetryInterval);
-            co_await std::move(waiting);
-        }
-        if (!self) {
-            co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
-        }
-        const int passed = int(paths.size());
-        AddRows addRows = [paths, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
-            BrainFileHub::LocalRowOptions options;
-            options.brainFileType = brainfile::typeNotes;
-            options.isAutoSync = target.autoSync;
-            int added = 0;
-            for (const QString& path : paths) {
-                Result<std::optional<BrainFileHub::LocalEntry>> entry
-                    = BrainFileHub::getAllLocalFiles(path, target.ignoreFileArray.value_or(QStringList()));
-                if (entry && entry->has_value()) {
-                    roots.append(BrainFileHub::addLocalRows(graph, **entry, options));
-                    ++added;
-                }
-            }
-            return added > 0 ? IndexingStartOutcome::started(passed)
-                             : IndexingStartOutcome::nothingIndexable(nothingReadableMessage);
-        };
-        auto indexing = m_runs->index(objectId, std::move(addRows), {});
-        const IndexingStartOutcome outcome = co_await std::move(indexing);
-        // Another run may have taken the lock between the look and the start; the note waits again.
-        if (!self || !(outcome.kind == IndexingStartOutcome::Kind::Rejected && outcome.reason == lockHeldMessage)) {
-            co_return outcome;
-        }
-        print("A note waits for the indexing lock");
-    }
-}
-
-QCoro::Task<std::optional<IndexingStartOutcome>> BrainViewModel::openFinderToSelectFileOrFolder(FileChoiceKind kind)
-{
-    if (!m_services.fileChooser) {
-        co_return std::nullopt;
-    }
-    QPointer<BrainViewModel> self(this);
-    // The files go to the brain the chooser was opened for: a selection that moves while it is open
-    // (a list reload, the brain list of another window) must not carry them into another brain.
-    const std::optional<BrainItemNew> opened = selectedBrain.get();
-    FileChoiceRequest request;
-    request.kind = kind;
-    request.allowsMultiple = kind != FileChoiceKind::Folder;
-    auto choosing = m_services.fileChooser->choose(request);
-    const QStringList chosen = co_await std::move(choosing);
-    if (!self || chosen.isEmpty()) {
-        co_return std::nullopt;
-    }
-    if (opened && opened->sharedByOther) {
-        appendWarning(QStringLiteral("You can't add data to this brain as it is shared by another user."));
-        co_return std::nullopt;
-    }
-    auto indexing = opened ? addFilesToBrain(opened->objectId, chosen) : startIndexing(chosen);
-    co_return co_await std::move(indexing);
 }
 
 QList<QUrl> BrainViewModel::processProviders(const QMimeData& dropped)
@@ -795,48 +607,6 @@ void BrainViewModel::askForSuggestedQuestions(const BrainItemNew& brain)
     models.onDeviceOnly = brain.provider == onDeviceProviderName;
     models.safeName = BrainItemHub::folderKey(brain);
     m_services.questions->generateQuestions(*brain.brainId, brain.name.value_or(QString()), std::move(models), {});
-}
-
-QList<InterruptedAdds::Add> BrainViewModel::interruptedAdds() const
-{
-    return m_addOffers.adds();
-}
-
-void BrainViewModel::actOnBanner(const QUuid& bannerId)
-{
-    const std::optional<QUuid> add = m_addOffers.take(bannerId);
-    if (!add) {
-        return;
-    }
-    errorListView.update(
-        [&bannerId](QList<LumenoErrorItem>& list) { list.removeIf([&](const auto& b) { return b.id == bannerId; }); });
-    detach(addInterrupted(*add), QStringLiteral("An interrupted add, added again"));
-}
-
-QCoro::Task<IndexingStartOutcome> BrainViewModel::addInterrupted(QUuid addId)
-{
-    std::optional<InterruptedAdds::Add> found;
-    for (const InterruptedAdds::Add& add : interruptedAdds()) {
-        if (add.id == addId) {
-            found = add;
-        }
-    }
-    if (!found) {
-        co_return IndexingStartOutcome::rejected(brainNotLoadedMessage);
-    }
-    auto adding = indexFilesInto(found->brain, found->paths, {}, addId);
-    QPointer<BrainViewModel> self(this);
-    IndexingStartOutcome outcome = co_await std::move(adding);
-    if (self && outcome.kind == IndexingStartOutcome::Kind::Rejected) {
-        // Refused (another brain is being indexed): the add stays on offer, as it was.
-        if (Result<QUuid> again = m_addOffers.record()->begin(found->brain, found->brainName, found->paths)) {
-            InterruptedAdds::Add kept = *found;
-            kept.id = *again;
-            const LumenoErrorItem banner = m_addOffers.offer(kept, found->brainName);
-            errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
-        }
-    }
-    co_return outcome;
 }
 
 void BrainViewModel::addFilteredClickedFilePath(const QString& path, bool isFiltered)

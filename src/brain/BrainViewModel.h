@@ -7,6 +7,7 @@
 #include "brain/BrainRemovals.h"
 #include "brain/BrainSelection.h"
 #include "brain/ConnectedSources.h"
+#include "brain/FileAdds.h"
 #include "brain/FileCountBadges.h"
 #include "brain/IndexingStartOutcome.h"
 #include "brain/IntegrationAdds.h"
@@ -110,10 +111,11 @@ struct BrainViewModelServices
     std::function<void()> filesUploadStarted;
 };
 
-/// The brain controller: the brain list and the selected brain, the checks and saves of brain
-/// names, adding and removing brains, and indexing runs of the selected brain. Every brain surface
-/// reads it; it is the one owner of a brain's lifecycle, so the redaction directory follows it.
-/// Main thread.
+/// The brain controller: the brain list and the selected brain, and the parts built over them
+/// (making and removing brains, indexing runs, adds of files, pages and integrations, the top
+/// level, the figures and badges), joined where one's end is another's start; and the banners of
+/// the brain surfaces. Every brain surface reads it; it is the one owner of a brain's lifecycle, so
+/// the redaction directory follows it. Main thread.
 class BrainViewModel : public ObservableObject
 {
     Q_OBJECT
@@ -146,9 +148,6 @@ public:
     BrainIndexRuns& indexRuns() { return *m_runs; }
     /// An indexing run, or a removal, of this controller is under way.
     Published<bool>& isLoading;
-    /// Files the user chose or dropped are on their way into a run: looked up on disk, put on
-    /// record, the run started, and the run itself. Longer than `isLoading`, which the run alone sets.
-    bool isAddingFiles() const { return *m_filesBeingAdded > 0; }
     /// Share of the last run's files that were dealt with; 0 before a run and for an empty folder.
     Published<double>& brainIndexProgress;
     /// The last message for the brain surfaces' banner; empty when none.
@@ -197,32 +196,16 @@ public:
     /// index folder, and its entity map. Another brain, even of the same name, keeps everything.
     Result<void> removeBrain(const QUuid& objectId);
 
-    /// Adds `paths` to the brain selected when called (a later change of selection does not move the
-    /// run) and indexes it; resolves once the run has ended, with the
-    /// outcome of the start. `onOutcome` hears that outcome as soon as it is known.
+    /// Adds of files, folders and notes to a brain, and of the adds cut short, offered again.
+    FileAdds& fileAdds() { return *m_fileAdds; }
+    const FileAdds& fileAdds() const { return *m_fileAdds; }
+    /// `FileAdds::startIndexing`, kept here for its many callers (the brain surfaces, the chat,
+    /// the assistant, onboarding, the tests).
     QCoro::Task<IndexingStartOutcome> startIndexing(
-        QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
-    /// The same for the brain of `objectId`, whichever brain is selected: the palette adds to the
-    /// brain the user names there without moving the main window to it. Refused like any run
-    /// while a brain holds the indexing lock.
-    QCoro::Task<IndexingStartOutcome> addFilesToBrain(
-        QUuid objectId, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {});
-    /// Runs what the banner with this id offers (its `actionTitle`), and closes it; nothing for a
-    /// banner that offers nothing.
-    void actOnBanner(const QUuid& bannerId);
-    /// Adds again what an add cut short by the program's end had chosen (the interrupted add
-    /// `addId` on record): what was indexed already is not embedded again, the rest is indexed.
-    QCoro::Task<IndexingStartOutcome> addInterrupted(QUuid addId);
-    /// The adds on record as cut short; none without a brains directory.
-    QList<InterruptedAdds::Add> interruptedAdds() const;
-
-    /// Adds notes written for the brain of `objectId` (captured text, a workflow's note) as rows of
-    /// the notes kind and indexes them, whichever brain is selected. A note is on disk already when
-    /// it gets here, so while any brain holds the indexing lock it waits (looking again every
-    /// `noteRetryInterval`) instead of being refused. Resolves once its run has ended.
-    QCoro::Task<IndexingStartOutcome> indexNotes(QUuid objectId, QStringList paths);
-    /// How long a note waits before it looks at the indexing lock again.
-    std::chrono::milliseconds noteRetryInterval { std::chrono::seconds(5) };
+        QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome = {})
+    {
+        return m_fileAdds->startIndexing(std::move(paths), std::move(onOutcome));
+    }
 
     /// Embeds the brain's files again from scratch, after its embedding model changed: the brain
     /// is selected, every indexed row is marked for indexing (saved first, so a run that fails
@@ -245,11 +228,6 @@ public:
 
     /// Adds of web pages to the selected brain or a named one.
     WebAdds& webAdds() { return *m_webAdds; }
-    /// Lets the user pick what `kind` offers (by default files and folders alike, as the brain
-    /// window's buttons say) and indexes it into the selected brain. A brain
-    /// another user shared is refused with a banner; a cancelled choice adds nothing.
-    QCoro::Task<std::optional<IndexingStartOutcome>> openFinderToSelectFileOrFolder(
-        FileChoiceKind kind = FileChoiceKind::FilesAndFolders);
 
     /// The addresses of the items dropped on a brain view, in their order; other items are ignored.
     static QList<QUrl> processProviders(const QMimeData& dropped);
@@ -365,19 +343,10 @@ public:
 
 private:
     void askForSuggestedQuestions(const BrainItemNew& brain);
-    using AddRows = IndexingRowsAdd;
-    /// `replacing`: an interrupted add on record that this one takes over, dropped from the
-    /// record once this one is on it.
-    QCoro::Task<IndexingStartOutcome> indexFilesInto(std::optional<QUuid> target, QStringList paths,
-        std::function<void(IndexingStartOutcome)> onOutcome, std::optional<QUuid> replacing = std::nullopt);
     /// What follows a run's end on the brain surfaces: the banner, the brain list, the top level
     /// and every figure of the brain, and new suggested questions.
     void followRunEnd(const BrainItemNew& brain, const IndexingReport& report, std::optional<QList<BrainFiles>> top);
 
-    /// Each add of files is on record while it runs; the ones cut short are offered again.
-    InterruptedAddOffers m_addOffers;
-    /// Shared with the adds under way, which may outlive the controller.
-    std::shared_ptr<int> m_filesBeingAdded = std::make_shared<int>(0);
     /// The end-of-run banner: how many files the run indexed into which brain.
     void announceIndexed(const BrainItemNew& brain, int indexed);
     /// A warning banner of the brain surfaces that closes by itself after 5 seconds.
@@ -399,6 +368,7 @@ private:
     FileCountBadges* m_badges = nullptr;
     IntegrationAdds* m_integrationAdds = nullptr;
     TopLevelRows* m_topLevel = nullptr;
+    FileAdds* m_fileAdds = nullptr;
     ModelDownloadBanners m_downloadBanners;
 };
 

@@ -126,7 +126,7 @@ bool BrainControllerPort::newlyAddedBrain() const
 
 bool BrainControllerPort::isIndexing() const
 {
-    return m_controller->isLoading.get() || m_controller->isAddingFiles();
+    return m_controller->isLoading.get() || m_controller->fileAdds().isAddingFiles();
 }
 
 void BrainControllerPort::refreshTotalFilesCount()
@@ -174,7 +174,7 @@ void BrainControllerPort::setBanners(QList<LumenoErrorItem> banners)
 
 void BrainControllerPort::actOnBanner(const QUuid& id)
 {
-    m_controller->actOnBanner(id);
+    m_controller->fileAdds().actOnBanner(id);
 }
 
 ChatSessionPort::ChatSessionPort(chat::ViewModel& session, chat::ChatThreads& threads, QObject* parent)

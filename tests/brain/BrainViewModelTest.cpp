@@ -398,10 +398,10 @@ TEST_F(BrainViewModelTest, AnAddIsOnRecordUntilItsRunEndsAndOneCutShortIsOffered
     EXPECT_EQ(banners[0].type, LumenoErrorType::warning);
     EXPECT_FALSE(banners[0].autoDismissAfter.has_value()) << "it stays until the user acts on it";
     EXPECT_EQ(banners[0].actionTitle, QStringLiteral("Add them"));
-    ASSERT_EQ(vm->interruptedAdds().size(), 1);
+    ASSERT_EQ(vm->fileAdds().interruptedAdds().size(), 1);
 
     vm->selectBrain(brain.objectId);
-    vm->actOnBanner(banners[0].id);
+    vm->fileAdds().actOnBanner(banners[0].id);
     EXPECT_TRUE(vm->errorListView.get().isEmpty() || vm->errorListView.get()[0].id != banners[0].id);
     ASSERT_TRUE(
         async_test::processEventsUntil([&] { return vm->lastReport.get().has_value() && records.list().isEmpty(); }));
@@ -484,7 +484,7 @@ TEST_F(BrainViewModelTest, TheRowsShownAtARunsEndAreTheBrainsTopLevelRowsAsStore
     const BrainItemNew brain = created(QStringLiteral("Research"));
     ASSERT_EQ(awaitResult(vm->startIndexing({ docs })), IndexingStartOutcome::started(1));
     // Rows kept from the first run, a folder chosen again, one file twice and one that fails.
-    ASSERT_EQ(awaitResult(vm->addFilesToBrain(brain.objectId, { loose, docs, loose, empty })).kind,
+    ASSERT_EQ(awaitResult(vm->fileAdds().addFilesToBrain(brain.objectId, { loose, docs, loose, empty })).kind,
         IndexingStartOutcome::Kind::Started);
 
     Result<std::optional<QList<BrainFiles>>> stored
@@ -1913,18 +1913,18 @@ TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserAreIndexedIntoTheSelected
     const QString docs = pickableFolder(chooser);
     created(QStringLiteral("Picked"));
 
-    EXPECT_FALSE(awaitResult(vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder)).has_value())
+    EXPECT_FALSE(awaitResult(vm->fileAdds().openFinderToSelectFileOrFolder(FileChoiceKind::Folder)).has_value())
         << "a cancel adds nothing";
-    EXPECT_FALSE(vm->isAddingFiles());
+    EXPECT_FALSE(vm->fileAdds().isAddingFiles());
     chooser->setNextChoice({ docs });
     QCoro::Task<std::optional<IndexingStartOutcome>> picking
-        = vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder);
+        = vm->fileAdds().openFinderToSelectFileOrFolder(FileChoiceKind::Folder);
     // The chosen folder is looked up on a worker before the run starts: the window counts the add
     // as under way from the chooser's answer, so nothing opens over it in that gap.
-    EXPECT_TRUE(vm->isAddingFiles());
+    EXPECT_TRUE(vm->fileAdds().isAddingFiles());
     EXPECT_FALSE(vm->isLoading.get()) << "the run has not started yet";
     EXPECT_EQ(awaitResult(std::move(picking)), IndexingStartOutcome::started(1));
-    EXPECT_FALSE(vm->isAddingFiles());
+    EXPECT_FALSE(vm->fileAdds().isAddingFiles());
     ASSERT_EQ(chooser->requests().size(), 2);
     EXPECT_EQ(chooser->requests().back().kind, FileChoiceKind::Folder);
     EXPECT_EQ(vm->lastReport.get()->indexed, 1);
@@ -1958,8 +1958,8 @@ TEST_F(BrainViewModelTest, FilesPickedThroughTheChooserGoToTheBrainItWasOpenedFo
         vm->selectBrain(other.objectId);
     };
 
-    EXPECT_EQ(
-        awaitResult(vm->openFinderToSelectFileOrFolder(FileChoiceKind::Folder)), IndexingStartOutcome::started(1));
+    EXPECT_EQ(awaitResult(vm->fileAdds().openFinderToSelectFileOrFolder(FileChoiceKind::Folder)),
+        IndexingStartOutcome::started(1));
     vm->selectBrain(picked.objectId);
     EXPECT_TRUE(async_test::processEventsUntil([&] {
         return pathList(vm->topLevelRows().brainFilesArray.get()) == QStringList { docs };

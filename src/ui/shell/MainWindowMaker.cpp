@@ -486,7 +486,7 @@ void openSourceFiles(ProgramHost* delegate, std::function<void()> openAudioModel
     QPointer<BrainViewModel> controller(brains);
     services.chooseFiles = [controller] {
         if (controller) {
-            detach(controller->openFinderToSelectFileOrFolder(), QStringLiteral("Adding files to a source"));
+            detach(controller->fileAdds().openFinderToSelectFileOrFolder(), QStringLiteral("Adding files to a source"));
         }
     };
     services.addSources = std::move(addSources);

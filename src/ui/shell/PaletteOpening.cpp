@@ -359,7 +359,7 @@ private:
         }
         const QString mainDomain = web && !inputs.isEmpty() ? inputs.first() : QString();
         auto adding = web ? brains->webAdds().addWebAddressesToBrain(brain, inputs, mainDomain)
-                          : brains->addFilesToBrain(brain, inputs);
+                          : brains->fileAdds().addFilesToBrain(brain, inputs);
         const IndexingStartOutcome outcome = co_await std::move(adding);
         if (outcome.kind == IndexingStartOutcome::Kind::Started) {
             palette::PaletteAddOutcome started { Kind::started, QString(), std::nullopt };

@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(brains->saveBrain(draft).ok());
         brain = *brains->selectedBrain.get();
         // Notes that arrive while the lock is held look again soon, not in five seconds.
-        brains->noteRetryInterval = std::chrono::milliseconds(20);
+        brains->fileAdds().noteRetryInterval = std::chrono::milliseconds(20);
     }
 
     StoreContext& context() { return shell->delegate().stores().main().viewContext(); }

@@ -97,7 +97,8 @@ TEST_F(InterruptedAddRoute, AnAddCutShortByAQuitIsNamedAtTheNextLaunchAndOneClic
 
     QTest::mouseClick(card->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] {
-        return brains->lastReport.get().has_value() && !brains->isLoading.get() && brains->interruptedAdds().isEmpty();
+        return brains->lastReport.get().has_value() && !brains->isLoading.get()
+            && brains->fileAdds().interruptedAdds().isEmpty();
     }));
     EXPECT_EQ(brains->lastReport.get()->indexed, notes);
     EXPECT_TRUE(processEventsUntil([&] {
@@ -113,7 +114,7 @@ TEST_F(InterruptedAddRoute, AnAddCutShortByAQuitIsNamedAtTheNextLaunchAndOneClic
     shell.reset();
     shell = launch();
     ASSERT_FALSE(HasFailure());
-    EXPECT_TRUE(shell->delegate().brains()->interruptedAdds().isEmpty());
+    EXPECT_TRUE(shell->delegate().brains()->fileAdds().interruptedAdds().isEmpty());
     for (const LumenoErrorItem& banner : shell->delegate().brains()->errorListView.get()) {
         EXPECT_TRUE(banner.actionTitle.isEmpty()) << banner.message.toStdString();
     }

@@ -533,7 +533,8 @@ void ConnectedSourcesView::addContent(BrainFileType kind)
     }
     switch (kind) {
     case BrainFileType::File:
-        detach(m_brains->openFinderToSelectFileOrFolder(), QStringLiteral("Adding files from the sources list"));
+        detach(m_brains->fileAdds().openFinderToSelectFileOrFolder(),
+            QStringLiteral("Adding files from the sources list"));
         return;
     case BrainFileType::WebURL:
     case BrainFileType::YouTube:

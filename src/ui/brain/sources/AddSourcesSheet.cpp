@@ -713,7 +713,7 @@ void AddSourcesSheet::chooseFilesAfterClosing()
     if (choose) {
         choose();
     } else if (brains) {
-        detach(brains->openFinderToSelectFileOrFolder(), QStringLiteral("Choosing files to add"));
+        detach(brains->fileAdds().openFinderToSelectFileOrFolder(), QStringLiteral("Choosing files to add"));
     }
 }
 
