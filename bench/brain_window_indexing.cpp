@@ -1,4 +1,4 @@
-// bench-deps: corvane_ui_shell corvane_brain corvane_store
+// bench-deps: corvane_program corvane_ui_shell corvane_brain corvane_store
 // A folder of N notes (250 to 10,000, whose cost per file tells whether the run grows with the brain) added to a new
 // brain through the brain window, in the program as `main()` composes it, offscreen: the window launched over a
 // temporary home, the first launch's welcome closed, a brain created in its settings sheet and opened, "Browse" clicked
@@ -27,6 +27,7 @@
 #include "platform/FileChooser.h"
 #include "platform/desktop/PlatformServices.h"
 #include "platform/desktop/TextPdfWriter.h"
+#include "program/Program.h"
 #include "redaction/RedactionSettings.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ZipFixture.h"
@@ -37,7 +38,6 @@
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
-#include "ui/shell/ApplicationShell.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/WindowSlots.h"
 #include "vocabulary/ModelPreference.h"
@@ -461,23 +461,23 @@ void chooseCustomEmbeddings(AppEnvironment& environment, const QUrl& server)
 
 /// The program launched over `home` with a new brain open and its sources offered; nothing when a
 /// step did not come. `indexed` picks the sheet's "Indexed" approach for the brain.
-sources::AddSourcesSheet* openNewBrain(ApplicationShell& shell, BrainViewModel*& brains, bool indexed)
+sources::AddSourcesSheet* openNewBrain(Program& shell, BrainViewModel*& brains, bool indexed)
 {
-    shell.start();
+    shell.shell().start();
     if (!until([&] { return shell.delegate().brains() != nullptr; })) {
         return nullptr;
     }
     // A user adding a large folder is past the first launch's welcome: they closed its window, and
     // the program gave way to the main window.
-    if (!until([&] { return shell.windows().isWindowVisible(onboardingWindowSlot); })) {
+    if (!until([&] { return shell.shell().windows().isWindowVisible(onboardingWindowSlot); })) {
         return nullptr;
     }
-    shell.windows().window(onboardingWindowSlot)->close();
-    shell.showMainWindow();
+    shell.shell().windows().window(onboardingWindowSlot)->close();
+    shell.shell().showMainWindow();
     QWidget* window = nullptr;
     LumenoMainView* main = nullptr;
     if (!until([&] {
-            window = shell.windows().window(WindowSlots::mainWindow);
+            window = shell.shell().windows().window(WindowSlots::mainWindow);
             main = window ? window->findChild<LumenoMainView*>() : nullptr;
             return main && window->isVisible() && main->roleSheet() && main->roleSheet()->isVisible();
         })) {
@@ -577,7 +577,7 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
         }
         environment.redactionSettings->setEnabled(state.range(2) == 1);
         const std::shared_ptr<FilePreviews> previews = environment.indexing->previews;
-        ApplicationShell shell(*application, std::move(environment));
+        Program shell(*application, std::move(environment));
         BrainViewModel* brains = nullptr;
         sources::AddSourcesSheet* offer = openNewBrain(shell, brains, indexed);
         if (!offer) {
@@ -900,7 +900,7 @@ int addAndWaitToBeKilled(QApplication& application, const QString& home, const Q
     TestPlatformServices doubles = makeTestPlatformServices();
     AppEnvironment environment = test::composeOffline(test::machineOverHome(QDir(home), doubles.services, server));
     chooseCustomEmbeddings(environment, server);
-    ApplicationShell shell(application, std::move(environment));
+    Program shell(application, std::move(environment));
     BrainViewModel* brains = nullptr;
     sources::AddSourcesSheet* offer = openNewBrain(shell, brains, true);
     if (!offer) {
@@ -967,17 +967,17 @@ void ResumeAnAddKilledInTheBrainWindow(benchmark::State& state)
         chooseCustomEmbeddings(environment, server.baseUrl());
         // A launch after the first: the settings the first wrote are temporary here, so it is told.
         environment.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
-        ApplicationShell shell(*application, std::move(environment));
-        shell.start();
+        Program shell(*application, std::move(environment));
+        shell.shell().start();
         if (!until([&] { return shell.delegate().brains() != nullptr; })) {
             state.SkipWithError("the program did not start again");
             return;
         }
-        shell.showMainWindow();
+        shell.shell().showMainWindow();
         BrainViewModel* brains = shell.delegate().brains();
         QWidget* window = nullptr;
         if (!until([&] {
-                window = shell.windows().window(WindowSlots::mainWindow);
+                window = shell.shell().windows().window(WindowSlots::mainWindow);
                 return window && window->isVisible() && !brains->brain.get().isEmpty();
             })) {
             state.SkipWithError("the main window did not show the brain");
@@ -988,7 +988,7 @@ void ResumeAnAddKilledInTheBrainWindow(benchmark::State& state)
         if (!until([&] {
                 card = nullptr;
                 // The window is looked up each time: the launch may put another in its slot.
-                window = shell.windows().window(WindowSlots::mainWindow);
+                window = shell.shell().windows().window(WindowSlots::mainWindow);
                 if (!window) {
                     return false;
                 }

@@ -1,5 +1,4 @@
 #include "ui/shell/ApplicationShell.h"
-#include "app/AppDelegate.h"
 
 #include "ui/shell/EngagementWiring.h"
 
@@ -37,14 +36,12 @@
 #include "ui/classic/ClassicViews.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/kit/ErrorViews.h"
-#include "ui/kit/RenderedPageFetcher.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayPanels.h"
 #include "ui/shell/AlertBannerPresenter.h"
 #include "ui/shell/AlertPresenter.h"
 #include "ui/shell/ClassicWiring.h"
-#include "ui/shell/DialogFileChooser.h"
 #include "ui/shell/FloaterWiring.h"
 #include "ui/shell/GenericView.h"
 #include "ui/shell/MainWindowMaker.h"
@@ -81,16 +78,6 @@
 namespace corvane::ui {
 
 namespace shell_detail {
-
-// The platform layer has no widgets, so the file dialogs join here; an environment that brings its
-// own chooser (a test's scripted one) keeps it.
-AppEnvironment withFileDialogs(AppEnvironment environment)
-{
-    if (!environment.platform.fileChooser) {
-        environment.platform.fileChooser = std::make_shared<DialogFileChooser>();
-    }
-    return environment;
-}
 
 // A dialog that only informs: its answer changes nothing.
 QCoro::Task<void> askOnly(std::shared_ptr<AlertService> alerts, AlertQuestion question)
@@ -132,17 +119,11 @@ AlertBannerPresenter::Services bannerServicesOver(WindowSlots& windows, ProgramH
 
 } // namespace
 
-void addWindowServices(AppEnvironment::Machine& machine)
-{
-    machine.pages = std::make_shared<RenderedPageFetcher>();
-}
-
 ApplicationShell::ApplicationShell(
-    QApplication& application, AppEnvironment environment, std::unique_ptr<Appearance> appearance)
+    QApplication& application, ProgramHost& programHost, std::unique_ptr<Appearance> appearance)
     : m_application(application)
     , m_appearance(appearance ? std::move(appearance) : Appearance::makeDesktop())
-    , m_delegate(std::make_unique<AppDelegate>(shell_detail::withFileDialogs(std::move(environment))))
-    , m_host(m_delegate.get())
+    , m_host(&programHost)
 {
     m_host->setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
     ProgramHost* host = m_host;

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
 #include "app/ProgramHost.h"
 #include "brain/ConnectedSource.h"
 #include "brain/filelist/BrainFileListRules.h"
-#include "foundation/LogShapes.h"
 #include "platform/desktop/Appearance.h"
 #include "ui/shell/WindowOpeners.h"
 
@@ -20,7 +18,6 @@
 class QApplication;
 
 namespace corvane {
-class AppDelegate;
 class ProgramSmartReplyServices;
 class TerminationSignals;
 struct ChatOpening;
@@ -63,26 +60,21 @@ class TipPresenter;
 class WindowOpeners;
 class WindowSlots;
 
-/// Gives `machine` what only the window layer can make: web pages of sources read with their
-/// scripts run, in the web engine. `main()` composes this machine; so may a test of that road.
-void addWindowServices(AppEnvironment::Machine& machine);
-
-/// Binds the application delegate to the running QApplication: puts the program's look on it
+/// Binds the program's composition to the running QApplication: puts the program's look on it
 /// (style, palette, typeface) and keeps it in step with the appearance, starts the launch sequence
-/// once the event loop runs and tells the delegate when the application quits. It makes the
-/// delegate once the window layer's file dialogs have joined the environment, and from then on
-/// reaches it only through `ProgramHost`, as every window does.
+/// once the event loop runs and tells the composition when the application quits. It reaches the
+/// composition only through `ProgramHost`, as every window does, and must not outlive it.
 class ApplicationShell : public QObject
 {
     Q_OBJECT
 public:
     /// Without an `appearance`, the desktop's own (the settings portal, else the palette) is used.
     ApplicationShell(
-        QApplication& application, AppEnvironment environment, std::unique_ptr<Appearance> appearance = nullptr);
+        QApplication& application, ProgramHost& programHost, std::unique_ptr<Appearance> appearance = nullptr);
     ~ApplicationShell() override;
 
-    /// The delegate the shell composed; the windows reach it only as the `ProgramHost` it is.
-    AppDelegate& delegate() { return *m_delegate; }
+    /// The composition the windows are wired to.
+    ProgramHost& host() { return *m_host; }
     Appearance& appearance() { return *m_appearance; }
     /// Shows the program's questions; absent when the alert service is not the program's own.
     AlertPresenter* alerts() const { return m_alerts.get(); }
@@ -189,12 +181,8 @@ private:
     /// started on; nothing when the front changed again or the request ended meanwhile.
     QCoro::Task<void> followLoadingPanel(std::shared_ptr<WritingHost> host, QString bundleId, quint64 look);
 
-    // First, so the toolkit's messages are scrubbed from the program's first step to its last.
-    ScopedMessageScrubber m_messageScrubber;
     QApplication& m_application;
     std::unique_ptr<Appearance> m_appearance;
-    std::unique_ptr<AppDelegate> m_delegate;
-    /// The delegate as the windows see it.
     ProgramHost* m_host = nullptr;
     std::unique_ptr<AlertPresenter> m_alerts;
     QPointer<QWidget> m_migrationNotice;

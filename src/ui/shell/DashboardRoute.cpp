@@ -8,6 +8,7 @@
 #include "desktop/ShellWritingHost.h"
 #include "desktop/ShortcutNames.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Accessibility.h"

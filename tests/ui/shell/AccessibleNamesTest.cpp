@@ -50,7 +50,7 @@ class AccessibleNames : public program_over_home::ProgramOverHomeTest
 
 TEST_F(AccessibleNames, EveryControlOfTheMainWindowAndItsSheetsHasAName)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
     QWidget* window = main->window();

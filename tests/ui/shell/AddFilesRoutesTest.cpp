@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
@@ -167,14 +167,14 @@ protected:
 
     /// Launches the program, names a new brain (its folder name differs from its name) and opens
     /// it; the empty brain offers its sources at once.
-    void openNewBrain(ApplicationShell& shell)
+    void openNewBrain(Program& shell)
     {
         QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-        shell.start();
+        shell.shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-        shell.showMainWindow();
+        shell.shell().showMainWindow();
         ASSERT_TRUE(processEventsUntil([&] {
-            window = shell.windows().window(WindowSlots::mainWindow);
+            window = shell.shell().windows().window(WindowSlots::mainWindow);
             return window && window->isVisible() && window->findChild<LumenoMainView*>();
         }));
         main = window->findChild<LumenoMainView*>();
@@ -292,7 +292,7 @@ protected:
         }
     }
 
-    void openNewBrainAndTake(ApplicationShell& shell, Route route)
+    void openNewBrainAndTake(Program& shell, Route route)
     {
         openNewBrain(shell);
         if (!HasFatalFailure()) {
@@ -394,7 +394,7 @@ TEST_P(AddFilesRoutesTest, TheChosenFilesAreIndexedIntoTheBrainWithTheirProgress
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, environment());
+    Program shell(*application, environment());
     openNewBrainAndTake(shell, GetParam().route);
     if (HasFatalFailure()) {
         return;
@@ -509,7 +509,7 @@ class AddFolderRoutesTest : public AddFilesRoutesTest
 {
 protected:
     /// A new brain takes the project folder by the test's route and indexes it.
-    void indexProjectFolder(ApplicationShell& shell)
+    void indexProjectFolder(Program& shell)
     {
         openNewBrainAndTake(shell, GetParam().route);
         if (!HasFatalFailure()) {
@@ -525,7 +525,7 @@ TEST_P(AddFolderRoutesTest, AChosenFolderIsIndexedIntoTheBrainAsOneFolder)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, environment());
+    Program shell(*application, environment());
     indexProjectFolder(shell);
     if (HasFatalFailure()) {
         return;
@@ -588,7 +588,7 @@ class FolderFileDeleteRouteTest : public AddFolderRoutesTest
 {
 protected:
     /// The sources of the brain's answer to a question on the budget, as the chat asks the brain.
-    QStringList budgetSources(ApplicationShell& shell)
+    QStringList budgetSources(Program& shell)
     {
         BrainContextRequest request;
         request.brainName = QStringLiteral("Orion Notes");
@@ -611,7 +611,7 @@ TEST_P(FolderFileDeleteRouteTest, AFileDeletedInsideItsFolderLeavesTheFolderAndT
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, environment());
+    Program shell(*application, environment());
     indexProjectFolder(shell);
     if (HasFatalFailure()) {
         return;
@@ -714,10 +714,10 @@ protected:
         return marks;
     }
 
-    static void launch(ApplicationShell& shell)
+    static void launch(Program& shell)
     {
         QSignalSpy finished(&shell.delegate(), &AppDelegate::launchJobsFinished);
-        shell.start();
+        shell.shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return finished.count() > 0; }));
     }
 
@@ -731,7 +731,7 @@ TEST_P(OlderHomeMarksTest, FilesIndexedBeforeTheirMarksWereKeptReadAsIndexedAfte
     {
         AppEnvironment first = environment();
         defaults = first.defaults;
-        ApplicationShell shell(*application, std::move(first));
+        Program shell(*application, std::move(first));
         openNewBrainAndTake(shell, GetParam().route);
         if (HasFatalFailure()) {
             return;
@@ -749,15 +749,15 @@ TEST_P(OlderHomeMarksTest, FilesIndexedBeforeTheirMarksWereKeptReadAsIndexedAfte
     }
 
     {
-        ApplicationShell shell(*application, relaunchedEnvironment());
+        Program shell(*application, relaunchedEnvironment());
         launch(shell);
         if (HasFatalFailure()) {
             return;
         }
         EXPECT_TRUE(defaults->contains(IndexedMarkRepair::flagKey));
-        shell.showMainWindow();
+        shell.shell().showMainWindow();
         ASSERT_TRUE(processEventsUntil([&] {
-            window = shell.windows().window(WindowSlots::mainWindow);
+            window = shell.shell().windows().window(WindowSlots::mainWindow);
             return window && window->isVisible() && window->findChild<LumenoMainView*>();
         }));
         main = window->findChild<LumenoMainView*>();
@@ -795,7 +795,7 @@ TEST_P(OlderHomeMarksTest, FilesIndexedBeforeTheirMarksWereKeptReadAsIndexedAfte
     }
 
     // The repair is done once: records left without a mark afterwards are not its to change.
-    ApplicationShell shell(*application, relaunchedEnvironment());
+    Program shell(*application, relaunchedEnvironment());
     launch(shell);
     if (HasFatalFailure()) {
         return;
@@ -834,7 +834,7 @@ protected:
 
 TEST_P(ChooserWhileIndexingTest, APickRefusedWhileAnotherBrainIsIndexedSaysSoAndTheSamePickWorksOnceItEnds)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     openNewBrain(shell);
     if (HasFatalFailure()) {
         return;
@@ -916,7 +916,7 @@ protected:
     }
 
     /// Opens a new brain and adds the server's page at `path` to it through the web panel.
-    void addPageToNewBrain(ApplicationShell& shell, const QString& path)
+    void addPageToNewBrain(Program& shell, const QString& path)
     {
         openNewBrain(shell);
         if (!HasFatalFailure()) {
@@ -954,7 +954,7 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
             "3.</p></body></html>" });
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, environment());
+    Program shell(*application, environment());
     addPageToNewBrain(shell, QStringLiteral("/orion"));
     if (HasFatalFailure()) {
         return;
@@ -1039,7 +1039,7 @@ TEST_P(AddWebRoutesTest, AFailedPageShowsWhyAndItsSheetClosesAfterThePopoverWasR
         test::ScriptedResponse { 404, { { "Content-Type", "text/html" } }, "<html><body>Not here</body></html>" });
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, environment());
+    Program shell(*application, environment());
     addPageToNewBrain(shell, QStringLiteral("/gone"));
     if (HasFatalFailure()) {
         return;
@@ -1099,7 +1099,7 @@ TEST_P(AddWebRoutesTest, TheIndexingCardNamesEachFailedPageAndSaysWhy)
     } release { released };
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, environment());
+    Program shell(*application, environment());
     openNewBrain(shell);
     if (HasFatalFailure()) {
         return;
@@ -1179,8 +1179,8 @@ void AddWebRoutesTest::expectAPageReadAsItsScriptsLeaveIt(test::ScriptedServer& 
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
-    addWindowServices(machine);
-    ApplicationShell shell(*application, AppEnvironment::compose(std::move(machine)));
+    Program::addWindowServices(machine);
+    Program shell(*application, AppEnvironment::compose(std::move(machine)));
     openNewBrain(shell);
     if (HasFatalFailure()) {
         return;
@@ -1247,7 +1247,7 @@ TEST_P(AddWebRoutesTest, TheTracedLogHoldsNeitherThePagesAddressNorItsText)
     ASSERT_NE(application, nullptr);
     AppEnvironment configured = environment();
     configured.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("1"));
-    ApplicationShell shell(*application, std::move(configured));
+    Program shell(*application, std::move(configured));
     openNewBrain(shell);
     if (HasFatalFailure()) {
         return;

@@ -8,8 +8,8 @@
 #include "brain/BrainViewModel.h"
 #include "platform/AlertService.h"
 #include "platform/SyntheticKeys.h"
+#include "program/Program.h"
 #include "ui/main/LumenoErrorView.h"
-#include "ui/shell/ApplicationShell.h"
 #include "ui/shell/ProgramOverHome.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
@@ -211,10 +211,10 @@ protected:
         if (keys) {
             machine.syntheticKeys = keys;
         }
-        shell = std::make_unique<ApplicationShell>(application(), AppEnvironment::compose(std::move(machine)));
+        shell = std::make_unique<Program>(application(), AppEnvironment::compose(std::move(machine)));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
     }
 
@@ -228,22 +228,22 @@ protected:
     std::unique_ptr<ObjectCensus> census = std::make_unique<ObjectCensus>();
     std::shared_ptr<SignalAlertService> alerts = std::make_shared<SignalAlertService>();
     std::shared_ptr<SyntheticKeys> keys;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
 };
 
 TEST_F(AlertBannerPresenterTest, EverySignalWithWordsForTheUserHasAReceiver)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
-    shell->openMainWindow(QStringLiteral("home"));
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    shell->shell().openMainWindow(QStringLiteral("home"));
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_TRUE(main && QTest::qWaitForWindowExposed(main));
-    QWidget* preferences = shell->openers().openPreferencesWindow();
+    QWidget* preferences = shell->shell().openers().openPreferencesWindow();
     ASSERT_TRUE(preferences && QTest::qWaitForWindowExposed(preferences));
     Q_EMIT shell->delegate().transcribeWindowRequested();
     Q_EMIT shell->delegate().commandPaletteRequested();
-    ASSERT_NE(shell->openOnboarding(), nullptr);
+    ASSERT_NE(shell->shell().openOnboarding(), nullptr);
     for (const QString& route : { QStringLiteral("workflow"), QStringLiteral("chat") }) {
-        shell->openMainWindow(route);
+        shell->shell().openMainWindow(route);
         QTest::qWait(100);
     }
 
@@ -273,7 +273,7 @@ struct FrontWindow
     const char* name;
     /// Opens what is in front when the banner comes; the window it is drawn in, none for the
     /// screen's corner.
-    std::function<QWidget*(ApplicationShell& shell)> open;
+    std::function<QWidget*(Program& shell)> open;
 };
 
 class BannerOverTheFrontWindow : public AlertBannerPresenterTest, public ::testing::WithParamInterface<FrontWindow>
@@ -299,7 +299,7 @@ TEST_P(BannerOverTheFrontWindow, AFailureIsDrawnWhereTheUserIsAndStaysUntilClose
     if (front) {
         EXPECT_EQ(shownIn, front);
     } else {
-        ASSERT_EQ(shownIn, shell->banners()->cornerWindow());
+        ASSERT_EQ(shownIn, shell->shell().banners()->cornerWindow());
         EXPECT_TRUE(shownIn->testAttribute(Qt::WA_ShowWithoutActivating));
         EXPECT_TRUE(shownIn->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         EXPECT_TRUE(shownIn->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
@@ -330,26 +330,26 @@ TEST_P(BannerOverTheFrontWindow, AFailureIsDrawnWhereTheUserIsAndStaysUntilClose
 
 INSTANTIATE_TEST_SUITE_P(Windows, BannerOverTheFrontWindow,
     ::testing::Values(FrontWindow { "main window on its dashboard",
-                          [](ApplicationShell& shell) {
-                              shell.openMainWindow(u"dashboard"_s);
-                              return shell.windows().window(WindowSlots::mainWindow);
+                          [](Program& shell) {
+                              shell.shell().openMainWindow(u"dashboard"_s);
+                              return shell.shell().windows().window(WindowSlots::mainWindow);
                           } },
         FrontWindow { "main window on the chat",
-            [](ApplicationShell& shell) {
-                shell.openMainWindow(u"chat"_s);
-                return shell.windows().window(WindowSlots::mainWindow);
+            [](Program& shell) {
+                shell.shell().openMainWindow(u"chat"_s);
+                return shell.shell().windows().window(WindowSlots::mainWindow);
             } },
         FrontWindow { "main window on its preferences",
-            [](ApplicationShell& shell) {
-                return shell.openers().openPreferencesWindow();
+            [](Program& shell) {
+                return shell.shell().openers().openPreferencesWindow();
             } },
         FrontWindow { "transcription window",
-            [](ApplicationShell& shell) {
+            [](Program& shell) {
                 Q_EMIT shell.delegate().transcribeWindowRequested();
-                return shell.windows().window(u"audioCaptureWindow"_s);
+                return shell.shell().windows().window(u"audioCaptureWindow"_s);
             } },
         FrontWindow { "no window of the program",
-            [](ApplicationShell&) -> QWidget* {
+            [](Program&) -> QWidget* {
                 for (QWidget* window : QApplication::topLevelWidgets()) {
                     window->close();
                 }
@@ -367,8 +367,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, BannerOverTheFrontWindow,
 TEST_F(AlertBannerPresenterTest, TheMainWindowsBannerJoinsItsOwnList)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
-    shell->openMainWindow(u"home"_s);
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    shell->shell().openMainWindow(u"home"_s);
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_TRUE(main && QTest::qWaitForWindowActive(main));
     alerts->showWarning(u"Brain data did not move"_s, u"Try again when indexing ends."_s);
     const QString words = u"Brain data did not move\nTry again when indexing ends."_s;
@@ -381,9 +381,10 @@ TEST_F(AlertBannerPresenterTest, TheMainWindowsBannerJoinsItsOwnList)
     EXPECT_FALSE(listed[0].autoDismissAfter.has_value()) << "a warning waits to be read";
     EXPECT_EQ(cardSaying(words)->contactSupportButton(), nullptr) << "only failures offer support";
 
-    shell->openMainWindow(u"chat"_s);
+    shell->shell().openMainWindow(u"chat"_s);
     ASSERT_TRUE(processEventsUntil([&] {
-        return cardSaying(words) && cardSaying(words)->window() == shell->windows().window(WindowSlots::mainWindow);
+        return cardSaying(words)
+            && cardSaying(words)->window() == shell->shell().windows().window(WindowSlots::mainWindow);
     })) << "the chat's stack shows the window's banner too";
     ASSERT_TRUE(test::view_checks::click(cardSaying(words)->closeButton()));
     EXPECT_TRUE(processEventsUntil([&] { return shell->delegate().brains()->errorListView.get().isEmpty(); }));
@@ -411,7 +412,7 @@ TEST_F(SelectionOnAClosedDesktopTest, TheSelectionThatCannotBeReadIsSaidAtTheScr
     LumenoErrorItemView* card = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (card = cardSaying(words)); }))
         << bannersOnScreen().join(u" | ").toStdString();
-    EXPECT_EQ(card->window(), shell->banners()->cornerWindow());
+    EXPECT_EQ(card->window(), shell->shell().banners()->cornerWindow());
     EXPECT_NE(QApplication::activeWindow(), card->window()) << "the banner took the keyboard";
     test::view_checks::checkedShot(card->window(), test::view_checks::artifactPath(u"banner-selection.png"_s));
 }

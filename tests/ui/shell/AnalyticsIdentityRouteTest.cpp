@@ -1,6 +1,6 @@
 // The program as main() composes it names the installation to the analytics once per run, by its
 // anonymous id, and its person properties never carry words the user typed.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowLaunch.h"
 #include "ProgramOverHome.h"
@@ -42,14 +42,14 @@ protected:
         if (!analyticsAllowed) {
             environment.defaults->setValue(u"privacyTrackingAllowed"_s, false);
         }
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         ASSERT_NE(main_window_launch::openPastRoleSheet(*shell), nullptr);
     }
 
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
 };
 
 TEST_F(AnalyticsIdentityRoute, TheLaunchIdentifiesTheInstallationOnceAndATypedRoleIsReportedAsOther)

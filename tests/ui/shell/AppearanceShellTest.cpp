@@ -1,5 +1,5 @@
+#include "program/Program.h"
 #include "ui/kit/CorvaneText.h"
-#include "ui/shell/ApplicationShell.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "vocabulary/UserDefaultsKey.h"
@@ -42,14 +42,14 @@ struct ShellOnADesktop
             prepare(*defaults, *desktop);
         }
         auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
-        shell = std::make_unique<ApplicationShell>(
+        shell = std::make_unique<Program>(
             *qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(environment), std::move(appearance));
     }
 
     QTemporaryDir home;
     std::shared_ptr<UserDefaults> defaults;
     AppearanceSourceDouble* desktop = nullptr;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
 };
 
 TEST(ApplicationShell, TheLookFollowsTheDesktopUnlessTheAppSettingSaysOtherwise)
@@ -120,19 +120,20 @@ TEST(ApplicationShell, TheStatusItemsMarkReadsOnTheDesktopsPanelWhateverTheAppsO
     });
     std::shared_ptr<UserDefaults> defaults = program.defaults;
     AppearanceSourceDouble* desktop = program.desktop;
-    ApplicationShell& shell = *program.shell;
-    shell.start();
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return shell.statusBar() != nullptr; }));
+    Program& shell = *program.shell;
+    shell.shell().start();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return shell.shell().statusBar() != nullptr; }));
     ASSERT_TRUE(CorvaneTheme::isDarkAppearance()) << "the app is dark by its own setting";
 
-    EXPECT_LT(markLightness(shell.statusBar()->statusItemPicture()), 0.4)
+    EXPECT_LT(markLightness(shell.shell().statusBar()->statusItemPicture()), 0.4)
         << "a light mark on the light desktop's panel";
 
     // The desktop turns dark while the app is set to light: the mark turns light with the panel.
     defaults->setValue(userDefaultsKey::rawValue(UserDefaultsKey::colorCode), 1);
     desktop->setScheme(DesktopColorScheme::dark);
     ASSERT_FALSE(CorvaneTheme::isDarkAppearance());
-    EXPECT_GT(markLightness(shell.statusBar()->statusItemPicture()), 0.6) << "a dark mark on the dark desktop's panel";
+    EXPECT_GT(markLightness(shell.shell().statusBar()->statusItemPicture()), 0.6)
+        << "a dark mark on the dark desktop's panel";
 
     QApplication::setPalette(before);
 }

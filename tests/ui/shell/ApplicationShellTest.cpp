@@ -1,5 +1,5 @@
-#include "ui/shell/ApplicationShell.h"
 #include "app/AppDelegate.h"
+#include "program/Program.h"
 
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 
@@ -28,14 +28,14 @@ TEST(ApplicationShell, LaunchesAndQuitsCleanly)
     AppEnvironment::Machine machine = test::machineOverHome(home, makeTestPlatformServices().services);
     machine.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("on"));
     AppEnvironment environment = test::composeOffline(std::move(machine));
-    ApplicationShell shell(*application, std::move(environment));
+    Program shell(*application, std::move(environment));
     bool launched = false;
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application, [&] {
         launched = true;
         QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); });
     });
     test::DebugLogRecorder log;
-    shell.start();
+    shell.shell().start();
     // A launch that never finishes fails the test instead of hanging it.
     const int exitCode = async_test::execUntilQuit();
     const std::string out = log.text();
@@ -51,15 +51,16 @@ TEST(ApplicationShell, MakesTheBrainFileListOverTheLaunchedBrainController)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     QTemporaryDir home;
     AppEnvironment environment = test::composeOffline(test::machineOverHome(home, makeTestPlatformServices().services));
-    ApplicationShell shell(*application, std::move(environment));
+    Program shell(*application, std::move(environment));
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application,
         [application] { QTimer::singleShot(0, application, [] { QCoreApplication::exit(0); }); });
-    shell.start();
+    shell.shell().start();
     ASSERT_EQ(async_test::execUntilQuit(), 0);
     ASSERT_NE(shell.delegate().brains(), nullptr);
 
     ConnectedSource local;
-    std::unique_ptr<QWidget> list(shell.makeBrainFileList({ indexing::BrainFileType::File, std::nullopt }, local));
+    std::unique_ptr<QWidget> list(
+        shell.shell().makeBrainFileList({ indexing::BrainFileType::File, std::nullopt }, local));
     auto* view = qobject_cast<BrainListViewLumeno*>(list.get());
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->controller()->brains(), shell.delegate().brains());

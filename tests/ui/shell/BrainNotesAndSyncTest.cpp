@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "ProgramDesk.h"
 #include "ProgramOverHome.h"
@@ -68,11 +68,11 @@ protected:
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
-        shell = std::make_unique<ApplicationShell>(
+        shell = std::make_unique<Program>(
             *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
         brains = shell->delegate().brains();
         ASSERT_NE(brains, nullptr);
@@ -116,7 +116,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     BrainViewModel* brains = nullptr;
     BrainItemNew brain;
 };

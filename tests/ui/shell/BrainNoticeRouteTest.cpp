@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
@@ -57,7 +57,7 @@ protected:
     }
 
     /// The main window of `shell` with a new brain, "Harbour", open in it.
-    void openHarbour(ApplicationShell& shell, LumenoMainView*& main, BrainViewModel*& brains)
+    void openHarbour(Program& shell, LumenoMainView*& main, BrainViewModel*& brains)
     {
         ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
         brains = shell.delegate().brains();
@@ -95,7 +95,7 @@ protected:
 
     /// "Harbour" open in the main window of `shell`, a note indexed into it and the run's toast
     /// shown over `window`; none, with the failure told, when a step did not come.
-    LumenoErrorItemView* harbourToast(ApplicationShell& shell, QWidget*& window)
+    LumenoErrorItemView* harbourToast(Program& shell, QWidget*& window)
     {
         LumenoMainView* main = nullptr;
         BrainViewModel* brains = nullptr;
@@ -114,10 +114,10 @@ TEST_F(BrainNoticeRoute, TheReadyNoticesClickOpensTheChatOfTheBrainThatWasIndexe
 {
     AppEnvironment environment = this->environment();
     environment.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
-    ApplicationShell shell(application(), std::move(environment));
+    Program shell(application(), std::move(environment));
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
     QSignalSpy jobs(&shell.delegate(), &AppDelegate::launchJobsFinished);
-    shell.start();
+    shell.shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
     BrainViewModel* brains = shell.delegate().brains();
     ASSERT_NE(brains, nullptr);
@@ -163,7 +163,7 @@ TEST_F(BrainNoticeRoute, TheReadyNoticesClickOpensTheChatOfTheBrainThatWasIndexe
         doubles.notifications->click(notice.requestId);
         QWidget* window = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            window = shell.windows().window(WindowSlots::mainWindow);
+            window = shell.shell().windows().window(WindowSlots::mainWindow);
             return window && window->isVisible();
         }));
         const chat::ChatSessionState& session = shell.delegate().chatThreads().session();
@@ -180,7 +180,7 @@ TEST_F(BrainNoticeRoute, TheReadyNoticesClickOpensTheChatOfTheBrainThatWasIndexe
 // below the thread's header, whose buttons stay the ones a click there reaches.
 TEST_F(BrainNoticeRoute, TheIndexedToastLeavesTheChatHeadersButtonsClickable)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = nullptr;
     BrainViewModel* brains = nullptr;
     ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
@@ -218,7 +218,7 @@ TEST_F(BrainNoticeRoute, TheIndexedToastLeavesTheChatHeadersButtonsClickable)
 // toast joins it below; each card reads its own text, and closing one leaves the other.
 TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCard)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = nullptr;
     BrainViewModel* brains = nullptr;
     ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
@@ -285,7 +285,7 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
 // and the window names each entry it left out with the reason, in one warning.
 TEST_F(BrainNoticeRoute, AFolderWithABrokenLinkAndOneLeadingOutIsAddedAndTheWindowNamesWhatItLeftOut)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = nullptr;
     BrainViewModel* brains = nullptr;
     ASSERT_NO_FATAL_FAILURE(openHarbour(shell, main, brains));
@@ -338,7 +338,7 @@ TEST_F(BrainNoticeRoute, AFolderWithABrokenLinkAndOneLeadingOutIsAddedAndTheWind
 // under it, a white cross in its middle, and nothing drawn outside the disc.
 TEST_F(BrainNoticeRoute, TheIndexedToastsCloseButtonIsAGreyDiscUnderAWhiteCross)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     QWidget* window = nullptr;
     LumenoErrorItemView* toast = harbourToast(shell, window);
     ASSERT_NE(toast, nullptr);
@@ -382,7 +382,7 @@ TEST_F(BrainNoticeRoute, TheIndexedToastsCloseButtonIsAGreyDiscUnderAWhiteCross)
 // close button still takes the toast away.
 TEST_F(BrainNoticeRoute, TheIndexedToastsMessageLooksAsASelectableLabelAndSelectsByDragging)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     QWidget* window = nullptr;
     LumenoErrorItemView* toast = harbourToast(shell, window);
     ASSERT_NE(toast, nullptr);

@@ -1,6 +1,6 @@
 // The brain sheet of the main window, in the program as `main()` composes it: what the sheet saved
 // or deleted decides which brain the window's chat talks to and with which instruction.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
@@ -121,7 +121,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
-    ApplicationShell shell;
+    Program shell;
     LumenoMainView* main = nullptr;
 };
 
@@ -213,7 +213,7 @@ TEST(BrainSheetOllamaRoute, TheSheetOffersTheOllamaServersEmbeddingModelsAndTheC
     AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
     ASSERT_NO_FATAL_FAILURE(connectOllama(environment, server.baseUrl()));
     environment.defaults->setValue(mainwindow::keys::tourSeen, true);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(environment));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(environment));
     LumenoMainView* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
     BrainViewModel* brains = shell.delegate().brains();
@@ -267,7 +267,7 @@ TEST(BrainSheetOllamaRoute, TheFirstBrainsTourWaitsForItsFirstFilesToIndex)
     AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
     ASSERT_NO_FATAL_FAILURE(connectOllama(environment, server.baseUrl()));
     const std::shared_ptr<UserDefaults> defaults = environment.defaults;
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(environment));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(environment));
     LumenoMainView* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
     BrainViewModel* brains = shell.delegate().brains();
@@ -499,7 +499,7 @@ protected:
         AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
         ASSERT_NO_FATAL_FAILURE(
             main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
         ASSERT_NO_FATAL_FAILURE(
             main_window_steps::openNewBrain(main, shell->delegate().brains(), QStringLiteral("Lighthouse")));
@@ -545,7 +545,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
     std::optional<BrainItemNew> brain;
     QPointer<ChatEmptyLumenoView> empty;

@@ -1,6 +1,6 @@
 // The composer's file button and the chips of the attached files, reached as a user reaches them:
 // the program composed as `main()` composes it, the general chat, then a brain named "default".
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
@@ -121,7 +121,7 @@ protected:
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
         QAbstractButton* newChat = nullptr;
@@ -154,7 +154,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
 };
 
@@ -165,7 +165,7 @@ TEST_F(ChatAddOnsRouteTest, TheFileButtonAttachesFilesInTheGeneralChatAndFilters
     const QString plan = writeFile(home, QStringLiteral("launch-plan-with-a-rather-long-name.txt"), 100);
     const QString budget = writeFile(home, QStringLiteral("budget.csv"), 1048576);
     const QString old = writeFile(home, QStringLiteral("old.txt"), 10);
-    shell = std::make_unique<ApplicationShell>(
+    shell = std::make_unique<Program>(
         *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     main_window_steps::openMainWindow(*shell, main);
     if (HasFatalFailure()) {
@@ -416,7 +416,7 @@ TEST_F(ChatAddOnsRouteTest, ABrainNamedDefaultListsItsOwnThreadsAndTheGeneralCha
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    shell = std::make_unique<ApplicationShell>(
+    shell = std::make_unique<Program>(
         *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     main_window_steps::openMainWindow(*shell, main);
     if (HasFatalFailure()) {
@@ -497,7 +497,7 @@ void ChatAddOnsRouteTest::startAgentInBrain(const QString& brainName,
     for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
         models.saveSelection(custom, feature);
     }
-    shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+    shell = std::make_unique<Program>(*application, std::move(environment));
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
     chat::ViewModel& session = shell->delegate().chatSession();
     if (brainName.isEmpty()) {
@@ -845,7 +845,7 @@ TEST_F(ChatAddOnsRouteTest, TheBrainFileBannersRetryAsksTheProgramsCheckAgain)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    shell = std::make_unique<ApplicationShell>(
+    shell = std::make_unique<Program>(
         *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     main_window_steps::openMainWindow(*shell, main);
     if (HasFatalFailure()) {
@@ -910,7 +910,7 @@ TEST_F(ChatAddOnsRouteTest, ABrainWithoutFilesOrInstructionsIsStoppedByTheChatAn
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    shell = std::make_unique<ApplicationShell>(
+    shell = std::make_unique<Program>(
         *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     main_window_steps::openMainWindow(*shell, main);
     if (HasFatalFailure()) {

@@ -1,7 +1,7 @@
 // A reply exported as a user exports it: the program composed as `main()` composes it, a chat with
 // the user's own model on a scripted local server, the reply's share button, the export sheet, the
 // file read back from the user's documents folder, and the sheet's word of where it went.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
@@ -141,7 +141,7 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     ASSERT_TRUE(documents.startsWith(QDir::homePath() + u'/')) << documents.toStdString();
     FileOpener opener;
 
-    ApplicationShell shell(*application, std::move(environment));
+    Program shell(*application, std::move(environment));
     LumenoMainView* main = nullptr;
     main_window_steps::openMainWindow(shell, main);
     if (HasFatalFailure()) {
@@ -401,7 +401,7 @@ TEST(ChatExportRouteTest, ARewriteOnExportIsRedactedUnderTheChatsBrainSetting)
     }
     FileOpener opener;
 
-    ApplicationShell shell(*application, std::move(environment));
+    Program shell(*application, std::move(environment));
     LumenoMainView* main = nullptr;
     main_window_steps::openMainWindow(shell, main);
     if (HasFatalFailure()) {

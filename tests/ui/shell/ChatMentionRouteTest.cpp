@@ -59,7 +59,7 @@ TEST(ChatMentionRoute, TheAtListShowsTheProgramsWorkflowsAndTheTaggedOneTravelsW
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* window = main->window();

@@ -2,7 +2,7 @@
 // redaction on: the question's request carries the tone's samples with their people as placeholders, the
 // chat's system prompt and the tone's instruction around the samples as the program wrote them, and the
 // answer shows the names again.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
@@ -103,12 +103,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
         environment.redactionSettings->setEnabled(true);
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
-        ASSERT_NE(shell->statusBar(), nullptr);
+        ASSERT_NE(shell->shell().statusBar(), nullptr);
     }
 
     void TearDown() override
@@ -118,13 +118,13 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->statusBar(), path); }
+    void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->shell().statusBar(), path); }
 
     /// Saves the tone `toneTitle` with `sample` in the classic settings' Tones tab, as the user writes it.
     void saveToneInTheSettings()
     {
         triggerMenu({ QStringLiteral("Classic Settings") });
-        QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+        QWidget* window = shell->shell().windows().window(QStringLiteral("preferencesWindow"));
         ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
         auto* settings = window->findChild<SettingsView*>();
         ASSERT_NE(settings, nullptr);
@@ -159,7 +159,7 @@ protected:
     {
         EXPECT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
         triggerMenu({ QStringLiteral("Classic Chat") });
-        QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+        QWidget* window = shell->shell().windows().window(QStringLiteral("classicChatWindow"));
         EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
         return window;
     }
@@ -218,7 +218,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
 };
 
 TEST_F(ChatToneRedactionTest, ASavedTonePickedInTheChatSendsItsSamplesRedactedInsideTheProgramsWords)

@@ -3,7 +3,7 @@
 // turn ends after one send's time-out with the server named; a service that makes the turn's first
 // helper requests wait says so on a chat with nothing on it yet.
 #include "app/AppDelegate.h"
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
@@ -89,8 +89,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             main_window_steps::chooseOwnServerForChat(e, server.baseUrl(), QStringLiteral("own-model")));
         e.defaults->setValue(ProviderTimeouts::generationKey, qint64(limitSeconds));
-        shell = std::make_unique<ApplicationShell>(
-            *qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+        shell = std::make_unique<Program>(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
         main_window_steps::openMainWindow(*shell, main);
         ASSERT_NE(main, nullptr);
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
@@ -101,7 +100,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
 };
 

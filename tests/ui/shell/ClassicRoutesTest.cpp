@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -143,13 +143,13 @@ protected:
         AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
         // The classic status menu: the one with the presets' entries.
         environment.defaults->setValue(QStringLiteral("Modern"), false);
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         // The launch's own reads end before the test does.
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
-        ASSERT_NE(shell->statusBar(), nullptr);
+        ASSERT_NE(shell->shell().statusBar(), nullptr);
     }
 
     /// Keychain reads the program started in its last turns end while it still runs (their store
@@ -163,14 +163,14 @@ protected:
     QStringList savedSystemMessages() const { return shell->delegate().environment().systemMessages->list(); }
 
     /// Triggers the entry at `path` of the status menu.
-    void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->statusBar(), path); }
+    void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->shell().statusBar(), path); }
 
     /// Opens the classic settings from the status menu and clicks the tab of that label; null
     /// (with the failure recorded) when the window or the tab is not there.
     SettingsView* openClassicSettingsTab(const QString& label)
     {
         triggerMenu({ QStringLiteral("Classic Settings") });
-        QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+        QWidget* window = shell->shell().windows().window(QStringLiteral("preferencesWindow"));
         EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
         auto* settings = window ? window->findChild<SettingsView*>() : nullptr;
         if (!settings) {
@@ -193,13 +193,13 @@ protected:
     UrlCatcher urls;
     TestPlatformServices doubles;
     std::shared_ptr<ScriptedAlertService> alerts;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
 };
 
 TEST_F(ClassicRoutesTest, TheStatusMenuOpensTheClassicSettingsWithTheProgramsTabs)
 {
     triggerMenu({ QStringLiteral("Classic Settings") });
-    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("preferencesWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* settings = window->findChild<SettingsView*>();
@@ -211,7 +211,7 @@ TEST_F(ClassicRoutesTest, TheStatusMenuOpensTheClassicSettingsWithTheProgramsTab
     EXPECT_NE(settings->findChild<AdvancedView*>(), nullptr);
     EXPECT_NE(settings->findChild<PrivacySettingsView*>(), nullptr);
 
-    EXPECT_EQ(shell->openers().openSettingsWindow(3), window) << "the open window goes to the tab";
+    EXPECT_EQ(shell->shell().openers().openSettingsWindow(3), window) << "the open window goes to the tab";
     EXPECT_EQ(settings->tabSelection(), 3);
     auto* support = settings->findChild<SupportSettingsView*>();
     ASSERT_NE(support, nullptr);
@@ -248,7 +248,7 @@ TEST_F(ClassicRoutesTest, MinimisingTheClassicSettingsKeepsTheTabAndTheToneBeing
     window->close();
     QCoreApplication::processEvents();
     triggerMenu({ QStringLiteral("Classic Settings") });
-    QWidget* reopened = shell->windows().window(QStringLiteral("preferencesWindow"));
+    QWidget* reopened = shell->shell().windows().window(QStringLiteral("preferencesWindow"));
     ASSERT_NE(reopened, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
     auto* again = reopened->findChild<SettingsView*>();
@@ -264,7 +264,7 @@ TEST_F(ClassicRoutesTest, MinimisingTheClassicSettingsKeepsTheTabAndTheToneBeing
 TEST_F(ClassicRoutesTest, PresetsMadeInTheManagerReachTheProgramsPresetMenu)
 {
     triggerMenu({ QStringLiteral("Content"), QStringLiteral("Presets"), QStringLiteral("Add or Manage") });
-    QWidget* window = shell->windows().window(QStringLiteral("presetWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("presetWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* manager = window->findChild<PresetManager*>();
@@ -304,7 +304,7 @@ TEST_F(ClassicRoutesTest, FillingAPresetsFormatSendsTheProgramsExamplesAsWritten
         .saveSelection({ own, QStringLiteral("local-model") }, QStringLiteral("accuracyZazedEdod"));
     shell->delegate().environment().redactionSettings->setEnabled(true);
     triggerMenu({ QStringLiteral("Content"), QStringLiteral("Presets"), QStringLiteral("Add or Manage") });
-    QWidget* window = shell->windows().window(QStringLiteral("presetWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("presetWindow"));
     ASSERT_NE(window, nullptr);
     auto* manager = window->findChild<PresetManager*>();
     ASSERT_NE(manager, nullptr);
@@ -333,9 +333,9 @@ TEST_F(ClassicRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgramsBrains
 {
     indexingtest::serveEmbeddings(server);
     triggerMenu({ QStringLiteral("Classic Settings") });
-    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("preferencesWindow"));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(shell->openers().openSettingsWindow(8), window);
+    EXPECT_EQ(shell->shell().openers().openSettingsWindow(8), window);
     auto* manager = window->findChild<BrainManager*>();
     ASSERT_NE(manager, nullptr);
     QTest::mouseClick(manager->addButton(), Qt::LeftButton);
@@ -378,7 +378,7 @@ TEST_F(ClassicRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgramsBrains
     // The run's result reaches the editor's handler, which opens the error window.
     QWidget* errorWindow = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        errorWindow = shell->windows().window(QStringLiteral("errorWindow"));
+        errorWindow = shell->shell().windows().window(QStringLiteral("errorWindow"));
         return errorWindow && errorWindow->isVisible();
     }));
     auto* errorView = errorWindow->findChild<ErrorView*>();
@@ -406,7 +406,7 @@ TEST_F(ClassicRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgramsBrains
     QTest::mouseClick(manager->demoLink(), Qt::LeftButton);
     QWidget* videos = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        videos = shell->windows().window(onboardingVideosWindowSlot);
+        videos = shell->shell().windows().window(onboardingVideosWindowSlot);
         return videos && videos->isVisible();
     }));
     auto* caller = videos->findChild<onboarding::classic::OnboardingDemoVideoViewCaller*>();
@@ -421,14 +421,14 @@ TEST_F(ClassicRoutesTest, FailuresOnTheWritingRoadShowInTheErrorWindow)
     ShellWritingHost* host = shell->delegate().environment().writingHost.get();
     ASSERT_NE(host, nullptr);
     host->openErrorWindow(QStringLiteral("Backend Error"), QStringLiteral("The service refused the key."), QString());
-    QWidget* window = shell->windows().window(QStringLiteral("errorWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("errorWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* view = window->findChild<ErrorView*>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->messageText(), u"The service refused the key.");
     host->openErrorWindow(QStringLiteral("Brain error"), QStringLiteral("Second failure"), QString());
-    EXPECT_EQ(shell->windows().window(QStringLiteral("errorWindow")), window);
+    EXPECT_EQ(shell->shell().windows().window(QStringLiteral("errorWindow")), window);
     EXPECT_EQ(view->titleText(), u"Brain error");
     EXPECT_EQ(view->messageText(), u"Second failure");
     QTest::mouseClick(view->contactButton(), Qt::LeftButton);
@@ -464,7 +464,7 @@ TEST_F(ClassicRoutesTest, AFailedWritingCommandOffersRetryAndTheProvidersSetting
     async_test::waitForOutcome(
         engine.getCompletion(QStringLiteral("Fix grammar"), QStringLiteral("Teh users own sentense"), action, custom));
 
-    QWidget* window = shell->windows().window(QStringLiteral("errorWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("errorWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* view = window->findChild<ErrorView*>();
@@ -511,7 +511,7 @@ TEST_F(ClassicRoutesTest, AFailedWritingCommandOffersRetryAndTheProvidersSetting
 
     QTest::mouseClick(view->providersButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+        QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
         return main && main->isVisible();
     })) << "the AI providers' settings did not open";
 
@@ -534,7 +534,7 @@ TEST_F(ClassicRoutesTest, NeedHelpWithoutABrowserShowsTheAddressToCopy)
     QObject nobody;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &nobody, "noBrowserHere");
     triggerMenu({ QStringLiteral("Need help?") });
-    QWidget* window = shell->windows().window(QStringLiteral("errorWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("errorWindow"));
     ASSERT_NE(window, nullptr) << "nothing visible happened";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* view = window->findChild<ErrorView*>();
@@ -552,10 +552,10 @@ TEST_F(ClassicRoutesTest, NeedHelpWithoutABrowserShowsTheAddressToCopy)
 // with the error and the installation, as the error window does.
 TEST_F(ClassicRoutesTest, ContactSupportOnABrainErrorBannerMailsTheSupportAddress)
 {
-    shell->showMainWindow();
+    shell->shell().showMainWindow();
     LumenoMainView* main = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell->windows().window(WindowSlots::mainWindow);
+        QWidget* window = shell->shell().windows().window(WindowSlots::mainWindow);
         main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
         return main && main->roleSheet() && main->roleSheet()->isVisible();
     }));
@@ -592,7 +592,7 @@ TEST_F(ClassicRoutesTest, ContactSupportOnABrainErrorBannerMailsTheSupportAddres
 TEST_F(ClassicRoutesTest, TheStatusMenuOpensTheClassicPreferencesOnTheirTabs)
 {
     triggerMenu({ QStringLiteral("Older Preferences") });
-    QWidget* window = shell->windows().window(QStringLiteral("olderPreferencesWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("olderPreferencesWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* classicPane = window->findChild<ClassicPreferencesPane*>();
@@ -839,7 +839,7 @@ TEST_F(ClassicRoutesTest, TheStatusMenuOpensTheClassicPreferencesOnTheirTabs)
     }
     ASSERT_NE(videos, nullptr);
     videos->click();
-    QWidget* series = shell->windows().window(QStringLiteral("onboardingVideosWindow"));
+    QWidget* series = shell->shell().windows().window(QStringLiteral("onboardingVideosWindow"));
     ASSERT_NE(series, nullptr) << "the onboarding videos did not open";
     EXPECT_TRUE(series->isVisible());
 }
@@ -854,7 +854,7 @@ TEST_F(ClassicRoutesTest, TheTestDriveSampleNamesTheKeysThePaletteIsBoundTo)
 {
     UserDefaults& defaults = *shell->delegate().environment().defaults;
     const auto mailedSample = [&]() -> QString {
-        QWidget* window = shell->openers().openCorvaneTryView();
+        QWidget* window = shell->shell().openers().openCorvaneTryView();
         auto* view = window ? window->findChild<CorvaneTryView*>() : nullptr;
         if (!view) {
             ADD_FAILURE() << "no test drive";
@@ -963,7 +963,7 @@ TEST_F(ClassicRoutesTest, EscapeClosesTheClassicSettingsUnlessAKeyRecorderTakesI
     settings->tabBar()->setFocus();
     QTest::keyClick(settings->tabBar(), Qt::Key_Escape);
     EXPECT_TRUE(processEventsUntil([&] { return !window->isVisible(); })) << "Escape left the classic settings open";
-    EXPECT_FALSE(shell->windows().isWindowVisible(QStringLiteral("preferencesWindow")));
+    EXPECT_FALSE(shell->shell().windows().isWindowVisible(QStringLiteral("preferencesWindow")));
 }
 
 // The classic settings' support tab shows the tutorial in a dialog over the window: the video loops
@@ -1014,7 +1014,7 @@ TEST_F(ClassicRoutesTest, TheSupportTabShowsTheTutorialWhichStopsWhenClosed)
 TEST_F(ClassicRoutesTest, TheKeysTabOffersTheKeyStepWhoseKeyTheTabThenShows)
 {
     triggerMenu({ QStringLiteral("Classic Settings") });
-    QWidget* window = shell->windows().window(QStringLiteral("preferencesWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("preferencesWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* keys = window->findChild<ProfileSettingsView*>();
@@ -1087,7 +1087,7 @@ TEST_F(ClassicRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAndTheFont
 {
     ASSERT_TRUE(shell->delegate().chatThreads().ops().startNewChat().ok());
     triggerMenu({ QStringLiteral("Classic Chat") });
-    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("classicChatWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* bar = window->findChild<ChatTitleBar*>();
@@ -1245,7 +1245,7 @@ TEST_F(ClassicRoutesTest, TheClassicChatsPopupAppliesARecentMessageAtOnce)
     ASSERT_GT(saved.size(), ChatTitleBar::recentCount);
 
     triggerMenu({ QStringLiteral("Classic Chat") });
-    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("classicChatWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* bar = window->findChild<ChatTitleBar*>();
@@ -1271,7 +1271,7 @@ TEST_F(ClassicRoutesTest, AMessageAppliedWithNoThreadIsSavedAndOfferedAfterARest
     const QString typed = QStringLiteral("Answer like a lighthouse keeper.");
     const auto pickerList = [&]() -> QStringList {
         triggerMenu({ QStringLiteral("Classic Chat") });
-        QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+        QWidget* window = shell->shell().windows().window(QStringLiteral("classicChatWindow"));
         EXPECT_NE(window, nullptr);
         if (!window || !QTest::qWaitForWindowExposed(window)) {
             return {};
@@ -1296,7 +1296,7 @@ TEST_F(ClassicRoutesTest, AMessageAppliedWithNoThreadIsSavedAndOfferedAfterARest
     };
 
     triggerMenu({ QStringLiteral("Classic Chat") });
-    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("classicChatWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_FALSE(shell->delegate().chatSession().session().currentUUID.has_value()) << "a thread is open";
@@ -1321,13 +1321,13 @@ TEST_F(ClassicRoutesTest, AMessageAppliedWithNoThreadIsSavedAndOfferedAfterARest
     shell.reset();
     AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
     machine.defaults = settings;
-    shell = std::make_unique<ApplicationShell>(
+    shell = std::make_unique<Program>(
         *qobject_cast<QApplication*>(QCoreApplication::instance()), AppEnvironment::compose(std::move(machine)));
     QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
     QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-    shell->start();
+    shell->shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
-    ASSERT_NE(shell->statusBar(), nullptr);
+    ASSERT_NE(shell->shell().statusBar(), nullptr);
     listed = pickerList();
     ASSERT_FALSE(listed.isEmpty());
     EXPECT_EQ(listed.first(), typed) << listed.join(u" | ").toStdString();
@@ -1366,7 +1366,7 @@ TEST_F(ClassicRoutesTest, TheClassicChatsClearAllEmptiesTheThreadButKeepsIt)
     ASSERT_TRUE(processEventsUntil([&] { return storedTurns() == 1; }));
 
     triggerMenu({ QStringLiteral("Classic Chat") });
-    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("classicChatWindow"));
     ASSERT_NE(window, nullptr);
     auto* bar = window->findChild<ChatTitleBar*>();
     ASSERT_NE(bar, nullptr);

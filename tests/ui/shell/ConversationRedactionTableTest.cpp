@@ -5,7 +5,7 @@
 // person one placeholder, breaks no token and hides no ordinary word; the brain's chat in the main window shows the
 // names.
 #include "app/AppDelegate.h"
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowSteps.h"
 #include "PlaceholderEchoChat.h"
@@ -92,7 +92,7 @@ protected:
         std::optional<AppEnvironment> environment
             = test::openAIEnvironmentOverHome(home, server, test::redactingWithOpenAI);
         ASSERT_TRUE(environment);
-        shell = std::make_unique<ui::ApplicationShell>(*application, std::move(*environment));
+        shell = std::make_unique<Program>(*application, std::move(*environment));
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
         ASSERT_NO_FATAL_FAILURE(ui::main_window_steps::openMainWindow(*shell, main));
         ASSERT_TRUE(async_test::processEventsUntil([&] { return jobs.count() > 0; }));
@@ -145,7 +145,7 @@ protected:
 
     QTemporaryDir home;
     test::ScriptedServer server;
-    std::unique_ptr<ui::ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     ui::LumenoMainView* main = nullptr;
 };
 

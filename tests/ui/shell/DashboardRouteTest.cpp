@@ -1,7 +1,7 @@
 // The dashboard reached as a user reaches it: the program composed as `main()` composes it, the
 // sidebar's Home, and the week read back from this computer's usage-event file.
 #include "ui/shell/DashboardRoute.h"
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowLaunch.h"
@@ -102,7 +102,7 @@ QString recordEventsInHome(TestPlatformServices& doubles, const QTemporaryDir& h
 }
 
 /// A chat without a brain, updated now, as an earlier session stored it.
-void storeChatWithoutBrain(ApplicationShell& shell, const QString& title)
+void storeChatWithoutBrain(Program& shell, const QString& title)
 {
     BrainMessages thread;
     thread.id = QUuid::createUuid();
@@ -152,7 +152,7 @@ TEST(DashboardRouteTest, ThePaletteButtonNamesTheKeysTheProgramBinds)
         if (recorded) {
             shortcuts::superCmdShortcut.record(*environment.defaults, mine);
         }
-        ApplicationShell shell(*application, std::move(environment));
+        Program shell(*application, std::move(environment));
         LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
         ASSERT_NE(main, nullptr);
         QTest::mouseClick(main->sidebar()->homeRow(), Qt::LeftButton);
@@ -179,7 +179,7 @@ TEST(DashboardRouteTest, TheAccessibilityCallToActionExplainsAndLinksTheWalkthro
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* window = main->window();
@@ -211,14 +211,14 @@ TEST(DashboardRouteTest, TheSidebarsHomeShowsTheWeekThisComputerRecorded)
     TestPlatformServices doubles = makeTestPlatformServices();
     const QDateTime now = middayToday();
     const QString events = recordEventsInHome(doubles, home, now);
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    shell.start();
+    shell.shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-    shell.showMainWindow();
+    shell.shell().showMainWindow();
     QWidget* window = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        window = shell.windows().window(WindowSlots::mainWindow);
+        window = shell.shell().windows().window(WindowSlots::mainWindow);
         return window && window->isVisible() && window->findChild<LumenoMainView*>();
     }));
     auto* main = window->findChild<LumenoMainView*>();
@@ -378,7 +378,7 @@ TEST(DashboardRouteTest, OnANarrowTallWindowEveryControlOfThePageIsInReach)
     TestPlatformServices doubles = makeTestPlatformServices();
     const QDateTime now = middayToday();
     writeFixtureWeek(recordEventsInHome(doubles, home, now), now);
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
     ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, shell.delegate().brains(), QStringLiteral("Orion")));
@@ -439,7 +439,7 @@ TEST(DashboardRouteTest, TheLastRedactionsAgeFollowsTheClockWhileHomeStaysOpen)
     TestPlatformServices doubles = makeTestPlatformServices();
     auto clock = std::make_shared<ManualClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
     doubles.services.clock = clock;
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
     RedactionStatsManager& stats = *shell.delegate().environment().redactionStats;

@@ -1,5 +1,5 @@
+#include "program/Program.h"
 #include "ui/kit/SubmitButtonView.h"
-#include "ui/shell/ApplicationShell.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 #include "ui/templates/ShortFormViews.h"
@@ -218,14 +218,14 @@ protected:
     }
 
     /// The program started as `main()` starts it, over `configured`, once its launch has run.
-    std::unique_ptr<ApplicationShell> launch(AppEnvironment configured)
+    std::unique_ptr<Program> launch(AppEnvironment configured)
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         EXPECT_NE(application, nullptr);
-        auto shell = std::make_unique<ApplicationShell>(*application, std::move(configured));
+        auto shell = std::make_unique<Program>(*application, std::move(configured));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         // The launch's own reads (saved connections, run-once loads) end before the test does.
         EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
         return shell;
@@ -240,7 +240,7 @@ protected:
 
     /// The program started as a first launch starts it, with nothing set up: no saved provider and
     /// the seeded model choices, after `earlier` wrote what an earlier version left.
-    std::unique_ptr<ApplicationShell> launchFresh(const std::function<void(AppEnvironment&)>& earlier = {})
+    std::unique_ptr<Program> launchFresh(const std::function<void(AppEnvironment&)>& earlier = {})
     {
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
         e.defaults->setValue(
@@ -261,7 +261,7 @@ protected:
     }
 
     /// Preferences of the main window a first launch opens; null when either did not open.
-    PreferenceLumenoView* preferencesOfNewWindow(ApplicationShell& shell, QWidget*& window)
+    PreferenceLumenoView* preferencesOfNewWindow(Program& shell, QWidget*& window)
     {
         LumenoMainView* main = nullptr;
         openMainWindow(shell, window, main);
@@ -279,7 +279,7 @@ protected:
 
     /// The Ollama sheet of the main window a first launch opens, from its gear in the Offline AI
     /// pane; null when it did not open.
-    ProviderConnectionSheet* openOllamaSheet(ApplicationShell& shell, AIProviderBlock*& ollama)
+    ProviderConnectionSheet* openOllamaSheet(Program& shell, AIProviderBlock*& ollama)
     {
         QWidget* window = nullptr;
         PreferenceLumenoView* preferences = preferencesOfNewWindow(shell, window);
@@ -358,11 +358,11 @@ protected:
     }
 
     /// Shows the main window as a first launch does and answers its question for the role.
-    void openMainWindow(ApplicationShell& shell, QWidget*& window, LumenoMainView*& main)
+    void openMainWindow(Program& shell, QWidget*& window, LumenoMainView*& main)
     {
-        shell.showMainWindow();
+        shell.shell().showMainWindow();
         ASSERT_TRUE(processEventsUntil([&] {
-            window = shell.windows().window(WindowSlots::mainWindow);
+            window = shell.shell().windows().window(WindowSlots::mainWindow);
             return window && window->isVisible() && window->findChild<LumenoMainView*>();
         }));
         main = window->findChild<LumenoMainView*>();
@@ -416,7 +416,7 @@ protected:
 
     /// Creates the brain "Orion" from the sidebar, indexes the project folder into it and asks it two
     /// questions through the window, checking what the local server heard.
-    void askOrion(ApplicationShell& shell, QWidget* window, LumenoMainView* main)
+    void askOrion(Program& shell, QWidget* window, LumenoMainView* main)
     {
         BrainViewModel* brains = shell.delegate().brains();
         // 1. "New Brain" in the sidebar opens the creation sheet; the brain is named and saved.
@@ -670,9 +670,9 @@ protected:
 
 TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
 {
-    const std::unique_ptr<ApplicationShell> program = launch(environment());
+    const std::unique_ptr<Program> program = launch(environment());
     ASSERT_TRUE(program->delegate().hasFinishedLaunching());
-    ApplicationShell& shell = *program;
+    Program& shell = *program;
 
     QWidget* window = nullptr;
     LumenoMainView* main = nullptr;
@@ -694,8 +694,8 @@ TEST_F(EndToEndTest, TheTracedLogHoldsNoneOfTheUsersWordsNamesOrPaths)
     test::TracedLog log;
     AppEnvironment configured = environment();
     configured.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("1"));
-    const std::unique_ptr<ApplicationShell> program = launch(std::move(configured));
-    ApplicationShell& shell = *program;
+    const std::unique_ptr<Program> program = launch(std::move(configured));
+    Program& shell = *program;
     QWidget* window = nullptr;
     LumenoMainView* main = nullptr;
     openMainWindow(shell, window, main);
@@ -724,9 +724,9 @@ TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    shell.start();
+    shell.shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
     QWidget* window = nullptr;
     LumenoMainView* main = nullptr;
@@ -792,7 +792,7 @@ TEST_F(EndToEndTest, TheFirstProviderConnectedOffersItsModelsOnceAndKeepsPickedR
 {
     // Translate was picked by hand in an earlier version, on a service whose key is gone.
     const ModelPreference picked { aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") };
-    const std::unique_ptr<ApplicationShell> program = launchFresh([&](AppEnvironment& e) {
+    const std::unique_ptr<Program> program = launchFresh([&](AppEnvironment& e) {
         FeatureModelStorage(*e.synced, e.defaults.get(), false)
             .saveSelection(picked, QStringLiteral("accuracyTranslate"));
     });
@@ -876,7 +876,7 @@ TEST_F(EndToEndTest, EveryChatPickerOffersTheTickedModelsOfASavedServerAlsoWhenI
         if (down) {
             own.reset();
         }
-        const std::unique_ptr<ApplicationShell> program = launchFresh();
+        const std::unique_ptr<Program> program = launchFresh();
         QWidget* window = nullptr;
         LumenoMainView* main = nullptr;
         openMainWindow(*program, window, main);
@@ -987,7 +987,7 @@ TEST_F(EndToEndTest, EveryChatPickerOffersTheTickedModelsOfASavedServerAlsoWhenI
 // Ollama, connected from the Offline AI pane, is offered under the name the pane shows.
 TEST_F(EndToEndTest, TheOfferForOllamaNamesItAsThePaneDoes)
 {
-    const std::unique_ptr<ApplicationShell> program = launchFresh();
+    const std::unique_ptr<Program> program = launchFresh();
     AIProviderBlock* ollama = nullptr;
     ProviderConnectionSheet* sheet = openOllamaSheet(*program, ollama);
     ASSERT_NE(sheet, nullptr);
@@ -1025,7 +1025,7 @@ TEST_F(EndToEndTest, TheOllamaSheetChecksTheAddressItOpensOn)
         AppEnvironment e = AppEnvironment::compose(std::move(machine));
         e.defaults->setValue(
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
-        const std::unique_ptr<ApplicationShell> program = launch(std::move(e));
+        const std::unique_ptr<Program> program = launch(std::move(e));
         // The launch lists the models of the server there already; the sheet's own check comes after.
         const std::size_t listsBefore = server.requestsTo("GET", QStringLiteral("/v1/models")).size();
         AIProviderBlock* ollama = nullptr;
@@ -1064,7 +1064,7 @@ TEST_F(EndToEndTest, AConnectedAzureResourceOffersItsDeploymentsInThePickers)
     const QString azure = aiProvider::rawValue(AIProviderEnum::openAIAzure);
     for (const bool restarted : { false, true }) {
         SCOPED_TRACE(restarted ? "after a restart" : "once connected");
-        const std::unique_ptr<ApplicationShell> program = launchFresh();
+        const std::unique_ptr<Program> program = launchFresh();
         QWidget* window = nullptr;
         PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
         ASSERT_NE(preferences, nullptr);
@@ -1114,7 +1114,7 @@ TEST_F(EndToEndTest, DeploymentsListedAfterThePickerOpenedJoinIt)
     });
     const QString azure = aiProvider::rawValue(AIProviderEnum::openAIAzure);
     {
-        const std::unique_ptr<ApplicationShell> first = launchFresh();
+        const std::unique_ptr<Program> first = launchFresh();
         QWidget* window = nullptr;
         PreferenceLumenoView* preferences = preferencesOfNewWindow(*first, window);
         ASSERT_NE(preferences, nullptr);
@@ -1125,7 +1125,7 @@ TEST_F(EndToEndTest, DeploymentsListedAfterThePickerOpenedJoinIt)
 
     gate->held = true;
     const std::size_t askedBefore = server.requestsTo("GET", QStringLiteral("/openai/deployments")).size();
-    const std::unique_ptr<ApplicationShell> program = launchFresh();
+    const std::unique_ptr<Program> program = launchFresh();
     QWidget* window = nullptr;
     PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
     ASSERT_NE(preferences, nullptr);
@@ -1156,7 +1156,7 @@ TEST_F(EndToEndTest, DeploymentsListedAfterThePickerOpenedJoinIt)
 // could still serve those rows is saved later.
 TEST_F(EndToEndTest, NotNowKeepsTheSeededRowsAndTheOfferIsNotMadeAgain)
 {
-    const std::unique_ptr<ApplicationShell> program = launchFresh();
+    const std::unique_ptr<Program> program = launchFresh();
     QWidget* window = nullptr;
     PreferenceLumenoView* preferences = preferencesOfNewWindow(*program, window);
     ASSERT_NE(preferences, nullptr);
@@ -1179,11 +1179,11 @@ TEST_F(EndToEndTest, NotNowKeepsTheSeededRowsAndTheOfferIsNotMadeAgain)
 // commands back at the top of the menu.
 TEST_F(EndToEndTest, ANewUsersStatusMenuHidesTheWritingFeaturesUntilGeneralShowsThem)
 {
-    const std::unique_ptr<ApplicationShell> program = launchFresh();
-    ASSERT_NE(program->statusBar(), nullptr);
+    const std::unique_ptr<Program> program = launchFresh();
+    ASSERT_NE(program->shell().statusBar(), nullptr);
     const auto menuTexts = [&program] {
         QStringList texts;
-        for (QAction* action : program->statusBar()->statusBarMenu().actions()) {
+        for (QAction* action : program->shell().statusBar()->statusBarMenu().actions()) {
             texts << action->text();
         }
         return texts;
@@ -1211,17 +1211,17 @@ TEST_F(EndToEndTest, ANewUsersStatusMenuHidesTheWritingFeaturesUntilGeneralShows
 // "Home" in the status menu opens the main window on the dashboard.
 TEST_F(EndToEndTest, HomeInTheStatusMenuOpensTheDashboard)
 {
-    const std::unique_ptr<ApplicationShell> program = launch(environment());
-    ASSERT_NE(program->statusBar(), nullptr);
+    const std::unique_ptr<Program> program = launch(environment());
+    ASSERT_NE(program->shell().statusBar(), nullptr);
     QAction* home = nullptr;
-    for (QAction* action : program->statusBar()->statusBarMenu().actions()) {
+    for (QAction* action : program->shell().statusBar()->statusBarMenu().actions()) {
         home = action->text() == QLatin1String("Home") ? action : home;
     }
     ASSERT_NE(home, nullptr);
     home->trigger();
     ASSERT_TRUE(
         processEventsUntil([&] { return findVisibleAnywhere<dashboard_view::HomeDashboardView>() != nullptr; }));
-    QWidget* window = program->windows().window(WindowSlots::mainWindow);
+    QWidget* window = program->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->findChild<LumenoMainView*>()->model().route.get(), SegmentIcon::dashboard);
 }
@@ -1230,15 +1230,15 @@ TEST_F(EndToEndTest, HomeInTheStatusMenuOpensTheDashboard)
 // command's prompt, with the user's text, is sent there on the user's behalf.
 TEST_F(EndToEndTest, SummarizeOpensTheChatWithTheAnswer)
 {
-    const std::unique_ptr<ApplicationShell> program = launch(environment());
+    const std::unique_ptr<Program> program = launch(environment());
     ASSERT_TRUE(program->delegate().hasFinishedLaunching());
-    ApplicationShell& shell = *program;
+    Program& shell = *program;
 
     shell.delegate().writing().runWritingAction(
         QStringLiteral("Summarize"), QStringLiteral("The press kit ships on Friday."));
     QWidget* window = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        window = shell.windows().window(WindowSlots::mainWindow);
+        window = shell.shell().windows().window(WindowSlots::mainWindow);
         return window && window->isVisible() && window->findChild<LumenoMainView*>();
     }));
     chat::ViewModel& session = shell.delegate().chatSession();
@@ -1269,16 +1269,16 @@ TEST_F(EndToEndTest, SummarizeOpensTheChatWithTheAnswer)
 // the explain window, where "Tell me more" goes on from it.
 TEST_F(EndToEndTest, AnExplanationOfCodeAnsweredInTheChatOpensInTheExplainWindow)
 {
-    const std::unique_ptr<ApplicationShell> program = launch(environment());
+    const std::unique_ptr<Program> program = launch(environment());
     ASSERT_TRUE(program->delegate().hasFinishedLaunching());
-    ApplicationShell& shell = *program;
+    Program& shell = *program;
 
     shell.delegate().writing().runWritingAction(QStringLiteral("Explain code"), QStringLiteral("total += price"));
     chat::ViewModel& session = shell.delegate().chatSession();
     const QString answer = answerPieces.join(QString());
     ExplainView* explain = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell.windows().window(QStringLiteral("explainWindow"));
+        QWidget* window = shell.shell().windows().window(QStringLiteral("explainWindow"));
         explain = window && window->isVisible() ? window->findChild<ExplainView*>() : nullptr;
         return explain != nullptr;
     })) << "the explain window opens once the chat has the answer";
@@ -1303,21 +1303,21 @@ TEST_F(EndToEndTest, ANewerReleaseReachesTheStatusMenuAndTheUpdateDialog)
     ASSERT_NE(application, nullptr);
     AppEnvironment configured = environment();
     configured.defaults->setValue(releaseFeed::addressKey, server.url(QStringLiteral("/feed.xml")).toString());
-    ApplicationShell shell(*application, std::move(configured));
-    shell.start();
+    Program shell(*application, std::move(configured));
+    shell.shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return doubles.alerts->questions().size() == 1; }));
     EXPECT_EQ(doubles.alerts->questions()[0].title, QStringLiteral("Update available"));
 
     QAction* entry = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        for (QAction* action : shell.statusBar()->statusBarMenu().actions()) {
+        for (QAction* action : shell.shell().statusBar()->statusBarMenu().actions()) {
             entry = action->text() == QLatin1String("Update available") ? action : entry;
         }
         return entry != nullptr;
     }));
     // At the end of the status menu; where the menu is the main window's own, Quit stays last.
-    const QList<QAction*> entries = shell.statusBar()->statusBarMenu().actions();
-    if (shell.statusBar()->isTrayAvailable()) {
+    const QList<QAction*> entries = shell.shell().statusBar()->statusBarMenu().actions();
+    if (shell.shell().statusBar()->isTrayAvailable()) {
         EXPECT_EQ(entries.last(), entry) << "at the end of the menu";
     } else {
         ASSERT_GE(entries.size(), 2);
@@ -1333,16 +1333,16 @@ TEST_F(EndToEndTest, ANewerReleaseReachesTheStatusMenuAndTheUpdateDialog)
 // generator's prompt, and the slides that come back are written as a presentation file.
 TEST_F(EndToEndTest, ACreatedPresentationIsWrittenAsAPresentationFile)
 {
-    const std::unique_ptr<ApplicationShell> program = launch(environment());
+    const std::unique_ptr<Program> program = launch(environment());
     ASSERT_TRUE(program->delegate().hasFinishedLaunching());
-    ApplicationShell& shell = *program;
+    Program& shell = *program;
     const QString decks = home.filePath(QStringLiteral("Decks"));
     shell.delegate().environment().writingHost->setPresentationFolder(decks);
 
     shell.delegate().writing().runWritingAction(QStringLiteral("Create a presentation"), QStringLiteral("Orion"));
     PresentationView* form = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell.windows().window(QStringLiteral("presentWindow"));
+        QWidget* window = shell.shell().windows().window(QStringLiteral("presentWindow"));
         form = window && window->isVisible() ? window->findChild<PresentationView*>() : nullptr;
         return form != nullptr;
     }));

@@ -3,7 +3,7 @@
 // reply, in the general chat and in a brain's chat; the satisfaction survey that the first brain
 // chat earns waits for a quiet moment and comes once. The program is composed as `main()`
 // composes it, against a scripted server of the user's own.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
@@ -180,7 +180,7 @@ protected:
         if (traced) {
             e.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("1"));
         }
-        shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+        shell = std::make_unique<Program>(*application, std::move(e));
         main_window_steps::openMainWindow(*shell, main);
     }
 
@@ -260,7 +260,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     /// Launches with the tracing switch on.
     bool traced = false;
     LumenoMainView* main = nullptr;

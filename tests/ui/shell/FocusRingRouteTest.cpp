@@ -56,7 +56,7 @@ TEST(FocusRingRoute, TabRingsTheControlItReachesAndAClickPutsTheRingAway)
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* window = main->window();
@@ -112,7 +112,7 @@ bool knowledgePanelShown()
 
 /// A brain made and opened from the sidebar, its tour ended, its chat and knowledge panel shown in
 /// the active window.
-void openBrainWithPanel(ApplicationShell& shell, LumenoMainView* main)
+void openBrainWithPanel(Program& shell, LumenoMainView* main)
 {
     QWidget* window = main->window();
     BrainViewModel* brains = shell.delegate().brains();
@@ -157,7 +157,7 @@ TEST(FocusRingRoute, EscapeClosesTheKnowledgePanel)
         QTemporaryDir home;
         test::ScriptedServer server;
         TestPlatformServices doubles = makeTestPlatformServices();
-        ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+        Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
         LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
         ASSERT_NE(main, nullptr);
         ASSERT_NO_FATAL_FAILURE(openBrainWithPanel(shell, main));
@@ -177,7 +177,7 @@ using FocusRingRouteOverHome = program_over_home::ProgramOverHomeTest;
 // Tab in the composer moves on to the next control, as in every field; the message gets no tab.
 TEST_F(FocusRingRouteOverHome, TabLeavesTheComposerWithoutWritingATab)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     ASSERT_NO_FATAL_FAILURE(openBrainWithPanel(shell, main));
@@ -199,7 +199,7 @@ TEST_F(FocusRingRouteOverHome, TabLeavesTheComposerWithoutWritingATab)
 // the sheet's next control.
 TEST_F(FocusRingRouteOverHome, TabLeavesTheNewBrainsInstructionsWithoutWritingATab)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(

@@ -1,7 +1,7 @@
 // The general chat answers with the model chosen for the chat in Model Settings, as a new user
 // meets it: the program composed as `main()` composes it, a provider of the user's own, nothing
 // else set by hand.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
@@ -138,7 +138,7 @@ protected:
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
         ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseOwnServerForChat(
             e, typedAddress.isEmpty() ? server.baseUrl() : QUrl(typedAddress), chatModel.model));
-        shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+        shell = std::make_unique<Program>(*application, std::move(e));
         main_window_steps::openMainWindow(*shell, main);
     }
 
@@ -259,7 +259,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
 };
 
@@ -538,7 +538,7 @@ protected:
         if (beforeStart) {
             beforeStart();
         }
-        shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+        shell = std::make_unique<Program>(*application, std::move(e));
         ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     }

@@ -4,10 +4,10 @@
 #include "ProgramOverHome.h"
 
 #include "mainwindow/MainWindowModel.h"
+#include "program/Program.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/main/LumenoMainView.h"
-#include "ui/shell/ApplicationShell.h"
 #include "vocabulary/PreferencePane.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ TEST_F(HalfScreen, TheDashboardAndThePreferencesShowWholeOnHalfAWideScreen)
 {
     checks::ScreenOfSize screen;
     ASSERT_TRUE(screen.set(QSize(960, 1040)));
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
     QWidget* window = main->window();

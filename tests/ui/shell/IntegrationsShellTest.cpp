@@ -2,7 +2,7 @@
 // sources, one is chosen in the add-sources sheet and connected through its own view, and what it
 // brings is indexed into the brain through the program's own integration parser (Notion and Drive
 // against a local server speaking their APIs, note folders from disk).
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
@@ -85,7 +85,7 @@ struct Program
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<corvane::Program> shell;
     QWidget* window = nullptr;
     LumenoMainView* main = nullptr;
     BrainViewModel* brains = nullptr;
@@ -108,13 +108,13 @@ struct Program
         if (adjust) {
             adjust(machine);
         }
-        shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+        shell = std::make_unique<corvane::Program>(*application, AppEnvironment::compose(std::move(machine)));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-        shell->showMainWindow();
+        shell->shell().showMainWindow();
         ASSERT_TRUE(processEventsUntil([&] {
-            window = shell->windows().window(WindowSlots::mainWindow);
+            window = shell->shell().windows().window(WindowSlots::mainWindow);
             return window && window->isVisible() && window->findChild<LumenoMainView*>();
         }));
         main = window->findChild<LumenoMainView*>();
@@ -408,7 +408,7 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
     TestPlatformServices doubles = makeTestPlatformServices();
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    corvane::Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = nullptr;
     main_window_steps::openMainWindow(shell, main);
     if (HasFatalFailure()) {
@@ -480,8 +480,9 @@ TEST(IntegrationsShellTest, ThePanelsIntegrationsOpenAConnectionSheetAndThePage)
     EXPECT_EQ(tip->tip(), chat::InAppTip::IntegrationViewTip);
     corvane::test::view_checks::checkedShot(page->window(), folder + QStringLiteral("/integrations-page-tip.png"));
     QTest::mouseClick(tip->actionButton(), Qt::LeftButton);
-    ASSERT_NE(shell.tips(), nullptr);
-    EXPECT_TRUE(processEventsUntil([&] { return shell.tips()->eligible(chat::InAppTip::ConnectIntegrationViewTip); }));
+    ASSERT_NE(shell.shell().tips(), nullptr);
+    EXPECT_TRUE(
+        processEventsUntil([&] { return shell.shell().tips()->eligible(chat::InAppTip::ConnectIntegrationViewTip); }));
 
     // Another entry of the sidebar leaves the integrations: the page gives way to that screen.
     QPointer<IntegrationsPage> shown(page);

@@ -1,7 +1,7 @@
 // An add of files that the program's end cut short, as the user meets it at the next launch: the
 // window names what was not added and one click on its banner adds it.
 
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
@@ -31,14 +31,14 @@ using async_test::processEventsUntil;
 class InterruptedAddRoute : public program_over_home::ProgramOverHomeTest
 {
 protected:
-    std::unique_ptr<ApplicationShell> launch()
+    std::unique_ptr<Program> launch()
     {
         AppEnvironment environment = this->environment();
         environment.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
-        auto shell = std::make_unique<ApplicationShell>(application(), std::move(environment));
+        auto shell = std::make_unique<Program>(application(), std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
         return shell;
     }
@@ -57,7 +57,7 @@ TEST_F(InterruptedAddRoute, AnAddCutShortByAQuitIsNamedAtTheNextLaunchAndOneClic
     }
     const QString folder = files.filePath(QStringLiteral("notes"));
 
-    std::unique_ptr<ApplicationShell> shell = launch();
+    std::unique_ptr<Program> shell = launch();
     ASSERT_FALSE(HasFailure());
     BrainViewModel* brains = shell->delegate().brains();
     ASSERT_NE(brains, nullptr);
@@ -76,10 +76,10 @@ TEST_F(InterruptedAddRoute, AnAddCutShortByAQuitIsNamedAtTheNextLaunchAndOneClic
     shell = launch();
     ASSERT_FALSE(HasFailure());
     brains = shell->delegate().brains();
-    shell->showMainWindow();
+    shell->shell().showMainWindow();
     QWidget* window = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        window = shell->windows().window(WindowSlots::mainWindow);
+        window = shell->shell().windows().window(WindowSlots::mainWindow);
         return window && window->isVisible();
     }));
     brains->selectBrain(harbour);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "app/AppDelegate.h"
@@ -17,18 +17,18 @@ namespace corvane::ui::main_window_launch {
 
 /// Starts the shell, opens the main window and answers its first-run role sheet, as a user does on
 /// a fresh home; the window's view, or null (with the failure reported) when a step did not come.
-inline LumenoMainView* openPastRoleSheet(ApplicationShell& shell)
+inline LumenoMainView* openPastRoleSheet(Program& shell)
 {
     using async_test::processEventsUntil;
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
     QSignalSpy jobs(&shell.delegate(), &AppDelegate::launchJobsFinished);
-    shell.start();
+    shell.shell().start();
     // The launch's own work runs out before the test goes on, so none of it outlives the test.
     EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
-    shell.showMainWindow();
+    shell.shell().showMainWindow();
     QWidget* window = nullptr;
     if (!processEventsUntil([&] {
-            window = shell.windows().window(WindowSlots::mainWindow);
+            window = shell.shell().windows().window(WindowSlots::mainWindow);
             return window && window->isVisible() && window->findChild<LumenoMainView*>();
         })) {
         ADD_FAILURE() << "no main window";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "ProgramOverHome.h"
@@ -65,16 +65,16 @@ inline QString paintedReply(MessageRowView* row)
 
 /// Starts the program, shows its main window and answers the first window's role question, as a
 /// new user does. Sets `main` to the window's view; fails the test when any step does not happen.
-inline void openMainWindow(ApplicationShell& shell, LumenoMainView*& main)
+inline void openMainWindow(Program& shell, LumenoMainView*& main)
 {
     using async_test::processEventsUntil;
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    shell.start();
+    shell.shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-    shell.showMainWindow();
+    shell.shell().showMainWindow();
     QWidget* window = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        window = shell.windows().window(WindowSlots::mainWindow);
+        window = shell.shell().windows().window(WindowSlots::mainWindow);
         return window && window->isVisible() && window->findChild<LumenoMainView*>();
     }));
     main = window->findChild<LumenoMainView*>();

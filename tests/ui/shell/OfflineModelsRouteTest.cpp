@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowLaunch.h"
 #include "MainWindowSteps.h"
@@ -90,7 +90,7 @@ protected:
         if (keepDownloadAddresses) {
             machine.modelDownloadHost = QUrl();
         }
-        shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+        shell = std::make_unique<Program>(*application, AppEnvironment::compose(std::move(machine)));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
         QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
@@ -128,7 +128,7 @@ protected:
         machine.deviceFacts = &capableMachine;
         machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
         machine.offlineModels = models;
-        shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+        shell = std::make_unique<Program>(*application, AppEnvironment::compose(std::move(machine)));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
         main->window()->resize(1280, 900);
@@ -152,7 +152,7 @@ protected:
                 .saveSelection(
                     ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), model }, feature);
         }
-        shell = std::make_unique<ApplicationShell>(*application, std::move(e));
+        shell = std::make_unique<Program>(*application, std::move(e));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
         main->window()->resize(1280, 900);
@@ -320,7 +320,7 @@ protected:
     std::optional<std::vector<OfflineModel>> models;
     /// The entries' own addresses, not moved to the test's server.
     bool keepDownloadAddresses = false;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
     PreferenceLumenoOfflineAIView* pane = nullptr;
 };
@@ -759,14 +759,14 @@ TEST_F(OfflineModelsRoute, ARequestToAnOnDeviceModelThatIsNotHereOffersItsDownlo
 {
     programAlerts = std::make_shared<SignalAlertService>();
     ASSERT_NO_FATAL_FAILURE(openMainWindowChattingOnDevice(u"qwen2.5:1.5b"_s, { u"accuracyGrammar"_s }));
-    ASSERT_NE(shell->alerts(), nullptr);
+    ASSERT_NE(shell->shell().alerts(), nullptr);
     ClipboardContent selected;
     selected.plainText = u"helo wrld"_s;
     ASSERT_TRUE(doubles.clipboard->write(selected, ClipboardMode::Selection));
     ASSERT_TRUE(doubles.hotKeys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_G)));
     QDialog* question = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        const QList<QDialog*> open = shell->alerts()->openDialogs();
+        const QList<QDialog*> open = shell->shell().alerts()->openDialogs();
         question = open.isEmpty() ? nullptr : open.first();
         return question != nullptr;
     })) << "the writing action asked nothing";
@@ -805,7 +805,7 @@ TEST_F(OfflineModelsRoute, ARequestToAnOnDeviceModelThatIsNotHereOffersItsDownlo
         EXPECT_TRUE(row.responseError.value_or(row.responseText).contains(u"is not on this computer yet"_s))
             << row.responseError.value_or(row.responseText).toStdString();
         QStringList asked;
-        for (QDialog* open : shell->alerts()->openDialogs()) {
+        for (QDialog* open : shell->shell().alerts()->openDialogs()) {
             asked.append(open->findChild<QLabel*>(u"alertTitle"_s)->text());
         }
         EXPECT_TRUE(asked.isEmpty()) << "\"" << text.toStdString()

@@ -9,9 +9,9 @@
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
+#include "program/Program.h"
 #include "ui/audio/SpeechModelListView.h"
 #include "ui/audio/TranscriptionWindow.h"
-#include "ui/shell/ApplicationShell.h"
 #include "ui/shell/ProgramOverHome.h"
 
 #include "testing/TinyWhisperModel.h"
@@ -40,7 +40,7 @@ class OnDeviceSpeechTest : public program_over_home::ProgramOverHomeTest
 protected:
     /// The program over the home, its speech models at the scripted server with Tiny pinned to
     /// the test's own model, once its launch has run.
-    std::unique_ptr<ApplicationShell> launch()
+    std::unique_ptr<Program> launch()
     {
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
         machine.speechModelSource = server.url(QStringLiteral("/models/"));
@@ -52,10 +52,10 @@ protected:
             }
         }
         machine.speechThreads = 1;
-        auto shell = std::make_unique<ApplicationShell>(application(), AppEnvironment::compose(std::move(machine)));
+        auto shell = std::make_unique<Program>(application(), AppEnvironment::compose(std::move(machine)));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
         return shell;
     }
@@ -88,7 +88,7 @@ TEST_F(OnDeviceSpeechTest, AWhisperModelDownloadedFromTheWindowsGearHearsADroppe
 {
     server.on("GET", QStringLiteral("/models/ggml-tiny.bin"),
         test::ScriptedResponse { 200, { { "Content-Type", "application/octet-stream" } }, model });
-    const std::unique_ptr<ApplicationShell> shell = launch();
+    const std::unique_ptr<Program> shell = launch();
     Q_EMIT shell->delegate().transcribeWindowRequested();
     TranscriptionWindow* window = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (window = findVisibleAnywhere<TranscriptionWindow>()); }));
@@ -137,7 +137,7 @@ TEST_F(OnDeviceSpeechTest, AWhisperModelDownloadedFromTheWindowsGearHearsADroppe
 // words with the way on: the speech models, where a whisper model hears it.
 TEST_F(OnDeviceSpeechTest, TheWindowKeepsTheChosenLanguageAndARefusedOneLeadsToTheSpeechModels)
 {
-    const std::unique_ptr<ApplicationShell> shell = launch();
+    const std::unique_ptr<Program> shell = launch();
     UserDefaults& settings = *shell->delegate().environment().defaults;
     const QString languageKey = QStringLiteral("previousSelectedAudioLanguage");
     Q_EMIT shell->delegate().transcribeWindowRequested();

@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -49,13 +49,13 @@ protected:
         : doubles(makeTestPlatformServices())
     { }
 
-    BoardingNewDesignNF* container(ApplicationShell& shell)
+    BoardingNewDesignNF* container(Program& shell)
     {
-        QWidget* window = shell.windows().window(onboardingWindowSlot);
+        QWidget* window = shell.shell().windows().window(onboardingWindowSlot);
         return window ? window->findChild<BoardingNewDesignNF*>() : nullptr;
     }
 
-    template<typename Page> Page* shownPage(ApplicationShell& shell)
+    template<typename Page> Page* shownPage(Program& shell)
     {
         BoardingNewDesignNF* root = container(shell);
         return root ? qobject_cast<Page*>(root->currentPageView()) : nullptr;
@@ -63,13 +63,13 @@ protected:
 
     /// The program, started with its onboarding window on the brain page (the window test walks
     /// the road up to there); `create` is that page.
-    std::unique_ptr<ApplicationShell> startOnCreatePage(BoardingcreateBrainView*& create)
+    std::unique_ptr<Program> startOnCreatePage(BoardingcreateBrainView*& create)
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         EXPECT_NE(application, nullptr);
-        auto shell = std::make_unique<ApplicationShell>(
+        auto shell = std::make_unique<Program>(
             *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-        shell->start();
+        shell->shell().start();
         EXPECT_TRUE(processEventsUntil([&] { return container(*shell) != nullptr; }));
         if (!container(*shell)) {
             return shell;
@@ -111,11 +111,11 @@ protected:
 TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoTheOnboardingBrain)
 {
     BoardingcreateBrainView* create = nullptr;
-    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    std::unique_ptr<Program> started = startOnCreatePage(create);
     if (HasFatalFailure()) {
         return;
     }
-    ApplicationShell& shell = *started;
+    Program& shell = *started;
     // The page speaks of the computer it runs on.
     QStringList words;
     for (const QLabel* label : create->findChildren<QLabel*>()) {
@@ -163,11 +163,11 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
 TEST_F(OnboardingBrainRoadTest, AFolderDroppedOnTheCreateBrainPageCountsAsOneFolderOfTheBrain)
 {
     BoardingcreateBrainView* create = nullptr;
-    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    std::unique_ptr<Program> started = startOnCreatePage(create);
     if (HasFatalFailure()) {
         return;
     }
-    ApplicationShell& shell = *started;
+    Program& shell = *started;
     ASSERT_TRUE(QDir(files.path()).mkdir(u"Harbour"_qs));
     for (const QString& name : { u"ferries.txt"_qs, u"piers.txt"_qs }) {
         QFile file(files.filePath(u"Harbour/"_qs + name));
@@ -205,11 +205,11 @@ TEST_F(OnboardingBrainRoadTest, AFolderDroppedOnTheCreateBrainPageCountsAsOneFol
 TEST_F(OnboardingBrainRoadTest, AFileThatFailsShowsItsOutcomeAndIsNotCountedAsIndexed)
 {
     BoardingcreateBrainView* create = nullptr;
-    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    std::unique_ptr<Program> started = startOnCreatePage(create);
     if (HasFatalFailure()) {
         return;
     }
-    ApplicationShell& shell = *started;
+    Program& shell = *started;
 
     const QString good = files.filePath(u"harbour-notes.txt"_qs);
     const QString broken = files.filePath(u"timetable.pdf"_qs);
@@ -264,11 +264,11 @@ TEST_F(OnboardingBrainRoadTest, AFileThatFailsShowsItsOutcomeAndIsNotCountedAsIn
 TEST_F(OnboardingBrainRoadTest, TwoQuickDropsAreBothIndexedAndEachCountsItsOwnRun)
 {
     BoardingcreateBrainView* create = nullptr;
-    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    std::unique_ptr<Program> started = startOnCreatePage(create);
     if (HasFatalFailure()) {
         return;
     }
-    ApplicationShell& shell = *started;
+    Program& shell = *started;
     const QString first = writeHarbourNotes();
     const QString second = files.filePath(u"ferry-times.txt"_qs);
     {
@@ -298,11 +298,11 @@ TEST_F(OnboardingBrainRoadTest, TwoQuickDropsAreBothIndexedAndEachCountsItsOwnRu
 TEST_F(OnboardingBrainRoadTest, LongSuggestedQuestionsWrapAndTheTryWithFilePageFitsItsWindow)
 {
     BoardingcreateBrainView* create = nullptr;
-    std::unique_ptr<ApplicationShell> started = startOnCreatePage(create);
+    std::unique_ptr<Program> started = startOnCreatePage(create);
     if (HasFatalFailure()) {
         return;
     }
-    ApplicationShell& shell = *started;
+    Program& shell = *started;
     const QString path = writeHarbourNotes();
     drop(create, { QUrl::fromLocalFile(path) });
     if (HasFatalFailure()) {
@@ -313,7 +313,7 @@ TEST_F(OnboardingBrainRoadTest, LongSuggestedQuestionsWrapAndTheTryWithFilePageF
     BoardingTryWithFileNF* tryPage = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (tryPage = shownPage<BoardingTryWithFileNF>(shell)); }));
 
-    QWidget* window = shell.windows().window(onboardingWindowSlot);
+    QWidget* window = shell.shell().windows().window(onboardingWindowSlot);
     window->resize(1280, 720);
     corvane::onboarding::OnboardingState& state = container(shell)->state();
     QList<GeneratedQuestion> questions;

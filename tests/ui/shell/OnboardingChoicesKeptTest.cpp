@@ -37,7 +37,7 @@ std::string named(const std::optional<ModelPreference>& row)
     return row ? QString(row->provider + u" / " + row->model).toStdString() : std::string("nothing");
 }
 
-std::string storedRow(ApplicationShell& shell, const QString& feature)
+std::string storedRow(Program& shell, const QString& feature)
 {
     const AppEnvironment& e = shell.delegate().environment();
     return named(FeatureModelStorage(*e.synced, e.defaults.get(), false).getSelection(feature));
@@ -68,7 +68,7 @@ protected:
     }
 
     /// Presses each page's Back until the privacy page shows; null when it never came.
-    BoardingPrivacyModeNF* backToPrivacy(ApplicationShell& shell)
+    BoardingPrivacyModeNF* backToPrivacy(Program& shell)
     {
         for (int step = 0; step < 4; ++step) {
             if (currentPage<BoardingPrivacyModeNF>(shell)) {
@@ -122,7 +122,7 @@ TEST_P(PrivacyBackAndForthTest, TheUsersModelRowsComeBackAfterThePrivateBranch)
     }
     serveCustomAI();
     chooseCustomAIForChatAndPalette(e);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     // A brain of the first sample document, the file page skipped: the privacy page comes next.
@@ -207,7 +207,7 @@ TEST_F(OnboardingChoicesKeptTest, AFailedInstallLeavesChatAndPaletteOnTheUsersPr
     FeatureModelStorage(*e.synced, e.defaults.get(), false)
         .saveSelection(customAI(u"palette-model"_s), DataSensitivityStore::paletteFeature);
     std::shared_ptr<OfflineRuntime> runtime = e.offline;
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     auto* download = privateInstallWithExampleFile(shell);
@@ -234,11 +234,11 @@ TEST_F(OnboardingChoicesKeptTest, AFailedInstallLeavesChatAndPaletteOnTheUsersPr
     clickOnboarding(completion->proceedButton());
     LumenoMainView* main = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        QWidget* window = shell.shell().windows().window(WindowSlots::mainWindow);
         main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
         return main != nullptr;
     }));
-    if (QWidget* invitation = shell.windows().window(u"tryCorvaneWindow"_s)) {
+    if (QWidget* invitation = shell.shell().windows().window(u"tryCorvaneWindow"_s)) {
         invitation->close();
     }
 
@@ -258,7 +258,7 @@ TEST_F(OnboardingChoicesKeptTest, AFailedInstallLeavesChatAndPaletteOnTheUsersPr
         u"The harbour office opens at nine."_s, QString(), PaletteSnippetItem { QString() });
     SuperCommandNewView* palette = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell.palette().window();
+        palette = shell.shell().palette().window();
         return palette && palette->isVisible();
     }));
     palette->setHintText(u"Make it shorter. "_s);
@@ -266,7 +266,7 @@ TEST_F(OnboardingChoicesKeptTest, AFailedInstallLeavesChatAndPaletteOnTheUsersPr
     QTest::keyClick(palette->field(), Qt::Key_Return);
     EXPECT_TRUE(processEventsUntil([&] { return askedOf("palette-model") > 0; }))
         << "the palette asked nobody of the user's server: "
-        << shell.palette().model()->commandRun().statusText.get().toStdString();
+        << shell.shell().palette().model()->commandRun().statusText.get().toStdString();
     EXPECT_EQ(askedOf("qwen3.5:2b"), 0u);
     palette->close();
 
@@ -295,7 +295,7 @@ TEST_F(OnboardingChoicesKeptTest, AFailedInstallLeavesChatAndPaletteOnTheUsersPr
 // (never that sources are being indexed) and lets them finish the setup.
 TEST_F(OnboardingChoicesKeptTest, SkippingTheBrainPagesLeavesAWayOnFromTheAskPage)
 {
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     auto* create = createPage(shell);
@@ -324,7 +324,7 @@ TEST_F(OnboardingChoicesKeptTest, SkippingTheBrainPagesLeavesAWayOnFromTheAskPag
 TEST_F(OnboardingChoicesKeptTest, TheTryWithFileCardWaitsAloudForACloudProviderAndAnswersFromALoopbackOne)
 {
     {
-        ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+        Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
         ASSERT_NE(startFirstLaunch(shell), nullptr);
         auto* tryFile = tryPageWithExampleFile(shell);
         ASSERT_NE(tryFile, nullptr);
@@ -349,7 +349,7 @@ TEST_F(OnboardingChoicesKeptTest, TheTryWithFileCardWaitsAloudForACloudProviderA
     AppEnvironment e = environmentWithRuntime();
     serveCustomAI();
     chooseCustomAIForChatAndPalette(e);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     auto* tryFile = tryPageWithExampleFile(shell);
     ASSERT_NE(tryFile, nullptr);
@@ -372,7 +372,7 @@ TEST_F(OnboardingChoicesKeptTest, TheTryWithFileCardWaitsAloudForACloudProviderA
 TEST_F(OnboardingChoicesKeptTest, AProviderSetUpFromTheDemoThroughItsSheetAnswersTheDemo)
 {
     serveCustomAI();
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
     corvane::onboarding::OnboardingState* state = nullptr;
     ASSERT_NO_FATAL_FAILURE(startWithAFailedDemoAnswer(shell, state));
     auto* demo = currentPage<BoardingSeeInActionNF>(shell);
@@ -448,7 +448,7 @@ TEST_F(OnboardingChoicesKeptTest, ABusyProviderOfTheUsersOffersToAskAgainInstead
         }
         return test::ScriptedResponse::eventStream(answerChunks());
     });
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     auto* ask = askPageWithExampleBrain(shell);
     ASSERT_NE(ask, nullptr);

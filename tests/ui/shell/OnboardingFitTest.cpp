@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -91,12 +91,12 @@ class OnboardingFitTest : public program_over_home::ProgramOverHomeTest
 protected:
     /// The program's onboarding window on its first launch, on a screen with room for its
     /// default size; null when it did not open.
-    QWidget* openOnboarding(ApplicationShell& shell)
+    QWidget* openOnboarding(Program& shell)
     {
-        shell.start();
+        shell.shell().start();
         QWidget* window = nullptr;
         processEventsUntil([&] {
-            window = shell.windows().window(onboardingWindowSlot);
+            window = shell.shell().windows().window(onboardingWindowSlot);
             return window && window->isVisible() && window->findChild<BoardingNewDesignNF*>();
         });
         return window;
@@ -119,7 +119,7 @@ protected:
 TEST_F(OnboardingFitTest, EveryPageShowsItsControlsAndTextsWholeAtTheSmallestWindowAndTheDefault)
 {
     ASSERT_TRUE(screen.set(QSize(1920, 1080)));
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     QWidget* window = openOnboarding(shell);
     ASSERT_NE(window, nullptr);
     auto* container = window->findChild<BoardingNewDesignNF*>();
@@ -173,7 +173,7 @@ TEST_F(OnboardingFitTest, EveryPageShowsItsControlsAndTextsWholeAtTheSmallestWin
 TEST_F(OnboardingFitTest, OnAScreenOfItsOwnSizeTheWindowKeepsItsFooterOnTheScreen)
 {
     ASSERT_TRUE(screen.set(QSize(1280, 720)));
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     QWidget* window = openOnboarding(shell);
     ASSERT_NE(window, nullptr);
     auto* container = window->findChild<BoardingNewDesignNF*>();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
@@ -179,7 +179,7 @@ protected:
 
     /// From the privacy page with private mode chosen, through the device check and the choice of
     /// the balanced card to its install: the download page, or null when a step did not come.
-    BoardingLocalModelDownloadNF* installBalancedModelFrom(ApplicationShell& shell, BoardingPrivacyModeNF* privacy)
+    BoardingLocalModelDownloadNF* installBalancedModelFrom(Program& shell, BoardingPrivacyModeNF* privacy)
     {
         clickWhenReady(privacy->continueButton());
         auto* device = reach<BoardingDeviceCheckNF>(shell);
@@ -200,7 +200,7 @@ protected:
     /// From a brain made of the first sample document, past the try-with-file card, private mode
     /// chosen and the balanced card's model installed: the download page, or null when a step did
     /// not come.
-    BoardingLocalModelDownloadNF* privateInstallWithExampleFile(ApplicationShell& shell)
+    BoardingLocalModelDownloadNF* privateInstallWithExampleFile(Program& shell)
     {
         auto* create = createPageWithExampleFile(shell);
         if (!create) {
@@ -269,7 +269,7 @@ protected:
     }
 
     /// The first launch, up to the demo's first answer, which failed and offers the provider set-up.
-    void startWithAFailedDemoAnswer(ApplicationShell& shell, corvane::onboarding::OnboardingState*& started)
+    void startWithAFailedDemoAnswer(Program& shell, corvane::onboarding::OnboardingState*& started)
     {
         started = startFirstLaunch(shell);
         ASSERT_NE(started, nullptr);
@@ -287,9 +287,9 @@ protected:
                 { aiProvider::rawValue(AIProviderEnum::lmStudio), model }, DataSensitivityStore::chatFeature);
     }
 
-    QWidget* onboardingWindow(ApplicationShell& shell) { return shell.windows().window(onboardingWindowSlot); }
+    QWidget* onboardingWindow(Program& shell) { return shell.shell().windows().window(onboardingWindowSlot); }
 
-    BoardingNewDesignNF* container(ApplicationShell& shell)
+    BoardingNewDesignNF* container(Program& shell)
     {
         QWidget* window = onboardingWindow(shell);
         return window ? window->findChild<BoardingNewDesignNF*>() : nullptr;
@@ -297,9 +297,9 @@ protected:
 
     /// Starts the program on its first launch and waits for the welcome page; the onboarding's
     /// state, or null when the page did not come.
-    corvane::onboarding::OnboardingState* startFirstLaunch(ApplicationShell& shell)
+    corvane::onboarding::OnboardingState* startFirstLaunch(Program& shell)
     {
-        shell.start();
+        shell.shell().start();
         if (!processEventsUntil([&] { return currentPage<BoardingWelcomPageNF>(shell) != nullptr; })) {
             return nullptr;
         }
@@ -307,7 +307,7 @@ protected:
     }
 
     /// Waits for `Page` in the program's onboarding window and keeps its picture.
-    template<typename Page> Page* reach(ApplicationShell& shell, const QString& screenshot = {})
+    template<typename Page> Page* reach(Program& shell, const QString& screenshot = {})
     {
         if (!processEventsUntil([&] {
                 BoardingNewDesignNF* shown = container(shell);
@@ -325,7 +325,7 @@ protected:
 
     /// Starts the program on its first launch and moves it to the see-in-action page, the demo's
     /// conversation; the page, or null when a step did not come.
-    BoardingSeeInActionNF* demoPage(ApplicationShell& shell)
+    BoardingSeeInActionNF* demoPage(Program& shell)
     {
         if (!startFirstLaunch(shell)) {
             return nullptr;
@@ -336,7 +336,7 @@ protected:
     }
 
     /// Moves the onboarding to the create-brain page; the page, or null when it did not come.
-    BoardingcreateBrainView* createPage(ApplicationShell& shell)
+    BoardingcreateBrainView* createPage(Program& shell)
     {
         container(shell)->state().navigation().currentPage.set(
             corvane::onboarding::BoardingPageNFEnum::createBrainPage);
@@ -345,7 +345,7 @@ protected:
 
     /// The create-brain page with the first sample document added and indexed; the page, or null
     /// when a step did not come.
-    BoardingcreateBrainView* createPageWithExampleFile(ApplicationShell& shell)
+    BoardingcreateBrainView* createPageWithExampleFile(Program& shell)
     {
         auto* create = createPage(shell);
         if (!create) {
@@ -364,7 +364,7 @@ protected:
 
     /// Creates the onboarding brain from the first sample document and waits for the
     /// try-with-your-file page; the page, or null when a step did not come.
-    BoardingTryWithFileNF* tryPageWithExampleFile(ApplicationShell& shell)
+    BoardingTryWithFileNF* tryPageWithExampleFile(Program& shell)
     {
         auto* create = createPageWithExampleFile(shell);
         if (!create) {
@@ -376,7 +376,7 @@ protected:
 
     /// Creates the onboarding brain from the first sample document, skips the file page, takes
     /// the hybrid mode and waits for the ask page; the page, or null when a step did not come.
-    BoardingAskBrainNF* askPageWithExampleBrain(ApplicationShell& shell)
+    BoardingAskBrainNF* askPageWithExampleBrain(Program& shell)
     {
         auto* create = createPageWithExampleFile(shell);
         return create ? askPageAfterCreating(shell, create) : nullptr;
@@ -385,7 +385,7 @@ protected:
     /// Creates the brain the create page shows, skips the file page, takes the hybrid mode and
     /// waits for the ask page; the page, or null when a step did not come.
     BoardingAskBrainNF* askPageAfterCreating(
-        ApplicationShell& shell, BoardingcreateBrainView* create, const QString& screenshot = {})
+        Program& shell, BoardingcreateBrainView* create, const QString& screenshot = {})
     {
         using corvane::onboarding::OnboardingPrivacyMode;
         clickWhenReady(create->createButton());
@@ -416,7 +416,7 @@ protected:
 
     /// The see-in-action page after its first suggested question failed; the failed answer, or
     /// null when the page or the failure did not come.
-    ChatBubble* firstDemoAnswerFailed(ApplicationShell& shell, BoardingSeeInActionNF*& demo)
+    ChatBubble* firstDemoAnswerFailed(Program& shell, BoardingSeeInActionNF*& demo)
     {
         container(shell)->state().navigation().currentPage.set(
             corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
@@ -437,7 +437,7 @@ protected:
         return answer && answer->setupButton()->isVisible() ? answer : nullptr;
     }
 
-    template<typename Page> Page* currentPage(ApplicationShell& shell)
+    template<typename Page> Page* currentPage(Program& shell)
     {
         QWidget* window = onboardingWindow(shell);
         auto* container = window ? window->findChild<BoardingNewDesignNF*>() : nullptr;

@@ -11,7 +11,7 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     ASSERT_NE(application, nullptr);
     AppEnvironment configured = environment();
     answerChats(configured);
-    ApplicationShell shell(*application, std::move(configured));
+    Program shell(*application, std::move(configured));
     QSignalSpy demoFinished(&shell.delegate(), &AppDelegate::demoSupportBrainFinished);
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
@@ -153,19 +153,19 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
 
     // The onboarding window goes, the main window opens on the chat.
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* main = shell.windows().window(WindowSlots::mainWindow);
+        QWidget* main = shell.shell().windows().window(WindowSlots::mainWindow);
         return main && main->isVisible() && main->findChild<LumenoMainView*>();
     }));
-    EXPECT_FALSE(shell.windows().isWindowVisible(onboardingWindowSlot));
+    EXPECT_FALSE(shell.shell().windows().isWindowVisible(onboardingWindowSlot));
     // The test-drive invitation comes with it, once, in front of the main window and with the
     // keyboard: behind the main window it would wait there unseen.
     QWidget* invitation = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        invitation = shell.windows().window(u"tryCorvaneWindow"_qs);
+        invitation = shell.shell().windows().window(u"tryCorvaneWindow"_qs);
         return invitation && invitation->isVisible();
     }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(invitation));
-    QWidget* mainWindow = shell.windows().window(WindowSlots::mainWindow);
+    QWidget* mainWindow = shell.shell().windows().window(WindowSlots::mainWindow);
     EXPECT_TRUE(processEventsUntil([&] { return QApplication::activeWindow() == invitation; }))
         << "the keyboard is with "
         << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "nobody");
@@ -212,7 +212,7 @@ TEST_F(OnboardingWindowTest, TheBrowserPageStoresTheUsersAnswerWhereTheAddressCa
     ASSERT_NE(application, nullptr);
     AppEnvironment composed = environment();
     composed.accessibility = std::make_shared<ScriptedAccessibility>();
-    ApplicationShell shell(*application, std::move(composed));
+    Program shell(*application, std::move(composed));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     const UserDefaults& defaults = *shell.delegate().environment().defaults;
@@ -257,7 +257,7 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     using corvane::onboarding::BoardingPageNFEnum;
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
-    ApplicationShell shell(*application, environment());
+    Program shell(*application, environment());
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     QWidget* window = onboardingWindow(shell);
@@ -321,7 +321,7 @@ TEST_P(OnboardingDemoSetupTest, AProviderSetUpFromAFailedDemoAnswerAnswersTheNex
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     AppEnvironment configured = GetParam() ? environmentWithRuntime() : environment();
-    ApplicationShell shell(*application, configured);
+    Program shell(*application, configured);
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     QWidget* window = onboardingWindow(shell);
     BoardingSeeInActionNF* demo = nullptr;
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(RuntimeOrNot, OnboardingDemoSetupTest, ::testing::Bool(
 TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
 {
     using corvane::onboarding::BoardingPageNFEnum;
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
@@ -389,7 +389,7 @@ TEST_F(OnboardingWindowTest, TheOnDeviceBranchRunsOverTheProgramsRuntime)
 TEST_F(OnboardingWindowTest, TheOnDevicePagesShowTheirFiguresClearAndTheChosenModelInView)
 {
     using corvane::onboarding::BoardingPageNFEnum;
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     started->navigation().currentPage.set(BoardingPageNFEnum::deviceCheckPage);
@@ -438,7 +438,7 @@ TEST_F(OnboardingWindowTest, WithTheProcessorRuntimeThePrivateBranchFetchesAndSt
     ASSERT_NO_FATAL_FAILURE(listTinyBalancedModel(runtime, bytes, balanced));
     server.on("GET", QStringLiteral("/tiny.gguf"), modelFile(bytes));
 
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
@@ -487,7 +487,7 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
         return modelFile(bytes);
     });
 
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
@@ -562,7 +562,7 @@ TEST_F(OnboardingWindowTest, AFailedModelDownloadIsShownAsFailedWithARetryThatIn
 TEST_F(OnboardingWindowTest, OnAFreshHomeTheDownloadPageNeverShowsADownloadForNothing)
 {
     using corvane::onboarding::OnboardingPrivacyMode;
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::privacyModePage);
@@ -613,8 +613,7 @@ TEST_F(OnboardingWindowTest, WithoutAnyModelToHaveTheChoicePageSaysSoAndInstalls
         model.modelDownloadURL.clear();
         model.modelSha256.reset();
     }
-    ApplicationShell shell(
-        *qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime(unpublished));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime(unpublished));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::deviceCheckPage);
@@ -646,7 +645,7 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
     server.respond("GET", QStringLiteral("/tiny.gguf"), test::ServedFile { bytes, true, 1 }.responder());
     OfflineRuntime& runtime = *e.offline;
 
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
@@ -721,7 +720,7 @@ TEST_F(OnboardingWindowTest, ACutModelDownloadResumesIsCheckedStartedAndAnswersT
     clickOnboarding(completion->proceedButton());
     LumenoMainView* main = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        QWidget* window = shell.shell().windows().window(WindowSlots::mainWindow);
         main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
         // The window shows first and builds its content on the next turn.
         return main != nullptr && main->sidebar() != nullptr;
@@ -786,7 +785,7 @@ TEST_F(OnboardingWindowTest, AModelFileThatIsNotThePublishedOneIsDeletedAndThePa
         return modelFile(cases[std::min(serving->load(), 1)].first);
     });
     OfflineRuntime& runtime = *e.offline;
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     auto* download = privateInstallWithExampleFile(shell);
     for (int index = 0; index < 2; ++index) {
@@ -818,7 +817,7 @@ TEST_F(OnboardingWindowTest, AModelFileThatIsNotThePublishedOneIsDeletedAndThePa
 
 TEST_F(OnboardingWindowTest, CreateStarterBrainsOnTheMeetPageSavesEachNamedBrainAndGoesOn)
 {
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     // "Work" twice and "work": one brain "Work"; "work" would be a second brain no list shows.
@@ -863,7 +862,7 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainIsRedactedUnderThatBrainsSet
 {
     AppEnvironment configured = environment();
     answerChats(configured);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     corvane::onboarding::OnboardingState& state = *started;
@@ -909,7 +908,7 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNumbersEachPersonAsTheConver
 {
     AppEnvironment configured = environment();
     answerChats(configured);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     auto* ask = askPageWithExampleBrain(shell);
     ASSERT_NE(ask, nullptr);
@@ -982,7 +981,7 @@ TEST_F(OnboardingWindowTest, TheFileChatAfterThePrivacyChoiceSendsNoContactInCle
         }
         return test::ScriptedResponse::chatAnswer(request, QString(who + u' ' + deed + u'.').toStdString());
     });
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     auto* create = createPageWithExampleFile(shell);
@@ -1068,7 +1067,7 @@ TEST_F(OnboardingWindowTest, SourcesAddedThroughTheSheetOpenTheAskPagesChatOnceI
     note.close();
     AppEnvironment configured = environment();
     answerChats(configured);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     auto* create = createPage(shell);
@@ -1110,7 +1109,7 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNamesTheWebPageAddedBesideTh
     server.on("GET", QStringLiteral("/tides.html"), tides);
     AppEnvironment configured = environment();
     answerChats(configured);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
     ASSERT_NE(started, nullptr);
     auto* create = createPageWithExampleFile(shell);
@@ -1177,7 +1176,7 @@ TEST_F(OnboardingWindowTest, TheDemoChatSendsEachEarlierTurnOnceWithItsPlacehold
 {
     AppEnvironment configured = environment();
     answerChats(configured);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     auto* demo = demoPage(shell);
     ASSERT_NE(demo, nullptr);
     const QStringList questions { u"Who is Margaret Holloway?"_qs, u"And who is Daniel Okafor?"_qs,
@@ -1204,7 +1203,7 @@ TEST_F(OnboardingWindowTest, TheDemoChatKeepsTheNewestTurnInViewOverFiveQuestion
 {
     AppEnvironment configured = environment();
     answerChats(configured);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     auto* demo = demoPage(shell);
     ASSERT_NE(demo, nullptr);
     OnboardingChatPanel* chat = demo->chat();
@@ -1283,7 +1282,7 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
         chunks.push_back("data: [DONE]\n\n");
         return test::ScriptedResponse::eventStream(chunks, std::chrono::milliseconds(30));
     });
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     auto* create = createPageWithExampleFile(shell);
@@ -1343,7 +1342,7 @@ TEST_F(OnboardingWindowTest, TheAskPagesFooterStaysInTheWindowOnceAnswersStand)
     ASSERT_TRUE(screen.set(QSize(1920, 1200)));
     AppEnvironment configured = environment();
     answerChats(configured);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     auto* ask = askPageWithExampleBrain(shell);
@@ -1383,7 +1382,7 @@ TEST_F(OnboardingWindowTest, TheAskPagesFooterStaysInTheWindowUnderAFailedModels
     server.respond("GET", QStringLiteral("/tiny.gguf"), [](const test::RecordedRequest&) {
         return test::ScriptedResponse::json(R"({"error":"The file is not available"})", 503);
     });
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     auto* download = privateInstallWithExampleFile(shell);
     ASSERT_NE(download, nullptr);
@@ -1407,7 +1406,7 @@ TEST_F(OnboardingWindowTest, TheNewBrainsFilesLeaveForNoQuestionsBeforeThePrivac
     using corvane::onboarding::BoardingPageNFEnum;
     AppEnvironment configured = environment();
     answerChats(configured);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     state->navigation().currentPage.set(BoardingPageNFEnum::createBrainPage);
@@ -1439,7 +1438,7 @@ TEST_F(OnboardingWindowTest, TheNewBrainsFilesLeaveForNoQuestionsBeforeThePrivac
 // loading, and the questions made here from the file's name stand.
 TEST_F(OnboardingWindowTest, TheTryWithFileCardSpeaksOfItsQuestionsWhilePrivateModeIsOnlyPreselected)
 {
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environmentWithRuntime());
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     ASSERT_EQ(state->choices().selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::privateMode);
@@ -1480,7 +1479,7 @@ protected:
 // The card keeps its shadow.
 TEST_F(OnboardingWindowTest, TheDropZonesPulseRepaintsTheDropZoneAloneOnACardThatKeepsItsShadow)
 {
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     state->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::tryWithYourFilePage);
@@ -1539,7 +1538,7 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSendsNoFileTextBeforeThePrivacyCh
     FeatureModelStorage(*configured.synced, configured.defaults.get(), false)
         .saveSelection({ aiProvider::rawValue(AIProviderEnum::openAI), QStringLiteral("gpt-4o") },
             DataSensitivityStore::chatFeature);
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
     ASSERT_EQ(state->choices().selectedPrivacyMode.get(), corvane::onboarding::OnboardingPrivacyMode::hybrid);
@@ -1567,7 +1566,7 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSendsNoFileTextBeforeThePrivacyCh
 // another model for the chat and the next question is answered by it.
 TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQuestion)
 {
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), withAGoneChatModel());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), withAGoneChatModel());
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     auto* ask = askPageWithExampleBrain(shell);
     ASSERT_NE(ask, nullptr);
@@ -1599,7 +1598,7 @@ TEST_F(OnboardingWindowTest, AModelChosenAfterAFailedBrainAnswerAnswersTheNextQu
 // the closing page goes by that later answer and says the program is ready, not "not set up yet".
 TEST_F(OnboardingWindowTest, AnAnswerFromTheNewBrainAfterAFailedDemoAnswerLeavesTheClosingPageReady)
 {
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), withAGoneChatModel());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), withAGoneChatModel());
     corvane::onboarding::OnboardingState* started = nullptr;
     ASSERT_NO_FATAL_FAILURE(startWithAFailedDemoAnswer(shell, started));
 
@@ -1626,7 +1625,7 @@ TEST_F(OnboardingWindowTest, AnAnswerFromTheNewBrainAfterAFailedDemoAnswerLeaves
 // without asking again: the closing page reads the set-up as it is now, not the old failure.
 TEST_F(OnboardingWindowTest, AProviderSetUpAfterAFailedAnswerLeavesTheClosingPageReadyWithoutAnotherAnswer)
 {
-    ApplicationShell shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), withAGoneChatModel());
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), withAGoneChatModel());
     corvane::onboarding::OnboardingState* started = nullptr;
     ASSERT_NO_FATAL_FAILURE(startWithAFailedDemoAnswer(shell, started));
 
@@ -1657,17 +1656,17 @@ TEST_F(OnboardingWindowTest, AProviderSetUpAfterAFailedAnswerLeavesTheClosingPag
 TEST_F(OnboardingWindowTest, WithoutAStatusAreaTheMainWindowWaitsForTheOnboarding)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ApplicationShell shell(*application, environment());
+    Program shell(*application, environment());
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
     ASSERT_NE(startFirstLaunch(shell), nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && shell.statusBar(); }));
-    ASSERT_FALSE(shell.statusBar()->isTrayAvailable());
+    ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && shell.shell().statusBar(); }));
+    ASSERT_FALSE(shell.shell().statusBar()->isTrayAvailable());
     QTest::qWait(300);
     EXPECT_TRUE(onboardingWindow(shell)->isVisible());
-    EXPECT_FALSE(shell.windows().isWindowVisible(WindowSlots::mainWindow));
+    EXPECT_FALSE(shell.shell().windows().isWindowVisible(WindowSlots::mainWindow));
 
     onboardingWindow(shell)->close();
-    ASSERT_TRUE(processEventsUntil([&] { return shell.windows().isWindowVisible(WindowSlots::mainWindow); }));
+    ASSERT_TRUE(processEventsUntil([&] { return shell.shell().windows().isWindowVisible(WindowSlots::mainWindow); }));
 }
 
 // A welcome left open behind other work, minimised or hidden, costs the program nothing: its
@@ -1675,7 +1674,7 @@ TEST_F(OnboardingWindowTest, WithoutAStatusAreaTheMainWindowWaitsForTheOnboardin
 TEST_F(OnboardingWindowTest, TheWelcomesRevealStandsStillWhileItsWindowIsMinimisedOrHidden)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-    ApplicationShell shell(*application, environment());
+    Program shell(*application, environment());
     ASSERT_NE(startFirstLaunch(shell), nullptr);
     QWidget* window = onboardingWindow(shell);
     auto* welcome = currentPage<BoardingWelcomPageNF>(shell);
@@ -1705,15 +1704,15 @@ TEST_F(OnboardingWindowTest, TheOnboardingReminderOpensTheDemoVideosAtTheStoredS
     AppEnvironment e = environment();
     e.defaults->setValue(u"alreadyInstalled"_qs, true);
     e.defaults->setValue(corvane::onboarding::classic::OnboardingVM::currentStepKey, 2);
-    ApplicationShell shell(*application, std::move(e));
+    Program shell(*application, std::move(e));
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    shell.start();
+    shell.shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
     NotificationResponder* responder = shell.delegate().notificationResponder();
     ASSERT_NE(responder, nullptr);
     // What a click on the onboarding reminder sends.
     Q_EMIT responder->onboardingSeriesRequested(-1);
-    QWidget* window = shell.windows().window(onboardingVideosWindowSlot);
+    QWidget* window = shell.shell().windows().window(onboardingVideosWindowSlot);
     ASSERT_NE(window, nullptr);
     auto* caller = window->findChild<onboarding::classic::OnboardingDemoVideoViewCaller*>();
     ASSERT_NE(caller, nullptr);
@@ -1724,7 +1723,8 @@ TEST_F(OnboardingWindowTest, TheOnboardingReminderOpensTheDemoVideosAtTheStoredS
     EXPECT_EQ(page->size(), QSize(960, 660));
     test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("demo-videos-window.png")));
     clickOnboarding(page->skipAllButton());
-    ASSERT_TRUE(processEventsUntil([&] { return !shell.windows().isWindowVisible(onboardingVideosWindowSlot); }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !shell.shell().windows().isWindowVisible(onboardingVideosWindowSlot); }));
 }
 
 TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)
@@ -1732,15 +1732,15 @@ TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     AppEnvironment e = environment();
     e.defaults->setValue(u"alreadyInstalled"_qs, true);
-    ApplicationShell shell(*application, std::move(e));
+    Program shell(*application, std::move(e));
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
     QSignalSpy jobs(&shell.delegate(), &AppDelegate::launchJobsFinished);
-    shell.start();
+    shell.shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
     // The program opens as it always did: the main window when asked, and no onboarding.
-    shell.showMainWindow();
+    shell.shell().showMainWindow();
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* main = shell.windows().window(WindowSlots::mainWindow);
+        QWidget* main = shell.shell().windows().window(WindowSlots::mainWindow);
         return main && main->isVisible() && main->findChild<LumenoMainView*>();
     }));
     EXPECT_EQ(onboardingWindow(shell), nullptr);

@@ -2,7 +2,7 @@
 // page address and the file manager's selection come from the desktop doubles, the page from a
 // local scripted server, and what the user picks must end up in the index of the brain named in
 // the entry, while the main window stays on the brain it shows.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/PaletteOpening.h"
 
 #include "ProgramDesk.h"
@@ -63,10 +63,10 @@ protected:
         machine.inputMonitor = input;
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
-        shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+        shell = std::make_unique<Program>(*application, AppEnvironment::compose(std::move(machine)));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
         brains = shell->delegate().brains();
         ASSERT_NE(brains, nullptr);
@@ -101,7 +101,7 @@ protected:
         Q_EMIT shell->delegate().commandPaletteRequested();
         SuperCommandNewView* palette = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            palette = shell->palette().window();
+            palette = shell->shell().palette().window();
             return palette && palette->isVisible();
         }));
         QListView* list = palette->list();
@@ -137,9 +137,9 @@ protected:
     /// where.
     void expectAddedAndDone(const QString& says)
     {
-        palette::SuperCommandVM* model = shell->palette().model();
+        palette::SuperCommandVM* model = shell->shell().palette().model();
         ASSERT_NE(model, nullptr);
-        SuperCommandNewView* palette = shell->palette().window();
+        SuperCommandNewView* palette = shell->shell().palette().window();
         EXPECT_TRUE(model->commandRun().showLoader.get()) << "the loader stays while the brain is indexed";
         EXPECT_TRUE(processEventsUntil([&] {
             for (QLabel* label : palette->findChildren<QLabel*>()) {
@@ -166,7 +166,7 @@ protected:
     /// The application in front: its Copy puts `keys->selection` on the clipboard.
     std::shared_ptr<ScriptedFrontApplication> keys = std::make_shared<ScriptedFrontApplication>(doubles.clipboard);
     std::shared_ptr<ScriptedInputMonitor> input = std::make_shared<ScriptedInputMonitor>();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     BrainViewModel* brains = nullptr;
     BrainItemNew orion;
     BrainItemNew vega;
@@ -190,7 +190,7 @@ TEST_F(PaletteAddToBrainRoute, ThePageInFrontAndTheFileManagersFilesGoIntoTheBra
     EXPECT_TRUE(indexedText(orion).contains(QStringLiteral("northern pad")));
     EXPECT_FALSE(indexedText(vega).contains(QStringLiteral("northern pad")));
     EXPECT_EQ(brains->selectedBrain.get()->objectId, vega.objectId) << "the main window stays on its brain";
-    shell->palette().window()->hide();
+    shell->shell().palette().window()->hide();
 
     // The file manager's selection, as its Copy gives it.
     const QString folder = home.filePath(QStringLiteral("Documents/Orion"));
@@ -249,10 +249,10 @@ TEST_F(PaletteAddToBrainRoute, TextAddedFromASearchLeavesTheListAsTheSearchShows
     Q_EMIT shell->delegate().commandPaletteRequested();
     SuperCommandNewView* palette = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell->palette().window();
+        palette = shell->shell().palette().window();
         return palette && palette->isVisible();
     }));
-    palette::SuperCommandVM* model = shell->palette().model();
+    palette::SuperCommandVM* model = shell->shell().palette().model();
     ASSERT_TRUE(processEventsUntil([&] { return !model->userSelectedText.get().isEmpty(); }));
     QTest::keyClicks(palette->field(), QStringLiteral("add text to - orion"));
     ASSERT_TRUE(processEventsUntil([&] { return shownRows(palette).contains(QStringLiteral("Add Text to - Orion")); }));
@@ -282,12 +282,13 @@ TEST_F(PaletteAddToBrainRoute, FilesTheDesktopNamesAsAddressesAreAddedAsFiles)
         return;
     }
     EXPECT_EQ(keys->copies, 1) << "the file manager's Copy took the selection";
-    EXPECT_TRUE(shell->palette().model()->userSelectedText.get().isEmpty()) << "the address is not text to act on";
+    EXPECT_TRUE(shell->shell().palette().model()->userSelectedText.get().isEmpty())
+        << "the address is not text to act on";
     expectAddedAndDone(QStringLiteral("Added 1 file to Orion"));
     EXPECT_TRUE(indexedText(orion).contains(QStringLiteral("burns kerosene")));
     EXPECT_EQ(doubles.clipboard->text(), QStringLiteral("my own note")) << "the user's clipboard is given back";
     EXPECT_TRUE(doubles.clipboard->read().urls.isEmpty());
-    shell->palette().window()->hide();
+    shell->shell().palette().window()->hide();
 
     // A file manager unknown to the palette, whose selection names the file as an address.
     keys->selection.reset();

@@ -2,7 +2,7 @@
 // requests and the answer are one conversation, so a person named in the selection and in the
 // brain's passages keeps one placeholder in every request, and what the user inserts has the names
 // back.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/PaletteOpening.h"
 
 #include "ProgramOverHome.h"
@@ -99,10 +99,10 @@ protected:
             QStringLiteral("dynamicAIModelCatalogueURL"), server.url(QStringLiteral("/catalogue.json")));
         ASSERT_TRUE(program_over_home::answerOnOwnServer(environment, server.baseUrl(),
             { QStringLiteral("accuracySuperCommand"), QStringLiteral("accuracyContinue") }));
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
         // Off in general: the brain's own setting is what redacts its run.
         shell->delegate().environment().redactionSettings->setEnabled(false);
@@ -172,10 +172,10 @@ protected:
     {
         delegate().environment().writingHost->openSuperCommand(selection, QString(), PaletteSnippetItem { QString() });
         ASSERT_TRUE(processEventsUntil([&] {
-            palette = shell->palette().window();
+            palette = shell->shell().palette().window();
             return palette && palette->isVisible() && palette->brainChooser()->brains().contains(*harbour.name);
         }));
-        palette::SuperCommandVM* model = shell->palette().model();
+        palette::SuperCommandVM* model = shell->shell().palette().model();
         palette->brainChooser()->setSelectedBrain(*harbour.name);
         ASSERT_EQ(palette->selectedBrain(), *harbour.name);
         palette->setHintText(QStringLiteral("Did Daniel Okafor call her? "));
@@ -191,7 +191,7 @@ protected:
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
     std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     BrainItemNew harbour;
     QStringList pasted;
     QObject receiver;
@@ -243,7 +243,7 @@ TEST_F(PaletteBrainRedactionTest, APreviewNumbersEachPersonOnceForTheSearchAndTh
 
     SuperCommandNewView* palette = nullptr;
     ASSERT_NO_FATAL_FAILURE(askHarbourOnTheSelection(palette));
-    palette::SuperCommandVM* model = shell->palette().model();
+    palette::SuperCommandVM* model = shell->shell().palette().model();
 
     EXPECT_TRUE(oneNumbering(server.requestsTo("POST", chatPath)));
     EXPECT_EQ(model->commandRun().previewText.get(), QStringLiteral("Ask Margaret Holloway and Daniel Okafor."));
@@ -297,7 +297,7 @@ TEST_F(PaletteBrainRedactionTest, ABrainsOwnInstructionsLeaveThePaletteRedacted)
 
     SuperCommandNewView* palette = nullptr;
     ASSERT_NO_FATAL_FAILURE(askHarbourOnTheSelection(palette));
-    palette::SuperCommandVM* model = shell->palette().model();
+    palette::SuperCommandVM* model = shell->shell().palette().model();
 
     EXPECT_TRUE(oneNumbering(server.requestsTo("POST", chatPath)));
     const QRegularExpression redacted(QStringLiteral("Answer as PERSON_\\d+ would, copying EMAIL_\\d+\\."));
@@ -325,7 +325,7 @@ TEST_F(PaletteBrainRedactionTest, ABrainWritingCommandNumbersEachPersonOnceAndWr
         QStringLiteral("Did Daniel Okafor call her? ") + selection, QString(), PaletteSnippetItem { QString() });
     SuperCommandNewView* palette = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell->palette().window();
+        palette = shell->shell().palette().window();
         return palette && palette->isVisible();
     }));
     const QString entry = QStringLiteral("Continue write using ") + *harbour.name;
@@ -359,10 +359,10 @@ TEST_F(PaletteBrainRedactionTest, AHomeFolderInTheSelectionLeavesWithItsAccountR
         PaletteSnippetItem { QString() });
     SuperCommandNewView* palette = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell->palette().window();
+        palette = shell->shell().palette().window();
         return palette && palette->isVisible();
     }));
-    palette::SuperCommandVM* model = shell->palette().model();
+    palette::SuperCommandVM* model = shell->shell().palette().model();
     palette->setHintText(QStringLiteral("Where are the minutes? "));
     ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
     QTest::keyClick(palette->field(), Qt::Key_Return);

@@ -1,7 +1,7 @@
 // The command palette in the program as `main()` builds it: opened by its hot key's signal and by
 // the writing features, typed into, answered by the scripted server and followed up in the chat.
 
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -140,13 +140,13 @@ protected:
     }
 
     /// The program, its launch finished.
-    ApplicationShell* launch()
+    Program* launch()
     {
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
-        auto shell = std::make_unique<ApplicationShell>(*application, environment());
+        auto shell = std::make_unique<Program>(*application, environment());
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         // The launch's own reads (saved connections, run-once loads) end before the test does.
         if (!processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; })) {
             return nullptr;
@@ -190,14 +190,14 @@ protected:
     std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
     /// When set, the desktop's accessibility service.
     std::shared_ptr<ScriptedAccessibility> desktop;
-    std::unique_ptr<ApplicationShell> program;
+    std::unique_ptr<Program> program;
     QObject clipboardWatch;
     QStringList copied;
 };
 
 /// Clicks the palette's "Follow Up" and reads back the one conversation it stored; none when the
 /// palette stayed or the store holds another count of conversations.
-std::optional<BrainMessages> followUp(ApplicationShell& shell, SuperCommandNewView* palette)
+std::optional<BrainMessages> followUp(Program& shell, SuperCommandNewView* palette)
 {
     QTest::mouseClick(palette->followUpButton(), Qt::LeftButton);
     if (!processEventsUntil([&] { return !palette->isVisible(); })) {
@@ -214,16 +214,16 @@ std::optional<BrainMessages> followUp(ApplicationShell& shell, SuperCommandNewVi
 /// The palette, once it is on screen, asked `hint` as the user types it and presses Return, with
 /// `answer` shown; null when it never showed or answered.
 SuperCommandNewView* askOpenPalette(
-    ApplicationShell& shell, const QString& hint, const QString& answer = QStringLiteral("The palette answers here."))
+    Program& shell, const QString& hint, const QString& answer = QStringLiteral("The palette answers here."))
 {
     SuperCommandNewView* palette = nullptr;
     if (!processEventsUntil([&] {
-            palette = shell.palette().window();
+            palette = shell.shell().palette().window();
             return palette && palette->isVisible();
         })) {
         return nullptr;
     }
-    palette::SuperCommandVM* model = shell.palette().model();
+    palette::SuperCommandVM* model = shell.shell().palette().model();
     palette->setHintText(hint);
     if (!processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; })) {
         return nullptr;
@@ -263,17 +263,17 @@ bool showsText(QWidget* window, const QString& text)
 
 TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUpInTheChat)
 {
-    ApplicationShell* launched = launch();
+    Program* launched = launch();
     ASSERT_TRUE(launched);
-    ApplicationShell& shell = *launched;
+    Program& shell = *launched;
 
     Q_EMIT shell.delegate().commandPaletteRequested();
     SuperCommandNewView* palette = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell.palette().window();
+        palette = shell.shell().palette().window();
         return palette && palette->isVisible();
     }));
-    palette::SuperCommandVM* model = shell.palette().model();
+    palette::SuperCommandVM* model = shell.shell().palette().model();
     ASSERT_NE(model, nullptr);
 
     QTest::keyClicks(palette->field(), QStringLiteral("preferences"));
@@ -300,12 +300,12 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
     EXPECT_EQ(stored->title, QStringLiteral("Say something about nothi"));
     // The main window opens on the stored thread and builds its content before the test ends.
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* main = shell.windows().window(WindowSlots::mainWindow);
+        QWidget* main = shell.shell().windows().window(WindowSlots::mainWindow);
         auto* view = main ? main->findChild<LumenoMainView*>() : nullptr;
         return main && main->isVisible() && view && view->sidebar() && view->sidebar()->isVisible();
     }));
     // The main window is closed and gone while the program that made it still runs.
-    QPointer<QWidget> main = shell.windows().window(WindowSlots::mainWindow);
+    QPointer<QWidget> main = shell.shell().windows().window(WindowSlots::mainWindow);
     main->close();
     ASSERT_TRUE(processEventsUntil([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -331,13 +331,13 @@ TEST_F(PaletteShellTest, TheHotKeysSignalOpensThePaletteWhichAnswersAndFollowsUp
 // answer up: it turns to the conversation just stored, the answer on screen, and the list counts it.
 TEST_F(PaletteShellTest, FollowUpTurnsTheOpenMainWindowToTheStoredConversation)
 {
-    ApplicationShell* launched = launch();
+    Program* launched = launch();
     ASSERT_TRUE(launched);
-    ApplicationShell& shell = *launched;
-    shell.showMainWindow();
+    Program& shell = *launched;
+    shell.shell().showMainWindow();
     QWidget* main = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        main = shell.windows().window(WindowSlots::mainWindow);
+        main = shell.shell().windows().window(WindowSlots::mainWindow);
         return main && main->isVisible() && main->findChild<LumenoMainView*>();
     }));
 
@@ -348,7 +348,7 @@ TEST_F(PaletteShellTest, FollowUpTurnsTheOpenMainWindowToTheStoredConversation)
     const std::optional<BrainMessages> stored = followUp(shell, palette);
     ASSERT_TRUE(stored.has_value()) << "one conversation is stored and the palette closes";
     EXPECT_TRUE(processEventsUntil([&] {
-        main = shell.windows().window(WindowSlots::mainWindow);
+        main = shell.shell().windows().window(WindowSlots::mainWindow);
         return main && main->isVisible() && shell.delegate().chatSession().session().currentUUID == stored->id
             && showsText(main, QStringLiteral("The palette answers here."));
     })) << "the main window is not on the conversation the palette stored: current "
@@ -379,9 +379,9 @@ QList<std::pair<int, int>> inkBands(const QImage& image, const QRect& area, cons
 // summary: two whole lines under the title, the first from its top, the second ending in "…".
 TEST_F(PaletteShellTest, AFollowedUpAnswersCardShowsTwoWholeLinesOfItsLongQuestion)
 {
-    ApplicationShell* launched = launch();
+    Program* launched = launch();
     ASSERT_TRUE(launched);
-    ApplicationShell& shell = *launched;
+    Program& shell = *launched;
     const QString selection = QStringLiteral(
         "Thank you all for coming to the planning session yesterday, the notes are attached below and the "
         "open questions about the venue, the catering budget, the shuttle times from the station and the "
@@ -395,7 +395,7 @@ TEST_F(PaletteShellTest, AFollowedUpAnswersCardShowsTwoWholeLinesOfItsLongQuesti
     ASSERT_TRUE(stored.has_value());
     LumenoMainView* main = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        QWidget* window = shell.shell().windows().window(WindowSlots::mainWindow);
         main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
         return main && main->sidebar() && main->sidebar()->defaultChatRow()->isVisible();
     }));
@@ -443,12 +443,12 @@ TEST_F(PaletteShellTest, AFollowedUpAnswersCardShowsTwoWholeLinesOfItsLongQuesti
 // transcription window is still reached from the palette's "Record Notes" and from both of its keys.
 TEST_F(PaletteShellTest, TheTranscriptionWindowOpensFromThePaletteAndItsKeysWithTheWritingFeaturesHidden)
 {
-    ApplicationShell* launched = launch();
+    Program* launched = launch();
     ASSERT_TRUE(launched);
-    ApplicationShell& shell = *launched;
+    Program& shell = *launched;
     shell.delegate().environment().defaults->setValue(QStringLiteral("Modern"), true);
     const auto transcription = [&shell]() -> QWidget* {
-        QWidget* window = shell.windows().window(QStringLiteral("audioCaptureWindow"));
+        QWidget* window = shell.shell().windows().window(QStringLiteral("audioCaptureWindow"));
         return window && window->isVisible() ? window : nullptr;
     };
     ASSERT_EQ(transcription(), nullptr);
@@ -456,7 +456,7 @@ TEST_F(PaletteShellTest, TheTranscriptionWindowOpensFromThePaletteAndItsKeysWith
     Q_EMIT shell.delegate().commandPaletteRequested();
     SuperCommandNewView* palette = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell.palette().window();
+        palette = shell.shell().palette().window();
         return palette && palette->isVisible();
     }));
     QTest::keyClicks(palette->field(), QStringLiteral("Record Notes"));
@@ -489,7 +489,7 @@ TEST_F(PaletteShellTest, TheTranscriptionWindowOpensFromThePaletteAndItsKeysWith
 /// a selected text, asked to say it kindly, showing `answer`; null when it did not.
 SuperCommandNewView* PaletteShellTest::askKindlyOverSelection(const QString& answer)
 {
-    ApplicationShell* shell = launch();
+    Program* shell = launch();
     if (!shell) {
         return nullptr;
     }
@@ -503,8 +503,8 @@ TEST_F(PaletteShellTest, InsertTextPastesTheAnswerOverTheSelection)
 {
     SuperCommandNewView* palette = askKindlyOverSelection();
     ASSERT_NE(palette, nullptr);
-    ApplicationShell& shell = *program;
-    palette::SuperCommandVM* model = shell.palette().model();
+    Program& shell = *program;
+    palette::SuperCommandVM* model = shell.shell().palette().model();
     // The answer streams in: the button shows once the last words are in.
     ASSERT_TRUE(processEventsUntil([&] {
         return palette->insertButton()->isVisible() && !model->commandRun().showLoader.get()
@@ -535,8 +535,8 @@ TEST_F(PaletteHeldAnswerTest, NothingActsOnTheAnswerBeforeItsLastWordsAreIn)
     // The first words are on screen; the rest is held at the server.
     SuperCommandNewView* palette = askKindlyOverSelection(QStringLiteral("The palette "));
     ASSERT_NE(palette, nullptr);
-    ApplicationShell& shell = *program;
-    palette::SuperCommandVM* model = shell.palette().model();
+    Program& shell = *program;
+    palette::SuperCommandVM* model = shell.shell().palette().model();
     ASSERT_TRUE(processEventsUntil([&] { return palette->preview()->isVisible(); }));
     QApplication::processEvents();
     const auto offered = [&] {
@@ -591,12 +591,12 @@ TEST_F(PaletteQuitQuestionTest, TheQuitConfirmationComesUpAboveTheAnsweringPalet
 {
     SuperCommandNewView* palette = askKindlyOverSelection(QStringLiteral("The palette "));
     ASSERT_NE(palette, nullptr);
-    ApplicationShell& shell = *program;
+    Program& shell = *program;
     ASSERT_TRUE(palette->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    shell.showMainWindow();
+    shell.shell().showMainWindow();
     QWidget* main = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        main = shell.windows().window(WindowSlots::mainWindow);
+        main = shell.shell().windows().window(WindowSlots::mainWindow);
         return main && main->isVisible();
     }));
     main->activateWindow();
@@ -627,7 +627,8 @@ TEST_F(PaletteQuitQuestionTest, TheQuitConfirmationComesUpAboveTheAnsweringPalet
     ASSERT_TRUE(processEventsUntil([&] { return !question || !question->isVisible(); }));
     server.release(QStringLiteral("rest of the answer"));
     EXPECT_TRUE(processEventsUntil([&] {
-        return shell.palette().model()->commandRun().previewText.get() == QStringLiteral("The palette answers here.");
+        return shell.shell().palette().model()->commandRun().previewText.get()
+            == QStringLiteral("The palette answers here.");
     }));
 }
 
@@ -653,7 +654,7 @@ protected:
 
     /// The palette the writing features open on a selected text, the clipboard recorded from then
     /// on; null when it did not show. Launches the program unless given it.
-    SuperCommandNewView* openOverSelection(ApplicationShell* shell = nullptr)
+    SuperCommandNewView* openOverSelection(Program* shell = nullptr)
     {
         shell = shell ? shell : launch();
         if (!shell) {
@@ -664,7 +665,7 @@ protected:
             QStringLiteral("the meeting are moved to tuesday"), QString(), PaletteSnippetItem { QString() });
         SuperCommandNewView* palette = nullptr;
         processEventsUntil([&] {
-            palette = shell->palette().window();
+            palette = shell->shell().palette().window();
             return palette && palette->isVisible();
         });
         return palette && palette->isVisible() ? palette : nullptr;
@@ -674,7 +675,7 @@ protected:
     /// neither the bar nor its keys hand the text on as the answer.
     void expectFailedRunHandsNothingOn(SuperCommandNewView* palette, const QString& partial)
     {
-        palette::SuperCommandVM* model = program->palette().model();
+        palette::SuperCommandVM* model = program->shell().palette().model();
         ASSERT_TRUE(processEventsUntil(
             [&] { return !model->commandRun().statusText.get().isEmpty() && !model->commandRun().showLoader.get(); }));
         QApplication::processEvents();
@@ -735,7 +736,7 @@ TEST_F(PaletteScriptedAnswersTest, AWorkflowThatFailsPartWayShowsItsErrorAndOffe
             return test::ScriptedResponse::json(R"({"error":{"message":"The model is not available"}})", 400);
         }
     });
-    ApplicationShell* shell = launch();
+    Program* shell = launch();
     ASSERT_TRUE(shell);
     Workflow workflow;
     workflow.id = QUuid::createUuid();
@@ -753,7 +754,7 @@ TEST_F(PaletteScriptedAnswersTest, AWorkflowThatFailsPartWayShowsItsErrorAndOffe
         return shownRows(palette) == QStringList { QStringLiteral("WorkFlow"), QStringLiteral("Tidy and send") };
     })) << shownRows(palette).join(u'|').toStdString();
     QTest::keyClick(palette->field(), Qt::Key_Return);
-    palette::SuperCommandVM* model = shell->palette().model();
+    palette::SuperCommandVM* model = shell->shell().palette().model();
     ASSERT_TRUE(processEventsUntil([&] {
         return model->commandRun().previewText.get() == QStringLiteral("The meeting moves to Tuesday, kindly put.")
             && offered(palette).size() == 3;
@@ -770,7 +771,7 @@ TEST_F(PaletteShellTest, AFollowedUpQuestionKeepsTheSelectionAndTheInstructionAp
 {
     SuperCommandNewView* palette = askKindlyOverSelection();
     ASSERT_NE(palette, nullptr);
-    ApplicationShell& shell = *program;
+    Program& shell = *program;
     // The user's messages of the requests that carry `words`.
     const auto userTexts = [&](const QByteArray& words) {
         QStringList texts;
@@ -800,7 +801,7 @@ TEST_F(PaletteShellTest, AFollowedUpQuestionKeepsTheSelectionAndTheInstructionAp
 
     LumenoMainView* main = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        QWidget* window = shell.shell().windows().window(WindowSlots::mainWindow);
         main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
         return main != nullptr;
     }));
@@ -823,7 +824,7 @@ protected:
 // typed question leaves as one asked over no selection, without the blanks.
 TEST_F(PaletteOverAnEditorTest, BlanksOrNothingSelectedOpenThePaletteOverNoSelection)
 {
-    ApplicationShell* shell = launch();
+    Program* shell = launch();
     ASSERT_TRUE(shell);
     const struct
     {
@@ -847,10 +848,10 @@ TEST_F(PaletteOverAnEditorTest, BlanksOrNothingSelectedOpenThePaletteOverNoSelec
         Q_EMIT shell->delegate().commandPaletteRequested();
         SuperCommandNewView* palette = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            palette = shell->palette().window();
+            palette = shell->shell().palette().window();
             return palette && palette->isVisible() && front->copies > copiesBefore;
         }));
-        palette::SuperCommandVM* model = shell->palette().model();
+        palette::SuperCommandVM* model = shell->shell().palette().model();
         ASSERT_NE(model, nullptr);
         // The capture has ended once the list is rebuilt for what it found.
         ASSERT_TRUE(processEventsUntil([&] {
@@ -916,7 +917,7 @@ protected:
 TEST_P(PaletteCopyingFromAnEditorTest, ThePaletteOpensOverTheEditorsSelectionAndItsCopyReachesTheEditor)
 {
     const CopyingCase& c = GetParam();
-    ApplicationShell* shell = launch();
+    Program* shell = launch();
     ASSERT_TRUE(shell);
     const QString selected = QStringLiteral("Could Tobias send the count of crate 41?");
     ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("the user's own note")));
@@ -935,12 +936,12 @@ TEST_P(PaletteCopyingFromAnEditorTest, ThePaletteOpensOverTheEditorsSelectionAnd
     for (int press = 0; press < c.presses; ++press) {
         Q_EMIT shell->delegate().commandPaletteRequested();
     }
-    SuperCommandNewView* palette = shell->palette().window();
+    SuperCommandNewView* palette = shell->shell().palette().window();
     ASSERT_NE(palette, nullptr);
     if (c.selectedSinceInFront) {
         EXPECT_TRUE(palette->isVisible()) << "the palette waited with the selection at hand";
     }
-    palette::SuperCommandVM* model = shell->palette().model();
+    palette::SuperCommandVM* model = shell->shell().palette().model();
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(processEventsUntil([&] { return model->userSelectedText.get() == selected; }))
         << "the palette opened as over no selection";
@@ -985,7 +986,7 @@ protected:
 // refilters the palette shown for the newer opening, nor tells the user that nothing was selected.
 TEST_F(PaletteOpenedDuringACaptureTest, AnOlderCaptureLeavesThePaletteOfANewerOpeningAlone)
 {
-    ApplicationShell* shell = launch();
+    Program* shell = launch();
     ASSERT_TRUE(shell);
     const QString selected = QStringLiteral("Could Tobias send the count of crate 41?");
     ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("the user's own note")));
@@ -997,14 +998,14 @@ TEST_F(PaletteOpenedDuringACaptureTest, AnOlderCaptureLeavesThePaletteOfANewerOp
     reads->hold(*field);
     Q_EMIT shell->delegate().commandPaletteRequested();
     ASSERT_TRUE(reads->waitUntilHeld());
-    SuperCommandNewView* palette = shell->palette().window();
+    SuperCommandNewView* palette = shell->shell().palette().window();
     ASSERT_NE(palette, nullptr);
     EXPECT_FALSE(palette->isVisible()) << "the palette took the keyboard before the Copy";
 
     const QString handed = QStringLiteral("Draft a reply to the harbour office about the berth");
-    shell->palette().open(handed);
+    shell->shell().palette().open(handed);
     ASSERT_TRUE(palette->isVisible());
-    palette::SuperCommandVM* model = shell->palette().model();
+    palette::SuperCommandVM* model = shell->shell().palette().model();
     ASSERT_NE(model, nullptr);
     ASSERT_EQ(model->userSelectedText.get(), handed);
     const QString title = model->placeHolder.get();
@@ -1043,7 +1044,7 @@ protected:
 // Copy into the palette that has the keyboard by then nor tells the user that nothing was selected.
 TEST_F(PaletteOverTwoEditorsTest, APressOverAnotherEditorOvertakesACaptureWhoseReadAnswersLate)
 {
-    ApplicationShell* shell = launch();
+    Program* shell = launch();
     ASSERT_TRUE(shell);
     ASSERT_TRUE(doubles.clipboard->setText(QStringLiteral("the user's own note")));
     front->selection = ClipboardContent { QStringLiteral("the first editor's words"), {}, {}, {} };
@@ -1052,7 +1053,7 @@ TEST_F(PaletteOverTwoEditorsTest, APressOverAnotherEditorOvertakesACaptureWhoseR
     desktop->holdRead(1);
     Q_EMIT shell->delegate().commandPaletteRequested();
     ASSERT_TRUE(desktop->holdsRead());
-    SuperCommandNewView* palette = shell->palette().window();
+    SuperCommandNewView* palette = shell->shell().palette().window();
     ASSERT_NE(palette, nullptr);
     EXPECT_FALSE(palette->isVisible()) << "the palette took the keyboard before the Copy";
     EXPECT_EQ(front->copies, 0);
@@ -1066,7 +1067,7 @@ TEST_F(PaletteOverTwoEditorsTest, APressOverAnotherEditorOvertakesACaptureWhoseR
     // The second capture waits for its Copy to land when the first one's read is back.
     desktop->letHeldReadGo();
 
-    palette::SuperCommandVM* model = shell->palette().model();
+    palette::SuperCommandVM* model = shell->shell().palette().model();
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(processEventsUntil([&] { return model->userSelectedText.get() == selected; }))
         << "the palette opened as over no selection";
@@ -1186,7 +1187,7 @@ TEST_F(PaletteOverATextEditorTest, InsertTextTakesTheSelectionsPlaceInEveryEdito
         { "an editor whose paste replaces", QStringLiteral("Gedit"), false, false, true },
         { "a Tk editor whose selection went elsewhere", QStringLiteral("Tk"), true, true, false },
     };
-    ApplicationShell* shell = launch();
+    Program* shell = launch();
     ASSERT_TRUE(shell);
     qint64 window = 30;
     for (const auto& c : cases) {
@@ -1200,7 +1201,7 @@ TEST_F(PaletteOverATextEditorTest, InsertTextTakesTheSelectionsPlaceInEveryEdito
         Q_EMIT shell->delegate().commandPaletteRequested();
         palette::SuperCommandVM* model = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            model = shell->palette().model();
+            model = shell->shell().palette().model();
             return model && model->userSelectedText.get() == selected;
         }));
         SuperCommandNewView* palette = askOpenPalette(*shell, QStringLiteral("Say it kindly"));
@@ -1225,9 +1226,9 @@ TEST_F(PaletteOverATextEditorTest, InsertTextTakesTheSelectionsPlaceInEveryEdito
 // on the screen.
 TEST_F(PaletteShellTest, TheBrainChooserShowsEachBrainsWholeNameAtTheScreensEdge)
 {
-    ApplicationShell* launched = launch();
+    Program* launched = launch();
     ASSERT_TRUE(launched);
-    ApplicationShell& shell = *launched;
+    Program& shell = *launched;
     BrainViewModel* brains = shell.delegate().brains();
     ASSERT_NE(brains, nullptr);
     const QString longName = QStringLiteral("Harbour Survey Archive (Winter Crossings)");
@@ -1239,7 +1240,7 @@ TEST_F(PaletteShellTest, TheBrainChooserShowsEachBrainsWholeNameAtTheScreensEdge
     Q_EMIT shell.delegate().commandPaletteRequested();
     SuperCommandNewView* palette = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell.palette().window();
+        palette = shell.shell().palette().window();
         return palette && palette->isVisible() && palette->brainChooser()->brains().contains(longName);
     }));
     const QRect room = palette->screen()->availableGeometry();

@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowLaunch.h"
 #include "MainWindowSteps.h"
@@ -61,7 +61,7 @@ protected:
         auto source = std::make_unique<AppearanceSourceDouble>();
         desktop = source.get();
         auto appearance = std::make_unique<Appearance>(std::move(source), [] { return false; });
-        shell = std::make_unique<ApplicationShell>(
+        shell = std::make_unique<Program>(
             *application, test::composeOffline(test::machineOverHome(home, doubles.services)), std::move(appearance));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
@@ -149,7 +149,7 @@ protected:
     QApplication* application = nullptr;
     QPalette before;
     AppearanceSourceDouble* desktop = nullptr;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
     BrainViewModel* brains = nullptr;
 };

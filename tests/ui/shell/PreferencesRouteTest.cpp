@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -71,7 +71,7 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
     server.on("GET", u"/YoutubeVideoLinks.json"_s,
         test::ScriptedResponse::json(R"([{"id":"1","title":"Getting started","urlforvideo":"one"}])"));
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     UserDefaults& defaults = *shell.delegate().environment().defaults;
     defaults.setValue(u"tutorialCatalogueURL"_s, server.url(u"/YoutubeVideoLinks.json"_s).toString());
     defaults.setValue(u"tutorialThumbnailHost"_s, server.baseUrl().toString());
@@ -116,7 +116,7 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
     ASSERT_TRUE(QDir().mkpath(brains + u"/Research"_s));
     ASSERT_FALSE(privacy->storageSwitch()->isChecked());
     QTest::mouseClick(privacy->storageSwitch(), Qt::LeftButton);
-    QWidget* errorWindow = shell.windows().window(u"errorWindow"_s);
+    QWidget* errorWindow = shell.shell().windows().window(u"errorWindow"_s);
     ASSERT_NE(errorWindow, nullptr);
     auto* error = errorWindow->findChild<ErrorView*>();
     ASSERT_NE(error, nullptr);
@@ -150,7 +150,7 @@ TEST(PreferencesRoute, TheMainWindowShowsThePreferencesAndItsPanesWriteTheSettin
     corvane::test::view_checks::checkedShot(route->window(), folder + u"/preferences-route.png"_s);
 
     // The audio model window of the other screens is the Audio pane of a preferences window.
-    shell.openers().openAudioModelWindow();
+    shell.shell().openers().openAudioModelWindow();
     ASSERT_TRUE(processEventsUntil([&] {
         auto* shown = program_over_home::findVisibleAnywhere<PreferenceLumenoView>();
         return shown && qobject_cast<PreferenceLumenoAudioView*>(shown->pane());
@@ -169,7 +169,7 @@ struct OpenPreferences
     PreferenceLumenoView* route = nullptr;
 };
 
-OpenPreferences openPreferences(ApplicationShell& shell, QSize size)
+OpenPreferences openPreferences(Program& shell, QSize size)
 {
     OpenPreferences opened;
     opened.main = main_window_launch::openPastRoleSheet(shell);
@@ -211,7 +211,7 @@ QStringList sidewaysFaults(QWidget* pane)
 // pane's right edge, so each control and text shows whole without scrolling sideways.
 TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWindow)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     const auto [main, route] = openPreferences(shell, QSize(1280, 780));
     ASSERT_NE(route, nullptr);
     ASSERT_EQ(route->paneList()->rows().size(), 12);
@@ -252,7 +252,7 @@ TEST_F(PreferencesRouteOverHome, EveryPaneFitsBesideTheSidebarOfALaptopSizedWind
 // pane opened again says it too, from the stored choice.
 TEST_F(PreferencesRouteOverHome, TheAudioPaneSaysAtOnceWhenTheChosenLanguageIsNotRecognised)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     const auto [main, route] = openPreferences(shell, QSize(1280, 780));
     ASSERT_NE(route, nullptr);
     const auto openAudio = [&, route = route]() -> PreferenceLumenoAudioView* {
@@ -318,7 +318,7 @@ TEST_F(PreferencesRouteOverHome, ASpeechModelDownloadThatFailsSaysWhyInItsRow)
 {
     AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
     machine.speechModelSource = QUrl(u"http://127.0.0.1:9/models/"_s);
-    ApplicationShell shell(application(), AppEnvironment::compose(std::move(machine)));
+    Program shell(application(), AppEnvironment::compose(std::move(machine)));
     const auto [main, route] = openPreferences(shell, QSize(1280, 780));
     ASSERT_NE(route, nullptr);
     QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::audio), Qt::LeftButton);
@@ -361,7 +361,7 @@ TEST_F(PreferencesRouteOverHome, ASpeechModelDownloadThatFailsSaysWhyInItsRow)
 // window, the heading is still where it was and on screen.
 TEST_F(PreferencesRouteOverHome, TheAIProvidersHeadingStaysAboveItsScrolledList)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     const auto [main, route] = openPreferences(shell, QSize(1280, 520));
     ASSERT_NE(route, nullptr);
     QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::aiProviders), Qt::LeftButton);
@@ -426,7 +426,7 @@ int thumbContrast(QScrollBar* bar)
 // light look as on the dark one.
 TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherAppearance)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     const auto [main, route] = openPreferences(shell, QSize(1280, 560));
     ASSERT_NE(route, nullptr);
     QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::general), Qt::LeftButton);
@@ -457,7 +457,7 @@ TEST(PreferencesRoute, TurningNotificationsOnAsksTheDesktop)
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
@@ -483,7 +483,7 @@ TEST(PreferencesRoute, TurningNotificationsOnAsksTheDesktop)
 // stored choice stays for a desktop that can.
 TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     UserDefaults& defaults = *shell.delegate().environment().defaults;
     defaults.setValue(u"browserURLReadingEnabled"_s, true);
     const auto [main, route] = openPreferences(shell, QSize(1280, 780));
@@ -510,7 +510,7 @@ TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchSaysItIsUnavailableHere)
     // The other switches say nothing of the kind.
     EXPECT_EQ(general->row(GeneralPreferncesLumenoEnum::showRawData)->unavailableNote(), nullptr);
     // The status menu's switch names the menu this desktop shows its entries in.
-    const bool statusArea = shell.statusBar() && shell.statusBar()->trayIcon();
+    const bool statusArea = shell.shell().statusBar() && shell.shell().statusBar()->trayIcon();
     LumenoGeneralActionView* menuSwitch = general->row(GeneralPreferncesLumenoEnum::Modern);
     ASSERT_NE(menuSwitch, nullptr);
     bool namesTheWindowsMenu = false;
@@ -527,7 +527,7 @@ TEST_F(PreferencesRouteOverHome, TheBrowserAddressSwitchWorksWhereTheAddressCanB
 {
     AppEnvironment composed = environment();
     composed.accessibility = std::make_shared<ScriptedAccessibility>();
-    ApplicationShell shell(application(), std::move(composed));
+    Program shell(application(), std::move(composed));
     UserDefaults& defaults = *shell.delegate().environment().defaults;
     const auto [main, route] = openPreferences(shell, QSize(1280, 780));
     ASSERT_NE(route, nullptr);
@@ -572,7 +572,7 @@ QStringList brokenTexts(QWidget* pane, int column)
 // title or a description that fits in it stays on one line instead of breaking after a few words.
 TEST_F(PreferencesRouteOverHome, ThePanesTextsKeepToOneLineWhereTheirColumnHoldsThem)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     const auto [main, route] = openPreferences(shell, QSize(1280, 780));
     ASSERT_NE(route, nullptr);
     const struct

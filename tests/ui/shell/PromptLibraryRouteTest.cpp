@@ -1,6 +1,6 @@
 // The prompt library reached as a user reaches it: the program composed as `main()` composes it,
 // the composer of the main window's chat, the library's keys, and the prompt back in the composer.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
@@ -73,14 +73,14 @@ struct ChatProgram
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
-    ApplicationShell shell;
+    Program shell;
     LumenoMainView* main = nullptr;
 };
 
 TEST(PromptLibraryRouteTest, APromptTravelsFromTheLibraryIntoTheComposerOfABrainChat)
 {
     ChatProgram program;
-    ApplicationShell& shell = program.shell;
+    Program& shell = program.shell;
     program.openMainWindow();
     if (HasFatalFailure()) {
         return;

@@ -1,7 +1,7 @@
 // The quick action bar, the overlay's palette commands and the palette's page commands in the
 // program as main() composes it: the desktop (accessibility, windows, synthetic keys, a browser that
 // takes scripts) played by doubles, the AI service by a local scripted server.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/QuickActionWiring.h"
 #include "ui/shell/StatusBarController.h"
@@ -143,10 +143,10 @@ protected:
         }
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         ASSERT_NE(application, nullptr);
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
-        shell->start();
-        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && shell->statusBar(); }));
+        shell->shell().start();
+        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && shell->shell().statusBar(); }));
     }
 
     void TearDown() override
@@ -168,7 +168,7 @@ protected:
     QuickActionBarWindow* openBar()
     {
         QAction* entry = nullptr;
-        for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+        for (QAction* item : shell->shell().statusBar()->statusBarMenu().actions()) {
             entry = item->text() == QLatin1String("Quick Actions") ? item : entry;
         }
         EXPECT_NE(entry, nullptr);
@@ -176,7 +176,7 @@ protected:
             return nullptr;
         }
         entry->trigger();
-        TamselQuickActionBar& bar = shell->quickActions().quickActionBar();
+        TamselQuickActionBar& bar = shell->shell().quickActions().quickActionBar();
         EXPECT_TRUE(processEventsUntil([&] { return bar.window() && bar.window()->isVisible(); }));
         QuickActionBarWindow* window = bar.window();
         // Its first search, for the empty text, lists everything.
@@ -206,7 +206,7 @@ protected:
     void chooseOverlayAction(
         const std::shared_ptr<ScriptedElement>& focused, const QString& app, qint64 windowId, const QString& action)
     {
-        OverlayPanels* panels = shell->overlayPanels();
+        OverlayPanels* panels = shell->shell().overlayPanels();
         ASSERT_NE(panels, nullptr);
         desktop->focused = focused;
         bringToFront(app, windowId);
@@ -252,7 +252,7 @@ protected:
     std::shared_ptr<ScriptedInputMonitor> input = std::make_shared<ScriptedInputMonitor>();
     /// Answers nothing until a test scripts a page: the readers then fall back as on Linux.
     std::shared_ptr<ScriptedAutomation> browserScripts = std::make_shared<ScriptedAutomation>();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     /// Launches with the tracing switch on.
     bool traced = false;
     /// The home holds a snippet and a saved instruction; none: a fresh home.
@@ -268,7 +268,7 @@ protected:
     QAction* statusEntry(const QString& text)
     {
         QAction* entry = nullptr;
-        for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+        for (QAction* item : shell->shell().statusBar()->statusBarMenu().actions()) {
             entry = item->text() == text ? item : entry;
         }
         return entry;
@@ -286,7 +286,7 @@ TEST_F(QuickActionsOnAFreshHome, TheEmptyListsSayHowToAddOneAndLeadToTheSnippets
         QString hint;
         std::function<QuickActionBarWindow*()> open;
     };
-    QuickActionBarBinding& finder = shell->snippetFinder().binding();
+    QuickActionBarBinding& finder = shell->shell().snippetFinder().binding();
     const Case cases[] = {
         { "Quick Actions", ShellQuickActions::emptyHintText,
             [this] {
@@ -404,10 +404,10 @@ TEST_F(QuickActionsRoute, WhatIsPickedOrTypedRunsOnTheSelectionOfTheWindowInFron
             ASSERT_EQ(rows.size(), 1);
             const QPoint centre = list->visualItemRect(rows.first()).center();
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
-            EXPECT_TRUE(shell->quickActions().quickActionBar().isPresenting()) << "one click only selects";
+            EXPECT_TRUE(shell->shell().quickActions().quickActionBar().isPresenting()) << "one click only selects";
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
         }
-        EXPECT_TRUE(processEventsUntil([&] { return !shell->quickActions().quickActionBar().isPresenting(); }));
+        EXPECT_TRUE(processEventsUntil([&] { return !shell->shell().quickActions().quickActionBar().isPresenting(); }));
         EXPECT_TRUE(processEventsUntil([&] { return asked(c.asked); })) << lastAsked();
         EXPECT_EQ(windows->activated, QList<qint64> { window }) << "the window in front comes back first";
         if (c.pasted) {
@@ -483,7 +483,7 @@ TEST_F(QuickActionsReadingOnTheAccessibilityThread, ASpreadsheetPageIsReadWithou
     QTest::keyClick(bar->field(), Qt::Key_Return);
     ASSERT_TRUE(reads.waitUntilHeld());
     EXPECT_TRUE(async_test::twoTimersFire());
-    EXPECT_FALSE(shell->quickActions().quickActionBar().isPresenting());
+    EXPECT_FALSE(shell->shell().quickActions().quickActionBar().isPresenting());
     EXPECT_TRUE(chatRequests().empty()) << "nothing is asked before the page is known";
 
     reads.release();
@@ -546,7 +546,7 @@ TEST_F(QuickActionsRoute, AGrammarFixShowsItsWordDifferencesWithTheSettingsANewU
     ASSERT_TRUE(doubles.hotKeys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_G)));
     ASSERT_TRUE(processEventsUntil([&] { return keys->sent.contains(QStringLiteral("paste")); }))
         << keys->sent.join(u' ').toStdString();
-    FloaterPanelWindows* panels = shell->floaterPanels();
+    FloaterPanelWindows* panels = shell->shell().floaterPanels();
     ASSERT_NE(panels, nullptr);
     ASSERT_TRUE(processEventsUntil([&] { return panels->diffPanel().isVisible(); }));
     DiffFloater* floater = nullptr;
@@ -570,7 +570,7 @@ TEST_F(QuickActionsRoute, EscapeClosesTheBarAndRunsNothing)
     }));
     EXPECT_EQ(bar->results()->item(0)->text(), QStringLiteral("Make it formal"));
     QTest::keyClick(bar->field(), Qt::Key_Escape);
-    EXPECT_FALSE(shell->quickActions().quickActionBar().isPresenting());
+    EXPECT_FALSE(shell->shell().quickActions().quickActionBar().isPresenting());
     EXPECT_TRUE(windows->activated.isEmpty());
     EXPECT_TRUE(chatRequests().empty());
 }
@@ -579,9 +579,9 @@ TEST_F(QuickActionsRoute, EscapeClosesTheBarAndRunsNothing)
 // without a pick runs nothing.
 TEST_F(QuickActionsRoute, FindASnippetRunsThePickedSnippetOnTheSelection)
 {
-    QuickActionBarBinding& finder = shell->snippetFinder().binding();
+    QuickActionBarBinding& finder = shell->shell().snippetFinder().binding();
     QAction* entry = nullptr;
-    for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+    for (QAction* item : shell->shell().statusBar()->statusBarMenu().actions()) {
         entry = item->text() == QLatin1String("Find a Snippet") ? item : entry;
     }
     ASSERT_NE(entry, nullptr);
@@ -622,8 +622,8 @@ TEST_F(QuickActionsRoute, FindASnippetRunsThePickedSnippetOnTheSelection)
 // read in the browser is summarised, explained or translated, and the answer asked for at once.
 TEST_F(QuickActionsRoute, TheOverlaysPaletteCommandsRunInThePalette)
 {
-    overlay::OverlayTracker* tracker = shell->overlayTracker();
-    OverlayPanels* panels = shell->overlayPanels();
+    overlay::OverlayTracker* tracker = shell->shell().overlayTracker();
+    OverlayPanels* panels = shell->shell().overlayPanels();
     ASSERT_NE(tracker, nullptr);
     ASSERT_NE(panels, nullptr);
     tracker->setDwell(std::chrono::milliseconds(10));
@@ -658,11 +658,11 @@ TEST_F(QuickActionsRoute, TheOverlaysPaletteCommandsRunInThePalette)
         field->ownFrame = QRectF(100, 200, 400, 100);
         field->addChild()->texts.insert(AXAttribute::Value, c.text);
         chooseOverlayAction(field, QStringLiteral("firefox"), ++window, c.action);
-        ASSERT_TRUE(
-            processEventsUntil([&] { return shell->palette().window() && shell->palette().window()->isVisible(); }));
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return shell->shell().palette().window() && shell->shell().palette().window()->isVisible(); }));
         EXPECT_TRUE(processEventsUntil([&] { return asked(c.asked); }))
             << "the command ran, not only the palette: " << lastAsked();
-        shell->palette().window()->hide();
+        shell->shell().palette().window()->hide();
         bringToFront(QStringLiteral("org.gnome.TextEditor"), ++window);
     }
     EXPECT_TRUE(browserScripts->scripts.isEmpty()) << "the field's text is worked on; the page is not read";
@@ -673,8 +673,8 @@ TEST_F(QuickActionsRoute, TheOverlaysPaletteCommandsRunInThePalette)
 // about the whole page the field sits in, not only the field.
 TEST_F(QuickActionsRoute, TheOverlaysWritingAndChatTakeTheirFeaturesModels)
 {
-    overlay::OverlayTracker* tracker = shell->overlayTracker();
-    OverlayPanels* panels = shell->overlayPanels();
+    overlay::OverlayTracker* tracker = shell->shell().overlayTracker();
+    OverlayPanels* panels = shell->shell().overlayPanels();
     ASSERT_NE(tracker, nullptr);
     ASSERT_NE(panels, nullptr);
     tracker->setDwell(std::chrono::milliseconds(10));
@@ -736,7 +736,7 @@ TEST_F(QuickActionsRoute, TheOverlaysWritingAndChatTakeTheirFeaturesModels)
 // the people again.
 TEST_F(QuickActionsRoute, TheOverlaysWritingOnADraftLeavesRedactedAndPastesTheNamesBack)
 {
-    overlay::OverlayTracker* tracker = shell->overlayTracker();
+    overlay::OverlayTracker* tracker = shell->shell().overlayTracker();
     ASSERT_NE(tracker, nullptr);
     tracker->setDwell(std::chrono::milliseconds(10));
     // The model writes on with the two people the draft names, in the order the request names them.
@@ -859,7 +859,7 @@ TEST_F(QuickActionsRoute, ThePalettesPageCommandsReadThePageInFront)
         Q_EMIT shell->delegate().commandPaletteRequested();
         SuperCommandNewView* palette = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            palette = shell->palette().window();
+            palette = shell->shell().palette().window();
             return palette && palette->isVisible();
         }));
         if (!c.typed.isEmpty()) {
@@ -874,7 +874,7 @@ TEST_F(QuickActionsRoute, ThePalettesPageCommandsReadThePageInFront)
             return row.isValid();
         })) << "offered over a browser that takes scripts";
         QTest::mouseClick(palette->list()->viewport(), Qt::LeftButton, {}, palette->list()->visualRect(row).center());
-        palette::SuperCommandVM* model = shell->palette().model();
+        palette::SuperCommandVM* model = shell->shell().palette().model();
         ASSERT_TRUE(processEventsUntil([&] {
             return model->commandRun().previewText.get() == c.preview && !model->commandRun().showLoader.get();
         })) << model->commandRun().previewText.get().toStdString();
@@ -899,7 +899,7 @@ TEST_F(QuickActionsRoute, ThePalettesPageCommandsReadThePageInFront)
 // Chat with content on a browser field takes the page the browser gives when it takes scripts.
 TEST_F(QuickActionsRoute, ChatOnABrowserFieldTakesThePageTheBrowserGives)
 {
-    overlay::OverlayTracker* tracker = shell->overlayTracker();
+    overlay::OverlayTracker* tracker = shell->shell().overlayTracker();
     ASSERT_NE(tracker, nullptr);
     tracker->setDwell(std::chrono::milliseconds(10));
     browserScripts->answers

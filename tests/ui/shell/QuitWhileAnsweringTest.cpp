@@ -3,7 +3,7 @@
 // with what had arrived and marked as stopped, each turn stored once. The program is composed as
 // `main()` composes it, with the session's end signals taken as `main()` takes them, and quits the
 // way `main()` ends: the event loop returns, the shell goes.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -152,18 +152,18 @@ protected:
             ASSERT_NO_FATAL_FAILURE(
                 main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
         }
-        shell = std::make_unique<ApplicationShell>(application(), std::move(environment));
-        shell->quitOn(sessionEnd);
+        shell = std::make_unique<Program>(application(), std::move(environment));
+        shell->shell().quitOn(sessionEnd);
         if (!relaunched) {
             ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
             return;
         }
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-        shell->showMainWindow();
+        shell->shell().showMainWindow();
         ASSERT_TRUE(processEventsUntil([&] {
-            QWidget* window = shell->windows().window(WindowSlots::mainWindow);
+            QWidget* window = shell->shell().windows().window(WindowSlots::mainWindow);
             main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
             return main && main->sidebar();
         }));
@@ -208,7 +208,7 @@ protected:
     QAction* statusMenuQuit() const
     {
         doubles.alerts->setNextAnswer(QStringLiteral("Quit"));
-        for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
+        for (QAction* action : shell->shell().statusBar()->statusBarMenu().actions()) {
             if (action->text() == QLatin1String("Quit")) {
                 return action;
             }
@@ -235,7 +235,7 @@ protected:
     /// has made the program quit; then the program goes, as at the end of `main()`.
     void runUntilQuit(const std::function<void()>& quitting)
     {
-        QTimer::singleShot(0, shell.get(), quitting);
+        QTimer::singleShot(0, &shell->shell(), quitting);
         EXPECT_EQ(async_test::execUntilQuit(), 0) << "the program did not quit";
         main = nullptr;
         shell.reset();
@@ -326,7 +326,7 @@ protected:
     std::shared_ptr<UserDefaults> defaults;
     /// As in `main()`, made before the program and outliving it.
     TerminationSignals sessionEnd;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
     std::optional<QUuid> thread;
     /// The title the conversation's card shows in the list after the restart.

@@ -3,7 +3,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/WorkflowWiring.h"
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/MainWindowMaker.h"
 
 #include "app/ExportWiring.h"
@@ -30,10 +30,10 @@ TEST(ReplyFilesTest, AFileTheProgramExportedOpensAndOneElsewhereDoesNot)
     ASSERT_NE(application, nullptr);
     QTemporaryDir home;
     AppEnvironment environment = test::composeOffline(test::machineOverHome(home, makeTestPlatformServices().services));
-    ApplicationShell shell(*application, std::move(environment));
+    Program shell(*application, std::move(environment));
     bool launched = false;
     QObject::connect(&shell.delegate(), &AppDelegate::didFinishLaunching, application, [&] { launched = true; });
-    shell.start();
+    shell.shell().start();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return launched; }));
 
     // A workflow's export, written by the program's own export tool into the chat export's folder.

@@ -1,7 +1,7 @@
 // A brain's Share, chosen from its sidebar menu in the program as `main()` composes it, on a
 // computer without a cloud folder shared between devices: the sheet says why the brain cannot be
 // shared in words true here, without the other system's cloud service.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
@@ -31,7 +31,7 @@ TEST(ShareSheetRoute, ABrainsShareSaysWhyItCannotBeSharedOnThisComputer)
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
     ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, shell.delegate().brains(), QStringLiteral("Orion")));

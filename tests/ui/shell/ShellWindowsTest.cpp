@@ -1,8 +1,8 @@
 #include "ai/settings/LaunchSettings.h"
 #include "app/AppDelegate.h"
 #include "app/HotKeyWiring.h"
+#include "program/Program.h"
 #include "ui/shell/AlertPresenter.h"
-#include "ui/shell/ApplicationShell.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -190,9 +190,9 @@ protected:
         machine.launchWindowDelay = std::chrono::hours(1);
         machine.brainPaths = std::make_shared<FilePathHub>(FilePathHub::Locations { home.path(), {}, {} });
         AppEnvironment environment = test::composeOffline(std::move(machine));
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(launched.wait(10000));
     }
 
@@ -206,13 +206,13 @@ protected:
     std::shared_ptr<ScriptedAlertService> alerts;
     std::shared_ptr<RecordingHotKeys> keys;
     std::shared_ptr<ToneCapture> capture;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
 };
 
 TEST_F(ShellLaunch, TheRecordNotesRequestOpensTheTranscriptionWindowAndClosingItStopsTheMicrophone)
 {
     Q_EMIT shell->delegate().transcribeWindowRequested();
-    QWidget* window = shell->windows().window(QStringLiteral("audioCaptureWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("audioCaptureWindow"));
     ASSERT_NE(window, nullptr);
     auto* transcription = window->findChild<TranscriptionWindow*>();
     ASSERT_NE(transcription, nullptr);
@@ -246,7 +246,7 @@ TEST_F(ShellLaunch, TheRecordNotesRequestOpensTheTranscriptionWindowAndClosingIt
     EXPECT_FALSE(capture->isRecording());
 
     Q_EMIT shell->delegate().transcribeWindowRequested();
-    QWidget* again = shell->windows().window(QStringLiteral("audioCaptureWindow"));
+    QWidget* again = shell->shell().windows().window(QStringLiteral("audioCaptureWindow"));
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->isVisible());
 }
@@ -262,7 +262,7 @@ TEST_F(ShellLaunch, TheTranscriptionWindowOffersTheSnippetsOfTheMainStore)
     context.insert(shorten);
     ASSERT_TRUE(context.save());
     Q_EMIT shell->delegate().transcribeWindowRequested();
-    QWidget* window = shell->windows().window(QStringLiteral("audioCaptureWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("audioCaptureWindow"));
     ASSERT_NE(window, nullptr);
     auto* transcription = window->findChild<TranscriptionWindow*>();
     ASSERT_NE(transcription, nullptr);
@@ -289,14 +289,14 @@ TEST_F(ShellLaunch, TheTranscriptionWindowOffersTheSnippetsOfTheMainStore)
 
 TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
 {
-    ASSERT_NE(shell->statusBar(), nullptr);
-    EXPECT_GT(shell->statusBar()->statusBarMenu().actions().size(), 0);
+    ASSERT_NE(shell->shell().statusBar(), nullptr);
+    EXPECT_GT(shell->shell().statusBar()->statusBarMenu().actions().size(), 0);
     EXPECT_EQ(shell->delegate().state().presets.isEmpty(), false) << "the built-in presets were loaded";
     EXPECT_TRUE(keys->isGrabbed(QStringLiteral("zazedEdodShortcut")));
-    if (!shell->statusBar()->isTrayAvailable()) {
+    if (!shell->shell().statusBar()->isTrayAvailable()) {
         // Without a status area the program would be unreachable: its main window opens instead,
         // on the chat (the "home" route would show an empty page).
-        QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+        QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(main->isVisible());
         auto* view = main->findChild<LumenoMainView*>();
@@ -309,7 +309,7 @@ TEST_F(ShellLaunch, ShowsItsStatusItemOrOpensTheMainWindowSlot)
 TEST_F(ShellLaunch, ThePalettesStatusMenuEntryShowsAKeyboard)
 {
     QAction* palette = nullptr;
-    for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
+    for (QAction* action : shell->shell().statusBar()->statusBarMenu().actions()) {
         palette = action->text() == QLatin1String("Zudav Adiduda") ? action : palette;
     }
     ASSERT_NE(palette, nullptr);
@@ -322,18 +322,18 @@ TEST_F(ShellLaunch, ThePalettesStatusMenuEntryShowsAKeyboard)
 // without a status area, from the main window's own menu.
 TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
 {
-    ASSERT_NE(shell->statusBar(), nullptr);
+    ASSERT_NE(shell->shell().statusBar(), nullptr);
     QWidget* main = nullptr;
     LumenoMainView* view = nullptr;
-    if (shell->statusBar()->isTrayAvailable()) {
-        shell->openMainWindow(QStringLiteral("chat"));
+    if (shell->shell().statusBar()->isTrayAvailable()) {
+        shell->shell().openMainWindow(QStringLiteral("chat"));
     }
     ASSERT_TRUE(async_test::processEventsUntil([&] {
-        main = shell->windows().window(WindowSlots::mainWindow);
+        main = shell->shell().windows().window(WindowSlots::mainWindow);
         view = main ? main->findChild<LumenoMainView*>() : nullptr;
         return view && view->sidebar() && main->isVisible();
     }));
-    if (shell->statusBar()->isTrayAvailable()) {
+    if (shell->shell().statusBar()->isTrayAvailable()) {
         EXPECT_EQ(view->sidebar()->programMenuButton(), nullptr) << "the status item holds the entries";
         return;
     }
@@ -350,7 +350,7 @@ TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
         return !at.isEmpty() && !at.intersects(gear) && main->rect().contains(at);
     })) << button->geometry().x()
         << "," << button->geometry().y() << " " << button->width();
-    ASSERT_EQ(button->menu(), &shell->statusBar()->statusBarMenu());
+    ASSERT_EQ(button->menu(), &shell->shell().statusBar()->statusBarMenu());
     QStringList titles;
     for (const QAction* action : button->menu()->actions()) {
         titles << action->text();
@@ -361,10 +361,11 @@ TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
     }
     EXPECT_EQ(titles.last(), QStringLiteral("Quit")) << "a window's menu ends with Quit";
     // A newer release's entry, added once the menu is built, comes before it.
-    shell->statusBar()->addUpdateAvailableEntry();
+    shell->shell().statusBar()->addUpdateAvailableEntry();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return button->menu()->actions().size() == titles.size() + 1; }));
     EXPECT_EQ(button->menu()->actions().last()->text(), QStringLiteral("Quit"));
-    EXPECT_EQ(button->menu()->actions().value(titles.size() - 1)->text(), shell->statusBar()->updateAvailableTitle);
+    EXPECT_EQ(
+        button->menu()->actions().value(titles.size() - 1)->text(), shell->shell().statusBar()->updateAvailableTitle);
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(main, folder + QStringLiteral("/main-window-program-menu.png"));
@@ -375,7 +376,7 @@ TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
         }
     }
     ASSERT_TRUE(async_test::processEventsUntil(
-        [&] { return shell->windows().isWindowVisible(QStringLiteral("classicChatWindow")); }));
+        [&] { return shell->shell().windows().isWindowVisible(QStringLiteral("classicChatWindow")); }));
     // Its Quit asks as Ctrl+Q beside it does; Cancel keeps the program running.
     const auto asked = alerts->questions().size();
     alerts->setNextAnswer(QStringLiteral("Cancel"));
@@ -387,9 +388,9 @@ TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
     EXPECT_TRUE(main->isVisible());
     // A main window opened again gets the menu too.
     main->close();
-    shell->openMainWindow(QStringLiteral("chat"));
+    shell->shell().openMainWindow(QStringLiteral("chat"));
     ASSERT_TRUE(async_test::processEventsUntil([&] {
-        QWidget* again = shell->windows().window(WindowSlots::mainWindow);
+        QWidget* again = shell->shell().windows().window(WindowSlots::mainWindow);
         auto* shown = again ? again->findChild<LumenoMainView*>() : nullptr;
         return shown && shown->sidebar() && shown->sidebar()->programMenuButton()
             && shown->sidebar()->programMenuButton()->isVisible();
@@ -399,14 +400,14 @@ TEST_F(ShellLaunch, WithoutAStatusAreaTheMainWindowOwnsTheStatusMenusEntries)
 TEST_F(ShellLaunch, MenuAndShortcutOpenTheMainWindowSlot)
 {
     QAction* chat = nullptr;
-    for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
+    for (QAction* action : shell->shell().statusBar()->statusBarMenu().actions()) {
         if (action->text() == QLatin1String("Vadid Aduz")) {
             chat = action;
         }
     }
     ASSERT_NE(chat, nullptr);
     chat->trigger();
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
@@ -419,21 +420,21 @@ TEST_F(ShellLaunch, MenuAndShortcutOpenTheMainWindowSlot)
     const QRect place = main->geometry();
     QPointer<QWidget> old = main;
     EXPECT_TRUE(keys->press(QKeyCombination(Qt::ControlModifier | Qt::MetaModifier, Qt::Key_T)));
-    QWidget* fresh = shell->windows().window(WindowSlots::mainWindow);
+    QWidget* fresh = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(old.isNull());
     // A maximised window hands its state on: the new one settles where the old one was.
     EXPECT_TRUE(fresh->windowState().testFlag(Qt::WindowMaximized));
     EXPECT_TRUE(QTest::qWaitFor([&] { return fresh->geometry() == place; })) << "at " << fresh->geometry().x();
-    shell->openMainWindow(QStringLiteral("home"));
-    EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), fresh);
+    shell->shell().openMainWindow(QStringLiteral("home"));
+    EXPECT_EQ(shell->shell().windows().window(WindowSlots::mainWindow), fresh);
     EXPECT_EQ(fresh->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
 }
 
 TEST_F(ShellLaunch, QuitKeyAsksFirstAndCancelKeepsRunning)
 {
-    shell->openMainWindow(QStringLiteral("home"));
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    shell->shell().openMainWindow(QStringLiteral("home"));
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
 
     alerts->setNextAnswer(QStringLiteral("Cancel"));
@@ -461,13 +462,13 @@ protected:
 TEST_F(ShellLaunchWithProgramAlerts, TheSessionsEndQuitsWhileTheQuitKeysQuestionIsOpen)
 {
     TerminationSignals sessionEnd;
-    shell->quitOn(sessionEnd);
-    shell->openMainWindow(QStringLiteral("home"));
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    shell->shell().quitOn(sessionEnd);
+    shell->shell().openMainWindow(QStringLiteral("home"));
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    ASSERT_NE(shell->alerts(), nullptr);
+    ASSERT_NE(shell->shell().alerts(), nullptr);
     QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return shell->alerts()->openDialogs().size() == 1; }));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return shell->shell().alerts()->openDialogs().size() == 1; }));
     ASSERT_EQ(programAlerts->pendingCount(), 1);
 
     QTimer::singleShot(0, main, [] { ::raise(SIGTERM); });
@@ -483,7 +484,7 @@ protected:
 TEST_F(ShellLaunchWithIndexing, QuittingWhileABrainIsIndexedAsksThenLetsTheRunSaveFirst)
 {
     QAction* quit = nullptr;
-    for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
+    for (QAction* action : shell->shell().statusBar()->statusBarMenu().actions()) {
         if (action->text() == QLatin1String("Quit")) {
             quit = action;
         }
@@ -528,13 +529,13 @@ TEST_F(ShellLaunchWithIndexing, QuittingWhileABrainIsIndexedAsksThenLetsTheRunSa
 TEST_F(ShellLaunchWithIndexing, TheSessionsEndWhileABrainIsIndexedAsksNothingAndLetsTheRunSaveFirst)
 {
     TerminationSignals sessionEnd;
-    shell->quitOn(sessionEnd);
+    shell->shell().quitOn(sessionEnd);
     const std::shared_ptr<IndexingHub> hub = shell->delegate().environment().indexing->hub;
     Result<IndexingLease> run = hub->acquireLock(
         QStringLiteral("B1"), QStringLiteral("notes"), QStringLiteral("custom-embedder"), QStringLiteral("OpenAI"));
     ASSERT_TRUE(run.ok());
     bool releasedBeforeQuit = false;
-    QObject* context = shell.get();
+    QObject* context = &shell->shell();
     hub->pausing().onCancel(context, [&] {
         if (run->isHeld()) {
             releasedBeforeQuit = run->release().ok();
@@ -552,13 +553,13 @@ TEST_F(ShellLaunchWithIndexing, TheSessionsEndWhileABrainIsIndexedAsksNothingAnd
 TEST_F(ShellLaunch, StatusMenuQuitAsksOnlyAsTheWindowsOwnMenu)
 {
     QAction* quit = nullptr;
-    for (QAction* action : shell->statusBar()->statusBarMenu().actions()) {
+    for (QAction* action : shell->shell().statusBar()->statusBarMenu().actions()) {
         if (action->text() == QLatin1String("Quit")) {
             quit = action;
         }
     }
     ASSERT_NE(quit, nullptr);
-    const bool windowsOwnMenu = !shell->statusBar()->isTrayAvailable();
+    const bool windowsOwnMenu = !shell->shell().statusBar()->isTrayAvailable();
     alerts->setNextAnswer(QStringLiteral("Quit"));
     QTimer::singleShot(0, quit, &QAction::trigger);
     EXPECT_EQ(async_test::execUntilQuit(), 0);
@@ -621,7 +622,7 @@ protected:
         environment.accessibility = desktop;
         environment.syntheticKeys = std::make_shared<RecordingSyntheticKeys>();
         environment.languageId = std::make_shared<LanguageIdDouble>(QStringLiteral("en"));
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         QObject::connect(
             &shell->delegate(), &AppDelegate::launchJobsFinished, &shell->delegate(), [this] { jobsEnded = true; });
         QObject::connect(&shell->delegate(), &AppDelegate::launchWindowDue, &shell->delegate(), [this] {
@@ -629,7 +630,7 @@ protected:
             dueBeforeJobsEnded = dueBeforeJobsEnded || !jobsEnded;
         });
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(launched.wait(10000));
     }
 
@@ -643,7 +644,7 @@ protected:
     }
     QMenu* submenu(const QString& title)
     {
-        for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+        for (QAction* item : shell->shell().statusBar()->statusBarMenu().actions()) {
             if (item->text() == title) {
                 return item->menu();
             }
@@ -666,17 +667,17 @@ protected:
     // A text field of Notes in front, where the badge shows after a short dwell.
     void showBadgeOnANotesField()
     {
-        ASSERT_NE(shell->overlayTracker(), nullptr);
-        ASSERT_NE(shell->overlayPanels(), nullptr);
-        shell->overlayTracker()->setDwell(std::chrono::milliseconds(10));
+        ASSERT_NE(shell->shell().overlayTracker(), nullptr);
+        ASSERT_NE(shell->shell().overlayPanels(), nullptr);
+        shell->shell().overlayTracker()->setDwell(std::chrono::milliseconds(10));
         auto field = std::make_shared<ScriptedElement>();
         field->texts.insert(AXAttribute::Role, AXRole::textArea);
         field->ownFrame = QRectF(100, 200, 400, 100);
         field->addChild()->texts.insert(AXAttribute::Value, QStringLiteral("Notes worth keeping for later"));
         desktop->focused = field;
         bringToFront(QStringLiteral("org.gnome.Notes"), 12);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shell->overlayPanels()->isBadgeVisible(); }));
-        ASSERT_NE(shell->overlayPanels()->badge(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shell->shell().overlayPanels()->isBadgeVisible(); }));
+        ASSERT_NE(shell->shell().overlayPanels()->badge(), nullptr);
     }
 
     void select(const QString& text)
@@ -711,12 +712,12 @@ protected:
     int dueCount = 0;
     /// The launch window was announced while launch jobs still ran.
     bool dueBeforeJobsEnded = false;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
 };
 
 TEST_F(SeededShellLaunch, TheStatusMenuListsTheStoresSnippetsAndTonesAndFollowsLaterChanges)
 {
-    ASSERT_NE(shell->statusBar(), nullptr);
+    ASSERT_NE(shell->shell().statusBar(), nullptr);
     QMenu* snippets = submenu(QStringLiteral("Snippets"));
     ASSERT_NE(snippets, nullptr);
     EXPECT_EQ(titles(*snippets),
@@ -734,7 +735,7 @@ TEST_F(SeededShellLaunch, TheStatusMenuListsTheStoresSnippetsAndTonesAndFollowsL
     shell->delegate().dynamicMenus()->buildCustomSnippetsMenu();
     EXPECT_TRUE(titles(*submenu(QStringLiteral("Snippets"))).contains(QStringLiteral("Apology")));
 
-    QMenu& menu = shell->statusBar()->statusBarMenu();
+    QMenu& menu = shell->shell().statusBar()->statusBarMenu();
     menu.popup(QPoint(0, 0));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
     QMenu* shown = submenu(QStringLiteral("Snippets"));
@@ -750,19 +751,19 @@ TEST_F(SeededShellLaunch, TheStatusMenuListsTheStoresSnippetsAndTonesAndFollowsL
 TEST_F(SeededShellLaunch, AWritingRequestShowsTheLoadingMarkAndItsResultsOpenTheirWindows)
 {
     host->setBusy(true);
-    ASSERT_NE(shell->statusBar(), nullptr);
-    EXPECT_FALSE(shell->statusBar()->loadingCompleted());
-    EXPECT_TRUE(shell->openers().loadingPanel().isVisible());
+    ASSERT_NE(shell->shell().statusBar(), nullptr);
+    EXPECT_FALSE(shell->shell().statusBar()->loadingCompleted());
+    EXPECT_TRUE(shell->shell().openers().loadingPanel().isVisible());
     host->setBusy(false);
-    EXPECT_TRUE(shell->statusBar()->loadingCompleted());
-    EXPECT_FALSE(shell->openers().loadingPanel().isVisible());
+    EXPECT_TRUE(shell->shell().statusBar()->loadingCompleted());
+    EXPECT_FALSE(shell->shell().openers().loadingPanel().isVisible());
 
     host->openGenericWindow(QStringLiteral("Corvane - Explain"), QStringLiteral("The answer"));
-    QWidget* generic = shell->windows().window(QStringLiteral("genericWindow"));
+    QWidget* generic = shell->shell().windows().window(QStringLiteral("genericWindow"));
     ASSERT_NE(generic, nullptr);
     EXPECT_EQ(shell->delegate().state().explainText(), u"The answer");
     host->openErrorWindow(QStringLiteral("Please wait"), QStringLiteral("Busy"), QString());
-    EXPECT_NE(shell->windows().window(QStringLiteral("errorWindow")), nullptr);
+    EXPECT_NE(shell->shell().windows().window(QStringLiteral("errorWindow")), nullptr);
 }
 
 // An answer that replaced the user's text (a grammar fix, a rewrite) offers its word differences
@@ -770,11 +771,11 @@ TEST_F(SeededShellLaunch, AWritingRequestShowsTheLoadingMarkAndItsResultsOpenThe
 TEST_F(SeededShellLaunch, AnAnswerThatReplacedTheUsersTextOffersItsWordDifferences)
 {
     host->offerDiff(QStringLiteral("helo wrld"), QStringLiteral("hello world"));
-    ASSERT_NE(shell->floaterPanels(), nullptr);
-    EXPECT_TRUE(shell->floaterPanels()->diffPanel().isVisible());
+    ASSERT_NE(shell->shell().floaterPanels(), nullptr);
+    EXPECT_TRUE(shell->shell().floaterPanels()->diffPanel().isVisible());
     DiffFloater* floater = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        floater = shell->floaterPanels()->diffFloater();
+        floater = shell->shell().floaterPanels()->diffFloater();
         return floater && !floater->isWaiting();
     }));
     EXPECT_EQ(floater->oldText(), QStringLiteral("helo wrld"));
@@ -786,7 +787,7 @@ TEST_F(SeededShellLaunch, AnAnswerThatReplacedTheUsersTextOffersItsWordDifferenc
 TEST_F(SeededShellLaunch, TheSmartReplyPanelShowsItsWholeFormWithGenerateInReach)
 {
     host->openReplyEmailWindow(QStringLiteral("Smart Reply"), QStringLiteral("Could we move Thursday's call?"));
-    QWidget* panel = shell->windows().window(QStringLiteral("replyEmailWindow"));
+    QWidget* panel = shell->shell().windows().window(QStringLiteral("replyEmailWindow"));
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     auto* form = panel->findChild<SmartReplyWindow*>();
@@ -814,7 +815,7 @@ TEST_F(SeededShellLaunch, TheSmartReplyPanelShowsItsWholeFormWithGenerateInReach
 
 TEST_F(SeededShellLaunch, TheLoadingMarkHidesInOtherApplicationsAndComesBackWhereItStarted)
 {
-    MyLoadingPanel& panel = shell->openers().loadingPanel();
+    MyLoadingPanel& panel = shell->shell().openers().loadingPanel();
     bringToFront(QStringLiteral("xterm"), 10);
     host->setBusy(true);
     ASSERT_TRUE(panel.isVisible());
@@ -858,7 +859,7 @@ protected:
 // switched off the browser is one application like any other.
 TEST_F(ShellReadingThePage, TheLoadingMarkOfABrowserPageComesBackOnThatPage)
 {
-    MyLoadingPanel& panel = shell->openers().loadingPanel();
+    MyLoadingPanel& panel = shell->shell().openers().loadingPanel();
     const std::shared_ptr<ScriptedElement> tides = fieldOnPage(QStringLiteral("https://example.org/tides"));
     const std::shared_ptr<ScriptedElement> moon = fieldOnPage(QStringLiteral("https://example.org/moon"));
     desktop->focused = tides;
@@ -907,7 +908,7 @@ protected:
 // read, which this thread does not wait for; a request that ended meanwhile shows none.
 TEST_F(ShellReadingOnTheAccessibilityThread, TheLoadingMarkWaitsForThePageReadWithoutHoldingUpTheProgram)
 {
-    MyLoadingPanel& panel = shell->openers().loadingPanel();
+    MyLoadingPanel& panel = shell->shell().openers().loadingPanel();
     auto page = std::make_shared<ScriptedElement>();
     page->texts.insert(AXAttribute::Role, AXRole::webArea);
     page->texts.insert(AXAttribute::DocumentAddress, QStringLiteral("https://example.org/tides"));
@@ -922,7 +923,7 @@ TEST_F(ShellReadingOnTheAccessibilityThread, TheLoadingMarkWaitsForThePageReadWi
     ASSERT_TRUE(reads.waitUntilHeld());
     EXPECT_TRUE(async_test::twoTimersFire());
     EXPECT_FALSE(panel.isVisible()) << "no mark before the page is known";
-    EXPECT_FALSE(shell->statusBar()->loadingCompleted()) << "the status item shows the request at once";
+    EXPECT_FALSE(shell->shell().statusBar()->loadingCompleted()) << "the status item shows the request at once";
     reads.release();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return panel.isVisible(); }));
     EXPECT_EQ(panel.appActive(), QStringLiteral("xterm"));
@@ -943,8 +944,8 @@ TEST_F(ShellReadingOnTheAccessibilityThread, TheLoadingMarkWaitsForThePageReadWi
 
 TEST_F(SeededShellLaunch, SelectionsShowTheFloaterWhileItIsSwitchedOnAndOtherApplicationsCloseIt)
 {
-    TextSelectionTracker* tracker = shell->selectionTracker();
-    FloaterPanelWindows* panels = shell->floaterPanels();
+    TextSelectionTracker* tracker = shell->shell().selectionTracker();
+    FloaterPanelWindows* panels = shell->shell().floaterPanels();
     ASSERT_NE(tracker, nullptr);
     ASSERT_NE(panels, nullptr);
     EXPECT_EQ(shell->delegate().state().selectionTracker(), tracker);
@@ -982,7 +983,7 @@ TEST_F(SeededShellLaunch, SelectionsShowTheFloaterWhileItIsSwitchedOnAndOtherApp
 // preferences; both are what the running program opens.
 TEST_F(SeededShellLaunch, TheFloatersIconOpensThePaletteAndItsSettingsEntryThePreferences)
 {
-    FloaterPanelWindows* panels = shell->floaterPanels();
+    FloaterPanelWindows* panels = shell->shell().floaterPanels();
     ASSERT_NE(panels, nullptr);
     shell->delegate().environment().defaults->setValue(QStringLiteral("floaterStatus"), true);
     bringToFront(QStringLiteral("xterm"), 10);
@@ -991,8 +992,9 @@ TEST_F(SeededShellLaunch, TheFloatersIconOpensThePaletteAndItsSettingsEntryThePr
     ASSERT_TRUE(panels->isFloaterVisible());
     QTest::mouseClick(panels->floaterButton()->button(), Qt::LeftButton);
     EXPECT_FALSE(panels->isFloaterVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->palette().window() && shell->palette().window()->isVisible(); }));
-    shell->palette().window()->hide();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shell->shell().palette().window() && shell->shell().palette().window()->isVisible(); }));
+    shell->shell().palette().window()->hide();
 
     dragTo(QPointF(200, 200));
     ASSERT_TRUE(panels->isFloaterVisible());
@@ -1002,7 +1004,7 @@ TEST_F(SeededShellLaunch, TheFloatersIconOpensThePaletteAndItsSettingsEntryThePr
     ASSERT_FALSE(entries.isEmpty());
     EXPECT_TRUE(entries.first()->text().startsWith(u"Turn off Corvane in ")) << entries.first()->text().toStdString();
     entries.last()->trigger();
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_NE(main, nullptr);
     auto* mainView = main->findChild<LumenoMainView*>();
     ASSERT_NE(mainView, nullptr);
@@ -1023,7 +1025,7 @@ protected:
 TEST_F(UncompositedShellLaunch, FloatingWindowsPaintTheirBackgroundWhereNothingShowsThrough)
 {
     EXPECT_FALSE(desktopComposites());
-    FloaterPanelWindows* panels = shell->floaterPanels();
+    FloaterPanelWindows* panels = shell->shell().floaterPanels();
     ASSERT_NE(panels, nullptr);
     shell->delegate().environment().defaults->setValue(QStringLiteral("floaterStatus"), true);
     bringToFront(QStringLiteral("xterm"), 10);
@@ -1034,10 +1036,11 @@ TEST_F(UncompositedShellLaunch, FloatingWindowsPaintTheirBackgroundWhereNothingS
     EXPECT_FALSE(floater->testAttribute(Qt::WA_TranslucentBackground));
     EXPECT_TRUE(floater->autoFillBackground());
     QTest::mouseClick(panels->floaterButton()->button(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->palette().window() && shell->palette().window()->isVisible(); }));
-    EXPECT_FALSE(shell->palette().window()->testAttribute(Qt::WA_TranslucentBackground));
-    EXPECT_TRUE(shell->palette().window()->autoFillBackground());
-    shell->palette().window()->hide();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shell->shell().palette().window() && shell->shell().palette().window()->isVisible(); }));
+    EXPECT_FALSE(shell->shell().palette().window()->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(shell->shell().palette().window()->autoFillBackground());
+    shell->shell().palette().window()->hide();
 }
 
 // The word-differences badge is round: where nothing shows through, its window is cut to its
@@ -1045,13 +1048,13 @@ TEST_F(UncompositedShellLaunch, FloatingWindowsPaintTheirBackgroundWhereNothingS
 TEST_F(UncompositedShellLaunch, TheDiffBadgeIsCutToItsCircle)
 {
     host->offerDiff(QStringLiteral("helo wrld"), QStringLiteral("hello world"));
-    ASSERT_NE(shell->floaterPanels(), nullptr);
+    ASSERT_NE(shell->shell().floaterPanels(), nullptr);
     DiffFloater* floater = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        floater = shell->floaterPanels()->diffFloater();
+        floater = shell->shell().floaterPanels()->diffFloater();
         return floater && !floater->isWaiting() && floater->isVisible();
     }));
-    QWidget& panel = shell->floaterPanels()->diffPanel();
+    QWidget& panel = shell->shell().floaterPanels()->diffPanel();
     ASSERT_TRUE(panel.isVisible());
     const QRect badge = panel.rect();
     const QRegion cut = panel.mask();
@@ -1079,8 +1082,8 @@ TEST_F(SeededShellLaunch, TheOverlayBadgeShowsOnAFieldAndItsActionsReachThePalet
     if (HasFatalFailure()) {
         return;
     }
-    overlay::OverlayTracker* tracker = shell->overlayTracker();
-    OverlayPanels* panels = shell->overlayPanels();
+    overlay::OverlayTracker* tracker = shell->shell().overlayTracker();
+    OverlayPanels* panels = shell->shell().overlayPanels();
     MyOverlayAppkit* badge = panels->badge();
     QTest::mouseClick(badge->button(), Qt::LeftButton);
     ASSERT_NE(badge->popover(), nullptr);
@@ -1088,8 +1091,9 @@ TEST_F(SeededShellLaunch, TheOverlayBadgeShowsOnAFieldAndItsActionsReachThePalet
     ASSERT_EQ(list->item(1)->text(), QStringLiteral("Add to Brain"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
     EXPECT_FALSE(panels->isBadgeVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shell->palette().window() && shell->palette().window()->isVisible(); }));
-    shell->palette().window()->hide();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shell->shell().palette().window() && shell->shell().palette().window()->isVisible(); }));
+    shell->shell().palette().window()->hide();
 
     // A password field in front gets no badge.
     auto secret = std::make_shared<ScriptedElement>();
@@ -1111,11 +1115,11 @@ TEST_F(SeededShellLaunch, TheFirstBadgeOfTheProgramOffersItsHelp)
     if (HasFatalFailure()) {
         return;
     }
-    MyOverlayAppkit* badge = shell->overlayPanels()->badge();
+    MyOverlayAppkit* badge = shell->shell().overlayPanels()->badge();
     ASSERT_TRUE(QTest::qWaitFor([&] { return badge->helpBubble() && badge->helpBubble()->isVisible(); }, 3000));
     EXPECT_EQ(badge->helpBubble()->text(), QStringLiteral("Customized this by right-clicking on it"));
     EXPECT_TRUE(shell->delegate().environment().defaults->boolValue(QStringLiteral("floaterHelpTooltipShown")));
-    shell->overlayPanels()->closeBadge();
+    shell->shell().overlayPanels()->closeBadge();
     EXPECT_FALSE(badge->helpBubble() && badge->helpBubble()->isVisible()) << "the help goes with the badge";
 }
 
@@ -1127,7 +1131,7 @@ TEST_F(SeededShellLaunch, TheProgramsOwnWindowInFrontTakesTheBadgeAway)
     if (HasFatalFailure()) {
         return;
     }
-    OverlayPanels* panels = shell->overlayPanels();
+    OverlayPanels* panels = shell->shell().overlayPanels();
 
     // The badge's list is the program's too: with it in front the badge stays.
     MyOverlayAppkit* badge = panels->badge();
@@ -1140,10 +1144,10 @@ TEST_F(SeededShellLaunch, TheProgramsOwnWindowInFrontTakesTheBadgeAway)
     EXPECT_TRUE(panels->isBadgeVisible()) << "the badge's own list leaves it where it is";
     badge->popover()->window()->close();
 
-    shell->showMainWindow();
+    shell->shell().showMainWindow();
     QWidget* main = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        main = shell->windows().window(WindowSlots::mainWindow);
+        main = shell->shell().windows().window(WindowSlots::mainWindow);
         return main && main->isVisible();
     }));
     bringToFront(QStringLiteral("org.gnome.Notes"), 12);
@@ -1163,7 +1167,7 @@ TEST_F(SeededShellLaunch, TheOverlayBadgesActionsFollowTheAppearanceWhileOpen)
     if (HasFatalFailure()) {
         return;
     }
-    OverlayPanels* panels = shell->overlayPanels();
+    OverlayPanels* panels = shell->shell().overlayPanels();
     MyOverlayAppkit* badge = panels->badge();
     ASSERT_NE(badge, nullptr);
     QTest::mouseClick(badge->button(), Qt::LeftButton);
@@ -1192,21 +1196,21 @@ TEST_F(SeededShellLaunch, TheOverlayBadgesActionsFollowTheAppearanceWhileOpen)
 
 TEST_F(SeededShellLaunch, ASecondLaunchOpensTheChatOnlyWhenNoWindowIsOpen)
 {
-    const bool trayless = !shell->statusBar()->isTrayAvailable();
+    const bool trayless = !shell->shell().statusBar()->isTrayAvailable();
     if (trayless) {
         // Without a status area the main window is already open: a second launch changes nothing.
-        QWidget* main = shell->windows().window(WindowSlots::mainWindow);
-        shell->applicationShouldHandleReopen();
-        EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), main);
+        QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
+        shell->shell().applicationShouldHandleReopen();
+        EXPECT_EQ(shell->shell().windows().window(WindowSlots::mainWindow), main);
         main->close();
         QTest::qWait(20);
     }
-    shell->applicationShouldHandleReopen();
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    shell->shell().applicationShouldHandleReopen();
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), u"chat");
-    shell->applicationShouldHandleReopen();
-    EXPECT_EQ(shell->windows().window(WindowSlots::mainWindow), main);
+    shell->shell().applicationShouldHandleReopen();
+    EXPECT_EQ(shell->shell().windows().window(WindowSlots::mainWindow), main);
 }
 
 // The status menu's preset, snippet and "Learn more" entries each do what they offer.
@@ -1265,7 +1269,7 @@ TEST_F(SeededShellLaunch, TheStatusMenusPresetSnippetAndArticleEntriesReachTheir
     QAction* manage = submenu(QStringLiteral("Snippets"))->actions().first();
     ASSERT_EQ(manage->text(), QStringLiteral("Add or Manage"));
     manage->trigger();
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_NE(main, nullptr);
     auto* view = main->findChild<LumenoMainView*>();
     ASSERT_NE(view, nullptr);
@@ -1288,7 +1292,7 @@ TEST_F(SeededShellLaunch, HelpAndLearnMoreOpenTheSupportSiteWithoutASettingOfThe
         ASSERT_NE(entry, nullptr) << text.toStdString();
         entry->trigger();
     };
-    trigger(&shell->statusBar()->statusBarMenu(), QStringLiteral("Need help?"));
+    trigger(&shell->shell().statusBar()->statusBarMenu(), QStringLiteral("Need help?"));
     ASSERT_EQ(browser.opened.size(), 1);
     EXPECT_EQ(browser.opened.last(), QUrl(QStringLiteral("https://help.corvane.app")));
     trigger(submenu(QStringLiteral("Content")), QStringLiteral("Learn more"));
@@ -1300,10 +1304,10 @@ TEST_F(SeededShellLaunch, HelpAndLearnMoreOpenTheSupportSiteWithoutASettingOfThe
 // with another modifier held the key is left alone.
 TEST_F(SeededShellLaunch, CtrlNStartsANewChatAnywhereInTheMainWindow)
 {
-    shell->showMainWindow();
+    shell->shell().showMainWindow();
     LumenoMainView* view = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        QWidget* window = shell->windows().window(WindowSlots::mainWindow);
+        QWidget* window = shell->shell().windows().window(WindowSlots::mainWindow);
         view = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
         return view != nullptr;
     }));
@@ -1338,11 +1342,11 @@ protected:
 TEST_F(ExistingUserShellLaunch, TheMainWindowOpensOnTheChatAfterLaunchWhenNoneIsOpen)
 {
     QSignalSpy due(&shell->delegate(), &AppDelegate::launchWindowDue);
-    if (QWidget* open = shell->windows().window(WindowSlots::mainWindow)) {
+    if (QWidget* open = shell->shell().windows().window(WindowSlots::mainWindow)) {
         open->close();
     }
     ASSERT_TRUE(due.wait(10000));
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
@@ -1383,10 +1387,10 @@ TEST_F(EarlyBrainsShellLaunch, TheMigrationNoticeSaysWhereTheOldVersionRunsAndSk
     const QPointer<MordernErrorView> shown(notice);
     ASSERT_TRUE(corvane::test::view_checks::click(notice->skipButton()));
     ASSERT_TRUE(async_test::processEventsUntil([&] {
-        QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+        QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
         return main && main->isVisible() && (!shown || !shown->isVisible());
     }));
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));
 }
 
@@ -1408,7 +1412,7 @@ TEST_F(RelaunchShellLaunch, TheMainWindowOpensAsSoonAsTheStoresAreOpen)
     ASSERT_TRUE(async_test::processEventsUntil([&] { return jobsEnded; }));
     EXPECT_EQ(dueCount, 1);
     EXPECT_TRUE(dueBeforeJobsEnded) << "the window waited for something after the stores had opened";
-    QWidget* main = shell->windows().window(WindowSlots::mainWindow);
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(main->findChild<QLabel*>(QStringLiteral("mainSegment"))->text(), QStringLiteral("chat"));

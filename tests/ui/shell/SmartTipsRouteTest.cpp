@@ -1,6 +1,6 @@
 // The chat header's smart-tips card in the program as main() composes it: the lesson on writing
 // styles is offered only to a user who has no snippets yet.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowLaunch.h"
 #include "MainWindowSteps.h"
@@ -74,7 +74,7 @@ TEST(SmartTipsRoute, TheWritingStyleLessonIsOfferedOnlyWithoutSnippets)
         AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
         environment.defaults->setValue(
             support::smartTipKeys::catalogueBaseUrl, QString(server.baseUrl().toString() + u"/static/"_s));
-        ApplicationShell shell(*application, std::move(environment));
+        Program shell(*application, std::move(environment));
         LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
         ASSERT_NE(main, nullptr);
 

@@ -1,7 +1,7 @@
 // The support pane reached as a user reaches it: the program composed as `main()` composes it, the
 // sidebar's Support button, a question typed and sent with Return (twice), the service's reply shown
 // as Markdown with its raw HTML as text, and the ticket sheet.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowLaunch.h"
@@ -81,7 +81,7 @@ protected:
     void launch()
     {
         ASSERT_NE(application, nullptr);
-        shell = std::make_unique<ApplicationShell>(
+        shell = std::make_unique<Program>(
             *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
         agreeWithTheService(*shell->delegate().environment().defaults, server);
         main = main_window_launch::openPastRoleSheet(*shell);
@@ -92,7 +92,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
 };
 
@@ -213,7 +213,7 @@ TEST_F(SupportRoute, TheTracedLogHoldsNeitherTheQuestionNorTheAnswer)
             R"({"threadId":"T-1","output":"Tell Kowalski to open Settings, then Vesper Sync."})"));
     test::TracedLog log;
     ASSERT_NE(application, nullptr);
-    shell = std::make_unique<ApplicationShell>(
+    shell = std::make_unique<Program>(
         *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     agreeWithTheService(*shell->delegate().environment().defaults, server);
     shell->delegate().environment().defaults->setValue(AppDelegate::traceSwitchKey, u"1"_s);

@@ -1,4 +1,4 @@
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowOpeners.h"
 #include "ui/shell/WindowSlots.h"
@@ -102,12 +102,12 @@ protected:
         }
         server.on("GET", QStringLiteral("/v1/models"),
             test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
-        ASSERT_NE(shell->statusBar(), nullptr);
+        ASSERT_NE(shell->shell().statusBar(), nullptr);
     }
 
     void TearDown() override
@@ -117,14 +117,14 @@ protected:
     }
 
     /// Triggers the entry at `path` of the status menu.
-    void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->statusBar(), path); }
+    void triggerMenu(const QStringList& path) { status_menu_steps::trigger(*shell->shell().statusBar(), path); }
 
     /// The view of type `View` in the slot's window once it is on screen.
     template<typename View> View* shown(const QString& slot)
     {
         View* view = nullptr;
         const bool appeared = processEventsUntil([&] {
-            QWidget* window = shell->windows().window(slot);
+            QWidget* window = shell->shell().windows().window(slot);
             view = window && window->isVisible() ? window->findChild<View*>() : nullptr;
             return view != nullptr;
         });
@@ -135,7 +135,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
 };
 
 TEST_F(TemplateRoutesTest, EachTemplateEntryOpensItsForm)
@@ -167,7 +167,7 @@ TEST_F(TemplateRoutesTest, EachTemplateEntryOpensItsForm)
 
     // A window already on screen comes forward as it is, with what the user typed.
     QTest::keyClicks(email->purposeField(), QStringLiteral("Launch"));
-    EXPECT_EQ(shell->openers().openEmailTemplate(), email->window());
+    EXPECT_EQ(shell->shell().openers().openEmailTemplate(), email->window());
     EXPECT_EQ(email->purposeField()->text(), u"Launch");
 }
 
@@ -244,7 +244,7 @@ TEST_F(TemplateRoutesTest, TheExplainWindowsTellMeMoreReplacesTheExplanation)
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
         return answer(request, request.body.contains("How does it do that?") ? "It walks the list once." : "It sums.");
     });
-    shell->openers().openExplainWindow(QStringLiteral("Corvane - Code Explanation"), QStringLiteral("It sums."),
+    shell->shell().openers().openExplainWindow(QStringLiteral("Corvane - Code Explanation"), QStringLiteral("It sums."),
         QStringLiteral("Explain the following code,\n"));
     ExplainView* view = shown<ExplainView>(QStringLiteral("explainWindow"));
     ASSERT_NE(view, nullptr);
@@ -274,7 +274,7 @@ TEST_F(TemplateRoutesTest, AFailedRequestShowsInTheWindowThatAsked)
     ASSERT_TRUE(processEventsUntil([&] { return !copy->model().isBusy(); }));
     EXPECT_TRUE(copy->submitRow()->errorLine()->isVisibleTo(copy));
     EXPECT_EQ(copy->model().output(), u"\n") << "the error is not the answer";
-    EXPECT_EQ(shell->windows().window(QStringLiteral("errorWindow")), nullptr);
+    EXPECT_EQ(shell->shell().windows().window(QStringLiteral("errorWindow")), nullptr);
 }
 
 // "Smart reply" opens the smart reply window on the message: Generate asks the content model with
@@ -502,7 +502,7 @@ TEST_F(TemplateRoutesTest, ThePalettesSmartReplyEntryShowsTheReplyInsideThePalet
         QStringLiteral("Can we meet on Tuesday?"), QStringLiteral("Smart Reply"), PaletteSnippetItem { QString() });
     SuperCommandNewView* palette = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell->palette().window();
+        palette = shell->shell().palette().window();
         return palette && palette->isVisible();
     }));
     int row = -1;
@@ -550,7 +550,7 @@ TEST_F(TemplateRoutesTest, ThePalettesSmartReplyEntryShowsTheReplyInsideThePalet
 // program says once that the overlay is off, instead of leaving the user to wonder.
 TEST_F(TemplateRoutesTest, ADesktopWithoutOverlayWindowsSaysSoOnce)
 {
-    EXPECT_EQ(shell->overlayTracker(), nullptr);
+    EXPECT_EQ(shell->shell().overlayTracker(), nullptr);
     qsizetype said = 0;
     for (const LocalNotification& shown : doubles.notifications->shown()) {
         said += shown.title == u"Text-field overlay is off" ? 1 : 0;

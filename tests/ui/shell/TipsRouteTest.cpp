@@ -123,10 +123,10 @@ TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
-    ASSERT_NE(shell.tips(), nullptr);
+    ASSERT_NE(shell.shell().tips(), nullptr);
     QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
     ASSERT_NE(homeEntry, nullptr);
 
@@ -148,7 +148,7 @@ TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
     }));
     UserDefaults& defaults = *shell.delegate().environment().defaults;
     EXPECT_TRUE(defaults.boolValue(u"tips.DashboardWelcomeTip.invalidated"_s));
-    EXPECT_TRUE(shell.tips()->eligible(InAppTip::SuperCommandTip));
+    EXPECT_TRUE(shell.shell().tips()->eligible(InAppTip::SuperCommandTip));
 }
 
 using TipsRouteOverHome = program_over_home::ProgramOverHomeTest;
@@ -159,7 +159,7 @@ TEST_F(TipsRouteOverHome, AClickOnATipsCardReachesTheControlItStandsOver)
 {
     checks::ScreenOfSize screen;
     ASSERT_TRUE(screen.set(QSize(960, 1040)));
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* window = main->window();
@@ -197,7 +197,7 @@ TEST_F(TipsRouteOverHome, AClickOnATipsCardReachesTheControlItStandsOver)
 // stands beside stays in the sidebar, and comes back with the page while the tip is not done.
 TEST_F(TipsRouteOverHome, TheWelcomeTipLeavesWithTheDashboardAndComesBackWithIt)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
@@ -218,7 +218,7 @@ TEST_F(TipsRouteOverHome, TheWelcomeTipLeavesWithTheDashboardAndComesBackWithIt)
         checks::letTheLoopRun(100);
         EXPECT_EQ(bubbleOn(homeEntry), nullptr);
         EXPECT_TRUE(homeEntry->isVisible());
-        EXPECT_TRUE(shell.tips()->eligible(InAppTip::DashboardWelcomeTip)) << "leaving is not pressing Next";
+        EXPECT_TRUE(shell.shell().tips()->eligible(InAppTip::DashboardWelcomeTip)) << "leaving is not pressing Next";
         checks::checkedShot(
             main->window(), checks::artifactPath(u"tips-welcome-left-"_s + elsewhere->objectName() + u".png"_s));
         QTest::mouseClick(homeEntry, Qt::LeftButton);
@@ -230,7 +230,7 @@ TEST_F(TipsRouteOverHome, TheWelcomeTipLeavesWithTheDashboardAndComesBackWithIt)
 // eligible, is not remembered as done, and stands beside its control again when it next shows.
 TEST_F(TipsRouteOverHome, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
@@ -245,17 +245,17 @@ TEST_F(TipsRouteOverHome, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
     EXPECT_EQ(bubbleOn(homeEntry), nullptr) << "the card stays away while its control stays on screen";
     UserDefaults& defaults = *shell.delegate().environment().defaults;
     EXPECT_FALSE(defaults.boolValue(u"tips.DashboardWelcomeTip.invalidated"_s));
-    EXPECT_TRUE(shell.tips()->eligible(InAppTip::DashboardWelcomeTip));
-    EXPECT_FALSE(shell.tips()->eligible(InAppTip::SuperCommandTip)) << "the chain did not move on";
+    EXPECT_TRUE(shell.shell().tips()->eligible(InAppTip::DashboardWelcomeTip));
+    EXPECT_FALSE(shell.shell().tips()->eligible(InAppTip::SuperCommandTip)) << "the chain did not move on";
 
     // The window closed and opened again on the dashboard: the control shows again, and so does its tip.
     QPointer<QWidget> closed(main->window());
     closed->close();
     ASSERT_TRUE(processEventsUntil([&] { return !closed || !closed->isVisible(); }));
-    shell.showMainWindow();
+    shell.shell().showMainWindow();
     QWidget* reopened = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        QWidget* window = shell.shell().windows().window(WindowSlots::mainWindow);
         auto* view = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
         reopened = view && view->sidebar() ? view->sidebar()->findChild<QWidget*>(u"homeEntry"_s) : nullptr;
         return reopened && reopened->isVisible();
@@ -268,13 +268,13 @@ TEST_F(TipsRouteOverHome, EscapePutsTheShownTipAwayUntilItsControlShowsAgain)
 // welcome tip waits until the sheet is answered instead of standing over it.
 TEST_F(TipsRouteOverHome, TheWelcomeTipWaitsForTheRoleSheetOverTheDashboard)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
     QSignalSpy jobs(&shell.delegate(), &AppDelegate::launchJobsFinished);
-    shell.start();
+    shell.shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
     QAction* homeEntry = nullptr;
-    for (QAction* entry : shell.statusBar()->statusBarMenu().actions()) {
+    for (QAction* entry : shell.shell().statusBar()->statusBarMenu().actions()) {
         homeEntry = entry->text() == u"Home"_s ? entry : homeEntry;
     }
     ASSERT_NE(homeEntry, nullptr);
@@ -282,7 +282,7 @@ TEST_F(TipsRouteOverHome, TheWelcomeTipWaitsForTheRoleSheetOverTheDashboard)
 
     LumenoMainView* main = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell.windows().window(WindowSlots::mainWindow);
+        QWidget* window = shell.shell().windows().window(WindowSlots::mainWindow);
         main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
         return main && main->roleSheet() && main->roleSheet()->isVisible();
     })) << "a fresh home's main window asks for the role first";
@@ -320,7 +320,7 @@ TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBr
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, trustingDesktop(home, doubles, server));
+    Program shell(*application, trustingDesktop(home, doubles, server));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
@@ -412,12 +412,12 @@ TEST(TipsRoute, TheBrainsTipStandsOnTheFirstBrainAndTheKnowledgeBaseCarriesItsTi
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     main->window()->resize(1280, 900);
     ASSERT_NO_FATAL_FAILURE(storeBrains(main, shell.delegate().brains(), { u"First"_s, u"Second"_s }));
-    engagement::TipEngine& tips = *shell.tips();
+    engagement::TipEngine& tips = *shell.shell().tips();
 
     // The step after "Chat without files": the first row of the brain list, only that one.
     tips.performAction(InAppTip::DefaultChatViewTip);
@@ -500,13 +500,13 @@ TEST(TipsRoute, TheGuidedSequenceRunsFromTheWelcomeToTheWorkflowsOnTheProgramsOw
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, trustingDesktop(home, doubles, server));
+    Program shell(*application, trustingDesktop(home, doubles, server));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     // A laptop's window, where the cards once stood over the controls they explain.
     main->window()->resize(1280, 800);
     ASSERT_NO_FATAL_FAILURE(storeBrains(main, shell.delegate().brains(), { u"Research"_s }));
-    engagement::TipEngine& tips = *shell.tips();
+    engagement::TipEngine& tips = *shell.shell().tips();
     QWidget* window = main->window();
     QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
     ASSERT_NE(homeEntry, nullptr);
@@ -621,7 +621,7 @@ TEST(TipsRoute, TheBrainToursCardsStandBesideTheControlsTheyLight)
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* window = main->window();
@@ -671,12 +671,12 @@ TEST(TipsRoute, TheBrainTourWaitsForTheBrainsChatAndExplainsEachControlOnceThere
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     QWidget* window = main->window();
     window->resize(1280, 800);
-    engagement::TipEngine& tips = *shell.tips();
+    engagement::TipEngine& tips = *shell.shell().tips();
     // The guided sequence has come as far as the chat header's knowledge-base button.
     tips.performAction(InAppTip::NewChatTip);
     ASSERT_TRUE(tips.eligible(InAppTip::OpenKnowledgeBaseViewTip));
@@ -807,11 +807,11 @@ TEST(TipsRoute, TheBrainSheetAndThePromptLibraryChainCarryTheirTips)
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     main->window()->resize(1280, 900);
-    engagement::TipEngine& tips = *shell.tips();
+    engagement::TipEngine& tips = *shell.shell().tips();
 
     QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
     BrainSettingsLumenoView* sheet = nullptr;

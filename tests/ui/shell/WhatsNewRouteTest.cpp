@@ -36,7 +36,7 @@ private:
 
 TEST_F(WhatsNewRoute, TheRunningVersionsNotesComeOnceAfterTheRoleSheet)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
 
@@ -55,7 +55,7 @@ TEST_F(WhatsNewRoute, TheRunningVersionsNotesComeOnceAfterTheRoleSheet)
 // The status menu's "What's New" shows the notes at any time, seen or not, and records nothing.
 TEST_F(WhatsNewRoute, TheMenuShowsTheNotesOnRequestAndRecordsNothing)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
     // Seen before, on this computer or another: nothing comes by itself.
     engagement::WhatsNewManager(shell.delegate().environment().synced)
@@ -66,12 +66,12 @@ TEST_F(WhatsNewRoute, TheMenuShowsTheNotesOnRequestAndRecordsNothing)
     ASSERT_EQ(program_over_home::findVisibleAnywhere<WhatsNewDialog>(), nullptr);
     WhatsNewDialog* sheet = nullptr;
 
-    ASSERT_NE(shell.statusBar(), nullptr);
+    ASSERT_NE(shell.shell().statusBar(), nullptr);
     const QStringList recorded = synced.keys();
-    status_menu_steps::trigger(*shell.statusBar(), { u"What's New"_s });
+    status_menu_steps::trigger(*shell.shell().statusBar(), { u"What's New"_s });
     ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }));
     EXPECT_EQ(sheet->titleLabel()->text(), u"What's New in Corvane 11.8") << "the running version's notes, seen or not";
-    status_menu_steps::trigger(*shell.statusBar(), { u"What's New"_s });
+    status_menu_steps::trigger(*shell.shell().statusBar(), { u"What's New"_s });
     QCoreApplication::processEvents();
     EXPECT_EQ(main->window()->findChildren<WhatsNewDialog*>().size(), 1) << "one sheet at a time";
     QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
@@ -83,14 +83,14 @@ TEST_F(WhatsNewRoute, TheMenuShowsTheNotesOnRequestAndRecordsNothing)
 // up opens no second sheet, and closing them records the version as seen.
 TEST_F(WhatsNewRoute, TheMenuAskedWhileTheNotesAreUpOpensNoSecondSheet)
 {
-    ApplicationShell shell(application(), environment());
+    Program shell(application(), environment());
     LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
     ASSERT_NE(main, nullptr);
     WhatsNewDialog* sheet = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }));
 
-    ASSERT_NE(shell.statusBar(), nullptr);
-    status_menu_steps::trigger(*shell.statusBar(), { u"What's New"_s });
+    ASSERT_NE(shell.shell().statusBar(), nullptr);
+    status_menu_steps::trigger(*shell.shell().statusBar(), { u"What's New"_s });
     QCoreApplication::processEvents();
     const QList<WhatsNewDialog*> sheets = main->window()->findChildren<WhatsNewDialog*>();
     ASSERT_EQ(sheets.size(), 1) << "one sheet at a time";

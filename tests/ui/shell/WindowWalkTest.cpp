@@ -2,7 +2,7 @@
 // at the two common screen sizes in the light and the dark look, and runs the layout and symbol
 // checks on each.
 #include "app/AppDelegate.h"
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
@@ -194,7 +194,7 @@ protected:
         AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
         adjust(environment);
         defaults = environment.defaults;
-        program = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        program = std::make_unique<Program>(*application, std::move(environment));
         ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*program, main));
     }
 
@@ -222,14 +222,14 @@ protected:
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
     std::shared_ptr<UserDefaults> defaults;
-    std::unique_ptr<ApplicationShell> program;
+    std::unique_ptr<Program> program;
     LumenoMainView* main = nullptr;
 };
 
 TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSymbols)
 {
-    ApplicationShell& shell = *program;
-    ASSERT_TRUE(processEventsUntil([&] { return shell.statusBar() != nullptr; }));
+    Program& shell = *program;
+    ASSERT_TRUE(processEventsUntil([&] { return shell.shell().statusBar() != nullptr; }));
     forgetUnresolvedSymbolNames();
 
     Walk walk;
@@ -242,11 +242,11 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
         ASSERT_TRUE(screen.set(size));
         for (const bool dark : { false, true }) {
             const QString look = applyLook(size, dark);
-            QPointer<QWidget> window = shell.windows().window(WindowSlots::mainWindow);
+            QPointer<QWidget> window = shell.shell().windows().window(WindowSlots::mainWindow);
             if (!window) {
-                shell.showMainWindow();
+                shell.shell().showMainWindow();
                 ASSERT_TRUE(processEventsUntil([&] {
-                    window = shell.windows().window(WindowSlots::mainWindow);
+                    window = shell.shell().windows().window(WindowSlots::mainWindow);
                     return window && window->isVisible() && window->findChild<LumenoMainView*>();
                 }));
             }
@@ -268,10 +268,10 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
             }
             for (const QString& entry : windowEntries()) {
                 const QList<QWidget*> earlier = shownWindows();
-                status_menu_steps::trigger(*shell.statusBar(), { entry });
+                status_menu_steps::trigger(*shell.shell().statusBar(), { entry });
                 checks::letTheLoopRun(50);
                 // The main window opens maximised: on this screen size it takes that size.
-                if (QWidget* reopened = shell.windows().window(WindowSlots::mainWindow)) {
+                if (QWidget* reopened = shell.shell().windows().window(WindowSlots::mainWindow)) {
                     reopened->showNormal();
                     reopened->resize(size);
                 }
@@ -284,7 +284,8 @@ TEST_F(WindowWalk, EveryWindowTheMainWindowAndTheStatusMenuOpenFitsAndDrawsItsSy
                         // The main window is made the screen's size above, and a window opened
                         // before the screen took this size stays where it was; every other window
                         // the menu opens must lie on the screen.
-                        if (top == shell.windows().window(WindowSlots::mainWindow) || earlier.contains(top.data())) {
+                        if (top == shell.shell().windows().window(WindowSlots::mainWindow)
+                            || earlier.contains(top.data())) {
                             walk.check(top, look + QStringLiteral(" status menu ") + entry, size);
                         } else {
                             walk.checkPlaced(top, look + QStringLiteral(" status menu ") + entry, size);
@@ -353,19 +354,19 @@ QList<QStringList> entriesOf(StatusBarController& statusBar, const QString& grou
 
 TEST_F(ClassicWindowWalk, EveryWindowTheClassicMenuAndTheShortcutsOpenFits)
 {
-    ApplicationShell& shell = *program;
-    ASSERT_TRUE(processEventsUntil([&] { return shell.statusBar() != nullptr; }));
+    Program& shell = *program;
+    ASSERT_TRUE(processEventsUntil([&] { return shell.shell().statusBar() != nullptr; }));
     forgetUnresolvedSymbolNames();
     QList<QStringList> entries;
     for (const QString& group : { QStringLiteral("Content"), QStringLiteral("Utils") }) {
-        entries += entriesOf(*shell.statusBar(), group);
+        entries += entriesOf(*shell.shell().statusBar(), group);
     }
     ASSERT_GE(entries.size(), 4) << "the classic menu lists its writing windows";
 
     Walk walk;
     // A shortcut may open the main window anew: the walk keeps whichever is current.
     const auto mainWindow = [&shell] {
-        return shell.windows().window(WindowSlots::mainWindow);
+        return shell.shell().windows().window(WindowSlots::mainWindow);
     };
     checks::ScreenOfSize screen;
     for (const QSize size : { QSize(1280, 720), QSize(1440, 900) }) {
@@ -373,13 +374,13 @@ TEST_F(ClassicWindowWalk, EveryWindowTheClassicMenuAndTheShortcutsOpenFits)
         for (const bool dark : { false, true }) {
             const QString look = applyLook(size, dark);
             if (!mainWindow()) {
-                shell.showMainWindow();
+                shell.shell().showMainWindow();
                 ASSERT_TRUE(processEventsUntil([&] { return mainWindow() && mainWindow()->isVisible(); }));
             }
             mainWindow()->showNormal();
             mainWindow()->resize(size);
             for (const QStringList& entry : entries) {
-                walk.checkWhatOpens([&] { status_menu_steps::trigger(*shell.statusBar(), entry); },
+                walk.checkWhatOpens([&] { status_menu_steps::trigger(*shell.shell().statusBar(), entry); },
                     look + QStringLiteral(" status menu ") + entry.join(QStringLiteral(" > ")), size, mainWindow);
             }
             for (const ShortcutName& shortcut : shortcuts::all()) {
@@ -414,7 +415,7 @@ QStringList shownTexts(QWidget* window, const QString& words)
 
 TEST_F(WindowWalk, TheBrainWindowAndItsSheetsFitAndItsShareSharesTheOpenBrain)
 {
-    ApplicationShell& shell = *program;
+    Program& shell = *program;
     BrainViewModel* brains = shell.delegate().brains();
     ASSERT_NE(brains, nullptr);
     QWidget* window = main->window();
@@ -553,14 +554,14 @@ protected:
 
 TEST_F(SmallScreenWindowWalk, TheWindowsOfTheFirstLaunchLieOnTheScreen)
 {
-    ApplicationShell& shell = *program;
+    Program& shell = *program;
     Walk walk;
     for (const bool dark : { false, true }) {
         const QString look = applyLook(QSize(1280, 720), dark);
         // The main window opens maximised, which this platform does to its own screen: the other
         // walks size it.
         for (QWidget* top : shownWindows()) {
-            if (top != shell.windows().window(WindowSlots::mainWindow)) {
+            if (top != shell.shell().windows().window(WindowSlots::mainWindow)) {
                 walk.checkPlaced(top, look + QStringLiteral(" first launch"), QSize(1280, 720));
             }
         }
@@ -654,10 +655,10 @@ protected:
 
 TEST_F(ConnectedWindowWalk, TheProgramsSheetsPopupsAndFloatingWindowsFitAndStayOnScreen)
 {
-    ApplicationShell& shell = *program;
-    ASSERT_TRUE(processEventsUntil([&] { return shell.statusBar() != nullptr; }));
+    Program& shell = *program;
+    ASSERT_TRUE(processEventsUntil([&] { return shell.shell().statusBar() != nullptr; }));
     ASSERT_NE(host, nullptr);
-    ASSERT_NE(shell.floaterPanels(), nullptr);
+    ASSERT_NE(shell.shell().floaterPanels(), nullptr);
     ASSERT_NE(shell.delegate().notificationResponder(), nullptr);
     forgetUnresolvedSymbolNames();
     QWidget* window = main->window();
@@ -721,7 +722,7 @@ TEST_F(ConnectedWindowWalk, TheProgramsSheetsPopupsAndFloatingWindowsFitAndStayO
         doubles.hotKeys->press(*paletteKeys);
         SuperCommandNewView* palette = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            palette = shell.palette().window();
+            palette = shell.shell().palette().window();
             return palette && palette->isVisible();
         })) << look.toStdString();
         walk.checkPlaced(palette, look + QStringLiteral(" palette"), size);
@@ -736,18 +737,18 @@ TEST_F(ConnectedWindowWalk, TheProgramsSheetsPopupsAndFloatingWindowsFitAndStayO
         host->offerDiff(QStringLiteral("helo wrld, this is a drafft"), QStringLiteral("hello world, this is a draft"));
         DiffFloater* differences = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            differences = shell.floaterPanels()->diffFloater();
+            differences = shell.shell().floaterPanels()->diffFloater();
             return differences && !differences->isWaiting();
         }));
-        walk.checkPlaced(&shell.floaterPanels()->diffPanel(), look + QStringLiteral(" diff badge"), size);
-        shell.floaterPanels()->diffPanel().close();
+        walk.checkPlaced(&shell.shell().floaterPanels()->diffPanel(), look + QStringLiteral(" diff badge"), size);
+        shell.shell().floaterPanels()->diffPanel().close();
 
         // The smart reply window, as the writing features open it with the message to answer.
         host->openReplyEmailWindow(
             QStringLiteral("Smart Reply"), QStringLiteral("Hi Sam, could we move Thursday's review to Friday?"));
         QWidget* reply = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            reply = shell.windows().window(QStringLiteral("replyEmailWindow"));
+            reply = shell.shell().windows().window(QStringLiteral("replyEmailWindow"));
             return reply && reply->isVisible();
         }));
         checks::letTheLoopRun(300);
@@ -759,17 +760,17 @@ TEST_F(ConnectedWindowWalk, TheProgramsSheetsPopupsAndFloatingWindowsFitAndStayO
         const QRect screenArea = window->screen()->availableGeometry();
         for (const QPointF end : { QPointF(200, 200), QPointF(screenArea.right() - 2, screenArea.bottom() - 2) }) {
             selectInAnEditor(end);
-            ASSERT_TRUE(processEventsUntil([&] { return shell.floaterPanels()->isFloaterVisible(); }));
-            walk.checkPlaced(shell.floaterPanels()->floaterButton()->window(),
+            ASSERT_TRUE(processEventsUntil([&] { return shell.shell().floaterPanels()->isFloaterVisible(); }));
+            walk.checkPlaced(shell.shell().floaterPanels()->floaterButton()->window(),
                 look + QStringLiteral(" floater at %1,%2").arg(end.x()).arg(end.y()), size);
-            shell.floaterPanels()->closeFloater();
+            shell.shell().floaterPanels()->closeFloater();
         }
 
         // The onboarding videos, as the reminder's click opens them.
         Q_EMIT shell.delegate().notificationResponder()->onboardingSeriesRequested(-1);
         QWidget* videos = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            videos = shell.windows().window(onboardingVideosWindowSlot);
+            videos = shell.shell().windows().window(onboardingVideosWindowSlot);
             return videos && videos->isVisible();
         }));
         walk.checkPlaced(videos, look + QStringLiteral(" onboarding videos"), size);

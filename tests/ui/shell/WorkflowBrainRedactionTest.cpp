@@ -1,6 +1,6 @@
 // A workflow run from a brain's chat may search another brain: what its later steps send of that
 // brain's text leaves under that brain's redaction setting when it is the stricter one.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "ProgramOverHome.h"
 
@@ -111,10 +111,10 @@ protected:
         for (const QString& feature : { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }) {
             models.saveSelection(custom, feature);
         }
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
+        shell->shell().start();
         ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
         shell->delegate().environment().redactionSettings->setEnabled(false);
     }
@@ -228,7 +228,7 @@ protected:
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
 };
 
 JSONDictionary searchIn(const BrainItemNew& brain)

@@ -1,7 +1,7 @@
 // The workflow builder reached as a user reaches it: the program composed as `main()` composes it,
 // the main window's "Open Workflows" button, then sheets, agents, references, a reorder, an export
 // and its re-import, all read back from the program's own workflow store.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
@@ -96,7 +96,7 @@ TipBubble* shownTip(QWidget* host)
 
 /// Starts the program, opens its main window as a new user does and clicks the sidebar's workflows
 /// button; `builder` is the builder shown, on its empty view.
-void openBuilder(ApplicationShell& shell, WorkflowBuilderView*& builder)
+void openBuilder(Program& shell, WorkflowBuilderView*& builder)
 {
     LumenoMainView* main = nullptr;
     main_window_steps::openMainWindow(shell, main);
@@ -127,7 +127,7 @@ TEST(WorkflowBuilderRouteTest, TheWorkflowTipsStandBesideTheBuildersControls)
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     WorkflowBuilderView* builder = nullptr;
     ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
     QWidget* window = builder->window();
@@ -177,7 +177,7 @@ TEST(WorkflowBuilderRouteTest, TheAddAgentTipStandsOverNoButtonBeforeAndAfterAnA
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     WorkflowBuilderView* builder = nullptr;
     ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
     QWidget* window = builder->window();
@@ -219,14 +219,14 @@ TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWo
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
-    ApplicationShell shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
-    shell.start();
+    shell.shell().start();
     ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0; }));
-    shell.showMainWindow();
+    shell.shell().showMainWindow();
     QWidget* window = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
-        window = shell.windows().window(WindowSlots::mainWindow);
+        window = shell.shell().windows().window(WindowSlots::mainWindow);
         return window && window->isVisible() && window->findChild<LumenoMainView*>();
     }));
     auto* main = window->findChild<LumenoMainView*>();
@@ -380,7 +380,7 @@ void addAIAgent(AgentListView* list)
 struct BuilderProgram
 {
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     WorkflowBuilderView* builder = nullptr;
 };
 
@@ -391,7 +391,7 @@ void openBuilderAnsweredBy(const QTemporaryDir& home, test::ScriptedServer& serv
     AppEnvironment environment = program_over_home::environment(home, program.doubles.services, server.baseUrl());
     ASSERT_TRUE(
         program_over_home::answerOnOwnServer(environment, server.baseUrl(), { QStringLiteral("accuracyZazedEdod") }));
-    program.shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+    program.shell = std::make_unique<Program>(*application, std::move(environment));
     ASSERT_NO_FATAL_FAILURE(openBuilder(*program.shell, program.builder));
 }
 
@@ -563,7 +563,7 @@ TEST(WorkflowBuilderRouteTest, ATestRunGivesEachPersonOnePlaceholderInEveryReque
     AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
     ASSERT_TRUE(program_over_home::answerOnOwnServer(
         environment, server.baseUrl(), { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }));
-    ApplicationShell shell(*application, std::move(environment));
+    Program shell(*application, std::move(environment));
     LumenoMainView* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
     AppDelegate& delegate = shell.delegate();
@@ -713,7 +713,7 @@ TEST(WorkflowBuilderRouteTest, ALibraryWorkflowIsTheProgramsTextAndTheSameFileIm
     ASSERT_TRUE(program_over_home::answerOnOwnServer(
         environment, server.baseUrl(), { QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyUtility") }));
     environment.defaults->setValue(workflowLibraryHostKey, server.url(QStringLiteral("/library/")).toString());
-    ApplicationShell shell(*application, std::move(environment));
+    Program shell(*application, std::move(environment));
     LumenoMainView* main = nullptr;
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
     AppDelegate& delegate = shell.delegate();

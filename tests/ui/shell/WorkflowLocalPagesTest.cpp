@@ -4,7 +4,7 @@
 // chat says why on the screen rather than "Check its address".
 #include "app/AppDelegate.h"
 #include "app/WorkflowWiring.h"
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
@@ -103,8 +103,7 @@ protected:
         AppEnvironment e = program_over_home::environment(home, doubles.services, models.baseUrl());
         ASSERT_NO_FATAL_FAILURE(
             main_window_steps::chooseOwnServerForChat(e, models.baseUrl(), QStringLiteral("own-model")));
-        shell = std::make_unique<ApplicationShell>(
-            *qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+        shell = std::make_unique<Program>(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
         main_window_steps::openMainWindow(*shell, main);
         ASSERT_NE(main, nullptr);
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
@@ -138,7 +137,7 @@ protected:
     test::ScriptedServer models;
     test::ScriptedServer pages;
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/WorkflowWiring.h"
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include "ProgramOverHome.h"
 #include "ai/engine/WebSearch.h"
@@ -29,10 +29,10 @@ struct Program
         auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server);
         machine.defaults->setValue(WebSearchSettings::typedHostsKey, typedHosts);
-        shell = std::make_unique<ApplicationShell>(*application, AppEnvironment::compose(std::move(machine)));
+        shell = std::make_unique<corvane::Program>(*application, AppEnvironment::compose(std::move(machine)));
         QObject::connect(
             &shell->delegate(), &AppDelegate::didFinishLaunching, application, [this] { launched = true; });
-        shell->start();
+        shell->shell().start();
     }
 
     /// The content of a "Web Fetch" step given `input` in a run the user started with `typed`,
@@ -58,7 +58,7 @@ struct Program
 
     QTemporaryDir home;
     TestPlatformServices doubles = makeTestPlatformServices();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<corvane::Program> shell;
     bool launched = false;
 };
 

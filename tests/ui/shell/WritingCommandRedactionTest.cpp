@@ -2,7 +2,7 @@
 // it with redaction on: chosen in the palette or typed in the quick action bar, or a snippet of the
 // user's own. What leaves names nobody and no contact in clear while the program's instruction
 // around the selection leaves as written; what is pasted back has the names.
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/QuickActionWiring.h"
 #include "ui/shell/StatusBarController.h"
@@ -124,11 +124,12 @@ protected:
                 QStringLiteral("accuracyTranslate"), QStringLiteral("accuracyGrammar"),
                 QStringLiteral("accuracySnippet"), QStringLiteral("accuracyContent"), QStringLiteral("accuracyUtility"),
                 QStringLiteral("accuracyZazedEdod"), QStringLiteral("accuracyContinue") }));
-        shell = std::make_unique<ApplicationShell>(*application, std::move(environment));
+        shell = std::make_unique<Program>(*application, std::move(environment));
         QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->start();
-        ASSERT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0 && shell->statusBar(); }));
+        shell->shell().start();
+        ASSERT_TRUE(
+            processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0 && shell->shell().statusBar(); }));
         shell->delegate().environment().redactionSettings->setEnabled(true);
         QObject::connect(doubles.clipboard.get(), &Clipboard::changed, &receiver, [this](ClipboardMode mode) {
             if (mode == ClipboardMode::Clipboard) {
@@ -152,7 +153,7 @@ protected:
         delegate().environment().writingHost->openSuperCommand(selection, QString(), PaletteSnippetItem { QString() });
         SuperCommandNewView* palette = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
-            palette = shell->palette().window();
+            palette = shell->shell().palette().window();
             return palette && palette->isVisible();
         }));
         QTest::keyClicks(palette->field(), typed);
@@ -176,7 +177,7 @@ protected:
         program_desk::bringToFront(delegate(), *windows, QStringLiteral("org.gnome.TextEditor"), window);
         EXPECT_TRUE(doubles.clipboard->setText(selected, ClipboardMode::Selection));
         QAction* entry = nullptr;
-        for (QAction* item : shell->statusBar()->statusBarMenu().actions()) {
+        for (QAction* item : shell->shell().statusBar()->statusBarMenu().actions()) {
             entry = item->text() == QLatin1String("Quick Actions") ? item : entry;
         }
         EXPECT_NE(entry, nullptr);
@@ -184,7 +185,7 @@ protected:
             return nullptr;
         }
         entry->trigger();
-        TamselQuickActionBar& bar = shell->quickActions().quickActionBar();
+        TamselQuickActionBar& bar = shell->shell().quickActions().quickActionBar();
         EXPECT_TRUE(processEventsUntil([&] { return bar.window() && bar.window()->isVisible(); }));
         QuickActionBarWindow* opened = bar.window();
         EXPECT_TRUE(processEventsUntil([&] { return opened && !opened->isSearching(); }));
@@ -200,7 +201,7 @@ protected:
     std::shared_ptr<ScriptedAccessibility> desktop = std::make_shared<ScriptedAccessibility>();
     std::shared_ptr<ScriptedWindowSystem> windows = std::make_shared<ScriptedWindowSystem>();
     std::shared_ptr<RecordingSyntheticKeys> keys = std::make_shared<RecordingSyntheticKeys>();
-    std::unique_ptr<ApplicationShell> shell;
+    std::unique_ptr<Program> shell;
     QStringList pasted;
     QObject receiver;
 };
@@ -346,8 +347,8 @@ TEST_F(WritingCommandRedactionTest, TheUsersOwnInstructionLeavesRedactedAndTheAn
 TEST_F(WritingCommandRedactionTest, ASnippetRunInThePaletteShowsAndCopiesTheNames)
 {
     ASSERT_NO_FATAL_FAILURE(runFromThePalette(QStringLiteral("Thank"), QStringLiteral("Thank Priya")));
-    SuperCommandNewView* palette = shell->palette().window();
-    palette::SuperCommandVM* model = shell->palette().model();
+    SuperCommandNewView* palette = shell->shell().palette().window();
+    palette::SuperCommandVM* model = shell->shell().palette().model();
     const QString expected = QStringLiteral("Done: ") + selection;
     ASSERT_TRUE(processEventsUntil([&] {
         return model->commandRun().previewText.get() == expected && !model->commandRun().showLoader.get()

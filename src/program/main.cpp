@@ -1,7 +1,7 @@
 #include "app/AppEnvironment.h"
 #include "platform/TerminationSignals.h"
 #include "process/SingleInstance.h"
-#include "ui/shell/ApplicationShell.h"
+#include "program/Program.h"
 
 #include <QApplication>
 
@@ -36,19 +36,19 @@ int main(int argc, char** argv)
 
     // A program composed without a service it needs says which and does not start, rather than
     // running with that feature quietly missing.
-    std::unique_ptr<corvane::ui::ApplicationShell> shell;
+    std::unique_ptr<corvane::Program> program;
     try {
         corvane::AppEnvironment::Machine machine = corvane::AppEnvironment::thisMachine();
-        corvane::ui::addWindowServices(machine);
-        shell = std::make_unique<corvane::ui::ApplicationShell>(
-            application, corvane::AppEnvironment::compose(std::move(machine)));
+        corvane::Program::addWindowServices(machine);
+        program = std::make_unique<corvane::Program>(application, corvane::AppEnvironment::compose(std::move(machine)));
     } catch (const corvane::AppException& failure) {
         std::fprintf(stderr, "Corvane cannot start: %s\n", qPrintable(failure.error().message()));
         return 1;
     }
-    QObject::connect(&instance, &corvane::SingleInstance::requestReceived, shell.get(),
+    corvane::ui::ApplicationShell& shell = program->shell();
+    QObject::connect(&instance, &corvane::SingleInstance::requestReceived, &shell,
         &corvane::ui::ApplicationShell::applicationShouldHandleReopen);
-    shell->quitOn(sessionEnd);
-    shell->start();
+    shell.quitOn(sessionEnd);
+    shell.start();
     return application.exec();
 }
