@@ -3,12 +3,13 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <utility>
 
 namespace corvane {
 
-namespace chunkrows_detail {
+namespace chunk_rows_detail {
 
 using Key = std::array<quint8, 16>;
 
@@ -99,9 +100,9 @@ size_t hashOf(const QString& odd)
     return qHash(odd, 0x9e3779b9U);
 }
 
-} // namespace chunkrows_detail
+} // namespace chunk_rows_detail
 
-using namespace chunkrows_detail;
+using namespace chunk_rows_detail;
 
 void ChunkRows::append(const QString& id, const QString& md5, const QString& source, qint64 position)
 {
@@ -240,15 +241,31 @@ void ChunkRows::rehash(size_t slots)
 
 void ChunkRows::keepRows(const std::vector<bool>& gone)
 {
-    // Built again from the survivors' strings, so that sources and odd strings no row names any
-    // more are let go of.
+    // The tables are built again from the survivors, so that sources and odd strings no row names
+    // any more are let go of; the rows' packed bytes are copied as they are.
     ChunkRows kept;
-    kept.reserve(size());
-    for (qsizetype row = 0; row < size(); ++row) {
-        if (!gone[size_t(row)]) {
-            kept.append(id(row), md5(row), source(row), position(row));
+    kept.m_rows.reserve(m_rows.size());
+    std::vector<quint32> sourceTo(m_sources.size(), std::numeric_limits<quint32>::max());
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        if (gone[row]) {
+            continue;
         }
+        Row copy = m_rows[row];
+        quint32& source = sourceTo[copy.source];
+        if (source == std::numeric_limits<quint32>::max()) {
+            source = kept.sourceIndex(m_sources[copy.source]);
+        }
+        copy.source = source;
+        if (copy.oddId) {
+            copy.id = indexKey(kept.oddIndex(odd(copy.id)));
+        }
+        if (copy.oddMd5) {
+            copy.md5 = indexKey(kept.oddIndex(odd(copy.md5)));
+        }
+        kept.m_rowsOfSource[source].append(qint64(kept.m_rows.size()));
+        kept.m_rows.push_back(copy);
     }
+    kept.rehash(std::max<size_t>(64, std::bit_ceil(kept.m_rows.size() * 2)));
     *this = std::move(kept);
 }
 
