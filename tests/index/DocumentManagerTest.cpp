@@ -291,11 +291,11 @@ TEST_F(DocumentManagerTest, SavedTextsAreReadBackAsAddedAndWrittenAgainByEveryLa
         EXPECT_EQ(checked.findFirstDocumentByPosition(seventh.position, seventh.source()), seventh);
     };
     expectRows(store, "saved once");
-    EXPECT_TRUE(store.heldRows()[0].text().isEmpty()) << "a saved text is not held";
-    EXPECT_FALSE(store.heldRows()[0].content.metadata.context.has_value());
-    EXPECT_TRUE(store.heldRows()[1].contextText().isEmpty());
-    EXPECT_EQ(store.heldRows()[3].text(), expected[3].text());
-    EXPECT_EQ(store.heldRows()[4].text(), expected[4].text());
+    EXPECT_TRUE(store.heldRow(0).text().isEmpty()) << "a saved text is not held";
+    EXPECT_FALSE(store.heldRow(0).content.metadata.context.has_value());
+    EXPECT_TRUE(store.heldRow(1).contextText().isEmpty());
+    EXPECT_EQ(store.heldRow(3).text(), expected[3].text());
+    EXPECT_EQ(store.heldRow(4).text(), expected[4].text());
 
     // Another save puts a different file in the store's place: its rows still read what it wrote.
     const QByteArray elsewhere
@@ -339,13 +339,13 @@ TEST_F(DocumentManagerTest, ACopyNotPutInPlaceLeavesTheTextsHeldAndTheNextSaveWr
     ASSERT_TRUE(store.saveTo(staged).ok());
     QFile::remove(staged);
     EXPECT_EQ(bytesOf(jsonPath()), saved);
-    EXPECT_EQ(store.heldRows()[2].text(), QStringLiteral("charlie")) << "nothing unsaved is let go of";
+    EXPECT_EQ(store.heldRow(2).text(), QStringLiteral("charlie")) << "nothing unsaved is let go of";
     // The rows change before the copy is marked: it is not taken for them.
     const Document delta = hashed(QStringLiteral("d"), QStringLiteral("delta"), QStringLiteral("/d"));
     ASSERT_TRUE(store.saveTo(staged).ok());
     store.addDocuments({ delta });
     store.markSaved();
-    EXPECT_EQ(store.heldRows()[3].text(), QStringLiteral("delta"));
+    EXPECT_EQ(store.heldRow(3).text(), QStringLiteral("delta"));
     EXPECT_EQ(store.document(2)->text(), QStringLiteral("charlie"));
 
     EXPECT_TRUE(store.isDirty()) << "the file does not hold the rows added since its copy was written";

@@ -365,12 +365,13 @@ DocumentManager::DocumentManager(QString path)
 
 DocumentManager::DocumentManager(DocumentList documents)
 {
+    m_rows.reserve(documents.size());
+    m_held.reserve(size_t(documents.size()));
     for (Document& document : documents) {
         normalize(document);
         m_documentsPathMap[document.source()].append(document);
+        appendRow(std::move(document));
     }
-    m_documents = std::move(documents);
-    indexRows();
     m_loadState = LoadState::Loaded;
 }
 
@@ -409,13 +410,14 @@ void DocumentManager::load()
                     return;
                 }
             }
-            m_documents.reserve(qsizetype(items.size()));
+            m_rows.reserve(qsizetype(items.size()));
+            m_held.reserve(items.size());
             for (simdjson::dom::element item : items) {
                 std::optional<Document> document = readFastElement(item.get_object().value_unsafe());
                 addLoaded(std::move(document));
             }
             m_loadState = LoadState::Loaded;
-            print(QStringLiteral("Total documents found"), m_documents.size());
+            print(QStringLiteral("Total documents found"), m_rows.size());
             return;
         }
     }
@@ -429,12 +431,13 @@ void DocumentManager::load()
         || !std::all_of(parsed.begin(), parsed.end(), [](const nlohmann::json& item) { return item.is_object(); })) {
         return;
     }
-    m_documents.reserve(qsizetype(parsed.size()));
+    m_rows.reserve(qsizetype(parsed.size()));
+    m_held.reserve(parsed.size());
     for (const nlohmann::json& item : parsed) {
         addLoaded(readElement(item));
     }
     m_loadState = LoadState::Loaded;
-    print(QStringLiteral("Total documents found"), m_documents.size());
+    print(QStringLiteral("Total documents found"), m_rows.size());
 }
 
 void DocumentManager::addLoaded(std::optional<Document> document)
@@ -451,40 +454,16 @@ void DocumentManager::addLoaded(std::optional<Document> document)
 
 void DocumentManager::appendRow(Document document)
 {
-    const qint64 row = m_documents.size();
     if (!m_spans.empty()) {
         m_spans.emplace_back();
     }
-    m_rowsBySource[document.source()].append(row);
-    if (!m_rowById.contains(document.id)) {
-        m_rowById.insert(document.id, row);
-    } else {
-        m_idsRepeat = true;
-    }
-    m_documents.append(std::move(document));
-}
-
-void DocumentManager::indexRows()
-{
-    m_rowsBySource.clear();
-    m_rowById.clear();
-    m_idsRepeat = false;
-    for (qsizetype i = 0; i < m_documents.size(); ++i) {
-        const Document& document = m_documents[i];
-        m_rowsBySource[document.source()].append(i);
-        if (!m_rowById.contains(document.id)) {
-            m_rowById.insert(document.id, i);
-        } else {
-            m_idsRepeat = true;
-        }
-    }
+    m_rows.append(document.id, document.md5, document.source(), document.position);
+    m_held.push_back(std::make_unique<Document>(std::move(document)));
 }
 
 const QList<qint64>& DocumentManager::rowsOf(const QString& normalizedSource) const
 {
-    static const QList<qint64> none;
-    const auto found = m_rowsBySource.constFind(normalizedSource);
-    return found == m_rowsBySource.cend() ? none : *found;
+    return m_rows.rowsOf(normalizedSource);
 }
 
 QByteArray DocumentManager::serialize(const DocumentList& documents)
@@ -526,7 +505,7 @@ Result<void> DocumentManager::saveTo(const QString& path) const
     }
     WrittenCopy copy;
     copy.changes = m_changes;
-    copy.spans.resize(size_t(m_documents.size()));
+    copy.spans.resize(size_t(m_rows.size()));
     qint64 written = 0;
     Result<void> saved = writeFileAtomically(path, [&](QIODevice& device) -> Result<void> {
         // Streamed in slices so that a large store is never held twice in memory as text.
@@ -565,7 +544,7 @@ Result<void> DocumentManager::saveTo(const QString& path) const
         };
         part.append('[');
         qint64 at = 1;
-        for (qsizetype i = 0; i < m_documents.size(); ++i) {
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
             const SavedSpan* saved = m_spans.empty() || !m_spans[size_t(i)].isSaved() ? nullptr : &m_spans[size_t(i)];
             if (saved && runFrom >= 0 && saved->offset == runTo + 1) {
                 runTo = saved->offset + saved->length;
@@ -587,7 +566,8 @@ Result<void> DocumentManager::saveTo(const QString& path) const
                 at += saved->length;
                 continue;
             }
-            const Document& document = m_documents[i];
+            // A row not saved is held whole.
+            const Document& document = *m_held[size_t(i)];
             const qsizetype before = part.size();
             const bool readsBack = appendElement(part, document) && readsBackWhole(document.text())
                 && readsBackWhole(document.contextText());
@@ -635,14 +615,21 @@ void DocumentManager::markSaved()
         m_dirty = true;
         return;
     }
-    if (!copy || copy->spans.size() != size_t(m_documents.size())) {
+    if (!copy || copy->spans.size() != size_t(m_rows.size())) {
         return;
     }
-    for (qsizetype i = 0; i < m_documents.size(); ++i) {
-        if (copy->spans[size_t(i)].isSaved()) {
-            DocumentContent& content = m_documents[i].content;
-            content.page_content = QString();
-            content.metadata.context.reset();
+    for (size_t i = 0; i < m_held.size(); ++i) {
+        if (!copy->spans[i].isSaved() || !m_held[i]) {
+            continue;
+        }
+        const Document& held = *m_held[i];
+        // Scores and segments are not in the file: a row carrying any stays held, without its texts.
+        if (held.similarityScore == 0 && held.relevanceScore == 0 && held.absoluteScore == 0 && !held.isPartOfSegment
+            && held.segmentID.isEmpty()) {
+            m_held[i].reset();
+        } else {
+            m_held[i]->content.page_content = QString();
+            m_held[i]->content.metadata.context.reset();
         }
     }
     m_spans = std::move(copy->spans);
@@ -667,30 +654,30 @@ qsizetype DocumentManager::deleteIndexes(QList<qint64> indexes)
     print("delete indexes", indexes.size());
     // One pass over the list, whatever the number of rows removed: the survivors keep their order,
     // so they close up exactly as removing the rows one by one from the highest down would.
-    std::vector<bool> gone(size_t(m_documents.size()), false);
+    std::vector<bool> gone(size_t(m_rows.size()), false);
     qsizetype removed = 0;
     for (qint64 index : std::as_const(indexes)) {
-        if (index >= 0 && index < m_documents.size() && !gone[size_t(index)]) {
+        if (index >= 0 && index < m_rows.size() && !gone[size_t(index)]) {
             gone[size_t(index)] = true;
             ++removed;
         }
     }
     if (removed > 0) {
-        DocumentList kept;
-        kept.reserve(m_documents.size() - removed);
+        std::vector<std::unique_ptr<Document>> kept;
+        kept.reserve(m_held.size() - size_t(removed));
         std::vector<SavedSpan> keptSpans;
         keptSpans.reserve(m_spans.empty() ? 0 : m_spans.size() - size_t(removed));
-        for (qsizetype i = 0; i < m_documents.size(); ++i) {
-            if (!gone[size_t(i)]) {
-                kept.append(std::move(m_documents[i]));
+        for (size_t i = 0; i < m_held.size(); ++i) {
+            if (!gone[i]) {
+                kept.push_back(std::move(m_held[i]));
                 if (!m_spans.empty()) {
-                    keptSpans.push_back(m_spans[size_t(i)]);
+                    keptSpans.push_back(m_spans[i]);
                 }
             }
         }
-        m_documents = std::move(kept);
+        m_rows.keepRows(gone);
+        m_held = std::move(kept);
         m_spans = std::move(keptSpans);
-        indexRows();
     }
     if (!indexes.isEmpty()) {
         m_dirty = true;
@@ -701,20 +688,30 @@ qsizetype DocumentManager::deleteIndexes(QList<qint64> indexes)
 
 DocumentList DocumentManager::documents() const
 {
-    if (m_spans.empty()) {
-        return m_documents;
-    }
     DocumentList all;
-    all.reserve(m_documents.size());
-    for (qsizetype row = 0; row < m_documents.size(); ++row) {
+    all.reserve(m_rows.size());
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
         all.append(withTexts(row));
     }
     return all;
 }
 
+Document DocumentManager::heldRow(qint64 row) const
+{
+    if (const std::unique_ptr<Document>& held = m_held[size_t(row)]) {
+        return *held;
+    }
+    Document document;
+    document.id = m_rows.id(row);
+    document.md5 = m_rows.md5(row);
+    document.content.metadata.source = m_rows.source(row);
+    document.position = m_rows.position(row);
+    return document;
+}
+
 Document DocumentManager::withTexts(qint64 row) const
 {
-    Document document = m_documents[row];
+    Document document = heldRow(row);
     if (m_spans.empty() || !m_spans[size_t(row)].isSaved()) {
         return document;
     }
@@ -739,7 +736,7 @@ Document DocumentManager::withTexts(qint64 row) const
 
 std::optional<Document> DocumentManager::document(qint64 index) const
 {
-    if (index < 0 || index >= m_documents.size()) {
+    if (index < 0 || index >= m_rows.size()) {
         return std::nullopt;
     }
     return withTexts(index);
@@ -752,9 +749,10 @@ DocumentList DocumentManager::getDocsByID(const QStringList& ids) const
         wanted.insert(nfc(id));
     }
     DocumentList found;
-    if (m_idsRepeat) {
-        for (qsizetype row = 0; row < m_documents.size(); ++row) {
-            if (wanted.contains(m_documents[row].id)) {
+    // Ids are unique in a store the program wrote; one that is not is looked up the slow way.
+    if (m_rows.idsRepeat()) {
+        for (qsizetype row = 0; row < m_rows.size(); ++row) {
+            if (wanted.contains(m_rows.id(row))) {
                 found.append(withTexts(row));
             }
         }
@@ -762,7 +760,7 @@ DocumentList DocumentManager::getDocsByID(const QStringList& ids) const
     }
     QList<qint64> rows;
     for (const QString& id : std::as_const(wanted)) {
-        if (const auto row = m_rowById.constFind(id); row != m_rowById.cend()) {
+        if (const std::optional<qint64> row = m_rows.rowOf(id)) {
             rows.append(*row);
         }
     }
@@ -803,7 +801,7 @@ QStringList DocumentManager::findIdsWithMatchingSource(const QString& source) co
 {
     QStringList ids;
     for (qint64 row : rowsOf(nfc(source))) {
-        ids.append(m_documents[row].id);
+        ids.append(m_rows.id(row));
     }
     return ids;
 }
@@ -812,7 +810,7 @@ DocumentList DocumentManager::returnNonDuplicateDocs(const DocumentList& newDocs
 {
     QSet<QString> stored;
     for (qint64 row : rowsOf(nfc(source))) {
-        stored.insert(m_documents[row].md5);
+        stored.insert(m_rows.md5(row));
     }
     DocumentList fresh;
     for (const Document& document : newDocs) {
@@ -831,7 +829,7 @@ QList<qint64> DocumentManager::returnDeletedDocsPosition(const DocumentList& new
     }
     QList<qint64> rows;
     for (qint64 row : rowsOf(nfc(source))) {
-        if (!incoming.contains(m_documents[row].md5)) {
+        if (!incoming.contains(m_rows.md5(row))) {
             rows.append(row);
         }
     }
@@ -842,7 +840,7 @@ DocumentList DocumentManager::findDocumentsByPosition(qint64 position, const QSt
 {
     DocumentList found;
     for (qint64 row : rowsOf(nfc(path))) {
-        if (m_documents[row].position == position) {
+        if (m_rows.position(row) == position) {
             found.append(withTexts(row));
         }
     }
@@ -864,16 +862,16 @@ DocumentList DocumentManager::findDocumentsInPositionRange(
     DocumentList found;
     if (path) {
         for (qint64 row : rowsOf(nfc(*path))) {
-            const Document& document = m_documents[row];
-            if (document.position >= start && document.position <= end) {
+            const qint64 position = m_rows.position(row);
+            if (position >= start && position <= end) {
                 found.append(withTexts(row));
             }
         }
         return found;
     }
-    for (qsizetype row = 0; row < m_documents.size(); ++row) {
-        const Document& document = m_documents[row];
-        if (document.position >= start && document.position <= end) {
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        const qint64 position = m_rows.position(row);
+        if (position >= start && position <= end) {
             found.append(withTexts(row));
         }
     }

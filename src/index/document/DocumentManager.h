@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Result.h"
+#include "index/document/ChunkRows.h"
 #include "index/document/Document.h"
 #include "index/document/SavedChunkFile.h"
 
@@ -34,7 +35,9 @@ QString newChunkId();
 /// indexing run holds the texts of its unsaved rows only. The next save copies the saved rows'
 /// bytes from that file instead of writing them again.
 ///
-/// Ids, sources and hashes are kept in Unicode NFC so that canonically equivalent texts compare
+/// A row the file holds keeps only what lookups need, in compact form (`ChunkRows`), so what the
+/// store holds of a saved row is a few dozen bytes whatever its texts; the rows not saved yet are
+/// held whole. Ids, sources and hashes are kept in Unicode NFC so that canonically equivalent texts compare
 /// equal. The rows of each source and of each id are kept in indexes beside the list, so what a
 /// file's indexing or a question's full-text hits ask of the store costs the same whatever the
 /// brain's size. Not synchronised: one owner, one
@@ -74,10 +77,12 @@ public:
 
     /// Every row with its texts.
     DocumentList documents() const;
-    /// Every row as the store holds it: ids, sources, hashes and positions, but no text or context
-    /// for a row saved since (what the ids' digest of a save needs, without reading every text).
-    const DocumentList& heldRows() const { return m_documents; }
-    qsizetype size() const { return m_documents.size(); }
+    /// The row as the store holds it: id, source, hash and position, but no text or context for a
+    /// row saved since.
+    Document heldRow(qint64 row) const;
+    /// The row's id, without reading its texts.
+    QString rowId(qint64 row) const { return m_rows.id(row); }
+    qsizetype size() const { return m_rows.size(); }
     /// Writes the file (temporary copy, flushed, renamed into place) when there are changes.
     /// Refuses to write over a file that could not be loaded, or when the store has no file.
     Result<void> save();
@@ -147,17 +152,15 @@ private:
     void addLoaded(std::optional<Document> document);
     /// Appends one normalised row and records it under its source.
     void appendRow(Document document);
-    void indexRows();
     /// The source's rows, ascending.
     const QList<qint64>& rowsOf(const QString& normalizedSource) const;
 
     QString m_path;
-    DocumentList m_documents;
+    ChunkRows m_rows;
+    /// One per row: the whole row while it is not saved (or carries what the file does not keep),
+    /// else none.
+    std::vector<std::unique_ptr<Document>> m_held;
     QMap<QString, DocumentList> m_documentsPathMap;
-    QHash<QString, QList<qint64>> m_rowsBySource;
-    // Ids are unique in a store the program wrote; one that is not is looked up the slow way.
-    QHash<QString, qint64> m_rowById;
-    bool m_idsRepeat = false;
     LoadState m_loadState = LoadState::Missing;
     int m_damagedRows = 0;
     bool m_dirty = false;

@@ -176,30 +176,72 @@ QString sourceFilter(qsizetype sourceCount, bool useJoin)
         + placeholders(sourceCount, QStringLiteral(", ")) + u')';
 }
 
-// Builds a chunk from a result row by column name; a column the statement did not select gives "".
-Document rowToDocument(sqlite::Statement& row)
+/// What a result row's column holds, found from its name once per statement.
+enum class HitColumn
 {
-    Document document;
+    id,
+    content,
+    source,
+    context,
+    position,
+    rank,
+    other,
+};
+
+std::vector<HitColumn> hitColumnsOf(sqlite::Statement& row)
+{
+    std::vector<HitColumn> columns;
+    columns.reserve(size_t(row.columnCount()));
     for (int column = 0; column < row.columnCount(); ++column) {
         const QString name = row.columnName(column);
-        if (name == u"id") {
+        columns.push_back(name == u"id" ? HitColumn::id
+                : name == u"content"    ? HitColumn::content
+                : name == u"source"     ? HitColumn::source
+                : name == u"context"    ? HitColumn::context
+                : name == u"position"   ? HitColumn::position
+                : name == u"rank"       ? HitColumn::rank
+                                        : HitColumn::other);
+    }
+    return columns;
+}
+
+// Builds a chunk from a result row whose columns `hitColumnsOf` named; a column the statement did
+// not select gives "".
+Document rowToDocument(sqlite::Statement& row, const std::vector<HitColumn>& columns)
+{
+    Document document;
+    for (int column = 0; column < int(columns.size()); ++column) {
+        switch (columns[size_t(column)]) {
+        case HitColumn::id:
             document.id = row.text(column);
-        } else if (name == u"content") {
+            break;
+        case HitColumn::content:
             document.content.page_content = row.text(column);
-        } else if (name == u"source") {
+            break;
+        case HitColumn::source:
             document.content.metadata.source = row.text(column);
-        } else if (name == u"context") {
-            const QString context = row.text(column);
-            if (!context.isEmpty()) {
-                document.content.metadata.context = context;
+            break;
+        case HitColumn::context:
+            if (QString context = row.text(column); !context.isEmpty()) {
+                document.content.metadata.context = std::move(context);
             }
-        } else if (name == u"position") {
+            break;
+        case HitColumn::position:
             document.position = row.isNull(column) ? 0 : row.int64(column);
-        } else if (name == u"rank") {
+            break;
+        case HitColumn::rank:
             document.relevanceScore = row.isNull(column) ? 0.0f : float(row.real(column));
+            break;
+        case HitColumn::other:
+            break;
         }
     }
     return document;
+}
+
+Document rowToDocument(sqlite::Statement& row)
+{
+    return rowToDocument(row, hitColumnsOf(row));
 }
 
 // FTS5's bm25 weighs a row's count f of a word as idf·f·(k1 + 1) / (f + k1·(1 − b + b·D/avgdl)),
@@ -797,6 +839,31 @@ std::vector<qint64> pickedRows(const QuestionPostings& question, const QList<qsi
     }
     return rows;
 }
+
+/// A word's counts in rows asked in row order: its dense counts where it has them, else its list
+/// walked on from the last row asked, galloping over the rows between.
+struct WordCursor
+{
+    const WordPostings* word = nullptr;
+    double weight = 0.0;
+    size_t at = 0;
+
+    int countIn(qint64 row)
+    {
+        if (!word->dense.empty()) {
+            const qint64 offset = row - word->denseFirst;
+            return offset >= 0 && offset < qint64(word->dense.size()) ? int(word->dense[size_t(offset)]) : 0;
+        }
+        at = firstNotBelow(word->rows, at, row);
+        return at < word->rows.size() && word->rows[at] == row ? word->counts[at] : 0;
+    }
+};
+
+struct ScoredRow
+{
+    double score = 0.0;
+    qint64 row = 0;
+};
 
 bool isBareWord(const QString& term)
 {
@@ -1473,6 +1540,7 @@ DocumentList BM25::runMatch(const QString& matchText, const QStringList& sources
         statement->bind(index++, source);
     }
     statement->bind(index, limit);
+    const std::vector<HitColumn> hit = hitColumnsOf(*statement);
     DocumentList documents;
     while (true) {
         auto row = statement->step();
@@ -1483,7 +1551,7 @@ DocumentList BM25::runMatch(const QString& matchText, const QStringList& sources
         if (!*row) {
             break;
         }
-        documents.append(rowToDocument(*statement));
+        documents.append(rowToDocument(*statement, hit));
         if (ranks) {
             // Both forms end with the rank; the chunk keeps only a float of it.
             ranks->append(statement->real(statement->columnCount() - 1));
@@ -1967,30 +2035,48 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
     // Which rows the pick takes is known from its own words' lists alone; only those rows are
     // scored, which for a pick of the rows with two words is a fraction of the rows with any word.
     const std::vector<qint64> picked = pickedRows(question, pick.terms, pick.everyOne);
-    // Each picked row's length norm is worked out once, not once per word it holds.
-    std::vector<double> norms(picked.size());
-    for (size_t p = 0; p < picked.size(); ++p) {
-        const std::optional<int> length = lengths.of(picked[p]);
+    std::vector<WordCursor> words;
+    words.reserve(question.words.size());
+    for (const auto& word : question.words) {
+        words.push_back(WordCursor { word.get(), wordWeight(question.indexRows, sqlite3_int64(word->rows.size())) });
+    }
+    // The best first, equal scores in row order, as the index's statements order them.
+    const auto better = [](const ScoredRow& a, const ScoredRow& b) {
+        return a.score > b.score || (a.score == b.score && a.row < b.row);
+    };
+    const size_t kept = limit < 0 ? picked.size() : std::min(picked.size(), size_t(limit));
+    // Each row is scored and weighed against the best so far in one pass over the picked rows, while
+    // the words' counts and the row's length are at hand: on a large brain the words' lists, read
+    // again for every step of a pass per word, came from memory more than once per question.
+    std::vector<ScoredRow> best;
+    best.reserve(kept);
+    for (const qint64 row : picked) {
+        const std::optional<int> length = lengths.of(row);
         if (!length) {
             return std::nullopt;
         }
-        norms[p] = lengthNorm(double(*length), question.averageLength);
+        const double norm = lengthNorm(double(*length), question.averageLength);
+        // Summed term by term in the question's order, as the index's ranking sums them: a word a row
+        // lacks adds exactly nothing there, so each score comes out to the same bits.
+        double score = 0.0;
+        for (WordCursor& word : words) {
+            if (const int count = word.countIn(row); count > 0) {
+                score += termScoreByNorm(word.weight, double(count), norm);
+            }
+        }
+        const ScoredRow scored { score, row };
+        if (best.size() < kept) {
+            best.push_back(scored);
+            if (best.size() == kept && kept < picked.size()) {
+                std::make_heap(best.begin(), best.end(), better);
+            }
+        } else if (kept > 0 && better(scored, best.front())) {
+            std::pop_heap(best.begin(), best.end(), better);
+            best.back() = scored;
+            std::push_heap(best.begin(), best.end(), better);
+        }
     }
-    // Summed term by term in the question's order, as the index's ranking sums them: a word a row
-    // lacks adds exactly nothing there, so each score comes out to the same bits.
-    std::vector<double> scores(picked.size(), 0.0);
-    for (const auto& word : question.words) {
-        const double weight = wordWeight(question.indexRows, sqlite3_int64(word->rows.size()));
-        forEachRowHolding(
-            *word, picked, [&](size_t p, int count) { scores[p] += termScoreByNorm(weight, double(count), norms[p]); });
-    }
-    // The best first, equal scores in row order, as the index's statements order them.
-    std::vector<size_t> best(picked.size());
-    std::iota(best.begin(), best.end(), size_t(0));
-    const auto kept = limit < 0 ? best.size() : std::min(best.size(), size_t(limit));
-    std::partial_sort(best.begin(), best.begin() + qsizetype(kept), best.end(),
-        [&](size_t a, size_t b) { return scores[a] > scores[b] || (scores[a] == scores[b] && a < b); });
-    best.resize(kept);
+    std::sort(best.begin(), best.end(), better);
     const Layout columns = layout();
     // One row at a time, in row order, on one statement kept prepared: a list of a hundred values
     // made the statement's own index of them and a new statement text each time.
@@ -2003,30 +2089,28 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
         return std::nullopt;
     }
     sqlite::Statement& statement = **prepared;
-    std::vector<size_t> inRowOrder = best;
-    std::sort(inRowOrder.begin(), inRowOrder.end());
-    QHash<qint64, Document> texts;
-    texts.reserve(qsizetype(inRowOrder.size()));
-    for (const size_t p : inRowOrder) {
+    const std::vector<HitColumn> hit = hitColumnsOf(statement);
+    std::vector<size_t> inRowOrder(best.size());
+    std::iota(inRowOrder.begin(), inRowOrder.end(), size_t(0));
+    std::sort(inRowOrder.begin(), inRowOrder.end(), [&](size_t a, size_t b) { return best[a].row < best[b].row; });
+    std::vector<std::optional<Document>> texts(best.size());
+    for (const size_t at : inRowOrder) {
         statement.reset();
-        statement.bind(1, picked[p]);
+        statement.bind(1, best[at].row);
         auto row = statement.step();
         if (!row) {
             return std::nullopt;
         }
-        if (*row) {
-            texts.insert(picked[p], rowToDocument(statement));
+        if (!*row) {
+            return std::nullopt;
         }
+        texts[at] = rowToDocument(statement, hit);
     }
     DocumentList found;
     found.reserve(qsizetype(best.size()));
-    for (const size_t p : best) {
-        const auto text = texts.constFind(picked[p]);
-        if (text == texts.cend()) {
-            return std::nullopt;
-        }
-        const double rank = -1.0 * scores[p];
-        found.append(*text);
+    for (size_t at = 0; at < best.size(); ++at) {
+        const double rank = -1.0 * best[at].score;
+        found.append(std::move(*texts[at]));
         found.back().relevanceScore = float(rank);
         if (ranks) {
             ranks->append(rank);

@@ -39,6 +39,23 @@ QString chunkIdsDigest(const DocumentList& chunks)
     return fastDigest(ids.constData(), std::size_t(ids.size()));
 }
 
+QString chunkIdsDigest(const DocumentManager& chunks)
+{
+    // Digested in slices: the ids of a large store are not held joined.
+    StreamDigest digest;
+    QByteArray ids;
+    for (qsizetype row = 0; row < chunks.size(); ++row) {
+        ids.append(chunks.rowId(row).toUtf8());
+        ids.append('\n');
+        if (ids.size() >= 64 * 1024) {
+            digest.add(ids.constData(), std::size_t(ids.size()));
+            ids.resize(0);
+        }
+    }
+    digest.add(ids.constData(), std::size_t(ids.size()));
+    return digest.hex();
+}
+
 Result<std::optional<BrainStamp>> BrainStamp::read(const QString& folder, const QString& name)
 {
     Result<QByteArray> bytes = readFile(folder + u'/' + name, 64 * 1024);

@@ -2,6 +2,7 @@
 
 #include "foundation/Result.h"
 #include "index/document/Document.h"
+#include "index/document/DocumentManager.h"
 
 #include <QString>
 
@@ -47,5 +48,7 @@ struct BrainStamp
 QString fastDigest(const void* data, std::size_t length);
 /// The digest of the chunk ids in row order.
 QString chunkIdsDigest(const DocumentList& chunks);
+/// The same digest of a chunk store's rows, without reading their texts.
+QString chunkIdsDigest(const DocumentManager& chunks);
 
 } // namespace corvane

@@ -621,7 +621,7 @@ Result<AddOutcome> VectorStore::commitBatch(const BatchPlan& plan, EmbeddedPass 
     QStringList staleIds;
     for (qint64 row : staleRows) {
         if (row >= 0 && row < m_chunks->size()) {
-            staleIds.append(m_chunks->heldRows()[row].id);
+            staleIds.append(m_chunks->rowId(row));
         }
     }
     outcome.removedStale = int(m_chunks->deleteIndexes(staleRows));
@@ -1239,7 +1239,7 @@ BrainStamp VectorStore::stampNow(const QString& generation) const
     BrainStamp stamp;
     stamp.generation = generation;
     stamp.chunks = m_chunks->size();
-    stamp.chunkIdsDigest = chunkIdsDigest(m_chunks->heldRows());
+    stamp.chunkIdsDigest = chunkIdsDigest(*m_chunks);
     if (m_writer) {
         stamp.vectors = m_writer->count();
         stamp.dimension = m_writer->getDimension();
@@ -1303,7 +1303,7 @@ std::optional<AppError> VectorStore::checkStamp()
     if (!generation || *generation != std::optional<QString>(stamp.generation)) {
         return disagree(QStringLiteral("generation"));
     }
-    if (stamp.chunks != m_chunks->size() || stamp.chunkIdsDigest != chunkIdsDigest(m_chunks->heldRows())) {
+    if (stamp.chunks != m_chunks->size() || stamp.chunkIdsDigest != chunkIdsDigest(*m_chunks)) {
         return disagree(QStringLiteral("chunk store"));
     }
     // A brain that kept no vectors (full-text only) and is now opened with a writer has none yet.
