@@ -846,7 +846,11 @@ std::vector<qint64> pickedRows(const QuestionPostings& question, const QList<qsi
             rows = std::move(holding);
             from = &rows;
         }
-        return from == &rows ? rows : *from;
+        // Moved out, not copied, when it is the list built here.
+        if (from == &rows) {
+            return rows;
+        }
+        return *from;
     }
     for (const qsizetype term : terms) {
         const std::vector<qint64>& more = question.words[size_t(term)]->rows;
