@@ -56,6 +56,46 @@ protected:
     BM25 store;
 };
 
+// Rows are read back with every letter they were written with, whether plain ASCII or not, by the
+// every-word query and by the any-word ranking alike.
+TEST_F(BM25Test, RowsComeBackWithTheirTextsAsWritten)
+{
+    const DocumentList written {
+        chunk(QStringLiteral("plain"), QStringLiteral("lantern repairs in the harbour"), QStringLiteral("/notes/a.md"),
+            0, QStringLiteral("harbour log")),
+        chunk(QStringLiteral("accents"), QStringLiteral("lantern repairs café naïve Zürich"),
+            QStringLiteral("/notes/résumé.md"), 1, QStringLiteral("journal d’été")),
+        chunk(QStringLiteral("wide"), QStringLiteral("lantern repairs 灯台の修理 🏮 done"),
+            QStringLiteral("/notes/灯台.md"), 2),
+        chunk(QStringLiteral("idé-ß"), QStringLiteral("lantern repairs with an id of its own"),
+            QStringLiteral("/notes/b.md"), 3),
+        chunk(QStringLiteral("filler"), QStringLiteral("lantern only"), QStringLiteral("/notes/c.md"), 4),
+    };
+    insert(written);
+    QHash<QString, Document> byId;
+    for (const Document& d : written) {
+        byId.insert(d.id, d);
+    }
+    const auto expectAsWritten = [&](const DocumentList& found, qsizetype expected) {
+        ASSERT_EQ(found.size(), expected);
+        for (const Document& hit : found) {
+            SCOPED_TRACE(hit.id.toStdString());
+            ASSERT_TRUE(byId.contains(hit.id));
+            const Document& d = byId.value(hit.id);
+            EXPECT_EQ(hit.text(), d.text());
+            EXPECT_EQ(hit.source(), d.source());
+            EXPECT_EQ(hit.content.metadata.context, d.content.metadata.context);
+        }
+    };
+    expectAsWritten(store.bm25Query(QStringLiteral("lantern repairs"), {}, 10), 4);
+    // No chunk holds "decide": the chunks with some of the words fill the answer.
+    expectAsWritten(store.bm25AllThenAnyQuery(QStringLiteral("lantern repairs decide"), {}, 10), 5);
+    const DocumentList ranked
+        = store.bm25AllThenAnyQuery(QStringLiteral("lantern repairs decide"), {}, 10, BM25::HitColumns::idAndRank);
+    EXPECT_EQ(ids(ranked).size(), 5);
+    EXPECT_TRUE(ids(ranked).contains(QStringLiteral("idé-ß")));
+}
+
 TEST_F(BM25Test, FreshOpenCreatesTablesAndTriggersOnce)
 {
     const QStringList objects = schemaObjects();

@@ -11,6 +11,7 @@
 #include <QMutex>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <list>
 #include <mutex>
@@ -205,6 +206,17 @@ std::vector<HitColumn> hitColumnsOf(sqlite::Statement& row)
     return columns;
 }
 
+/// A column's text, read as the engine stores it when it is plain ASCII, as ids and most paths and
+/// texts are: the engine's own UTF-16 copy of it cost most of reading a question's rows.
+QString storedText(sqlite::Statement& row, int column)
+{
+    const QByteArray stored = row.blob(column);
+    if (std::all_of(stored.cbegin(), stored.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return stored.isNull() ? QString() : QString::fromLatin1(stored);
+    }
+    return row.text(column);
+}
+
 // Builds a chunk from a result row whose columns `hitColumnsOf` named; a column the statement did
 // not select gives "".
 Document rowToDocument(sqlite::Statement& row, const std::vector<HitColumn>& columns)
@@ -213,16 +225,16 @@ Document rowToDocument(sqlite::Statement& row, const std::vector<HitColumn>& col
     for (int column = 0; column < int(columns.size()); ++column) {
         switch (columns[size_t(column)]) {
         case HitColumn::id:
-            document.id = row.text(column);
+            document.id = storedText(row, column);
             break;
         case HitColumn::content:
-            document.content.page_content = row.text(column);
+            document.content.page_content = storedText(row, column);
             break;
         case HitColumn::source:
-            document.content.metadata.source = row.text(column);
+            document.content.metadata.source = storedText(row, column);
             break;
         case HitColumn::context:
-            if (QString context = row.text(column); !context.isEmpty()) {
+            if (QString context = storedText(row, column); !context.isEmpty()) {
                 document.content.metadata.context = std::move(context);
             }
             break;
@@ -263,10 +275,16 @@ inline double lengthNorm(double rowLength, double averageLength)
     return bm25K1 * (1 - bm25B + bm25B * rowLength / averageLength);
 }
 
+/// The part of a word's score that its count and the row's length norm decide, before its weight.
+inline double termShare(double count, double norm)
+{
+    return (count * (bm25K1 + 1.0)) / (count + norm);
+}
+
 /// What a word held `count` times adds to the score of a row of length norm `norm`.
 inline double termScoreByNorm(double weight, double count, double norm)
 {
-    return weight * ((count * (bm25K1 + 1.0)) / (count + norm));
+    return weight * termShare(count, norm);
 }
 
 /// What a word held `count` times adds to the score of a row `rowLength` tokens long.
@@ -828,7 +846,11 @@ std::vector<qint64> pickedRows(const QuestionPostings& question, const QList<qsi
             rows = std::move(holding);
             from = &rows;
         }
-        return from == &rows ? rows : *from;
+        // Moved out, not copied, when it is the list built here.
+        if (from == &rows) {
+            return rows;
+        }
+        return *from;
     }
     for (const qsizetype term : terms) {
         const std::vector<qint64>& more = question.words[size_t(term)]->rows;
@@ -857,6 +879,31 @@ struct WordCursor
         at = firstNotBelow(word->rows, at, row);
         return at < word->rows.size() && word->rows[at] == row ? word->counts[at] : 0;
     }
+};
+
+/// The shares (`termShare`) of the counts and row lengths met so far in one question. Rows of one
+/// length and a word's count in them come up again and again, and working a share out costs two
+/// divisions in a row of steps each waiting for the last; the memo hands back the very value.
+class ShareMemo
+{
+public:
+    double of(int length, int count, double averageLength)
+    {
+        Slot& slot = m_slots[size_t(unsigned(length) * 8u + unsigned(count)) % m_slots.size()];
+        if (slot.length != length || slot.count != count) {
+            slot = Slot { length, count, termShare(double(count), lengthNorm(double(length), averageLength)) };
+        }
+        return slot.share;
+    }
+
+private:
+    struct Slot
+    {
+        int length = -1;
+        int count = -1;
+        double share = 0.0;
+    };
+    std::array<Slot, 256> m_slots {};
 };
 
 struct ScoredRow
@@ -2050,18 +2097,18 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
     // again for every step of a pass per word, came from memory more than once per question.
     std::vector<ScoredRow> best;
     best.reserve(kept);
+    ShareMemo shares;
     for (const qint64 row : picked) {
         const std::optional<int> length = lengths.of(row);
         if (!length) {
             return std::nullopt;
         }
-        const double norm = lengthNorm(double(*length), question.averageLength);
         // Summed term by term in the question's order, as the index's ranking sums them: a word a row
         // lacks adds exactly nothing there, so each score comes out to the same bits.
         double score = 0.0;
         for (WordCursor& word : words) {
             if (const int count = word.countIn(row); count > 0) {
-                score += termScoreByNorm(word.weight, double(count), norm);
+                score += word.weight * shares.of(*length, count, question.averageLength);
             }
         }
         const ScoredRow scored { score, row };
