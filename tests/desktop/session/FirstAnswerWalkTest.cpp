@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -123,6 +124,26 @@ double sameIn(const QImage& one, const QImage& other, const QRect& area)
         }
     }
     return all == 0 ? 0 : double(same) / all;
+}
+
+/// The share of the pixels in `area` that have the area's most common colour: 1 for a window whose
+/// content never reached the screen (its frame's background showing through).
+double mostCommonColourShare(const QImage& screen, const QRect& area)
+{
+    const QRect inside = area.intersected(screen.rect());
+    std::map<QRgb, int> counts;
+    int all = 0;
+    for (int y = inside.top(); y <= inside.bottom(); y += 3) {
+        for (int x = inside.left(); x <= inside.right(); x += 3) {
+            ++counts[screen.pixel(x, y)];
+            ++all;
+        }
+    }
+    int most = 0;
+    for (const auto& [colour, count] : counts) {
+        most = std::max(most, count);
+    }
+    return all == 0 ? 1 : double(most) / all;
 }
 
 class FirstAnswerWalk : public ::testing::Test
@@ -1159,6 +1180,41 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     shot(QStringLiteral("speech-download-failed"), said);
     ASSERT_TRUE(said);
     EXPECT_TRUE(waitFor(tinysDownload, "the failed row's Download again", 5000));
+}
+
+// The classic windows the status menu opens come up over the onboarding window, wholly inside it:
+// each is drawn on the screen, its controls where the screen reader says they are and its content
+// more than its frame's background.
+TEST_F(FirstAnswerWalk, WindowsFromTheStatusMenuShowOverTheOnboarding)
+{
+    ASSERT_TRUE(withStatusArea) << "this walk runs on a desktop with a status area";
+    launch();
+    ASSERT_TRUE(waitFor([](const Control& c) { return c.window == QStringLiteral("Welcome to Corvane"); },
+        "the onboarding window", 60000));
+    struct Entry
+    {
+        int downs;
+        const char* window;
+    };
+    for (const Entry& entry : { Entry { 7, "Corvane Settings" }, Entry { 8, "Corvane Chat" } }) {
+        const QString window = QString::fromUtf8(entry.window);
+        ASSERT_NO_FATAL_FAILURE(openMenuEntry(entry.downs));
+        const std::optional<Control> opened
+            = waitFor([&](const Control& c) { return c.window == window && c.name == window; }, entry.window);
+        ASSERT_TRUE(opened);
+        shot(window, opened);
+        QImage screen;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                screen = x11::grabScreen();
+                // A sparse form leaves much of its page bare; one that never reached the screen is
+                // its frame's background and nothing else.
+                return mostCommonColourShare(screen, opened->frame) < 0.98;
+            },
+            5000))
+            << entry.window << " is one colour on screen over " << opened->frame.width() << 'x'
+            << opened->frame.height() << ": " << mostCommonColourShare(screen, opened->frame);
+    }
 }
 
 } // namespace

@@ -9,6 +9,9 @@ set -euo pipefail
 
 # --tray: the session also has a status area (a system tray), as most desktops do; without it the
 # session is a bare window manager, as GNOME without an extension is.
+# With the status area running, `xwd -root` draws a window that lies wholly over another as black
+# although the screen holds its content (the server's framebuffer and one GetImage of the root show
+# it): pictures of the screen are taken as x11::grabScreen() takes them.
 # --screen WIDTHxHEIGHT: the screen's size (1280x800 unless given), for a laptop's short screen or a
 # tall narrow one.
 tray=0

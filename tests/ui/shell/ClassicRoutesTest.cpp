@@ -1396,6 +1396,23 @@ TEST_F(ClassicRoutesTest, TheClassicChatsClearAllEmptiesTheThreadButKeepsIt)
     EXPECT_TRUE(processEventsUntil([&] { return threads.ops().session().currentUUID == current; }));
 }
 
+// In a fresh home no conversation has chosen a model yet: the classic chat's badge names the model
+// the first message goes to, as the chat's model picker does, not an empty pair.
+TEST_F(ClassicRoutesTest, TheClassicChatsBadgeNamesTheModelTheFirstMessageGoesTo)
+{
+    chat::ViewModel& chat = shell->delegate().chatSession();
+    ASSERT_TRUE(chat.session().currentModel.model.isEmpty()) << "no conversation has chosen a model";
+    const ModelPreference first = chat.getDefaultChatModel();
+    ASSERT_FALSE(first.model.isEmpty());
+    triggerMenu({ QStringLiteral("Classic Chat") });
+    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* bar = window->findChild<ChatTitleBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->badge(), ChatTitleBar::badgeText(first.provider, first.model));
+}
+
 } // namespace corvane::ui::classic_routes_test
 
 #include "ClassicRoutesTest.moc"

@@ -367,7 +367,9 @@ QString ChatTitleBar::systemMessageText() const
 void ChatTitleBar::refresh()
 {
     m_title->setText(m_model.currentTitle());
-    const ModelPreference model = m_model.currentModel();
+    // Before any conversation has chosen a model the session holds none; the badge names the one
+    // the next message goes to, as the model picker does.
+    const ModelPreference model = m_model.nextMessageModel();
     m_badge->setText(badgeText(model.provider, model.model));
     m_referencesBadge->setValue(int(m_model.renderModel().contentList.size()));
     const QString message = QString(m_model.currentSystemMessage()).replace(u'\n', u' ');
@@ -381,7 +383,7 @@ void ChatTitleBar::rebuildMenu()
     m_menu->clear();
     QMenu* models = m_menu->addMenu(QStringLiteral("Model"));
     models->setObjectName(QStringLiteral("modelMenu"));
-    const ModelPreference current = m_model.currentModel();
+    const ModelPreference current = m_model.nextMessageModel();
     QStringList providers;
     const QList<ModelPreference> choices = m_model.modelChoices();
     for (const ModelPreference& choice : choices) {
