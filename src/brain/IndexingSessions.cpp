@@ -264,6 +264,14 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexBatch(QString folderName, M
     co_return co_await std::move(indexing);
 }
 
+qint64 IndexingSessions::unsavedBytes(const Document& chunk, int dimension)
+{
+    // The chunk store holds the row whole and the full-text store's queue a copy sharing its strings.
+    const qsizetype characters = chunk.text().size() + chunk.contextText().size() + chunk.id.size() + chunk.md5.size();
+    return qint64(characters) * qint64(sizeof(QChar)) + 2 * qint64(sizeof(Document))
+        + qint64(std::max(dimension, 0)) * qint64(sizeof(float));
+}
+
 QCoro::Task<IndexBatchResult> IndexingSessions::indexCut(QString folderName, ModelPreference preference,
     QStringList keys, QMap<QString, DocumentList> bySource, CancelToken stop, std::shared_ptr<TurnOrder::Place> turn)
 {
@@ -285,23 +293,26 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexCut(QString folderName, Mod
         result.error = added.error().message();
     } else {
         result.tokens = added->tokens;
-        qsizetype ids = 0;
+        const int dimension = store->skipsVectors() ? 0 : store->getBrainDimension();
+        qint64 bytes = 0;
         for (const DocumentList& chunks : std::as_const(bySource)) {
-            ids += chunks.size();
+            for (const Document& chunk : chunks) {
+                bytes += unsavedBytes(chunk, dimension);
+            }
         }
         using Clock = std::chrono::steady_clock;
         bool save = false;
         {
             std::unique_lock lock(m_mutex);
-            current->chunkIds += ids;
+            current->unsavedBytes += bytes;
             current->filesSinceSave += keys.size();
             const Clock::duration since = Clock::now() - current->lastSaved;
-            const bool flush = current->chunkIds >= m_flushThreshold;
+            const bool flush = current->unsavedBytes >= m_flushBytes;
             const bool due = current->filesSinceSave >= m_checkpoints.files || since >= m_checkpoints.interval;
             const bool spared = since >= current->lastSaveTook * m_checkpoints.savingShare;
             if (!current->saving && (flush || (due && spared))) {
                 current->saving = true;
-                current->chunkIds = 0;
+                current->unsavedBytes = 0;
                 current->filesSinceSave = 0;
                 save = true;
             }

@@ -55,10 +55,14 @@ struct IndexBatchResult
 class IndexingSessions : public BrainDimensions
 {
 public:
-    /// Chunk ids a session gathers before everything is saved, however recently the last save
-    /// ran: until saved, a chunk's text is held in memory, so this bounds what a run holds of its
-    /// folder (a chunk's text takes about 1.5 KiB), whatever the folder's size.
-    static constexpr qsizetype defaultFlushThreshold = 20000;
+    /// What the chunks a session gathers may weigh before everything is saved, however recently
+    /// the last save ran: until saved, a chunk's texts, ids and vector are held in memory, so this
+    /// bounds what a run holds of its folder whatever the folder's size and the model's width
+    /// (about 22,000 chunks of 500 characters without vectors, 11,000 with 384 dimensions).
+    static constexpr qint64 defaultFlushBytes = qint64(32) << 20;
+    /// What a chunk weighs until it is saved, with vectors of `dimension` floats (none below 1):
+    /// its texts and ids as the chunk store and the full-text store's queue hold them, and its vector.
+    static qint64 unsavedBytes(const Document& chunk, int dimension);
 
     using EmbedderFactory = std::function<std::shared_ptr<Embedder>(const ModelPreference&)>;
     using Splitter = std::function<DocumentList(const FileMetadata&)>;
@@ -147,8 +151,8 @@ public:
     /// the width remembered for the brain under this very model. Any thread.
     std::optional<int> knownBrainDimension(const QString& folderName, const ModelPreference& preference) override;
 
-    /// Lets a test reach the flush without indexing 50,000 chunks.
-    void setFlushThreshold(qsizetype threshold) { m_flushThreshold = threshold; }
+    /// Lets a test reach the flush without indexing 32 MiB of chunks.
+    void setFlushBytes(qint64 bytes) { m_flushBytes = bytes; }
 
     /// When a session saves its brain while it runs, so that a run cut short (a kill, a crash, a
     /// power cut) keeps the files it finished and the next run embeds only the rest: once `files`
@@ -174,7 +178,8 @@ private:
     struct Session
     {
         std::shared_ptr<VectorStore> store;
-        qsizetype chunkIds = 0;
+        /// What the chunks given since the last save weigh (`unsavedBytes`).
+        qint64 unsavedBytes = 0;
         /// Files gone into the store since it was opened or last saved.
         qsizetype filesSinceSave = 0;
         std::chrono::steady_clock::time_point lastSaved = std::chrono::steady_clock::now();
@@ -208,7 +213,7 @@ private:
     /// until its index is dropped.
     QHash<QString, QSet<QString>> m_broken;
     std::atomic<int> m_running { 0 };
-    qsizetype m_flushThreshold = defaultFlushThreshold;
+    qint64 m_flushBytes = defaultFlushBytes;
     Checkpoints m_checkpoints;
 };
 

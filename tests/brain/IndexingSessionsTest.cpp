@@ -223,8 +223,12 @@ TEST_F(IndexingSessionsTest, RemovalWithoutASessionWorksOnTheNamedBrainOnly)
 
 TEST_F(IndexingSessionsTest, ChunksAddedAfterAFlushAreSavedByTheSessionsEnd)
 {
-    // The same rule as 49,998 + 2 chunk ids against 50,000, scaled down.
-    sessions.setFlushThreshold(6);
+    // Every chunk below weighs the same: one letter, a three-letter id and the embedder's vector.
+    Document letter;
+    letter.id = QStringLiteral("/1a");
+    letter.content.page_content = QStringLiteral("a");
+    letter.md5 = chunkMd5(letter.text());
+    sessions.setFlushBytes(6 * IndexingSessions::unsavedBytes(letter, embedder->width));
     ASSERT_TRUE(sessions.startSession(QStringLiteral("big"), model).ok());
     auto words = [](const FileMetadata& file) {
         DocumentList chunks;
@@ -246,9 +250,9 @@ TEST_F(IndexingSessionsTest, ChunksAddedAfterAFlushAreSavedByTheSessionsEnd)
     };
     run(QStringLiteral("/1"), QStringLiteral("a b c"));
     run(QStringLiteral("/2"), QStringLiteral("d e"));
-    EXPECT_EQ(storedChunks(QStringLiteral("big")), 0) << "5 ids: below the threshold";
+    EXPECT_EQ(storedChunks(QStringLiteral("big")), 0) << "5 chunks: below the bound";
     run(QStringLiteral("/3"), QStringLiteral("f"));
-    EXPECT_EQ(storedChunks(QStringLiteral("big")), 6) << "6 ids: flushed";
+    EXPECT_EQ(storedChunks(QStringLiteral("big")), 6) << "6 chunks: flushed";
     EXPECT_TRUE(sessions.hasSession(QStringLiteral("big"), model)) << "and the session goes on";
     run(QStringLiteral("/4"), QStringLiteral("g"));
     ASSERT_TRUE(sessions.endSession(QStringLiteral("big"), model).ok());

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <malloc.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -1076,6 +1077,12 @@ Result<void> VectorStore::saveLocal()
         unsavedFiles = filesAmong(m_pendingFullText);
     }
     Result<void> saved = writeAll();
+#if defined(__GLIBC__)
+    // A save lets go of what the run held for it (the unsaved rows' texts, the staged copies), freed
+    // on many workers' arenas that malloc would otherwise keep as the process's own: given back,
+    // what a long run holds stays what it needs instead of creeping up save after save.
+    malloc_trim(0);
+#endif
     if (!saved) {
         const bool full = isStorageFullError(saved.error());
         // A limit on one file's size (set for this process) stops a save just as a full disk does.
