@@ -1405,7 +1405,7 @@ TEST_F(ClassicRoutesTest, TheClassicChatsBadgeNamesTheModelTheFirstMessageGoesTo
     const ModelPreference first = chat.getDefaultChatModel();
     ASSERT_FALSE(first.model.isEmpty());
     triggerMenu({ QStringLiteral("Classic Chat") });
-    QWidget* window = shell->windows().window(QStringLiteral("classicChatWindow"));
+    QWidget* window = shell->shell().windows().window(QStringLiteral("classicChatWindow"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     auto* bar = window->findChild<ChatTitleBar*>();
