@@ -407,6 +407,36 @@ void BM_RunAlongsideSideStart(benchmark::State& state)
 }
 BENCHMARK(BM_RunAlongsideSideStart)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 
+/// A worker's round trip as the question takes it: handed to the pool, done at once, awaited back
+/// on this thread's event loop.
+QCoro::Task<int> emptyOffload()
+{
+    auto working = offload([] { return 1; });
+    co_return co_await std::move(working);
+}
+
+void BM_OffloadRoundTrip(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QCoro::waitFor(emptyOffload()));
+    }
+}
+BENCHMARK(BM_OffloadRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+
+/// The same trip with nothing handed to the pool: what waiting on the event loop costs alone.
+QCoro::Task<int> noOffload()
+{
+    co_return 1;
+}
+
+void BM_AwaitWithoutWorker(benchmark::State& state)
+{
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(QCoro::waitFor(noOffload()));
+    }
+}
+BENCHMARK(BM_AwaitWithoutWorker)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
+
 /// Asks the first question again and again, each time after `forget` (untimed).
 template<typename Forget> void askAfresh(benchmark::State& state, Forget forget)
 {

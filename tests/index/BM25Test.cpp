@@ -1254,3 +1254,46 @@ TEST_F(KeptFullTextTest, AWritersCloseLeavesTheFileWholeBesideAKeptConnection)
     ASSERT_TRUE(copied.initialize(copy.path()).ok());
     EXPECT_EQ(copied.getDocumentCount(), 7);
 }
+
+// A brain asked again has its rows' ids kept, so its best rows are not read back from the store
+// one by one: the ids and ranks are those the store's own rows give. A store written afresh at the
+// same place, its rows in the same words under other ids and a new save generation, is never
+// answered with the ids kept for the old one, though its index may have come to the same state.
+TEST(BM25KeptPostings, KeptRowIdsAnswerOnlyTheSaveTheyWereReadIn)
+{
+    const QString question = QStringLiteral("harbour committee lantern repairs decide");
+    QTemporaryDir folder;
+    const auto writeBrain = [&](const QString& idPrefix, const QString& generation) {
+        DocumentList documents = commonWordsBrain(600, false);
+        for (Document& document : documents) {
+            document.id = idPrefix + document.id;
+        }
+        BM25 writer;
+        ASSERT_TRUE(writer.initialize(folder.path()).ok());
+        ASSERT_TRUE(writer.setGeneration(generation).ok());
+        ASSERT_TRUE(writer.insertDocuments(documents).ok());
+    };
+    const auto expectTheStoredRows = [&](const QString& idPrefix) {
+        BM25 reader;
+        ASSERT_TRUE(reader.initialize(folder.path()).ok());
+        const DocumentList read = reader.bm25AllThenAnyQuery(question, {}, 50);
+        ASSERT_EQ(read.size(), 50);
+        for (int asking = 0; asking < 3; ++asking) {
+            SCOPED_TRACE(asking);
+            const DocumentList bare = reader.bm25AllThenAnyQuery(question, {}, 50, BM25::HitColumns::idAndRank);
+            ASSERT_EQ(ids(bare), ids(read));
+            for (qsizetype i = 0; i < bare.size(); ++i) {
+                EXPECT_TRUE(bare[i].id.startsWith(idPrefix)) << i;
+                EXPECT_EQ(bare[i].relevanceScore, read[i].relevanceScore) << i;
+            }
+        }
+    };
+    BM25::forgetKnownWordCounts();
+    writeBrain(QStringLiteral("first-"), QStringLiteral("one"));
+    expectTheStoredRows(QStringLiteral("first-"));
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::remove(QDir(folder.path()).filePath(name)));
+    }
+    writeBrain(QStringLiteral("second-"), QStringLiteral("two"));
+    expectTheStoredRows(QStringLiteral("second-"));
+}

@@ -3,6 +3,7 @@
 #include "foundation/DebugLog.h"
 #include "index/fulltext/FtsQueryText.h"
 #include "index/fulltext/PreparedStatements.h"
+#include "index/fulltext/RowIds.h"
 
 #include <sqlite3.h>
 
@@ -441,6 +442,8 @@ struct QuestionPostings
     /// One per term of the question, in its order.
     std::vector<std::shared_ptr<const WordPostings>> words;
     std::shared_ptr<const RowLengths> lengths;
+    /// The rows' ids, when the question wants no more of its rows and they are kept.
+    std::shared_ptr<const RowIds> ids;
     qint64 indexRows = 0;
     double averageLength = 0.0;
 };
@@ -570,6 +573,12 @@ struct KnownWordRows
     QByteArray stamp;
     QHash<QString, WordRows> words;
     std::shared_ptr<const RowLengths> lengths;
+    /// Kept with the save generation they were read under: a store written afresh by another
+    /// process can come to the same index state with other ids in its rows.
+    std::shared_ptr<const RowIds> ids;
+    QString idsGeneration;
+    /// The questions under this state that wanted their rows' ids alone.
+    int idAskings = 0;
 };
 
 constexpr qsizetype maxKnownStores = 16;
@@ -2067,12 +2076,73 @@ std::shared_ptr<const QuestionPostings> BM25::questionPostings(
     if (!question->lengths) {
         return nullptr;
     }
+    if (m_hitColumns == HitColumns::idAndRank) {
+        question->ids = rowIds(stamp);
+    }
     question->indexRows = stamp.indexRows;
     question->averageLength = double(stamp.indexTokens) / double(stamp.indexRows);
     for (const QString& term : terms) {
         question->words.push_back(found.value(term.toLower()));
     }
     return question;
+}
+
+std::shared_ptr<const RowIds> BM25::rowIds(const WordStamp& stamp)
+{
+    const Result<std::optional<QString>> generation = this->generation();
+    if (!generation || !*generation) {
+        return nullptr;
+    }
+    {
+        const QMutexLocker locked(&knownWordRowsLock());
+        const auto known = knownWordRows().find(stamp.storeKey);
+        if (known == knownWordRows().end() || known->stamp != stamp.stamp) {
+            return nullptr;
+        }
+        if (known->ids && known->idsGeneration == **generation) {
+            return known->ids;
+        }
+        // The first question after a save reads its few rows' ids; the rows of all are read once
+        // the brain is asked again.
+        if (++known->idAskings < 2) {
+            return nullptr;
+        }
+    }
+    std::shared_ptr<const RowIds> ids = RowIds::read(m_db);
+    if (!ids) {
+        return nullptr;
+    }
+    const QMutexLocker locked(&knownWordRowsLock());
+    const auto known = knownWordRows().find(stamp.storeKey);
+    if (known != knownWordRows().end() && known->stamp == stamp.stamp) {
+        known->ids = ids;
+        known->idsGeneration = **generation;
+    }
+    return ids;
+}
+
+std::optional<DocumentList> BM25::fromKeptIds(
+    const RowIds& kept, const std::vector<bm25_detail::ScoredRow>& best, QList<double>* ranks)
+{
+    DocumentList found;
+    found.reserve(qsizetype(best.size()));
+    for (const ScoredRow& row : best) {
+        std::optional<QString> id = kept.of(row.row);
+        if (!id) {
+            return std::nullopt;
+        }
+        Document hit;
+        hit.id = std::move(*id);
+        found.append(std::move(hit));
+    }
+    for (qsizetype at = 0; at < found.size(); ++at) {
+        const double rank = -1.0 * best[size_t(at)].score;
+        found[at].relevanceScore = float(rank);
+        if (ranks) {
+            ranks->append(rank);
+        }
+    }
+    return found;
 }
 
 std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limit, QList<double>* ranks)
@@ -2124,6 +2194,11 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
         }
     }
     std::sort(best.begin(), best.end(), better);
+    if (question.ids) {
+        if (std::optional<DocumentList> found = fromKeptIds(*question.ids, best, ranks)) {
+            return found;
+        }
+    }
     const Layout columns = layout();
     // One row at a time, in row order, on one statement kept prepared: a list of a hundred values
     // made the statement's own index of them and a new statement text each time.

@@ -20,7 +20,10 @@ namespace bm25_detail {
 struct QuestionPostings;
 struct RankContext;
 struct RowLengths;
+struct ScoredRow;
 } // namespace bm25_detail
+
+class RowIds;
 
 /// What an insert did: chunks whose id was already stored are refused one by one (never replaced,
 /// never duplicated) while the rest of the call is written.
@@ -234,6 +237,14 @@ private:
     /// Every row's length kept for the index state `stamp`; read from the size table and kept when
     /// `read`; nothing when unknown or unreadable.
     std::shared_ptr<const bm25_detail::RowLengths> rowLengths(const WordStamp& stamp, bool read);
+    /// Every row's id kept for the index state `stamp` and the store's save generation, read from
+    /// the store on the state's second question that wants ids alone; nothing before, for a store
+    /// without a generation, or when unreadable.
+    std::shared_ptr<const RowIds> rowIds(const WordStamp& stamp);
+    /// The `best` rows as hits carrying their ids from `kept` and their ranks; nothing when one of
+    /// them is not there.
+    static std::optional<DocumentList> fromKeptIds(
+        const RowIds& kept, const std::vector<bm25_detail::ScoredRow>& best, QList<double>* ranks);
     /// Keeps a word's top with its counts, unless the index was written since `stamp`.
     static void rememberTop(const WordStamp& stamp, const QString& term, double top);
     /// One weight per term, from the index's own counts; empty when they cannot be read.
