@@ -96,30 +96,34 @@ protected:
 
     /// 150 chunks of "/big" near the origin, then one chunk of "/target" far from it, and one
     /// chunk about "zebras" that only the full-text search can rank first.
-    void buildBrain()
+    void buildBrain() { buildBrain(folder(), QString()); }
+
+    /// The brain at `at`, its chunks' ids beginning with `idPrefix`.
+    void buildBrain(const QString& at, const QString& idPrefix)
     {
         DocumentList big;
         for (int i = 0; i < 150; ++i) {
             const QString text = QStringLiteral("filler %1").arg(i);
             embedder->table.insert(text, { double(i) * 0.01, 0.0 });
-            Document d = test::chunk(QStringLiteral("big%1").arg(i), text, QStringLiteral("/big"), i, QString());
+            Document d
+                = test::chunk(idPrefix + QStringLiteral("big%1").arg(i), text, QStringLiteral("/big"), i, QString());
             d.md5 = chunkMd5(text);
             big.append(d);
         }
         embedder->table.insert(QStringLiteral("target text"), { 3.0, 0.0 });
         embedder->table.insert(QStringLiteral("question"), { 0.0, 0.0 });
         embedder->table.insert(QStringLiteral("zebras stripes"), { 0.05, 0.5 });
-        Document target = test::chunk(
-            QStringLiteral("target"), QStringLiteral("target text"), QStringLiteral("/target"), 0, QString());
+        Document target = test::chunk(idPrefix + QStringLiteral("target"), QStringLiteral("target text"),
+            QStringLiteral("/target"), 0, QString());
         target.md5 = chunkMd5(target.text());
         Document zebra = test::chunk(
-            QStringLiteral("zebra"), QStringLiteral("zebras stripes"), QStringLiteral("/zoo"), 0, QString());
+            idPrefix + QStringLiteral("zebra"), QStringLiteral("zebras stripes"), QStringLiteral("/zoo"), 0, QString());
         zebra.md5 = chunkMd5(zebra.text());
         VectorStore::Options options;
         options.preference = modelPreference;
         options.pacer = std::make_shared<EmbeddingRateLimiterManager>(
             EmbeddingRateLimiterManager::Options { std::make_shared<ManualPacingScheduler>() });
-        auto store = VectorStore::open(folder(), options);
+        auto store = VectorStore::open(at, options);
         ASSERT_TRUE(awaitResult(
             store->addDocumentsBatch({ { QStringLiteral("/big"), big }, { QStringLiteral("/target"), { target } },
                                          { QStringLiteral("/zoo"), { zebra } } },
@@ -158,6 +162,40 @@ TEST_F(HybridRetrievalTest, AFileFilterFindsItsChunksEvenWhenTheyRankFarDown)
     const DocumentList found = awaitResult(retrieval.askQuestion(r));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].id, QStringLiteral("target"));
+}
+
+// Questions in turns to brains of other chunks are each checked against their own brain's save:
+// none is taken for another's and refused as disagreeing, and a brain whose chunk store is
+// replaced by an older copy between two turns still is.
+TEST_F(HybridRetrievalTest, QuestionsInTurnsToSeveralBrainsAreEachCheckedAgainstTheirOwnSave)
+{
+    const QStringList brains { dir.filePath(QStringLiteral("a_faiss_index_corvane")),
+        dir.filePath(QStringLiteral("b_faiss_index_corvane")), dir.filePath(QStringLiteral("c_faiss_index_corvane")) };
+    const QStringList prefixes { QStringLiteral("a-"), QStringLiteral("b-"), QStringLiteral("c-") };
+    for (qsizetype b = 0; b < brains.size(); ++b) {
+        buildBrain(brains[b], prefixes[b]);
+    }
+    const auto ask = [&](qsizetype b) {
+        RetrievalRequest r = request(QStringLiteral("zebras"));
+        r.folder = brains[b];
+        return awaitResult(retrieval.askQuestion(r));
+    };
+    embedder->table.insert(QStringLiteral("zebras"), { 0.05, 0.5 });
+    for (const qsizetype b : { 0, 1, 2, 0, 2, 1, 0 }) {
+        SCOPED_TRACE(b);
+        const DocumentList found = ask(b);
+        ASSERT_FALSE(found.isEmpty());
+        EXPECT_EQ(found[0].id, prefixes[b] + QStringLiteral("zebra"));
+        EXPECT_TRUE(alerts.isEmpty()) << alerts.value(0).message().toStdString();
+    }
+    // Brain a's chunk store as brain b holds it: as many rows, other ids.
+    const QString store = QStringLiteral("/") + DocumentManager::fileName;
+    ASSERT_TRUE(QFile::remove(brains[0] + store));
+    ASSERT_TRUE(QFile::copy(brains[1] + store, brains[0] + store));
+    EXPECT_TRUE(ask(0).isEmpty());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts[0].code(), int(VectorStoreError::NeedsReindex));
+    EXPECT_EQ(ask(1).value(0).id, QStringLiteral("b-zebra"));
 }
 
 TEST_F(HybridRetrievalTest, VectorAndFullTextHitsAreFusedOncePerChunk)

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <list>
 #include <mutex>
 #include <shared_mutex>
 
@@ -150,23 +151,34 @@ struct FoundPassages
     std::optional<AppError> disagreement;
 };
 
-/// The digest of a chunk store's ids, made once per loaded store: a run of questions to one brain
-/// checks its stamp without walking every id each time.
+/// The digest of a chunk store's ids, made once per loaded store and kept for as many stores as the
+/// chunk store cache keeps: questions to one brain, or in turns to a few, check its stamp without
+/// walking every id each time. Made from the store's own rows, without a copy of each chunk.
 QString idsDigestOf(const std::shared_ptr<const DocumentManager>& chunks)
 {
+    struct Known
+    {
+        std::weak_ptr<const DocumentManager> store;
+        QString digest;
+    };
     static std::mutex guard;
-    static std::weak_ptr<const DocumentManager> last;
-    static QString lastDigest;
+    static std::list<Known> known;
     {
         std::lock_guard lock(guard);
-        if (last.lock() == chunks) {
-            return lastDigest;
+        for (auto it = known.begin(); it != known.end(); ++it) {
+            if (it->store.lock() == chunks) {
+                known.splice(known.begin(), known, it);
+                return known.front().digest;
+            }
         }
     }
-    QString digest = chunkIdsDigest(chunks->documents());
+    QString digest = chunkIdsDigest(*chunks);
     std::lock_guard lock(guard);
-    last = chunks;
-    lastDigest = digest;
+    known.remove_if([](const Known& entry) { return entry.store.expired(); });
+    known.push_front(Known { chunks, digest });
+    while (known.size() > size_t(chunkStoreCache::capacity)) {
+        known.pop_back();
+    }
     return digest;
 }
 
