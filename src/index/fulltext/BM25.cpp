@@ -2087,6 +2087,35 @@ std::shared_ptr<const QuestionPostings> BM25::questionPostings(
     return question;
 }
 
+namespace {
+
+/// The `best` rows as hits carrying their ids from `kept` and their ranks; nothing when one of them
+/// is not there.
+std::optional<DocumentList> fromKeptIds(const RowIds& kept, const std::vector<ScoredRow>& best, QList<double>* ranks)
+{
+    DocumentList found;
+    found.reserve(qsizetype(best.size()));
+    for (const ScoredRow& row : best) {
+        std::optional<QString> id = kept.of(row.row);
+        if (!id) {
+            return std::nullopt;
+        }
+        Document hit;
+        hit.id = std::move(*id);
+        found.append(std::move(hit));
+    }
+    for (qsizetype at = 0; at < found.size(); ++at) {
+        const double rank = -1.0 * best[size_t(at)].score;
+        found[at].relevanceScore = float(rank);
+        if (ranks) {
+            ranks->append(rank);
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 std::shared_ptr<const RowIds> BM25::rowIds(const WordStamp& stamp)
 {
     const Result<std::optional<QString>> generation = this->generation();
@@ -2119,30 +2148,6 @@ std::shared_ptr<const RowIds> BM25::rowIds(const WordStamp& stamp)
         known->idsGeneration = **generation;
     }
     return ids;
-}
-
-std::optional<DocumentList> BM25::fromKeptIds(
-    const RowIds& kept, const std::vector<bm25_detail::ScoredRow>& best, QList<double>* ranks)
-{
-    DocumentList found;
-    found.reserve(qsizetype(best.size()));
-    for (const ScoredRow& row : best) {
-        std::optional<QString> id = kept.of(row.row);
-        if (!id) {
-            return std::nullopt;
-        }
-        Document hit;
-        hit.id = std::move(*id);
-        found.append(std::move(hit));
-    }
-    for (qsizetype at = 0; at < found.size(); ++at) {
-        const double rank = -1.0 * best[size_t(at)].score;
-        found[at].relevanceScore = float(rank);
-        if (ranks) {
-            ranks->append(rank);
-        }
-    }
-    return found;
 }
 
 std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limit, QList<double>* ranks)

@@ -20,7 +20,6 @@ namespace bm25_detail {
 struct QuestionPostings;
 struct RankContext;
 struct RowLengths;
-struct ScoredRow;
 } // namespace bm25_detail
 
 class RowIds;
@@ -241,10 +240,6 @@ private:
     /// the store on the state's second question that wants ids alone; nothing before, for a store
     /// without a generation, or when unreadable.
     std::shared_ptr<const RowIds> rowIds(const WordStamp& stamp);
-    /// The `best` rows as hits carrying their ids from `kept` and their ranks; nothing when one of
-    /// them is not there.
-    static std::optional<DocumentList> fromKeptIds(
-        const RowIds& kept, const std::vector<bm25_detail::ScoredRow>& best, QList<double>* ranks);
     /// Keeps a word's top with its counts, unless the index was written since `stamp`.
     static void rememberTop(const WordStamp& stamp, const QString& term, double top);
     /// One weight per term, from the index's own counts; empty when they cannot be read.
