@@ -2,8 +2,8 @@
 
 #include "foundation/DebugLog.h"
 #include "index/fulltext/FtsQueryText.h"
+#include "index/fulltext/KeptRowIds.h"
 #include "index/fulltext/PreparedStatements.h"
-#include "index/fulltext/RowIds.h"
 
 #include <sqlite3.h>
 
@@ -442,8 +442,8 @@ struct QuestionPostings
     /// One per term of the question, in its order.
     std::vector<std::shared_ptr<const WordPostings>> words;
     std::shared_ptr<const RowLengths> lengths;
-    /// The rows' ids, when the question wants no more of its rows and they are kept.
-    std::shared_ptr<const RowIds> ids;
+    /// What the ids of the rows found are kept under, when the question wants no more of them.
+    std::optional<KeptRowIds::Key> keptIds;
     qint64 indexRows = 0;
     double averageLength = 0.0;
 };
@@ -573,12 +573,6 @@ struct KnownWordRows
     QByteArray stamp;
     QHash<QString, WordRows> words;
     std::shared_ptr<const RowLengths> lengths;
-    /// Kept with the save generation they were read under: a store written afresh by another
-    /// process can come to the same index state with other ids in its rows.
-    std::shared_ptr<const RowIds> ids;
-    QString idsGeneration;
-    /// The questions under this state that wanted their rows' ids alone.
-    int idAskings = 0;
 };
 
 constexpr qsizetype maxKnownStores = 16;
@@ -1677,6 +1671,7 @@ void BM25::forgetKnownWordCounts()
         knownWordRows().clear();
     }
     KeptPostings::instance().clear();
+    KeptRowIds::instance().clear();
 }
 
 size_t BM25::keptPostingsBytes()
@@ -2077,7 +2072,7 @@ std::shared_ptr<const QuestionPostings> BM25::questionPostings(
         return nullptr;
     }
     if (m_hitColumns == HitColumns::idAndRank) {
-        question->ids = rowIds(stamp);
+        question->keptIds = keptIdsKey(stamp);
     }
     question->indexRows = stamp.indexRows;
     question->averageLength = double(stamp.indexTokens) / double(stamp.indexRows);
@@ -2087,67 +2082,13 @@ std::shared_ptr<const QuestionPostings> BM25::questionPostings(
     return question;
 }
 
-namespace {
-
-/// The `best` rows as hits carrying their ids from `kept` and their ranks; nothing when one of them
-/// is not there.
-std::optional<DocumentList> fromKeptIds(const RowIds& kept, const std::vector<ScoredRow>& best, QList<double>* ranks)
-{
-    DocumentList found;
-    found.reserve(qsizetype(best.size()));
-    for (const ScoredRow& row : best) {
-        std::optional<QString> id = kept.of(row.row);
-        if (!id) {
-            return std::nullopt;
-        }
-        Document hit;
-        hit.id = std::move(*id);
-        found.append(std::move(hit));
-    }
-    for (qsizetype at = 0; at < found.size(); ++at) {
-        const double rank = -1.0 * best[size_t(at)].score;
-        found[at].relevanceScore = float(rank);
-        if (ranks) {
-            ranks->append(rank);
-        }
-    }
-    return found;
-}
-
-} // namespace
-
-std::shared_ptr<const RowIds> BM25::rowIds(const WordStamp& stamp)
+std::optional<KeptRowIds::Key> BM25::keptIdsKey(const WordStamp& stamp)
 {
     const Result<std::optional<QString>> generation = this->generation();
     if (!generation || !*generation) {
-        return nullptr;
+        return std::nullopt;
     }
-    {
-        const QMutexLocker locked(&knownWordRowsLock());
-        const auto known = knownWordRows().find(stamp.storeKey);
-        if (known == knownWordRows().end() || known->stamp != stamp.stamp) {
-            return nullptr;
-        }
-        if (known->ids && known->idsGeneration == **generation) {
-            return known->ids;
-        }
-        // The first question after a save reads its few rows' ids; the rows of all are read once
-        // the brain is asked again.
-        if (++known->idAskings < 2) {
-            return nullptr;
-        }
-    }
-    std::shared_ptr<const RowIds> ids = RowIds::read(m_db);
-    if (!ids) {
-        return nullptr;
-    }
-    const QMutexLocker locked(&knownWordRowsLock());
-    const auto known = knownWordRows().find(stamp.storeKey);
-    if (known != knownWordRows().end() && known->stamp == stamp.stamp) {
-        known->ids = ids;
-        known->idsGeneration = **generation;
-    }
-    return ids;
+    return KeptRowIds::Key { stamp.storeKey, stamp.stamp, **generation };
 }
 
 std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limit, QList<double>* ranks)
@@ -2199,39 +2140,31 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
         }
     }
     std::sort(best.begin(), best.end(), better);
-    if (question.ids) {
-        if (std::optional<DocumentList> found = fromKeptIds(*question.ids, best, ranks)) {
-            return found;
+    std::vector<std::optional<Document>> texts(best.size());
+    std::vector<qint64> bestRows;
+    std::vector<std::optional<QString>> keptIds;
+    qsizetype known = 0;
+    if (question.keptIds) {
+        bestRows.reserve(best.size());
+        for (const ScoredRow& row : best) {
+            bestRows.push_back(row.row);
+        }
+        keptIds.resize(best.size());
+        known = KeptRowIds::instance().find(*question.keptIds, bestRows, keptIds);
+        for (size_t at = 0; at < best.size(); ++at) {
+            if (keptIds[at]) {
+                texts[at].emplace().id = *keptIds[at];
+            }
         }
     }
-    const Layout columns = layout();
-    // One row at a time, in row order, on one statement kept prepared: a list of a hundred values
-    // made the statement's own index of them and a new statement text each time.
-    ++m_queryStatements;
-    auto prepared = m_statements.take(m_db,
-        QStringLiteral("SELECT ")
-            + hitColumns(QString(), m_hitColumns == HitColumns::all, columns.hasContext, columns.hasPosition)
-            + QStringLiteral("rowid FROM documents WHERE rowid = ?"));
-    if (!prepared) {
+    if (known < qsizetype(best.size()) && !readRows(best, texts)) {
         return std::nullopt;
     }
-    sqlite::Statement& statement = **prepared;
-    const std::vector<HitColumn> hit = hitColumnsOf(statement);
-    std::vector<size_t> inRowOrder(best.size());
-    std::iota(inRowOrder.begin(), inRowOrder.end(), size_t(0));
-    std::sort(inRowOrder.begin(), inRowOrder.end(), [&](size_t a, size_t b) { return best[a].row < best[b].row; });
-    std::vector<std::optional<Document>> texts(best.size());
-    for (const size_t at : inRowOrder) {
-        statement.reset();
-        statement.bind(1, best[at].row);
-        auto row = statement.step();
-        if (!row) {
-            return std::nullopt;
+    if (question.keptIds && known < qsizetype(best.size())) {
+        for (size_t at = 0; at < best.size(); ++at) {
+            keptIds[at] = texts[at]->id;
         }
-        if (!*row) {
-            return std::nullopt;
-        }
-        texts[at] = rowToDocument(statement, hit);
+        KeptRowIds::instance().keep(*question.keptIds, bestRows, keptIds);
     }
     DocumentList found;
     found.reserve(qsizetype(best.size()));
@@ -2244,6 +2177,39 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
         }
     }
     return found;
+}
+
+bool BM25::readRows(const std::vector<ScoredRow>& best, std::vector<std::optional<Document>>& texts)
+{
+    const Layout columns = layout();
+    // One row at a time, in row order, on one statement kept prepared: a list of a hundred values
+    // made the statement's own index of them and a new statement text each time.
+    ++m_queryStatements;
+    auto prepared = m_statements.take(m_db,
+        QStringLiteral("SELECT ")
+            + hitColumns(QString(), m_hitColumns == HitColumns::all, columns.hasContext, columns.hasPosition)
+            + QStringLiteral("rowid FROM documents WHERE rowid = ?"));
+    if (!prepared) {
+        return false;
+    }
+    sqlite::Statement& statement = **prepared;
+    const std::vector<HitColumn> hit = hitColumnsOf(statement);
+    std::vector<size_t> inRowOrder(best.size());
+    std::iota(inRowOrder.begin(), inRowOrder.end(), size_t(0));
+    std::sort(inRowOrder.begin(), inRowOrder.end(), [&](size_t a, size_t b) { return best[a].row < best[b].row; });
+    for (const size_t at : inRowOrder) {
+        if (texts[at]) {
+            continue;
+        }
+        statement.reset();
+        statement.bind(1, best[at].row);
+        auto row = statement.step();
+        if (!row || !*row) {
+            return false;
+        }
+        texts[at] = rowToDocument(statement, hit);
+    }
+    return true;
 }
 
 std::optional<double> BM25::topFromPostings(const QuestionPostings& question, qsizetype term)

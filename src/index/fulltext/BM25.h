@@ -4,6 +4,7 @@
 #include "foundation/Sqlite.h"
 #include "index/document/Document.h"
 #include "index/fulltext/FullTextQueries.h"
+#include "index/fulltext/KeptRowIds.h"
 #include "index/fulltext/PreparedStatements.h"
 #include "index/fulltext/WordTagger.h"
 
@@ -20,9 +21,8 @@ namespace bm25_detail {
 struct QuestionPostings;
 struct RankContext;
 struct RowLengths;
+struct ScoredRow;
 } // namespace bm25_detail
-
-class RowIds;
 
 /// What an insert did: chunks whose id was already stored are refused one by one (never replaced,
 /// never duplicated) while the rest of the call is written.
@@ -236,10 +236,12 @@ private:
     /// Every row's length kept for the index state `stamp`; read from the size table and kept when
     /// `read`; nothing when unknown or unreadable.
     std::shared_ptr<const bm25_detail::RowLengths> rowLengths(const WordStamp& stamp, bool read);
-    /// Every row's id kept for the index state `stamp` and the store's save generation, read from
-    /// the store on the state's second question that wants ids alone; nothing before, for a store
-    /// without a generation, or when unreadable.
-    std::shared_ptr<const RowIds> rowIds(const WordStamp& stamp);
+    /// What the ids of a question's rows are kept under in the index state `stamp`; nothing for a
+    /// store without a save generation, whose rows are always read.
+    std::optional<KeptRowIds::Key> keptIdsKey(const WordStamp& stamp);
+    /// Reads the `best` rows not in `texts` yet into it, with the columns the question wants; false
+    /// when one cannot be read.
+    bool readRows(const std::vector<bm25_detail::ScoredRow>& best, std::vector<std::optional<Document>>& texts);
     /// Keeps a word's top with its counts, unless the index was written since `stamp`.
     static void rememberTop(const WordStamp& stamp, const QString& term, double top);
     /// One weight per term, from the index's own counts; empty when they cannot be read.
