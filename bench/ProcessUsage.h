@@ -27,17 +27,30 @@ inline void resetPeak()
     }
 }
 
-/// The process's peak resident memory since `resetPeak` (since its start without one), in KiB.
-inline long peakKiBSinceReset()
+/// A figure of /proc/self/status in KiB ("VmHWM:", "VmRSS:"); -1 when it is not there.
+inline long statusKiB(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) {
-            return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) {
+            return std::stol(line.substr(field.size()));
         }
     }
-    return peakKiB();
+    return -1;
+}
+
+/// The process's peak resident memory since `resetPeak` (since its start without one), in KiB.
+inline long peakKiBSinceReset()
+{
+    const long peak = statusKiB("VmHWM:");
+    return peak >= 0 ? peak : peakKiB();
+}
+
+/// The process's resident memory now, in KiB.
+inline long residentKiB()
+{
+    return statusKiB("VmRSS:");
 }
 
 /// Processor time the process has used so far, all threads, user and system.

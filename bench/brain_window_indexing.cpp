@@ -731,6 +731,7 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
     double serverIdle = 0;
     double indexMsPerFile = 0;
     long peakKiB = 0;
+    long startKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
@@ -765,6 +766,7 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
             };
         }
         bench::resetPeak();
+        startKiB = std::max(startKiB, bench::residentKiB());
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -794,6 +796,8 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
     // The run's own peak: the folder's notes were written before it, and the process's earlier runs
     // do not count.
     state.counters["peak_mib"] = double(peakKiB) / 1024.0;
+    // What the process held as the run began, which the peak includes.
+    state.counters["start_mib"] = double(startKiB) / 1024.0;
     // The share of the run during which no request was with the server: what the pipeline does in
     // series with the requests (a full-text brain asks for nothing: 1).
     state.counters["server_idle_share"] = serverIdle / n;
@@ -1054,11 +1058,12 @@ void registerLargeFolders()
             ->Arg(files)
             ->Apply(oneRunEach);
     }
-    // Documents of every kind, the kind most of a run's memory goes to; the 20,000-file folder shows
-    // whether the memory a run holds stays flat past 10,000.
+    // Documents of every kind, the kind most of a run's memory goes to; the 20,000- and 22,000-file
+    // folders show whether the memory a run holds stays flat past 10,000. The 22,000 files' chunks
+    // are just past 2^19 rows, where a row table that doubles as it grows would move.
     benchmark::RegisterBenchmark("IndexTheMixedFolderHeadless", IndexTheMixedFolderHeadless)
         ->ArgNames({ "files", "embeddings" })
-        ->ArgsProduct({ { 3000, 10000, 20000 }, { 0, 1 } })
+        ->ArgsProduct({ { 3000, 10000, 20000, 22000 }, { 0, 1 } })
         ->Apply(oneRunEach);
     // The window's runs read the redaction switch as their third argument.
     benchmark::RegisterBenchmark("AddAFolderThroughTheBrainWindow", AddAFolderThroughTheBrainWindow)

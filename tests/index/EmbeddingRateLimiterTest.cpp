@@ -136,6 +136,37 @@ TEST_F(EmbeddingRateLimiterTest, AWaitThatTimesOutLetsTheRequestGoAndItsLateSlot
     EXPECT_EQ(*late, std::optional<bool>(false));
 }
 
+TEST_F(EmbeddingRateLimiterTest, AnAdmittedWaitDropsItsTimeOutHoweverItWasAdmitted)
+{
+    // A run against a quick server makes thousands of requests in a wait's ten minutes: a time-out
+    // left behind by each admitted wait would hold every one of them until then.
+    runRequests(customAI, 20);
+    EXPECT_EQ(scheduler->pending(), 0) << "admitted at once";
+
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(*startWait(openAI), std::optional<bool>(true));
+    }
+    auto atTheGate = startWait(openAI);
+    EXPECT_EQ(scheduler->pending(), 1) << "a waiting request keeps its time-out";
+    pacer->finishEmbeddingRequest();
+    ASSERT_EQ(*atTheGate, std::optional<bool>(true));
+    EXPECT_EQ(scheduler->pending(), 0) << "admitted by the gate";
+    for (int i = 0; i < 4; ++i) {
+        pacer->finishEmbeddingRequest();
+    }
+
+    pacer->updateRateLimitFromHeaders(
+        customAIOther, { { QStringLiteral("x-ratelimit-limit-requests"), QStringLiteral("1") } });
+    runRequests(customAIOther, 1);
+    auto nextMinute = startWait(customAIOther);
+    scheduler->advance(60s);
+    ASSERT_EQ(*nextMinute, std::optional<bool>(true));
+    EXPECT_EQ(scheduler->pending(), 0) << "admitted once the window had room";
+    // Its time-out, dropped, never answers a second time.
+    scheduler->advance(600s);
+    EXPECT_EQ(*nextMinute, std::optional<bool>(true));
+}
+
 TEST_F(EmbeddingRateLimiterTest, AWaitThatOutlivesItsPacerIsAnsweredByItsTimeOutAlone)
 {
     pacer->updateRateLimitFromHeaders(

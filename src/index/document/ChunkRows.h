@@ -1,5 +1,7 @@
 #pragma once
 
+#include "index/document/BlockArray.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -61,7 +63,7 @@ private:
     void indexId(qint64 row);
     void rehash(size_t slots);
 
-    std::vector<Row> m_rows;
+    BlockArray<Row> m_rows;
     std::vector<QString> m_sources;
     QHash<QString, quint32> m_sourceIndexes;
     std::vector<QList<qint64>> m_rowsOfSource;

@@ -455,7 +455,7 @@ void DocumentManager::addLoaded(std::optional<Document> document)
 void DocumentManager::appendRow(Document document)
 {
     if (!m_spans.empty()) {
-        m_spans.emplace_back();
+        m_spans.push_back(SavedSpan());
     }
     m_rows.append(document.id, document.md5, document.source(), document.position);
     m_held.push_back(std::make_unique<Document>(std::move(document)));
@@ -663,9 +663,9 @@ qsizetype DocumentManager::deleteIndexes(QList<qint64> indexes)
         }
     }
     if (removed > 0) {
-        std::vector<std::unique_ptr<Document>> kept;
+        BlockArray<std::unique_ptr<Document>> kept;
         kept.reserve(m_held.size() - size_t(removed));
-        std::vector<SavedSpan> keptSpans;
+        BlockArray<SavedSpan> keptSpans;
         keptSpans.reserve(m_spans.empty() ? 0 : m_spans.size() - size_t(removed));
         for (size_t i = 0; i < m_held.size(); ++i) {
             if (!gone[i]) {

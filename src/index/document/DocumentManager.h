@@ -141,7 +141,7 @@ private:
     struct WrittenCopy
     {
         std::shared_ptr<const SavedChunkFile> file;
-        std::vector<SavedSpan> spans;
+        BlockArray<SavedSpan> spans;
         quint64 changes = 0;
     };
 
@@ -159,13 +159,13 @@ private:
     ChunkRows m_rows;
     /// One per row: the whole row while it is not saved (or carries what the file does not keep),
     /// else none.
-    std::vector<std::unique_ptr<Document>> m_held;
+    BlockArray<std::unique_ptr<Document>> m_held;
     QMap<QString, DocumentList> m_documentsPathMap;
     LoadState m_loadState = LoadState::Missing;
     int m_damagedRows = 0;
     bool m_dirty = false;
     /// One per row once a save let texts go; empty while every row holds its texts.
-    std::vector<SavedSpan> m_spans;
+    BlockArray<SavedSpan> m_spans;
     std::shared_ptr<const SavedChunkFile> m_savedFile;
     mutable std::optional<WrittenCopy> m_written;
     /// Counts the changes of the rows, so that a copy written before one is not taken for the rows.

@@ -22,13 +22,23 @@ ThreadPacingScheduler::~ThreadPacingScheduler()
     m_worker.join();
 }
 
-void ThreadPacingScheduler::after(std::chrono::milliseconds delay, std::function<void()> fn)
+quint64 ThreadPacingScheduler::after(std::chrono::milliseconds delay, std::function<void()> fn)
 {
+    quint64 ticket = 0;
     {
         std::lock_guard lock(m_mutex);
-        m_due.emplace(m_clock.monotonicNow() + std::max(delay, std::chrono::milliseconds(0)), std::move(fn));
+        ticket = m_due.add(m_clock.monotonicNow() + std::max(delay, std::chrono::milliseconds(0)), std::move(fn));
     }
     m_changed.notify_all();
+    return ticket;
+}
+
+void ThreadPacingScheduler::cancel(quint64 ticket)
+{
+    // The worker wakes for the call's time all the same, finds nothing due and sleeps again.
+    std::function<void()> dropped;
+    std::lock_guard lock(m_mutex);
+    dropped = m_due.cancel(ticket);
 }
 
 void ThreadPacingScheduler::run()
@@ -39,13 +49,12 @@ void ThreadPacingScheduler::run()
             m_changed.wait(lock);
             continue;
         }
-        const auto next = m_due.begin()->first;
+        const auto next = m_due.next();
         if (m_clock.monotonicNow() < next) {
             m_changed.wait_until(lock, next);
             continue;
         }
-        std::function<void()> fn = std::move(m_due.begin()->second);
-        m_due.erase(m_due.begin());
+        std::function<void()> fn = m_due.takeNext();
         // Callbacks schedule further callbacks; the lock must not be held while one runs.
         lock.unlock();
         fn();
@@ -57,11 +66,18 @@ ManualPacingScheduler::ManualPacingScheduler()
     : m_clock(std::make_shared<ManualClock>())
 { }
 
-void ManualPacingScheduler::after(std::chrono::milliseconds delay, std::function<void()> fn)
+quint64 ManualPacingScheduler::after(std::chrono::milliseconds delay, std::function<void()> fn)
 {
     std::lock_guard lock(m_mutex);
     m_delays.push_back(delay);
-    m_due.emplace(m_clock->monotonicNow() + std::max(delay, std::chrono::milliseconds(0)), std::move(fn));
+    return m_due.add(m_clock->monotonicNow() + std::max(delay, std::chrono::milliseconds(0)), std::move(fn));
+}
+
+void ManualPacingScheduler::cancel(quint64 ticket)
+{
+    std::function<void()> dropped;
+    std::lock_guard lock(m_mutex);
+    dropped = m_due.cancel(ticket);
 }
 
 void ManualPacingScheduler::advance(std::chrono::milliseconds step)
@@ -71,15 +87,14 @@ void ManualPacingScheduler::advance(std::chrono::milliseconds step)
         std::function<void()> fn;
         {
             std::lock_guard lock(m_mutex);
-            if (m_due.empty() || m_due.begin()->first > target) {
+            if (m_due.empty() || m_due.next() > target) {
                 break;
             }
-            const auto at = m_due.begin()->first;
+            const auto at = m_due.next();
             if (at > m_clock->monotonicNow()) {
                 m_clock->advance(std::chrono::duration_cast<std::chrono::milliseconds>(at - m_clock->monotonicNow()));
             }
-            fn = std::move(m_due.begin()->second);
-            m_due.erase(m_due.begin());
+            fn = m_due.takeNext();
         }
         fn();
     }

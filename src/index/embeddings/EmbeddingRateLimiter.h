@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/AsyncSemaphore.h"
+#include "index/embeddings/DueCalls.h"
 #include "platform/Clock.h"
 
 #include <QCoro/QCoroTask>
@@ -24,8 +25,11 @@ public:
     virtual ~PacingScheduler();
     virtual const Clock& clock() const = 0;
     /// Calls `fn` once, from the scheduler's own thread, when `delay` has passed. Safe from any
-    /// thread, also from inside a callback.
-    virtual void after(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
+    /// thread, also from inside a callback. Returns the call's ticket for `cancel`.
+    virtual quint64 after(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
+    /// Drops the call before it runs, and with it what it holds; harmless once it ran. Safe from
+    /// any thread.
+    virtual void cancel(quint64 ticket) = 0;
 };
 
 /// The program's scheduler: one worker thread sleeping until the next callback is due.
@@ -37,7 +41,8 @@ public:
     ~ThreadPacingScheduler() override;
 
     const Clock& clock() const override { return m_clock; }
-    void after(std::chrono::milliseconds delay, std::function<void()> fn) override;
+    quint64 after(std::chrono::milliseconds delay, std::function<void()> fn) override;
+    void cancel(quint64 ticket) override;
 
 private:
     void run();
@@ -45,7 +50,7 @@ private:
     SystemClock m_clock;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> m_due;
+    DueCalls m_due;
     bool m_stopping = false;
     std::thread m_worker;
 };
@@ -58,7 +63,8 @@ public:
     ManualPacingScheduler();
 
     const Clock& clock() const override { return *m_clock; }
-    void after(std::chrono::milliseconds delay, std::function<void()> fn) override;
+    quint64 after(std::chrono::milliseconds delay, std::function<void()> fn) override;
+    void cancel(quint64 ticket) override;
 
     void advance(std::chrono::milliseconds step);
     /// Callbacks not yet run.
@@ -69,7 +75,7 @@ public:
 private:
     std::shared_ptr<ManualClock> m_clock;
     mutable std::mutex m_mutex;
-    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> m_due;
+    DueCalls m_due;
     std::vector<std::chrono::milliseconds> m_delays;
 };
 

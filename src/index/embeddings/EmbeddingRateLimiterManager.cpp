@@ -89,16 +89,19 @@ void EmbeddingRateLimiterManager::waitForEmbeddingRequest(
     // Whichever comes first, the admission or the time-out, answers; the other finds it answered.
     auto answered = std::make_shared<std::atomic<bool>>(false);
     auto answer = std::make_shared<std::function<void(bool)>>(std::move(done));
-    m_options.scheduler->after(m_options.waitTimeout, [answered, answer, key] {
+    const quint64 timeOut = m_options.scheduler->after(m_options.waitTimeout, [answered, answer, key] {
         if (!answered->exchange(true)) {
             print(QStringLiteral("⚠️ Warning: waitForEmbeddingRequest timed out for ") + key);
             (*answer)(false);
         }
     });
-    auto atTheGate = [gate = m_gate, answered, answer] {
+    auto atTheGate = [gate = m_gate, answered, answer, scheduler = m_options.scheduler, timeOut] {
         print("🔄 Acquiring concurrency slot (max 4 concurrent requests)");
-        gate->acquire([answered, answer] {
+        gate->acquire([answered, answer, scheduler, timeOut] {
             if (!answered->exchange(true)) {
+                // Left waiting, the time-out would keep this wait's state for its whole ten minutes: a
+                // run against a quick server would hold every request it made in that time.
+                scheduler->cancel(timeOut);
                 print("✅ Ready to make embedding request");
                 (*answer)(true);
             }
