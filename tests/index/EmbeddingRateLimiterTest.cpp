@@ -167,6 +167,20 @@ TEST_F(EmbeddingRateLimiterTest, AnAdmittedWaitDropsItsTimeOutHoweverItWasAdmitt
     EXPECT_EQ(*nextMinute, std::optional<bool>(true));
 }
 
+TEST_F(EmbeddingRateLimiterTest, AWaitSleepingInItsWindowDoesNotKeepItsSchedulerAlive)
+{
+    pacer->updateRateLimitFromHeaders(
+        openAI, { { QStringLiteral("x-ratelimit-limit-requests"), QStringLiteral("1") } });
+    runRequests(openAI, 1);
+    auto sleeping = startWait(openAI);
+    ASSERT_FALSE(sleeping->has_value());
+    // The scheduler holds the sleeper; were the sleeper to hold the scheduler, neither would go.
+    const std::weak_ptr<ManualPacingScheduler> held = scheduler;
+    pacer.reset();
+    scheduler.reset();
+    EXPECT_TRUE(held.expired());
+}
+
 TEST_F(EmbeddingRateLimiterTest, AWaitThatOutlivesItsPacerIsAnsweredByItsTimeOutAlone)
 {
     pacer->updateRateLimitFromHeaders(

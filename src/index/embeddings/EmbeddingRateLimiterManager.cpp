@@ -95,13 +95,16 @@ void EmbeddingRateLimiterManager::waitForEmbeddingRequest(
             (*answer)(false);
         }
     });
-    auto atTheGate = [gate = m_gate, answered, answer, scheduler = m_options.scheduler, timeOut] {
+    // Weakly: the scheduler holds the limiter's sleepers, and a sleeper holds this wait.
+    auto atTheGate = [gate = m_gate, answered, answer, scheduler = std::weak_ptr(m_options.scheduler), timeOut] {
         print("🔄 Acquiring concurrency slot (max 4 concurrent requests)");
         gate->acquire([answered, answer, scheduler, timeOut] {
             if (!answered->exchange(true)) {
                 // Left waiting, the time-out would keep this wait's state for its whole ten minutes: a
                 // run against a quick server would hold every request it made in that time.
-                scheduler->cancel(timeOut);
+                if (const std::shared_ptr<PacingScheduler> held = scheduler.lock()) {
+                    held->cancel(timeOut);
+                }
                 print("✅ Ready to make embedding request");
                 (*answer)(true);
             }
