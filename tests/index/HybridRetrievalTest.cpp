@@ -217,6 +217,39 @@ TEST_F(HybridRetrievalTest, VectorAndFullTextHitsAreFusedOncePerChunk)
     EXPECT_FLOAT_EQ(vectorsOnly[0].absoluteScore, 1.0f) << "similarity of the nearest vector hit";
 }
 
+// The rows a question's full-text hits were found at in the chunk store are kept for the next
+// question; a save by another store of the same brain moves the rows, and the next question finds
+// the chunk at its new row, not whatever is left at the old one.
+TEST_F(HybridRetrievalTest, AFullTextHitIsFoundAtItsRowAfterTheBrainIsSavedAgain)
+{
+    buildBrain();
+    embedder->table.insert(QStringLiteral("zebras"), { 0.05, 0.5 });
+    RetrievalRequest r = request(QStringLiteral("zebras"));
+    r.top_k = 20;
+    const auto zebraScore = [&] {
+        const DocumentList found = awaitResult(retrieval.askQuestion(r));
+        for (const Document& chunk : found) {
+            if (chunk.id == QStringLiteral("zebra")) {
+                EXPECT_EQ(chunk.text(), QStringLiteral("zebras stripes"));
+                return chunk.absoluteScore;
+            }
+        }
+        ADD_FAILURE() << "no zebra chunk";
+        return 0.0f;
+    };
+    EXPECT_FLOAT_EQ(zebraScore(), 2.0f) << "found by both searches";
+    EXPECT_FLOAT_EQ(zebraScore(), 2.0f) << "asked again";
+    VectorStore::Options options;
+    options.preference = modelPreference;
+    auto other = VectorStore::open(folder(), options);
+    const Result<qsizetype> removed = other->deleteSources({ QStringLiteral("/big") });
+    ASSERT_TRUE(removed.ok());
+    ASSERT_EQ(*removed, 150);
+    ASSERT_TRUE(other->saveLocal().ok());
+    EXPECT_FLOAT_EQ(zebraScore(), 2.0f) << "after the rows before it were removed";
+    EXPECT_TRUE(alerts.isEmpty()) << alerts.value(0).message().toStdString();
+}
+
 // A model of a fixed width is embedded at that width, which is the brain lookup's own first answer
 // for such a model: the lookup is not asked, so the question waits for no worker before its
 // embedding, even when the brain's file holds another width (that brain then gives no vector hits).

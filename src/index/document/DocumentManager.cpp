@@ -771,6 +771,14 @@ DocumentList DocumentManager::getDocsByID(const QStringList& ids) const
     return found;
 }
 
+std::optional<qint64> DocumentManager::uniqueRowOf(const QString& id) const
+{
+    if (m_rows.idsRepeat()) {
+        return std::nullopt;
+    }
+    return m_rows.rowOf(nfc(id));
+}
+
 QMap<QString, DocumentList> DocumentManager::getDocuments(const QStringList& paths) const
 {
     QMap<QString, DocumentList> bySource;

@@ -103,6 +103,10 @@ public:
 
     std::optional<Document> document(qint64 index) const;
     DocumentList getDocsByID(const QStringList& ids) const;
+    /// The one row holding `id`, as `getDocsByID` finds it; nothing when no row does, or when the
+    /// store's ids repeat and only `getDocsByID` tells which rows hold it.
+    std::optional<qint64> uniqueRowOf(const QString& id) const;
+    bool idsRepeat() const { return m_rows.idsRepeat(); }
     /// Each source's chunks ordered by position (stable); a source without chunks maps to an empty list.
     QMap<QString, DocumentList> getDocuments(const QStringList& paths) const;
     /// The chunks of every source as loaded (changes since loading are not reflected).

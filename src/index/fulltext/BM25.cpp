@@ -457,7 +457,23 @@ struct RankContext
     RowLengths* filling = nullptr;
     /// Set while words' postings are read into them, one per phrase of the match.
     std::vector<WordPostings>* postingsFilling = nullptr;
+    /// Set while a question reads in one snapshot: its index state, once read, holds to its end.
+    bool holdsState = false;
+    std::optional<IndexState> heldState;
 };
+
+/// The index state as the question's statements see it: read once per snapshot, as each read of it
+/// is a statement of its own.
+std::optional<IndexState> questionState(sqlite::Database& db, PreparedStatements& statements, RankContext& context)
+{
+    if (!context.holdsState) {
+        return readIndexState(db, statements);
+    }
+    if (!context.heldState) {
+        context.heldState = readIndexState(db, statements);
+    }
+    return context.heldState;
+}
 
 /// Walking a common word's list in the index is most of an any-word question on a large brain, and
 /// a brain's questions come in runs between its writes: the lists asked are kept, by the index state
@@ -927,7 +943,7 @@ class ReadSnapshot
 public:
     explicit ReadSnapshot(sqlite::Database& db)
         : m_db(db)
-        , m_began(sqlite3_get_autocommit(db.handle()) != 0 && db.exec(QStringLiteral("BEGIN")).ok())
+        , m_began(db.isOpen() && sqlite3_get_autocommit(db.handle()) != 0 && db.exec(QStringLiteral("BEGIN")).ok())
     { }
     ReadSnapshot(const ReadSnapshot&) = delete;
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;
@@ -1686,7 +1702,7 @@ void BM25::setKeptPostingsCap(size_t bytes)
 
 QList<BM25::TermWeight> BM25::termWeights(const QStringList& terms, bool hasContext, WordStamp& stamp)
 {
-    const std::optional<IndexState> state = readIndexState(m_db, m_statements);
+    const std::optional<IndexState> state = questionState(m_db, m_statements, *m_rankContext);
     if (!state || state->rows <= 0) {
         return {};
     }
@@ -2405,7 +2421,7 @@ bool BM25::knownToMissAWord(const QString& query)
     if (!missedUnder(nullptr)) {
         return false;
     }
-    const std::optional<IndexState> state = readIndexState(m_db, m_statements);
+    const std::optional<IndexState> state = questionState(m_db, m_statements, *m_rankContext);
     return state && missedUnder(&state->stamp);
 }
 
@@ -2417,6 +2433,19 @@ DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& 
         ~Reading() { columns = HitColumns::all; }
     } reading { m_hitColumns };
     m_hitColumns = columns;
+    // Both queries and the check before them read in one snapshot, which starts one read
+    // transaction instead of three and reads the index's state once.
+    const ReadSnapshot snapshot(m_db);
+    struct HeldState
+    {
+        RankContext& context;
+        ~HeldState()
+        {
+            context.holdsState = false;
+            context.heldState.reset();
+        }
+    } held { *m_rankContext };
+    m_rankContext->holdsState = m_db.isOpen() && sqlite3_get_autocommit(m_db.handle()) == 0;
     // One word in no row leaves no chunk with every word: a question of the brain's own words with a
     // word it never uses then goes straight to the chunks with some of them.
     DocumentList hits = knownToMissAWord(query) ? DocumentList() : bm25Query(query, sources, limit, false);

@@ -114,9 +114,122 @@ QString brainFolderName(const RetrievalRequest& request)
     return name.endsWith(suffix) ? name.chopped(suffix.size()) : request.brainName;
 }
 
+/// The rows of the chunk ids full-text questions found, per loaded chunk store: a brain's best hits
+/// recur from question to question, and finding each one in the store's index of every id walked
+/// memory the vector search had just pushed out of the caches, page after page. A loaded store never
+/// changes, so what it answered holds as long as it stays loaded; a store read again after a save,
+/// by this process or another, is another store and starts with nothing kept.
+class KeptChunkRows
+{
+public:
+    static constexpr qsizetype idsPerStore = 20000;
+
+    /// The row of each of `ids` in `chunks`, -1 where none holds it; `chunks` must not repeat ids.
+    static std::vector<qint64> rowsOf(const std::shared_ptr<const DocumentManager>& chunks, const QStringList& ids)
+    {
+        std::vector<qint64> rows(size_t(ids.size()), -1);
+        std::vector<qsizetype> unknown;
+        {
+            std::lock_guard lock(guard());
+            const QHash<QString, qint64>* kept = find(chunks);
+            for (qsizetype i = 0; i < ids.size(); ++i) {
+                const auto at = kept ? kept->constFind(ids[i]) : QHash<QString, qint64>::const_iterator();
+                if (kept && at != kept->cend()) {
+                    rows[size_t(i)] = *at;
+                } else {
+                    unknown.push_back(i);
+                }
+            }
+        }
+        if (unknown.empty()) {
+            return rows;
+        }
+        for (const qsizetype i : unknown) {
+            rows[size_t(i)] = chunks->uniqueRowOf(ids[i]).value_or(-1);
+        }
+        std::lock_guard lock(guard());
+        QHash<QString, qint64>& kept = keptFor(chunks);
+        for (const qsizetype i : unknown) {
+            if (kept.size() >= idsPerStore) {
+                break;
+            }
+            kept.insert(ids[i], rows[size_t(i)]);
+        }
+        return rows;
+    }
+
+private:
+    struct Store
+    {
+        std::weak_ptr<const DocumentManager> chunks;
+        QHash<QString, qint64> rows;
+    };
+
+    static std::mutex& guard()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+
+    static std::list<Store>& stores()
+    {
+        static std::list<Store> kept;
+        return kept;
+    }
+
+    static const QHash<QString, qint64>* find(const std::shared_ptr<const DocumentManager>& chunks)
+    {
+        for (Store& store : stores()) {
+            if (store.chunks.lock() == chunks) {
+                return &store.rows;
+            }
+        }
+        return nullptr;
+    }
+
+    static QHash<QString, qint64>& keptFor(const std::shared_ptr<const DocumentManager>& chunks)
+    {
+        std::list<Store>& kept = stores();
+        for (auto it = kept.begin(); it != kept.end(); ++it) {
+            if (it->chunks.lock() == chunks) {
+                kept.splice(kept.begin(), kept, it);
+                return kept.front().rows;
+            }
+        }
+        kept.remove_if([](const Store& store) { return store.chunks.expired(); });
+        kept.push_front(Store { chunks, {} });
+        while (kept.size() > size_t(chunkStoreCache::capacity)) {
+            kept.pop_back();
+        }
+        return kept.front().rows;
+    }
+};
+
+/// The chunks of `ids` as `DocumentManager::getDocsByID` gives them: each once, in row order.
+DocumentList chunksOfIds(const std::shared_ptr<const DocumentManager>& chunks, const QStringList& ids)
+{
+    if (chunks->idsRepeat()) {
+        return chunks->getDocsByID(ids);
+    }
+    std::vector<qint64> rows = KeptChunkRows::rowsOf(chunks, ids);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    DocumentList found;
+    found.reserve(qsizetype(rows.size()));
+    for (const qint64 row : rows) {
+        if (row < 0) {
+            continue;
+        }
+        if (std::optional<Document> chunk = chunks->document(row)) {
+            found.append(std::move(*chunk));
+        }
+    }
+    return found;
+}
+
 /// `fullText`: the store's connection when the question's checks took it already.
-DocumentList fullTextHits(
-    const RetrievalRequest& request, const DocumentManager& chunks, std::optional<KeptFullText> fullText)
+DocumentList fullTextHits(const RetrievalRequest& request, const std::shared_ptr<const DocumentManager>& chunks,
+    std::optional<KeptFullText> fullText)
 {
     if (!fullText) {
         if (std::optional<KeptFullText> taken = KeptFullText::take(request.folder)) {
@@ -137,7 +250,7 @@ DocumentList fullTextHits(
         }
         ids.append(hit.id);
     }
-    DocumentList textual = chunks.getDocsByID(ids);
+    DocumentList textual = chunksOfIds(chunks, ids);
     for (Document& chunk : textual) {
         chunk.relevanceScore = rank.value(chunk.id, chunk.relevanceScore);
     }
@@ -384,7 +497,7 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
             }
         };
         auto searchText = [&textual, &request, &chunks, &fullText] {
-            textual = hybridretrieval_detail::fullTextHits(request, *chunks, std::move(fullText));
+            textual = hybridretrieval_detail::fullTextHits(request, chunks, std::move(fullText));
         };
         if (!request.useBM25) {
             searchVectors();
