@@ -619,6 +619,31 @@ TEST(BM25PrunedFill, RowsWithBothTopWordsAnswerUntilAWriteLetsAnotherRowReachThe
     }
 }
 
+// The two top words' rows are taken from where both words begin, not from where either does: here
+// the first rows hold one of them and none of the other.
+TEST(BM25PrunedFill, RowsWithBothTopWordsAreFoundWhereTheSecondWordBegins)
+{
+    const QString question = QStringLiteral("harbour committee lantern repairs decide");
+    DocumentList documents;
+    for (int i = 0; i < 300; ++i) {
+        QStringList words { QStringLiteral("repairs") };
+        for (int w = 0; w < 40; ++w) {
+            words << QStringLiteral("filler%1").arg(100 + (i + w) % 150);
+        }
+        documents.append(chunk(QStringLiteral("early%1").arg(i), words.join(u' '), QStringLiteral("/early.md")));
+    }
+    documents += commonWordsBrain(2000, false);
+    QTemporaryDir folder;
+    BM25 store;
+    ASSERT_TRUE(store.initialize(folder.path()).ok());
+    ASSERT_TRUE(store.insertDocuments(documents).ok());
+    for (int asking = 0; asking < 4; ++asking) {
+        SCOPED_TRACE(asking);
+        expectTheAnyWordRanking(store, question, 5);
+    }
+    EXPECT_GT(store.bothWordsAnswerCount(), 0);
+}
+
 // From a question's third asking between two writes every row's length is kept, in place of a join
 // per ranked row; tables made again number their rows afresh, so what was kept for them is forgotten.
 TEST(BM25PrunedFill, KeptRowLengthsFollowTheTablesMadeAgain)
@@ -706,12 +731,19 @@ TEST(BM25KeptPostings, RankAsTheIndexRanks)
         { "a word in the context column too", QStringLiteral("notes filler12 decide"), { 10, 200 } },
         { "a word asked twice", QStringLiteral("repairs lantern repairs"), { 20 } },
         { "a phrase among the words", QStringLiteral("harbour \"lantern repairs\" committee"), { 10 }, false },
+        { "a word only in the last rows", QStringLiteral("beacon lantern repairs harbour"), { 10, 100, 1000 } },
+        { "the last rows' word with another", QStringLiteral("beacon lantern"), { 10, 300 } },
     };
     QTemporaryDir folder;
     BM25 store;
     ASSERT_TRUE(store.initialize(folder.path()).ok());
     // The question's words in the context column and in the paths, which bm25 counts in a row's length only.
-    const DocumentList documents = inWordyPaths(commonWordsBrain(800, true));
+    DocumentList documents = inWordyPaths(commonWordsBrain(800, true));
+    // A word that only rows written after the others hold, so that its rows begin far from theirs.
+    for (int i = 0; i < 300; ++i) {
+        documents.append(chunk(QStringLiteral("late%1").arg(i),
+            documents[i].text() + QString(QStringLiteral(" beacon")).repeated(1 + i % 3), QStringLiteral("/late.md")));
+    }
     ASSERT_TRUE(store.insertDocuments(documents).ok());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

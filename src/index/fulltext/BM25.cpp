@@ -13,7 +13,9 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <mutex>
 #include <numeric>
@@ -410,11 +412,33 @@ struct WordPostings
     /// where it is not): a question's rows find their counts without walking the list.
     std::vector<quint8> dense;
     qint64 denseFirst = 0;
+    /// One bit per row from `bitsFirst` (a multiple of 64) on, set where the word is, when that takes
+    /// no more room than its list: the rows with two words, or with either, come from a pass over a
+    /// few kilobytes instead of a walk through the lists and the counts.
+    std::vector<quint64> bits;
+    qint64 bitsFirst = 0;
 
     size_t bytes() const
     {
         return sizeof(WordPostings) + rows.capacity() * sizeof(qint64) + counts.capacity() * sizeof(int)
-            + dense.capacity() * sizeof(quint8);
+            + dense.capacity() * sizeof(quint8) + bits.capacity() * sizeof(quint64);
+    }
+
+    void makeBits()
+    {
+        if (rows.empty() || rows.front() < 0) {
+            return;
+        }
+        bitsFirst = rows.front() - rows.front() % 64;
+        const qint64 words = (rows.back() - bitsFirst) / 64 + 1;
+        if (words > qint64(rows.size())) {
+            return;
+        }
+        bits.assign(size_t(words), 0);
+        for (const qint64 row : rows) {
+            const qint64 at = row - bitsFirst;
+            bits[size_t(at / 64)] |= quint64(1) << (at % 64);
+        }
     }
 
     /// Fills `dense` when the word is in at least one row of eight it spans, which costs less than
@@ -841,12 +865,60 @@ template<typename Held> void forEachRowHolding(const WordPostings& word, const s
     }
 }
 
+/// `pickedRows` from the words' bits, when every one of them has bits; nothing otherwise.
+std::optional<std::vector<qint64>> pickedRowsByBits(
+    const QuestionPostings& question, const QList<qsizetype>& terms, bool everyOne)
+{
+    // The rows all the words span for every word, any of them spans for any.
+    qint64 first = everyOne ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    qint64 end = everyOne ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    for (const qsizetype term : terms) {
+        const WordPostings& word = *question.words[size_t(term)];
+        if (word.bits.empty()) {
+            return std::nullopt;
+        }
+        const qint64 wordEnd = word.bitsFirst + 64 * qint64(word.bits.size());
+        first = everyOne ? std::max(first, word.bitsFirst) : std::min(first, word.bitsFirst);
+        end = everyOne ? std::min(end, wordEnd) : std::max(end, wordEnd);
+    }
+    std::vector<qint64> rows;
+    if (first >= end) {
+        return rows;
+    }
+    std::vector<quint64> joined(size_t((end - first) / 64), everyOne ? ~quint64(0) : quint64(0));
+    for (const qsizetype term : terms) {
+        const WordPostings& word = *question.words[size_t(term)];
+        // Every word's bits start on a multiple of 64, so they line up word for word.
+        const qint64 from = std::max(first, word.bitsFirst);
+        const qint64 to = std::min(end, word.bitsFirst + 64 * qint64(word.bits.size()));
+        const auto at = size_t((from - first) / 64);
+        const auto own = size_t((from - word.bitsFirst) / 64);
+        const auto count = size_t(std::max<qint64>(0, (to - from) / 64));
+        for (size_t w = 0; w < count; ++w) {
+            if (everyOne) {
+                joined[at + w] &= word.bits[own + w];
+            } else {
+                joined[at + w] |= word.bits[own + w];
+            }
+        }
+    }
+    for (size_t w = 0; w < joined.size(); ++w) {
+        for (quint64 set = joined[w]; set != 0; set &= set - 1) {
+            rows.push_back(first + 64 * qint64(w) + std::countr_zero(set));
+        }
+    }
+    return rows;
+}
+
 /// The rows, in row order, holding every word of the question at `terms` (`everyOne`) or any of them.
 std::vector<qint64> pickedRows(const QuestionPostings& question, const QList<qsizetype>& terms, bool everyOne)
 {
     std::vector<qint64> rows;
     if (terms.isEmpty()) {
         return rows;
+    }
+    if (std::optional<std::vector<qint64>> byBits = pickedRowsByBits(question, terms, everyOne)) {
+        return std::move(*byBits);
     }
     if (everyOne) {
         // From the shortest list, which bounds the rows with every word.
@@ -2077,6 +2149,7 @@ std::shared_ptr<const QuestionPostings> BM25::questionPostings(
             read.rows.shrink_to_fit();
             read.counts.shrink_to_fit();
             read.makeDense();
+            read.makeBits();
             auto postings = std::make_shared<const WordPostings>(std::move(read));
             kept.keep(stamp.storeKey, stamp.stamp, missing[i], postings);
             found.insert(missing[i], std::move(postings));
