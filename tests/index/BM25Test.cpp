@@ -760,6 +760,26 @@ TEST(BM25KeptPostings, RankAsTheIndexRanks)
     EXPECT_GT(BM25::keptPostingsBytes(), 0u);
 }
 
+// A row longer than the kept lengths hold is still ranked by its own length, as the index ranks it.
+TEST(BM25KeptPostings, ARowTooLongForTheKeptLengthsRanksAsTheIndexRanksIt)
+{
+    const QString question = QStringLiteral("harbour committee lantern repairs decide");
+    DocumentList documents = commonWordsBrain(400, false);
+    QStringList words;
+    for (int w = 0; w < 70000; ++w) {
+        words << (w % 500 == 0 ? QStringLiteral("repairs") : QStringLiteral("filler%1").arg(w % 97));
+    }
+    documents.append(chunk(QStringLiteral("long"), words.join(u' '), QStringLiteral("/long.md")));
+    QTemporaryDir folder;
+    BM25 store;
+    ASSERT_TRUE(store.initialize(folder.path()).ok());
+    ASSERT_TRUE(store.insertDocuments(documents).ok());
+    for (int asking = 0; asking < 3; ++asking) {
+        SCOPED_TRACE(asking);
+        expectTheIndexFill(store, question, everySource(documents), 400);
+    }
+}
+
 // A word the brain holds in no row leaves no chunk with every word; once another connection writes
 // one, the next question puts it first.
 TEST(BM25KeptPostings, AWordInNoRowIsLookedForAgainAfterAWrite)
@@ -1251,6 +1271,27 @@ TEST_F(KeptFullTextTest, AnswersAsAFreshConnectionAfterEveryChangeBetweenQuestio
         EXPECT_EQ(keptAnswer(question), fresh);
         EXPECT_NE(fresh.size(), 3);
     }
+}
+
+// The lease's own connection remaking the tables during a question: the next lease still answers as
+// a fresh connection does.
+TEST_F(KeptFullTextTest, AnswersAsAFreshConnectionAfterItsOwnLeaseRemadeTheTables)
+{
+    const QString question = QStringLiteral("harbour repairs lantern");
+    fill(folder.path(), QStringLiteral("harbour"), 3);
+    ASSERT_EQ(keptAnswer(question).size(), 3);
+    {
+        std::optional<KeptFullText> kept = KeptFullText::take(folder.path());
+        ASSERT_TRUE(kept);
+        ASSERT_EQ(kept->store().bm25AllThenAnyQuery(question).size(), 3);
+        kept->store().deleteTable();
+        ASSERT_TRUE(kept->store().initialize(folder.path()).ok());
+        fill(folder.path(), QStringLiteral("repairs"), 5);
+    }
+    const QStringList fresh = freshAnswer(question);
+    ASSERT_EQ(fresh.size(), 5);
+    EXPECT_EQ(keptAnswer(question), fresh);
+    EXPECT_EQ(keptAnswer(question), fresh);
 }
 
 // Closing a connection to a file that was replaced must not touch the new file's log, which holds

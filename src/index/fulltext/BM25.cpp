@@ -386,20 +386,25 @@ struct WordRows
     int askings = 0;
 };
 
-/// Every row's length in tokens by row id, as the size table records it.
+/// Every row's length in tokens by row id, as the size table records it. Held in 16 bits: a question
+/// scoring its rows reads one length per row from memory the vector search has just swept through,
+/// and half the bytes are half the waits. A store with a row too long for them is ranked through the
+/// size table instead.
 struct RowLengths
 {
+    /// Marks where no row is; no length reaches it.
+    static constexpr quint16 noRow = 0xffff;
+
     qint64 firstRow = 0;
-    /// -1 where no row is.
-    std::vector<int> tokens;
+    std::vector<quint16> tokens;
 
     std::optional<int> of(qint64 row) const
     {
         const qint64 at = row - firstRow;
-        if (at < 0 || at >= qint64(tokens.size()) || tokens[size_t(at)] < 0) {
+        if (at < 0 || at >= qint64(tokens.size()) || tokens[size_t(at)] == noRow) {
             return std::nullopt;
         }
-        return tokens[size_t(at)];
+        return int(tokens[size_t(at)]);
     }
 };
 
@@ -774,11 +779,13 @@ void fileRowLength(sqlite3_context* context, int, sqlite3_value** values)
         ? recordedLength(
             static_cast<const unsigned char*>(sqlite3_value_blob(values[1])), sqlite3_value_bytes(values[1]))
         : std::nullopt;
-    if (at < 0 || at >= qint64(filling->tokens.size()) || !tokens) {
-        sqlite3_result_error(context, "corvane_row_length: a row outside the lengths being read", -1);
+    const int length = tokens.value_or(-1);
+    if (at < 0 || at >= qint64(filling->tokens.size()) || length < 0 || length >= RowLengths::noRow) {
+        sqlite3_result_error(
+            context, "corvane_row_length: a row outside the lengths being read or too long for them", -1);
         return;
     }
-    filling->tokens[size_t(at)] = *tokens;
+    filling->tokens[size_t(at)] = quint16(length);
     sqlite3_result_int(context, 1);
 }
 
@@ -902,6 +909,11 @@ std::optional<std::vector<qint64>> pickedRowsByBits(
             }
         }
     }
+    size_t count = 0;
+    for (const quint64 set : joined) {
+        count += size_t(std::popcount(set));
+    }
+    rows.reserve(count);
     for (size_t w = 0; w < joined.size(); ++w) {
         for (quint64 set = joined[w]; set != 0; set &= set - 1) {
             rows.push_back(first + 64 * qint64(w) + std::countr_zero(set));
@@ -1917,7 +1929,7 @@ std::shared_ptr<const RowLengths> BM25::rowLengths(const WordStamp& stamp, bool 
     }
     auto lengths = std::make_shared<RowLengths>();
     lengths->firstRow = first;
-    lengths->tokens.assign(size_t(span), -1);
+    lengths->tokens.assign(size_t(span), RowLengths::noRow);
     struct Filling
     {
         RankContext& context;
@@ -2611,12 +2623,14 @@ constexpr size_t keptBrains = 4;
 
 } // namespace
 
-KeptFullText::KeptFullText(std::unique_ptr<BM25> store)
+KeptFullText::KeptFullText(std::unique_ptr<BM25> store, std::optional<qint64> schemaVersion)
     : m_store(std::move(store))
+    , m_schemaVersion(schemaVersion)
 { }
 
 KeptFullText::KeptFullText(KeptFullText&& other) noexcept
     : m_store(std::move(other.m_store))
+    , m_schemaVersion(other.m_schemaVersion)
 { }
 
 std::optional<KeptFullText> KeptFullText::take(const QString& folder)
@@ -2634,7 +2648,7 @@ std::optional<KeptFullText> KeptFullText::take(const QString& folder)
     if (found) {
         if (!found->store->fileHasMoved() && found->schemaVersion
             && found->store->schemaVersion() == found->schemaVersion) {
-            return KeptFullText(std::move(found->store));
+            return KeptFullText(std::move(found->store), found->schemaVersion);
         }
         // SQLite itself skips the closing checkpoint of a file that moved, which would otherwise
         // delete the new file's log by its name.
@@ -2644,7 +2658,7 @@ std::optional<KeptFullText> KeptFullText::take(const QString& folder)
     if (!store->initialize(folder)) {
         return std::nullopt;
     }
-    return KeptFullText(std::move(store));
+    return KeptFullText(std::move(store), std::nullopt);
 }
 
 KeptFullText::~KeptFullText()
@@ -2656,8 +2670,13 @@ KeptFullText::~KeptFullText()
         m_store.reset();
         return;
     }
-    KeptStore kept { m_store->path(), std::move(m_store), std::nullopt };
-    kept.schemaVersion = kept.store->schemaVersion();
+    // The version the lease began with, when it was read then, is the one kept: tables remade since,
+    // even by this connection, make the next lease open the store afresh, which costs a reopen once
+    // where reading the version here cost a statement on every question.
+    KeptStore kept { m_store->path(), std::move(m_store), m_schemaVersion };
+    if (!kept.schemaVersion) {
+        kept.schemaVersion = kept.store->schemaVersion();
+    }
     // Closed as the list goes, once the lock is let go.
     std::list<KeptStore> evicted;
     {

@@ -322,9 +322,11 @@ public:
     BM25& store() { return *m_store; }
 
 private:
-    explicit KeptFullText(std::unique_ptr<BM25> store);
+    KeptFullText(std::unique_ptr<BM25> store, std::optional<qint64> schemaVersion);
 
     std::unique_ptr<BM25> m_store;
+    /// The tables' version when the lease began, when it was read then.
+    std::optional<qint64> m_schemaVersion;
 };
 
 } // namespace corvane
