@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <concepts>
+
 namespace corvane {
 
 ModelPreference analysisModelFor(const ModelPreference& chatModelPref, bool highlyConfidential)
@@ -66,6 +68,14 @@ public:
             m_delegate->ragPipelineStepCompleted(step, details);
         }
     }
+    bool listening() const { return m_delegate != nullptr; }
+    /// With the details' making: the passages' previews are made only for a delegate to show.
+    template<std::invocable Details> void completed(RAGStepType step, const Details& details) const
+    {
+        if (m_delegate) {
+            m_delegate->ragPipelineStepCompleted(step, details());
+        }
+    }
     void skipped(RAGStepType step, const QString& reason) const
     {
         if (m_delegate) {
@@ -105,14 +115,16 @@ QString failureReason(std::exception_ptr failure)
     return QStringLiteral("The search failed.");
 }
 
-/// The pipeline's detailed lines, written only while the configuration asks for them.
+/// The pipeline's detailed lines, written only while the configuration asks for them. Takes the
+/// line's making, not the line: with logging off, as for most users, no question pays for formatting
+/// numbers and joining texts nobody reads.
 struct VerboseLog
 {
     bool enabled = true;
-    void operator()(const QString& line) const
+    template<typename Line> void operator()(const Line& line) const
     {
         if (enabled) {
-            print(line);
+            print(QString(line()));
         }
     }
 };
@@ -204,9 +216,11 @@ QCoro::Task<RAGResult> runPipeline(
     RAGResult result;
     ProgressReport progress(request.progressDelegate);
     const VerboseLog verboseLog { config.verboseLogging };
-    verboseLog(QStringLiteral("🚀 RAG Pipeline starting (") + QString::number(request.question.size())
-        + QStringLiteral(" characters)"));
-    verboseLog(QStringLiteral("   Config: ") + config.description());
+    verboseLog([&]() -> QString {
+        return QStringLiteral("🚀 RAG Pipeline starting (") + QString::number(request.question.size())
+            + QStringLiteral(" characters)");
+    });
+    verboseLog([&]() -> QString { return QStringLiteral("   Config: ") + config.description(); });
 
     const ModelPreference& chat = request.chatModelPref;
     if ((modelPreference::isOfflineAI(chat) || modelPreference::isCorvaneOffline(chat))
@@ -283,10 +297,14 @@ QCoro::Task<RAGResult> runPipeline(
             if (!expansion) {
                 analysis.expandedQueries = QStringList { request.question };
             }
-            verboseLog(QStringLiteral("🎯 Query analyzed: type=") + analyzedQueryType::displayName(analysis.queryType)
-                + QStringLiteral(", confidence=") + QString::number(analysis.confidence));
-            verboseLog(QStringLiteral("   Target chunks: ") + QString::number(analysis.targetChunks)
-                + QStringLiteral(", Candidates: ") + QString::number(analysis.candidateChunks));
+            verboseLog([&]() -> QString {
+                return QStringLiteral("🎯 Query analyzed: type=") + analyzedQueryType::displayName(analysis.queryType)
+                    + QStringLiteral(", confidence=") + QString::number(analysis.confidence);
+            });
+            verboseLog([&]() -> QString {
+                return QStringLiteral("   Target chunks: ") + QString::number(analysis.targetChunks)
+                    + QStringLiteral(", Candidates: ") + QString::number(analysis.candidateChunks);
+            });
             progress.completed(RAGStepType::queryClassification,
                 RAGStepDetails::queryClassification(
                     analyzedQueryType::displayName(analysis.queryType), analysis.targetChunks));
@@ -318,8 +336,10 @@ QCoro::Task<RAGResult> runPipeline(
         progress.started(RAGStepType::hybridSearch);
         DocumentList candidates;
         for (qsizetype i = 0; i < queryCount; ++i) {
-            verboseLog(
-                QStringLiteral("🔍 Searching (") + QString::number(i + 1) + u'/' + QString::number(queryCount) + u')');
+            verboseLog([&]() -> QString {
+                return QStringLiteral("🔍 Searching (") + QString::number(i + 1) + u'/' + QString::number(queryCount)
+                    + u')';
+            });
             RetrievalRequest search;
             search.folder = request.indexFolder;
             search.brainName = request.uniqueName;
@@ -353,9 +373,12 @@ QCoro::Task<RAGResult> runPipeline(
         }
         // Filled by the search's worker, which ended before its search returned.
         const bool followedUp = followUp && followUp->ran;
-        verboseLog(QStringLiteral("📦 Total documents from all queries: ") + QString::number(candidates.size()));
-        progress.completed(RAGStepType::hybridSearch,
-            RAGStepDetails::hybridSearch(int(candidates.size()), int(queryCount), previewsOf(candidates, 10)));
+        verboseLog([&]() -> QString {
+            return QStringLiteral("📦 Total documents from all queries: ") + QString::number(candidates.size());
+        });
+        progress.completed(RAGStepType::hybridSearch, [&] {
+            return RAGStepDetails::hybridSearch(int(candidates.size()), int(queryCount), previewsOf(candidates, 10));
+        });
         result.times.search = lap(stage);
         if (followedUp) {
             result.times.search -= followUp->times.deduplication + followUp->times.ranking + followUp->times.segments;
@@ -364,8 +387,10 @@ QCoro::Task<RAGResult> runPipeline(
         // ---- deduplication ----
         progress.started(RAGStepType::deduplication);
         const DocumentList deduplicated = followedUp ? followUp->deduplicated : deduplicateDocuments(candidates);
-        verboseLog(QStringLiteral("📦 After deduplication: ") + QString::number(deduplicated.size())
-            + QStringLiteral(" chunks"));
+        verboseLog([&]() -> QString {
+            return QStringLiteral("📦 After deduplication: ") + QString::number(deduplicated.size())
+                + QStringLiteral(" chunks");
+        });
         progress.completed(RAGStepType::deduplication,
             RAGStepDetails::deduplication(int(candidates.size()), int(deduplicated.size())));
         result.times.deduplication = followedUp ? followUp->times.deduplication : lap(stage);
@@ -376,12 +401,13 @@ QCoro::Task<RAGResult> runPipeline(
         if (throughReranker) {
             print("Reranking in rag pipeline");
             progress.started(RAGStepType::reranking);
-            const QList<RAGDocumentPreview> before = previewsOf(deduplicated, 5);
+            const QList<RAGDocumentPreview> before
+                = progress.listening() ? previewsOf(deduplicated, 5) : QList<RAGDocumentPreview>();
             if (followedUp) {
                 ranked = followUp->ranked;
                 rankedBy = followUp->rankedBy;
                 progress.completed(RAGStepType::reranking,
-                    RAGStepDetails::reranking(before, previewsOf(ranked, 5), ReRankService::modelName));
+                    [&] { return RAGStepDetails::reranking(before, previewsOf(ranked, 5), ReRankService::modelName); });
             } else {
                 RerankQuery query;
                 query.request.query = request.question;
@@ -401,8 +427,9 @@ QCoro::Task<RAGResult> runPipeline(
                     // The list keeps the order of the score it was ranked by, so a later boost cannot undo it.
                     rankedBy
                         = outcome.path == RerankPath::fellBack ? RankedBy::absoluteScore : RankedBy::relevanceScore;
-                    progress.completed(RAGStepType::reranking,
-                        RAGStepDetails::reranking(before, previewsOf(ranked, 5), ReRankService::modelName));
+                    progress.completed(RAGStepType::reranking, [&] {
+                        return RAGStepDetails::reranking(before, previewsOf(ranked, 5), ReRankService::modelName);
+                    });
                 } catch (const AppException& e) {
                     if (isRagError(e.error(), RagError::Cancelled)) {
                         throw;
@@ -413,8 +440,10 @@ QCoro::Task<RAGResult> runPipeline(
                     progress.completed(RAGStepType::reranking);
                 }
             }
-            verboseLog(QStringLiteral("✨ Reranked: ") + QString::number(deduplicated.size()) + QStringLiteral(" → ")
-                + QString::number(ranked.size()) + QStringLiteral(" chunks"));
+            verboseLog([&]() -> QString {
+                return QStringLiteral("✨ Reranked: ") + QString::number(deduplicated.size()) + QStringLiteral(" → ")
+                    + QString::number(ranked.size()) + QStringLiteral(" chunks");
+            });
         } else {
             print("Sort by existing scores");
             ranked = followedUp ? followUp->ranked : byExistingScores(deduplicated, doubleTarget);
@@ -428,10 +457,12 @@ QCoro::Task<RAGResult> runPipeline(
             = followedUp ? followUp->boosted : boostNamedFile(ranked, analysis.referencedFileName, rankedBy);
         if (boosted && !boosted->matchingPaths.isEmpty()) {
             ranked = boosted->documents;
-            verboseLog(QStringLiteral("📎 File reference matched ") + QString::number(boosted->matchingPaths.size())
-                + QStringLiteral(" file(s)"));
+            verboseLog([&]() -> QString {
+                return QStringLiteral("📎 File reference matched ") + QString::number(boosted->matchingPaths.size())
+                    + QStringLiteral(" file(s)");
+            });
         } else if (boosted) {
-            verboseLog(QStringLiteral("📎 File reference did not match any files"));
+            verboseLog([&]() -> QString { return QStringLiteral("📎 File reference did not match any files"); });
         }
         const int target = effectiveTargetCount(analysis.targetChunks, request.filterFilePaths.size(),
             analysis.queryType, analysis.isSingleDocumentQuery || (boosted && boosted->isSingleMatch));
@@ -455,8 +486,10 @@ QCoro::Task<RAGResult> runPipeline(
                     throw AppException(ragError(RagError::Cancelled));
                 }
             }
-            verboseLog(QStringLiteral("📄 RSE processed: ") + QString::number(ranked.size()) + QStringLiteral(" → ")
-                + QString::number(widened.size()) + QStringLiteral(" chunks"));
+            verboseLog([&]() -> QString {
+                return QStringLiteral("📄 RSE processed: ") + QString::number(ranked.size()) + QStringLiteral(" → ")
+                    + QString::number(widened.size()) + QStringLiteral(" chunks");
+            });
             if (!widened.isEmpty()) {
                 ranked = std::move(widened);
             }
@@ -472,8 +505,10 @@ QCoro::Task<RAGResult> runPipeline(
 
         result.times.total = total.elapsed();
         const double seconds = result.times.total / 1000.0;
-        verboseLog(QStringLiteral("✅ RAG Pipeline complete: ") + QString::number(result.documents.size())
-            + QStringLiteral(" chunks in ") + QString::number(seconds, 'f', 2) + u's');
+        verboseLog([&]() -> QString {
+            return QStringLiteral("✅ RAG Pipeline complete: ") + QString::number(result.documents.size())
+                + QStringLiteral(" chunks in ") + QString::number(seconds, 'f', 2) + u's';
+        });
         progress.complete();
         // Counts and kinds only: the question never goes into an event.
         trackLog(QStringLiteral("RAG.Pipeline.Complete"),

@@ -107,6 +107,14 @@ TEST_F(RAGPipelineTest, AnalysedQuestionIsSearchedOncePerQueryRerankedAndReporte
             QStringLiteral("completed rse"), QStringLiteral("complete") }));
     EXPECT_EQ(
         progress->details[QStringLiteral("queryClassification")]->queryType, QStringLiteral("Specific fact lookup"));
+    // A delegate listening is shown the passages found and how the ranking reordered them.
+    const std::optional<RAGStepDetails>& found = progress->details[QStringLiteral("hybridSearch")];
+    ASSERT_TRUE(found && found->documentsFound);
+    EXPECT_FALSE(found->documentsFound->isEmpty());
+    const std::optional<RAGStepDetails>& reranked = progress->details[QStringLiteral("reranking")];
+    ASSERT_TRUE(reranked && reranked->beforeRanking && reranked->afterRanking);
+    EXPECT_FALSE(reranked->beforeRanking->isEmpty());
+    EXPECT_FALSE(reranked->afterRanking->isEmpty());
     // Counts only: the question stays out of the usage event.
     const auto events = eventsNamed(QStringLiteral("RAG.Pipeline.Complete"));
     ASSERT_EQ(events.size(), 1u);

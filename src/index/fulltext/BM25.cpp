@@ -332,8 +332,10 @@ struct IndexState
 
 std::optional<IndexState> readIndexState(sqlite::Database& db, PreparedStatements& statements)
 {
-    auto prepared = statements.take(
-        db, QStringLiteral("SELECT id, block FROM documents_fts_data WHERE id IN (1, 10) ORDER BY id"));
+    // Two lookups by key: a list of keys has the engine build a table of them for every question.
+    auto prepared = statements.take(db,
+        QStringLiteral("SELECT id, block FROM documents_fts_data WHERE id = 1 UNION ALL "
+                       "SELECT id, block FROM documents_fts_data WHERE id = 10"));
     if (!prepared) {
         return std::nullopt;
     }
