@@ -2,6 +2,7 @@
 #include "FakeChatCompleter.h"
 #include "FakeWordTagger.h"
 #include "IndexTestSupport.h"
+#include "foundation/AtomicFile.h"
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/VectorStore.h"
@@ -248,6 +249,39 @@ TEST_F(HybridRetrievalTest, AFullTextHitIsFoundAtItsRowAfterTheBrainIsSavedAgain
     ASSERT_TRUE(other->saveLocal().ok());
     EXPECT_FLOAT_EQ(zebraScore(), 2.0f) << "after the rows before it were removed";
     EXPECT_TRUE(alerts.isEmpty()) << alerts.value(0).message().toStdString();
+}
+
+// A vector index from another save than the chunk store and the stamp beside it is refused, whether
+// the question searches it or, its embedding failing, only its words are searched.
+TEST_F(HybridRetrievalTest, AVectorIndexFromAnotherSaveIsRefusedWhetherSearchedOrNot)
+{
+    buildBrain();
+    const QString index = folder() + u'/' + VectorStore::indexFileName;
+    QFile older(index);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    const QByteArray olderBytes = older.readAll();
+    older.close();
+    VectorStore::Options options;
+    options.preference = modelPreference;
+    auto other = VectorStore::open(folder(), options);
+    ASSERT_TRUE(other->deleteSources({ QStringLiteral("/big") }).ok());
+    ASSERT_TRUE(other->saveLocal().ok());
+    embedder->table.insert(QStringLiteral("zebras"), { 0.05, 0.5 });
+    RetrievalRequest r = request(QStringLiteral("zebras"));
+    ASSERT_FALSE(awaitResult(retrieval.askQuestion(r)).isEmpty());
+    ASSERT_TRUE(alerts.isEmpty()) << alerts.value(0).message().toStdString();
+    // The index as the earlier save left it: 152 rows beside a chunk store and a stamp of 2.
+    ASSERT_TRUE(writeFileAtomically(index, olderBytes).ok());
+    for (const bool embedded : { true, false }) {
+        SCOPED_TRACE(embedded);
+        alerts.clear();
+        embedder->fail = !embedded;
+        EXPECT_TRUE(awaitResult(retrieval.askQuestion(r)).isEmpty());
+        // A failed embedding says so first.
+        ASSERT_EQ(alerts.size(), embedded ? 1 : 2);
+        EXPECT_EQ(alerts.last().code(), int(VectorStoreError::NeedsReindex));
+        EXPECT_TRUE(alerts.last().message().contains(u"vector index")) << alerts.last().message().toStdString();
+    }
 }
 
 // A model of a fixed width is embedded at that width, which is the brain lookup's own first answer

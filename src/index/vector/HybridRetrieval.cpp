@@ -60,7 +60,7 @@ HybridRetrieval::HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::s
 { }
 
 DocumentList HybridRetrieval::vectorHits(
-    const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks)
+    const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks, qint64* searchedRows)
 {
     const QString indexPath = request.folder + u'/' + VectorStore::indexFileName;
     if (chunks.loadState() != DocumentManager::LoadState::Loaded) {
@@ -77,6 +77,9 @@ DocumentList HybridRetrieval::vectorHits(
     }
     const int k = filtered ? ReadIndex::allRows : counts.neighbours;
     const SearchResult result = ReadIndex::searchIndex(indexPath, query, k);
+    if (searchedRows) {
+        *searchedRows = result.rowCount;
+    }
     // Rows can only be mapped to chunks while both files list the same number of them; the count
     // comes from the very index that was searched.
     if (result.rowCount != chunks.size()) {
@@ -295,22 +298,42 @@ QString idsDigestOf(const std::shared_ptr<const DocumentManager>& chunks)
     return digest;
 }
 
+AppError disagree(const QString& what)
+{
+    return AppError(vectorStoreErrorDomain, int(VectorStoreError::NeedsReindex),
+        QStringLiteral("The files of this brain disagree (%1); its answer would not be found from one "
+                       "save. Index the brain again to repair it.")
+            .arg(what));
+}
+
+/// Why the vector index, which a search of it found `searchedRows` rows in (-1: not searched), is not
+/// the `vectors` rows its stamp names.
+std::optional<AppError> vectorsDisagreement(const QString& folder, qint64 vectors, qint64 searchedRows)
+{
+    qint64 rows = searchedRows;
+    if (rows < 0) {
+        const std::optional<IndexFileInfo> read = ReadIndex::inspect(folder + u'/' + VectorStore::indexFileName);
+        rows = read ? read->count : 0;
+    }
+    if (rows != vectors) {
+        return disagree(QStringLiteral("vector index"));
+    }
+    return std::nullopt;
+}
+
 /// Why the folder's files, as read now, are not the save its stamp names; nothing when they are or
 /// when the brain was never stamped (its row counts are all it can tell, checked by the searches).
 /// The full-text store's connection it takes is left in `fullText` for the question's own search.
-std::optional<AppError> readDisagreement(
-    const QString& folder, const std::shared_ptr<const DocumentManager>& chunks, std::optional<KeptFullText>& fullText)
+/// The vector index's rows are left to the caller in `vectors` (-1: nothing to check), as the
+/// question's own search of it counts them.
+std::optional<AppError> readDisagreement(const QString& folder, const std::shared_ptr<const DocumentManager>& chunks,
+    std::optional<KeptFullText>& fullText, qint64& vectors)
 {
+    vectors = -1;
     Result<std::optional<BrainStamp>> read = BrainStamp::readKnown(folder);
     if (read && !*read) {
         return std::nullopt;
     }
-    auto disagree = [](const QString& what) {
-        return AppError(vectorStoreErrorDomain, int(VectorStoreError::NeedsReindex),
-            QStringLiteral("The files of this brain disagree (%1); its answer would not be found from one "
-                           "save. Index the brain again to repair it.")
-                .arg(what));
-    };
     if (!read) {
         return disagree(QStringLiteral("unreadable stamp"));
     }
@@ -319,12 +342,7 @@ std::optional<AppError> readDisagreement(
         || stamp.chunkIdsDigest != idsDigestOf(chunks)) {
         return disagree(QStringLiteral("chunk store"));
     }
-    if (stamp.vectors >= 0) {
-        const std::optional<IndexFileInfo> vectors = ReadIndex::inspect(folder + u'/' + VectorStore::indexFileName);
-        if (!(vectors ? vectors->count == stamp.vectors : stamp.vectors == 0)) {
-            return disagree(QStringLiteral("vector index"));
-        }
-    }
+    vectors = stamp.vectors;
     if (std::optional<KeptFullText> taken = KeptFullText::take(folder)) {
         fullText.emplace(std::move(*taken));
     }
@@ -481,8 +499,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         const std::shared_ptr<const DocumentManager> chunks
             = chunkStoreCache::load(request.folder + u'/' + DocumentManager::fileName);
         std::optional<KeptFullText> fullText;
+        qint64 vectors = -1;
         if (std::optional<AppError> disagreement
-            = hybridretrieval_detail::readDisagreement(request.folder, chunks, fullText)) {
+            = hybridretrieval_detail::readDisagreement(request.folder, chunks, fullText, vectors)) {
             return { {}, std::move(disagreement) };
         }
         // The full-text question takes about as long as the vector search or longer: both run at once.
@@ -491,9 +510,10 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         // The vector search runs here on every core, as it does alone: this thread begins it at once
         // and is one of its threads, and its threads take its rows as they are free, so the one the
         // full-text question takes turns with simply scans fewer.
-        auto searchVectors = [&semantic, &request, &query, &chunks] {
+        qint64 searchedRows = -1;
+        auto searchVectors = [&semantic, &request, &query, &chunks, &searchedRows] {
             if (!query.isEmpty()) {
-                semantic = vectorHits(request, query, *chunks);
+                semantic = vectorHits(request, query, *chunks, &searchedRows);
             }
         };
         auto searchText = [&textual, &request, &chunks, &fullText] {
@@ -508,6 +528,14 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
             // and the thread beside would cost its start.
             searchVectors();
             searchText();
+        }
+        // Checked once the files were read, still under the same reading: the search's own count
+        // of the index's rows spares opening its file again.
+        if (vectors >= 0) {
+            if (std::optional<AppError> disagreement
+                = hybridretrieval_detail::vectorsDisagreement(request.folder, vectors, searchedRows)) {
+                return { {}, std::move(disagreement) };
+            }
         }
         DocumentList fused = textual.isEmpty() ? simpleScoreAveraging(semantic)
                                                : rankFusion(semantic, simpleScoreAveragingForBM25(textual), 100);

@@ -141,8 +141,9 @@ public:
 
     /// The vector step alone: rows of the brain near `query`, filtered, thresholded, as chunks with
     /// their distance in `similarityScore`, nearest first. Searched on every core the process may use.
-    static DocumentList vectorHits(
-        const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks);
+    /// `searchedRows`, when given, is set to the rows of the index searched (-1 when none was).
+    static DocumentList vectorHits(const RetrievalRequest& request, const QList<float>& query,
+        const DocumentManager& chunks, qint64* searchedRows = nullptr);
 
 private:
     std::shared_ptr<QueryEmbedder> m_embedder;
