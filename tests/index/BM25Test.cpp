@@ -1273,6 +1273,26 @@ TEST_F(KeptFullTextTest, AnswersAsAFreshConnectionAfterEveryChangeBetweenQuestio
     }
 }
 
+// A lease read in one snapshot answers, to its end, from the store as it was when it began; a write
+// meanwhile is seen by the next lease, of the same connection given back.
+TEST_F(KeptFullTextTest, ALeaseInOneSnapshotReadsTheStoreAsItBegan)
+{
+    const QString question = QStringLiteral("harbour committee lantern");
+    fill(folder.path(), QStringLiteral("harbour"), 3);
+    ASSERT_EQ(keptAnswer(question).size(), 3);
+    for (int lease = 0; lease < 2; ++lease) {
+        SCOPED_TRACE(lease);
+        std::optional<KeptFullText> kept = KeptFullText::take(folder.path(), KeptFullText::Reading::oneSnapshot);
+        ASSERT_TRUE(kept);
+        const qsizetype before = kept->store().bm25AllThenAnyQuery(question).size();
+        EXPECT_EQ(before, 3 + 4 * lease);
+        fill(folder.path(), lease == 0 ? QStringLiteral("committee") : QStringLiteral("meeting"), 4);
+        EXPECT_EQ(kept->store().bm25AllThenAnyQuery(question).size(), before);
+        EXPECT_EQ(freshAnswer(question).size(), before + 4);
+    }
+    EXPECT_EQ(keptAnswer(question).size(), 11);
+}
+
 // The lease's own connection remaking the tables during a question: the next lease still answers as
 // a fresh connection does.
 TEST_F(KeptFullTextTest, AnswersAsAFreshConnectionAfterItsOwnLeaseRemadeTheTables)

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace corvane {
 
@@ -2625,18 +2626,37 @@ constexpr size_t keptBrains = 4;
 
 } // namespace
 
-KeptFullText::KeptFullText(std::unique_ptr<BM25> store, std::optional<qint64> schemaVersion)
+KeptFullText::KeptFullText(std::unique_ptr<BM25> store, std::optional<qint64> schemaVersion, bool inSnapshot)
     : m_store(std::move(store))
     , m_schemaVersion(schemaVersion)
+    , m_inSnapshot(inSnapshot)
 { }
 
 KeptFullText::KeptFullText(KeptFullText&& other) noexcept
     : m_store(std::move(other.m_store))
     , m_schemaVersion(other.m_schemaVersion)
+    , m_inSnapshot(std::exchange(other.m_inSnapshot, false))
 { }
 
-std::optional<KeptFullText> KeptFullText::take(const QString& folder)
+bool KeptFullText::beginSnapshot(BM25& store)
 {
+    return store.m_db.isOpen() && sqlite3_get_autocommit(store.m_db.handle()) != 0
+        && store.m_db.exec(QStringLiteral("BEGIN")).ok();
+}
+
+void KeptFullText::endSnapshot(BM25& store)
+{
+    if (!store.m_db.isOpen() || sqlite3_get_autocommit(store.m_db.handle()) != 0) {
+        return;
+    }
+    if (!store.m_db.exec(QStringLiteral("COMMIT"))) {
+        (void)store.m_db.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+std::optional<KeptFullText> KeptFullText::take(const QString& folder, Reading reading)
+{
+    const bool snapshot = reading == Reading::oneSnapshot;
     std::optional<KeptStore> found;
     {
         std::lock_guard taking(keeper().lock);
@@ -2648,9 +2668,17 @@ std::optional<KeptFullText> KeptFullText::take(const QString& folder)
         }
     }
     if (found) {
-        if (!found->store->fileHasMoved() && found->schemaVersion
-            && found->store->schemaVersion() == found->schemaVersion) {
-            return KeptFullText(std::move(found->store), found->schemaVersion);
+        BM25& store = *found->store;
+        if (!store.fileHasMoved() && found->schemaVersion) {
+            // The tables' version is read in the snapshot, so that the tables checked are the ones
+            // the lease reads.
+            const bool began = snapshot && beginSnapshot(store);
+            if (store.schemaVersion() == found->schemaVersion) {
+                return KeptFullText(std::move(found->store), found->schemaVersion, began);
+            }
+            if (began) {
+                endSnapshot(store);
+            }
         }
         // SQLite itself skips the closing checkpoint of a file that moved, which would otherwise
         // delete the new file's log by its name.
@@ -2660,13 +2688,18 @@ std::optional<KeptFullText> KeptFullText::take(const QString& folder)
     if (!store->initialize(folder)) {
         return std::nullopt;
     }
-    return KeptFullText(std::move(store), std::nullopt);
+    const bool began = snapshot && beginSnapshot(*store);
+    return KeptFullText(std::move(store), std::nullopt, began);
 }
 
 KeptFullText::~KeptFullText()
 {
     if (!m_store) {
         return;
+    }
+    // Given back with no transaction open, which would hold the store's log from being checkpointed.
+    if (m_inSnapshot) {
+        endSnapshot(*m_store);
     }
     if (!m_store->isOpen() || m_store->fileHasMoved()) {
         m_store.reset();

@@ -309,9 +309,21 @@ private:
 class KeptFullText
 {
 public:
+    /// How the lease reads the store.
+    enum class Reading
+    {
+        /// Each statement sees the store as it is when it runs.
+        byStatement,
+        /// Every statement of the lease, its check of the store's tables first, sees the store as
+        /// it was when the lease began: a question's checks of the brain's save and its queries
+        /// then read one state of it, which costs one read transaction instead of one per check.
+        /// Only for a lease that writes nothing.
+        oneSnapshot,
+    };
+
     /// The connection kept for the brain folder `folder`, else a new one; nothing when the store
     /// cannot be opened.
-    static std::optional<KeptFullText> take(const QString& folder);
+    static std::optional<KeptFullText> take(const QString& folder, Reading reading = Reading::byStatement);
     /// Closes the connections kept for `folder`, or every one when `folder` is empty.
     static void closeKept(const QString& folder = {});
 
@@ -322,11 +334,16 @@ public:
     BM25& store() { return *m_store; }
 
 private:
-    KeptFullText(std::unique_ptr<BM25> store, std::optional<qint64> schemaVersion);
+    KeptFullText(std::unique_ptr<BM25> store, std::optional<qint64> schemaVersion, bool inSnapshot);
+    /// Begins the lease's snapshot on `store`; whether it did.
+    static bool beginSnapshot(BM25& store);
+    static void endSnapshot(BM25& store);
 
     std::unique_ptr<BM25> m_store;
     /// The tables' version when the lease began, when it was read then.
     std::optional<qint64> m_schemaVersion;
+    /// Whether the lease holds a snapshot it began.
+    bool m_inSnapshot = false;
 };
 
 } // namespace corvane

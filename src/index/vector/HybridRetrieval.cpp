@@ -343,7 +343,9 @@ std::optional<AppError> readDisagreement(const QString& folder, const std::share
         return disagree(QStringLiteral("chunk store"));
     }
     vectors = stamp.vectors;
-    if (std::optional<KeptFullText> taken = KeptFullText::take(folder)) {
+    // One snapshot for the check of the store's save generation and the question's queries: a save
+    // landing between them would otherwise be searched under the generation checked before it.
+    if (std::optional<KeptFullText> taken = KeptFullText::take(folder, KeptFullText::Reading::oneSnapshot)) {
         fullText.emplace(std::move(*taken));
     }
     Result<std::optional<QString>> generation
