@@ -2205,7 +2205,11 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
     std::vector<WordCursor> words;
     words.reserve(question.words.size());
     for (const auto& word : question.words) {
-        words.push_back(WordCursor { word.get(), wordWeight(question.indexRows, sqlite3_int64(word->rows.size())) });
+        // A word in no row adds exactly nothing to any row's score, so leaving it out keeps the bits.
+        if (!word->rows.empty()) {
+            words.push_back(
+                WordCursor { word.get(), wordWeight(question.indexRows, sqlite3_int64(word->rows.size())) });
+        }
     }
     // The best first, equal scores in row order, as the index's statements order them.
     const auto better = [](const ScoredRow& a, const ScoredRow& b) {
