@@ -1023,26 +1023,55 @@ bool isBareWord(const QString& term)
     return std::all_of(term.cbegin(), term.cend(), [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; });
 }
 
+/// Runs one of the statements that begin and end a question's snapshot, kept prepared: parsing each
+/// afresh cost as much as a question's smaller queries.
+bool runKept(sqlite::Database& db, PreparedStatements& statements, const QString& sql)
+{
+    auto prepared = statements.take(db, sql);
+    if (!prepared) {
+        return false;
+    }
+    const auto stepped = (*prepared)->step();
+    return stepped.ok();
+}
+
+bool beginRead(sqlite::Database& db, PreparedStatements& statements)
+{
+    return db.isOpen() && sqlite3_get_autocommit(db.handle()) != 0 && runKept(db, statements, QStringLiteral("BEGIN"));
+}
+
+void endRead(sqlite::Database& db, PreparedStatements& statements)
+{
+    if (!db.isOpen() || sqlite3_get_autocommit(db.handle()) != 0) {
+        return;
+    }
+    if (!runKept(db, statements, QStringLiteral("COMMIT"))) {
+        (void)db.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
 /// One read snapshot over a question's statements, so that the counts read before the ranking
 /// statement are the ones it ranks by, whatever another connection writes meanwhile.
 class ReadSnapshot
 {
 public:
-    explicit ReadSnapshot(sqlite::Database& db)
+    ReadSnapshot(sqlite::Database& db, PreparedStatements& statements)
         : m_db(db)
-        , m_began(db.isOpen() && sqlite3_get_autocommit(db.handle()) != 0 && db.exec(QStringLiteral("BEGIN")).ok())
+        , m_statements(statements)
+        , m_began(beginRead(db, statements))
     { }
     ReadSnapshot(const ReadSnapshot&) = delete;
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;
     ~ReadSnapshot()
     {
-        if (m_began && !m_db.exec(QStringLiteral("COMMIT"))) {
-            (void)m_db.exec(QStringLiteral("ROLLBACK"));
+        if (m_began) {
+            endRead(m_db, m_statements);
         }
     }
 
 private:
     sqlite::Database& m_db;
+    PreparedStatements& m_statements;
     bool m_began;
 };
 
@@ -2434,7 +2463,7 @@ DocumentList BM25::anyWordQuery(const QString& query, const QStringList& sources
     }
     const bool hasContext = start->columns.hasContext;
     const QString fullMatch = fts::contentAndContextOperatorQuery(terms, QStringLiteral(" OR "), hasContext);
-    const ReadSnapshot snapshot(m_db);
+    const ReadSnapshot snapshot(m_db, m_statements);
     // bm25 scores every row holding any word, and common words are in most rows. Only the rows with a
     // heavy word are scored when the light words cannot lift any other row into the best.
     WordStamp stamp;
@@ -2527,7 +2556,7 @@ DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& 
     m_hitColumns = columns;
     // Both queries and the check before them read in one snapshot, which starts one read
     // transaction instead of three and reads the index's state once.
-    const ReadSnapshot snapshot(m_db);
+    const ReadSnapshot snapshot(m_db, m_statements);
     struct HeldState
     {
         RankContext& context;
@@ -2644,18 +2673,12 @@ KeptFullText::KeptFullText(KeptFullText&& other) noexcept
 
 bool KeptFullText::beginSnapshot(BM25& store)
 {
-    return store.m_db.isOpen() && sqlite3_get_autocommit(store.m_db.handle()) != 0
-        && store.m_db.exec(QStringLiteral("BEGIN")).ok();
+    return beginRead(store.m_db, store.m_statements);
 }
 
 void KeptFullText::endSnapshot(BM25& store)
 {
-    if (!store.m_db.isOpen() || sqlite3_get_autocommit(store.m_db.handle()) != 0) {
-        return;
-    }
-    if (!store.m_db.exec(QStringLiteral("COMMIT"))) {
-        (void)store.m_db.exec(QStringLiteral("ROLLBACK"));
-    }
+    endRead(store.m_db, store.m_statements);
 }
 
 std::optional<KeptFullText> KeptFullText::take(const QString& folder, Reading reading)
