@@ -1119,11 +1119,16 @@ bool BM25::fileHasMoved() const
 
 std::optional<qint64> BM25::schemaVersion()
 {
-    Result<QVariant> version = m_db.pragmaValue(QStringLiteral("schema_version"));
-    if (!version) {
+    // Kept prepared: every question's lease reads it.
+    auto statement = m_statements.take(m_db, QStringLiteral("PRAGMA schema_version"));
+    if (!statement) {
         return std::nullopt;
     }
-    return version->toLongLong();
+    const Result<bool> row = (*statement)->step();
+    if (!row || !*row) {
+        return std::nullopt;
+    }
+    return (*statement)->int64(0);
 }
 
 Result<void> BM25::initialize(const QString& path)
