@@ -81,13 +81,27 @@ void OpenAChunkStore(benchmark::State& state)
         }
     }
     long heldKiB = 0;
+    long savedKiB = 0;
     for (auto _ : state) {
         const long before = bench::heapInUseKiB();
-        const DocumentManager store(path);
+        DocumentManager store(path);
         heldKiB = bench::heapInUseKiB() - before;
-        benchmark::DoNotOptimize(store.size());
+        // A run over the brain adds a file's chunks and saves: the saved rows' texts are the file's.
+        state.PauseTiming();
+        DocumentList added;
+        for (int p = 0; p < chunksPerFile; ++p) {
+            added.append(chunk(files, p));
+        }
+        store.addDocuments(added);
+        if (!store.save()) {
+            state.SkipWithError("the chunk store could not be saved");
+            return;
+        }
+        savedKiB = bench::heapInUseKiB() - before;
+        state.ResumeTiming();
     }
     state.counters["held_mib"] = double(heldKiB) / 1024.0;
+    state.counters["held_after_a_save_mib"] = double(savedKiB) / 1024.0;
     state.counters["texts_mib"] = double(textBytes) / 1024.0 / 1024.0;
 }
 BENCHMARK(OpenAChunkStore)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
