@@ -1,6 +1,7 @@
 #pragma once
 
 // What the benchmarks and tools report of the process itself.
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -51,6 +52,14 @@ inline long peakKiBSinceReset()
 inline long residentKiB()
 {
     return statusKiB("VmRSS:");
+}
+
+/// What the process's allocations hold now, in KiB: unlike the resident memory, it does not hide
+/// what a structure takes behind memory an earlier one freed.
+inline long heapInUseKiB()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return long((heap.uordblks + heap.hblkhd) / 1024);
 }
 
 /// Processor time the process has used so far, all threads, user and system.

@@ -177,7 +177,8 @@ QList<QByteArray> describe(const DocumentManager& store)
             + (d.content.metadata.context ? u"set" : u"unset") + u'|' + d.md5 + u'|' + QString::number(d.position))
                     .toUtf8();
     }
-    for (auto it = store.getAllDocuments().cbegin(); it != store.getAllDocuments().cend(); ++it) {
+    const QMap<QString, DocumentList> bySource = store.getAllDocuments();
+    for (auto it = bySource.cbegin(); it != bySource.cend(); ++it) {
         rows << it.key().toUtf8() + ": " + QByteArray::number(it->size());
     }
     return rows;

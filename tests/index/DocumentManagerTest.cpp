@@ -59,6 +59,38 @@ TEST_F(DocumentManagerTest, RoundTripKeepsEveryStoredFieldAndWritesAMissingConte
     EXPECT_EQ(loaded.getAllDocuments().value(QStringLiteral("/y.txt")).size(), 1);
 }
 
+TEST_F(DocumentManagerTest, EveryChunkBySourceIsTheRowsAsTheyAreNowTextsASaveLetGoIncluded)
+{
+    const Document a = hashed(QStringLiteral("a"), QStringLiteral("alpha"), QStringLiteral("/x.txt"), 0);
+    const Document b = hashed(QStringLiteral("b"), QStringLiteral("beta"), QStringLiteral("/y.txt"), 0);
+    const Document c = hashed(QStringLiteral("c"), QStringLiteral("gamma"), QStringLiteral("/x.txt"), 1);
+    {
+        DocumentManager store(jsonPath());
+        store.addDocuments({ a, b });
+        ASSERT_TRUE(store.save().ok());
+    }
+    DocumentManager loaded(jsonPath());
+    // A run over the brain adds to it and saves, which lets the rows' texts go to the file.
+    loaded.addDocuments({ c });
+    ASSERT_TRUE(loaded.save().ok());
+    const auto texts = [](const DocumentList& chunks) {
+        QStringList read;
+        for (const Document& d : chunks) {
+            read << d.id + u'=' + d.text();
+        }
+        return read;
+    };
+    QMap<QString, DocumentList> all = loaded.getAllDocuments();
+    EXPECT_EQ(all.keys(), QStringList({ QStringLiteral("/x.txt"), QStringLiteral("/y.txt") }));
+    EXPECT_EQ(texts(all.value(QStringLiteral("/x.txt"))),
+        QStringList({ QStringLiteral("a=alpha"), QStringLiteral("c=gamma") }));
+    EXPECT_EQ(texts(all.value(QStringLiteral("/y.txt"))), QStringList({ QStringLiteral("b=beta") }));
+
+    ASSERT_EQ(loaded.deleteIndexes({ 0 }), 1);
+    all = loaded.getAllDocuments();
+    EXPECT_EQ(texts(all.value(QStringLiteral("/x.txt"))), QStringList({ QStringLiteral("c=gamma") }));
+}
+
 TEST_F(DocumentManagerTest, LoadingFillsDefaultsAndKeepsDamagedRowsInPlace)
 {
     writeText(jsonPath(),

@@ -504,7 +504,8 @@ QCoro::Task<Result<ReActToolResult>> ReActBrainFileReaderTool::execute(BrainFile
                 continue;
             }
             QStringList named;
-            for (auto it = store.getAllDocuments().constBegin(); it != store.getAllDocuments().constEnd(); ++it) {
+            const QMap<QString, DocumentList> all = store.getAllDocuments();
+            for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
                 if (toolPathFileName(it.key()) == path) {
                     named << it.key();
                 }

@@ -369,7 +369,6 @@ DocumentManager::DocumentManager(DocumentList documents)
     m_held.reserve(size_t(documents.size()));
     for (Document& document : documents) {
         normalize(document);
-        m_documentsPathMap[document.source()].append(document);
         appendRow(std::move(document));
     }
     m_loadState = LoadState::Loaded;
@@ -448,7 +447,6 @@ void DocumentManager::addLoaded(std::optional<Document> document)
         ++m_damagedRows;
         document.emplace();
     }
-    m_documentsPathMap[document->source()].append(*document);
     appendRow(std::move(*document));
 }
 
@@ -458,6 +456,8 @@ void DocumentManager::appendRow(Document document)
         m_spans.push_back(SavedSpan());
     }
     m_rows.append(document.id, document.md5, document.source(), document.position);
+    // The row's source is the one string its source's rows share, not a copy per chunk.
+    document.content.metadata.source = m_rows.source(m_rows.size() - 1);
     m_held.push_back(std::make_unique<Document>(std::move(document)));
 }
 
@@ -694,6 +694,15 @@ DocumentList DocumentManager::documents() const
         all.append(withTexts(row));
     }
     return all;
+}
+
+QMap<QString, DocumentList> DocumentManager::getAllDocuments() const
+{
+    QMap<QString, DocumentList> bySource;
+    for (qsizetype row = 0; row < m_rows.size(); ++row) {
+        bySource[m_rows.source(row)].append(withTexts(row));
+    }
+    return bySource;
 }
 
 Document DocumentManager::heldRow(qint64 row) const

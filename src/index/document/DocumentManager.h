@@ -109,8 +109,9 @@ public:
     bool idsRepeat() const { return m_rows.idsRepeat(); }
     /// Each source's chunks ordered by position (stable); a source without chunks maps to an empty list.
     QMap<QString, DocumentList> getDocuments(const QStringList& paths) const;
-    /// The chunks of every source as loaded (changes since loading are not reflected).
-    const QMap<QString, DocumentList>& getAllDocuments() const { return m_documentsPathMap; }
+    /// The chunks of every source, each source's in the order of its rows; made when asked, so that
+    /// a store nobody asks holds its rows once.
+    QMap<QString, DocumentList> getAllDocuments() const;
 
     QList<qint64> findIndexesWithMatchingSource(const QString& source) const;
     QStringList findIdsWithMatchingSource(const QString& source) const;
@@ -164,7 +165,6 @@ private:
     /// One per row: the whole row while it is not saved (or carries what the file does not keep),
     /// else none.
     BlockArray<std::unique_ptr<Document>> m_held;
-    QMap<QString, DocumentList> m_documentsPathMap;
     LoadState m_loadState = LoadState::Missing;
     int m_damagedRows = 0;
     bool m_dirty = false;
