@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -89,6 +90,19 @@ TEST_F(DocumentManagerTest, EveryChunkBySourceIsTheRowsAsTheyAreNowTextsASaveLet
     ASSERT_EQ(loaded.deleteIndexes({ 0 }), 1);
     all = loaded.getAllDocuments();
     EXPECT_EQ(texts(all.value(QStringLiteral("/x.txt"))), QStringList({ QStringLiteral("c=gamma") }));
+}
+
+TEST_F(DocumentManagerTest, PrefetchingRowsPassesOverNumbersNoRowHasAndRowsWithoutTheirTexts)
+{
+    DocumentManager store(jsonPath());
+    store.addDocuments({ hashed(QStringLiteral("a"), QStringLiteral("alpha"), QStringLiteral("/x.txt"), 0),
+        hashed(QStringLiteral("b"), QStringLiteral("beta"), QStringLiteral("/x.txt"), 1) });
+    const std::vector<qint64> rows { -1, 0, 1, 2, qint64(1) << 40, std::numeric_limits<qint64>::min() };
+    store.prefetchRows(rows);
+    // After a save the rows' texts are in the file, and the rows hold nothing to prefetch.
+    ASSERT_TRUE(store.save().ok());
+    store.prefetchRows(rows);
+    ASSERT_EQ(store.document(1).value().text(), QStringLiteral("beta"));
 }
 
 TEST_F(DocumentManagerTest, LoadingFillsDefaultsAndKeepsDamagedRowsInPlace)

@@ -751,6 +751,41 @@ std::optional<Document> DocumentManager::document(qint64 index) const
     return withTexts(index);
 }
 
+void DocumentManager::prefetchRows(std::span<const qint64> rows) const
+{
+    const auto held = [&](qint64 row) -> const Document* {
+        return row >= 0 && row < m_rows.size() ? m_held[size_t(row)].get() : nullptr;
+    };
+    for (const qint64 row : rows) {
+        if (row >= 0 && row < m_rows.size()) {
+            __builtin_prefetch(&m_held[size_t(row)]);
+        }
+    }
+    for (const qint64 row : rows) {
+        if (const Document* document = held(row)) {
+            __builtin_prefetch(document);
+            __builtin_prefetch(reinterpret_cast<const char*>(document) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(document) + 128);
+        }
+    }
+    // A copy takes a reference on each of the row's strings.
+    const auto header = [](const QString& text) {
+        // The count sits in the 16 bytes before the characters.
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<quintptr>(text.constData()) - 16));
+    };
+    for (const qint64 row : rows) {
+        if (const Document* document = held(row)) {
+            header(document->id);
+            header(document->content.page_content);
+            header(document->md5);
+            header(document->content.metadata.source);
+            if (document->content.metadata.context) {
+                header(*document->content.metadata.context);
+            }
+        }
+    }
+}
+
 DocumentList DocumentManager::getDocsByID(const QStringList& ids) const
 {
     QSet<QString> wanted;

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace corvane {
@@ -102,6 +103,10 @@ public:
     qsizetype deleteIndexes(QList<qint64> indexes);
 
     std::optional<Document> document(qint64 index) const;
+    /// Asks the processor for what copying the held rows among `rows` reads, all at once: rows read
+    /// one after another right after a scan of other memory wait on each of their pieces in turn.
+    /// Changes nothing; numbers out of range are passed over.
+    void prefetchRows(std::span<const qint64> rows) const;
     DocumentList getDocsByID(const QStringList& ids) const;
     /// The one row holding `id`, as `getDocsByID` finds it; nothing when no row does, or when the
     /// store's ids repeat and only `getDocsByID` tells which rows hold it.

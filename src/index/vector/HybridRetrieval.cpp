@@ -87,7 +87,10 @@ DocumentList HybridRetrieval::vectorHits(
         return {};
     }
     const QSet<QString> allowed(request.filterFilePaths.cbegin(), request.filterFilePaths.cend());
+    chunks.prefetchRows(std::span<const qint64>(
+        result.labels.constData(), size_t(std::min<qsizetype>(result.labels.size(), counts.neighbours))));
     DocumentList hits;
+    hits.reserve(std::min<qsizetype>(result.labels.size(), counts.neighbours));
     for (qsizetype i = 0; i < result.labels.size() && hits.size() < counts.neighbours; ++i) {
         const qint64 row = result.labels[i];
         const float distance = result.distances[i];
@@ -217,6 +220,7 @@ DocumentList chunksOfIds(const std::shared_ptr<const DocumentManager>& chunks, c
     std::vector<qint64> rows = KeptChunkRows::rowsOf(chunks, ids);
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    chunks->prefetchRows(rows);
     DocumentList found;
     found.reserve(qsizetype(rows.size()));
     for (const qint64 row : rows) {
