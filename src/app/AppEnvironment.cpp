@@ -37,6 +37,7 @@
 #include "index/vector/VectorIndex.h"
 #include "ml/LocalEmbeddingEngine.h"
 #include "platform/AlertService.h"
+#include "platform/AllocatorPolicy.h"
 #include "platform/Automation.h"
 #include "platform/Clock.h"
 #include "platform/DataDetectorPatterns.h"
@@ -536,6 +537,9 @@ QString AppEnvironment::pdfPageReaderIn(const QString& folder)
 
 AppEnvironment AppEnvironment::compose(Machine machine)
 {
+    // Before any store is opened: an indexing run's freed buffers then go back to the system
+    // instead of staying among the chunk store's rows for the rest of the run.
+    settleAllocatorPolicy();
     AppEnvironment environment;
     environment.defaults = std::move(machine.defaults);
     environment.systemMessages = std::make_shared<chat::SavedSystemMessages>(environment.defaults);
