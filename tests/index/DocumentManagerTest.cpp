@@ -369,6 +369,35 @@ TEST_F(DocumentManagerTest, SavedTextsAreReadBackAsAddedAndWrittenAgainByEveryLa
     EXPECT_EQ(reopened.documents().last().text(), QStringLiteral("late text"));
 }
 
+TEST_F(DocumentManagerTest, AChunkTooLongToBeReadBackByItsPlaceStaysHeldAndEverySaveWritesItWhole)
+{
+    DocumentManager store(jsonPath());
+    Document before = hashed(QStringLiteral("before"), QStringLiteral("short before"), QStringLiteral("/a"), 0);
+    before.content.metadata.context.reset();
+    // Over 32 MiB as it is written: more than a saved row's place in the file records.
+    Document huge = hashed(QStringLiteral("huge"), QString(33 * 1024 * 1024, u'w'), QStringLiteral("/a"), 1);
+    huge.content.metadata.context = QStringLiteral("Heading");
+    Document after = hashed(QStringLiteral("after"), QStringLiteral("short after"), QStringLiteral("/a"), 2);
+    after.content.metadata.context = QStringLiteral("Tail");
+    DocumentList expected { before, huge, after };
+    store.addDocuments(expected);
+    ASSERT_TRUE(store.save().ok());
+    EXPECT_EQ(store.heldRow(1).text().size(), huge.text().size()) << "the long text is kept in memory";
+    EXPECT_TRUE(store.heldRow(0).text().isEmpty());
+    EXPECT_TRUE(store.heldRow(2).text().isEmpty());
+    EXPECT_EQ(store.documents(), expected);
+
+    const Document late = hashed(QStringLiteral("late"), QStringLiteral("late text"), QStringLiteral("/b"), 0);
+    store.addDocuments({ late });
+    expected.append(late);
+    ASSERT_TRUE(store.save().ok());
+    EXPECT_EQ(store.documents(), expected);
+    EXPECT_EQ(bytesOf(jsonPath()), DocumentManager::serialize(expected));
+
+    expected[0].content.metadata.context = QString();
+    EXPECT_EQ(DocumentManager(jsonPath()).documents(), expected);
+}
+
 TEST_F(DocumentManagerTest, ACopyNotPutInPlaceLeavesTheTextsHeldAndTheNextSaveWritesEveryRow)
 {
     DocumentManager store(jsonPath());

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <limits>
 #include <utility>
 
 namespace corvane {
@@ -542,14 +541,26 @@ Result<void> DocumentManager::saveTo(const QString& path) const
             runFrom = runTo = -1;
             return {};
         };
+        // A saved row holds no texts to keep instead: a file too large for its span is not written.
+        auto keepSaved = [&](size_t row, qint64 offset, const SavedSpan& saved) -> Result<void> {
+            const std::optional<SavedSpan> span = SavedSpan::of(offset, saved.length(), saved.contextAbsent());
+            if (!span) {
+                return AppError(QStringLiteral("VectorStore"), -1,
+                    QStringLiteral("The chunk store is too large to save; it is kept as it was."));
+            }
+            copy.spans[row] = *span;
+            return {};
+        };
         part.append('[');
         qint64 at = 1;
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             const SavedSpan* saved = m_spans.empty() || !m_spans[size_t(i)].isSaved() ? nullptr : &m_spans[size_t(i)];
-            if (saved && runFrom >= 0 && saved->offset == runTo + 1) {
-                runTo = saved->offset + saved->length;
-                copy.spans[size_t(i)] = { at + 1, saved->length, saved->contextAbsent };
-                at += 1 + saved->length;
+            if (saved && runFrom >= 0 && saved->offset() == runTo + 1) {
+                runTo = saved->offset() + saved->length();
+                if (Result<void> kept = keepSaved(size_t(i), at + 1, *saved); !kept) {
+                    return kept;
+                }
+                at += 1 + saved->length();
                 continue;
             }
             if (Result<void> copied = copyRun(); !copied) {
@@ -560,10 +571,12 @@ Result<void> DocumentManager::saveTo(const QString& path) const
                 ++at;
             }
             if (saved) {
-                runFrom = saved->offset;
-                runTo = saved->offset + saved->length;
-                copy.spans[size_t(i)] = { at, saved->length, saved->contextAbsent };
-                at += saved->length;
+                runFrom = saved->offset();
+                runTo = saved->offset() + saved->length();
+                if (Result<void> kept = keepSaved(size_t(i), at, *saved); !kept) {
+                    return kept;
+                }
+                at += saved->length();
                 continue;
             }
             // A row not saved is held whole.
@@ -572,8 +585,11 @@ Result<void> DocumentManager::saveTo(const QString& path) const
             const bool readsBack = appendElement(part, document) && readsBackWhole(document.text())
                 && readsBackWhole(document.contextText());
             const qsizetype length = part.size() - before;
-            if (readsBack && length <= std::numeric_limits<qint32>::max()) {
-                copy.spans[size_t(i)] = { at, qint32(length), !document.content.metadata.context.has_value() };
+            // A row whose element a span cannot hold keeps its texts.
+            const std::optional<SavedSpan> span
+                = SavedSpan::of(at, length, !document.content.metadata.context.has_value());
+            if (readsBack && span) {
+                copy.spans[size_t(i)] = *span;
             }
             at += length;
             if (Result<void> flushed = flush(false); !flushed) {
@@ -727,7 +743,7 @@ Document DocumentManager::withTexts(qint64 row) const
     const SavedSpan& span = m_spans[size_t(row)];
     QByteArray element;
     std::optional<std::pair<QString, QString>> texts;
-    if (Result<void> read = m_savedFile->appendTo(element, span.offset, span.length); !read) {
+    if (Result<void> read = m_savedFile->appendTo(element, span.offset(), span.length()); !read) {
         print("A saved chunk's text is missing: ", read.error());
         return document;
     }
@@ -737,7 +753,7 @@ Document DocumentManager::withTexts(qint64 row) const
         return document;
     }
     document.content.page_content = std::move(texts->first);
-    if (!span.contextAbsent) {
+    if (!span.contextAbsent()) {
         document.content.metadata.context = std::move(texts->second);
     }
     return document;

@@ -136,17 +136,43 @@ public:
     static QByteArray serialize(const DocumentList& documents);
 
 private:
-    /// Where a saved row's element lies in `m_savedFile`.
-    struct SavedSpan
+    /// Where a saved row's element lies in `m_savedFile`. Every row of a saved store has one, so it
+    /// takes 8 bytes: an element of up to 32 MiB, starting in the first 128 GiB of the file.
+    class SavedSpan
     {
-        qint64 offset = 0;
-        /// -1: the row holds its texts.
-        qint32 length = -1;
-        /// The row was added without a context (the file writes it as "").
-        bool contextAbsent = false;
+    public:
+        static constexpr qint64 maxOffset = (qint64(1) << 37) - 1;
+        static constexpr qint64 maxLength = (qint64(1) << 25) - 1;
 
-        bool isSaved() const { return length >= 0; }
+        /// Not saved: the row holds its texts.
+        SavedSpan() = default;
+        /// Nothing when the element lies beyond what a span holds.
+        static std::optional<SavedSpan> of(qint64 offset, qint64 length, bool contextAbsent)
+        {
+            if (offset < 0 || offset > maxOffset || length < 0 || length > maxLength) {
+                return std::nullopt;
+            }
+            SavedSpan span;
+            span.m_bits = quint64(offset) << offsetShift | quint64(length) << lengthShift
+                | (contextAbsent ? contextAbsentBit : 0) | savedBit;
+            return span;
+        }
+
+        bool isSaved() const { return (m_bits & savedBit) != 0; }
+        qint64 offset() const { return qint64(m_bits >> offsetShift); }
+        qint64 length() const { return qint64((m_bits >> lengthShift) & quint64(maxLength)); }
+        /// The row was added without a context (the file writes it as "").
+        bool contextAbsent() const { return (m_bits & contextAbsentBit) != 0; }
+
+    private:
+        static constexpr quint64 savedBit = 1;
+        static constexpr quint64 contextAbsentBit = 2;
+        static constexpr int lengthShift = 2;
+        static constexpr int offsetShift = 27;
+
+        quint64 m_bits = 0;
     };
+    static_assert(sizeof(SavedSpan) == 8);
     /// What the last `saveTo` wrote, for `markSaved` to take on.
     struct WrittenCopy
     {
