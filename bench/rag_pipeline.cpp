@@ -14,6 +14,7 @@
 #include "index/fulltext/BM25.h"
 #include "index/fulltext/FtsQueryText.h"
 #include "index/vector/VectorIndex.h"
+#include "platform/AllocatorPolicy.h"
 #include "rag/BrainStoreSearch.h"
 #include "rag/RAGPipeline.h"
 #include "rag/ReRankService.h"
@@ -500,6 +501,8 @@ BENCHMARK(BM_PipelineQuestionLaterAsking)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As the program's composition sets it, for both sides.
+    corvane::settleAllocatorPolicy();
     brain();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
