@@ -1058,12 +1058,12 @@ void registerLargeFolders()
             ->Arg(files)
             ->Apply(oneRunEach);
     }
-    // Documents of every kind, the kind most of a run's memory goes to; the 20,000- and 22,000-file
-    // folders show whether the memory a run holds stays flat past 10,000. The 22,000 files' chunks
-    // are just past 2^19 rows, where a row table that doubles as it grows would move.
+    // Documents of every kind, the kind most of a run's memory goes to; the 20,000-, 22,000- and
+    // 40,000-file folders show whether the memory a run holds stays flat past 10,000. The 22,000
+    // files' chunks are just past 2^19 rows, where a row table that doubles as it grows would move.
     benchmark::RegisterBenchmark("IndexTheMixedFolderHeadless", IndexTheMixedFolderHeadless)
         ->ArgNames({ "files", "embeddings" })
-        ->ArgsProduct({ { 3000, 10000, 20000, 22000 }, { 0, 1 } })
+        ->ArgsProduct({ { 3000, 10000, 20000, 22000, 40000 }, { 0, 1 } })
         ->Apply(oneRunEach);
     // The window's runs read the redaction switch as their third argument.
     benchmark::RegisterBenchmark("AddAFolderThroughTheBrainWindow", AddAFolderThroughTheBrainWindow)
