@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
+#include <limits>
+#include <map>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace corvane::chunk_rows_test {
@@ -118,6 +123,215 @@ TEST(ChunkRowsTest, ThousandsOfTheProgramsIdsAreEachFoundAtTheirRow)
         ASSERT_EQ(rows.id(row), ids[row]);
     }
 }
+
+struct RunsCase
+{
+    const char* what;
+    /// One letter a row, its source; rows marked in `gone` are then removed and `after` appended.
+    const char* before;
+    std::set<qint64> gone;
+    const char* after;
+    std::map<char, QList<qint64>> expected;
+};
+
+TEST(ChunkRowsTest, EachSourcesRowsComeBackAscendingThroughInterleavingReAddingAndRemovals)
+{
+    const std::vector<RunsCase> cases {
+        { "one run", "aaaa", {}, "", { { 'a', { 0, 1, 2, 3 } } } },
+        { "interleaved", "abab", {}, "", { { 'a', { 0, 2 } }, { 'b', { 1, 3 } } } },
+        { "re-added after another source", "aabba", {}, "", { { 'a', { 0, 1, 4 } }, { 'b', { 2, 3 } } } },
+        { "middle of a run removed", "aaaaab", { 2 }, "", { { 'a', { 0, 1, 2, 3 } }, { 'b', { 4 } } } },
+        { "first of a run removed", "baaab", { 1 }, "", { { 'a', { 1, 2 } }, { 'b', { 0, 3 } } } },
+        { "last of a run removed", "baaab", { 3 }, "", { { 'a', { 1, 2 } }, { 'b', { 0, 3 } } } },
+        { "removal joins two runs", "aabaa", { 2 }, "", { { 'a', { 0, 1, 2, 3 } }, { 'b', {} } } },
+        { "removal joins some runs of many", "abacada", { 1, 5 }, "",
+            { { 'a', { 0, 1, 3, 4 } }, { 'b', {} }, { 'c', { 2 } }, { 'd', {} } } },
+        { "re-added after every row went", "ab", { 0 }, "aa", { { 'a', { 1, 2 } }, { 'b', { 0 } } } },
+        { "appended onto a run after removals", "aab", { 2 }, "ab", { { 'a', { 0, 1, 2 } }, { 'b', { 3 } } } },
+        { "appended after a gap left by removals", "abb", { 0 }, "ba", { { 'a', { 3 } }, { 'b', { 0, 1, 2 } } } },
+        { "everything removed", "abab", { 0, 1, 2, 3 }, "", { { 'a', {} }, { 'b', {} } } },
+    };
+    const auto sourceOf = [](char letter) {
+        return QStringLiteral("/notes/%1.md").arg(QLatin1Char(letter));
+    };
+    for (const RunsCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChunkRows rows;
+        qint64 position = 0;
+        const auto append = [&](const char* letters) {
+            for (const char* letter = letters; *letter != 0; ++letter) {
+                rows.append(newChunkId(), chunkMd5(QString::number(position)), sourceOf(*letter), position);
+                ++position;
+            }
+        };
+        append(c.before);
+        if (!c.gone.empty()) {
+            std::vector<bool> gone(size_t(rows.size()), false);
+            for (qint64 row : c.gone) {
+                gone[size_t(row)] = true;
+            }
+            rows.keepRows(gone);
+        }
+        append(c.after);
+        for (const auto& [letter, expected] : c.expected) {
+            EXPECT_EQ(rows.rowsOf(sourceOf(letter)), expected) << letter;
+            for (qint64 row : expected) {
+                EXPECT_EQ(rows.source(row), sourceOf(letter)) << row;
+            }
+        }
+        EXPECT_TRUE(rows.rowsOf(sourceOf('z')).isEmpty());
+    }
+}
+
+TEST(ChunkRowsTest, EveryPositionReadsBackTheSameThroughRemovals)
+{
+    constexpr qint64 int32Max = std::numeric_limits<qint32>::max();
+    constexpr qint64 int32Min = std::numeric_limits<qint32>::min();
+    const std::vector<qint64> positions { 0, -1, int32Max, int32Max + 1, int32Min, int32Min - 1,
+        std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), qint64(1) << 40, -(qint64(1) << 40),
+        qint64(quint32(-1)), 7 };
+    ChunkRows rows;
+    for (size_t row = 0; row < positions.size(); ++row) {
+        rows.append(newChunkId(), chunkMd5(QString::number(row)), sourceOf(row), positions[row]);
+    }
+    for (size_t row = 0; row < positions.size(); ++row) {
+        EXPECT_EQ(rows.position(qint64(row)), positions[row]) << row;
+    }
+    // Every other row goes, among them wide positions kept before wide ones that stay.
+    std::vector<bool> gone(positions.size(), false);
+    std::vector<qint64> kept;
+    for (size_t row = 0; row < positions.size(); ++row) {
+        gone[row] = row % 2 == 1;
+        if (!gone[row]) {
+            kept.push_back(positions[row]);
+        }
+    }
+    rows.keepRows(gone);
+    rows.append(newChunkId(), chunkMd5(QStringLiteral("last")), sourceOf(0), int32Min - 2);
+    kept.push_back(int32Min - 2);
+    ASSERT_EQ(rows.size(), qsizetype(kept.size()));
+    for (size_t row = 0; row < kept.size(); ++row) {
+        EXPECT_EQ(rows.position(qint64(row)), kept[row]) << row;
+    }
+}
+
+/// A plain list of what each row was given, and what every lookup must answer from it.
+struct ModelRow
+{
+    QString id;
+    QString md5;
+    QString source;
+    qint64 position;
+};
+
+class ChunkRowsModelTest : public ::testing::TestWithParam<quint32>
+{
+};
+
+TEST_P(ChunkRowsModelTest, RandomAppendsAndRemovalsAnswerAsAPlainListOfRows)
+{
+    std::mt19937 random(20270102);
+    const auto below = [&](int n) {
+        return int(std::uniform_int_distribution<int>(0, n - 1)(random));
+    };
+    const std::vector<Given>& given = givenRows();
+    QStringList sources;
+    for (int s = 0; s < 40; ++s) {
+        sources.append(QStringLiteral("/folder/%1/note %2.md").arg(s % 5).arg(s));
+    }
+    const auto anyPosition = [&]() -> qint64 {
+        switch (below(4)) {
+        case 0:
+            return qint64(random()) << 32 | qint64(random());
+        case 1:
+            return -qint64(below(100000));
+        default:
+            return below(200);
+        }
+    };
+    QStringList ids;
+    const auto anyId = [&]() -> QString {
+        const int kind = below(10);
+        if (kind == 0 && !ids.isEmpty()) {
+            return ids[below(int(ids.size()))];
+        }
+        if (kind == 1) {
+            return given[size_t(below(int(given.size())))].id + QString::number(below(50));
+        }
+        ids.append(kind == 2 ? QStringLiteral("chunk %1").arg(ids.size()) : newChunkId());
+        return ids.back();
+    };
+    const auto anyMd5 = [&]() -> QString {
+        return below(8) == 0 ? given[size_t(below(int(given.size())))].md5 : chunkMd5(QString::number(below(1000)));
+    };
+
+    ChunkRows rows(GetParam());
+    std::vector<ModelRow> model;
+    const auto expectModel = [&](int step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(rows.size(), qsizetype(model.size()));
+        QHash<QString, QList<qint64>> rowsOfSource;
+        QHash<QString, qint64> firstRowOfId;
+        bool repeat = false;
+        for (size_t row = 0; row < model.size(); ++row) {
+            const ModelRow& m = model[row];
+            ASSERT_EQ(rows.id(qint64(row)), m.id) << row;
+            ASSERT_EQ(rows.md5(qint64(row)), m.md5) << row;
+            ASSERT_EQ(rows.source(qint64(row)), m.source) << row;
+            ASSERT_EQ(rows.position(qint64(row)), m.position) << row;
+            rowsOfSource[m.source].append(qint64(row));
+            repeat = repeat || firstRowOfId.contains(m.id);
+            firstRowOfId.insert(m.id, firstRowOfId.value(m.id, qint64(row)));
+        }
+        for (const QString& source : sources) {
+            ASSERT_EQ(rows.rowsOf(source), rowsOfSource.value(source)) << source.toStdString();
+        }
+        for (auto it = firstRowOfId.cbegin(); it != firstRowOfId.cend(); ++it) {
+            ASSERT_EQ(rows.rowOf(it.key()), std::optional<qint64>(it.value())) << it.key().toStdString();
+        }
+        EXPECT_EQ(rows.rowOf(QStringLiteral("never given")), std::nullopt);
+        EXPECT_EQ(rows.idsRepeat(), repeat);
+    };
+
+    for (int step = 0; step < 150; ++step) {
+        if (below(4) == 0 && !model.empty()) {
+            // A few scattered rows, or every row of one source, as re-indexing a file removes them.
+            const QString source = sources[below(int(sources.size()))];
+            const bool wholeSource = below(2) == 0;
+            std::vector<bool> gone(model.size());
+            std::vector<ModelRow> kept;
+            for (size_t row = 0; row < model.size(); ++row) {
+                gone[row] = wholeSource ? model[row].source == source : below(10) == 0;
+                if (!gone[row]) {
+                    kept.push_back(model[row]);
+                }
+            }
+            rows.keepRows(gone);
+            model = std::move(kept);
+        } else {
+            // A file's chunks come together; now and then another's are mixed in.
+            const QString source = sources[below(int(sources.size()))];
+            const int count = 1 + below(80);
+            for (int chunk = 0; chunk < count; ++chunk) {
+                const QString& of = below(12) == 0 ? sources[below(int(sources.size()))] : source;
+                model.push_back(ModelRow { anyId(), anyMd5(), of, anyPosition() });
+                rows.append(model.back().id, model.back().md5, of, model.back().position);
+            }
+        }
+        if (step % 10 == 9) {
+            expectModel(step);
+        }
+    }
+    EXPECT_GT(model.size(), size_t(2000));
+    expectModel(150);
+}
+
+// All sources named by the rows themselves, and (as past half a billion sources) all but three
+// found aside.
+INSTANTIATE_TEST_SUITE_P(SourcesInRow, ChunkRowsModelTest, ::testing::Values(ChunkRows::maxSourcesInRow, 3U),
+    [](const ::testing::TestParamInfo<quint32>& info) {
+        return info.param == ChunkRows::maxSourcesInRow ? std::string("All") : std::string("Three");
+    });
 
 /// A store's rows through adds, removals, saves and a reopening, against the list they must equal.
 class ChunkStoreRowsTest : public ::testing::Test

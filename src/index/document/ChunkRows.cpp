@@ -104,11 +104,14 @@ size_t hashOf(const QString& odd)
 
 using namespace chunk_rows_detail;
 
+ChunkRows::ChunkRows(quint32 sourcesInRow)
+    : m_sourcesInRow(std::min(sourcesInRow, maxSourcesInRow))
+{ }
+
 void ChunkRows::append(const QString& id, const QString& md5, const QString& source, qint64 position)
 {
-    m_rows.push_back(packed(id, md5, source, position));
+    place(packed(id, md5, position), sourceIndex(source));
     const qint64 row = qint64(m_rows.size()) - 1;
-    m_rowsOfSource[m_rows.back().source].append(row);
     if (m_idSlots.size() < m_rows.size() * 2) {
         rehash(std::max<size_t>(64, m_idSlots.size() * 2));
     } else {
@@ -116,24 +119,56 @@ void ChunkRows::append(const QString& id, const QString& md5, const QString& sou
     }
 }
 
-ChunkRows::Row ChunkRows::packed(const QString& id, const QString& md5, const QString& source, qint64 position)
+ChunkRows::Row ChunkRows::packed(const QString& id, const QString& md5, qint64 position)
 {
     Row row;
     if (const std::optional<Key> key = packId(id)) {
         row.id = *key;
     } else {
-        row.oddId = true;
+        row.sourceAndFlags |= oddIdFlag;
         row.id = indexKey(oddIndex(id));
     }
     if (const std::optional<Key> key = packMd5(md5)) {
         row.md5 = *key;
     } else {
-        row.oddMd5 = true;
+        row.sourceAndFlags |= oddMd5Flag;
         row.md5 = indexKey(oddIndex(md5));
     }
-    row.position = position;
-    row.source = sourceIndex(source);
+    row.position = positionField(position, row.sourceAndFlags);
     return row;
+}
+
+qint32 ChunkRows::positionField(qint64 position, quint32& flags)
+{
+    if (position >= std::numeric_limits<qint32>::min() && position <= std::numeric_limits<qint32>::max()) {
+        flags &= ~widePositionFlag;
+        return qint32(position);
+    }
+    flags |= widePositionFlag;
+    m_widePositions.push_back(position);
+    return qint32(quint32(m_widePositions.size() - 1));
+}
+
+void ChunkRows::place(Row row, quint32 source)
+{
+    const auto number = qint32(m_rows.size());
+    row.sourceAndFlags &= ~sourceMask;
+    if (source < m_sourcesInRow) {
+        row.sourceAndFlags |= source;
+    } else {
+        row.sourceAndFlags |= sourceAside;
+        m_sourcesAside.insert(number, source);
+    }
+    m_rows.push_back(row);
+    SourceRows& rows = m_rowsOfSource[source];
+    Run& last = rows.more.empty() ? rows.run : rows.more.back();
+    if (last.count == 0) {
+        last = Run { number, 1 };
+    } else if (last.first + last.count == number) {
+        ++last.count;
+    } else {
+        rows.more.push_back(Run { number, 1 });
+    }
 }
 
 quint32 ChunkRows::sourceIndex(const QString& source)
@@ -142,6 +177,7 @@ quint32 ChunkRows::sourceIndex(const QString& source)
     if (found != m_sourceIndexes.cend()) {
         return *found;
     }
+    // Every source comes with a row, and row numbers fit 31 bits, so the index does too.
     const auto index = quint32(m_sources.size());
     m_sources.push_back(source);
     m_rowsOfSource.emplace_back();
@@ -167,20 +203,36 @@ const QString& ChunkRows::odd(const Key& key) const
 QString ChunkRows::id(qint64 row) const
 {
     const Row& held = m_rows[size_t(row)];
-    return held.oddId ? odd(held.id) : unpackHex(held.id, true, true);
+    return held.has(oddIdFlag) ? odd(held.id) : unpackHex(held.id, true, true);
 }
 
 QString ChunkRows::md5(qint64 row) const
 {
     const Row& held = m_rows[size_t(row)];
-    return held.oddMd5 ? odd(held.md5) : unpackHex(held.md5, false, false);
+    return held.has(oddMd5Flag) ? odd(held.md5) : unpackHex(held.md5, false, false);
 }
 
-const QList<qint64>& ChunkRows::rowsOf(const QString& source) const
+QList<qint64> ChunkRows::rowsOf(const QString& source) const
 {
-    static const QList<qint64> none;
     const auto found = m_sourceIndexes.constFind(source);
-    return found == m_sourceIndexes.cend() ? none : m_rowsOfSource[*found];
+    if (found == m_sourceIndexes.cend()) {
+        return {};
+    }
+    const SourceRows& runs = m_rowsOfSource[*found];
+    qsizetype count = runs.run.count;
+    for (const Run& run : runs.more) {
+        count += run.count;
+    }
+    QList<qint64> rows;
+    rows.reserve(count);
+    const auto add = [&rows](const Run& run) {
+        for (qint32 row = run.first; row < run.first + run.count; ++row) {
+            rows.append(row);
+        }
+    };
+    add(runs.run);
+    std::for_each(runs.more.begin(), runs.more.end(), add);
+    return rows;
 }
 
 std::optional<qint64> ChunkRows::rowOf(const QString& id) const
@@ -196,7 +248,8 @@ std::optional<qint64> ChunkRows::rowOf(const QString& id) const
             return std::nullopt;
         }
         const Row& held = m_rows[size_t(row)];
-        if (key ? !held.oddId && held.id == *key : held.oddId && odd(held.id) == id) {
+        const bool oddId = held.has(oddIdFlag);
+        if (key ? !oddId && held.id == *key : oddId && odd(held.id) == id) {
             return row;
         }
     }
@@ -211,7 +264,8 @@ size_t ChunkRows::slotOf(const Row& row, size_t hash) const
             return slot;
         }
         const Row& other = m_rows[size_t(taken)];
-        if (other.oddId == row.oddId && (row.oddId ? odd(other.id) == odd(row.id) : other.id == row.id)) {
+        const bool oddId = row.has(oddIdFlag);
+        if (other.has(oddIdFlag) == oddId && (oddId ? odd(other.id) == odd(row.id) : other.id == row.id)) {
             return slot;
         }
     }
@@ -220,7 +274,7 @@ size_t ChunkRows::slotOf(const Row& row, size_t hash) const
 void ChunkRows::indexId(qint64 row)
 {
     const Row& held = m_rows[size_t(row)];
-    const size_t slot = slotOf(held, held.oddId ? hashOf(odd(held.id)) : hashOf(held.id));
+    const size_t slot = slotOf(held, held.has(oddIdFlag) ? hashOf(odd(held.id)) : hashOf(held.id));
     if (m_idSlots[slot] >= 0) {
         m_idsRepeat = true;
         return;
@@ -241,9 +295,9 @@ void ChunkRows::rehash(size_t slots)
 
 void ChunkRows::keepRows(const std::vector<bool>& gone)
 {
-    // The tables are built again from the survivors, so that sources and odd strings no row names
-    // any more are let go of; the rows' packed bytes are copied as they are.
-    ChunkRows kept;
+    // The tables are built again from the survivors, so that sources, odd strings and wide
+    // positions no row names any more are let go of; the rows' packed bytes are copied as they are.
+    ChunkRows kept(m_sourcesInRow);
     kept.m_rows.reserve(m_rows.size());
     std::vector<quint32> sourceTo(m_sources.size(), std::numeric_limits<quint32>::max());
     for (size_t row = 0; row < m_rows.size(); ++row) {
@@ -251,19 +305,21 @@ void ChunkRows::keepRows(const std::vector<bool>& gone)
             continue;
         }
         Row copy = m_rows[row];
-        quint32& source = sourceTo[copy.source];
+        const quint32 was = sourceOf(qint64(row));
+        quint32& source = sourceTo[was];
         if (source == std::numeric_limits<quint32>::max()) {
-            source = kept.sourceIndex(m_sources[copy.source]);
+            source = kept.sourceIndex(m_sources[was]);
         }
-        copy.source = source;
-        if (copy.oddId) {
+        if (copy.has(oddIdFlag)) {
             copy.id = indexKey(kept.oddIndex(odd(copy.id)));
         }
-        if (copy.oddMd5) {
+        if (copy.has(oddMd5Flag)) {
             copy.md5 = indexKey(kept.oddIndex(odd(copy.md5)));
         }
-        kept.m_rowsOfSource[source].append(qint64(kept.m_rows.size()));
-        kept.m_rows.push_back(copy);
+        if (copy.has(widePositionFlag)) {
+            copy.position = kept.positionField(position(qint64(row)), copy.sourceAndFlags);
+        }
+        kept.place(copy, source);
     }
     kept.rehash(std::max<size_t>(64, std::bit_ceil(kept.m_rows.size() * 2)));
     *this = std::move(kept);

@@ -460,7 +460,7 @@ void DocumentManager::appendRow(Document document)
     m_held.push_back(std::make_unique<Document>(std::move(document)));
 }
 
-const QList<qint64>& DocumentManager::rowsOf(const QString& normalizedSource) const
+QList<qint64> DocumentManager::rowsOf(const QString& normalizedSource) const
 {
     return m_rows.rowsOf(normalizedSource);
 }

@@ -189,7 +189,7 @@ private:
     /// Appends one normalised row and records it under its source.
     void appendRow(Document document);
     /// The source's rows, ascending.
-    const QList<qint64>& rowsOf(const QString& normalizedSource) const;
+    QList<qint64> rowsOf(const QString& normalizedSource) const;
 
     QString m_path;
     ChunkRows m_rows;
