@@ -20,7 +20,6 @@ struct Given
 {
     const char* what;
     QString id;
-    QString md5;
 };
 
 // Only the first two are the program's own layouts; each other one differs from them by one thing
@@ -28,24 +27,16 @@ struct Given
 const std::vector<Given>& givenRows()
 {
     static const std::vector<Given> rows {
-        { "program's id and hash", QStringLiteral("0190A3F2-7B1C-7ABC-8DEF-0123456789AB"),
-            QStringLiteral("d41d8cd98f00b204e9800998ecf8427e") },
-        { "another of them", QStringLiteral("FFFFFFFF-0000-7000-8000-000000000001"),
-            QStringLiteral("0123456789abcdef0123456789abcdef") },
-        { "lower-case id", QStringLiteral("0190a3f2-7b1c-7abc-8def-0123456789ab"),
-            QStringLiteral("d41d8cd98f00b204e9800998ecf8427f") },
-        { "upper-case hash", QStringLiteral("0190A3F2-7B1C-7ABC-8DEF-0123456789AC"),
-            QStringLiteral("D41D8CD98F00B204E9800998ECF8427E") },
-        { "dash out of place", QStringLiteral("0190A3F27-B1C-7ABC-8DEF-0123456789AB"),
-            QStringLiteral("d41d8cd98f00b204e9800998ecf8427e") },
-        { "not a hex digit", QStringLiteral("0190A3F2-7B1C-7ABC-8DEF-0123456789AG"),
-            QStringLiteral("d41d8cd98f00b204e9800998ecf8427g") },
-        { "hash one digit short", QStringLiteral("0190A3F2-7B1C-7ABC-8DEF-0123456789AD"),
-            QStringLiteral("d41d8cd98f00b204e9800998ecf8427") },
-        { "id without dashes", QStringLiteral("0190A3F27B1C7ABC8DEF0123456789AB"),
-            QStringLiteral("d41d8cd98f00b204e9800998ecf8427e") },
-        { "empty", QString(), QString() },
-        { "words", QStringLiteral("chunk-é-1"), QStringLiteral("not a hash") },
+        { "program's id", QStringLiteral("0190A3F2-7B1C-7ABC-8DEF-0123456789AB") },
+        { "another of them", QStringLiteral("FFFFFFFF-0000-7000-8000-000000000001") },
+        { "lower-case id", QStringLiteral("0190a3f2-7b1c-7abc-8def-0123456789ab") },
+        { "id in braces", QStringLiteral("{0190A3F2-7B1C-7ABC-8DEF-0123456789AC}") },
+        { "dash out of place", QStringLiteral("0190A3F27-B1C-7ABC-8DEF-0123456789AB") },
+        { "not a hex digit", QStringLiteral("0190A3F2-7B1C-7ABC-8DEF-0123456789AG") },
+        { "id one digit short", QStringLiteral("0190A3F2-7B1C-7ABC-8DEF-0123456789A") },
+        { "id without dashes", QStringLiteral("0190A3F27B1C7ABC8DEF0123456789AB") },
+        { "empty", QString() },
+        { "words", QStringLiteral("chunk-é-1") },
     };
     return rows;
 }
@@ -60,13 +51,12 @@ TEST(ChunkRowsTest, EveryRowReadsBackTheStringsItWasGivenAndIsFoundByItsIdAlone)
     ChunkRows rows;
     const std::vector<Given>& given = givenRows();
     for (size_t row = 0; row < given.size(); ++row) {
-        rows.append(given[row].id, given[row].md5, sourceOf(row), qint64(row) - 1);
+        rows.append(given[row].id, sourceOf(row), qint64(row) - 1);
     }
     EXPECT_FALSE(rows.idsRepeat());
     for (size_t row = 0; row < given.size(); ++row) {
         SCOPED_TRACE(given[row].what);
         EXPECT_EQ(rows.id(qint64(row)), given[row].id);
-        EXPECT_EQ(rows.md5(qint64(row)), given[row].md5);
         EXPECT_EQ(rows.source(qint64(row)), sourceOf(row));
         EXPECT_EQ(rows.position(qint64(row)), qint64(row) - 1);
         EXPECT_EQ(rows.rowOf(given[row].id), std::optional<qint64>(qint64(row)));
@@ -81,10 +71,10 @@ TEST(ChunkRowsTest, ARepeatedIdIsFoundAtItsFirstRowAndRemovingRowsRenumbersEvery
     ChunkRows rows;
     const std::vector<Given>& given = givenRows();
     for (size_t row = 0; row < given.size(); ++row) {
-        rows.append(given[row].id, given[row].md5, sourceOf(row), qint64(row));
+        rows.append(given[row].id, sourceOf(row), qint64(row));
     }
-    rows.append(given[0].id, given[1].md5, QStringLiteral("/other.md"), 99);
-    rows.append(given[9].id, given[9].md5, QStringLiteral("/other.md"), 100);
+    rows.append(given[0].id, QStringLiteral("/other.md"), 99);
+    rows.append(given[9].id, QStringLiteral("/other.md"), 100);
     EXPECT_TRUE(rows.idsRepeat());
     EXPECT_EQ(rows.rowOf(given[0].id), std::optional<qint64>(0));
     EXPECT_EQ(rows.rowOf(given[9].id), std::optional<qint64>(9));
@@ -98,7 +88,7 @@ TEST(ChunkRowsTest, ARepeatedIdIsFoundAtItsFirstRowAndRemovingRowsRenumbersEvery
     ASSERT_EQ(rows.size(), 8);
     EXPECT_FALSE(rows.idsRepeat());
     EXPECT_EQ(rows.rowOf(given[0].id), std::optional<qint64>(6));
-    EXPECT_EQ(rows.md5(6), given[1].md5);
+    EXPECT_EQ(rows.position(6), 99);
     EXPECT_EQ(rows.rowOf(given[9].id), std::optional<qint64>(7));
     EXPECT_EQ(rows.id(7), given[9].id);
     EXPECT_EQ(rows.rowOf(given[4].id), std::optional<qint64>(2));
@@ -115,7 +105,7 @@ TEST(ChunkRowsTest, ThousandsOfTheProgramsIdsAreEachFoundAtTheirRow)
     QStringList ids;
     for (int row = 0; row < 5000; ++row) {
         ids.append(newChunkId());
-        rows.append(ids.back(), chunkMd5(QString::number(row)), sourceOf(size_t(row)), row);
+        rows.append(ids.back(), sourceOf(size_t(row)), row);
     }
     EXPECT_FALSE(rows.idsRepeat());
     for (int row = 0; row < ids.size(); ++row) {
@@ -160,7 +150,7 @@ TEST(ChunkRowsTest, EachSourcesRowsComeBackAscendingThroughInterleavingReAddingA
         qint64 position = 0;
         const auto append = [&](const char* letters) {
             for (const char* letter = letters; *letter != 0; ++letter) {
-                rows.append(newChunkId(), chunkMd5(QString::number(position)), sourceOf(*letter), position);
+                rows.append(newChunkId(), sourceOf(*letter), position);
                 ++position;
             }
         };
@@ -192,7 +182,7 @@ TEST(ChunkRowsTest, EveryPositionReadsBackTheSameThroughRemovals)
         qint64(quint32(-1)), 7 };
     ChunkRows rows;
     for (size_t row = 0; row < positions.size(); ++row) {
-        rows.append(newChunkId(), chunkMd5(QString::number(row)), sourceOf(row), positions[row]);
+        rows.append(newChunkId(), sourceOf(row), positions[row]);
     }
     for (size_t row = 0; row < positions.size(); ++row) {
         EXPECT_EQ(rows.position(qint64(row)), positions[row]) << row;
@@ -207,7 +197,7 @@ TEST(ChunkRowsTest, EveryPositionReadsBackTheSameThroughRemovals)
         }
     }
     rows.keepRows(gone);
-    rows.append(newChunkId(), chunkMd5(QStringLiteral("last")), sourceOf(0), int32Min - 2);
+    rows.append(newChunkId(), sourceOf(0), int32Min - 2);
     kept.push_back(int32Min - 2);
     ASSERT_EQ(rows.size(), qsizetype(kept.size()));
     for (size_t row = 0; row < kept.size(); ++row) {
@@ -219,7 +209,6 @@ TEST(ChunkRowsTest, EveryPositionReadsBackTheSameThroughRemovals)
 struct ModelRow
 {
     QString id;
-    QString md5;
     QString source;
     qint64 position;
 };
@@ -261,9 +250,6 @@ TEST_P(ChunkRowsModelTest, RandomAppendsAndRemovalsAnswerAsAPlainListOfRows)
         ids.append(kind == 2 ? QStringLiteral("chunk %1").arg(ids.size()) : newChunkId());
         return ids.back();
     };
-    const auto anyMd5 = [&]() -> QString {
-        return below(8) == 0 ? given[size_t(below(int(given.size())))].md5 : chunkMd5(QString::number(below(1000)));
-    };
 
     ChunkRows rows(GetParam());
     std::vector<ModelRow> model;
@@ -276,7 +262,6 @@ TEST_P(ChunkRowsModelTest, RandomAppendsAndRemovalsAnswerAsAPlainListOfRows)
         for (size_t row = 0; row < model.size(); ++row) {
             const ModelRow& m = model[row];
             ASSERT_EQ(rows.id(qint64(row)), m.id) << row;
-            ASSERT_EQ(rows.md5(qint64(row)), m.md5) << row;
             ASSERT_EQ(rows.source(qint64(row)), m.source) << row;
             ASSERT_EQ(rows.position(qint64(row)), m.position) << row;
             rowsOfSource[m.source].append(qint64(row));
@@ -301,7 +286,7 @@ TEST_P(ChunkRowsModelTest, RandomAppendsAndRemovalsAnswerAsAPlainListOfRows)
             std::vector<bool> gone(model.size());
             std::vector<ModelRow> kept;
             for (size_t row = 0; row < model.size(); ++row) {
-                gone[row] = wholeSource ? model[row].source == source : below(10) == 0;
+                gone[row] = wholeSource ? model[row].source == source : below(20) == 0;
                 if (!gone[row]) {
                     kept.push_back(model[row]);
                 }
@@ -314,8 +299,8 @@ TEST_P(ChunkRowsModelTest, RandomAppendsAndRemovalsAnswerAsAPlainListOfRows)
             const int count = 1 + below(80);
             for (int chunk = 0; chunk < count; ++chunk) {
                 const QString& of = below(12) == 0 ? sources[below(int(sources.size()))] : source;
-                model.push_back(ModelRow { anyId(), anyMd5(), of, anyPosition() });
-                rows.append(model.back().id, model.back().md5, of, model.back().position);
+                model.push_back(ModelRow { anyId(), of, anyPosition() });
+                rows.append(model.back().id, of, model.back().position);
             }
         }
         if (step % 10 == 9) {

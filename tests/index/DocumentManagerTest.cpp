@@ -170,12 +170,20 @@ TEST_F(DocumentManagerTest, DeletingRowsClosesUpExactlyAsTheVectorIndexDoes)
     EXPECT_FALSE(untouched.isDirty());
 }
 
-TEST_F(DocumentManagerTest, ChangeDetectionComparesTextHashesWithinOneSource)
+TEST_F(DocumentManagerTest, ChangeDetectionComparesTextHashesWithinOneSourceBeforeAndAfterASave)
 {
+    // A hash another program wrote is compared as it was written, not as the text's own.
+    const QString oddHash = QStringLiteral("NOT-A-HASH \u00e9");
+    const auto odd = [&](const QString& id, const QString& hash) {
+        Document d = hashed(id, QStringLiteral("odd"), QStringLiteral("/a"));
+        d.md5 = hash;
+        return d;
+    };
     DocumentManager store(jsonPath());
     store.addDocuments({ hashed(QStringLiteral("1"), QStringLiteral("kept"), QStringLiteral("/a")),
         hashed(QStringLiteral("2"), QStringLiteral("old"), QStringLiteral("/a")),
-        hashed(QStringLiteral("3"), QStringLiteral("other"), QStringLiteral("/b")) });
+        hashed(QStringLiteral("3"), QStringLiteral("other"), QStringLiteral("/b")),
+        odd(QStringLiteral("4"), oddHash) });
     struct Case
     {
         const char* name;
@@ -186,23 +194,35 @@ TEST_F(DocumentManagerTest, ChangeDetectionComparesTextHashesWithinOneSource)
     const Case cases[] = {
         { "same chunks",
             { hashed(QStringLiteral("x"), QStringLiteral("kept"), QStringLiteral("/a")),
-                hashed(QStringLiteral("y"), QStringLiteral("old"), QStringLiteral("/a")) },
+                hashed(QStringLiteral("y"), QStringLiteral("old"), QStringLiteral("/a")),
+                odd(QStringLiteral("w"), oddHash) },
             {}, {} },
         { "one changed",
             { hashed(QStringLiteral("x"), QStringLiteral("kept"), QStringLiteral("/a")),
-                hashed(QStringLiteral("y"), QStringLiteral("new"), QStringLiteral("/a")) },
+                hashed(QStringLiteral("y"), QStringLiteral("new"), QStringLiteral("/a")),
+                odd(QStringLiteral("w"), oddHash) },
             { 1 }, { QStringLiteral("y") } },
         { "text of another source is still new",
-            { hashed(QStringLiteral("z"), QStringLiteral("other"), QStringLiteral("/a")) }, { 0, 1 },
+            { hashed(QStringLiteral("z"), QStringLiteral("other"), QStringLiteral("/a")) }, { 0, 1, 3 },
             { QStringLiteral("z") } },
-        { "empty list makes every stored chunk stale", {}, { 0, 1 }, {} },
+        { "an odd hash in another case is another hash", { odd(QStringLiteral("w"), oddHash.toLower()) }, { 0, 1, 3 },
+            { QStringLiteral("w") } },
+        { "empty list makes every stored chunk stale", {}, { 0, 1, 3 }, {} },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(store.returnDeletedDocsPosition(c.incoming, QStringLiteral("/a")), c.stale);
-        EXPECT_EQ(test::ids(store.returnNonDuplicateDocs(c.incoming, QStringLiteral("/a"))), c.fresh);
-    }
-    EXPECT_TRUE(store.returnDeletedDocsPosition({}, QStringLiteral("/none")).isEmpty());
+    const auto expectChanges = [&](const DocumentManager& checked, const char* state) {
+        SCOPED_TRACE(state);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(checked.returnDeletedDocsPosition(c.incoming, QStringLiteral("/a")), c.stale);
+            EXPECT_EQ(test::ids(checked.returnNonDuplicateDocs(c.incoming, QStringLiteral("/a"))), c.fresh);
+        }
+        EXPECT_TRUE(checked.returnDeletedDocsPosition({}, QStringLiteral("/none")).isEmpty());
+        EXPECT_EQ(checked.document(3)->md5, oddHash);
+    };
+    expectChanges(store, "held");
+    ASSERT_TRUE(store.save().ok());
+    expectChanges(store, "saved");
+    expectChanges(DocumentManager(jsonPath()), "reopened");
 }
 
 TEST_F(DocumentManagerTest, LookupsByRowIdSourceAndPosition)

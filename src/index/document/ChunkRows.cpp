@@ -75,11 +75,6 @@ std::optional<Key> packId(const QString& id)
     return packHex(id, true, true);
 }
 
-std::optional<Key> packMd5(const QString& md5)
-{
-    return packHex(md5, false, false);
-}
-
 Key indexKey(quint32 index)
 {
     Key key {};
@@ -108,9 +103,9 @@ ChunkRows::ChunkRows(quint32 sourcesInRow)
     : m_sourcesInRow(std::min(sourcesInRow, maxSourcesInRow))
 { }
 
-void ChunkRows::append(const QString& id, const QString& md5, const QString& source, qint64 position)
+void ChunkRows::append(const QString& id, const QString& source, qint64 position)
 {
-    place(packed(id, md5, position), sourceIndex(source));
+    place(packed(id, position), sourceIndex(source));
     const qint64 row = qint64(m_rows.size()) - 1;
     if (m_idSlots.size() < m_rows.size() * 2) {
         rehash(std::max<size_t>(64, m_idSlots.size() * 2));
@@ -119,7 +114,7 @@ void ChunkRows::append(const QString& id, const QString& md5, const QString& sou
     }
 }
 
-ChunkRows::Row ChunkRows::packed(const QString& id, const QString& md5, qint64 position)
+ChunkRows::Row ChunkRows::packed(const QString& id, qint64 position)
 {
     Row row;
     if (const std::optional<Key> key = packId(id)) {
@@ -127,12 +122,6 @@ ChunkRows::Row ChunkRows::packed(const QString& id, const QString& md5, qint64 p
     } else {
         row.sourceAndFlags |= oddIdFlag;
         row.id = indexKey(oddIndex(id));
-    }
-    if (const std::optional<Key> key = packMd5(md5)) {
-        row.md5 = *key;
-    } else {
-        row.sourceAndFlags |= oddMd5Flag;
-        row.md5 = indexKey(oddIndex(md5));
     }
     row.position = positionField(position, row.sourceAndFlags);
     return row;
@@ -204,12 +193,6 @@ QString ChunkRows::id(qint64 row) const
 {
     const Row& held = m_rows[size_t(row)];
     return held.has(oddIdFlag) ? odd(held.id) : unpackHex(held.id, true, true);
-}
-
-QString ChunkRows::md5(qint64 row) const
-{
-    const Row& held = m_rows[size_t(row)];
-    return held.has(oddMd5Flag) ? odd(held.md5) : unpackHex(held.md5, false, false);
 }
 
 QList<qint64> ChunkRows::rowsOf(const QString& source) const
@@ -312,9 +295,6 @@ void ChunkRows::keepRows(const std::vector<bool>& gone)
         }
         if (copy.has(oddIdFlag)) {
             copy.id = indexKey(kept.oddIndex(odd(copy.id)));
-        }
-        if (copy.has(oddMd5Flag)) {
-            copy.md5 = indexKey(kept.oddIndex(odd(copy.md5)));
         }
         if (copy.has(widePositionFlag)) {
             copy.position = kept.positionField(position(qint64(row)), copy.sourceAndFlags);

@@ -13,11 +13,12 @@
 
 namespace corvane {
 
-/// What a chunk store's lookups need of each row (its id, text hash, source and position), in 40
-/// bytes a row: an id in the layout `newChunkId` writes and a hash in lower-case hexadecimal are
-/// kept as their 16 bytes, a source as its place in a table of the distinct sources, a position as
-/// 32 bits. Anything else (an id or hash written by hand or by another program, a position past 32
-/// bits) is kept aside as it was given, so every row reads back exactly what it was given. The rows
+/// What a chunk store's lookups need of each row (its id, source and position), in 24 bytes a row:
+/// an id in the layout `newChunkId` writes is kept as its 16 bytes, a source as its place in a table
+/// of the distinct sources, a position as 32 bits. Anything else (an id written by hand or by
+/// another program, a position past 32 bits) is kept aside as it was given, so every row reads back
+/// exactly what it was given. A row's text hash is not here: the store reads it from the row's
+/// element, on the rare paths that compare hashes. The rows
 /// of each source are indexed as runs of consecutive rows (a file's chunks are appended together),
 /// and the rows of each id in a table of slots. Not synchronised.
 class ChunkRows
@@ -25,7 +26,7 @@ class ChunkRows
 public:
     /// How many distinct sources a row can name by itself: the rest of the row's last 32 bits are
     /// its flags. Rows of a store with more sources find theirs in a table keyed by row instead.
-    static constexpr quint32 maxSourcesInRow = (quint32(1) << 29) - 1;
+    static constexpr quint32 maxSourcesInRow = (quint32(1) << 30) - 1;
 
     /// `sourcesInRow` is below `maxSourcesInRow` only in tests, which reach the rows that find their
     /// source aside without half a billion sources.
@@ -34,12 +35,11 @@ public:
     qsizetype size() const { return qsizetype(m_rows.size()); }
     void reserve(qsizetype rows) { m_rows.reserve(size_t(rows)); }
     /// Appends a row of already normalised strings.
-    void append(const QString& id, const QString& md5, const QString& source, qint64 position);
+    void append(const QString& id, const QString& source, qint64 position);
     /// Keeps the rows whose `gone` is false, in their order, and indexes them again.
     void keepRows(const std::vector<bool>& gone);
 
     QString id(qint64 row) const;
-    QString md5(qint64 row) const;
     const QString& source(qint64 row) const { return m_sources[sourceOf(row)]; }
     qint64 position(qint64 row) const
     {
@@ -57,9 +57,8 @@ public:
 private:
     using Key = std::array<quint8, 16>;
     static constexpr quint32 oddIdFlag = quint32(1) << 31;
-    static constexpr quint32 oddMd5Flag = quint32(1) << 30;
     /// The position is a place in `m_widePositions`.
-    static constexpr quint32 widePositionFlag = quint32(1) << 29;
+    static constexpr quint32 widePositionFlag = quint32(1) << 30;
     static constexpr quint32 sourceMask = widePositionFlag - 1;
     /// In a row's source bits: the source is in `m_sourcesAside`.
     static constexpr quint32 sourceAside = sourceMask;
@@ -69,14 +68,13 @@ private:
     {
         /// The id's bytes, or (an odd id) its place in `m_odd`.
         Key id {};
-        Key md5 {};
         qint32 position = 0;
         /// The source's place in `m_sources` (or `sourceAside`) under the flags.
         quint32 sourceAndFlags = 0;
 
         bool has(quint32 flag) const { return (sourceAndFlags & flag) != 0; }
     };
-    static_assert(sizeof(Row) == 40, "a brain's rows are most of what its store holds");
+    static_assert(sizeof(Row) == 24, "a brain's rows are most of what its store holds");
 
     /// Consecutive rows of one source.
     struct Run
@@ -96,7 +94,7 @@ private:
         const quint32 source = m_rows[size_t(row)].sourceAndFlags & sourceMask;
         return source == sourceAside ? m_sourcesAside.value(qint32(row)) : source;
     }
-    Row packed(const QString& id, const QString& md5, qint64 position);
+    Row packed(const QString& id, qint64 position);
     quint32 sourceIndex(const QString& source);
     quint32 oddIndex(const QString& text);
     qint32 positionField(qint64 position, quint32& flags);

@@ -275,8 +275,8 @@ bool readsBackWhole(const QString& text)
     return true;
 }
 
-/// The text and context of an element `appendElement` wrote.
-std::optional<std::pair<QString, QString>> savedTexts(const QByteArray& element)
+/// The text, context and hash of an element `appendElement` wrote (nothing else is set).
+std::optional<Document> savedTexts(const QByteArray& element)
 {
     simdjson::dom::parser parser;
     simdjson::dom::object wrapper;
@@ -295,7 +295,12 @@ std::optional<std::pair<QString, QString>> savedTexts(const QByteArray& element)
         return std::nullopt;
     }
     const std::optional<std::string_view> context = stringOf(fastjson::lastMember(metadata, "context"));
-    return std::pair(qtText(*text), context ? qtText(*context) : QString());
+    Document saved;
+    saved.content.page_content = qtText(*text);
+    saved.content.metadata.context = context ? qtText(*context) : QString();
+    const std::optional<std::string_view> md5 = stringOf(fastjson::lastMember(body, "md5"));
+    saved.md5 = md5 ? qtText(*md5) : QString();
+    return saved;
 }
 
 /// The whole file in a buffer with the room after it that simdjson reads past the end, read
@@ -454,7 +459,7 @@ void DocumentManager::appendRow(Document document)
     if (!m_spans.empty()) {
         m_spans.push_back(SavedSpan());
     }
-    m_rows.append(document.id, document.md5, document.source(), document.position);
+    m_rows.append(document.id, document.source(), document.position);
     // The row's source is the one string its source's rows share, not a copy per chunk.
     document.content.metadata.source = m_rows.source(m_rows.size() - 1);
     m_held.push_back(std::make_unique<Document>(std::move(document)));
@@ -583,7 +588,7 @@ Result<void> DocumentManager::saveTo(const QString& path) const
             const Document& document = *m_held[size_t(i)];
             const qsizetype before = part.size();
             const bool readsBack = appendElement(part, document) && readsBackWhole(document.text())
-                && readsBackWhole(document.contextText());
+                && readsBackWhole(document.contextText()) && readsBackWhole(document.md5);
             const qsizetype length = part.size() - before;
             // A row whose element a span cannot hold keeps its texts.
             const std::optional<SavedSpan> span
@@ -728,7 +733,6 @@ Document DocumentManager::heldRow(qint64 row) const
     }
     Document document;
     document.id = m_rows.id(row);
-    document.md5 = m_rows.md5(row);
     document.content.metadata.source = m_rows.source(row);
     document.position = m_rows.position(row);
     return document;
@@ -740,23 +744,44 @@ Document DocumentManager::withTexts(qint64 row) const
     if (m_spans.empty() || !m_spans[size_t(row)].isSaved()) {
         return document;
     }
-    const SavedSpan& span = m_spans[size_t(row)];
-    QByteArray element;
-    std::optional<std::pair<QString, QString>> texts;
-    if (Result<void> read = m_savedFile->appendTo(element, span.offset(), span.length()); !read) {
-        print("A saved chunk's text is missing: ", read.error());
-        return document;
-    }
-    texts = savedTexts(element);
+    std::optional<Document> texts = savedElement(row);
     if (!texts) {
-        print("A saved chunk's text is missing: its element could not be read back");
         return document;
     }
-    document.content.page_content = std::move(texts->first);
-    if (!span.contextAbsent()) {
-        document.content.metadata.context = std::move(texts->second);
+    document.content.page_content = std::move(texts->content.page_content);
+    if (!m_spans[size_t(row)].contextAbsent()) {
+        document.content.metadata.context = std::move(texts->content.metadata.context);
+    }
+    // A row held since its save (one with scores) kept its hash.
+    if (!m_held[size_t(row)]) {
+        document.md5 = std::move(texts->md5);
     }
     return document;
+}
+
+std::optional<Document> DocumentManager::savedElement(qint64 row) const
+{
+    const SavedSpan& span = m_spans[size_t(row)];
+    QByteArray element;
+    if (Result<void> read = m_savedFile->appendTo(element, span.offset(), span.length()); !read) {
+        print("A saved chunk's text is missing: ", read.error());
+        return std::nullopt;
+    }
+    std::optional<Document> texts = savedTexts(element);
+    if (!texts) {
+        print("A saved chunk's text is missing: its element could not be read back");
+    }
+    return texts;
+}
+
+QString DocumentManager::md5Of(qint64 row) const
+{
+    if (const std::unique_ptr<Document>& held = m_held[size_t(row)]) {
+        return held->md5;
+    }
+    // Every row not held is saved; one whose element cannot be read matches no text.
+    std::optional<Document> texts = savedElement(row);
+    return texts ? std::move(texts->md5) : QString();
 }
 
 std::optional<Document> DocumentManager::document(qint64 index) const
@@ -878,7 +903,7 @@ DocumentList DocumentManager::returnNonDuplicateDocs(const DocumentList& newDocs
 {
     QSet<QString> stored;
     for (qint64 row : rowsOf(nfc(source))) {
-        stored.insert(m_rows.md5(row));
+        stored.insert(md5Of(row));
     }
     DocumentList fresh;
     for (const Document& document : newDocs) {
@@ -897,7 +922,7 @@ QList<qint64> DocumentManager::returnDeletedDocsPosition(const DocumentList& new
     }
     QList<qint64> rows;
     for (qint64 row : rowsOf(nfc(source))) {
-        if (!incoming.contains(m_rows.md5(row))) {
+        if (!incoming.contains(md5Of(row))) {
             rows.append(row);
         }
     }

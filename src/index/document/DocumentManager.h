@@ -78,8 +78,8 @@ public:
 
     /// Every row with its texts.
     DocumentList documents() const;
-    /// The row as the store holds it: id, source, hash and position, but no text or context for a
-    /// row saved since.
+    /// The row as the store holds it: id, source and position, and its hash and texts only while it
+    /// is not saved (or carries what the file does not keep).
     Document heldRow(qint64 row) const;
     /// The row's id, without reading its texts.
     QString rowId(qint64 row) const { return m_rows.id(row); }
@@ -183,6 +183,10 @@ private:
 
     /// The row with its texts, read back when they were let go of.
     Document withTexts(qint64 row) const;
+    /// The text, context and hash of a saved row's element; nothing when it cannot be read back.
+    std::optional<Document> savedElement(qint64 row) const;
+    /// The row's text hash, held or read back from its element.
+    QString md5Of(qint64 row) const;
     void load();
     /// Appends a loaded row; a row that was not a readable chunk keeps its place as an empty one.
     void addLoaded(std::optional<Document> document);
