@@ -229,13 +229,26 @@ TEST_F(VectorStoreTest, ReindexingASourceReplacesOnlyItsChangedChunks)
     EXPECT_EQ(again->added, 1);
     EXPECT_EQ(embedder->batchSizes, std::vector<int> { 1 }) << "only the new text is embedded";
     ASSERT_TRUE(store->saveLocal().ok());
+
+    // Saved chunks are compared by the hashes the file holds.
+    embedder->batchSizes.clear();
+    Result<AddOutcome> saved = add(*store,
+        { { QStringLiteral("/a"),
+            chunksOf(
+                QStringLiteral("/a"), { QStringLiteral("keep"), QStringLiteral("newer"), QStringLiteral("also") }) } });
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->removedStale, 1);
+    EXPECT_EQ(saved->added, 1);
+    EXPECT_EQ(embedder->batchSizes, std::vector<int> { 1 }) << "only the new text is embedded";
+    ASSERT_TRUE(store->saveLocal().ok());
     expectAlignedOnDisk();
     QStringList texts;
     for (const Document& d : store->documents()) {
         texts.append(d.text());
     }
     EXPECT_EQ(texts,
-        (QStringList { QStringLiteral("keep"), QStringLiteral("also"), QStringLiteral("bee"), QStringLiteral("new") }));
+        (QStringList {
+            QStringLiteral("keep"), QStringLiteral("also"), QStringLiteral("bee"), QStringLiteral("newer") }));
 }
 
 TEST_F(VectorStoreTest, IncompleteOrFailedEmbeddingsChangeNothing)
