@@ -18,9 +18,9 @@ namespace corvane {
 /// of the distinct sources, a position as 32 bits. Anything else (an id written by hand or by
 /// another program, a position past 32 bits) is kept aside as it was given, so every row reads back
 /// exactly what it was given. A row's text hash is not here: the store reads it from the row's
-/// element, on the rare paths that compare hashes. The rows
-/// of each source are indexed as runs of consecutive rows (a file's chunks are appended together),
-/// and the rows of each id in a table of slots. Not synchronised.
+/// element, on the rare paths that compare hashes. The rows of each source are indexed as runs of
+/// consecutive rows (a file's chunks are appended together), and the rows of each id in a table of
+/// slots. Not synchronised.
 class ChunkRows
 {
 public:
