@@ -52,6 +52,13 @@ protected:
             heard.append(running ? QStringLiteral("running") : QStringLiteral("idle"));
         };
         s.countChanged = [this](const QUuid& brainId) {
+            // The first recount comes while the removal runs, its records saved and its chunks not
+            // yet taken out. Read then rather than when the removal is started: with the workers
+            // quick enough, every step can be done before the call that starts it returns.
+            if (!heard.contains(QStringLiteral("recount"))) {
+                recountWhileDeleting = removals->isDeletingFiles.get();
+                recountWithLockHeld = indexing->hub->isAcquired();
+            }
             heard.append(brainId == brain.brainId ? QStringLiteral("recount") : QStringLiteral("recount another"));
         };
         s.ended = [this] {
@@ -84,6 +91,8 @@ protected:
     QUuid kept;
     QUuid doomed;
     QStringList heard;
+    bool recountWhileDeleting = false;
+    bool recountWithLockHeld = false;
     bool endedWhileDeleting = true;
     bool endedWithLockHeld = true;
     std::unique_ptr<BrainRemovals> removals;
@@ -93,13 +102,13 @@ TEST_F(BrainRemovalsTest, TheControllerHearsARemovalStartAndEndWithTheLockFreed)
 {
     removals = std::make_unique<BrainRemovals>(services());
     ASSERT_TRUE(removals->removeFileRows({ doomed }).ok());
-    EXPECT_TRUE(removals->isDeletingFiles.get());
-    EXPECT_TRUE(indexing->hub->isAcquired());
     ASSERT_TRUE(async_test::processEventsUntil([&] { return heard.contains(QStringLiteral("ended")); }));
 
     EXPECT_EQ(heard,
         (QStringList { QStringLiteral("running"), QStringLiteral("recount"), QStringLiteral("recount"),
             QStringLiteral("idle"), QStringLiteral("ended") }));
+    EXPECT_TRUE(recountWhileDeleting);
+    EXPECT_TRUE(recountWithLockHeld);
     EXPECT_FALSE(endedWhileDeleting);
     EXPECT_FALSE(endedWithLockHeld) << "a run started from the end would be refused";
     EXPECT_EQ(storedPaths(), QStringList { QStringLiteral("/docs/kept.txt") });
