@@ -111,6 +111,18 @@ public:
         });
         m_clock.start();
         m_page->load(url);
+        // A page nobody views counts as hidden: its timers then fire once a second and its animation
+        // frames not at all, so a page that renders on them would be read half drawn, and one that
+        // changes every tenth of a second could pass for settled. The engine takes the page's
+        // visibility only once the load has made its contents.
+        m_page->setVisible(true);
+        // The polls below only see the clock when the page answers them; a page whose script never
+        // yields answers nothing, and the time limit must still end the fetch.
+        QTimer::singleShot(m_timing.limit, this, [this] {
+            finish(pageError(PageFetchError::timeout,
+                m_settling ? QStringLiteral("The page did not settle in time.")
+                           : QStringLiteral("The page did not finish loading in time.")));
+        });
         QTimer::singleShot(m_timing.loadingPoll, this, &RenderJob::pollReadyState);
     }
     ~RenderJob() override
@@ -147,6 +159,7 @@ private:
                 }
                 // Until the server has answered, the page holds an empty document of its own, complete too.
                 if (self->m_loaded && state.toString() == u"complete") {
+                    self->m_settling = true;
                     self->pollMarkup();
                     return;
                 }
@@ -201,6 +214,7 @@ private:
     QString m_lastMarkup;
     int m_sameReads = 0;
     bool m_loaded = false;
+    bool m_settling = false;
     bool m_done = false;
     Result<QString> m_result = QString();
 };

@@ -38,15 +38,19 @@ TEST_F(RenderedPageFetcherTest, TheTextAPageScriptWritesIsInTheMarkup)
     server.on("GET", QStringLiteral("/orion"),
         // The script writes once the document is parsed, before the page counts as loaded: a timer
         // would race the settling second on a loaded machine.
-        page("<html><head><title>Orion</title></head><body><p id=\"note\">Loading</p><script>"
+        // The second paragraph is drawn in an animation frame, which a hidden page never gets.
+        page("<html><head><title>Orion</title></head><body><p id=\"note\">Loading</p><p id=\"crew\"></p><script>"
              "document.addEventListener('DOMContentLoaded', function () { document.getElementById('note')"
-             ".textContent = 'The Orion launch is on March ' + (1 + 2) + '.'; });</script></body></html>"));
+             ".textContent = 'The Orion launch is on March ' + (1 + 2) + '.'; });"
+             "requestAnimationFrame(function () { document.getElementById('crew').textContent = 'Crew of '"
+             " + (2 + 2) + '.'; });</script></body></html>"));
     QElapsedTimer clock;
     clock.start();
     const Result<QString> html = fetch(QStringLiteral("/orion"));
     ASSERT_TRUE(html) << html.error().describe().toStdString();
     EXPECT_TRUE(html->contains(QStringLiteral("The Orion launch is on March 3."))) << html->toStdString();
     EXPECT_FALSE(html->contains(QStringLiteral(">Loading<")));
+    EXPECT_TRUE(html->contains(QStringLiteral("Crew of 4."))) << html->toStdString();
     EXPECT_GE(clock.elapsed(), 1000) << "the markup was read until it had stayed the same for a second";
     EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/orion")).size(), 1u);
 }
@@ -72,6 +76,17 @@ TEST_F(RenderedPageFetcherTest, APageThatNeverSettlesRunsOutOfTime)
     ASSERT_FALSE(html);
     EXPECT_EQ(html.error().domain(), pageFetchErrorDomain);
     EXPECT_EQ(html.error().code(), int(PageFetchError::timeout));
+}
+
+// A script that never yields leaves the page unable to answer any question about its state; the
+// time limit still ends the fetch.
+TEST_F(RenderedPageFetcherTest, APageWhoseScriptNeverYieldsRunsOutOfTime)
+{
+    server.on(
+        "GET", QStringLiteral("/busy"), page("<html><body><p>Busy</p><script>while (true) { }</script></body></html>"));
+    const Result<QString> html = fetch(QStringLiteral("/busy"), { 2000ms, 200ms, 500ms });
+    ASSERT_FALSE(html);
+    EXPECT_EQ(html.error().code(), int(PageFetchError::timeout)) << html.error().describe().toStdString();
 }
 
 // Nothing listens at the address: the load fails, and the engine's own error page ("This site can't
