@@ -24,6 +24,7 @@
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/FilePreviews.h"
 #include "chat/export/DocxWriter.h"
+#include "platform/AllocatorPolicy.h"
 #include "platform/FileChooser.h"
 #include "platform/desktop/PlatformServices.h"
 #include "platform/desktop/TextPdfWriter.h"
@@ -1078,6 +1079,9 @@ void registerLargeFolders()
 
 int main(int argc, char** argv)
 {
+    // As the program's composition sets it before any run. The headless runs compose nothing, and
+    // would otherwise be weighed under the allocator's default, which the program never runs with.
+    corvane::settleAllocatorPolicy();
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--large_folders") {
             registerLargeFolders();

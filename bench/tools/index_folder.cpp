@@ -10,6 +10,7 @@
 #include "../HeadlessIndexing.h"
 #include "../ProcessUsage.h"
 #include "foundation/Tasks.h"
+#include "platform/AllocatorPolicy.h"
 #include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
@@ -129,6 +130,8 @@ QCoro::Task<void> runAndQuit(HeadlessIndexing options, int* exitCode)
 int main(int argc, char** argv)
 {
     letOversizedWritesFail();
+    // As the program's composition sets it before any run.
+    settleAllocatorPolicy();
     QCoreApplication app(argc, argv);
     const std::optional<HeadlessIndexing> options = parseArguments(app.arguments());
     if (!options) {
