@@ -1166,13 +1166,16 @@ TEST_P(AddWebRoutesTest, TheIndexingCardNamesEachFailedPageAndSaysWhy)
 test::ScriptedResponse scriptWrittenPage()
 {
     return test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
-        "<html><head><title>Launch</title></head><body><p id=\"day\"></p><script>"
+        "<html><head><title>Launch</title></head><body><p id=\"day\"></p><p id=\"crew\"></p><script>"
         "document.getElementById('day').textContent = ['The', 'Vega', 'launch', 'is', 'on', 'May', "
-        "'9.'].join(' ');</script></body></html>" };
+        "'9.'].join(' ');"
+        // Drawn in an animation frame, as pages that render their content do: a page read hidden gets none.
+        "requestAnimationFrame(function () { document.getElementById('crew').textContent = ['Its', 'crew', "
+        "'of', 'four', 'boards', 'at', 'dawn.'].join(' '); });</script></body></html>" };
 }
 
 /// The program as main() composes it, with its window services: `pages` serves a page whose text
-/// its script writes, added to a new brain through the web panel; the brain indexes that text.
+/// its scripts write, added to a new brain through the web panel; the brain indexes that text.
 void AddWebRoutesTest::expectAPageReadAsItsScriptsLeaveIt(test::ScriptedServer& pages)
 {
     pages.on("GET", QStringLiteral("/launch"), scriptWrittenPage());
@@ -1195,6 +1198,7 @@ void AddWebRoutesTest::expectAPageReadAsItsScriptsLeaveIt(test::ScriptedServer& 
     ASSERT_TRUE(brain.has_value());
     const QString indexed = program_desk::indexedText(shell.delegate(), brain->objectId);
     EXPECT_TRUE(indexed.contains(QStringLiteral("The Vega launch is on May 9."))) << indexed.toStdString();
+    EXPECT_TRUE(indexed.contains(QStringLiteral("Its crew of four boards at dawn."))) << indexed.toStdString();
     EXPECT_FALSE(pages.requestsTo("GET", QStringLiteral("/launch")).empty());
 }
 
