@@ -43,15 +43,19 @@ QString httpDurationText(std::chrono::milliseconds duration)
 
 // Qt's own error strings can quote the whole address, query string and all, and query strings
 // carry API keys; so failures are described from the error code alone.
-QString httpNetworkMessage(QNetworkReply::NetworkError error)
+QString httpNetworkMessage(int code)
 {
-    switch (error) {
+    switch (QNetworkReply::NetworkError(code)) {
     case QNetworkReply::ConnectionRefusedError:
         return QStringLiteral("The server refused the connection.");
     case QNetworkReply::RemoteHostClosedError:
         return QStringLiteral("The server closed the connection before the reply was complete.");
     case QNetworkReply::HostNotFoundError:
         return QStringLiteral("The server's address could not be found.");
+    // What Qt reports when the system finds no way to the server, as on a computer that is offline.
+    case QNetworkReply::UnknownNetworkError:
+        return QStringLiteral("The server could not be reached: this computer may be offline, or its network "
+                              "has no route to the server.");
     case QNetworkReply::TimeoutError:
         return QStringLiteral("The connection to the server timed out.");
     case QNetworkReply::SslHandshakeFailedError:
@@ -64,6 +68,7 @@ QString httpNetworkMessage(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
         return QStringLiteral("The proxy server could not be used.");
     case QNetworkReply::ProtocolFailure:
         return QStringLiteral("The server's reply was malformed or incomplete.");
@@ -71,7 +76,7 @@ QString httpNetworkMessage(QNetworkReply::NetworkError error)
         return QStringLiteral("The server redirected the request to another server; it was not followed "
                               "because the request carries credentials.");
     default:
-        return QStringLiteral("The connection failed (network error %1).").arg(int(error));
+        return QStringLiteral("The connection failed (network error %1).").arg(code);
     }
 }
 
@@ -329,7 +334,7 @@ private:
                 m_failure = httpFailure(HttpError::DisallowedScheme,
                     QStringLiteral("The server redirected to an address that is not http or https."));
             } else if (httpErrorIsTransportFailure(error, status)) {
-                m_failure = httpFailure(HttpError::Network, httpNetworkMessage(error));
+                m_failure = httpFailure(HttpError::Network, httpNetworkMessage(int(error)));
             }
         }
         m_finished = true;

@@ -122,6 +122,8 @@ bool carriesCredentials(const HttpHeaders& headers);
 bool carriesCredentials(const HttpRequest& request);
 /// The same, its body searched for a value of the secret store too.
 bool carriesSecret(const HttpRequest& request);
+/// What a broken exchange tells the user, from Qt's error code alone (`QNetworkReply::NetworkError`).
+QString httpNetworkMessage(int code);
 } // namespace detail
 
 /// A reply being streamed: status and headers are known, the body arrives as lines.

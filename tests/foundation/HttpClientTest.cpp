@@ -474,6 +474,26 @@ TEST_F(HttpClientTest, refusedConnectionIsANetworkError)
     EXPECT_FALSE(response.error().message().contains(closed.host()));
 }
 
+TEST(HttpNetworkMessage, namesTheCauseOfEachKindOfBrokenExchange)
+{
+    // An offline computer's connection ends in Qt's catch-all code; the user reads why, not a number.
+    const struct
+    {
+        QNetworkReply::NetworkError error;
+        const char* words;
+    } cases[] = {
+        { QNetworkReply::UnknownNetworkError, "this computer may be offline" },
+        { QNetworkReply::ConnectionRefusedError, "refused the connection" },
+        { QNetworkReply::HostNotFoundError, "address could not be found" },
+        { QNetworkReply::UnknownProxyError, "proxy server could not be used" },
+        { QNetworkReply::BackgroundRequestNotAllowedError, "(network error 9)" },
+    };
+    for (const auto& each : cases) {
+        const QString message = detail::httpNetworkMessage(int(each.error));
+        EXPECT_TRUE(message.contains(QLatin1String(each.words))) << message.toStdString();
+    }
+}
+
 TEST_F(HttpClientTest, destroyingTheClientEndsItsRequests)
 {
     ScriptedResponse slow = ScriptedResponse::json("{}");
