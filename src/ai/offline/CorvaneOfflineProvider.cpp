@@ -66,15 +66,16 @@ namespace {
 QString offlineNotStartedReason(
     const OfflineModelStateManager* states, const OfflineModelCatalogue* catalogue, const QString& id)
 {
-    const QString named = QStringLiteral("Chat model '") + id + u'\'';
+    const std::optional<OfflineModel> entry = catalogue ? catalogue->model(id) : std::nullopt;
+    // Named as the alert beside it and the model lists name it, not by its catalogue id.
+    const QString named = QStringLiteral("Chat model '") + (entry && !entry->name.isEmpty() ? entry->name : id) + u'\'';
     if (states) {
         const auto& failures = states->lastLoadErrorByModel();
         if (const auto found = failures.find(id); found != failures.end() && !found->second.isEmpty()) {
             return named + QStringLiteral(" could not be started: ") + found->second;
         }
     }
-    if (const std::optional<OfflineModel> entry = catalogue ? catalogue->model(id) : std::nullopt;
-        entry && !catalogue->isOnThisComputer(*entry)) {
+    if (entry && !catalogue->isOnThisComputer(*entry)) {
         return named
             + (entry->hasDownload()
                     ? QStringLiteral(" is not on this computer yet. Download it from Preferences > Offline AI.")

@@ -100,6 +100,10 @@ TEST_F(OnDevice, AModelThatIsNotLoadedIsOfferedForLoadingAndRefusalsAreClear)
     const Sent notHere = awaitResult(attempt(early->sendMessage(QStringLiteral("hi"))));
     ASSERT_TRUE(notHere.error);
     EXPECT_TRUE(notHere.error->message().contains(u"is not on this computer yet"));
+    // The chat names the model as the question beside it does.
+    EXPECT_TRUE(notHere.error->message().contains(u'\'' + model.name + u'\''))
+        << notHere.error->message().toStdString();
+    EXPECT_FALSE(notHere.error->message().contains(model.id)) << notHere.error->message().toStdString();
     ASSERT_EQ(alerts.questions().size(), 1);
     EXPECT_EQ(alerts.questions()[0].title, QStringLiteral("Chat Model Not Downloaded"));
     EXPECT_FALSE(alerts.questions()[0].buttons.contains(QStringLiteral("Load Model")));
