@@ -756,6 +756,9 @@ TEST(LookAlikeRules, RoomsRolesCarriersAndGoodsAreNoNames)
         // no tracker or reached from an agenda's item, stay names.
         { u"Improved: Bank Sync now matches payees faster.", {} },
         { u"Agenda for Friday: 1) Budget 2) Office Party 3) Any other business", {} },
+        // A brief's title is the task it plans, in a Markdown heading too; a firm the brief is for stays one.
+        { u"# Project Brief: Office Move\n\n**Owner:** Operations team", {} },
+        { u"Brief: Hartley Glaziers quote for the new windows", { u"organization:Hartley Glaziers"_qs } },
         { u"Backlog: Bank Rules, Receipt Inbox and Team Design.", {} },
         { u"Priority Low, label Billing, assigned to Oksana Petrenko.", { u"person:Oksana Petrenko"_qs } },
         { u"Novedades de la 4.1: Recibo Digital y Agenda Compartida.", {} },
