@@ -188,8 +188,11 @@ TEST_F(SiteIndexingTest, ASiteAndAFolderIndexIntoOneBrainAndOnlyTheChangedPageIs
         roots.append(pageRows.value(page));
     }
 
+    const size_t readsOfCBefore = server.requestsTo("GET", QStringLiteral("/c")).size();
     const IndexingReport first = index(roots);
     EXPECT_EQ(first.indexed, 6) << "four pages, the text file and the HTML file";
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/c")).size() - readsOfCBefore, 2u)
+        << "a new page is read for its text, then asked its date once it is indexed";
     EXPECT_EQ(first.failed, 0);
     auto store = openConsistentBrain();
     EXPECT_TRUE(textOf(*store, at("/c")).contains(QStringLiteral("Rope, fenders and charts")));

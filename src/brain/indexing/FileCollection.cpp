@@ -164,9 +164,15 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key, 
     const QString type = row.type.value_or(QString());
     std::shared_ptr<SourceChangeChecks> checks = state->services.checks;
     if (type == brainfile::typeWebURL) {
-        auto asking = atHome(*state, [checks, path] { return checks->pageModifiedDate(path); });
-        const std::optional<QDateTime> page = co_await std::move(asking);
-        if (isPageDateChanged(row.timeStamp, page) || status != FileLoadedType::Indexed) {
+        // A page not indexed yet is read whatever its date, and its date is asked once it is indexed:
+        // asking it here too would only send the page's server one more request.
+        bool changed = status != FileLoadedType::Indexed;
+        if (!changed) {
+            auto asking = atHome(*state, [checks, path] { return checks->pageModifiedDate(path); });
+            const std::optional<QDateTime> page = co_await std::move(asking);
+            changed = isPageDateChanged(row.timeStamp, page);
+        }
+        if (changed) {
             setStatus(graph.edit(key), FileLoadedType::UpdatedIndex);
             co_return true;
         }
