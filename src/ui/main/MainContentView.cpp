@@ -142,8 +142,12 @@ void MainContentView::rebuild()
     // its own, the window's banners lie over the content.
     delete m_contentBanners.data();
     if (!ownBanners) {
-        m_contentBanners = new BrainBannerOverlay(
-            m_model.brains(), m_openUrl, m_supportMail, BrainBannerOverlay::Corner::topRight, this);
+        // Every preference pane keeps a control at the right of its first row (the speech language,
+        // the first switch), which a banner at the top would cover until closed.
+        const BrainBannerOverlay::Corner corner = now.route == SegmentIcon::preference
+            ? BrainBannerOverlay::Corner::bottomRight
+            : BrainBannerOverlay::Corner::topRight;
+        m_contentBanners = new BrainBannerOverlay(m_model.brains(), m_openUrl, m_supportMail, corner, this);
     }
 }
 

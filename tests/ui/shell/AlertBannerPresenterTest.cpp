@@ -274,6 +274,9 @@ struct FrontWindow
     /// Opens what is in front when the banner comes; the window it is drawn in, none for the
     /// screen's corner.
     std::function<QWidget*(Program& shell)> open;
+    /// Drawn in the lower half: over the preferences, whose panes keep a control at the right of
+    /// their first row.
+    bool low = false;
 };
 
 class BannerOverTheFrontWindow : public AlertBannerPresenterTest, public ::testing::WithParamInterface<FrontWindow>
@@ -281,7 +284,8 @@ class BannerOverTheFrontWindow : public AlertBannerPresenterTest, public ::testi
 };
 
 // A failure told while a window of the program is in front is drawn in that window at its
-// top-right, stays until the user closes it, and goes at the close. With none of ours in front it
+// right (at the top, or at the bottom over the preferences), stays until the user closes it, and
+// goes at the close. With none of ours in front it
 // is drawn at the screen's corner in a window that leaves the keyboard where it was.
 TEST_P(BannerOverTheFrontWindow, AFailureIsDrawnWhereTheUserIsAndStaysUntilClosed)
 {
@@ -304,15 +308,19 @@ TEST_P(BannerOverTheFrontWindow, AFailureIsDrawnWhereTheUserIsAndStaysUntilClose
         EXPECT_TRUE(shownIn->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         EXPECT_TRUE(shownIn->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
-    // Drawn whole, at the right-hand side of its window, in its upper half; the corner's window
-    // so on the screen.
+    // Drawn whole, at the right-hand side of its window, in the half it belongs in; the corner's
+    // window so on the screen.
     const QRect inWindow(card->mapTo(shownIn, QPoint(0, 0)), card->size());
     EXPECT_TRUE(shownIn->rect().contains(inWindow)) << GetParam().name;
     const QRect area = front ? shownIn->rect() : shownIn->screen()->availableGeometry();
     const QRect placed = front ? inWindow : shownIn->geometry();
     EXPECT_TRUE(area.contains(placed));
     EXPECT_GT(placed.center().x(), area.center().x());
-    EXPECT_LT(placed.top(), area.center().y());
+    if (GetParam().low) {
+        EXPECT_GT(placed.top(), area.center().y());
+    } else {
+        EXPECT_LT(placed.top(), area.center().y());
+    }
     EXPECT_EQ(test::view_checks::visiblePart(card), test::view_checks::inWindow(card)) << "nothing covers the card";
     ASSERT_NE(card->contactSupportButton(), nullptr) << "a failure offers to write to support";
     test::view_checks::checkedShot(shownIn,
@@ -340,9 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, BannerOverTheFrontWindow,
                 return shell.shell().windows().window(WindowSlots::mainWindow);
             } },
         FrontWindow { "main window on its preferences",
-            [](Program& shell) {
-                return shell.shell().openers().openPreferencesWindow();
-            } },
+            [](Program& shell) { return shell.shell().openers().openPreferencesWindow(); }, true },
         FrontWindow { "transcription window",
             [](Program& shell) {
                 Q_EMIT shell.delegate().transcribeWindowRequested();

@@ -10,6 +10,7 @@
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AccessibilityDouble.h"
+#include "platform/AlertService.h"
 #include "platform/LocalNotifications.h"
 #include "platform/desktop/PlatformServices.h"
 #include "testing/AsyncTestSupport.h"
@@ -20,6 +21,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/GeneralPanes.h"
@@ -313,9 +315,12 @@ TEST_F(PreferencesRouteOverHome, TheAudioPaneSaysAtOnceWhenTheChosenLanguageIsNo
 }
 
 // Offline, Download on a speech model says in its row why nothing came (the model host here is a
-// local port that refuses, as an unreachable host does), and the row offers Download again.
+// local port that refuses, as an unreachable host does), and the row offers Download again. The
+// window's banner that says it too leaves the pane's first control uncovered.
 TEST_F(PreferencesRouteOverHome, ASpeechModelDownloadThatFailsSaysWhyInItsRow)
 {
+    // The program's own alert service, which draws its banners in the window.
+    doubles.services.alerts = std::make_shared<SignalAlertService>();
     AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
     machine.speechModelSource = QUrl(u"http://127.0.0.1:9/models/"_s);
     Program shell(application(), AppEnvironment::compose(std::move(machine)));
@@ -349,6 +354,22 @@ TEST_F(PreferencesRouteOverHome, ASpeechModelDownloadThatFailsSaysWhyInItsRow)
     EXPECT_TRUE(error->text().startsWith(u"The Tiny model could not be downloaded: "_s)) << error->text().toStdString();
     EXPECT_EQ(rowOf(u"Tiny"_s)->findChild<QPushButton*>(u"action"_s)->text(), u"Download"_s);
     EXPECT_FALSE(shell.delegate().environment().speechModels->isDownloading(u"Tiny"_s));
+    QWidget* picker = audio->languageRow()->languagePicker();
+    const QRect pickerArea(picker->mapTo(main->window(), QPoint(0, 0)), picker->size());
+    QList<LumenoErrorItemView*> banners;
+    ASSERT_TRUE(processEventsUntil([&] {
+        banners.clear();
+        for (LumenoErrorItemView* card : main->window()->findChildren<LumenoErrorItemView*>()) {
+            if (card->isVisible()) {
+                banners.append(card);
+            }
+        }
+        return !banners.isEmpty();
+    })) << "no banner said the download failed";
+    for (LumenoErrorItemView* card : std::as_const(banners)) {
+        const QRect cardArea(card->mapTo(main->window(), QPoint(0, 0)), card->size());
+        EXPECT_FALSE(cardArea.intersects(pickerArea)) << "a banner covers the speech language";
+    }
     EXPECT_TRUE(corvane::test::view_checks::cutTexts(main->window()).isEmpty())
         << corvane::test::view_checks::cutTexts(main->window()).join(u"\n"_s).toStdString();
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
