@@ -25,6 +25,9 @@ struct LumenoErrorItem
     std::optional<double> autoDismissAfter;
     /// The title of the banner's button; empty when it offers nothing to do.
     QString actionTitle;
+    /// What the button copies to the clipboard, in place of asking the banner's owner; empty for a
+    /// button of the owner's.
+    QString copyText;
     bool operator==(const LumenoErrorItem&) const = default;
 };
 

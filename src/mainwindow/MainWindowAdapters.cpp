@@ -78,9 +78,10 @@ bool BrainControllerPort::selectBrain(const QUuid& brainId)
     }
     m_controller->selectBrain(brain->objectId);
     // Picking a brain starts its surfaces afresh: the last brain's banners do not stay, but for
-    // those that offer something to do (files an add cut short), which stay until closed or used.
+    // those that offer something to do with the brain (files an add cut short), which stay until
+    // closed or used. An address to copy belongs to the click that failed, not to the brain.
     m_controller->errorListView.update([](QList<LumenoErrorItem>& list) {
-        list.removeIf([](const auto& item) { return item.actionTitle.isEmpty(); });
+        list.removeIf([](const auto& item) { return item.actionTitle.isEmpty() || !item.copyText.isEmpty(); });
     });
     return true;
 }

@@ -29,6 +29,10 @@ struct Banner
     QString message;
     /// Which window caused it; empty for the front window.
     QString windowId;
+    /// Text the banner offers to copy (an address nothing opened), under its button's title; empty
+    /// for a banner with no button.
+    QString copyText;
+    QString copyTitle;
 
     bool operator==(const Banner& other) const = default;
 };

@@ -7,14 +7,13 @@
 namespace corvane::ui {
 
 BannerStackOverlay::BannerStackOverlay(mainwindow::BannerStackModel::Read read,
-    mainwindow::BannerStackModel::Write write, std::function<bool(const QUrl&)> openUrl, SupportMailSource supportMail,
-    Corner corner, QWidget* screen)
+    mainwindow::BannerStackModel::Write write, BannerServices services, Corner corner, QWidget* screen)
     : QObject(screen)
     , m_screen(screen)
     , m_corner(corner)
 {
     m_stack = new mainwindow::BannerStackModel(std::move(read), std::move(write), true, {}, this);
-    m_banners = new LumenoErrorView(*m_stack, std::move(openUrl), std::move(supportMail), screen);
+    m_banners = new LumenoErrorView(*m_stack, std::move(services), screen);
     m_bannersObject = m_banners.data();
     // A banner can arrive by the stack's own dismissals and timers as well as by the owner: the
     // stack is placed again whenever its cards change, or a new card stays squeezed to nothing.

@@ -21,7 +21,7 @@ public:
         bottomRight,
     };
     BannerStackOverlay(mainwindow::BannerStackModel::Read read, mainwindow::BannerStackModel::Write write,
-        std::function<bool(const QUrl&)> openUrl, SupportMailSource supportMail, Corner corner, QWidget* screen);
+        BannerServices services, Corner corner, QWidget* screen);
     /// The cards go with the overlay, though they are the screen's children.
     ~BannerStackOverlay() override;
 

@@ -229,12 +229,10 @@ void LumenoErrorItemView::paintEvent(QPaintEvent*)
     painter.drawPath(path);
 }
 
-LumenoErrorView::LumenoErrorView(mainwindow::BannerStackModel& model, std::function<bool(const QUrl&)> openUrl,
-    SupportMailSource mailContext, QWidget* parent)
+LumenoErrorView::LumenoErrorView(mainwindow::BannerStackModel& model, BannerServices services, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
-    , m_openUrl(std::move(openUrl))
-    , m_mailContext(std::move(mailContext))
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("bannerStack"));
     m_column = new QVBoxLayout(this);
@@ -248,15 +246,23 @@ LumenoErrorItemView* LumenoErrorView::makeCard(const LumenoErrorItem& item, bool
     auto* card = new LumenoErrorItemView(item, contactSupport, m_model.maxCardWidth(), this);
     const QUuid id = item.id;
     connect(card, &LumenoErrorItemView::closeRequested, this, [this, id] { m_model.removeError(id); });
-    connect(card, &LumenoErrorItemView::actionRequested, this, [this, id] { m_model.act(id); });
+    if (item.copyText.isEmpty()) {
+        connect(card, &LumenoErrorItemView::actionRequested, this, [this, id] { m_model.act(id); });
+    } else {
+        // The card stays, so the text can be copied again; its button says the copy was made.
+        connect(card, &LumenoErrorItemView::actionRequested, this, [this, card, text = item.copyText] {
+            const bool copied = m_services.copyText && m_services.copyText(text);
+            card->actionButton()->setText(copied ? QStringLiteral("Copied") : QStringLiteral("Not Copied"));
+        });
+    }
     const QString message = item.message;
     connect(card, &LumenoErrorItemView::contactSupportRequested, this, [this, message] {
-        if (!m_mailContext || !m_openUrl) {
+        if (!m_services.mailContext || !m_services.openUrl) {
             return;
         }
-        const QUrl url = mainwindow::supportMailUrl(message, m_mailContext());
+        const QUrl url = mainwindow::supportMailUrl(message, m_services.mailContext());
         if (url.isValid()) {
-            m_openUrl(url);
+            m_services.openUrl(url);
         }
     });
     return card;

@@ -17,6 +17,19 @@ namespace corvane::ui {
 /// The installation as the support e-mail describes it.
 using SupportMailSource = std::function<mainwindow::SupportMailContext()>;
 
+/// What the cards' buttons reach beyond their stack.
+struct BannerServices
+{
+    /// Opens the support e-mail.
+    std::function<bool(const QUrl&)> openUrl;
+    /// The installation for that e-mail, read at the click so a support address changed in the
+    /// settings since is the one written to.
+    SupportMailSource mailContext;
+    /// Puts a card's text to copy (an address nothing opened) on the clipboard; false when the
+    /// clipboard did not take it.
+    std::function<bool(const QString&)> copyText;
+};
+
 /// One banner card: its message, a close button on the top-leading corner and, on errors where
 /// the stack allows it, "Contact support".
 class LumenoErrorItemView : public QWidget
@@ -58,10 +71,7 @@ class LumenoErrorView : public QWidget
 {
     Q_OBJECT
 public:
-    /// `openUrl` opens the support e-mail; `mailContext` describes the installation for it, read
-    /// at the click so a support address changed in the settings since is the one written to.
-    LumenoErrorView(mainwindow::BannerStackModel& model, std::function<bool(const QUrl&)> openUrl = {},
-        SupportMailSource mailContext = {}, QWidget* parent = nullptr);
+    LumenoErrorView(mainwindow::BannerStackModel& model, BannerServices services = {}, QWidget* parent = nullptr);
 
     QList<LumenoErrorItemView*> cards() const { return m_cards; }
     /// Re-reads the owner's list; the owner calls it when the list changed.
@@ -71,8 +81,7 @@ private:
     LumenoErrorItemView* makeCard(const LumenoErrorItem& item, bool contactSupport);
 
     mainwindow::BannerStackModel& m_model;
-    std::function<bool(const QUrl&)> m_openUrl;
-    SupportMailSource m_mailContext;
+    BannerServices m_services;
     QVBoxLayout* m_column = nullptr;
     QList<LumenoErrorItemView*> m_cards;
     /// What the cards show; nothing before the first refresh.

@@ -250,7 +250,8 @@ void LumenoMainView::buildContent()
     divider->setAutoFillBackground(true);
     setAdaptiveRole(divider, QPalette::Window, KitColor::lineFlush(), 0.3);
     row->addWidget(divider);
-    m_content = new MainContentView(*m_model, m_services.screens, m_services.openUrl, m_services.supportMail, m_page);
+    m_content = new MainContentView(*m_model, m_services.screens,
+        BannerServices { m_services.openUrl, m_services.supportMail, m_services.copyText }, m_page);
     row->addWidget(m_content, 1);
     m_stack->addWidget(m_page);
     m_stack->setCurrentWidget(m_page);

@@ -73,6 +73,8 @@ public:
         std::function<bool(const QUrl&)> openUrl;
         /// What the banners' "Contact support" writes about the installation.
         SupportMailSource supportMail;
+        /// What a banner's "Copy Address" puts on the clipboard with.
+        std::function<bool(const QString&)> copyText;
     };
 
     LumenoMainView(std::unique_ptr<mainwindow::MainWindowModel> model, Services services, QWidget* parent = nullptr);

@@ -27,8 +27,8 @@ void paintCard(QWidget& widget)
 
 } // namespace main_content_detail
 
-ContentRightSideCallerView::ContentRightSideCallerView(MainWindowModel& model, const MainScreenFactory& factory,
-    std::function<bool(const QUrl&)> openUrl, SupportMailSource supportMail, QWidget* parent)
+ContentRightSideCallerView::ContentRightSideCallerView(
+    MainWindowModel& model, const MainScreenFactory& factory, BannerServices banners, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
@@ -42,18 +42,17 @@ ContentRightSideCallerView::ContentRightSideCallerView(MainWindowModel& model, c
             layout->addWidget(m_chat);
         }
     }
-    m_banners = new BrainBannerOverlay(
-        model.brains(), std::move(openUrl), std::move(supportMail), BrainBannerOverlay::Corner::topRight, this);
+    m_banners = new BrainBannerOverlay(model.brains(), std::move(banners), BrainBannerOverlay::Corner::topRight, this);
     if (m_chat) {
         m_banners->keepBelow(m_chat->findChild<UnifiedChatHeaderView*>());
     }
 }
 
-BrainBannerOverlay::BrainBannerOverlay(mainwindow::MainWindowBrains& brains, std::function<bool(const QUrl&)> openUrl,
-    SupportMailSource supportMail, Corner corner, QWidget* screen)
+BrainBannerOverlay::BrainBannerOverlay(
+    mainwindow::MainWindowBrains& brains, BannerServices services, Corner corner, QWidget* screen)
     : BannerStackOverlay([owner = &brains] { return owner->banners(); },
-        [owner = &brains](QList<LumenoErrorItem> items) { owner->setBanners(std::move(items)); }, std::move(openUrl),
-        std::move(supportMail), corner, screen)
+        [owner = &brains](QList<LumenoErrorItem> items) { owner->setBanners(std::move(items)); }, std::move(services),
+        corner, screen)
 {
     mainwindow::MainWindowBrains* owner = &brains;
     stack().setAction([owner](const QUuid& id) { owner->actOnBanner(id); });
@@ -84,13 +83,12 @@ void ContentRightSideCallerView::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
-MainContentView::MainContentView(MainWindowModel& model, MainScreenFactory factory,
-    std::function<bool(const QUrl&)> openUrl, SupportMailSource supportMail, QWidget* parent)
+MainContentView::MainContentView(
+    MainWindowModel& model, MainScreenFactory factory, BannerServices banners, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
     , m_factory(std::move(factory))
-    , m_openUrl(std::move(openUrl))
-    , m_supportMail(std::move(supportMail))
+    , m_bannerServices(std::move(banners))
 {
     setObjectName(QStringLiteral("mainContent"));
     m_row = new QHBoxLayout(this);
@@ -147,7 +145,7 @@ void MainContentView::rebuild()
         const BrainBannerOverlay::Corner corner = now.route == SegmentIcon::preference
             ? BrainBannerOverlay::Corner::bottomRight
             : BrainBannerOverlay::Corner::topRight;
-        m_contentBanners = new BrainBannerOverlay(m_model.brains(), m_openUrl, m_supportMail, corner, this);
+        m_contentBanners = new BrainBannerOverlay(m_model.brains(), m_bannerServices, corner, this);
     }
 }
 
@@ -195,7 +193,7 @@ bool MainContentView::placeScreens(const Shown& now)
         break;
     case SegmentIcon::chat:
         if (now.thread) {
-            place(new ContentRightSideCallerView(m_model, m_factory, m_openUrl, m_supportMail, this));
+            place(new ContentRightSideCallerView(m_model, m_factory, m_bannerServices, this));
             if (now.settings) {
                 if (QWidget* settings = make(m_factory.chatSettings)) {
                     m_row->addWidget(settings, 0);
@@ -207,8 +205,7 @@ bool MainContentView::placeScreens(const Shown& now)
         if (QWidget* list = make(m_factory.threadList)) {
             // The brain's banners say what became of the user's last request here too: files
             // picked for the brain shown beside the list may have been refused.
-            new BrainBannerOverlay(
-                m_model.brains(), m_openUrl, m_supportMail, BrainBannerOverlay::Corner::bottomRight, list);
+            new BrainBannerOverlay(m_model.brains(), m_bannerServices, BrainBannerOverlay::Corner::bottomRight, list);
             place(list);
             return true;
         }

@@ -47,8 +47,7 @@ class BrainBannerOverlay : public BannerStackOverlay
 {
     Q_OBJECT
 public:
-    BrainBannerOverlay(mainwindow::MainWindowBrains& brains, std::function<bool(const QUrl&)> openUrl,
-        SupportMailSource supportMail, Corner corner, QWidget* screen);
+    BrainBannerOverlay(mainwindow::MainWindowBrains& brains, BannerServices services, Corner corner, QWidget* screen);
 };
 
 /// The chat column of a selected thread: the thread's screen with the brain banners laid over it.
@@ -59,7 +58,7 @@ class ContentRightSideCallerView : public QWidget
     Q_OBJECT
 public:
     ContentRightSideCallerView(mainwindow::MainWindowModel& model, const MainScreenFactory& factory,
-        std::function<bool(const QUrl&)> openUrl, SupportMailSource supportMail = {}, QWidget* parent = nullptr);
+        BannerServices banners, QWidget* parent = nullptr);
 
     QWidget* chatView() const { return m_chat; }
     LumenoErrorView* banners() const { return m_banners->view(); }
@@ -81,8 +80,8 @@ class MainContentView : public QWidget
 {
     Q_OBJECT
 public:
-    MainContentView(mainwindow::MainWindowModel& model, MainScreenFactory factory,
-        std::function<bool(const QUrl&)> openUrl = {}, SupportMailSource supportMail = {}, QWidget* parent = nullptr);
+    MainContentView(mainwindow::MainWindowModel& model, MainScreenFactory factory, BannerServices banners = {},
+        QWidget* parent = nullptr);
 
     /// The screens shown now, left to right; empty for a route without a built screen.
     QList<QWidget*> screens() const;
@@ -107,8 +106,7 @@ private:
 
     mainwindow::MainWindowModel& m_model;
     MainScreenFactory m_factory;
-    std::function<bool(const QUrl&)> m_openUrl;
-    SupportMailSource m_supportMail;
+    BannerServices m_bannerServices;
     QHBoxLayout* m_row = nullptr;
     /// The window's banners over a screen that has none of its own.
     QPointer<BrainBannerOverlay> m_contentBanners;

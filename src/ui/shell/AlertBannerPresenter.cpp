@@ -84,6 +84,10 @@ LumenoErrorItem AlertBannerPresenter::itemOf(const Banner& banner)
     if (item.type == LumenoErrorType::success || item.type == LumenoErrorType::info) {
         item.autoDismissAfter = 5.0;
     }
+    if (!banner.copyText.isEmpty()) {
+        item.copyText = banner.copyText;
+        item.actionTitle = banner.copyTitle.isEmpty() ? QStringLiteral("Copy") : banner.copyTitle;
+    }
     return item;
 }
 
@@ -153,7 +157,8 @@ void AlertBannerPresenter::addTo(QWidget* window, const LumenoErrorItem& item)
                 layer->items = std::move(items);
                 layer->show();
             },
-            m_services.openUrl, m_services.supportMail, BannerStackOverlay::Corner::topRight, window);
+            BannerServices { m_services.openUrl, m_services.supportMail, m_services.copyText },
+            BannerStackOverlay::Corner::topRight, window);
         connect(window, &QObject::destroyed, this, [this, window] { m_layers.remove(window); });
     }
     appendOnce(slot->items, item);

@@ -40,6 +40,8 @@ public:
         /// What the cards' "Contact support" composes the e-mail with.
         std::function<bool(const QUrl&)> openUrl;
         SupportMailSource supportMail;
+        /// What a card's "Copy Address" puts on the clipboard with.
+        std::function<bool(const QString&)> copyText;
     };
 
     AlertBannerPresenter(SignalAlertService& service, Services services, QObject* parent = nullptr);

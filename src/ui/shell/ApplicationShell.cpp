@@ -24,6 +24,7 @@
 #include "platform/Clock.h"
 #include "platform/GlobalInput.h"
 #include "platform/TerminationSignals.h"
+#include "platform/desktop/DesktopLinks.h"
 #include "process/AppState.h"
 #include "process/DynamicMenus.h"
 #include "process/Notifications.h"
@@ -106,8 +107,9 @@ AlertBannerPresenter::Services bannerServicesOver(WindowSlots& windows, ProgramH
             [&item](QList<LumenoErrorItem>& list) { AlertBannerPresenter::appendOnce(list, item); });
         return true;
     };
-    services.openUrl = [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
+    services.openUrl = DesktopLinks(delegate.platform().alerts).opener();
+    services.copyText = [clipboard = delegate.platform().clipboard](const QString& text) {
+        return clipboard && clipboard->setText(text).ok();
     };
     if (std::shared_ptr<UserDefaults> defaults = delegate.defaults()) {
         services.supportMail = [defaults] {
@@ -125,7 +127,7 @@ ApplicationShell::ApplicationShell(
     , m_appearance(appearance ? std::move(appearance) : Appearance::makeDesktop())
     , m_host(&programHost)
 {
-    m_host->setUrlOpener([](const QUrl& url) { return QDesktopServices::openUrl(url); });
+    m_host->setUrlOpener(DesktopLinks(m_host->platform().alerts).opener());
     ProgramHost* host = m_host;
     m_host->setWorkflowRecorder(std::make_shared<PanelAudioRecorder>([host] { return host->transcriptionServices(); }));
     // A menu-bar application keeps running when its last window closes.
@@ -152,6 +154,7 @@ ApplicationShell::ApplicationShell(
     openers.activeApp = [host = std::shared_ptr<WritingHost>(m_host->writingHost())] {
         return host->activeApp();
     };
+    // The help pages say a failure in a window of their own, with the address to copy.
     openers.openUrl = [](const QUrl& url) {
         return QDesktopServices::openUrl(url);
     };
@@ -163,7 +166,7 @@ ApplicationShell::ApplicationShell(
         return makeSmartReplyContent(*m_host, *m_smartReply, kind, message);
     };
     ClassicServices classicServices = classicServicesOver(*m_host);
-    classicServices.openUrl = openers.openUrl;
+    classicServices.openUrl = DesktopLinks(m_host->platform().alerts).opener();
     classicServices.openOnboardingVideos = [this](int index) {
         openOnboardingVideos(index);
     };

@@ -14,12 +14,12 @@
 #include "platform/Accessibility.h"
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
+#include "platform/desktop/DesktopLinks.h"
 #include "platform/desktop/PlatformServices.h"
 #include "store/StoreStacks.h"
 #include "text/Edition.h"
 #include "ui/dashboard/HomeDashboardView.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHostAddress>
 
@@ -193,9 +193,7 @@ MainScreenFactory::Make dashboardScreen(ProgramHost& delegate)
         }
         dashboard_view::HomeDashboardPageServices page;
         page.synced = app->synced();
-        page.greeting.openUrl = [](const QUrl& url) {
-            return QDesktopServices::openUrl(url);
-        };
+        page.greeting.openUrl = DesktopLinks(app->platform().alerts).opener();
         page.greeting.learnMoreUrl = QUrl(defaults->stringValue(
             dashboardSettings::superCommandLearnMoreUrl, dashboardSettings::defaultSuperCommandLearnMoreUrl));
         // No desktop offers one address for its accessibility settings: the user is told how to

@@ -40,6 +40,7 @@
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/FileChooser.h"
+#include "platform/desktop/DesktopLinks.h"
 #include "platform/desktop/PlatformServices.h"
 #include "process/AppState.h"
 #include "process/DelegateServices.h"
@@ -88,7 +89,6 @@
 #include "workflow/engine/AgentWorkflowManager.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFrame>
@@ -491,9 +491,7 @@ void openSourceFiles(ProgramHost* delegate, std::function<void()> openAudioModel
     };
     services.addSources = std::move(addSources);
     services.connectIntegration = std::move(connectIntegration);
-    services.openUrl = [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
-    };
+    services.openUrl = DesktopLinks(delegate->platform().alerts).opener();
     // The add-web sheet opens over the detail sheet.
     auto shown = std::make_shared<QPointer<QWidget>>();
     services.addWebContent = [controller, shown](indexing::BrainFileType kind) {
@@ -950,6 +948,8 @@ void offerFileFilter(ChatInputViewOptions& options, ProgramHost* app)
 RenderServices mainWindowRenderServices(ProgramHost& delegate, Clipboard* clipboard, AlertService* alerts)
 {
     RenderServices render = desktopRenderServices(clipboard, alerts, delegate.answerOutputFolders());
+    // A link in a reply that no browser takes says so; files say it in their own words.
+    render.openUrl = DesktopLinks(delegate.platform().alerts).opener();
     render.brainFiles = std::make_shared<main_window_maker_detail::AppBrainFileChecker>(&delegate);
     render.actionCardView = main_window_maker_detail::assistantCardFactory(delegate);
     // A reference reveals a local file only when a brain holds it: the chat's brain, else any.
@@ -1079,8 +1079,9 @@ QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& requ
     opening.initialSourceTabOnOpen = resolved.sourceTab;
 
     LumenoMainView::Services views;
-    views.openUrl = [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
+    views.openUrl = DesktopLinks(delegate.platform().alerts).opener();
+    views.copyText = [clipboard = delegate.platform().clipboard](const QString& text) {
+        return clipboard && clipboard->setText(text).ok();
     };
     if (std::shared_ptr<UserDefaults> defaults = delegate.defaults()) {
         views.supportMail = [defaults] {
@@ -1177,9 +1178,7 @@ QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& requ
         sheet.model = app->brainSettingsServices();
         sheet.alerts = alerts;
         sheet.fileChooser = app->platform().fileChooser.get();
-        sheet.openUrl = [](const QUrl& url) {
-            return QDesktopServices::openUrl(url);
-        };
+        sheet.openUrl = DesktopLinks(app->platform().alerts).opener();
         // A brain put in hand by "new brain" and not saved yet is created; any other is edited.
         const BrainSettingsMode mode
             = controller && controller->newlyAddedBrain.get() ? BrainSettingsMode::create : BrainSettingsMode::edit;

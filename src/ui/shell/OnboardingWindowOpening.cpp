@@ -13,6 +13,8 @@
 #include "onboarding/OnboardingModelRuntime.h"
 #include "onboarding/OnboardingState.h"
 #include "platform/Accessibility.h"
+#include "platform/desktop/DesktopLinks.h"
+#include "platform/desktop/PlatformServices.h"
 #include "redaction/RedactionSettings.h"
 #include "text/Edition.h"
 #include "ui/kit/ScreenRoom.h"
@@ -24,7 +26,6 @@
 #include "ui/shell/WindowSlots.h"
 #include "ui/theme/ThemeStyle.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -248,13 +249,13 @@ QWidget* openOnboardingSeries(ProgramHost& delegate, WindowSlots& windows, int i
     opening.size = onboarding::classic::OnboardingDemoVideoViewCaller::pageSize;
     UserDefaults& defaults = *delegate.defaults();
     std::shared_ptr<Accessibility> accessibility = delegate.accessibility();
-    opening.content = [&defaults, accessibility, index, hooks = std::move(hooks)] {
+    std::function<bool(const QUrl&)> openUrl = DesktopLinks(delegate.platform().alerts).opener();
+    opening.content = [&defaults, accessibility, openUrl, index, hooks = std::move(hooks)] {
         static UnavailableAccessibility noAccessibility;
         using corvane::onboarding::classic::OnboardingVM;
         using corvane::onboarding::classic::OnboardingVMServices;
         auto vm = std::make_unique<OnboardingVM>(OnboardingVMServices { defaults,
-            accessibility ? *accessibility : static_cast<Accessibility&>(noAccessibility),
-            [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+            accessibility ? *accessibility : static_cast<Accessibility&>(noAccessibility), openUrl,
             // No Linux desktop has a settings page the program could open at its permission.
             [] { return false; }, hooks.afterClose });
         if (hooks.rebuildMenu) {

@@ -14,6 +14,7 @@
 #include "foundation/UserDefaults.h"
 #include "mainwindow/MainWindowModel.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/desktop/DesktopLinks.h"
 #include "platform/desktop/PlatformServices.h"
 #include "prefs/NewPreferencesVM.h"
 #include "prefs/SupportRows.h"
@@ -32,7 +33,6 @@
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowOpeners.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -137,7 +137,13 @@ private:
 class DesktopUrls final : public corvane::UrlOpener
 {
 public:
-    bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    explicit DesktopUrls(ProgramHost* delegate)
+        : m_delegate(delegate)
+    { }
+    bool open(const QUrl& url) override { return m_delegate && DesktopLinks(m_delegate->platform().alerts).open(url); }
+
+private:
+    ProgramHost* m_delegate;
 };
 
 // The brain controller runs the indexing of the selected brain; its progress is that brain's.
@@ -200,8 +206,8 @@ struct PreferencesWiring::Adapters
 
 PreferencesWiring::PreferencesWiring(PreferencesShellSide shell)
     : m_shell(shell)
-    , m_adapters(
-          std::make_unique<Adapters>(Adapters { ShellFacade(m_shell), DesktopUrls(), nullptr, nullptr, nullptr }))
+    , m_adapters(std::make_unique<Adapters>(
+          Adapters { ShellFacade(m_shell), DesktopUrls(m_shell.delegate), nullptr, nullptr, nullptr }))
 { }
 
 PreferencesWiring::~PreferencesWiring() = default;

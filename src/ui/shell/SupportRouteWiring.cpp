@@ -8,6 +8,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "platform/desktop/DesktopLinks.h"
 #include "platform/desktop/PlatformServices.h"
 #include "process/DynamicMenus.h"
 #include "support/SmartTips.h"
@@ -19,8 +20,6 @@
 #include "ui/support/SupportChatScreenView.h"
 
 #include <QRandomGenerator>
-
-#include <QDesktopServices>
 
 using namespace Qt::StringLiterals;
 
@@ -78,7 +77,10 @@ public:
             Q_EMIT m_delegate->preferencesRequested(u"Offline AI"_s);
         }
     }
-    bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+    bool openUrl(const QUrl& url) override
+    {
+        return m_delegate && DesktopLinks(m_delegate->platform().alerts).open(url);
+    }
 
 private:
     QPointer<ProgramHost> m_delegate;
@@ -122,9 +124,7 @@ void placeSmartTipCard(ProgramHost& delegate, QWidget* host)
     support::SmartTipViewModel* loading = model.get();
 
     SmartTipSheetServices sheet;
-    sheet.openUrl = [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
-    };
+    sheet.openUrl = DesktopLinks(delegate.platform().alerts).opener();
     sheet.makeVideo = [](const QUrl& embed, QWidget* parent) -> QWidget* {
         return new WebView(embed.toString(), parent);
     };
@@ -155,9 +155,7 @@ QWidget* makeSupportScreen(ProgramHost& delegate, QWidget* parent)
     services.facts = [app = &delegate] {
         return app->supportSystemFacts();
     };
-    services.openUrl = [](const QUrl& url) {
-        return QDesktopServices::openUrl(url);
-    };
+    services.openUrl = DesktopLinks(delegate.platform().alerts).opener();
     services.docsUrl = defaults->stringValue(supportPages::docsUrl);
     services.videosUrl = defaults->stringValue(supportPages::videosUrl);
     services.tovaloEdition = isTovalo();

@@ -6,6 +6,7 @@
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
+#include "brain/BrainViewModel.h"
 #include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
@@ -13,6 +14,7 @@
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/ShellWritingHost.h"
 #include "desktop/TextSelectionTracker.h"
+#include "mainwindow/MainWindowModel.h"
 #include "overlay/OverlayTracker.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"
@@ -33,12 +35,15 @@
 #include "store/StoreStacks.h"
 #include "ui/audio/TransTitleBar.h"
 #include "ui/audio/TranscriptionWindow.h"
+#include "ui/classic/CorvaneTryView.h"
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/floater/FloatingButtonAppkit.h"
 #include "ui/kit/ErrorViews.h"
 #include "ui/kit/SeeThroughWindows.h"
+#include "ui/kit/SubmitButtonView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/overlay/OverlayActionPopup.h"
 #include "ui/overlay/OverlayPanels.h"
@@ -75,6 +80,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrlQuery>
 
 #include <csignal>
 
@@ -182,6 +188,7 @@ protected:
         }
         keys = doubles.hotKeys;
         capture = doubles.audioCapture;
+        clipboard = doubles.clipboard;
         AppEnvironment::Machine machine = test::machineOverHome(home, doubles.services);
         machine.storeFolder = home.path();
         // An existing user's launch: a first one shows the onboarding over everything these
@@ -206,6 +213,7 @@ protected:
     std::shared_ptr<ScriptedAlertService> alerts;
     std::shared_ptr<RecordingHotKeys> keys;
     std::shared_ptr<ToneCapture> capture;
+    std::shared_ptr<InMemoryClipboard> clipboard;
     std::unique_ptr<Program> shell;
 };
 
@@ -473,6 +481,90 @@ TEST_F(ShellLaunchWithProgramAlerts, TheSessionsEndQuitsWhileTheQuitKeysQuestion
 
     QTimer::singleShot(0, main, [] { ::raise(SIGTERM); });
     EXPECT_EQ(async_test::execUntilQuit(), 0) << "the session's end waited behind the question";
+}
+
+// On a desktop where no browser takes an address, a link would seem to do nothing: the test drive's
+// Gmail sample says so in its own window, and copies the compose page's address, which runs to the
+// sample's whole text, for the user to paste into a browser.
+TEST_F(ShellLaunchWithProgramAlerts, ALinkNoBrowserTakesSaysSoAndCopiesTheAddress)
+{
+    QObject nobody;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &nobody, "noBrowserHere");
+    QWidget* window = shell->shell().openers().openCorvaneTryView();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* view = window->findChild<CorvaneTryView*>();
+    ASSERT_NE(view, nullptr);
+    QTest::mouseClick(view->gmailButton(), Qt::LeftButton);
+    LumenoErrorItemView* card = nullptr;
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        const QList<LumenoErrorItemView*> cards = window->findChildren<LumenoErrorItemView*>();
+        const auto saying = std::find_if(cards.begin(), cards.end(), [](LumenoErrorItemView* shown) {
+            return shown->isVisible()
+                && shown->message()->text().contains(QStringLiteral("No Browser Opened the Page"));
+        });
+        card = saying != cards.end() ? *saying : nullptr;
+        return card != nullptr;
+    })) << "the click seemed to do nothing";
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    const QString words = card->message()->text();
+    EXPECT_TRUE(words.contains(QStringLiteral("a page of mail.google.com, but no web browser answered")))
+        << words.toStdString();
+    EXPECT_EQ(test::view_checks::visiblePart(card), test::view_checks::inWindow(card)) << "nothing covers the card";
+    EXPECT_TRUE(window->rect().contains(QRect(card->mapTo(window, QPoint(0, 0)), card->size())))
+        << "the card is drawn whole in the small window";
+    ASSERT_NE(card->actionButton(), nullptr);
+    EXPECT_EQ(card->actionButton()->text(), QStringLiteral("Copy Address"));
+    test::view_checks::checkedShot(
+        window, test::view_checks::artifactPath(QStringLiteral("test-drive-no-browser.png")));
+
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    const QUrl copied(clipboard->text());
+    EXPECT_EQ(copied.host(), QStringLiteral("mail.google.com"));
+    EXPECT_TRUE(QUrlQuery(copied)
+                    .queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded)
+                    .contains(QStringLiteral("This message have grammar mistakes.")))
+        << "the address is copied whole, the sample's text with it";
+    EXPECT_EQ(card->actionButton()->text(), QStringLiteral("Copied"));
+}
+
+// Over the main window, the card joins the brains' banners: it stays while the user reads and copies,
+// and goes when a brain is picked, as the banners of the last one do.
+TEST_F(ShellLaunchWithProgramAlerts, AnAddressNobodyOpenedIsSaidOverTheMainWindowUntilABrainIsPicked)
+{
+    shell->shell().openMainWindow(QStringLiteral("home"));
+    QWidget* main = shell->shell().windows().window(WindowSlots::mainWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+    QObject nobody;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &nobody, "noBrowserHere");
+    EXPECT_FALSE(shell->delegate().openUrl(QUrl(QStringLiteral("https://docs.example.org/start"))));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    BrainViewModel* brains = shell->delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    const auto copyCards = [&] {
+        QList<LumenoErrorItem> shown = brains->errorListView.get();
+        shown.removeIf([](const LumenoErrorItem& item) { return item.copyText.isEmpty(); });
+        return shown;
+    };
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return copyCards().size() == 1; }));
+    EXPECT_EQ(copyCards().first().copyText, QStringLiteral("https://docs.example.org/start"));
+    EXPECT_TRUE(copyCards().first().message.contains(QStringLiteral("a page of docs.example.org")));
+
+    brains->addNewBrain();
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.name = QStringLiteral("Harbour");
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+    auto* view = main->findChild<LumenoMainView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(brains->selectedBrain.get()->brainId.has_value());
+    const QUuid harbour = *brains->selectedBrain.get()->brainId;
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        const QList<BrainItemNew> listed = brains->brain.get();
+        return std::any_of(listed.begin(), listed.end(), [&](const BrainItemNew& b) { return b.brainId == harbour; });
+    })) << "the new brain is not listed";
+    // As a click on the brain in the sidebar picks it.
+    view->model().selectBrain(harbour);
+    EXPECT_TRUE(async_test::processEventsUntil([&] { return copyCards().isEmpty(); }));
 }
 
 class ShellLaunchWithIndexing : public ShellLaunch
