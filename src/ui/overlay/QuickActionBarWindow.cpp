@@ -72,9 +72,12 @@ QuickActionBarWindow::QuickActionBarWindow(QuickActionContentSource& source, QWi
         QStringLiteral("magnifyingglass"), palette().color(QPalette::PlaceholderText), 22, devicePixelRatioF()));
     row->addWidget(magnifier);
     m_field->setPlaceholderText(QStringLiteral("Quick Actions"));
+    // A screen reader names the field by what the bar is for, which only its placeholder says.
+    m_field->setAccessibleName(m_field->placeholderText());
     m_field->setFont(corvaneFont(TextStyleType::lightText, 24));
     m_field->setFrame(false);
     m_openWindow->setToolTip(QStringLiteral("Open in window"));
+    m_openWindow->setAccessibleName(m_openWindow->toolTip());
     row->addWidget(m_field, 1);
     row->addWidget(m_spinner);
     row->addWidget(m_openWindow);
@@ -134,6 +137,7 @@ void QuickActionBarWindow::present(const QString& placeholder, bool openWindow, 
 {
     if (!placeholder.isEmpty()) {
         m_field->setPlaceholderText(placeholder);
+        m_field->setAccessibleName(placeholder);
     }
     m_openWindow->setChecked(openWindow);
     m_field->setText(initialText);

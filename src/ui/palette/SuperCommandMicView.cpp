@@ -19,6 +19,7 @@ SuperCommandMicView::SuperCommandMicView(TranscriptionServices services, const K
     setAutoRaise(true);
     setCursor(Qt::PointingHandCursor);
     setToolTip(tr("Dictate"));
+    setAccessibleName(toolTip());
     m_watch.setInterval(250);
     // The recorder may stop by itself (the device went away): what it has is not dropped silently.
     connect(&m_watch, &QTimer::timeout, this, [this] {

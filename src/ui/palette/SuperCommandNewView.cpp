@@ -165,6 +165,8 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     header->addWidget(m_back);
     m_field = new FocusableTextField(SuperCommandVM::initialPlaceholder, m_panel);
     m_field->setFont(corvaneFont(TextStyleType::mediumText, 15));
+    // Its placeholder turns into the selected text, which names nothing a screen reader could use.
+    m_field->setAccessibleName(QStringLiteral("Ask Corvane"));
     header->addWidget(m_field, 1);
     m_mic = new SuperCommandMicView(speech, settings, m_panel);
     header->addWidget(m_mic);

@@ -2,6 +2,7 @@
 // starts it: every control of the main window's screens and of the sheets they open has a name.
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
+#include "StatusMenuSteps.h"
 
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
@@ -12,6 +13,7 @@
 #include "ui/chat/ModelPopoverView.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/ActionButtons.h"
+#include "ui/shell/WindowOpeners.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,50 @@ TEST_F(AccessibleNames, EveryControlOfTheMainWindowAndItsSheetsHasAName)
         corvane::test::view_checks::letTheLoopRun(100);
         nameless << namelessOn(screen, window);
     }
+
+    nameless.removeDuplicates();
+    EXPECT_TRUE(nameless.isEmpty()) << nameless.join(QLatin1Char('\n')).toStdString();
+}
+
+// The windows of their own that the status menu opens over whatever the user is in, and the test
+// drive that follows the onboarding: each control of each has a name too.
+TEST_F(AccessibleNames, EveryControlOfTheWindowsTheStatusMenuOpensHasAName)
+{
+    Program shell(application(), environment());
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    ASSERT_NE(shell.shell().statusBar(), nullptr);
+    QStringList nameless;
+    const auto shownWindows = [] {
+        QList<QWidget*> shown;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && !top->inherits("QMenu")) {
+                shown << top;
+            }
+        }
+        return shown;
+    };
+    for (const QString& entry : { QStringLiteral("Zudav Adiduda"), QStringLiteral("Quick Actions"),
+             QStringLiteral("Find a Snippet"), QStringLiteral("What's New") }) {
+        const QList<QWidget*> before = shownWindows();
+        status_menu_steps::trigger(*shell.shell().statusBar(), { entry });
+        QWidget* opened = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            for (QWidget* top : shownWindows()) {
+                opened = before.contains(top) ? opened : top;
+            }
+            return opened != nullptr;
+        })) << entry.toStdString()
+            << " opened nothing";
+        corvane::test::view_checks::letTheLoopRun(20);
+        nameless << namelessOn(entry, opened);
+        opened->close();
+        corvane::test::view_checks::letTheLoopRun(20);
+    }
+    QWidget* drive = shell.shell().openers().openCorvaneTryView();
+    ASSERT_NE(drive, nullptr);
+    corvane::test::view_checks::letTheLoopRun(20);
+    nameless << namelessOn(QStringLiteral("test drive"), drive);
 
     nameless.removeDuplicates();
     EXPECT_TRUE(nameless.isEmpty()) << nameless.join(QLatin1Char('\n')).toStdString();
