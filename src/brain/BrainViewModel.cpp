@@ -484,7 +484,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
     // The badge's count is this read's too.
     const FileCountBadges::Recount badge = m_badges->beginRecount(brainId);
     const quint64 generation = m_statusCounts->beginRecount();
-    m_connectedSources->beginCount(brainId);
+    const quint64 sourcesTicket = m_connectedSources->beginCount(brainId);
     struct Counted
     {
         std::optional<LoadedBrainTree::Counts> byStatus;
@@ -517,7 +517,7 @@ QCoro::Task<void> BrainViewModel::recountAfterRun(BrainItemNew brain)
         co_return;
     }
     m_badges->finishRecount(badge, counted.files);
-    m_connectedSources->publish(brainId, std::move(counted.sources));
+    m_connectedSources->publish(brainId, sourcesTicket, std::move(counted.sources));
     if (counted.byStatus) {
         m_statusCounts->publish(generation, brainKey, std::move(*counted.byStatus));
     }

@@ -21,7 +21,7 @@ QCoro::Task<void> ConnectedSources::refresh()
         co_return;
     }
     const QUuid brainId = *brain->brainId;
-    m_counting = brainId;
+    const quint64 ticket = beginCount(brainId);
     std::shared_ptr<StoreContext> context = m_store->newBackgroundContext();
     QPointer<ConnectedSources> self(this);
     auto computing = offload([context, brainId]() -> QList<ConnectedSource> {
@@ -34,17 +34,23 @@ QCoro::Task<void> ConnectedSources::refresh()
     });
     QList<ConnectedSource> sources = co_await std::move(computing);
     if (self) {
-        publish(brainId, std::move(sources));
+        publish(brainId, ticket, std::move(sources));
     }
 }
 
-void ConnectedSources::beginCount(const QUuid& brainId)
+quint64 ConnectedSources::beginCount(const QUuid& brainId)
 {
     m_counting = brainId;
+    return ++m_lastTicket;
 }
 
-void ConnectedSources::publish(const QUuid& brainId, QList<ConnectedSource> sources)
+void ConnectedSources::publish(const QUuid& brainId, quint64 ticket, QList<ConnectedSource> sources)
 {
+    // An earlier count ending after a later one would show what the store held before, such as the
+    // file just removed; the later one's figures stand, and it ends the counting.
+    if (ticket != m_lastTicket) {
+        return;
+    }
     if (m_counting == brainId) {
         m_counting.reset();
     }

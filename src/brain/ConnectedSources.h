@@ -46,11 +46,14 @@ public:
     /// Keeps the sources to the selected brain however the selection was written: another brain's
     /// go at once, and a brain whose sources are not shown is counted.
     void followSelection(const std::optional<BrainItemNew>& brain);
-    /// A count of the brain's sources began elsewhere (with its other figures), so a selection
-    /// written again meanwhile does not start a second one; `publish` ends it.
-    void beginCount(const QUuid& brainId);
-    /// Shows `sources` when the brain of `brainId` is still selected.
-    void publish(const QUuid& brainId, QList<ConnectedSource> sources);
+    /// A count of the brain's sources begins (elsewhere, with its other figures, or in `refresh`),
+    /// so a selection written again meanwhile does not start a second one; `publish` ends it. The
+    /// ticket names the count to `publish`.
+    quint64 beginCount(const QUuid& brainId);
+    /// Shows `sources` when the brain of `brainId` is still selected and no count began after this
+    /// one: counts read the store at different moments and may end in any order, and the one that
+    /// began last read it last.
+    void publish(const QUuid& brainId, quint64 ticket, QList<ConnectedSource> sources);
 
 private:
     QPointer<ObjectStore> m_store;
@@ -60,6 +63,8 @@ private:
     std::optional<QUuid> m_shownBrain;
     /// The brain id whose sources are being counted, so a selection written again asks once.
     std::optional<QUuid> m_counting;
+    /// The ticket of the count begun last.
+    quint64 m_lastTicket = 0;
 };
 
 } // namespace corvane

@@ -72,18 +72,19 @@ protected:
 
 TEST_F(ConnectedSourcesTest, ACountBegunElsewhereIsTheOnlyOneAndItsFiguresStayWithTheirBrain)
 {
-    sources.beginCount(*stored.brainId);
+    const quint64 recount = sources.beginCount(*stored.brainId);
     sources.followSelection(stored);
     settle();
     EXPECT_EQ(published, 0) << "the selection written again while the run's recount goes on counts nothing itself";
 
-    sources.publish(*stored.brainId, marker());
+    sources.publish(*stored.brainId, recount, marker());
     sources.followSelection(stored);
     settle();
     EXPECT_EQ(published, 1);
     EXPECT_EQ(sources.pagesCount(), 7) << "figures on screen are not counted again";
 
-    sources.publish(QUuid::createUuid(), {});
+    const QUuid elsewhere = QUuid::createUuid();
+    sources.publish(elsewhere, sources.beginCount(elsewhere), {});
     EXPECT_EQ(sources.pagesCount(), 7) << "a count for a brain not selected never shows";
 
     BrainItemNew other = BrainItemHub::getNewBrain(QStringLiteral("Other"), ModelPreference {});
@@ -94,7 +95,7 @@ TEST_F(ConnectedSourcesTest, ACountBegunElsewhereIsTheOnlyOneAndItsFiguresStayWi
 
 TEST_F(ConnectedSourcesTest, NothingCountedIsNoCountAndTheNextLookCountsTheStore)
 {
-    sources.publish(*stored.brainId, {});
+    sources.publish(*stored.brainId, sources.beginCount(*stored.brainId), {});
     sources.followSelection(stored);
     settle();
     EXPECT_EQ(sources.documentsCount(), 2);
@@ -104,6 +105,23 @@ TEST_F(ConnectedSourcesTest, NothingCountedIsNoCountAndTheNextLookCountsTheStore
     sources.followSelection(stored);
     settle();
     EXPECT_TRUE(sources.cached.get().isEmpty()) << "a brain still in hand has no sources to count";
+}
+
+// A run's recount read the brain before a file was removed, and ends after the recount the removal
+// asked for: the figures on screen stay those of the later read.
+TEST_F(ConnectedSourcesTest, ACountThatBeganEarlierAndEndsLaterLeavesTheLaterFigures)
+{
+    const quint64 beforeTheRemoval = sources.beginCount(*stored.brainId);
+    auto refreshing = sources.refresh();
+    settle();
+    ASSERT_TRUE(refreshing.isReady());
+    EXPECT_EQ(sources.documentsCount(), 2);
+    const int shown = published;
+
+    sources.publish(*stored.brainId, beforeTheRemoval, marker());
+    EXPECT_EQ(published, shown) << "the earlier read was shown over the later one";
+    EXPECT_EQ(sources.pagesCount(), 0);
+    EXPECT_EQ(sources.documentsCount(), 2);
 }
 
 } // namespace corvane::connected_sources_test
