@@ -13,7 +13,12 @@ void sayNothingOpened(AlertService& alerts, const QUrl& address)
 {
     Banner banner;
     banner.kind = BannerKind::Warning;
-    if (address.isLocalFile()) {
+    if (address.isLocalFile() && QFileInfo(address.toLocalFile()).isDir()) {
+        banner.title = QStringLiteral("No File Manager Opened the Folder");
+        banner.message = QStringLiteral("Corvane asked the desktop to show the folder “%1”, but no file manager "
+                                        "answered.")
+                             .arg(QFileInfo(address.toLocalFile()).fileName());
+    } else if (address.isLocalFile()) {
         banner.title = QStringLiteral("No Application Opened the File");
         banner.message = QStringLiteral("Corvane asked the desktop to open “%1”, but no application answered. Open it "
                                         "from the file manager.")

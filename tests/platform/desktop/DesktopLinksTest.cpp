@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 
 namespace corvane {
 namespace {
@@ -28,6 +30,9 @@ const UnopenedLink unopenedLinks[] = {
         QStringLiteral("help@example.com") },
     { "File", QUrl::fromLocalFile(QStringLiteral("/home/ada/Orion plan.md")),
         QStringLiteral("No Application Opened the File"), QStringLiteral("“Orion plan.md”"), QString() },
+    // A folder is shown by a file manager, which the desktop may lack as well.
+    { "Folder", QUrl::fromLocalFile(QDir::tempPath()), QStringLiteral("No File Manager Opened the Folder"),
+        QStringLiteral("the folder “") + QFileInfo(QDir::tempPath()).fileName() + QStringLiteral("”"), QString() },
 };
 
 class DesktopLinksWithoutApplications : public testing::TestWithParam<UnopenedLink>
@@ -55,6 +60,7 @@ TEST_P(DesktopLinksWithoutApplications, SayWhatWasNotOpenedAndHowToGoOn)
     EXPECT_EQ(said.copyTitle.isEmpty(), GetParam().copies.isEmpty());
     // The folders above a file are the user's; its name is enough to find it.
     EXPECT_FALSE(said.message.contains(QStringLiteral("/home/ada"))) << said.message.toStdString();
+    EXPECT_FALSE(said.message.contains(QDir::tempPath() + QLatin1Char('/'))) << said.message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DesktopLinksWithoutApplications, testing::ValuesIn(unopenedLinks),
