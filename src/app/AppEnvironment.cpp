@@ -502,6 +502,7 @@ QStringList AppEnvironment::missingServices() const
         { bool(platform.notifications), "desktop notifications" },
         { bool(platform.loginItem), "login item" },
         { bool(platform.crashReporter), "crash reports" },
+        { bool(platform.searchIndex), "desktop search" },
     };
     QStringList missing;
     for (const auto& [present, name] : required) {

@@ -280,11 +280,28 @@ void AppLifecycle::applicationDidFinishLaunching()
     } else {
         print(QStringLiteral("The built-in presets could not be loaded"));
     }
+    indexPresets();
     m_app.hotKeyWiring().setupHotKeys();
     startPeriodicWork();
     setCrashReportUser();
     m_app.hotKeyWiring().trackFrontApplication();
     Q_EMIT m_app.didFinishLaunching();
+}
+
+void AppLifecycle::indexPresets()
+{
+    if (!m_env.platform.searchIndex) {
+        return;
+    }
+    QList<PresetData> custom;
+    if (ObjectStore& main = m_env.stores->main(); main.isLoaded()) {
+        if (Result<QList<PresetData>> stored = main.viewContext().fetch<PresetData>()) {
+            custom = *stored;
+        } else {
+            print("The presets for the desktop search could not be read: ", stored.error());
+        }
+    }
+    indexPresetsData(*m_env.platform.searchIndex, m_app.state().presets, custom);
 }
 
 void AppLifecycle::refreshAssistantPrompts()

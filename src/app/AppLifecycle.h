@@ -42,6 +42,8 @@ private:
     void runStoreLaunchJobs(bool firstRun);
     /// Takes the remote copy of the assistant's prompt document when its host is known.
     void refreshAssistantPrompts();
+    /// Offers the presets to the desktop's search (see `indexPresetsData`).
+    void indexPresets();
     void startPeriodicWork();
 
     AppDelegate& m_app;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Result.h"
+#include "platform/DesktopSearchIndex.h"
 #include "store/Entities.h"
 
 #include <QHash>
@@ -11,7 +12,6 @@
 
 namespace corvane {
 
-class DesktopSearchIndex;
 class StoreContext;
 
 /// The rules of the presets manager.
@@ -20,7 +20,7 @@ namespace presetRules {
 inline const QString newTitle = QStringLiteral("NEW");
 inline const QString newInstruction = QStringLiteral("Write a blog post on TITLE");
 /// The desktop-search domain of the user's presets (shared with the built-in ones).
-inline const QString searchDomain = QStringLiteral("corvane");
+inline const QString& searchDomain = presetSearchDomain;
 
 /// Present and nothing left once white space and line breaks are trimmed from both ends.
 bool isPresentAndEmpty(const std::optional<QString>& text);

@@ -1,6 +1,8 @@
 #include "process/Presets.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/UsageLog.h"
+#include "platform/DesktopSearchIndex.h"
 #include "store/Entities.h"
 
 #include <QFile>
@@ -74,6 +76,21 @@ std::optional<Preset> findPreset(const QList<Preset>& builtIn, const QList<Prese
         return Preset { title, prompt, QString(), QStringLiteral("fill") };
     }
     return std::nullopt;
+}
+
+void indexPresetsData(DesktopSearchIndex& index, const QList<Preset>& builtIn, const QList<PresetData>& custom)
+{
+    const QString& domain = presetSearchDomain;
+    for (const Preset& preset : builtIn) {
+        index.index({ preset.title, preset.title, domain, preset.instruction });
+    }
+    for (const PresetData& record : custom) {
+        const QString title = record.title.value_or(QString());
+        if (!title.trimmed().isEmpty() && !record.instruction.value_or(QString()).isEmpty()) {
+            index.index({ title, title, domain });
+        }
+    }
+    trackLog(QStringLiteral("indexingPresets"));
 }
 
 } // namespace corvane

@@ -8,6 +8,7 @@
 
 namespace corvane {
 
+class DesktopSearchIndex;
 struct PresetData;
 
 /// A ready-made text the user picks from the status menu; applying it pastes `prompt`.
@@ -31,5 +32,11 @@ std::optional<QList<Preset>> loadPresetJson(const QString& fileName);
 /// presets with that title and an instruction, whose prompt asks for the instruction (in its
 /// format, when it has one) and ends with a "Begin" block.
 std::optional<Preset> findPreset(const QList<Preset>& builtIn, const QList<PresetData>& custom, const QString& title);
+
+/// Offers the presets to the desktop's search, each under its title: the built-in ones described by
+/// their instruction, then the user's own that `findPreset` can apply (a title and an instruction),
+/// which the presets manager indexes as they change. This desktop's index lives as long as the
+/// program, so the launch offers them all again. Records "indexingPresets".
+void indexPresetsData(DesktopSearchIndex& index, const QList<Preset>& builtIn, const QList<PresetData>& custom);
 
 } // namespace corvane

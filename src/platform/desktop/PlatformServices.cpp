@@ -7,6 +7,7 @@
 #include "platform/AudioDecoder.h"
 #include "platform/Clock.h"
 #include "platform/CrashReporter.h"
+#include "platform/DesktopSearchProvider.h"
 #include "platform/FileChooser.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
@@ -53,6 +54,7 @@ PlatformServices makeLinuxPlatformServices()
     services.previewImages = PreviewImageCache::makeForFiles();
     services.notifications = std::make_shared<FreedesktopNotifications>(QStringLiteral("Corvane"));
     services.hotKeys = createGlobalHotKeys();
+    services.searchIndex = std::make_shared<DesktopSearchProvider>();
     services.crashReporter = std::make_shared<LocalCrashLog>(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/crash-reports"));
     if (isRunningTests()) {
@@ -97,6 +99,8 @@ TestPlatformServices makeTestPlatformServices()
     doubles.services.fileChooser = doubles.fileChooser;
     doubles.crashReporter = std::make_shared<RecordingCrashReporter>();
     doubles.services.crashReporter = doubles.crashReporter;
+    doubles.searchIndex = std::make_shared<RecordingDesktopSearchIndex>();
+    doubles.services.searchIndex = doubles.searchIndex;
     doubles.services.speechRecognizer = doubles.speechRecognizer;
     doubles.services.audioCapture = doubles.audioCapture;
     return doubles;

@@ -9,6 +9,8 @@ class Analytics;
 class Clipboard;
 class Clock;
 class CrashReporter;
+class DesktopSearchIndex;
+class RecordingDesktopSearchIndex;
 class RecordingCrashReporter;
 class GlobalHotKeys;
 class RecordingHotKeys;
@@ -68,6 +70,8 @@ struct PlatformServices
     std::shared_ptr<FileChooser> fileChooser;
     /// Crash and error reports, kept on this computer.
     std::shared_ptr<CrashReporter> crashReporter;
+    /// The entries the desktop's own search finds (the presets), and the user's choice among them.
+    std::shared_ptr<DesktopSearchIndex> searchIndex;
 };
 
 /// The program's facilities. Call on the GUI thread after the QGuiApplication exists (the
@@ -100,6 +104,7 @@ struct TestPlatformServices
     /// Cancels every choice until a test scripts one.
     std::shared_ptr<ScriptedFileChooser> fileChooser;
     std::shared_ptr<RecordingCrashReporter> crashReporter;
+    std::shared_ptr<RecordingDesktopSearchIndex> searchIndex;
     PlatformServices services;
 };
 

@@ -95,8 +95,8 @@ QWidget* ProgramClassicViews::makePresetManager()
             return engine->getCompletionDataAsync(model, std::move(prompt), 0.2, QString(), 2500, QString());
         };
     }
-    PresetManagerServices services { store.viewContext(), m_searchIndex, *m_services.alerts, *m_services.defaults,
-        std::move(fill), m_services.rebuildPresetsMenu, m_services.openUrl };
+    PresetManagerServices services { store.viewContext(), *m_services.searchIndex, *m_services.alerts,
+        *m_services.defaults, std::move(fill), m_services.rebuildPresetsMenu, m_services.openUrl };
     return new PresetManager(std::move(services));
 }
 

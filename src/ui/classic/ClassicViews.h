@@ -63,6 +63,8 @@ struct ClassicServices
     std::shared_ptr<SecretStore> secrets;
     std::shared_ptr<FileChooser> fileChooser;
     std::shared_ptr<Accessibility> accessibility;
+    /// Where the presets manager files the presets for the desktop's search; required by it.
+    std::shared_ptr<DesktopSearchIndex> searchIndex;
     /// Where the tones tab records a tone's key combination.
     std::shared_ptr<ToneShortcuts> toneShortcuts;
     /// Whether the desktop lets the program hold global keys right now.
@@ -132,8 +134,6 @@ public:
 
 private:
     ClassicServices m_services;
-    /// This desktop has no search index to feed.
-    NoDesktopSearchIndex m_searchIndex;
     /// The brain managers' road to the brain controller, made with the first one.
     std::optional<ProgramBrainManagerController> m_brainController;
 };

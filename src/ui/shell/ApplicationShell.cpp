@@ -14,6 +14,7 @@
 #include "desktop/TextSelectionTracker.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
+#include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
 #include "mainwindow/InstallationMail.h"
 #include "overlay/OverlayTracker.h"
@@ -22,6 +23,7 @@
 #include "platform/Automation.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
+#include "platform/DesktopSearchIndex.h"
 #include "platform/GlobalInput.h"
 #include "platform/TerminationSignals.h"
 #include "platform/desktop/DesktopLinks.h"
@@ -136,6 +138,13 @@ ApplicationShell::ApplicationShell(
     const std::shared_ptr<WindowSystem>& windowSystem = m_host->windowSystem();
     setDesktopComposites(!windowSystem || windowSystem->composites());
     connect(&m_application, &QCoreApplication::aboutToQuit, m_host, &ProgramHost::applicationWillTerminate);
+    if (const std::shared_ptr<DesktopSearchIndex>& search = m_host->platform().searchIndex) {
+        search->setActivationHandler([self = QPointer<ApplicationShell>(this)](const QString& title) {
+            if (self) {
+                self->continueDesktopSearch(title);
+            }
+        });
+    }
 
     if (auto* alerts = qobject_cast<SignalAlertService*>(m_host->platform().alerts.get())) {
         m_alerts = std::make_unique<AlertPresenter>(*alerts);
@@ -352,6 +361,9 @@ PreferencesShellSide ApplicationShell::preferencesShellSide()
 ApplicationShell::~ApplicationShell()
 {
     m_application.removeEventFilter(this);
+    if (const std::shared_ptr<DesktopSearchIndex>& search = m_host->platform().searchIndex) {
+        search->setActivationHandler({});
+    }
     // The tracker reads the panels and the paused list while it runs.
     if (m_selectionTracker) {
         m_selectionTracker->stopTracking();
@@ -729,6 +741,17 @@ void ApplicationShell::applyPreset(const QString& title)
     }
     // Goes into the application in front, as typed text would.
     host->pasteIntoSource(preset->prompt);
+}
+
+void ApplicationShell::continueDesktopSearch(const QString& title)
+{
+    trackLog(QStringLiteral("spotLight"), { { QStringLiteral("title"), title } });
+    if (QWidget* presets = m_windows->window(QStringLiteral("presetWindow"))) {
+        presets->close();
+    }
+    // The shell's search gives the focus back to the application the user was in as it closes;
+    // the paste waits for that, as every paste after a window change does.
+    QTimer::singleShot(std::chrono::milliseconds(500), this, [this, title] { applyPreset(title); });
 }
 
 QWidget* ApplicationShell::openClassicPreferences(int tab)

@@ -161,6 +161,9 @@ private:
     void runMenuAction(const QString& action, const QString& title);
     /// Pastes the preset titled `title` into the application in front; an unknown title does nothing.
     void applyPreset(const QString& title);
+    /// The user chose the preset titled `title` in the desktop's search: the presets window goes,
+    /// then the preset is pasted where the user was, once the search has handed the focus back.
+    void continueDesktopSearch(const QString& title);
     void connectWritingHost();
     void writingBusyChanged(bool busy);
     /// The loading mark for the application (and page) a writing request started in, once the

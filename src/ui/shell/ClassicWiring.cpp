@@ -23,6 +23,7 @@ ClassicServices classicServicesOver(ProgramHost& delegate)
     services.secrets = platform.secrets;
     services.fileChooser = platform.fileChooser;
     services.accessibility = delegate.accessibility();
+    services.searchIndex = platform.searchIndex;
     services.toneShortcuts = std::make_shared<SettingsToneShortcuts>(*delegate.defaults(), platform.hotKeys);
     // The windows may outlive the delegate on the way out; the delegate's own parts are asked for
     // when used, since the brain controller and the menus come after the shell is built.

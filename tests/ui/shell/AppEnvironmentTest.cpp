@@ -372,6 +372,10 @@ TEST(AppEnvironment, AProgramComposedWithoutARequiredServiceDoesNotStart)
             [](AppEnvironment& e) {
                 e.platform.notifications.reset();
             } },
+        { "desktop search",
+            [](AppEnvironment& e) {
+                e.platform.searchIndex.reset();
+            } },
     };
     for (const Case& c : cases) {
         QTemporaryDir folder;

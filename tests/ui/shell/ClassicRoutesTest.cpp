@@ -28,7 +28,9 @@
 #include "foundation/UserDefaults.h"
 #include "onboarding/video/VideoService.h"
 #include "platform/AlertService.h"
+#include "platform/DesktopSearchIndex.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
 #include "prefs/PresetEditing.h"
 #include "process/AppState.h"
@@ -278,6 +280,27 @@ TEST_F(ClassicRoutesTest, PresetsMadeInTheManagerReachTheProgramsPresetMenu)
     QTest::mouseClick(manager->saveButton(), Qt::LeftButton);
     EXPECT_EQ(shell->delegate().dynamicMenus()->presetTitles(), QStringList { QStringLiteral("Weekly update") });
     EXPECT_FALSE(manager->fillButton()->isActionDisabled()) << "the program's engine can fill formats";
+}
+
+// The presets the launch offers to the desktop's search, and one chosen there: the presets window
+// goes and the preset's text goes where the user types (here the clipboard, with no keys to send).
+TEST_F(ClassicRoutesTest, APresetChosenInTheDesktopsSearchClosesThePresetsWindowAndIsPasted)
+{
+    const QList<SearchIndexEntry>& offered = doubles.searchIndex->entries;
+    const auto decline = std::find_if(offered.cbegin(), offered.cend(),
+        [](const SearchIndexEntry& entry) { return entry.identifier == QStringLiteral("Polite decline"); });
+    ASSERT_NE(decline, offered.cend());
+    EXPECT_EQ(decline->description, QStringLiteral("Declining a request kindly"));
+
+    triggerMenu({ QStringLiteral("Content"), QStringLiteral("Presets"), QStringLiteral("Add or Manage") });
+    QWidget* window = shell->shell().windows().window(QStringLiteral("presetWindow"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    doubles.searchIndex->choose(QStringLiteral("Polite decline"));
+    EXPECT_FALSE(window->isVisible());
+    const QString text = QStringLiteral("Thank you for thinking of me. Unfortunately I am not able to take this on at "
+                                        "the moment, but I hope we can work together another time.");
+    EXPECT_TRUE(processEventsUntil([&] { return doubles.clipboard->text() == text; }));
 }
 
 // "Fill it for me" sends the program's examples of formats, placeholders in capitals and all, as
