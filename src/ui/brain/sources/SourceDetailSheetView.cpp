@@ -72,6 +72,18 @@ bool isAppearanceChange(const QEvent* event)
 
 using namespace source_detail_detail;
 
+QToolButton* makeAddFilesInlineButton(const QString& title, QWidget* parent)
+{
+    auto* add = textButton(QStringLiteral("plus"), title, 12, parent);
+    add->setObjectName(QStringLiteral("addFilesInline"));
+    return add;
+}
+
+void paintAddFilesInlineButton(QToolButton* button)
+{
+    paintTextButton(button);
+}
+
 UnifiedSourceDetailHeader::UnifiedSourceDetailHeader(SourceDetailModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
@@ -212,8 +224,7 @@ SourceDetailSheetView::SourceDetailSheetView(
     m_back = back;
     actions->addWidget(back);
     actions->addStretch(1);
-    auto* add = textButton(QStringLiteral("plus"), SourceDetailModel::addButtonTitle(source.brainFileType), 12, this);
-    add->setObjectName(QStringLiteral("addFilesInline"));
+    auto* add = makeAddFilesInlineButton(SourceDetailModel::addButtonTitle(source.brainFileType), this);
     connect(add, &QToolButton::clicked, this, &SourceDetailSheetView::addTapped);
     m_add = add;
     actions->addWidget(add);
@@ -384,26 +395,31 @@ void SourceDetailSheetView::backToIntegrations()
 
 void SourceDetailSheetView::addTapped()
 {
-    const SourceDetailModel::AddAction action = m_model->add();
-    const QString kind = indexing::rawValue(m_model->kind());
+    runAddAction(*m_model, m_services);
+}
+
+void runAddAction(SourceDetailModel& model, const SourceDetailSheetServices& services)
+{
+    const SourceDetailModel::AddAction action = model.add();
+    const QString kind = indexing::rawValue(model.kind());
     switch (action) {
     case SourceDetailModel::AddAction::chooseFiles:
         trackLog(QStringLiteral("SourceDetail.AddFiles.Clicked"), { { QStringLiteral("brainFileType"), kind } });
-        if (m_services.chooseFiles) {
-            m_services.chooseFiles();
+        if (services.chooseFiles) {
+            services.chooseFiles();
         }
         break;
     case SourceDetailModel::AddAction::addWebPages:
     case SourceDetailModel::AddAction::addVideos:
         trackLog(QStringLiteral("SourceDetail.AddFiles.Clicked"), { { QStringLiteral("brainFileType"), kind } });
-        if (m_services.addWebContent) {
-            m_services.addWebContent(
+        if (services.addWebContent) {
+            services.addWebContent(
                 action == SourceDetailModel::AddAction::addVideos ? BrainFileType::YouTube : BrainFileType::WebURL);
         }
         break;
     case SourceDetailModel::AddAction::addSources:
-        if (m_services.addSources) {
-            m_services.addSources();
+        if (services.addSources) {
+            services.addSources();
         }
         break;
     case SourceDetailModel::AddAction::refusedShared:

@@ -40,6 +40,15 @@ struct SourceDetailSheetServices
     std::function<bool(const QUrl&)> openUrl;
 };
 
+/// The add button of a source's detail ("Add Files", "Add Webpages"…): a plus and the title in the
+/// accent, without a bezel.
+QToolButton* makeAddFilesInlineButton(const QString& title, QWidget* parent);
+/// Paints the add button in the accent of the current appearance, again after every switch of it.
+void paintAddFilesInlineButton(QToolButton* button);
+/// Runs the add action of the source's kind (the shared-brain refusal included) through the
+/// services: the file chooser, the add-web sheet of the kind or the add-sources sheet.
+void runAddAction(SourceDetailModel& model, const SourceDetailSheetServices& services);
+
 /// The head of the source detail sheet: the kind's symbol, its title and count line, the help
 /// link about auto sync, "Sync Now" (a spinner-free busy state while the sync runs; off while
 /// any run indexes) and the close button.
