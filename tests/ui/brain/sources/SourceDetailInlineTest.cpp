@@ -6,6 +6,7 @@
 #include "testing/ViewChecks.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
 #include "ui/brain/sources/SourceDetailInlineView.h"
+#include "ui/theme/ThemeStyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -83,8 +84,15 @@ TEST_F(SourceDetailInlineTest, TheHeaderNamesTheSourceAndItsAddAndBackReachTheir
     EXPECT_LE(std::abs(leftRoom - rightRoom), 24) << leftRoom << " / " << rightRoom;
     // The source's own rows, not the brain's others.
     EXPECT_EQ(shown(view), QStringList { QStringLiteral("https://example.com/top") });
-    corvane::test::view_checks::checkedShot(
-        &view, corvane::test::view_checks::artifactPath(QStringLiteral("source-detail-inline-web-pages.png")));
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    const QPalette palette = QApplication::palette();
+    corvane::test::view_checks::bothLooks(&view, QStringLiteral("source-detail-inline-web-pages"), [&](bool dark) {
+        applyCorvaneTheme(*application, dark);
+        QCoreApplication::processEvents();
+    });
+    applyCorvaneTheme(*application, false);
+    QApplication::setPalette(palette);
 
     QTest::mouseClick(header->addButton(), Qt::LeftButton);
     EXPECT_EQ(opened, QStringList { QStringLiteral("webURL") });
