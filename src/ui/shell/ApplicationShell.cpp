@@ -745,7 +745,12 @@ void ApplicationShell::applyPreset(const QString& title)
 
 void ApplicationShell::continueDesktopSearch(const QString& title)
 {
-    trackLog(QStringLiteral("spotLight"), { { QStringLiteral("title"), title } });
+    // A built-in preset's title is the program's; the user's own stays out of the usage events.
+    const QList<Preset>& builtIn = m_host->state().presets;
+    const bool ours
+        = std::any_of(builtIn.cbegin(), builtIn.cend(), [&title](const Preset& p) { return p.title == title; });
+    trackLog(QStringLiteral("spotLight"),
+        ours ? UsageProperties { { QStringLiteral("title"), title } } : UsageProperties {});
     if (QWidget* presets = m_windows->window(QStringLiteral("presetWindow"))) {
         presets->close();
     }

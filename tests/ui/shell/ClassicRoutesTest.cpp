@@ -28,6 +28,7 @@
 #include "foundation/UserDefaults.h"
 #include "onboarding/video/VideoService.h"
 #include "platform/AlertService.h"
+#include "platform/Analytics.h"
 #include "platform/DesktopSearchIndex.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
@@ -301,6 +302,30 @@ TEST_F(ClassicRoutesTest, APresetChosenInTheDesktopsSearchClosesThePresetsWindow
     const QString text = QStringLiteral("Thank you for thinking of me. Unfortunately I am not able to take this on at "
                                         "the moment, but I hope we can work together another time.");
     EXPECT_TRUE(processEventsUntil([&] { return doubles.clipboard->text() == text; }));
+
+    // The usage events name a built-in preset, never a title the user wrote.
+    triggerMenu({ QStringLiteral("Content"), QStringLiteral("Presets"), QStringLiteral("Add or Manage") });
+    window = shell->shell().windows().window(QStringLiteral("presetWindow"));
+    ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window));
+    auto* manager = window->findChild<PresetManager*>();
+    ASSERT_NE(manager, nullptr);
+    QTest::mouseClick(manager->createButton(), Qt::LeftButton);
+    QTest::keyClick(manager->titleField(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(manager->titleField(), QStringLiteral("Notes for Jane"));
+    QTest::mouseClick(manager->saveButton(), Qt::LeftButton);
+    doubles.searchIndex->choose(QStringLiteral("Notes for Jane"));
+    EXPECT_TRUE(
+        processEventsUntil([&] { return doubles.clipboard->text().startsWith(u"Write a blog post on TITLE"); }));
+    QList<UsageProperties> chosen;
+    for (const RecordingAnalytics::Event& event : doubles.analytics->events()) {
+        if (event.name == u"spotLight") {
+            chosen << event.properties;
+        }
+    }
+    ASSERT_EQ(chosen.size(), 2);
+    ASSERT_TRUE(chosen[0].contains(QStringLiteral("title")));
+    EXPECT_EQ(chosen[0].constFind(QStringLiteral("title"))->toString(), QStringLiteral("Polite decline"));
+    EXPECT_TRUE(chosen[1].isEmpty());
 }
 
 // "Fill it for me" sends the program's examples of formats, placeholders in capitals and all, as
