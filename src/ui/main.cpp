@@ -2,6 +2,7 @@
 #include "platform/TerminationSignals.h"
 #include "process/SingleInstance.h"
 #include "program/Program.h"
+#include "ui/kit/WebEngineGraphics.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
 {
     // Before anything writes: a file-size limit then fails a write, and the save that made it says so.
     corvane::letOversizedWritesFail();
+    corvane::ui::deferWebEngineGraphics();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("Corvane"));

@@ -82,6 +82,13 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override { }
 };
 
+// The engine is readied by the first page, not when the program starts.
+std::unique_ptr<QWebEngineProfile> newPageProfile()
+{
+    prepareWebEngine();
+    return std::make_unique<QWebEngineProfile>();
+}
+
 // Polls the page until it is complete and its markup settled, or the time is up.
 class RenderJob final : public QObject
 {
@@ -89,7 +96,7 @@ class RenderJob final : public QObject
 public:
     RenderJob(const QUrl& url, QStringList typedHosts, RenderedPageFetcher::Timing timing)
         : m_filter(std::move(typedHosts))
-        , m_profile(std::make_unique<QWebEngineProfile>())
+        , m_profile(newPageProfile())
         , m_timing(timing)
     {
         restrictWebProfile(*m_profile, &m_filter);
@@ -229,9 +236,7 @@ RenderedPageFetcher::RenderedPageFetcher()
 
 RenderedPageFetcher::RenderedPageFetcher(Timing timing)
     : m_timing(timing)
-{
-    prepareWebEngine();
-}
+{ }
 
 QCoro::Task<Result<QString>> RenderedPageFetcher::fetchContent(QString address, OutsideAddressGuard guard)
 {

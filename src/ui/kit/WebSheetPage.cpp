@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/NetworkAddress.h"
+#include "ui/kit/WebEngineGraphics.h"
 #include "ui/kit/WebPageSheet.h"
 
 #include <QHostAddress>
@@ -21,6 +22,7 @@ void prepareWebEngine()
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
+    openWebEngineGraphics();
 }
 
 void restrictWebProfile(QWebEngineProfile& profile, QWebEngineUrlRequestInterceptor* filter)

@@ -11,7 +11,8 @@ class QWebEngineProfile;
 namespace corvane::ui {
 
 /// Sets what the web engine reads as it starts: its sandbox cannot start for the root user, so it
-/// is switched off then and only then. Call it before the first web page of the process is made.
+/// is switched off then and only then; the graphics context held back at the start is opened.
+/// Call it before the first web profile of the process is made.
 void prepareWebEngine();
 
 /// Makes `profile` a private one for pages the program shows: in memory only, no cookies kept,

@@ -5,6 +5,7 @@
 #include "ui/chat/render/DiagramPage.h"
 #include "ui/chat/render/MermaidJSView.h"
 #include "ui/chat/render/MessageRowView.h"
+#include "ui/kit/WebEngineGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,10 @@ using namespace corvane::ui;
 using namespace Qt::StringLiterals;
 
 namespace web_diagram_test {
+
+// The diagrams are drawn as in the program, whose start holds the engine's graphics context back
+// until the first page.
+const bool graphicsHeldBack = (deferWebEngineGraphics(), true);
 
 const QString flowchart = u"flowchart TD\n"
                           "    Start[Question asked] --> Search{Context found?}\n"
