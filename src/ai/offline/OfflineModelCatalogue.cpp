@@ -325,6 +325,29 @@ bool OfflineModelCatalogue::isObtainable(const QString& modelId) const
     return entry && isObtainable(*entry);
 }
 
+std::optional<OfflineModel> OfflineModelCatalogue::alternativeTo(const OfflineModel& model) const
+{
+    for (const OfflineModel& other : m_models) {
+        if (other.type == model.type && other.id != model.id && isObtainable(other)) {
+            return other;
+        }
+    }
+    return std::nullopt;
+}
+
+QString OfflineModelCatalogue::unobtainableReason(const OfflineModel& model) const
+{
+    const QString kind = model.type == OfflineModelType::chat ? QStringLiteral("chat model")
+        : model.type == OfflineModelType::embedding           ? QStringLiteral("indexing model")
+                                                              : QStringLiteral("ranking model");
+    const std::optional<OfflineModel> other = alternativeTo(model);
+    return u'\'' + model.name
+        + QStringLiteral("' is not on this computer and has no download for it, so it cannot run here. ")
+        + (other ? QStringLiteral("Choose another ") + kind + QStringLiteral(" instead, such as '") + other->name
+                    + QStringLiteral("', which this computer can download.")
+                 : QStringLiteral("Choose another AI provider instead."));
+}
+
 void OfflineModelCatalogue::createLocalDirectories() const
 {
     QDir().mkpath(m_root);

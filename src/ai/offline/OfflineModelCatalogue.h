@@ -122,6 +122,12 @@ public:
     bool isObtainable(const OfflineModel& model) const;
     /// False for an id the catalogue does not list.
     bool isObtainable(const QString& modelId) const;
+    /// What to choose instead of a model that cannot be had here: the first obtainable entry of
+    /// its kind, in catalogue order.
+    std::optional<OfflineModel> alternativeTo(const OfflineModel& model) const;
+    /// Why a model that cannot be had here cannot run, and what to choose instead, as the screens
+    /// say it.
+    QString unobtainableReason(const OfflineModel& model) const;
     void createLocalDirectories() const;
 
     /// For tests: a catalogue of other entries.
