@@ -39,6 +39,10 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     auto* storage = reach<BoardingICloudStorageNF>(shell);
     ASSERT_NE(storage, nullptr);
     EXPECT_EQ(shownStep(window), u"step 3 of 14"_qs) << "the level chosen on the way keeps its page counted";
+    // This computer has no cloud folder: the local card promises no move to one later.
+    EXPECT_FALSE(storage->card(corvane::onboarding::OnboardingStorageOption::icloud)->isEnabled());
+    EXPECT_TRUE(storage->bulletTexts(corvane::onboarding::OnboardingStorageOption::local)
+                    .contains(BoardingICloudStorageNF::laterWithoutCloudText));
     const UserDefaults& defaults = *shell.delegate().environment().defaults;
     EXPECT_EQ(defaults.stringValue(DataSensitivityStore::levelKey), u"general"_qs);
     clickOnboarding(storage->continueButton());
