@@ -1273,6 +1273,8 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
         u"from the first storm of the winter to the last calm night of the spring."_qs };
     AppEnvironment configured = environment();
     answerChats(configured, false);
+    // A role an earlier onboarding stored: this onboarding's first guess replaces it.
+    configured.defaults->setValue(corvane::onboarding::OnboardingRole::userRoleKey, u"Writer"_qs);
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [pieces](const test::RecordedRequest& request) {
         if (!request.body.contains("\"stream\":true")) {
             return test::ScriptedResponse::chatCompletion("[]");
@@ -1319,7 +1321,14 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
     const QWidget* viewport = chat->messageArea()->viewport();
     for (int turn = 1; turn <= 3; ++turn) {
         SCOPED_TRACE(turn);
-        ASSERT_TRUE(askInTurn(chat, { u"What does the logbook hold, turn %1?"_qs.arg(turn) }, pieces.join(QString())));
+        ASSERT_TRUE(askInTurn(chat,
+            { (turn == 1 ? u"Is there a bug in the logbook, turn %1?"_qs : u"What does the logbook hold, turn %1?"_qs)
+                    .arg(turn) },
+            pieces.join(QString())));
+        const KeyValueStore& defaults = *shell.delegate().environment().defaults;
+        EXPECT_TRUE(processEventsUntil([&] {
+            return defaults.stringValue(corvane::onboarding::OnboardingRole::userRoleKey) == u"Developer"_qs;
+        })) << "the first question's guess replaces the earlier role and stands for the onboarding";
         test::view_checks::letTheLoopRun(300);
         ChatBubble* answer = chat->bubbles().last();
         const QRect placed(answer->mapTo(viewport, QPoint(0, 0)), answer->size());
