@@ -571,8 +571,10 @@ QByteArray packageArchive()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// An indexing model whose files the scripted server holds, its archive's checksum `archive`'s.
-OfflineModel servedModel(const QString& id, const test::ScriptedServer& server, const QByteArray& archive = {})
+/// An indexing model whose files the scripted server holds, its archive's checksum `archive`'s and
+/// its vocabulary's `vocabulary`'s.
+OfflineModel servedModel(const QString& id, const test::ScriptedServer& server, const QByteArray& archive = {},
+    const QByteArray& vocabulary = "v")
 {
     OfflineModel model;
     model.id = id;
@@ -584,6 +586,7 @@ OfflineModel servedModel(const QString& id, const test::ScriptedServer& server, 
     model.vocabDownloadURL = server.url(u"/"_s + id + u".vocab"_s).toString();
     model.fileSizeBytes = 4096;
     model.modelSha256 = QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
+    model.vocabSha256 = QString::fromLatin1(QCryptographicHash::hash(vocabulary, QCryptographicHash::Sha256).toHex());
     model.memoryUsageMB = 64;
     return model;
 }
@@ -1279,15 +1282,16 @@ TEST_F(OfflineModelsRoute, TheBrainsBannerIsGoneOnceItsIndexingModelIsReady)
     QFile package(QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/offline/embedding-package.zip"));
     ASSERT_TRUE(package.open(QIODevice::ReadOnly));
     const QByteArray archive = package.readAll();
-    OfflineModel runnable = servedModel(u"runnable"_s, server, archive);
+    const QByteArray vocabulary = "[PAD]\n[UNK]\n[CLS]\n[SEP]\ntest\n";
+    OfflineModel runnable = servedModel(u"runnable"_s, server, archive, vocabulary);
     runnable.tokenizerType = u"wordpiece"_s;
     runnable.maxSequenceLength = 8;
     std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
     models.push_back(runnable);
     runtime.catalogue.setModels(models);
     serveSlowly(server, runnable.id, archive);
-    server.on("GET", u"/runnable.vocab"_s,
-        test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "[PAD]\n[UNK]\n[CLS]\n[SEP]\ntest\n" });
+    server.on(
+        "GET", u"/runnable.vocab"_s, test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, vocabulary });
 
     // The offer, whichever screen asks it, "Download Started", and nothing after.
     doubles.alerts->clearRecords();
