@@ -102,29 +102,74 @@ bool isDocumentTextRun(const QString& run)
     return symbols / n <= 0.1;
 }
 
+namespace {
+
+/// The bytes of the text character that starts at `i`: a printable ASCII byte or a line break,
+/// or a whole UTF-8 sequence of a letter, mark, digit, punctuation, space or currency sign of any
+/// script; 0 when none starts there. Control characters, symbols, unassigned code points and
+/// malformed sequences (cut, overlong, surrogates) end a run, as any other byte of the binary
+/// records around the text does.
+qsizetype textCharAt(const QByteArray& bytes, qsizetype i)
+{
+    const auto lead = quint8(bytes[i]);
+    if ((lead >= 0x20 && lead <= 0x7E) || lead == '\n' || lead == '\r') {
+        return 1;
+    }
+    const qsizetype length = lead >= 0xC2 && lead <= 0xDF ? 2
+        : lead >= 0xE0 && lead <= 0xEF                    ? 3
+        : lead >= 0xF0 && lead <= 0xF4                    ? 4
+                                                          : 0;
+    if (length == 0 || i + length > bytes.size()) {
+        return 0;
+    }
+    char32_t code = lead & (0xFF >> (length + 1));
+    for (qsizetype k = 1; k < length; ++k) {
+        const auto next = quint8(bytes[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    const bool wellFormed = (length == 2 || (length == 3 && code >= 0x800 && (code < 0xD800 || code > 0xDFFF))
+        || (length == 4 && code >= 0x10000 && code <= 0x10FFFF));
+    if (!wellFormed) {
+        return 0;
+    }
+    const QChar::Category category = QChar::category(code);
+    const bool text = QChar::isLetterOrNumber(code) || QChar::isMark(code) || QChar::isPunct(code)
+        || category == QChar::Separator_Space || category == QChar::Symbol_Currency;
+    return text ? length : 0;
+}
+
+} // namespace
+
 QString textRunsOf(const QByteArray& bytes, int minimum)
 {
     QStringList kept;
-    const auto isText = [](char c) {
-        return (c >= 0x20 && c <= 0x7E) || c == '\n' || c == '\r';
-    };
     qsizetype start = -1;
+    // The run's length counts characters, not bytes: a run of accented or Cyrillic letters needs
+    // as many as one of plain ASCII.
+    int characters = 0;
     const auto take = [&](qsizetype end) {
-        if (start >= 0 && end - start >= minimum) {
+        if (start >= 0 && characters >= minimum) {
             const QString cleaned = cleanTextRun(QString::fromUtf8(bytes.constData() + start, end - start));
             if (!cleaned.isEmpty() && isDocumentTextRun(cleaned)) {
                 kept.append(cleaned);
             }
         }
         start = -1;
+        characters = 0;
     };
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (isText(bytes[i])) {
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (const qsizetype length = textCharAt(bytes, i); length > 0) {
             if (start < 0) {
                 start = i;
             }
+            ++characters;
+            i += length;
         } else {
             take(i);
+            ++i;
         }
     }
     take(bytes.size());

@@ -16,8 +16,9 @@ namespace corvane {
 /// Nothing when no chunk inflated.
 std::optional<QByteArray> inflateObjectArchive(const QByteArray& bytes, qint64 cap);
 
-/// The readable runs of printable ASCII of at least `minimum` bytes, filtered of the names,
-/// identifiers and style keys the format stores beside the text, joined with spaces.
+/// The readable runs of at least `minimum` characters (printable ASCII, and the letters, digits
+/// and punctuation of every script in UTF-8), filtered of the names, identifiers and style keys
+/// the format stores beside the text, joined with spaces.
 QString textRunsOf(const QByteArray& bytes, int minimum);
 /// Whether one trimmed run reads like document text (the plausibility ratios and markers).
 bool isDocumentTextRun(const QString& run);

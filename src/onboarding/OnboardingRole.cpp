@@ -75,9 +75,11 @@ QString OnboardingRole::mapRoleTitleToId(const QString& title)
 
 void OnboardingRole::inferUserRoleIfNeeded(const QString& text)
 {
-    // A role the user stored (chosen, typed, or "No" from skipping) is theirs: only a missing
-    // role is guessed.
-    if (!m_defaults.stringValue(userRoleKey).trimmed().isEmpty()) {
+    // The first guess of an onboarding replaces a role stored before it, and the later ones keep
+    // that guess. A role the user chose or typed on this onboarding's role page is theirs and is
+    // never guessed over.
+    if (m_roleChosen
+        || (!m_defaults.stringValue(userRoleKey).trimmed().isEmpty() && !inferredUserRole.get().isEmpty())) {
         return;
     }
     QStringList parts { text };

@@ -75,6 +75,45 @@ TEST(ReadersTest, PagesRunsAreFilteredOfStyleNamesAndIdentifiers)
     }
 }
 
+TEST(ReadersTest, PagesRunsKeepTheLettersOfEveryScriptAndEndAtMalformedBytes)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    };
+    const QByteArray french = QStringLiteral("Le café des Ançiens ouvre à Genève le lundi matin.").toUtf8();
+    const QByteArray german = QStringLiteral("Die Bürger grüßen den Bäcker früh am Morgen.").toUtf8();
+    const QByteArray russian = QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.").toUtf8();
+    const Case cases[] = {
+        { "French", "\x1a" + french + '\0', QString::fromUtf8(french) },
+        { "German", "\x12\x08" + german + "\x02", QString::fromUtf8(german) },
+        { "Russian", "\x1a" + russian + '\0', QString::fromUtf8(russian) },
+        { "quotes and a no-break space",
+            QStringLiteral("\u00ab\u00a0Bonjour, dit-elle\u00a0\u00bb \u201cjust so\u201d").toUtf8(),
+            QStringLiteral("\u00ab\u00a0Bonjour, dit-elle\u00a0\u00bb \u201cjust so\u201d") },
+        // A byte no UTF-8 sequence starts with, a lone continuation, an overlong slash and a
+        // surrogate each end the run: the two sides are runs of their own.
+        { "invalid byte", "Der erste Satz steht hier\xffund der zweite Satz dort",
+            QStringLiteral("Der erste Satz steht hier und der zweite Satz dort") },
+        { "lone continuation", "Der erste Satz steht hier\x80und der zweite Satz dort",
+            QStringLiteral("Der erste Satz steht hier und der zweite Satz dort") },
+        { "overlong", "Der erste Satz steht hier\xc0\xafund der zweite Satz dort",
+            QStringLiteral("Der erste Satz steht hier und der zweite Satz dort") },
+        { "surrogate", "Der erste Satz steht hier\xed\xa0\x80und der zweite Satz dort",
+            QStringLiteral("Der erste Satz steht hier und der zweite Satz dort") },
+        { "cut at the end", "Der erste Satz steht hier\xc3", QStringLiteral("Der erste Satz steht hier") },
+        // Five Cyrillic letters are a run of five, as five ASCII ones are, though they take ten bytes.
+        { "short Cyrillic", "\x01" + QStringLiteral("\u0434\u043e\u043c\u0430 \u0434\u0430").toUtf8() + "\x01",
+            QString() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(textRunsOf(c.bytes, 5).toStdString(), c.text.toStdString());
+    }
+}
+
 TEST(ReadersTest, ObjectArchiveChunksResyncSkipDamageAndStopAtBadLengths)
 {
     // "hello world" as a literal-only Snappy block.

@@ -253,6 +253,11 @@ def main():
         ["c1", "gone", "c2", "c1"]))
     iwa = iwa_chunk(b"\x12\x08ArialMT:Bold\x00\x1aThe meeting moved to Thursday morning.\x00\x02paragraphStyle-12\x00")
     zip_write(os.path.join(FIX, "notes.pages"), [("Index/Document.iwa", iwa), ("Index/Metadata.iwa", b"\x00\x00\x00\x00")])
+    # One paragraph each in French, German and Russian: their letters outside ASCII are text too.
+    iwa = iwa_chunk("\x12\x08ArialMT:Bold\x00\x1aLe café des Ançiens ouvre à Genève le lundi matin.\x00"
+                    "\x1aDie Bürger grüßen den Bäcker früh am Morgen.\x00\x02paragraphStyle-12\x00"
+                    "\x1aСъешь же ещё этих мягких французских булок, да выпей чаю.\x00".encode("utf-8"))
+    zip_write(os.path.join(FIX, "languages.pages"), [("Index/Document.iwa", iwa), ("Index/Metadata.iwa", b"\x00\x00\x00\x00")])
     write(os.path.join(FIX, "message.eml"),
           "From: Ann <ann@example.org>\r\nTo: bo@example.org\r\nSubject: Plans\r\nMIME-Version: 1.0\r\n"
           "Content-Type: multipart/alternative; boundary=\"b1\"\r\n\r\n--b1\r\n"

@@ -188,24 +188,35 @@ TEST(OnboardingRolesTest, KeywordsAreTriedInTableOrder)
     EXPECT_EQ(OnboardingRole::mapRoleTitleToId(u"Legal Professional"_qs), u"legal"_qs);
 }
 
-TEST(OnboardingRolesTest, InferenceOnlyFillsAMissingRole)
+TEST(OnboardingRolesTest, TheFirstInferenceOfAnOnboardingReplacesAnEarlierRoleAndTheLaterOnesKeepIt)
 {
-    for (const char* stored : { "Writer", "No", "my own words" }) {
+    for (const char* stored : { "", "  ", "Writer", "No", "my own words" }) {
         SCOPED_TRACE(stored);
         OnboardingStores stores;
         stores.defaults->setValue(OnboardingRole::userRoleKey, QString::fromLatin1(stored));
         auto state = stores.makeState();
         state->role().inferUserRoleIfNeeded(u"fix this bug"_qs);
-        EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), QString::fromLatin1(stored));
-        EXPECT_TRUE(state->role().inferredUserRole.get().isEmpty());
+        EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), u"Developer"_qs);
+        EXPECT_EQ(state->role().inferredUserRole.get(), u"Developer"_qs);
+        state->role().inferUserRoleIfNeeded(u"a clinical trial"_qs);
+        EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), u"Developer"_qs);
+
+        // The next onboarding guesses afresh, over the role the last one guessed.
+        auto next = stores.makeState();
+        next->role().inferUserRoleIfNeeded(u"a clinical trial"_qs);
+        EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), u"Medical Professional"_qs);
     }
+}
+
+TEST(OnboardingRolesTest, ARoleChosenOnTheRolePageIsNeverGuessedOver)
+{
     OnboardingStores stores;
-    stores.defaults->setValue(OnboardingRole::userRoleKey, u"  "_qs);
     auto state = stores.makeState();
+    stores.defaults->setValue(OnboardingRole::userRoleKey, u"Writer"_qs);
+    state->role().noteRoleChosen();
     state->role().inferUserRoleIfNeeded(u"fix this bug"_qs);
-    EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), u"Developer"_qs);
-    state->role().inferUserRoleIfNeeded(u"a clinical trial"_qs);
-    EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), u"Developer"_qs);
+    EXPECT_EQ(stores.defaults->stringValue(OnboardingRole::userRoleKey), u"Writer"_qs);
+    EXPECT_TRUE(state->role().inferredUserRole.get().isEmpty());
 }
 
 } // namespace

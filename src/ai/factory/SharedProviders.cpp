@@ -408,8 +408,7 @@ EmbedDimensionSources SharedProviders::embedDimensionSources(std::shared_ptr<con
     sources.onDevice = [adapterOf](const QString& model) -> std::optional<std::optional<int>> {
         const auto* onDevice = as<CorvaneOfflineProvider>(adapterOf(AIProviderEnum::corvaneOffline));
         // The catalogue holds chat and embedding models; only its embedding models have a width.
-        if (!onDevice
-            || (!onDevice->getEmbeddingModels().contains(model) && !onDevice->getChatModels().contains(model))) {
+        if (!onDevice || !onDevice->isCatalogued(model)) {
             return std::nullopt;
         }
         return onDevice->getEmbeddingDimension(model);

@@ -34,9 +34,13 @@ AppError CorvaneOfflineProvider::offlineError(int code, const QString& message) 
 QStringList CorvaneOfflineProvider::getChatModels() const
 {
     QStringList ids;
+    // A model with neither a download nor its files here is offered nowhere: no list a picker
+    // reads names it.
     if (m_services->catalogue) {
         for (const OfflineModel& model : m_services->catalogue->models(OfflineModelType::chat)) {
-            ids << model.id;
+            if (m_services->catalogue->isObtainable(model)) {
+                ids << model.id;
+            }
         }
     }
     return ids;
@@ -47,10 +51,17 @@ QStringList CorvaneOfflineProvider::getEmbeddingModels() const
     QStringList ids;
     if (m_services->catalogue) {
         for (const OfflineModel& model : m_services->catalogue->models(OfflineModelType::embedding)) {
-            ids << model.id;
+            if (m_services->catalogue->isObtainable(model)) {
+                ids << model.id;
+            }
         }
     }
     return ids;
+}
+
+bool CorvaneOfflineProvider::isCatalogued(const QString& model) const
+{
+    return m_services->catalogue && m_services->catalogue->model(model).has_value();
 }
 
 std::optional<int> CorvaneOfflineProvider::getContextWindow(const QString& model) const
@@ -74,6 +85,9 @@ QString offlineNotStartedReason(
         if (const auto found = failures.find(id); found != failures.end() && !found->second.isEmpty()) {
             return named + QStringLiteral(" could not be started: ") + found->second;
         }
+    }
+    if (entry && !catalogue->isObtainable(*entry)) {
+        return QStringLiteral("Chat model ") + catalogue->unobtainableReason(*entry);
     }
     if (entry && !catalogue->isOnThisComputer(*entry)) {
         return named
@@ -129,8 +143,10 @@ QCoro::Task<Result<std::shared_ptr<ChatEngine>>> CorvaneOfflineProvider::engineF
     }
     if (!streamed) {
         // A model whose files are missing cannot be loaded: the reply names the download instead.
-        const bool missing = !entry->runtimeKeepsFiles() && self->m_services->catalogue
-            && !self->m_services->catalogue->isOnThisComputer(*entry);
+        const OfflineModelCatalogue* catalogue = self->m_services->catalogue;
+        const bool missing = catalogue
+            && (!catalogue->isObtainable(*entry)
+                || (!entry->runtimeKeepsFiles() && !catalogue->isOnThisComputer(*entry)));
         co_return self->offlineError(-5,
             missing ? offlineNotStartedReason(self->m_services->states, self->m_services->catalogue, id)
                     : QStringLiteral("Chat model '") + id

@@ -47,8 +47,12 @@ public:
     int getMaxtokenFor(const QString& model) const override;
     QStringList availableChatModels() const override { return getChatModels(); }
 
+    /// The models that can be offered: on this computer, or with a download it can fetch.
     QStringList getChatModels() const;
     QStringList getEmbeddingModels() const;
+    /// The catalogue lists the model, whether or not it can be had here: a brain indexed by one
+    /// earlier keeps its vector width.
+    bool isCatalogued(const QString& model) const;
     std::optional<int> getContextWindow(const QString& model) const;
     std::optional<int> getEmbeddingDimension(const QString& model) const;
 

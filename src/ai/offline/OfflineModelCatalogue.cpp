@@ -145,6 +145,9 @@ QByteArray OfflineModel::toJson() const
     if (modelSha256) {
         json["modelSha256"] = wire::toStd(*modelSha256);
     }
+    if (vocabSha256) {
+        json["vocabSha256"] = wire::toStd(*vocabSha256);
+    }
     return wire::compactJson(json);
 }
 
@@ -186,6 +189,7 @@ Result<OfflineModel> OfflineModel::fromJson(const QByteArray& bytes)
         model.isMLXModel = r.requiredBool("isMLXModel");
         model.huggingFaceModelId = r.optionalString("huggingFaceModelId");
         model.modelSha256 = r.optionalString("modelSha256");
+        model.vocabSha256 = r.optionalString("vocabSha256");
         return model;
     });
 }
@@ -232,7 +236,12 @@ bool isSha256Hex(const QString& text)
 bool OfflineModel::hasDownload() const
 {
     return !modelDownloadURL.isEmpty() && !hasRefusedAddress() && fileSizeBytes > 0 && modelSha256
-        && isSha256Hex(*modelSha256);
+        && isSha256Hex(*modelSha256) && !hasUncheckedVocabulary();
+}
+
+bool OfflineModel::hasUncheckedVocabulary() const
+{
+    return vocabDownloadURL && !vocabDownloadURL->isEmpty() && !(vocabSha256 && isSha256Hex(*vocabSha256));
 }
 
 bool OfflineModel::hasRefusedAddress() const
@@ -323,6 +332,29 @@ bool OfflineModelCatalogue::isObtainable(const QString& modelId) const
 {
     const std::optional<OfflineModel> entry = model(modelId);
     return entry && isObtainable(*entry);
+}
+
+std::optional<OfflineModel> OfflineModelCatalogue::alternativeTo(const OfflineModel& model) const
+{
+    for (const OfflineModel& other : m_models) {
+        if (other.type == model.type && other.id != model.id && isObtainable(other)) {
+            return other;
+        }
+    }
+    return std::nullopt;
+}
+
+QString OfflineModelCatalogue::unobtainableReason(const OfflineModel& model) const
+{
+    const QString kind = model.type == OfflineModelType::chat ? QStringLiteral("chat model")
+        : model.type == OfflineModelType::embedding           ? QStringLiteral("indexing model")
+                                                              : QStringLiteral("ranking model");
+    const std::optional<OfflineModel> other = alternativeTo(model);
+    return u'\'' + model.name
+        + QStringLiteral("' is not on this computer and has no download for it, so it cannot run here. ")
+        + (other ? QStringLiteral("Choose another ") + kind + QStringLiteral(" instead, such as '") + other->name
+                    + QStringLiteral("', which this computer can download.")
+                 : QStringLiteral("Choose another AI provider instead."));
 }
 
 void OfflineModelCatalogue::createLocalDirectories() const

@@ -75,6 +75,9 @@ struct OfflineModel
     /// The SHA-256 of the model file, hex, where the catalogue knows it: downloads are checked
     /// against it.
     std::optional<QString> modelSha256;
+    /// The SHA-256 of the vocabulary file, hex: a vocabulary is fetched only with one, and checked
+    /// against it as the model file is.
+    std::optional<QString> vocabSha256;
 
     bool operator==(const OfflineModel&) const = default;
 
@@ -82,9 +85,12 @@ struct OfflineModel
     /// address of its own is fetched, checked and kept by this program like any other file.
     bool runtimeKeepsFiles() const { return isMLXModel && modelDownloadURL.isEmpty(); }
     /// The entry names a download this program can fetch and check: an https address (plain http
-    /// only from this computer), the file's exact size and its SHA-256. The shipped entries'
-    /// addresses are https and name a fixed revision of the repository that publishes the file.
+    /// only from this computer), the file's exact size and its SHA-256, and for a vocabulary
+    /// fetched beside it that file's SHA-256 too. The shipped entries' addresses are https and
+    /// name a fixed revision of the repository that publishes the file.
     bool hasDownload() const;
+    /// The entry fetches a vocabulary file whose SHA-256 it does not know: it is never fetched.
+    bool hasUncheckedVocabulary() const;
     /// The entry names a download address (of its file or its vocabulary) that models may not
     /// come from: plain http to another computer, or no web address at all.
     bool hasRefusedAddress() const;
@@ -122,6 +128,12 @@ public:
     bool isObtainable(const OfflineModel& model) const;
     /// False for an id the catalogue does not list.
     bool isObtainable(const QString& modelId) const;
+    /// What to choose instead of a model that cannot be had here: the first obtainable entry of
+    /// its kind, in catalogue order.
+    std::optional<OfflineModel> alternativeTo(const OfflineModel& model) const;
+    /// Why a model that cannot be had here cannot run, and what to choose instead, as the screens
+    /// say it.
+    QString unobtainableReason(const OfflineModel& model) const;
     void createLocalDirectories() const;
 
     /// For tests: a catalogue of other entries.

@@ -121,6 +121,9 @@ QString DownloadError::description() const
         return QStringLiteral("Model is already downloaded");
     case DownloadErrorKind::noDownload:
         return QStringLiteral("This model has no download for this computer yet.");
+    case DownloadErrorKind::uncheckedVocabulary:
+        return QStringLiteral(
+            "This model's vocabulary file has no published checksum to check it against, so it is not downloaded.");
     case DownloadErrorKind::verificationFailed:
         return underlying ? underlying->message() : QStringLiteral("The downloaded file is not the published one.");
     case DownloadErrorKind::refusedAddress:
@@ -215,6 +218,13 @@ void OfflineModelDownloadManager::downloadModel(const OfflineModel& model)
         record(model.id, DownloadError { DownloadErrorKind::refusedAddress });
         return;
     }
+    // A vocabulary is checked as the model file is: one whose checksum is not known is not
+    // fetched, rather than used unchecked.
+    if (model.hasUncheckedVocabulary()) {
+        print(QStringLiteral("Refused the unchecked vocabulary of ") + model.id);
+        record(model.id, DownloadError { DownloadErrorKind::uncheckedVocabulary });
+        return;
+    }
     if (!hasEnoughDiskSpace(model)) {
         record(model.id, DownloadError { DownloadErrorKind::insufficientSpace });
         return;
@@ -233,7 +243,7 @@ void OfflineModelDownloadManager::downloadModel(const OfflineModel& model)
     startFile(model.modelDownloadURL, m_catalogue->localModelPath(model), model.id, model.modelSha256,
         model.hasDownload() && plainFile ? model.fileSizeBytes : 0);
     if (withVocab) {
-        startFile(*model.vocabDownloadURL, *vocabPath, model.id + vocabSuffix, std::nullopt);
+        startFile(*model.vocabDownloadURL, *vocabPath, model.id + vocabSuffix, model.vocabSha256);
     }
 }
 

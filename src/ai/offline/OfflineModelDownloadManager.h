@@ -48,6 +48,8 @@ enum class DownloadErrorKind
     verificationFailed,
     /// The address is plain http to another computer: nothing was asked of it.
     refusedAddress,
+    /// The vocabulary file has no SHA-256 to check it against: nothing was asked for.
+    uncheckedVocabulary,
 };
 
 struct DownloadError

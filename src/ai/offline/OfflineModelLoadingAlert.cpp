@@ -37,13 +37,15 @@ QCoro::Task<bool> OfflineModelLoadingAlert::showModelNotLoadedAlert(QString mode
         co_return false;
     }
     // "Load Model" cannot start a model whose files are not here: the way to one that can answer
-    // is offered instead, once, rather than at every message.
-    if (m_catalogue && !model->runtimeKeepsFiles() && !m_catalogue->isOnThisComputer(*model)) {
+    // is offered instead, once, rather than at every message. A model that cannot be had here at
+    // all is said to be so, with what to choose instead; the replies then say it without asking.
+    const bool unobtainable = m_catalogue && !m_catalogue->isObtainable(*model);
+    if (unobtainable || (m_catalogue && !model->runtimeKeepsFiles() && !m_catalogue->isOnThisComputer(*model))) {
         if (m_offeredMissing.contains(modelId) || (m_offers && m_offers->wasDeclined(modelId))) {
             co_return false;
         }
         m_asking.insert(modelId);
-        auto offering = offerWhatCanWork(*model);
+        auto offering = unobtainable ? tellUnobtainable(*model) : offerWhatCanWork(*model);
         co_await std::move(offering);
         m_asking.remove(modelId);
         co_return false;
@@ -76,6 +78,18 @@ QCoro::Task<void> OfflineModelLoadingAlert::offerWhatCanWork(OfflineModel model)
         co_return;
     }
     m_openPreferences(answer.index == 0 ? QStringLiteral("Offline AI") : QStringLiteral("AI Providers"));
+}
+
+QCoro::Task<void> OfflineModelLoadingAlert::tellUnobtainable(OfflineModel model)
+{
+    AlertQuestion notice { unavailableTitle, m_catalogue->unobtainableReason(model), { QStringLiteral("OK") },
+        AlertStyle::Warning };
+    auto telling = m_alerts->ask(notice);
+    co_await std::move(telling);
+    m_offeredMissing.insert(model.id);
+    if (m_offers) {
+        m_offers->decline(model.id);
+    }
 }
 
 QCoro::Task<bool> OfflineModelLoadingAlert::askAndLoad(OfflineModel model)

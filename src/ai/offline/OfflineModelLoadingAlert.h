@@ -29,6 +29,8 @@ class OfflineModelStateManager;
 ///
 /// A model whose files are not on this computer cannot be loaded: the user is offered what can
 /// work instead, its download in Offline AI or another provider, once, until its files are here.
+/// One that cannot be had here at all (no download, no files) is said once to be unavailable,
+/// with the model to choose instead.
 class OfflineModelLoadingAlert
 {
 public:
@@ -39,6 +41,8 @@ public:
     static inline const QString resetButton = QStringLiteral("Reset Offline AI");
     static inline const QString downloadButton = QStringLiteral("Open Offline AI");
     static inline const QString providerButton = QStringLiteral("Choose AI Provider");
+    /// The title of the notice about a model that cannot be had here.
+    static inline const QString unavailableTitle = QStringLiteral("Model Not Available");
 
     /// Opens the preferences on the pane of this title ("Offline AI", "AI Providers").
     void setPreferencesOpener(std::function<void(const QString& pane)> open) { m_openPreferences = std::move(open); }
@@ -52,6 +56,7 @@ public:
 private:
     QCoro::Task<bool> askAndLoad(OfflineModel model);
     QCoro::Task<void> offerWhatCanWork(OfflineModel model);
+    QCoro::Task<void> tellUnobtainable(OfflineModel model);
 
     const OfflineModelCatalogue* m_catalogue;
     OfflineModelStateManager* m_states;

@@ -170,11 +170,15 @@ QString OfflineModelReadiness::downloadStartedText(const QString& name, OfflineM
                          "model will be automatically loaded once the download completes.");
 }
 
-QString OfflineModelReadiness::noDownloadText(const QString& name, OfflineModelType type)
+QString OfflineModelReadiness::noDownloadText(
+    const QString& name, OfflineModelType type, const std::optional<QString>& instead)
 {
     return QStringLiteral("The ") + kindWord(type) + QStringLiteral(" model ") + quote + name + quote
-        + QStringLiteral(" is not on this computer, and it has no download for this computer yet, so it cannot be "
-                         "started.\n\nChoose another model in Preferences → Offline tab.");
+        + QStringLiteral(" is not on this computer, and it has no download for this computer, so it cannot run "
+                         "here.\n\n")
+        + (instead ? QStringLiteral("Choose another ") + kindWord(type) + QStringLiteral(" model instead, such as ")
+                    + quote + *instead + quote + QStringLiteral(", which this computer can download.")
+                   : QStringLiteral("Choose another AI provider instead."));
 }
 
 QString OfflineModelReadiness::inProgressText(const QString& name, OfflineModelType type, OfflineModelState state)
@@ -476,8 +480,18 @@ QCoro::Task<void> OfflineModelReadiness::showModelDownloadAlert(
     }
     const PreparationClaim claim { services.preparations, model.id };
     if (services.isObtainable && !services.isObtainable(model)) {
+        std::optional<QString> instead;
+        for (const OfflineModel& other :
+            services.getAllModels ? services.getAllModels(modelType) : std::vector<OfflineModel>()) {
+            if (!instead && other.id != model.id && services.isObtainable(other)) {
+                instead = other.name;
+            }
+        }
+        // Said once: choosing the brain again, or the chat asking for the model, does not bring
+        // the notice back.
+        services.preparations->decline(model.id);
         auto telling = tell(services.alerts,
-            AlertQuestion { QStringLiteral("Model Not Available"), noDownloadText(model.name, modelType),
+            AlertQuestion { QStringLiteral("Model Not Available"), noDownloadText(model.name, modelType, instead),
                 { QStringLiteral("OK") }, AlertStyle::Warning });
         co_await std::move(telling);
         co_return;

@@ -107,8 +107,10 @@ public:
     static QString inProgressText(const QString& name, OfflineModelType type, OfflineModelState state);
     static QString loadFailedText(const QString& name, OfflineModelType type);
     static QString downloadFailedText(const QString& name, OfflineModelType type, const QString& reason);
-    /// Why a model with neither a file here nor a download is not offered.
-    static QString noDownloadText(const QString& name, OfflineModelType type);
+    /// Why a model with neither a file here nor a download cannot run, and `instead`, the model to
+    /// choose in its place (absent: another provider).
+    static QString noDownloadText(
+        const QString& name, OfflineModelType type, const std::optional<QString>& instead = std::nullopt);
 
     enum class PreparationEnd
     {

@@ -269,8 +269,10 @@ QList<PickerRow> fontSizePickerRows()
 QList<PickerRow> historyLimitPickerRows()
 {
     QList<PickerRow> rows;
+    // The picker counts messages to include: none and one take the singular.
     for (int count = 0; count <= 17; ++count) {
-        rows.append({ count, messageCountText(count) });
+        rows.append(
+            { count, QString::number(count) + (count < 2 ? QStringLiteral(" message") : QStringLiteral(" messages")) });
     }
     return rows;
 }

@@ -364,8 +364,7 @@ BoardingICloudStorageNF::BoardingICloudStorageNF(OnboardingState& state, QWidget
                 QStringLiteral("Keeps your work in sync across your devices") } },
         { OnboardingStorageOption::local, QStringLiteral("internaldrive.fill"), QStringLiteral("Keep on this computer"),
             QStringLiteral("Everything stays on this device only"),
-            { QStringLiteral("No cloud upload for Brain data"),
-                QStringLiteral("You can enable the cloud later in Privacy settings") } },
+            { QStringLiteral("No cloud upload for Brain data"), laterWithoutCloudText } },
     };
     for (const CardSpec& spec : specs) {
         auto* card = new ChoiceCard;
@@ -410,8 +409,13 @@ BoardingICloudStorageNF::BoardingICloudStorageNF(OnboardingState& state, QWidget
                 = new SymbolView(QStringLiteral("checkmark"), 14, onboardingColor(CorvaneTheme::Text::tertiary()));
             mark->setObjectName(QStringLiteral("bulletMark"));
             line->addWidget(mark, 0, Qt::AlignTop);
-            line->addWidget(
-                onboardingLabel(bullet, 14, QFont::Normal, onboardingColor(CorvaneTheme::Text::secondary()), true), 1);
+            QLabel* text
+                = onboardingLabel(bullet, 14, QFont::Normal, onboardingColor(CorvaneTheme::Text::secondary()), true);
+            text->setObjectName(QStringLiteral("bulletText"));
+            if (bullet == laterWithoutCloudText) {
+                m_later = text;
+            }
+            line->addWidget(text, 1);
             bullets->addLayout(line);
         }
         layout->addLayout(bullets);
@@ -449,6 +453,15 @@ BoardingICloudStorageNF::BoardingICloudStorageNF(OnboardingState& state, QWidget
 ChoiceCard* BoardingICloudStorageNF::card(OnboardingStorageOption option) const
 {
     return option == OnboardingStorageOption::icloud ? m_cloud : m_local;
+}
+
+QStringList BoardingICloudStorageNF::bulletTexts(OnboardingStorageOption option) const
+{
+    QStringList texts;
+    for (const QLabel* text : card(option)->findChildren<QLabel*>(QStringLiteral("bulletText"))) {
+        texts.append(text->text());
+    }
+    return texts;
 }
 
 QString BoardingICloudStorageNF::cornerMark(OnboardingStorageOption option) const
@@ -503,6 +516,7 @@ void BoardingICloudStorageNF::refresh()
             card->setGraphicsEffect(nullptr);
         }
     }
+    m_later->setText(available ? laterWithCloudText : laterWithoutCloudText);
     const QColor secondary = onboardingColor(CorvaneTheme::Text::secondary());
     if (!available) {
         m_banner->setContent(QStringLiteral("exclamationmark.triangle.fill"), styledRun(unavailableText, secondary),

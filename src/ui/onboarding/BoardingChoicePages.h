@@ -104,6 +104,8 @@ public:
     ChoiceCard* card(corvane::onboarding::OnboardingStorageOption option) const;
     /// What the card's corner shows: "badge", "checkmark" or "".
     QString cornerMark(corvane::onboarding::OnboardingStorageOption option) const;
+    /// The texts under a card's title, as shown.
+    QStringList bulletTexts(corvane::onboarding::OnboardingStorageOption option) const;
     ChoiceBanner* banner() const { return m_banner; }
     OnboardingSecondaryCTA* backButton() const { return m_back; }
     OnboardingPrimaryCTA* continueButton() const { return m_continue; }
@@ -111,6 +113,12 @@ public:
     static inline const QString unavailableText = QStringLiteral(
         "Cloud storage isn't set up on this computer, so brains sync to no other device. You can keep everything "
         "local for now.");
+    /// What the local card says of the cloud later: the Privacy settings move brains only into a
+    /// cloud folder this computer has.
+    static inline const QString laterWithCloudText
+        = QStringLiteral("You can move it to the cloud folder later in Privacy settings");
+    static inline const QString laterWithoutCloudText
+        = QStringLiteral("This computer has no cloud folder to move it to later");
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -124,6 +132,7 @@ private:
     QList<QWidget*> m_badges;
     QList<QWidget*> m_checks;
     ChoiceBanner* m_banner = nullptr;
+    QLabel* m_later = nullptr;
     OnboardingSecondaryCTA* m_back = nullptr;
     OnboardingPrimaryCTA* m_continue = nullptr;
 };

@@ -63,7 +63,13 @@ BoardingUserRoleNF::BoardingUserRoleNF(OnboardingState& state, QWidget* parent)
     m_next = new OnboardingPrimaryCTA(QStringLiteral("Next"), QStringLiteral("arrow.right"));
     connect(m_next, &QAbstractButton::clicked, this, [this] {
         OnboardingState& onboarding = m_state;
-        m_roles->handleContinue([&onboarding] { onboarding.nextPage(); });
+        const bool chosen = m_roles->selectedRole.get().has_value();
+        m_roles->handleContinue([&onboarding, chosen] {
+            if (chosen) {
+                onboarding.role().noteRoleChosen();
+            }
+            onboarding.nextPage();
+        });
         trackLog(QStringLiteral("User.Onboarding.Primary.Button.tapped.What's.your.role?"),
             { { QStringLiteral("info"), corvane::onboarding::rawValue(onboarding.navigation().currentPage.get()) } });
     });

@@ -2,12 +2,12 @@
 
 #include "foundation/Tasks.h"
 #include "ui/kit/ActivityIndicator.h"
+#include "ui/kit/Pickers.h"
 #include "ui/overlay/SmartReplyWindow.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -22,8 +22,8 @@ ReplyPopupView::ReplyPopupView(overlay::SmartReplyViewModel& model, QWidget* par
     , m_model(model)
     , m_positive(new QRadioButton(QStringLiteral("Positive"), this))
     , m_negative(new QRadioButton(QStringLiteral("Negative"), this))
-    , m_tones(new QComboBox(this))
-    , m_brains(new QComboBox(this))
+    , m_tones(new BoundPicker(this))
+    , m_brains(new BoundPicker(this))
     , m_hint(new QPlainTextEdit(this))
     , m_main(new QPushButton(this))
     , m_insert(new QCheckBox(QStringLiteral("Insert by default"), this))
@@ -39,11 +39,9 @@ ReplyPopupView::ReplyPopupView(overlay::SmartReplyViewModel& model, QWidget* par
     attitude->addWidget(m_negative);
     attitude->addStretch();
     layout->addLayout(attitude);
-    m_tones->setFixedWidth(250);
-    m_tones->addItems(m_model.getReplyOption(SmartReplyOptions::tone));
+    m_tones->setItems(m_model.getReplyOption(SmartReplyOptions::tone));
     layout->addWidget(m_tones);
-    m_brains->setFixedWidth(250);
-    m_brains->addItems(m_model.getReplyOption(SmartReplyOptions::brain));
+    m_brains->setItems(m_model.getReplyOption(SmartReplyOptions::brain));
     layout->addWidget(m_brains);
     m_hint->setPlaceholderText(m_model.inputHintPlaceholder.get());
     m_hint->setFixedHeight(80);
@@ -78,9 +76,9 @@ ReplyPopupView::ReplyPopupView(overlay::SmartReplyViewModel& model, QWidget* par
         [this] { m_model.userTappedReplyTone(QStringLiteral("Positive"), SmartReplyOptions::response); });
     connect(m_negative, &QRadioButton::clicked, this,
         [this] { m_model.userTappedReplyTone(QStringLiteral("Negative"), SmartReplyOptions::response); });
-    connect(m_tones, &QComboBox::textActivated, this,
+    connect(m_tones, &BoundPicker::selectionChosen, this,
         [this](const QString& tone) { m_model.userTappedReplyTone(tone, SmartReplyOptions::tone); });
-    connect(m_brains, &QComboBox::textActivated, this,
+    connect(m_brains, &BoundPicker::selectionChosen, this,
         [this](const QString& brain) { m_model.userTappedReplyTone(brain, SmartReplyOptions::brain); });
     connect(m_hint, &QPlainTextEdit::textChanged, this, [this] {
         if (m_model.inputHint.get() != m_hint->toPlainText()) {
@@ -125,8 +123,8 @@ void ReplyPopupView::refresh()
 {
     m_positive->setChecked(m_model.replyTone.get() == u"Positive");
     m_negative->setChecked(m_model.replyTone.get() == u"Negative");
-    m_tones->setCurrentText(m_model.modeSelected.get());
-    m_brains->setCurrentText(m_model.brainSelected.get());
+    m_tones->setSelection(m_model.modeSelected.get());
+    m_brains->setSelection(m_model.brainSelected.get());
     m_insert->setChecked(m_model.checkStateInsert.get());
     m_main->setText(m_model.checkStateInsert.get() ? QStringLiteral("Smart Fill") : QStringLiteral("Generate"));
     m_spinner->setVisible(m_model.templateLoading.get());

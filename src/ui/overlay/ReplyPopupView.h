@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -14,8 +13,10 @@ class QRadioButton;
 namespace corvane::ui {
 
 class ActivityIndicator;
+class BoundPicker;
 
-/// The compact reply form over the smart reply model: the attitude, a tone and a brain, the hint,
+/// The compact reply form over the smart reply model: the attitude, a tone and a brain (each a
+/// picker that shows the model's choice, and no item before it has one), the hint,
 /// the main button ("Smart Fill" while "Insert by default" is on, else "Generate"), the busy mark,
 /// and once there is a reply its editor with "Copy" and "Smart Fill". A failed run shows why.
 class ReplyPopupView : public QWidget
@@ -26,8 +27,8 @@ public:
 
     QRadioButton* positive() const { return m_positive; }
     QRadioButton* negative() const { return m_negative; }
-    QComboBox* tones() const { return m_tones; }
-    QComboBox* brains() const { return m_brains; }
+    BoundPicker* tones() const { return m_tones; }
+    BoundPicker* brains() const { return m_brains; }
     QPlainTextEdit* hint() const { return m_hint; }
     QPushButton* mainButton() const { return m_main; }
     QCheckBox* insertSwitch() const { return m_insert; }
@@ -42,8 +43,8 @@ private:
     overlay::SmartReplyViewModel& m_model;
     QRadioButton* m_positive;
     QRadioButton* m_negative;
-    QComboBox* m_tones;
-    QComboBox* m_brains;
+    BoundPicker* m_tones;
+    BoundPicker* m_brains;
     QPlainTextEdit* m_hint;
     QPushButton* m_main;
     QCheckBox* m_insert;

@@ -212,6 +212,13 @@ void AlertPresenter::present(quint64 questionId, const AlertQuestion& question)
     layout->setSpacing(16);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    // A window's first size takes the wrapped message at a guessed width: the height the message
+    // needs at the width the window ends up with is its least, so no line of a longer message is
+    // cut.
+    dialog->adjustSize();
+    if (layout->hasHeightForWidth()) {
+        dialog->setMinimumHeight(layout->totalHeightForWidth(dialog->width()));
+    }
 
     const auto dismissed = [this, questionId] {
         if (m_dialogs.remove(questionId) > 0 && m_service) {

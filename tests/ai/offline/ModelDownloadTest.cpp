@@ -36,6 +36,11 @@ ScriptedResponse bytes(QByteArray body, int status = 200)
     return response;
 }
 
+QString sha256Of(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
 class ModelDownloads : public ::testing::Test
 {
 protected:
@@ -56,6 +61,7 @@ protected:
         if (vocabPath) {
             model.vocabFileName = QStringLiteral("pkg.vocab");
             model.vocabDownloadURL = server.url(QString::fromUtf8(vocabPath)).toString();
+            model.vocabSha256 = sha256Of("v");
         }
         model.fileSizeBytes = 1LL << 30;
         return model;
@@ -88,7 +94,7 @@ protected:
 TEST_F(ModelDownloads, AModelCompletesOnceBothFilesArePlacedAndTheArchiveUnpacked)
 {
     server.on("GET", QStringLiteral("/pkg.zip"), bytes(fixture("package.zip")));
-    server.on("GET", QStringLiteral("/pkg.vocab"), bytes("vocabulary"));
+    server.on("GET", QStringLiteral("/pkg.vocab"), bytes("v"));
     auto downloads = manager();
     QSignalSpy started(downloads.get(), &OfflineModelDownloadManager::downloadStarted);
     QSignalSpy completed(downloads.get(), &OfflineModelDownloadManager::downloadCompleted);
@@ -147,6 +153,8 @@ TEST_F(ModelDownloads, BadTransfersAndBadArchivesFailTheModelAndPlaceNothing)
         { "checksum mismatch", bytes(fixture("package.zip")), bytes("v"), QString(64, u'0'),
             DownloadErrorKind::verificationFailed, "pkg" },
         { "cut short", cut, bytes("v"), std::nullopt, DownloadErrorKind::networkError, "pkg" },
+        { "vocabulary not the published one", bytes(fixture("package.zip")), bytes("w"), std::nullopt,
+            DownloadErrorKind::verificationFailed, "pkg_vocab" },
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -177,6 +185,46 @@ TEST_F(ModelDownloads, BadTransfersAndBadArchivesFailTheModelAndPlaceNothing)
         EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("CorvaneModels/outside.txt"))));
         EXPECT_FALSE(catalogue.isDownloaded(model));
     }
+}
+
+// A vocabulary file whose checksum the entry does not know is never fetched and never offered:
+// the model has no download, and asking for one records why without asking the server.
+TEST_F(ModelDownloads, AVocabularyWithoutAKnownChecksumIsNotFetched)
+{
+    server.on("GET", QStringLiteral("/pkg.zip"), bytes(fixture("package.zip")));
+    server.on("GET", QStringLiteral("/pkg.vocab"), bytes("v"));
+    for (const std::optional<QString>& known : { std::optional<QString>(), std::optional<QString>(QString()),
+             std::optional<QString>(QStringLiteral("not a checksum")),
+             std::optional<QString>(sha256Of("v").toUpper()) }) {
+        SCOPED_TRACE(known.value_or(QStringLiteral("none")).toStdString());
+        OfflineModel model = packageModel("pkg", "/pkg.zip", "/pkg.vocab");
+        model.fileSizeBytes = 1000;
+        model.modelSha256 = sha256Of(fixture("package.zip"));
+        model.vocabSha256 = known;
+        catalogue.setModels({ model });
+        EXPECT_TRUE(model.hasUncheckedVocabulary());
+        EXPECT_FALSE(model.hasDownload());
+        EXPECT_FALSE(catalogue.isObtainable(model.id)) << "offered nowhere";
+        auto downloads = manager();
+        QSignalSpy started(downloads.get(), &OfflineModelDownloadManager::downloadStarted);
+        downloads->downloadModel(model);
+        EXPECT_FALSE(downloads->isDownloading(model.id));
+        const std::optional<DownloadError> failure = downloads->failureOf(model.id);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->kind, DownloadErrorKind::uncheckedVocabulary);
+        EXPECT_TRUE(failure->description().contains(QStringLiteral("no published checksum")));
+        QTest::qWait(20);
+        EXPECT_TRUE(started.isEmpty());
+    }
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/pkg.vocab")).empty());
+    EXPECT_TRUE(server.requestsTo("GET", QStringLiteral("/pkg.zip")).empty());
+
+    // With its checksum the same entry has a download again.
+    OfflineModel checked = packageModel("pkg", "/pkg.zip", "/pkg.vocab");
+    checked.fileSizeBytes = 1000;
+    checked.modelSha256 = sha256Of(fixture("package.zip"));
+    EXPECT_FALSE(checked.hasUncheckedVocabulary());
+    EXPECT_TRUE(checked.hasDownload());
 }
 
 TEST_F(ModelDownloads, AChecksumThatMatchesIsAccepted)

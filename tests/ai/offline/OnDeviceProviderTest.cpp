@@ -199,7 +199,7 @@ TEST_F(OnDevice, WithNoRuntimeInstalledTheProviderSaysItIsUnavailable)
     EXPECT_EQ(sent.error->code(), -10);
     EXPECT_TRUE(sent.error->message().contains(u"unavailable"));
     EXPECT_TRUE(alerts.questions().isEmpty());
-    EXPECT_EQ(chat->getChatModels().size(), 9);
+    EXPECT_EQ(chat->getChatModels().size(), 7) << "SmolLM 135M and Mistral 7B cannot be had here";
     EXPECT_EQ(chat->getEmbeddingDimension(QStringLiteral("multilingual-e5-small")), 384);
 }
 

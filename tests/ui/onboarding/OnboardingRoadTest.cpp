@@ -139,6 +139,9 @@ TEST_F(OnboardingRoadTest, StoragePageWithoutACloudFallsBackToLocal)
     EXPECT_EQ(storage->cornerMark(OnboardingStorageOption::local), u"checkmark"_qs);
     EXPECT_EQ(state->choices().selectedStorageOption.get(), OnboardingStorageOption::local);
     EXPECT_EQ(storage->banner()->icon(), u"exclamationmark.triangle.fill"_qs);
+    // Without a cloud folder no setting moves the brain there later, and the card does not say so.
+    EXPECT_EQ(storage->bulletTexts(OnboardingStorageOption::local),
+        (QStringList { u"No cloud upload for Brain data"_qs, BoardingICloudStorageNF::laterWithoutCloudText }));
     click(storage->card(OnboardingStorageOption::icloud));
     EXPECT_TRUE(stores.eventsNamed(u"Onboarding.StorageChoice.Tapped"_qs).empty()) << "a disabled card takes no tap";
     screenshot(QStringLiteral("storage-unavailable"));
@@ -156,6 +159,7 @@ TEST_F(OnboardingRoadTest, StoragePageWithACloudShowsTheBadgeNeverTheCheckmark)
     EXPECT_TRUE(storage->card(OnboardingStorageOption::icloud)->isSelectedLook());
     EXPECT_EQ(storage->cornerMark(OnboardingStorageOption::icloud), u"badge"_qs);
     EXPECT_EQ(storage->banner()->icon(), u"icloud.fill"_qs);
+    EXPECT_EQ(storage->bulletTexts(OnboardingStorageOption::local).last(), BoardingICloudStorageNF::laterWithCloudText);
     click(storage->card(OnboardingStorageOption::local));
     EXPECT_EQ(storage->cornerMark(OnboardingStorageOption::local), u"checkmark"_qs);
     EXPECT_EQ(storage->cornerMark(OnboardingStorageOption::icloud), u"badge"_qs);

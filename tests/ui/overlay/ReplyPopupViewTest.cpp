@@ -6,6 +6,7 @@
 #include "platform/SyntheticKeys.h"
 #include "testing/AsyncTestSupport.h"
 #include "ui/kit/ActivityIndicator.h"
+#include "ui/kit/Pickers.h"
 #include "ui/overlay/SmartReplyWindow.h"
 
 #include "ScriptedSmartReplies.h"
@@ -59,13 +60,36 @@ TEST_F(ReplyPopupTest, TheInsertSwitchFollowsTheApplicationAndNamesTheMainButton
     EXPECT_EQ(plain.mainButton()->text(), QStringLiteral("Generate"));
 }
 
+// Each picker shows the model's choice, and no item at all while the model has none: its first
+// item is never shown as chosen before the user chose it.
+TEST_F(ReplyPopupTest, ThePickersShowTheModelsChoiceAndNothingBeforeIt)
+{
+    const auto model = make(QStringLiteral("Email"));
+    ReplyPopupView popup(*model);
+    popup.show();
+    EXPECT_EQ(popup.brains()->currentIndex(), -1) << popup.brains()->currentText().toStdString();
+    EXPECT_EQ(popup.brains()->count(), 2);
+    EXPECT_EQ(popup.tones()->currentText(), model->modeSelected.get());
+
+    model->brainSelected.set(QStringLiteral("Work"));
+    EXPECT_EQ(popup.brains()->currentText(), QStringLiteral("Work"));
+    model->modeSelected.set(QStringLiteral("No such tone"));
+    EXPECT_EQ(popup.tones()->currentIndex(), -1) << "a tone the list has not shows no item";
+    EXPECT_EQ(model->modeSelected.get(), QStringLiteral("No such tone")) << "nor is it written over";
+
+    Q_EMIT popup.tones()->activated(popup.tones()->findText(QStringLiteral("Casual")));
+    EXPECT_EQ(model->modeSelected.get(), QStringLiteral("Casual"));
+    EXPECT_EQ(popup.tones()->currentText(), QStringLiteral("Casual"));
+}
+
 TEST_F(ReplyPopupTest, GenerateShowsAndCopiesTheReplyWithoutRetrievalForNoBrain)
 {
     const auto model = make(QStringLiteral("Email"));
     ReplyPopupView popup(*model);
     popup.show();
     popup.negative()->click();
-    popup.brains()->setCurrentText(QStringLiteral("-None-"));
+    Q_EMIT popup.brains()->activated(popup.brains()->findText(QStringLiteral("-None-")));
+    EXPECT_EQ(model->brainSelected.get(), QStringLiteral("-None-"));
     QTest::mouseClick(popup.mainButton(), Qt::LeftButton);
     ASSERT_TRUE(async_test::processEventsUntil([&] { return popup.outputBlock()->isVisible(); }));
     EXPECT_EQ(popup.outputEditor()->toPlainText(), QStringLiteral("Count me in."));

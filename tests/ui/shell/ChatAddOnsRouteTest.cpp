@@ -123,13 +123,7 @@ protected:
         ASSERT_NE(application, nullptr);
         shell = std::make_unique<Program>(*application, std::move(environment));
         ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
-        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-        QAbstractButton* newChat = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] {
-            newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
-            return newChat && newChat->isVisible();
-        }));
-        QTest::mouseClick(newChat, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewGeneralChat(main));
         ChatEmptyLumenoView* empty = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (empty = visibleIn<ChatEmptyLumenoView>(main->window())); }));
         button = empty->modelButton();

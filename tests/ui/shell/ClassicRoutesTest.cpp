@@ -1243,6 +1243,35 @@ TEST_F(ClassicRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAndTheFont
     ASSERT_TRUE(processEventsUntil([&] { return host->referencesPanel() == nullptr; }));
     EXPECT_EQ(host->referencesCard(), nullptr) << "the card goes with the side bar";
 
+    // The settings menu as the user opens it: its pickers under their own titles.
+    Q_EMIT bar->settingsMenu()->aboutToShow();
+    QStringList entries;
+    for (QAction* entry : bar->settingsMenu()->actions()) {
+        entries.append(entry->text());
+    }
+    EXPECT_EQ(
+        entries, (QStringList { u"Model"_s, u"Tone"_s, u"Font"_s, u"History Inclusion"_s, QString(), u"Clear All"_s }));
+    QMenu* history = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("historyMenu"));
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->actions().size(), 18);
+    EXPECT_EQ(history->actions()[0]->text(), u"0 message"_s);
+    EXPECT_EQ(history->actions()[1]->text(), u"1 message"_s);
+    EXPECT_EQ(history->actions()[2]->text(), u"2 messages"_s);
+    for (QAction* entry : history->actions()) {
+        EXPECT_EQ(entry->isChecked(), entry->text() == QString::number(session.chatHistoryLimit) + u" messages"_s)
+            << entry->text().toStdString() << " with a limit of " << session.chatHistoryLimit;
+    }
+    history->actions()[1]->trigger();
+    EXPECT_EQ(session.chatHistoryLimit, 1);
+    Q_EMIT bar->settingsMenu()->aboutToShow();
+    history = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("historyMenu"));
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->actions()[1]->isChecked()) << "the menu shows the limit chosen";
+    history->popup(bar->mapToGlobal(bar->rect().bottomLeft()));
+    ASSERT_TRUE(processEventsUntil([&] { return history->isVisible(); }));
+    corvane::test::view_checks::checkedShot(history, folder + QStringLiteral("/classic-chat-history-menu.png"));
+    history->close();
+
     // The font menu's "12 pt" is the size used and stored.
     Q_EMIT bar->settingsMenu()->aboutToShow();
     QMenu* fonts = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("fontMenu"));

@@ -63,6 +63,18 @@ inline QString paintedReply(MessageRowView* row)
     return texts.join(u'\n');
 }
 
+/// Opens the general chat's list, then a new chat from it, as the user does.
+inline void openNewGeneralChat(LumenoMainView* main)
+{
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    QAbstractButton* newChat = nullptr;
+    ASSERT_TRUE(async_test::processEventsUntil([&] {
+        newChat = main->window()->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
+        return newChat && newChat->isVisible();
+    })) << "the general chat's list shows no new-chat button";
+    QTest::mouseClick(newChat, Qt::LeftButton);
+}
+
 /// Starts the program, shows its main window and answers the first window's role question, as a
 /// new user does. Sets `main` to the window's view; fails the test when any step does not happen.
 inline void openMainWindow(Program& shell, LumenoMainView*& main)

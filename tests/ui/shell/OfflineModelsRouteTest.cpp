@@ -25,6 +25,8 @@
 #include "ui/brain/settings/BrainSettingsSections.h"
 #include "ui/brain/settings/ModelDropDown.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ModelPopoverView.h"
+#include "ui/chat/screen/ChatEmptyLumenoView.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -128,6 +130,9 @@ protected:
         machine.deviceFacts = &capableMachine;
         machine.offlinePluginPaths = { QStringLiteral(CORVANE_TEST_RUNTIME) };
         machine.offlineModels = models;
+        if (programAlerts) {
+            machine.platform.alerts = programAlerts;
+        }
         shell = std::make_unique<Program>(*application, AppEnvironment::compose(std::move(machine)));
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
@@ -156,6 +161,29 @@ protected:
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
         main->window()->resize(1280, 900);
+    }
+
+    /// A new brain's settings from the sidebar, its advanced section open and Offline chosen:
+    /// `picker` is its on-device chat-model list, shown.
+    void openNewBrainsOfflineChatPicker(ModelDropDown*& picker)
+    {
+        QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
+        BrainSettingsLumenoView* settings = nullptr;
+        ASSERT_TRUE(processEventsUntil(
+            [&] { return (settings = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+        QTest::mouseClick(settings->advancedToggle()->button(), Qt::LeftButton);
+        // Shown is not yet clickable: the section can show before its layout has given the options
+        // their height, and a click on a button with no height does nothing.
+        ASSERT_TRUE(processEventsUntil([&] {
+            return settings->advanced() && settings->advanced()->isVisible()
+                && !settings->advanced()->execution()->offlineOption()->rect().isEmpty();
+        })) << "the advanced settings do not open";
+        ExecutionModeSelectionView* mode = settings->advanced()->execution();
+        ASSERT_TRUE(mode->offlineOption()->isEnabled()) << "the engine is installed, yet Offline cannot be chosen";
+        QTest::mouseClick(mode->offlineOption(), Qt::LeftButton);
+        picker = mode->chatSection()->offlinePicker();
+        ASSERT_TRUE(processEventsUntil([&] { return picker->isVisible(); }))
+            << "the offline choice shows no on-device models";
     }
 
     /// The on-device model fetched and started once, then stopped: on this computer, not running.
@@ -543,8 +571,10 @@ QByteArray packageArchive()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// An indexing model whose files the scripted server holds, its archive's checksum `archive`'s.
-OfflineModel servedModel(const QString& id, const test::ScriptedServer& server, const QByteArray& archive = {})
+/// An indexing model whose files the scripted server holds, its archive's checksum `archive`'s and
+/// its vocabulary's `vocabulary`'s.
+OfflineModel servedModel(const QString& id, const test::ScriptedServer& server, const QByteArray& archive = {},
+    const QByteArray& vocabulary = "v")
 {
     OfflineModel model;
     model.id = id;
@@ -556,6 +586,7 @@ OfflineModel servedModel(const QString& id, const test::ScriptedServer& server, 
     model.vocabDownloadURL = server.url(u"/"_s + id + u".vocab"_s).toString();
     model.fileSizeBytes = 4096;
     model.modelSha256 = QString::fromLatin1(QCryptographicHash::hash(archive, QCryptographicHash::Sha256).toHex());
+    model.vocabSha256 = QString::fromLatin1(QCryptographicHash::hash(vocabulary, QCryptographicHash::Sha256).toHex());
     model.memoryUsageMB = 64;
     return model;
 }
@@ -593,6 +624,156 @@ TEST_F(OfflineModelsRoute, AModelWithNothingToFetchIsShownWithItsReasonAndNothin
     ASSERT_NE(published, nullptr);
     EXPECT_TRUE(published->actionButton()->isEnabled()) << "a model with a download is offered";
     EXPECT_EQ(published->actionButton()->text(), u"Download"_s);
+}
+
+/// The titles and texts of the questions the program's alert service shows now.
+QStringList shownNotices(Program& shell)
+{
+    QStringList shown;
+    for (QDialog* open : shell.shell().alerts()->openDialogs()) {
+        shown.append(open->findChild<QLabel*>(u"alertTitle"_s)->text() + u": "_s
+            + open->findChild<QLabel*>(u"alertMessage"_s)->text());
+    }
+    return shown;
+}
+
+// The catalogue's models with neither a download nor files here are in no picker: not in the
+// chat's model picker, nor in a brain's chat-model or indexing-model list; the models that can be
+// downloaded are.
+TEST_F(OfflineModelsRoute, AModelThatCannotBeHadIsInNoPicker)
+{
+    ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
+    const QString offline = u"Corvane Offline"_s;
+    const QStringList unobtainable { u"smolLM:135m"_s, u"mistral:7b"_s, u"multilingual-e5-large"_s };
+
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewGeneralChat(main));
+    ChatEmptyLumenoView* empty = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (empty = main_window_steps::visibleIn<ChatEmptyLumenoView>(main->window())); }));
+    ModelPopoverButtonView* button = empty->modelButton();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ModelPopoverView* popover = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        popover = button->popover();
+        return popover && popover->isVisible() && popover->groupTitles().contains(offline);
+    })) << (popover ? popover->groupTitles().join(u',').toStdString() : std::string("no picker"));
+    if (!popover->isExpanded(offline)) {
+        ASSERT_TRUE(processEventsUntil([&] {
+            QWidget* header = popover->groupHeader(offline);
+            return header && corvane::test::view_checks::isShown(header) && !header->rect().isEmpty();
+        }));
+        QTest::mouseClick(popover->groupHeader(offline), Qt::LeftButton);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return popover->modelRow(offline, u"qwen2.5:1.5b"_s); }))
+        << popover->visibleRows().join(u", "_s).toStdString();
+    const QStringList rows = popover->visibleRows().filter(offline + u'/');
+    for (const QString& id : unobtainable) {
+        EXPECT_FALSE(rows.contains(offline + u'/' + id)) << rows.join(u", "_s).toStdString();
+    }
+    EXPECT_EQ(rows.size(), 7) << rows.join(u", "_s).toStdString();
+    QTest::keyClick(popover->searchField(), Qt::Key_Escape);
+
+    ModelDropDown* picker = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewBrainsOfflineChatPicker(picker));
+    QTest::mouseClick(picker->button(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return picker->row(offline, u"qwen2.5:1.5b"_s) != nullptr; }))
+        << picker->sections().join(u", "_s).toStdString();
+    for (const QString& id : unobtainable) {
+        EXPECT_EQ(picker->row(offline, id), nullptr) << id.toStdString();
+    }
+    corvane::test::view_checks::checkedShot(picker->panel(), artifact(u"brain-offline-chat-models.png"_s));
+}
+
+// A brain whose chat model was chosen before it could not be had says once, in words, that it
+// cannot run here and which model to choose instead: no "Load Model", and opening the brain again
+// or asking it says it in the reply without a second notice.
+TEST_F(OfflineModelsRoute, ABrainsChatModelThatCannotBeHadIsToldOnceWithWhatToChooseInstead)
+{
+    programAlerts = std::make_shared<SignalAlertService>();
+    ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
+    // The program's own alert service draws its questions: the test answers them on screen.
+    BrainViewModel* brains = shell->delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    brains->addNewBrain();
+    BrainItemNew draft = *brains->selectedBrain.get();
+    draft.name = u"Small talk"_s;
+    draft.defaultChatProvider = aiProvider::rawValue(AIProviderEnum::corvaneOffline);
+    draft.defaultChatModel = u"smolLM:135m"_s;
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+
+    ASSERT_NO_FATAL_FAILURE(openBrain(u"Small talk"_s));
+    QDialog* notice = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<QDialog*> open = shell->shell().alerts()->openDialogs();
+        notice = open.isEmpty() ? nullptr : open.first();
+        return notice != nullptr;
+    })) << "opening the brain says nothing of its model";
+    EXPECT_EQ(notice->findChild<QLabel*>(u"alertTitle"_s)->text(), u"Model Not Available"_s);
+    const QString said = notice->findChild<QLabel*>(u"alertMessage"_s)->text();
+    EXPECT_TRUE(said.contains(u"\"SmolLM 135M\" is not on this computer"_s)) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"such as \"Qwen 3.5 2B\""_s)) << said.toStdString();
+    QStringList offered;
+    for (QPushButton* button : notice->findChildren<QPushButton*>()) {
+        offered.append(button->text());
+    }
+    EXPECT_EQ(offered, QStringList { u"OK"_s });
+    corvane::test::view_checks::checkedShot(notice, artifact(u"model-not-available.png"_s));
+    ASSERT_TRUE(corvane::test::view_checks::click(notice->findChild<QPushButton*>(u"alertButton0"_s)));
+    ASSERT_TRUE(processEventsUntil([&] { return shell->shell().alerts()->openDialogs().isEmpty(); }));
+
+    // Opening it again says nothing more; a question to it is answered with the reason.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(openBrain(u"Small talk"_s));
+    corvane::test::view_checks::letTheLoopRun(500);
+    EXPECT_TRUE(shownNotices(*shell).isEmpty()) << shownNotices(*shell).join(u"; "_s).toStdString();
+    chat::ViewModel& session = shell->delegate().chatSession();
+    main_window_steps::sendFromComposer(main, u"Hello there"_s);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && session.messages().last().sendText == u"Hello there"_s
+            && !session.hasActiveStreaming() && !session.messages().last().isInteractingWithChatGPT;
+    })) << "the question got no reply";
+    const chat::MessageRow row = session.messages().last();
+    const QString reply = row.responseError.value_or(row.responseText);
+    EXPECT_TRUE(reply.contains(u"cannot run here"_s)) << reply.toStdString();
+    EXPECT_TRUE(reply.contains(u"'Qwen 3.5 2B'"_s)) << reply.toStdString();
+    EXPECT_TRUE(shownNotices(*shell).isEmpty()) << shownNotices(*shell).join(u"; "_s).toStdString();
+}
+
+// The chat's own model chosen before it could not be had: the first message says once, in words,
+// that it cannot run here and what to choose instead, with no "Load Model"; the next messages say
+// it in their replies only.
+TEST_F(OfflineModelsRoute, AChatModelThatCannotBeHadIsToldOnceAndNeverOfferedALoad)
+{
+    programAlerts = std::make_shared<SignalAlertService>();
+    ASSERT_NO_FATAL_FAILURE(openMainWindowChattingOnDevice(u"mistral:7b"_s));
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    chat::ViewModel& session = shell->delegate().chatSession();
+    QStringList told;
+    for (const QString& text : { u"Hello there"_s, u"Are you there?"_s }) {
+        main_window_steps::sendFromComposer(main, text);
+        ASSERT_TRUE(processEventsUntil([&] {
+            for (QDialog* open : shell->shell().alerts()->openDialogs()) {
+                told.append(shownNotices(*shell));
+                QStringList offered;
+                for (QPushButton* button : open->findChildren<QPushButton*>()) {
+                    offered.append(button->text());
+                }
+                EXPECT_EQ(offered, QStringList { u"OK"_s });
+                corvane::test::view_checks::click(open->findChild<QPushButton*>(u"alertButton0"_s));
+            }
+            return !session.messages().isEmpty() && session.messages().last().sendText == text
+                && !session.hasActiveStreaming() && !session.messages().last().isInteractingWithChatGPT;
+        })) << "\""
+            << text.toStdString() << "\" got no reply";
+        const chat::MessageRow row = session.messages().last();
+        const QString reply = row.responseError.value_or(row.responseText);
+        EXPECT_TRUE(reply.contains(u"'Mistral 7B Instruct v0.3' is not on this computer"_s)) << reply.toStdString();
+        EXPECT_TRUE(reply.contains(u"such as 'Qwen 3.5 2B'"_s)) << reply.toStdString();
+    }
+    ASSERT_EQ(told.size(), 1) << told.join(u"; "_s).toStdString();
+    EXPECT_TRUE(told.first().startsWith(u"Model Not Available: "_s)) << told.first().toStdString();
+    EXPECT_TRUE(told.first().contains(u"cannot run here"_s)) << told.first().toStdString();
 }
 
 // A stored entry whose file would come over plain http from another computer is never offered,
@@ -865,23 +1046,8 @@ TEST_F(OfflineModelsRoute, AnOnDeviceChatModelChosenForABrainIsStartedAfterDownl
     ASSERT_NO_FATAL_FAILURE(openMainWindowOverTheRuntime());
     OfflineRuntime& runtime = *shell->delegate().environment().offline;
 
-    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
-    BrainSettingsLumenoView* settings = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (settings = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
-    QTest::mouseClick(settings->advancedToggle()->button(), Qt::LeftButton);
-    // Shown is not yet clickable: the section can show before its layout has given the options
-    // their height, and a click on a button with no height does nothing.
-    ASSERT_TRUE(processEventsUntil([&] {
-        return settings->advanced() && settings->advanced()->isVisible()
-            && !settings->advanced()->execution()->offlineOption()->rect().isEmpty();
-    })) << "the advanced settings do not open";
-    ExecutionModeSelectionView* mode = settings->advanced()->execution();
-    ASSERT_TRUE(mode->offlineOption()->isEnabled()) << "the engine is installed, yet Offline cannot be chosen";
-    QTest::mouseClick(mode->offlineOption(), Qt::LeftButton);
-    ModelDropDown* picker = mode->chatSection()->offlinePicker();
-    ASSERT_TRUE(processEventsUntil([&] { return picker->isVisible(); }))
-        << "the offline choice shows no on-device models";
+    ModelDropDown* picker = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewBrainsOfflineChatPicker(picker));
 
     doubles.alerts->clearRecords();
     doubles.alerts->setNextAnswer(u"Download & Start"_s);
@@ -1116,15 +1282,16 @@ TEST_F(OfflineModelsRoute, TheBrainsBannerIsGoneOnceItsIndexingModelIsReady)
     QFile package(QStringLiteral(CORVANE_TEST_DATA_DIR "/ai/offline/embedding-package.zip"));
     ASSERT_TRUE(package.open(QIODevice::ReadOnly));
     const QByteArray archive = package.readAll();
-    OfflineModel runnable = servedModel(u"runnable"_s, server, archive);
+    const QByteArray vocabulary = "[PAD]\n[UNK]\n[CLS]\n[SEP]\ntest\n";
+    OfflineModel runnable = servedModel(u"runnable"_s, server, archive, vocabulary);
     runnable.tokenizerType = u"wordpiece"_s;
     runnable.maxSequenceLength = 8;
     std::vector<OfflineModel> models = runtime.catalogue.models(OfflineModelType::chat);
     models.push_back(runnable);
     runtime.catalogue.setModels(models);
     serveSlowly(server, runnable.id, archive);
-    server.on("GET", u"/runnable.vocab"_s,
-        test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, "[PAD]\n[UNK]\n[CLS]\n[SEP]\ntest\n" });
+    server.on(
+        "GET", u"/runnable.vocab"_s, test::ScriptedResponse { 200, { { "Content-Type", "text/plain" } }, vocabulary });
 
     // The offer, whichever screen asks it, "Download Started", and nothing after.
     doubles.alerts->clearRecords();

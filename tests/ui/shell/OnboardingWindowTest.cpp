@@ -39,6 +39,10 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
     auto* storage = reach<BoardingICloudStorageNF>(shell);
     ASSERT_NE(storage, nullptr);
     EXPECT_EQ(shownStep(window), u"step 3 of 14"_qs) << "the level chosen on the way keeps its page counted";
+    // This computer has no cloud folder: the local card promises no move to one later.
+    EXPECT_FALSE(storage->card(corvane::onboarding::OnboardingStorageOption::icloud)->isEnabled());
+    EXPECT_TRUE(storage->bulletTexts(corvane::onboarding::OnboardingStorageOption::local)
+                    .contains(BoardingICloudStorageNF::laterWithoutCloudText));
     const UserDefaults& defaults = *shell.delegate().environment().defaults;
     EXPECT_EQ(defaults.stringValue(DataSensitivityStore::levelKey), u"general"_qs);
     clickOnboarding(storage->continueButton());
@@ -1269,6 +1273,8 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
         u"from the first storm of the winter to the last calm night of the spring."_qs };
     AppEnvironment configured = environment();
     answerChats(configured, false);
+    // A role an earlier onboarding stored: this onboarding's first guess replaces it.
+    configured.defaults->setValue(corvane::onboarding::OnboardingRole::userRoleKey, u"Writer"_qs);
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [pieces](const test::RecordedRequest& request) {
         if (!request.body.contains("\"stream\":true")) {
             return test::ScriptedResponse::chatCompletion("[]");
@@ -1315,7 +1321,14 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
     const QWidget* viewport = chat->messageArea()->viewport();
     for (int turn = 1; turn <= 3; ++turn) {
         SCOPED_TRACE(turn);
-        ASSERT_TRUE(askInTurn(chat, { u"What does the logbook hold, turn %1?"_qs.arg(turn) }, pieces.join(QString())));
+        ASSERT_TRUE(askInTurn(chat,
+            { (turn == 1 ? u"Is there a bug in the logbook, turn %1?"_qs : u"What does the logbook hold, turn %1?"_qs)
+                    .arg(turn) },
+            pieces.join(QString())));
+        const KeyValueStore& defaults = *shell.delegate().environment().defaults;
+        EXPECT_TRUE(processEventsUntil([&] {
+            return defaults.stringValue(corvane::onboarding::OnboardingRole::userRoleKey) == u"Developer"_qs;
+        })) << "the first question's guess replaces the earlier role and stands for the onboarding";
         test::view_checks::letTheLoopRun(300);
         ChatBubble* answer = chat->bubbles().last();
         const QRect placed(answer->mapTo(viewport, QPoint(0, 0)), answer->size());

@@ -79,13 +79,7 @@ TEST(SmartTipsRoute, TheWritingStyleLessonIsOfferedOnlyWithoutSnippets)
         ASSERT_NE(main, nullptr);
 
         // The general chat's list, then a new chat: the conversation's header carries the card.
-        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
-        QAbstractButton* newChat = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] {
-            newChat = main->window()->findChild<QAbstractButton*>(u"newChatButton"_s);
-            return newChat && newChat->isVisible();
-        }));
-        QTest::mouseClick(newChat, Qt::LeftButton);
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewGeneralChat(main));
         SmartTipView* card = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
             card = main_window_steps::visibleIn<SmartTipView>(main->window());

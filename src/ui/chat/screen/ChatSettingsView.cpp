@@ -380,56 +380,6 @@ void ChatSettingsView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), AssetColor::LumenoBgColor().current());
 }
 
-// ---- classic pickers ----
-
-FontSizePicker::FontSizePicker(QWidget* parent)
-    : QComboBox(parent)
-{
-    setObjectName(QStringLiteral("fontSizePicker"));
-    setToolTip(QStringLiteral("Font"));
-    for (const chat::PickerRow& row : chat::fontSizePickerRows()) {
-        addItem(row.text, row.value);
-    }
-    setCurrentIndex(-1);
-    connect(this, &QComboBox::activated, this, [this](int index) { Q_EMIT fontSizeChosen(itemData(index).toInt()); });
-}
-
-void FontSizePicker::setSelectedFontSize(int size)
-{
-    setCurrentIndex(findData(size));
-}
-
-std::optional<int> FontSizePicker::selectedFontSize() const
-{
-    return currentIndex() < 0 ? std::nullopt : std::optional<int>(currentData().toInt());
-}
-
-ChatHistoryLimitPicker::ChatHistoryLimitPicker(chat::ChatScreenModel* model, QWidget* parent)
-    : QComboBox(parent)
-    , m_model(model)
-{
-    setObjectName(QStringLiteral("historyLimitPicker"));
-    setToolTip(QStringLiteral("History Inclusion"));
-    for (const chat::PickerRow& row : chat::historyLimitPickerRows()) {
-        addItem(row.text, row.value);
-    }
-    connect(this, &QComboBox::activated, this, [this](int index) {
-        if (m_model) {
-            m_model->setChatHistoryLimit(itemData(index).toInt());
-        }
-    });
-    if (m_model) {
-        connect(m_model, &chat::ChatScreenModel::sessionChanged, this, &ChatHistoryLimitPicker::refresh);
-    }
-    refresh();
-}
-
-void ChatHistoryLimitPicker::refresh()
-{
-    // A limit no row has (the session starts at 20) shows no chosen row.
-    setCurrentIndex(m_model ? findData(m_model->chatHistoryLimit()) : -1);
-}
-
 } // namespace corvane::ui
 
 #include "moc_ChatSettingsView.cpp"

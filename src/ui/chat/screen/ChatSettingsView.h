@@ -3,7 +3,6 @@
 #include "chat/screen/ChatScreenRules.h"
 #include "ui/kit/ActionButtons.h"
 
-#include <QComboBox>
 #include <QFrame>
 #include <QPointer>
 #include <QWidget>
@@ -98,32 +97,6 @@ private:
     QList<DropDownRow*> m_rows;
     QLineEdit* m_temperature = nullptr;
     ChatTextEditorView* m_editor = nullptr;
-};
-
-/// The classic chat window's font picker: 8 to 21 points.
-class FontSizePicker : public QComboBox
-{
-    Q_OBJECT
-public:
-    explicit FontSizePicker(QWidget* parent = nullptr);
-    /// Shows the row of `size`, or no row when none has it.
-    void setSelectedFontSize(int size);
-    std::optional<int> selectedFontSize() const;
-
-Q_SIGNALS:
-    void fontSizeChosen(int size);
-};
-
-/// The classic chat window's history picker, two-way with the session's history limit.
-class ChatHistoryLimitPicker : public QComboBox
-{
-    Q_OBJECT
-public:
-    explicit ChatHistoryLimitPicker(chat::ChatScreenModel* model, QWidget* parent = nullptr);
-
-private:
-    void refresh();
-    QPointer<chat::ChatScreenModel> m_model;
 };
 
 } // namespace corvane::ui

@@ -378,8 +378,89 @@ void ChatTitleBar::refresh()
         m_systemMessage->fontMetrics().elidedText(message, Qt::ElideRight, 360).replace(u'&', QStringLiteral("&&")));
 }
 
+namespace {
+
+/// One checkable row per picker row, the value as the row's data, exclusive in `group`.
+void addPickerRows(QMenu& menu, QActionGroup& group, const QList<chat::PickerRow>& rows)
+{
+    for (const chat::PickerRow& row : rows) {
+        QAction* entry = menu.addAction(row.text);
+        entry->setCheckable(true);
+        entry->setData(row.value);
+        group.addAction(entry);
+    }
+}
+
+/// Checks the row of `value`, or none: an exclusive group keeps a row checked, so it lets go first.
+void checkPickerRow(QActionGroup& group, std::optional<int> value)
+{
+    group.setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (QAction* entry : group.actions()) {
+        entry->setChecked(value && entry->data().toInt() == *value);
+    }
+}
+
+std::optional<int> checkedPickerRow(const QActionGroup& group)
+{
+    const QAction* checked = group.checkedAction();
+    return checked ? std::optional<int>(checked->data().toInt()) : std::nullopt;
+}
+
+} // namespace
+
+FontSizePicker::FontSizePicker(QWidget* parent)
+    : QMenu(QStringLiteral("Font"), parent)
+    , m_rows(new QActionGroup(this))
+{
+    setObjectName(QStringLiteral("fontMenu"));
+    addPickerRows(*this, *m_rows, chat::fontSizePickerRows());
+    checkPickerRow(*m_rows, std::nullopt);
+    connect(m_rows, &QActionGroup::triggered, this,
+        [this](QAction* entry) { Q_EMIT fontSizeChosen(entry->data().toInt()); });
+}
+
+void FontSizePicker::setSelectedFontSize(int size)
+{
+    checkPickerRow(*m_rows, size);
+}
+
+std::optional<int> FontSizePicker::selectedFontSize() const
+{
+    return checkedPickerRow(*m_rows);
+}
+
+ChatHistoryLimitPicker::ChatHistoryLimitPicker(chat::ChatScreenModel* model, QWidget* parent)
+    : QMenu(QStringLiteral("History Inclusion"), parent)
+    , m_model(model)
+    , m_rows(new QActionGroup(this))
+{
+    setObjectName(QStringLiteral("historyMenu"));
+    addPickerRows(*this, *m_rows, chat::historyLimitPickerRows());
+    connect(m_rows, &QActionGroup::triggered, this, [this](QAction* entry) {
+        if (m_model) {
+            m_model->setChatHistoryLimit(entry->data().toInt());
+        }
+    });
+    if (m_model) {
+        connect(m_model, &chat::ChatScreenModel::sessionChanged, this, &ChatHistoryLimitPicker::refresh);
+    }
+    refresh();
+}
+
+std::optional<int> ChatHistoryLimitPicker::selectedLimit() const
+{
+    return checkedPickerRow(*m_rows);
+}
+
+void ChatHistoryLimitPicker::refresh()
+{
+    checkPickerRow(*m_rows, m_model ? std::optional<int>(m_model->chatHistoryLimit()) : std::nullopt);
+}
+
 void ChatTitleBar::rebuildMenu()
 {
+    // Clearing the actions leaves the submenus of the last showing behind: they go too.
+    qDeleteAll(m_menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     m_menu->clear();
     QMenu* models = m_menu->addMenu(QStringLiteral("Model"));
     models->setObjectName(QStringLiteral("modelMenu"));
@@ -425,27 +506,11 @@ void ChatTitleBar::rebuildMenu()
     }
 
     // The entry picked is the size used: "12 pt" makes the chat's text 12.
-    QMenu* fonts = m_menu->addMenu(QStringLiteral("Font size"));
-    fonts->setObjectName(QStringLiteral("fontMenu"));
-    auto* fontGroup = new QActionGroup(fonts);
-    for (int size = 8; size <= 21; ++size) {
-        QAction* entry = fonts->addAction(QString::number(size) + QStringLiteral(" pt"));
-        entry->setCheckable(true);
-        entry->setChecked(size == m_model.fontSize.get());
-        fontGroup->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, size] { m_model.setFontSize(size); });
-    }
-
-    QMenu* history = m_menu->addMenu(QStringLiteral("Include history"));
-    history->setObjectName(QStringLiteral("historyMenu"));
-    auto* historyGroup = new QActionGroup(history);
-    for (int count = 0; count <= 17; ++count) {
-        QAction* entry = history->addAction(chat::messageCountText(count));
-        entry->setCheckable(true);
-        entry->setChecked(count == m_model.chatHistoryLimit());
-        historyGroup->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, count] { m_model.setChatHistoryLimit(count); });
-    }
+    auto* fonts = new FontSizePicker(m_menu);
+    fonts->setSelectedFontSize(m_model.fontSize.get());
+    connect(fonts, &FontSizePicker::fontSizeChosen, this, [this](int size) { m_model.setFontSize(size); });
+    m_menu->addMenu(fonts);
+    m_menu->addMenu(new ChatHistoryLimitPicker(&m_model, m_menu));
 
     m_menu->addSeparator();
     QAction* clear = m_menu->addAction(QStringLiteral("Clear All"));

@@ -2,15 +2,17 @@
 
 #include "ui/kit/SystemMessagePicker.h"
 
+#include <QActionGroup>
 #include <QDialog>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QLabel;
-class QMenu;
 class QToolButton;
 
 namespace corvane::chat {
@@ -75,6 +77,40 @@ private:
     QAbstractButton* m_save;
     QAbstractButton* m_close;
     QAbstractButton* m_learnMore;
+};
+
+/// The classic chat window's font picker, a submenu titled "Font" of its settings menu: one
+/// checkable row per size, 8 to 21 points. A size no row has shows no row checked.
+class FontSizePicker : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit FontSizePicker(QWidget* parent = nullptr);
+    /// Checks the row of `size`, or no row when none has it.
+    void setSelectedFontSize(int size);
+    std::optional<int> selectedFontSize() const;
+
+Q_SIGNALS:
+    void fontSizeChosen(int size);
+
+private:
+    QActionGroup* m_rows;
+};
+
+/// The classic chat window's history picker, a submenu titled "History Inclusion", two-way with
+/// the session's history limit: a limit no row has (the session starts at 20) checks no row.
+class ChatHistoryLimitPicker : public QMenu
+{
+    Q_OBJECT
+public:
+    explicit ChatHistoryLimitPicker(chat::ChatScreenModel* model, QWidget* parent = nullptr);
+    /// The limit of the checked row, or none.
+    std::optional<int> selectedLimit() const;
+
+private:
+    void refresh();
+    QPointer<chat::ChatScreenModel> m_model;
+    QActionGroup* m_rows;
 };
 
 /// The classic chat window's header: the settings menu (model, tone, font size, history,

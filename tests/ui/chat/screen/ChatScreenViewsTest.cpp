@@ -11,6 +11,7 @@
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/chat/screen/ChatTextEditorView.h"
+#include "ui/chat/screen/ChatTitleBar.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/Headings.h"
 #include "ui/kit/SystemMessagePicker.h"
@@ -495,22 +496,30 @@ TEST_F(ChatScreenViewsTest, ClassicPickers)
     threads->session().chatHistoryLimit = 20;
     ChatHistoryLimitPicker history(screen.get());
     screen_views_detail::settle();
+    EXPECT_EQ(history.title(), QStringLiteral("History Inclusion"));
     // The session's start value is no row: nothing is shown as chosen.
-    EXPECT_EQ(history.currentIndex(), -1);
-    EXPECT_EQ(history.itemText(0), QStringLiteral("0 messages"));
-    Q_EMIT history.activated(2);
+    EXPECT_EQ(history.selectedLimit(), std::nullopt);
+    ASSERT_EQ(history.actions().size(), 18);
+    EXPECT_EQ(history.actions()[0]->text(), QStringLiteral("0 message"));
+    EXPECT_EQ(history.actions()[1]->text(), QStringLiteral("1 message"));
+    EXPECT_EQ(history.actions()[2]->text(), QStringLiteral("2 messages"));
+    history.actions()[2]->trigger();
     EXPECT_EQ(screen->chatHistoryLimit(), 2);
     screen_views_detail::settle();
-    EXPECT_EQ(history.currentText(), QStringLiteral("2 messages"));
+    EXPECT_EQ(history.selectedLimit(), 2);
 
     FontSizePicker font;
-    EXPECT_EQ(font.count(), 14);
+    EXPECT_EQ(font.title(), QStringLiteral("Font"));
+    EXPECT_EQ(font.actions().size(), 14);
+    EXPECT_EQ(font.selectedFontSize(), std::nullopt) << "no size is shown as chosen before the host sets one";
+    font.setSelectedFontSize(16);
+    EXPECT_EQ(font.selectedFontSize(), 16);
     font.setSelectedFontSize(22);
-    EXPECT_EQ(font.selectedFontSize(), std::nullopt);
+    EXPECT_EQ(font.selectedFontSize(), std::nullopt) << "a size no row has leaves no row checked";
     int chosen = 0;
     QObject::connect(&font, &FontSizePicker::fontSizeChosen, [&](int size) { chosen = size; });
-    Q_EMIT font.activated(font.findData(16));
-    EXPECT_EQ(chosen, 16);
+    font.actions()[4]->trigger();
+    EXPECT_EQ(chosen, 12);
 }
 
 } // namespace corvane::ui::screen_test
