@@ -133,4 +133,18 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+/// The text of note `i`: its number between "mark" and "x", so a text sent tells which note it is.
+inline QString noteText(int i)
+{
+    return QStringLiteral("Note mark%1x tells of the tide at the north pier.").arg(i);
+}
+
+/// `count` short notes ("note-0.txt" …) in `docs`, each with its `noteText`.
+inline void writeNotes(const QString& docs, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        writeFile(docs + QStringLiteral("/note-%1.txt").arg(i), noteText(i).toUtf8());
+    }
+}
+
 } // namespace corvane::indexingtest

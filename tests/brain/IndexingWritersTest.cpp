@@ -24,10 +24,7 @@ TEST(IndexingWriters, ASecondRunOnABrainAnotherProcessIsAddingToIsRefusedNamingI
     QTemporaryDir dir;
     const QString docs = dir.filePath(QStringLiteral("docs"));
     const QString brains = dir.filePath(QStringLiteral("brains"));
-    for (int i = 0; i < notes; ++i) {
-        writeFile(docs + QStringLiteral("/note-%1.txt").arg(i),
-            QStringLiteral("Note %1 tells of the tide at the north pier.").arg(i).toUtf8());
-    }
+    writeNotes(docs, notes);
     const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
 
     // The other process's first request is held until this process has tried its own run, so the

@@ -1,0 +1,93 @@
+// Files swapped for links to a file outside the folder while a run reads the folder: none of the
+// outside file's text leaves, and each swapped file the run had not read yet is skipped in words.
+
+#include "IndexingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+namespace corvane::indexing_link_swap_test {
+
+using namespace indexingtest;
+
+TEST(IndexingLinkSwap, AFileSwappedForALinkOutsideTheFolderDuringARunIsSkippedInWordsAndNeverSent)
+{
+    constexpr int notes = 120;
+    QTemporaryDir dir;
+    const QString docs = dir.filePath(QStringLiteral("docs"));
+    const QString secret = dir.filePath(QStringLiteral("elsewhere/secret.txt"));
+    writeFile(secret, "The vault code is 4417 and lives outside the folder.");
+    writeNotes(docs, notes);
+    const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
+
+    // Once the run has listed the folder and sent its first texts, every note is put back as a link
+    // to the file outside, each in one step as a swap would be.
+    std::atomic<bool> swapped { false };
+    test::ScriptedServer server;
+    server.respond("POST", QStringLiteral("/v1/embeddings"), [&](const test::RecordedRequest& request) {
+        if (!swapped.exchange(true)) {
+            for (int i = 0; i < notes; ++i) {
+                const QString path = docs + QStringLiteral("/note-%1.txt").arg(i);
+                QFile::link(secret, path + QStringLiteral(".swap"));
+                ::rename(
+                    QFile::encodeName(path + QStringLiteral(".swap")).constData(), QFile::encodeName(path).constData());
+            }
+        }
+        return embeddingsAnswer(request);
+    });
+    auto sessions = sessionsEmbeddingAt(
+        dir.filePath(QStringLiteral("brains")), server.baseUrl(), std::make_shared<HttpClient>(), model);
+
+    ParserServices parserServices;
+    parserServices.scheduler = std::make_shared<ParseScheduler>();
+    IndexingRunServices services;
+    services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+    services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
+    auto graph = std::make_shared<BrainFileGraph>();
+    auto entry = BrainFileHub::getAllLocalFiles(docs, {});
+    ASSERT_TRUE(entry.ok() && entry->has_value());
+    ASSERT_TRUE((*entry)->skipped.isEmpty()) << "the walk saw no link";
+    const QUuid root = BrainFileHub::addLocalRows(*graph, **entry, {});
+    IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research"), model };
+    request.batchSize = 5;
+    request.batchesAtOnce = 1;
+    Result<IndexingReport> report = async_test::awaitResult(indexBrain(services, request, graph, { root }));
+    ASSERT_TRUE(report.ok()) << report.error().message().toStdString();
+    ASSERT_TRUE(swapped.load());
+
+    const QStringList sent = embeddedTexts(server);
+    for (const QString& text : sent) {
+        EXPECT_FALSE(text.contains(u"vault code")) << "the outside file's text was sent: " << text.toStdString();
+    }
+    QSet<QString> sentNotes;
+    for (const QString& text : sent) {
+        sentNotes.insert(text.section(u' ', 1, 1));
+    }
+    int skippedInWords = 0;
+    for (const QUuid& key : graph->keys()) {
+        const BrainFiles& row = graph->row(key);
+        const QString path = graph->path(key);
+        if (!path.endsWith(u".txt")) {
+            continue;
+        }
+        const QString mark = QStringLiteral("mark%1x").arg(path.section(u'-', -1).chopped(4));
+        if (sentNotes.contains(mark)) {
+            continue; // read before the swap
+        }
+        ++skippedInWords;
+        EXPECT_EQ(row.error.value_or(QString()),
+            QStringLiteral(
+                "It became a link to a file outside the folder after the folder was listed, so it was not read."))
+            << path.toStdString();
+    }
+    EXPECT_GT(skippedInWords, notes / 2) << "most notes were swapped before the run read them";
+    EXPECT_EQ(report->failed, skippedInWords);
+    EXPECT_EQ(report->indexed + report->failed, notes);
+}
+
+} // namespace corvane::indexing_link_swap_test
