@@ -2,6 +2,7 @@
 
 #include "brain/indexing/IndexingHub.h"
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/TaskLanes.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -194,7 +195,7 @@ std::optional<AppError> IndexingSessions::openChecked(const QString& folderName,
 
 Result<BrainFolderLock> IndexingSessions::takeWriter(const QString& folder)
 {
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     Result<std::optional<BrainFolderLock>> taken
         = BrainFolderLock::tryAcquire(folder, BrainFolderLock::Purpose::Writing, BrainFolderLock::Mode::Exclusive);
     if (!taken) {

@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "foundation/HttpClient.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/embeddings/OpenAIAPI.h"
@@ -1111,7 +1112,7 @@ Result<void> VectorStore::writeAll()
     if (m_reindex) {
         return *m_reindex;
     }
-    if (!QDir().mkpath(m_folder)) {
+    if (!makePrivateFolder(m_folder)) {
         return storeError(VectorStoreError::NotInitialized, QStringLiteral("The brain folder could not be created."));
     }
     std::shared_ptr<BrainFolderLocks> locks = locksOfFolder(m_folder);
