@@ -41,19 +41,23 @@ bool makePrivateFolder(const QString& folder)
 bool keepFilePrivate(const QString& path)
 {
     const QByteArray local = QFile::encodeName(path);
-    const int descriptor = ::open(local.constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
-    if (descriptor < 0) {
+    // Made only when it is not there: a descriptor opened and closed on a file a database already
+    // holds would let go of that database's locks on it (the system's locks belong to the process).
+    const int descriptor = ::open(local.constData(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return true;
+    }
+    if (errno != EEXIST) {
         return false;
     }
     struct stat status
     {
     };
-    bool owned = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
-    if (owned && (status.st_mode & 077) != 0) {
-        owned = ::fchmod(descriptor, status.st_mode & 0700) == 0;
+    if (::lstat(local.constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return false;
     }
-    ::close(descriptor);
-    return owned;
+    return (status.st_mode & 077) == 0 || ::chmod(local.constData(), status.st_mode & 0700) == 0;
 }
 
 } // namespace corvane
