@@ -193,15 +193,23 @@ void ParserDispatch::applyDefaultLimits(ParseScheduler& scheduler)
 ParseOutcome ParserDispatch::parseFile(
     const QString& path, std::optional<QString> pdfPassword, const QString& folder) const
 {
-    TextCap cap { std::max<qsizetype>(1, m_services.maxDocumentCharacters) };
-    if (folder.isEmpty() || formatOf(path) == FileFormat::WebAddress || formatOf(path) == FileFormat::Unsupported) {
-        return ParseOutcome::bounded(readFile(path, path, std::move(pdfPassword), cap), cap);
+    const qsizetype characters = std::max<qsizetype>(1, m_services.maxDocumentCharacters);
+    const FileFormat format = formatOf(path);
+    std::optional<OpenedInFolder> opened;
+    if (!folder.isEmpty() && format != FileFormat::WebAddress && format != FileFormat::Unsupported) {
+        Result<OpenedInFolder> inFolder = OpenedInFolder::open(path, folder);
+        if (!inFolder) {
+            return ParseOutcome::refused(inFolder.error().message());
+        }
+        opened.emplace(std::move(*inFolder));
     }
-    Result<OpenedInFolder> opened = OpenedInFolder::open(path, folder);
-    if (!opened) {
-        return ParseOutcome::refused(opened.error().message());
-    }
-    return ParseOutcome::bounded(readFile(path, opened->readPath(), std::move(pdfPassword), cap), cap);
+    const QString source = opened ? opened->readPath() : path;
+    // What a file may give is bounded by its own size too: a tiny file that unfolds into the whole
+    // cap would cost thousands of embedding requests.
+    const qint64 bytes = QFileInfo(source).size();
+    TextCap cap = TextCap::forFile(characters, bytes);
+    return ParseOutcome::bounded(
+        readFile(path, source, std::move(pdfPassword), cap), cap, QFileInfo(path).fileName(), bytes);
 }
 
 ParseOutcome ParserDispatch::readFile(

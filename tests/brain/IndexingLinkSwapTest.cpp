@@ -43,20 +43,14 @@ TEST(IndexingLinkSwap, AFileSwappedForALinkOutsideTheFolderDuringARunIsSkippedIn
     auto sessions = sessionsEmbeddingAt(
         dir.filePath(QStringLiteral("brains")), server.baseUrl(), std::make_shared<HttpClient>(), model);
 
-    ParserServices parserServices;
-    parserServices.scheduler = std::make_shared<ParseScheduler>();
-    IndexingRunServices services;
-    services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
-    services.parsers = std::make_shared<ParserCaller>(std::make_shared<ParserDispatch>(parserServices));
     auto graph = std::make_shared<BrainFileGraph>();
-    auto entry = BrainFileHub::getAllLocalFiles(docs, {});
-    ASSERT_TRUE(entry.ok() && entry->has_value());
-    ASSERT_TRUE((*entry)->skipped.isEmpty()) << "the walk saw no link";
-    const QUuid root = BrainFileHub::addLocalRows(*graph, **entry, {});
+    const std::optional<QUuid> root = addFolderRows(*graph, docs);
+    ASSERT_TRUE(root.has_value());
     IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research"), model };
     request.batchSize = 5;
     request.batchesAtOnce = 1;
-    Result<IndexingReport> report = async_test::awaitResult(indexBrain(services, request, graph, { root }));
+    Result<IndexingReport> report
+        = async_test::awaitResult(indexBrain(runServices(sessions), request, graph, { *root }));
     ASSERT_TRUE(report.ok()) << report.error().message().toStdString();
     ASSERT_TRUE(swapped.load());
 
