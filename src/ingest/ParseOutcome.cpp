@@ -8,7 +8,8 @@ namespace corvane {
 
 ParseOutcome ParseOutcome::fromText(QString text)
 {
-    if (text.trimmed().isEmpty()) {
+    // Looked at in place: trimming a long text that ends in a blank would copy all of it.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         return failed(QStringLiteral("No content extracted."));
     }
     return { Kind::Parsed, std::move(text), {}, {} };

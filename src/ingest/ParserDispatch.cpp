@@ -264,8 +264,14 @@ ParseOutcome ParserDispatch::readFile(
         return fromResult(rtfToPlainText(file.readAll()));
     }
     case FileFormat::Csv: {
-        Result<QString> text = readUtf8File(source, textCap);
-        return text ? ParseOutcome::fromText(csvToText(*text, &cap)) : ParseOutcome::failed(text.error().message());
+        Result<QByteArray> bytes = readBoundedFile(source, textCap);
+        if (!bytes) {
+            return ParseOutcome::failed(bytes.error().message());
+        }
+        if (!QByteArrayView(*bytes).isValidUtf8()) {
+            return ParseOutcome::failed(QStringLiteral("The file is not UTF-8 text."));
+        }
+        return ParseOutcome::fromText(csvToText(*bytes, &cap));
     }
     case FileFormat::Email: {
         QFile file(source);
