@@ -205,7 +205,7 @@ Result<BrainFolderLock> IndexingSessions::takeWriter(const QString& folder)
         // Refused at once rather than waiting: the other run may take hours, and the user who
         // started this one hears why nothing happens.
         const QString holder = BrainFolderLock::holderOf(folder);
-        return AppError(indexingErrorDomain, int(IndexingError::Busy),
+        return AppError(indexingErrorDomain, int(IndexingError::HeldElsewhere),
             QStringLiteral("Another program is adding to this brain (%1); try again once it has finished.")
                 .arg(holder.isEmpty() ? QStringLiteral("a program") : holder));
     }
