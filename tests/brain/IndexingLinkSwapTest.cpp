@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -18,21 +21,32 @@ using namespace indexingtest;
 TEST(IndexingLinkSwap, AFileSwappedForALinkOutsideTheFolderDuringARunIsSkippedInWordsAndNeverSent)
 {
     constexpr int notes = 120;
+    constexpr int pages = 10;
     QTemporaryDir dir;
     const QString docs = dir.filePath(QStringLiteral("docs"));
     const QString secret = dir.filePath(QStringLiteral("elsewhere/secret.txt"));
     writeFile(secret, "The vault code is 4417 and lives outside the folder.");
     writeNotes(docs, notes);
+    // Pages are read by the web reader, not the document parsers, and are held to the folder too.
+    for (int i = 0; i < pages; ++i) {
+        writeFile(docs + QStringLiteral("/page-%1.html").arg(i),
+            QStringLiteral("<html><body><article><h1>Tides</h1><p>%1 It goes on about the harbour, the boats at "
+                           "their moorings and the hour the water turns, as a page of the harbour's notes does.</p>"
+                           "</article></body></html>")
+                .arg(noteText(notes + i))
+                .toUtf8());
+    }
+    const QStringList files = QDir(docs).entryList(QDir::Files);
     const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
 
-    // Once the run has listed the folder and sent its first texts, every note is put back as a link
+    // Once the run has listed the folder and sent its first texts, every file is put back as a link
     // to the file outside, each in one step as a swap would be.
     std::atomic<bool> swapped { false };
     test::ScriptedServer server;
     server.respond("POST", QStringLiteral("/v1/embeddings"), [&](const test::RecordedRequest& request) {
         if (!swapped.exchange(true)) {
-            for (int i = 0; i < notes; ++i) {
-                const QString path = docs + QStringLiteral("/note-%1.txt").arg(i);
+            for (const QString& name : files) {
+                const QString path = docs + u'/' + name;
                 QFile::link(secret, path + QStringLiteral(".swap"));
                 ::rename(
                     QFile::encodeName(path + QStringLiteral(".swap")).constData(), QFile::encodeName(path).constData());
@@ -59,17 +73,21 @@ TEST(IndexingLinkSwap, AFileSwappedForALinkOutsideTheFolderDuringARunIsSkippedIn
         EXPECT_FALSE(text.contains(u"vault code")) << "the outside file's text was sent: " << text.toStdString();
     }
     QSet<QString> sentNotes;
+    static const QRegularExpression marks(QStringLiteral("mark\\d+x"));
     for (const QString& text : sent) {
-        sentNotes.insert(text.section(u' ', 1, 1));
+        for (const QRegularExpressionMatch& found : marks.globalMatch(text)) {
+            sentNotes.insert(found.captured());
+        }
     }
     int skippedInWords = 0;
     for (const QUuid& key : graph->keys()) {
         const BrainFiles& row = graph->row(key);
         const QString path = graph->path(key);
-        if (!path.endsWith(u".txt")) {
+        if (!path.endsWith(u".txt") && !path.endsWith(u".html")) {
             continue;
         }
-        const QString mark = QStringLiteral("mark%1x").arg(path.section(u'-', -1).chopped(4));
+        const int number = QFileInfo(path).completeBaseName().section(u'-', -1).toInt();
+        const QString mark = QStringLiteral("mark%1x").arg(path.endsWith(u".html") ? notes + number : number);
         if (sentNotes.contains(mark)) {
             continue; // read before the swap
         }
@@ -79,9 +97,9 @@ TEST(IndexingLinkSwap, AFileSwappedForALinkOutsideTheFolderDuringARunIsSkippedIn
                 "It became a link to a file outside the folder after the folder was listed, so it was not read."))
             << path.toStdString();
     }
-    EXPECT_GT(skippedInWords, notes / 2) << "most notes were swapped before the run read them";
+    EXPECT_GT(skippedInWords, notes / 2) << "most files were swapped before the run read them";
     EXPECT_EQ(report->failed, skippedInWords);
-    EXPECT_EQ(report->indexed + report->failed, notes);
+    EXPECT_EQ(report->indexed + report->failed, notes + pages);
 }
 
 } // namespace corvane::indexing_link_swap_test

@@ -142,6 +142,10 @@ QCoro::Task<ParserResult> ParserCaller::process(
         break;
     case UploadType::WebDocument:
         parser = m_htmlParsers ? m_htmlParsers() : nullptr;
+        // HTML files lie in the brain's folders like any other, and are held to them as well.
+        if (const auto files = std::dynamic_pointer_cast<DocumentFileParser>(parser)) {
+            files->setFolders(folders);
+        }
         if (!parser) {
             parser = std::make_shared<RefusingParser>(
                 QStringLiteral("HTMLParser"), QStringLiteral("HTML files are not read by this version."));

@@ -54,6 +54,8 @@ public:
     /// A file in `folders` is read only when what opens lies inside its folder.
     DocumentFileParser(
         std::shared_ptr<ParserDispatch> parsers, ParseMode mode = ParseMode::Background, FileFolders folders = {});
+    /// As the constructor's `folders`, for a parser a factory made.
+    void setFolders(FileFolders folders) { m_folders = std::move(folders); }
     QString typeName() const override { return QStringLiteral("MixedFileParser"); }
     QCoro::Task<ParsedTexts> parseData(QStringList paths, std::optional<QString> urlTitle) override;
     DocumentList split_text(const QString& text, const QString& key) const override;
