@@ -6,7 +6,8 @@
 // with "words" it is the text's hashed bag of words, so texts sharing words lie close, as a real
 // model's would. POST /v1/chat/completions answers "{}" (streamed when asked), enough for the
 // retrieval's helper steps. Prints its address, then serves until it is stopped. It announces a
-// limit of 5,000 requests a minute, as a paid service tier does.
+// limit of 5,000 requests a minute, as a paid service tier does. Prints a line for each embeddings
+// request with the texts it asked for.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -114,6 +115,10 @@ void serve(QTcpSocket* socket, Settings settings)
             QByteArray answer;
             if (requestLine.startsWith("POST /v1/embeddings")) {
                 answer = embeddingsAnswer(body, settings);
+                // One line a request, so what a run asked for can be counted from the output.
+                std::printf("embeddings_request texts=%lld\n",
+                    qlonglong(QJsonDocument::fromJson(body).object().value(QStringLiteral("input")).toArray().size()));
+                std::fflush(stdout);
             } else if (requestLine.startsWith("POST /v1/chat/completions")) {
                 if (QJsonDocument::fromJson(body).object().value(QStringLiteral("stream")).toBool()) {
                     type = "text/event-stream";

@@ -1,6 +1,7 @@
 #include "assistant/AssistantTraceLog.h"
 
 #include "foundation/AtomicFile.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,7 @@ void AssistantTraceLog::record(const Turn& turn, const QString& brain, const QUu
 
 void AssistantTraceLog::append(const QByteArray& line)
 {
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    makePrivateFolder(QFileInfo(m_path).absolutePath());
     if (QFileInfo(m_path).size() + line.size() > maxFileBytes) {
         QFile::remove(m_path + u".1"_s);
         QFile::rename(m_path, m_path + u".1"_s);

@@ -5,6 +5,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/NetworkAddress.h"
 #include "foundation/PinnedDownload.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/SpeechWhisper.h"
@@ -302,7 +303,7 @@ QCoro::Task<Result<void>> SpeechModelCatalogue::download(QString name)
         co_return catalogueError(refusedModelAddressMessage());
     }
     cancelDownload(name);
-    QDir().mkpath(m_folder);
+    makePrivateFolder(m_folder);
     const CancelToken token;
     m_downloads.insert(name, token);
     setProgress(name, 0);

@@ -1,6 +1,7 @@
 #include "audio/TranscriptionController.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/UsageLog.h"
 #include "platform/AudioCapture.h"
 #include "platform/SpeechTranscription.h"
@@ -80,7 +81,7 @@ QCoro::Task<void> TranscriptionController::toggleRecord(QString language)
         co_return;
     }
     deleteRecording();
-    QDir().mkpath(m_services.soundFolder);
+    makePrivateFolder(m_services.soundFolder);
     const QString path
         = QDir(m_services.soundFolder)
               .filePath(QStringLiteral("output-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()

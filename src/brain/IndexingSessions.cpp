@@ -1,6 +1,8 @@
 #include "brain/IndexingSessions.h"
 
+#include "brain/indexing/IndexingHub.h"
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/TaskLanes.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
@@ -9,6 +11,7 @@
 #include "ingest/MarkdownSplitter.h"
 #include "ingest/PdfSectionSplitter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -190,6 +193,30 @@ std::optional<AppError> IndexingSessions::openChecked(const QString& folderName,
     return broken;
 }
 
+Result<BrainFolderLock> IndexingSessions::takeWriter(const QString& folder)
+{
+    makePrivateFolder(folder);
+    Result<std::optional<BrainFolderLock>> taken
+        = BrainFolderLock::tryAcquire(folder, BrainFolderLock::Purpose::Writing, BrainFolderLock::Mode::Exclusive);
+    if (!taken) {
+        return taken.error();
+    }
+    if (!taken->has_value()) {
+        // Refused at once rather than waiting: the other run may take hours, and the user who
+        // started this one hears why nothing happens.
+        const QString holder = BrainFolderLock::holderOf(folder);
+        return AppError(indexingErrorDomain, int(IndexingError::HeldElsewhere),
+            QStringLiteral("Another program is adding to this brain (%1); try again once it has finished.")
+                .arg(holder.isEmpty() ? QStringLiteral("a program") : holder));
+    }
+    (*taken)->describeHolder(
+        QStringLiteral("%1, process %2")
+            .arg(QCoreApplication::applicationName().isEmpty() ? QStringLiteral("a program")
+                                                               : QCoreApplication::applicationName())
+            .arg(QCoreApplication::applicationPid()));
+    return std::move(**taken);
+}
+
 Result<void> IndexingSessions::startSession(
     const QString& folderName, const ModelPreference& preference, const QString& redactionScope)
 {
@@ -197,6 +224,11 @@ Result<void> IndexingSessions::startSession(
         m_prepareSending(redactionScope.isEmpty() ? folderName : redactionScope, preference);
     }
     auto fresh = std::make_shared<Session>();
+    Result<BrainFolderLock> writer = takeWriter(brainFolder(folderName));
+    if (!writer) {
+        return writer.error();
+    }
+    fresh->writer.emplace(std::move(*writer));
     if (std::optional<AppError> broken = openChecked(folderName, preference, fresh->store, redactionScope)) {
         return *broken;
     }

@@ -3,6 +3,7 @@
 #include "brain/indexing/FileMetadata.h"
 #include "foundation/Result.h"
 #include "index/vector/BrainDimensions.h"
+#include "index/vector/BrainFolderLock.h"
 #include "index/vector/VectorStore.h"
 #include "ingest/ParserDispatch.h"
 #include "vocabulary/ModelPreference.h"
@@ -90,10 +91,11 @@ public:
         m_prepareSending = std::move(prepare);
     }
 
-    /// Opens the brain's store for indexing (reloading it from disk). Fails when the brain's files
-    /// disagree, or hold vectors of a model other than `preference`, and it must be indexed again
-    /// from scratch. The chunks' texts leave under the redaction setting `redactionScope` keys (empty:
-    /// the folder name's).
+    /// Opens the brain's store for indexing (reloading it from disk), the one run on it across every
+    /// process until `endSession`. Fails, naming the other, while another run (here or in another
+    /// program) has it open; fails when the brain's files disagree, or hold vectors of a model other than `preference`,
+    /// and it must be indexed again from scratch. The chunks' texts leave under the redaction setting `redactionScope`
+    /// keys (empty: the folder name's).
     Result<void> startSession(
         const QString& folderName, const ModelPreference& preference, const QString& redactionScope = QString());
     /// Saves everything the session added and releases its store.
@@ -186,8 +188,12 @@ private:
         std::chrono::steady_clock::duration lastSaveTook {};
         /// A checkpoint of the session is being written; no second one starts meanwhile.
         bool saving = false;
+        /// Keeps every other run, in any process, from the brain until the session ends.
+        std::optional<BrainFolderLock> writer;
     };
     std::shared_ptr<Session> session(const QString& key) const;
+    /// The brain's lock for one run, taken at once or refused in words naming its holder.
+    static Result<BrainFolderLock> takeWriter(const QString& folder);
     /// Opens the brain's store into `store`; why it cannot be indexed into, if it cannot.
     std::optional<AppError> openChecked(const QString& folderName, const ModelPreference& preference,
         std::shared_ptr<VectorStore>& store, const QString& redactionScope = QString());

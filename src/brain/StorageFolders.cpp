@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/PrivateFiles.h"
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"
 #include "store/Predicate.h"
@@ -18,7 +19,7 @@ QString getDocumentsDirectory(const KeyValueStore& settings, const std::optional
 {
     const QString local = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Corvane";
     if (!QDir(local).exists()) {
-        QDir().mkpath(local);
+        makePrivateFolder(local);
     }
     if (cloudBrainsFolder && settings.boolValue(QStringLiteral("brainStorage"))) {
         return *cloudBrainsFolder;
@@ -31,7 +32,7 @@ QString getStorageDirectory()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/Corvane";
     if (!QDir(folder).exists()) {
         print("CREATING DIR");
-        if (!QDir().mkpath(folder)) {
+        if (!makePrivateFolder(folder)) {
             print("could not create the storage folder");
         }
     }

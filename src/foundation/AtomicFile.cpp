@@ -1,5 +1,7 @@
 #include "foundation/AtomicFile.h"
 
+#include "foundation/PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -41,7 +43,7 @@ Result<void> writeFileAtomically(const QString& path, const std::function<Result
     if (info.isDir()) {
         return atomic_file_detail::writeError(path, QStringLiteral("a folder is in the way"));
     }
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!makePrivateFolder(info.absolutePath())) {
         return atomic_file_detail::writeError(path, QStringLiteral("cannot create its folder"));
     }
     QSaveFile file(path);

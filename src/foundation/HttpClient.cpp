@@ -2,6 +2,7 @@
 
 #include "foundation/LineReader.h"
 #include "foundation/NetworkAddress.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/SecretValues.h"
 
 #include <QCoreApplication>
@@ -684,7 +685,7 @@ QCoro::Task<Result<HttpResponse>> HttpClient::downloadStarted(
     }
     std::shared_ptr<detail::HttpTransfer> transfer = std::move(started).value();
     const QString partPath = filePath + QStringLiteral(".part");
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    makePrivateFolder(QFileInfo(filePath).absolutePath());
     QFile part(partPath);
     if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         transfer->abort(HttpError::File, QString());
@@ -791,7 +792,7 @@ QCoro::Task<Result<HttpResponse>> HttpClient::resumeStarted(
     }
     std::shared_ptr<detail::HttpTransfer> transfer = std::move(started).value();
     const QString partPath = filePath + QStringLiteral(".part");
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    makePrivateFolder(QFileInfo(filePath).absolutePath());
     QFile part(partPath);
     // What is on disk is kept until the reply says it may be continued.
     const auto keepPart = [&part](AppError error) -> Failure {

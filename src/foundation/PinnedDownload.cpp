@@ -1,5 +1,6 @@
 #include "foundation/PinnedDownload.h"
 
+#include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
 
 #include <QCryptographicHash>
@@ -76,7 +77,7 @@ QCoro::Task<Result<void>> fetchPinnedFile(
     HttpClient* http, PinnedSource source, QString destination, DownloadProgress progress, CancelToken token)
 {
     const QString staged = pinnedStagingPath(destination);
-    QDir().mkpath(QFileInfo(destination).absolutePath());
+    makePrivateFolder(QFileInfo(destination).absolutePath());
     HttpRequest request = HttpRequest::get(source.url);
     request.timeout = std::chrono::hours(6);
     request.inactivityTimeout = std::chrono::seconds(60);

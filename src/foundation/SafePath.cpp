@@ -1,5 +1,7 @@
 #include "foundation/SafePath.h"
 
+#include "foundation/PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
@@ -110,7 +112,7 @@ Result<QString> createUniqueChildFolder(const QString& parent, const QString& ba
     if (!isSafeChildName(base)) {
         return safe_path_detail::unsafeName();
     }
-    if (!QDir().mkpath(parent)) {
+    if (!makePrivateFolder(parent)) {
         return Failure(pathErrorDomain, static_cast<int>(PathError::CreateFailed),
             QStringLiteral("cannot create the parent folder"));
     }

@@ -1,5 +1,9 @@
 #include "foundation/Sqlite.h"
 
+#include "foundation/PrivateFiles.h"
+
+#include <QFileInfo>
+
 #include <sqlite3.h>
 
 namespace corvane::sqlite {
@@ -55,6 +59,18 @@ Result<Database> Database::open(const QString& path, OpenOptions options)
         flags |= SQLITE_OPEN_READWRITE;
         if (options.create) {
             flags |= SQLITE_OPEN_CREATE;
+        }
+    }
+    if (!options.readOnly && !path.isEmpty() && path != QStringLiteral(":memory:")) {
+        // The journals SQLite makes beside a store take the store's own permissions, so a store
+        // made the user's alone before it opens keeps every file of it so.
+        if (options.create || QFileInfo::exists(path)) {
+            keepFilePrivate(path);
+        }
+        for (const QString& beside : { QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal") }) {
+            if (QFileInfo::exists(path + beside)) {
+                keepFilePrivate(path + beside);
+            }
         }
     }
     sqlite3* raw = nullptr;

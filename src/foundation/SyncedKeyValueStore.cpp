@@ -1,5 +1,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 
+#include "foundation/PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -52,7 +54,7 @@ QString SyncedKeyValueStore::defaultPath()
 void SyncedKeyValueStore::watch()
 {
     const QString folder = QFileInfo(path()).absolutePath();
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     if (!m_watcher->directories().contains(folder)) {
         m_watcher->addPath(folder);
     }

@@ -1,5 +1,6 @@
 #include "ingest/OfficeDocuments.h"
 
+#include <QBuffer>
 #include <QMap>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -96,7 +97,11 @@ Result<QString> docxBodyText(const QByteArray& documentXml, TextCap* cap)
 {
     TextCap own;
     TextCap& limit = cap ? *cap : own;
-    QXmlStreamReader xml(documentXml);
+    // A block at a time, as a workbook's sheets are.
+    QBuffer device;
+    device.setData(documentXml);
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
     QString refusal;
     QString text;
     int cellDepth = 0;
@@ -209,7 +214,11 @@ Result<QString> xlsxText(ZipArchive& archive, TextCap* cap)
         if (!bytes) {
             return bytes.error();
         }
-        QXmlStreamReader xml(*bytes);
+        // Read through a device, a block at a time: handed the bytes whole, the reader would hold
+        // all their text at twice their size before the first token.
+        QBuffer device(&*bytes);
+        device.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&device);
         QString refusal;
         QString item;
         int phonetic = 0;
@@ -303,7 +312,10 @@ Result<QString> xlsxText(ZipArchive& archive, TextCap* cap)
         if (!bytes) {
             return bytes.error();
         }
-        QXmlStreamReader xml(*bytes);
+        // A block at a time, as the shared texts are.
+        QBuffer device(&*bytes);
+        device.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&device);
         QString refusal;
         QList<QMap<int, QString>> rows;
         QMap<int, QString> row;

@@ -2,17 +2,31 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace corvane {
 
 ParseOutcome ParseOutcome::fromText(QString text)
 {
-    if (text.trimmed().isEmpty()) {
+    // Looked at in place: trimming a long text that ends in a blank would copy all of it.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); })) {
         return failed(QStringLiteral("No content extracted."));
     }
     return { Kind::Parsed, std::move(text), {}, {} };
 }
 
-ParseOutcome ParseOutcome::bounded(ParseOutcome outcome, const TextCap& cap)
+TextCap TextCap::forFile(qsizetype characters, qint64 bytes)
+{
+    TextCap cap { characters };
+    const qint64 bySize = std::max<qint64>(smallFileCharacters, std::max<qint64>(bytes, 0) * charactersPerFileByte);
+    if (bySize < characters) {
+        cap.characters = qsizetype(bySize);
+        cap.bySize = true;
+    }
+    return cap;
+}
+
+ParseOutcome ParseOutcome::bounded(ParseOutcome outcome, const TextCap& cap, const QString& fileName, qint64 bytes)
 {
     if (!outcome.parsed()) {
         return outcome;
@@ -29,7 +43,8 @@ ParseOutcome ParseOutcome::bounded(ParseOutcome outcome, const TextCap& cap)
         cut = true;
     }
     if (cut) {
-        outcome.notice = textCapNotice(cap.characters);
+        outcome.notice = cap.bySize && !fileName.isEmpty() ? fileSizeCapNotice(fileName, cap.characters, bytes)
+                                                           : textCapNotice(cap.characters);
     }
     return outcome;
 }
@@ -39,6 +54,15 @@ QString textCapNotice(qsizetype characters)
     return QStringLiteral("Only the first %1 characters of this file were indexed: it holds more text than a brain "
                           "takes from one file.")
         .arg(QLocale(QLocale::English).toString(qlonglong(characters)));
+}
+
+QString fileSizeCapNotice(const QString& fileName, qsizetype characters, qint64 bytes)
+{
+    const QLocale english(QLocale::English);
+    return QStringLiteral("Only the first %1 characters of \u201c%2\u201d were indexed: a file of %3 holds no more "
+                          "text than that unless it repeats itself over and over.")
+        .arg(english.toString(qlonglong(characters)), fileName,
+            english.formattedDataSize(bytes, 0, QLocale::DataSizeTraditionalFormat));
 }
 
 QString describeKind(ParseOutcome::Kind kind)

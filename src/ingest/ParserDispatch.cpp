@@ -5,6 +5,7 @@
 #include "ingest/EpubBook.h"
 #include "ingest/MailMessage.h"
 #include "ingest/OfficeDocuments.h"
+#include "ingest/OpenedInFolder.h"
 #include "ingest/PagesDocument.h"
 #include "ingest/PdfReader.h"
 #include "ingest/SourceLanguage.h"
@@ -189,13 +190,30 @@ void ParserDispatch::applyDefaultLimits(ParseScheduler& scheduler)
     scheduler.setLimit(formatName(FileFormat::Xlsx), 4);
 }
 
-ParseOutcome ParserDispatch::parseFile(const QString& path, std::optional<QString> pdfPassword) const
+ParseOutcome ParserDispatch::parseFile(
+    const QString& path, std::optional<QString> pdfPassword, const QString& folder) const
 {
-    TextCap cap { std::max<qsizetype>(1, m_services.maxDocumentCharacters) };
-    return ParseOutcome::bounded(readFile(path, std::move(pdfPassword), cap), cap);
+    const qsizetype characters = std::max<qsizetype>(1, m_services.maxDocumentCharacters);
+    const FileFormat format = formatOf(path);
+    std::optional<OpenedInFolder> opened;
+    if (!folder.isEmpty() && format != FileFormat::WebAddress && format != FileFormat::Unsupported) {
+        Result<OpenedInFolder> inFolder = OpenedInFolder::open(path, folder);
+        if (!inFolder) {
+            return ParseOutcome::refused(inFolder.error().message());
+        }
+        opened.emplace(std::move(*inFolder));
+    }
+    const QString source = opened ? opened->readPath() : path;
+    // What a file may give is bounded by its own size too: a tiny file that unfolds into the whole
+    // cap would cost thousands of embedding requests.
+    const qint64 bytes = QFileInfo(source).size();
+    TextCap cap = TextCap::forFile(characters, bytes);
+    return ParseOutcome::bounded(
+        readFile(path, source, std::move(pdfPassword), cap), cap, QFileInfo(path).fileName(), bytes);
 }
 
-ParseOutcome ParserDispatch::readFile(const QString& path, std::optional<QString> pdfPassword, TextCap& cap) const
+ParseOutcome ParserDispatch::readFile(
+    const QString& path, const QString& source, std::optional<QString> pdfPassword, TextCap& cap) const
 {
     const FileFormat format = formatOf(path);
     if (format == FileFormat::Unsupported) {
@@ -204,7 +222,7 @@ ParseOutcome ParserDispatch::readFile(const QString& path, std::optional<QString
     if (format == FileFormat::WebAddress) {
         return ParseOutcome::refused(QStringLiteral("Web addresses are read on the GUI thread, with the batch."));
     }
-    const QFileInfo info(path);
+    const QFileInfo info(source);
     if (!info.exists()) {
         return ParseOutcome::failed(QStringLiteral("The file does not exist."));
     }
@@ -220,48 +238,54 @@ ParseOutcome ParserDispatch::readFile(const QString& path, std::optional<QString
         options.recognizer = m_services.recognizer.get();
         options.pageReader = m_services.pdfPageReader;
         options.cap = &cap;
-        return readPdf(path, options);
+        return readPdf(source, options);
     }
     case FileFormat::Audio:
-        return parseAudio(path);
+        return parseAudio(source);
     case FileFormat::Image:
-        return parseImage(path);
+        return parseImage(source);
     case FileFormat::Pages:
-        return readArchive(path, caps, [&](ZipArchive& a) { return pagesText(a, caps.entryBytes); });
+        return readArchive(source, caps, [&](ZipArchive& a) { return pagesText(a, caps.entryBytes); });
     case FileFormat::Docx:
-        return readArchive(path, caps, [&cap](ZipArchive& a) { return docxText(a, &cap); });
+        return readArchive(source, caps, [&cap](ZipArchive& a) { return docxText(a, &cap); });
     case FileFormat::Doc:
-        return parseDoc(path);
+        return parseDoc(source);
     case FileFormat::Epub:
-        return readArchive(path, caps, [&cap](ZipArchive& a) { return epubText(a, {}, &cap); });
+        return readArchive(source, caps, [&cap](ZipArchive& a) { return epubText(a, {}, &cap); });
     case FileFormat::Pptx:
-        return readArchive(path, caps, [&cap](ZipArchive& a) { return pptxText(a, &cap); });
+        return readArchive(source, caps, [&cap](ZipArchive& a) { return pptxText(a, &cap); });
     case FileFormat::Xlsx:
-        return readArchive(path, caps, [&cap](ZipArchive& a) { return xlsxText(a, &cap); });
+        return readArchive(source, caps, [&cap](ZipArchive& a) { return xlsxText(a, &cap); });
     case FileFormat::Rtf: {
-        QFile file(path);
+        QFile file(source);
         if (info.size() > textCap || !file.open(QIODevice::ReadOnly)) {
             return ParseOutcome::failed(QStringLiteral("The file could not be read."));
         }
         return fromResult(rtfToPlainText(file.readAll()));
     }
     case FileFormat::Csv: {
-        Result<QString> text = readUtf8File(path, textCap);
-        return text ? ParseOutcome::fromText(csvToText(*text, &cap)) : ParseOutcome::failed(text.error().message());
+        Result<QByteArray> bytes = readBoundedFile(source, textCap);
+        if (!bytes) {
+            return ParseOutcome::failed(bytes.error().message());
+        }
+        if (!QByteArrayView(*bytes).isValidUtf8()) {
+            return ParseOutcome::failed(QStringLiteral("The file is not UTF-8 text."));
+        }
+        return ParseOutcome::fromText(csvToText(*bytes, &cap));
     }
     case FileFormat::Email: {
-        QFile file(path);
+        QFile file(source);
         if (info.size() > textCap || !file.open(QIODevice::ReadOnly)) {
             return ParseOutcome::failed(QStringLiteral("The file could not be read."));
         }
         return fromResult(mailBodyText(file.readAll()));
     }
     case FileFormat::Html:
-        return HtmlPageParser::parseFile(path, textCap);
+        return HtmlPageParser::parseFile(source, textCap);
     case FileFormat::Markdown:
     case FileFormat::Json:
     case FileFormat::PlainText:
-        return fromResult(readUtf8File(path, textCap));
+        return fromResult(readUtf8File(source, textCap));
     case FileFormat::WebAddress:
     case FileFormat::Unsupported:
         break;
@@ -420,7 +444,8 @@ QCoro::Task<Result<QString>> readWebPage(std::shared_ptr<ParserDispatch> parsers
     co_return read.first().outcome.text;
 }
 
-QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, ParseMode mode, WebAddressOrigin origin)
+QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(
+    QStringList paths, ParseMode mode, WebAddressOrigin origin, FileFolders folders)
 {
     std::shared_ptr<ParseScheduler> scheduler = m_services.scheduler;
     // The jobs hold their own copy of the services, so a dispatch that goes away mid-batch
@@ -437,8 +462,8 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
             addresses.append(path);
             continue;
         }
-        requests.append({ formatName(format), [self, path] {
-                             return self->parseFile(path);
+        requests.append({ formatName(format), [self, path, folder = folders.value(path)] {
+                             return self->parseFile(path, std::nullopt, folder);
                          } });
     }
     QFuture<QList<ParseOutcome>> parsing = scheduler->runAll(std::move(requests));
@@ -511,8 +536,8 @@ QCoro::Task<QList<ParsedFile>> ParserDispatch::parseFiles(QStringList paths, Par
             continue;
         }
         const QString password = answer.input;
-        QFuture<ParseOutcome> retry = scheduler->run(
-            formatName(FileFormat::Pdf), [self, path, password] { return self->parseFile(path, password); });
+        QFuture<ParseOutcome> retry = scheduler->run(formatName(FileFormat::Pdf),
+            [self, path, password, folder = folders.value(path)] { return self->parseFile(path, password, folder); });
         co_await retry;
         ParseOutcome outcome = retry.result();
         if (outcome.kind == ParseOutcome::Kind::Refused && outcome.reason == QStringView(pdfWrongPasswordReason)) {

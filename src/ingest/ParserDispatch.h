@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,11 @@ struct ParserServices
     WebServices web;
 };
 
+/// Per local file, the folder the user chose that it was found in: the file is read only when what
+/// opens is a plain file inside that folder, so a file swapped for a link after the folder was listed
+/// is not read. Files without a folder are read where their path leads.
+using FileFolders = QHash<QString, QString>;
+
 /// Who asked for a parse: the user (questions may be asked per file) or background indexing
 /// (nothing modal; problems are reported once per batch).
 enum class ParseMode
@@ -126,19 +132,22 @@ public:
 
     /// The file's text, never more than `maxDocumentCharacters` (a longer one is cut and its
     /// outcome's notice says so).
-    ParseOutcome parseFile(const QString& path, std::optional<QString> pdfPassword = std::nullopt) const;
+    ParseOutcome parseFile(const QString& path, std::optional<QString> pdfPassword = std::nullopt,
+        const QString& folder = QString()) const;
 
     /// Any thread with an event loop, which it resumes on; the web reader and the alert service
     /// are asked on their own thread. Locked PDFs are asked for one at a time (interactive)
     /// through the alert service, or reported once for the whole batch (background) and left
     /// failed.
-    QCoro::Task<QList<ParsedFile>> parseFiles(
-        QStringList paths, ParseMode mode, WebAddressOrigin origin = WebAddressOrigin::outside);
+    QCoro::Task<QList<ParsedFile>> parseFiles(QStringList paths, ParseMode mode,
+        WebAddressOrigin origin = WebAddressOrigin::outside, FileFolders folders = {});
 
     const ParserServices& services() const { return m_services; }
 
 private:
-    ParseOutcome readFile(const QString& path, std::optional<QString> pdfPassword, TextCap& cap) const;
+    /// Reads `source` (where the file is opened) as the format `path` names.
+    ParseOutcome readFile(
+        const QString& path, const QString& source, std::optional<QString> pdfPassword, TextCap& cap) const;
     ParseOutcome parseDoc(const QString& path) const;
     ParseOutcome parseImage(const QString& path) const;
     ParseOutcome parseAudio(const QString& path) const;

@@ -23,7 +23,7 @@ Result<QString> decodeUtf8(const QByteArray& bytes)
     return text;
 }
 
-Result<QString> readUtf8File(const QString& path, qint64 maxBytes)
+Result<QByteArray> readBoundedFile(const QString& path, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -38,74 +38,157 @@ Result<QString> readUtf8File(const QString& path, qint64 maxBytes)
     if (!file.atEnd() && bytes.size() < maxBytes) {
         bytes += file.read(maxBytes - bytes.size());
     }
-    return decodeUtf8(bytes);
+    return bytes;
 }
 
-QChar guessCsvDelimiter(const QString& text)
+Result<QString> readUtf8File(const QString& path, qint64 maxBytes)
+{
+    Result<QByteArray> bytes = readBoundedFile(path, maxBytes);
+    if (!bytes) {
+        return bytes.error();
+    }
+    return decodeUtf8(*bytes);
+}
+
+namespace {
+
+char guessDelimiter(QByteArrayView text)
 {
     bool quoted = false;
-    for (const QChar c : text) {
-        if (c == u'"') {
+    for (const char c : text) {
+        if (c == '"') {
             quoted = !quoted;
-        } else if (!quoted && (c == u',' || c == u';' || c == u'\t')) {
+        } else if (!quoted && (c == ',' || c == ';' || c == '\t')) {
             return c;
-        } else if (!quoted && c == u'\n') {
+        } else if (!quoted && c == '\n') {
             break;
         }
     }
-    return u',';
+    return ',';
 }
 
-void forEachCsvRecord(const QString& text, QChar delimiter, const std::function<bool(QStringList)>& take)
+/// The records of UTF-8 text, each field its bytes: a field without doubled quotes is a view of
+/// `text` itself (valid while `text` is), so a field of many megabytes is never copied here.
+void forEachCsvRecordOf(QByteArrayView text, char delimiter, const std::function<bool(QList<QByteArray>)>& take)
 {
-    QStringList record;
-    QString field;
+    QList<QByteArray> record;
+    // The field being read: a run of `text` while it needs no unescaping, then its own bytes.
+    qsizetype runStart = 0;
+    qsizetype runEnd = 0;
+    QByteArray unescaped;
+    bool copied = false;
+    const auto field = [&]() {
+        return copied ? unescaped : QByteArray::fromRawData(text.data() + runStart, runEnd - runStart);
+    };
+    const auto startField = [&](qsizetype at) {
+        runStart = runEnd = at;
+        unescaped.clear();
+        copied = false;
+    };
+    const auto keep = [&](qsizetype at) {
+        // One byte of the field at `at`: the run grows while it is contiguous.
+        if (!copied && at == runEnd) {
+            runEnd = at + 1;
+            return;
+        }
+        if (!copied) {
+            unescaped = QByteArray(text.data() + runStart, runEnd - runStart);
+            copied = true;
+        }
+        unescaped += text[at];
+    };
     bool quoted = false;
     bool any = false;
+    startField(0);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
+        const char c = text[i];
         if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < text.size() && text[i + 1] == u'"') {
-                    field += u'"';
+            if (c == '"') {
+                if (i + 1 < text.size() && text[i + 1] == '"') {
+                    keep(i);
                     ++i;
+                    if (!copied) {
+                        // The doubled quote's second half is skipped: the run can no longer be a view.
+                        unescaped = QByteArray(text.data() + runStart, runEnd - runStart);
+                        copied = true;
+                    }
                 } else {
                     quoted = false;
                 }
             } else {
-                field += c;
+                keep(i);
             }
             continue;
         }
-        if (c == u'"') {
+        if (c == '"') {
             quoted = true;
             any = true;
+            if (!copied && runEnd == runStart) {
+                runStart = runEnd = i + 1;
+            }
         } else if (c == delimiter) {
-            record.append(field);
-            field.clear();
+            record.append(field());
+            startField(i + 1);
             any = true;
-        } else if (c == u'\n' || c == u'\r') {
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+        } else if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
             }
-            if (any || !field.isEmpty()) {
-                record.append(field);
+            if (any || copied || runEnd > runStart) {
+                record.append(field());
                 if (!take(std::move(record))) {
                     return;
                 }
             }
-            record = QStringList();
-            field.clear();
+            record = QList<QByteArray>();
+            startField(i + 1);
             any = false;
         } else {
-            field += c;
+            keep(i);
             any = true;
         }
     }
-    if (any || !field.isEmpty()) {
-        record.append(field);
+    if (any || copied || runEnd > runStart) {
+        record.append(field());
         take(std::move(record));
     }
+}
+
+/// `bytes` without the blanks at both ends (ASCII ones: the blank characters of CSV files).
+QByteArrayView trimmedView(const QByteArray& bytes)
+{
+    return QByteArrayView(bytes).trimmed();
+}
+
+/// Appends the UTF-8 `bytes` to `out`, decoded straight into its room: a long field is never held
+/// twice as a text of its own first.
+void appendUtf8(QString& out, QByteArrayView bytes)
+{
+    const qsizetype at = out.size();
+    out.resize(at + bytes.size());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QChar* end = decoder.appendToBuffer(out.data() + at, bytes);
+    out.resize(end - out.constData());
+}
+
+} // namespace
+
+QChar guessCsvDelimiter(const QString& text)
+{
+    return QChar::fromLatin1(guessDelimiter(text.toUtf8()));
+}
+
+void forEachCsvRecord(const QString& text, QChar delimiter, const std::function<bool(QStringList)>& take)
+{
+    const QByteArray bytes = text.toUtf8();
+    forEachCsvRecordOf(bytes, char(delimiter.toLatin1()), [&take](QList<QByteArray> record) {
+        QStringList fields;
+        fields.reserve(record.size());
+        for (const QByteArray& field : std::as_const(record)) {
+            fields.append(QString::fromUtf8(field));
+        }
+        return take(std::move(fields));
+    });
 }
 
 QList<QStringList> readCsvRecords(const QString& text, QChar delimiter)
@@ -120,30 +203,51 @@ QList<QStringList> readCsvRecords(const QString& text, QChar delimiter)
 
 QString csvToText(const QString& text, TextCap* cap)
 {
+    return csvToText(text.toUtf8(), cap);
+}
+
+QString csvToText(const QByteArray& utf8, TextCap* cap)
+{
     TextCap own;
     TextCap& limit = cap ? *cap : own;
+    QByteArrayView text(utf8);
+    if (text.startsWith("\xEF\xBB\xBF")) {
+        text = text.sliced(3);
+    }
     std::optional<QStringList> header;
     QString out;
-    forEachCsvRecord(text, guessCsvDelimiter(text), [&](QStringList record) {
+    forEachCsvRecordOf(text, guessDelimiter(text), [&](QList<QByteArray> record) {
         if (!header) {
-            header = std::move(record);
+            header.emplace();
+            for (const QByteArray& name : std::as_const(record)) {
+                header->append(QString::fromUtf8(trimmedView(name)));
+            }
             return true;
         }
         bool first = true;
         for (qsizetype c = 0; c < record.size() && !limit.passedBy(out.size()); ++c) {
-            const QString value = record[c].trimmed();
+            QByteArrayView value = trimmedView(record[c]);
             if (value.isEmpty()) {
                 continue;
             }
             out += first ? (out.isEmpty() ? QString() : QStringLiteral("\n\n")) : QStringLiteral("\n");
             first = false;
-            if (c < header->size() && !(*header)[c].trimmed().isEmpty()) {
-                out += (*header)[c].trimmed();
+            if (c < header->size() && !(*header)[c].isEmpty()) {
+                out += (*header)[c];
             } else {
                 out += QStringLiteral("Column ") + QString::number(c + 1);
             }
             out += QStringLiteral(": ");
-            out += value;
+            // No more of a long value than can still pass the cap, cut where a character starts.
+            qsizetype room = std::max<qsizetype>(0, limit.characters + 1 - out.size());
+            if (value.size() > room) {
+                while (room > 0 && (quint8(value[room]) & 0xC0) == 0x80) {
+                    --room;
+                }
+                value = value.first(room);
+                limit.reached = true;
+            }
+            appendUtf8(out, value);
         }
         return !limit.passedBy(out.size());
     });

@@ -2,6 +2,7 @@
 
 #include "ai/offline/OfflineModelCatalogue.h"
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
 #include "ml/WordPieceBertTokenizer.h"
 #include "ml/XLMRSentencePieceTokenizer.h"
@@ -84,14 +85,14 @@ Registry& registry()
 
 bool copyFolder(const QString& from, const QString& to)
 {
-    if (!QDir().mkpath(to)) {
+    if (!makePrivateFolder(to)) {
         return false;
     }
     QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
         const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
-        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(source, target)) {
+        if (it.fileInfo().isDir() ? !makePrivateFolder(target) : !QFile::copy(source, target)) {
             return false;
         }
     }

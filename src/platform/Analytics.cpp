@@ -1,6 +1,7 @@
 #include "platform/Analytics.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 #include "platform/Clock.h"
 
 #include <QDir>
@@ -75,7 +76,8 @@ void FileAnalytics::append(const std::string& key, const QString& value, const U
         QFile::remove(previous);
         QFile::rename(m_filePath, previous);
     }
-    QDir().mkpath(info.absolutePath());
+    makePrivateFolder(info.absolutePath());
+    keepFilePrivate(m_filePath);
     QFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
         || file.write(line.data(), qint64(line.size())) != qint64(line.size())) {

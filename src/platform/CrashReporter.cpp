@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -83,7 +84,7 @@ void LocalCrashLog::keep(const CrashScope& scope, const std::deque<CrashBreadcru
     const QJsonObject root { { QStringLiteral("tags"), QJsonObject::fromVariantMap(scope.tags) },
         { QStringLiteral("contexts"), QJsonObject::fromVariantMap(scope.contexts) },
         { QStringLiteral("breadcrumbs"), crumbs } };
-    QDir().mkpath(m_folder);
+    makePrivateFolder(m_folder);
     const Result<void> written = writeFileAtomically(
         diagnosticsFilePath(), QJsonDocument(root).toJson(QJsonDocument::Compact), privateFilePermissions);
     if (!written) {

@@ -1,6 +1,7 @@
 #include "prefs/BrainStorageMove.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -61,7 +62,7 @@ bool copyAll(const QString& from, const QString& to)
     if (!info.isDir()) {
         return QFile::copy(from, to);
     }
-    if (!QDir().mkpath(to)) {
+    if (!makePrivateFolder(to)) {
         return false;
     }
     const QStringList names = QDir(from).entryList(everything(), QDir::Name);
@@ -174,7 +175,7 @@ BrainStorageMoveReport moveFolderEntries(const QString& from, const QString& to,
         report.failure = fileError(QStringLiteral("The brains folder to move from cannot be read."));
         return report;
     }
-    if (!QFileInfo(to).isDir() && !QDir().mkpath(to)) {
+    if (!QFileInfo(to).isDir() && !makePrivateFolder(to)) {
         report.failure = fileError(QStringLiteral("The brains folder to move to cannot be made."));
         return report;
     }

@@ -1,6 +1,7 @@
 #include "process/SingleInstance.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -36,7 +37,7 @@ bool SingleInstance::claim()
     if (m_server) {
         return true;
     }
-    QDir().mkpath(m_folder);
+    makePrivateFolder(m_folder);
     auto lock = std::make_unique<QLockFile>(QDir(m_folder).filePath(m_serverName + QStringLiteral(".lock")));
     // A lock left by a crashed process is taken over: QLockFile sees that its process is gone.
     lock->setStaleLockTime(0);

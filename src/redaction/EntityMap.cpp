@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/SafePath.h"
 #include "foundation/StrictJson.h"
 
@@ -306,7 +307,7 @@ Result<void> EntityMapFiles::save(const EntityMap& map) const
         return folder.error();
     }
     const auto privateFolder = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    if (!QDir().mkpath(folder.value())) {
+    if (!makePrivateFolder(folder.value())) {
         return detail::entityMapError(10, QStringLiteral("cannot create the entity map folder"));
     }
     QFile::setPermissions(m_root, privateFolder);

@@ -1,6 +1,7 @@
 #include "store/MigrationHub.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
 #include "store/BrainRecords.h"
@@ -262,7 +263,7 @@ bool MigrationHub::migrateSharedBrainDirectories(const QString& from, const QStr
         }
         for (const QString& relative : std::as_const(own)) {
             const QString target = QDir(destination).filePath(relative);
-            if (!QDir().mkpath(QFileInfo(target).path())) {
+            if (!makePrivateFolder(QFileInfo(target).path())) {
                 print(appMigrationLog + QStringLiteral("Error migrating shared directory '%1'").arg(name));
                 return false;
             }
@@ -339,7 +340,7 @@ MigrationHub::WorkerOutcome MigrationHub::migrateOnWorker(
     }
     const QString newLocal = QDir(paths.applicationSupport).filePath(QStringLiteral("Corvane/brains"));
     if (!QFileInfo::exists(newLocal)) {
-        if (QDir().mkpath(newLocal)) {
+        if (makePrivateFolder(newLocal)) {
             print(appMigrationLog + QStringLiteral("Created the brains directory"));
         } else {
             print(appMigrationLog + QStringLiteral("Error creating the brains directory"));

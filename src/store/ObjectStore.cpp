@@ -2,6 +2,7 @@
 
 #include "foundation/DebugLog.h"
 #include "foundation/MainThread.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/UsageLog.h"
 #include "store/StoreCore.h"
 
@@ -236,7 +237,7 @@ Result<void> ObjectStore::save()
 
 void ObjectStore::open()
 {
-    QDir().mkpath(m_folder);
+    makePrivateFolder(m_folder);
     if (auto failure = openAndMigrate()) {
         m_openError = failure->error;
         if (failure->kind == FailureKind::Closed) {

@@ -1,13 +1,16 @@
 #include "brain/BrainIndexRuns.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainSelection.h"
+#include "brain/IndexingSessions.h"
 #include "brain/indexing/IndexingHub.h"
+#include "index/vector/BrainFolderLock.h"
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace corvane::brain_index_runs_test {
@@ -120,6 +123,36 @@ TEST_F(BrainIndexRunsTest, ARefusedRequestIsToldOnceAndNeitherAddsNorRuns)
         EXPECT_EQ(loadingWrites, 0) << "a refused request never shows a run";
         EXPECT_FALSE(runs.lastReport.get().has_value());
     }
+}
+
+// Another program adding to the same brain is named in the words the add shows, and the add
+// neither adds rows nor runs.
+TEST_F(BrainIndexRunsTest, AnAddIntoABrainAnotherProgramIsAddingToShowsWhichProgramHasIt)
+{
+    auto sessions = std::make_shared<IndexingSessions>(dir.filePath(QStringLiteral("brains")), nullptr);
+    indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+    const QString folder = sessions->brainFolder(QStringLiteral("research"));
+    QDir().mkpath(folder);
+    std::optional<BrainFolderLock> other
+        = BrainFolderLock::tryAcquire(folder, BrainFolderLock::Purpose::Writing, BrainFolderLock::Mode::Exclusive)
+              .value();
+    ASSERT_TRUE(other.has_value());
+    other->describeHolder(QStringLiteral("index_folder, process 4242"));
+    BrainIndexRuns runs(services());
+    int added = 0;
+    IndexingRowsAdd addRows = [&added](const BrainItemNew&, BrainFileGraph&, QList<QUuid>&) {
+        ++added;
+        return IndexingStartOutcome::started(1);
+    };
+
+    const IndexingStartOutcome outcome = async_test::awaitResult(runs.index(brain.objectId, addRows, {}));
+
+    const QString words = QStringLiteral(
+        "Another program is adding to this brain (index_folder, process 4242); try again once it has finished.");
+    EXPECT_EQ(outcome, IndexingStartOutcome::rejected(words));
+    EXPECT_EQ(heard, QStringList { QStringLiteral("problem: ") + words });
+    EXPECT_EQ(added, 0);
+    EXPECT_FALSE(runs.lastReport.get().has_value());
 }
 
 TEST_F(BrainIndexRunsTest, AReindexRefusedForTheLockLeavesTheBrainOnItsModelAndUnselected)

@@ -20,11 +20,6 @@ namespace corvane::indexing_checkpoint_test {
 
 using namespace indexingtest;
 
-QString noteText(int i)
-{
-    return QStringLiteral("Note mark%1x tells of the tide at the north pier.").arg(i);
-}
-
 /// The note a text sent for embedding was cut from; -1 for none.
 int noteOf(const QString& sent)
 {
@@ -38,9 +33,7 @@ TEST(IndexingCheckpoints, AnAddKilledPartWayKeepsWhatItSavedAndTheAddAgainEmbeds
     QTemporaryDir dir;
     const QString docs = dir.filePath(QStringLiteral("docs"));
     const QString brains = dir.filePath(QStringLiteral("brains"));
-    for (int i = 0; i < notes; ++i) {
-        writeFile(docs + QStringLiteral("/note-%1.txt").arg(i), noteText(i).toUtf8());
-    }
+    writeNotes(docs, notes);
     const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
     auto http = std::make_shared<HttpClient>();
     const QString brain = IndexingSessions(brains, {}).brainFolder(QStringLiteral("research"));

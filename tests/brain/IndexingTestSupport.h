@@ -105,24 +105,41 @@ inline std::shared_ptr<IndexingSessions> scriptedSessions(const QString& brainsD
 
 /// Indexes every file under `docs` into the brain `brainName` with the program's own run: its
 /// parsers (HTML by the web reader, as the program reads it), splitters and the three stores.
-inline Result<IndexingReport> indexFolder(std::shared_ptr<IndexingSessions> sessions, const QString& docs,
-    const QString& brainName, const ModelPreference& model)
+/// The program's indexing services over `sessions`: its parsers (HTML by the web reader) and a hub
+/// of their own.
+inline IndexingRunServices runServices(std::shared_ptr<IndexingSessions> sessions)
 {
     ParserServices parserServices;
     parserServices.scheduler = std::make_shared<ParseScheduler>();
     auto dispatch = std::make_shared<ParserDispatch>(parserServices);
     IndexingRunServices services;
-    services.hub = std::make_shared<IndexingHub>(IndexingHubServices { sessions, nullptr, {} });
+    services.hub = std::make_shared<IndexingHub>(IndexingHubServices { std::move(sessions), nullptr, {} });
     services.parsers = std::make_shared<ParserCaller>(dispatch);
     indexing::connectWebParsers(services, dispatch);
-    auto graph = std::make_shared<BrainFileGraph>();
+    return services;
+}
+
+/// The rows of `docs` added to `graph` as a folder added to a brain gets them: the folder's row,
+/// nothing when the folder cannot be listed.
+inline std::optional<QUuid> addFolderRows(BrainFileGraph& graph, const QString& docs)
+{
     auto entry = BrainFileHub::getAllLocalFiles(docs, {});
     if (!entry.ok() || !entry->has_value()) {
+        return std::nullopt;
+    }
+    return BrainFileHub::addLocalRows(graph, **entry, {});
+}
+
+inline Result<IndexingReport> indexFolder(std::shared_ptr<IndexingSessions> sessions, const QString& docs,
+    const QString& brainName, const ModelPreference& model)
+{
+    auto graph = std::make_shared<BrainFileGraph>();
+    const std::optional<QUuid> root = addFolderRows(*graph, docs);
+    if (!root) {
         return AppError(QStringLiteral("test"), 1, QStringLiteral("the folder cannot be listed"));
     }
-    const QUuid root = BrainFileHub::addLocalRows(*graph, **entry, {});
     const IndexingRequest request { QStringLiteral("brain-1"), brainName, model };
-    return async_test::awaitResult(indexBrain(services, request, graph, { root }));
+    return async_test::awaitResult(indexBrain(runServices(std::move(sessions)), request, graph, { *root }));
 }
 
 inline void writeFile(const QString& path, const QByteArray& bytes)
@@ -131,6 +148,20 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+}
+
+/// The text of note `i`: its number between "mark" and "x", so a text sent tells which note it is.
+inline QString noteText(int i)
+{
+    return QStringLiteral("Note mark%1x tells of the tide at the north pier.").arg(i);
+}
+
+/// `count` short notes ("note-0.txt" …) in `docs`, each with its `noteText`.
+inline void writeNotes(const QString& docs, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        writeFile(docs + QStringLiteral("/note-%1.txt").arg(i), noteText(i).toUtf8());
+    }
 }
 
 } // namespace corvane::indexingtest

@@ -421,8 +421,12 @@ TEST_F(IndexingTriageTest, EndingTheRunsThreadMidRunStopsTheRunWhereItWaitsAndWr
         }
         const bool stopped = !*ended && services.hub->isAcquired() && !services.hub->runThread()
             && status(notes) != rawValue(FileLoadedType::Indexed);
+        // Only the lock the run holds on the brain, none of the brain's files.
+        const QString brainFolder = sessions->brainFolder(QStringLiteral("brain"));
         const bool nothingWritten = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
-            == QStringList { QStringLiteral("notes.txt") };
+                == QStringList { QFileInfo(brainFolder).fileName(), QStringLiteral("notes.txt") }
+            && QDir(brainFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                == QStringList { BrainFolderLock::fileName };
         std::_Exit(asked && stopped && nothingWritten ? 0 : 1);
     };
     EXPECT_EXIT(endMidRun(), ::testing::ExitedWithCode(0), "");

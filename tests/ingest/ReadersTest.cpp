@@ -148,6 +148,38 @@ TEST(ReadersTest, CsvDelimitersQuotesAndColumnOrder)
         (QStringList { QStringLiteral("a"), QStringLiteral("b \"q\"\nc") }));
 }
 
+// A file's CSV is read as its bytes, in place: quotes, doubled quotes, line ends of either kind and
+// letters of any length come out as the text would give them, and a field longer than the cap is cut
+// where a letter starts, never inside one.
+TEST(ReadersTest, CsvBytesGiveTheRowsTheirTextGivesAndACutFieldEndsOnAWholeLetter)
+{
+    struct Case
+    {
+        const char* csv;
+        const char* rows;
+    };
+    const Case cases[] = {
+        { "name,note\r\nAda,\"says \"\"hi\"\"\"\r\n", "name: Ada\nnote: says \"hi\"" },
+        { "\xEF\xBB\xBF"
+          "city;r\xC3\xA9gion\nL\xC3\xA9on; Castilla \n",
+            "city: L\u00e9on\nr\u00e9gion: Castilla" },
+        { "a,b\n\"x\ny\",\n,2\n", "a: x\ny\n\nb: 2" },
+        { "a,b\n1,2,3", "a: 1\nb: 2\nColumn 3: 3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.csv);
+        EXPECT_EQ(csvToText(QByteArray(c.csv)), QString::fromUtf8(c.rows));
+    }
+
+    TextCap limit { 20 };
+    const QByteArray longField = "notes\n\"" + QByteArray("\xE2\x82\xAC").repeated(1000) + "\"\n";
+    const QString cut = csvToText(longField, &limit);
+    EXPECT_TRUE(limit.reached);
+    EXPECT_TRUE(cut.startsWith(QStringLiteral("notes: \u20ac\u20ac"))) << cut.toStdString();
+    EXPECT_LE(cut.size(), 21);
+    EXPECT_FALSE(cut.contains(QChar::ReplacementCharacter)) << "no letter is cut in half";
+}
+
 TEST(ReadersTest, SourceLanguagesByExactExtension)
 {
     struct Case

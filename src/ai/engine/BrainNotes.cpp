@@ -5,6 +5,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
 #include "foundation/OwnedSleep.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/SafePath.h"
 #include "platform/Clock.h"
 
@@ -60,7 +61,7 @@ Result<QString> createNote(const NoteContent& note, const QString& baseDirectory
         }
         folder = *child;
     }
-    if (!QDir().mkpath(folder)) {
+    if (!makePrivateFolder(folder)) {
         print("Error creating directory for a note");
         return Failure(
             noteError(BrainNoteError::writeFailed, QStringLiteral("The notes folder could not be created.")));

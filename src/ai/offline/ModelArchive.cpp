@@ -1,5 +1,7 @@
 #include "ai/offline/ModelArchive.h"
 
+#include "foundation/PrivateFiles.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -97,12 +99,12 @@ Result<void> extractModelArchive(const QString& archivePath, const QString& fold
     }
     for (const Entry& entry : entries) {
         if (entry.directory) {
-            if (!QDir().mkpath(entry.target)) {
+            if (!makePrivateFolder(entry.target)) {
                 return extractionError(QStringLiteral("a folder could not be created"));
             }
             continue;
         }
-        QDir().mkpath(QFileInfo(entry.target).absolutePath());
+        makePrivateFolder(QFileInfo(entry.target).absolutePath());
         std::unique_ptr<zip_file_t, EntryCloser> source(zip_fopen_index(archive.get(), entry.index, 0));
         QFile out(entry.target);
         if (!source || !out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

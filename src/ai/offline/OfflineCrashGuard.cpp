@@ -4,6 +4,7 @@
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,7 +157,7 @@ void OfflineCrashGuard::write(const QString& modelId, Phase phase)
     const QByteArray bytes = encode(marker);
     onWorker(
         [&] {
-            QDir().mkpath(m_folder);
+            makePrivateFolder(m_folder);
             // Written in place with one sync: the last operation's marker is normally gone by now, so
             // there is rarely an older one to keep whole, and a power cut inside this write leaves
             // a file the next launch reads as corrupt, which is what it is. A crash right after this must

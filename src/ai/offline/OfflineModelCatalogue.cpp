@@ -3,6 +3,7 @@
 #include "ai/wire/JsonReader.h"
 #include "foundation/DebugLog.h"
 #include "foundation/NetworkAddress.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -359,12 +360,12 @@ QString OfflineModelCatalogue::unobtainableReason(const OfflineModel& model) con
 
 void OfflineModelCatalogue::createLocalDirectories() const
 {
-    QDir().mkpath(m_root);
+    makePrivateFolder(m_root);
     for (OfflineModelType type : { OfflineModelType::chat, OfflineModelType::embedding, OfflineModelType::reranker }) {
         const QString folder
             = QDir(m_root).filePath(QStringLiteral("CorvaneModels/") + offlineModelType::rawValue(type));
         if (!QFileInfo::exists(folder)) {
-            QDir().mkpath(folder);
+            makePrivateFolder(folder);
             print(QStringLiteral("Created directory: CorvaneModels/") + offlineModelType::rawValue(type));
         }
     }

@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NetworkAddress.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
 #include "platform/Clock.h"
 
@@ -49,7 +50,7 @@ Result<void> placeDownloaded(
         }
     }
     const QString folder = QFileInfo(destination).absolutePath();
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     if (!archive) {
         QFile::remove(destination);
         if (!QFile::rename(downloaded, destination)) {

@@ -1,6 +1,7 @@
 #include "ai/offline/RuntimeModelRunner.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -57,7 +58,7 @@ Result<QString> RuntimeModelRunner::compileModel(const QString& sourcePath)
     if (!m_plugin->modelCompile) {
         return runtimeError(RuntimeError::compileMissing);
     }
-    QDir().mkpath(m_compiledFolder);
+    makePrivateFolder(m_compiledFolder);
     Answer answer;
     m_plugin->modelCompile(
         sourcePath.toUtf8().constData(), m_compiledFolder.toUtf8().constData(), &keepAnswer, &answer);

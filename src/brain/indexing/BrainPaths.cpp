@@ -1,6 +1,7 @@
 #include "brain/indexing/BrainPaths.h"
 
 #include "foundation/DebugLog.h"
+#include "foundation/PrivateFiles.h"
 #include "store/BrainRecords.h"
 
 #include <QDir>
@@ -15,7 +16,7 @@ void ensureBrainsFolder(const QString& path)
 {
     if (!QFileInfo::exists(path)) {
         print("CREATING DIR");
-        if (!QDir().mkpath(path)) {
+        if (!makePrivateFolder(path)) {
             print("Could not create the brains folder");
             return;
         }
@@ -67,7 +68,7 @@ std::optional<QString> FilePathHub::getiCloudDocsURLString() const
         return std::nullopt;
     }
     std::optional<QString> folder = m_locations.cloudBrainsFolder();
-    if (folder && !QFileInfo::exists(*folder) && !QDir().mkpath(*folder)) {
+    if (folder && !QFileInfo::exists(*folder) && !makePrivateFolder(*folder)) {
         return std::nullopt;
     }
     return folder;

@@ -51,15 +51,16 @@ DocumentList BaseParser::split_text_with_metadata(const FileMetadata& metadata) 
     return split_text(metadata.content, metadata.path);
 }
 
-DocumentFileParser::DocumentFileParser(std::shared_ptr<ParserDispatch> parsers, ParseMode mode)
+DocumentFileParser::DocumentFileParser(std::shared_ptr<ParserDispatch> parsers, ParseMode mode, FileFolders folders)
     : m_parsers(std::move(parsers))
+    , m_folders(std::move(folders))
     , m_mode(mode)
 { }
 
 QCoro::Task<ParsedTexts> DocumentFileParser::parseData(QStringList paths, std::optional<QString>)
 {
     // A brain's addresses are the ones the user added to it.
-    auto parsing = m_parsers->parseFiles(paths, m_mode, WebAddressOrigin::usersOwn);
+    auto parsing = m_parsers->parseFiles(paths, m_mode, WebAddressOrigin::usersOwn, m_folders);
     const QList<ParsedFile> parsed = co_await std::move(parsing);
     ParsedTexts texts;
     for (const ParsedFile& file : parsed) {
@@ -115,32 +116,36 @@ ParserCaller::ParserCaller(std::shared_ptr<ParserDispatch> parsers)
     : m_parsers(std::move(parsers))
 { }
 
-std::shared_ptr<BaseParser> ParserCaller::documentParser(ParseMode mode) const
+std::shared_ptr<BaseParser> ParserCaller::documentParser(ParseMode mode, FileFolders folders) const
 {
     if (!m_parsers) {
         return std::make_shared<RefusingParser>(
             QStringLiteral("MixedFileParser"), QStringLiteral("No document parsers are available."));
     }
-    return std::make_shared<DocumentFileParser>(m_parsers, mode);
+    return std::make_shared<DocumentFileParser>(m_parsers, mode, std::move(folders));
 }
 
 QCoro::Task<ParserResult> ParserCaller::process(
-    QStringList paths, UploadType fileType, std::optional<QString> urlTitle, ParseMode mode)
+    QStringList paths, UploadType fileType, std::optional<QString> urlTitle, ParseMode mode, FileFolders folders)
 {
     std::shared_ptr<BaseParser> parser;
     switch (fileType) {
     case UploadType::OtherFiles:
         print("Mixed parser called");
-        parser = documentParser(mode);
+        parser = documentParser(mode, folders);
         break;
     case UploadType::TextPDF:
     case UploadType::TextImage:
     case UploadType::TextAudio:
     case UploadType::Ebook:
-        parser = documentParser(mode);
+        parser = documentParser(mode, folders);
         break;
     case UploadType::WebDocument:
         parser = m_htmlParsers ? m_htmlParsers() : nullptr;
+        // HTML files lie in the brain's folders like any other, and are held to them as well.
+        if (const auto files = std::dynamic_pointer_cast<DocumentFileParser>(parser)) {
+            files->setFolders(folders);
+        }
         if (!parser) {
             parser = std::make_shared<RefusingParser>(
                 QStringLiteral("HTMLParser"), QStringLiteral("HTML files are not read by this version."));

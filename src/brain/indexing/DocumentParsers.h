@@ -51,13 +51,18 @@ public:
 class DocumentFileParser : public BaseParser
 {
 public:
-    DocumentFileParser(std::shared_ptr<ParserDispatch> parsers, ParseMode mode = ParseMode::Background);
+    /// A file in `folders` is read only when what opens lies inside its folder.
+    DocumentFileParser(
+        std::shared_ptr<ParserDispatch> parsers, ParseMode mode = ParseMode::Background, FileFolders folders = {});
+    /// As the constructor's `folders`, for a parser a factory made.
+    void setFolders(FileFolders folders) { m_folders = std::move(folders); }
     QString typeName() const override { return QStringLiteral("MixedFileParser"); }
     QCoro::Task<ParsedTexts> parseData(QStringList paths, std::optional<QString> urlTitle) override;
     DocumentList split_text(const QString& text, const QString& key) const override;
 
 protected:
     std::shared_ptr<ParserDispatch> m_parsers;
+    FileFolders m_folders;
     ParseMode m_mode;
 };
 
@@ -127,14 +132,16 @@ public:
     void setIntegrationParserFactory(IntegrationFactory factory) { m_integrationParsers = std::move(factory); }
 
     /// `mode` says whether a locked PDF of the batch may be asked for its password.
+    /// A file in `folders` is read only when what opens lies inside its folder.
     QCoro::Task<ParserResult> process(QStringList paths, indexing::UploadType fileType,
-        std::optional<QString> urlTitle = std::nullopt, ParseMode mode = ParseMode::Background);
+        std::optional<QString> urlTitle = std::nullopt, ParseMode mode = ParseMode::Background,
+        FileFolders folders = {});
     /// Every item is parsed as the kind of the first, with `token` as its key, for the first's
     /// brain. An empty list or a first item without a kind gives every item a failed outcome.
     QCoro::Task<ParserResult> process(QList<IntegrationUploadInfo> uploadInfos, SecretString token);
 
     /// The program's document parsers as a parser of the interface.
-    std::shared_ptr<BaseParser> documentParser(ParseMode mode = ParseMode::Background) const;
+    std::shared_ptr<BaseParser> documentParser(ParseMode mode = ParseMode::Background, FileFolders folders = {}) const;
     /// The dispatch behind them, which also reads web addresses.
     const std::shared_ptr<ParserDispatch>& dispatch() const { return m_parsers; }
 

@@ -449,6 +449,40 @@ QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QU
     }
 }
 
+/// Each local file below a top folder of the brain, with that folder: the folder the user chose,
+/// whose listing let its links lead only inside it.
+FileFolders filesUnderFolders(const BrainFileGraph& graph, const QList<QUuid>& roots)
+{
+    FileFolders folders;
+    QSet<QUuid> seen;
+    // (row, the top folder above it; empty above the first real folder)
+    QList<std::pair<QUuid, QString>> pending;
+    for (const QUuid& root : roots) {
+        pending.append({ root, QString() });
+    }
+    while (!pending.isEmpty()) {
+        const auto [key, top] = pending.takeLast();
+        if (!graph.contains(key) || seen.contains(key)) {
+            continue;
+        }
+        seen.insert(key);
+        const QString path = graph.path(key);
+        const std::optional<QList<QUuid>> children = graph.children(key);
+        const bool local = path.startsWith(u'/') && graph.integrationType(key).isEmpty();
+        if (!children) {
+            if (local && !top.isEmpty()) {
+                folders.insert(path, top);
+            }
+            continue;
+        }
+        const QString below = top.isEmpty() && local ? path : top;
+        for (const QUuid& child : *children) {
+            pending.append({ child, below });
+        }
+    }
+    return folders;
+}
+
 QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, UploadType type,
     std::optional<QString> title, std::shared_ptr<Batch> batch)
 {
@@ -475,11 +509,11 @@ QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList
     if (!quiet.isEmpty()) {
         // The document parsers need nothing of the GUI thread but their alerts and web reader,
         // which they ask there themselves.
-        auto parsing = parsers->process(quiet, type, title);
+        auto parsing = parsers->process(quiet, type, title, ParseMode::Background, state->folders);
         parsed = co_await std::move(parsing);
     }
     if (!asked.isEmpty()) {
-        auto parsing = parsers->process(asked, type, title, ParseMode::Interactive);
+        auto parsing = parsers->process(asked, type, title, ParseMode::Interactive, state->folders);
         ParserResult answered = co_await std::move(parsing);
         parsed.texts.insert(answered.texts);
         if (!parsed.parser) {
@@ -784,6 +818,7 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
     auto collecting = getAllValidFiles(roots);
     const Collection collection = co_await std::move(collecting);
     timer.reset();
+    state->folders = filesUnderFolders(*state->graph, roots);
     state->report->filtered = collection.filtered;
     state->report->toIndex = collection.toIndex;
     for (const QUuid& key : collection.toIndex) {

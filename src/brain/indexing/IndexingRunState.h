@@ -23,6 +23,8 @@ struct IndexingRun::State
     std::shared_ptr<FilePreviews::Run> previews;
     /// Files examined by the collection.
     int examined = 0;
+    /// Each local file's top folder, the one the user chose: what opens must lie inside it.
+    FileFolders folders;
     /// Where the run was made (the GUI thread's application object in the program): the connected
     /// sources' parsers, the sources' change checks and the tokens of connected sources are asked
     /// there, whichever thread the run's own steps resume on. Null off the GUI thread: they are

@@ -7,6 +7,7 @@
 #include "brain/settings/OfflineModelReadiness.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "store/ObjectStore.h"
@@ -402,7 +403,7 @@ QString BrainSettingsController::storageFolderToOpen() const
     if (m_services.brainsDirectory.isEmpty()) {
         return QString();
     }
-    QDir().mkpath(m_services.brainsDirectory);
+    makePrivateFolder(m_services.brainsDirectory);
     const std::optional<QString> folder = BrainItemHub::indexFolder(m_record, m_services.brainsDirectory);
     if (folder && QFileInfo(*folder).isDir() && isInside(*folder, m_services.brainsDirectory)) {
         return *folder;

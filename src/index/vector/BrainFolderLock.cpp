@@ -13,6 +13,9 @@ namespace corvane {
 
 namespace {
 
+/// Enough for a program's name and its process number.
+constexpr qsizetype holderLength = 200;
+
 AppError lockError(int error)
 {
     return AppError(fileErrorDomain, int(FileError::WriteFailed),
@@ -36,7 +39,7 @@ Result<std::optional<BrainFolderLock>> BrainFolderLock::take(
     };
     range.l_type = mode == Mode::Shared ? F_RDLCK : F_WRLCK;
     range.l_whence = SEEK_SET;
-    range.l_start = purpose == Purpose::Saving ? 0 : 1;
+    range.l_start = off_t(purpose);
     range.l_len = 1;
     int done = -1;
     do {
@@ -65,6 +68,27 @@ Result<BrainFolderLock> BrainFolderLock::acquire(const QString& folder, Purpose 
 Result<std::optional<BrainFolderLock>> BrainFolderLock::tryAcquire(const QString& folder, Purpose purpose, Mode mode)
 {
     return take(folder, purpose, mode, false);
+}
+
+void BrainFolderLock::describeHolder(const QString& holder)
+{
+    if (m_descriptor < 0) {
+        return;
+    }
+    // The locks hold byte ranges whatever the file holds, so the words can be rewritten freely.
+    const QByteArray words = holder.left(holderLength).toUtf8();
+    if (::ftruncate(m_descriptor, 0) == 0) {
+        static_cast<void>(::pwrite(m_descriptor, words.constData(), size_t(words.size()), 0));
+    }
+}
+
+QString BrainFolderLock::holderOf(const QString& folder)
+{
+    QFile file(folder + u'/' + fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(file.read(holderLength * 4)).trimmed();
 }
 
 BrainFolderLock::BrainFolderLock(BrainFolderLock&& other) noexcept

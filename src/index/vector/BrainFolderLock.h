@@ -24,6 +24,9 @@ public:
         Saving,
         /// Shared by readers of the brain's files, held alone while a save puts its files in place.
         Files,
+        /// Held alone by the one run that adds to or removes from the brain, from its opening to
+        /// its last save: two runs on one brain would each save over what the other added.
+        Writing,
     };
     enum class Mode
     {
@@ -37,6 +40,12 @@ public:
     /// The lock when it is free now; nothing while another holder, here or in another process,
     /// keeps it from `mode`.
     static Result<std::optional<BrainFolderLock>> tryAcquire(const QString& folder, Purpose purpose, Mode mode);
+
+    /// Leaves in the lock file who holds it (a program's name and process), for a refused holder to
+    /// say whom it waits for. Only a holder of `Writing` describes itself.
+    void describeHolder(const QString& holder);
+    /// What the holder of `Writing` left in the folder's lock file; empty when nothing is known.
+    static QString holderOf(const QString& folder);
 
     BrainFolderLock(BrainFolderLock&& other) noexcept;
     BrainFolderLock& operator=(BrainFolderLock&& other) noexcept;

@@ -4,6 +4,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
 #include "foundation/HttpClient.h"
+#include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/embeddings/OpenAIAPI.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
@@ -272,13 +274,27 @@ QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr
     }
     auto pass = std::make_shared<PassState>();
     const bool made = texts.size() == chunks.size();
+    // Chunks whose sent texts are the same are asked for once: a file that repeats one passage (a
+    // sheet with one text in every cell) costs one request for it, not one per copy.
+    QStringList distinct;
+    QHash<QString, qsizetype> distinctIndex;
+    // The chunks of each distinct text, in their order.
+    std::vector<QList<qsizetype>> chunksOfText;
+    for (qsizetype i = 0; i < chunks.size(); ++i) {
+        QString text = made ? texts[i] : embeddingTextFor(chunks[i]);
+        const auto found = distinctIndex.constFind(text);
+        if (found != distinctIndex.cend()) {
+            chunksOfText[size_t(*found)].append(i);
+            continue;
+        }
+        distinctIndex.insert(text, distinct.size());
+        distinct.append(std::move(text));
+        chunksOfText.push_back({ i });
+    }
     QList<QStringList> batches;
     QList<qsizetype> starts;
-    for (qsizetype start = 0; start < chunks.size(); start += batchSize) {
-        QStringList batch;
-        for (qsizetype i = start; i < std::min<qsizetype>(start + batchSize, chunks.size()); ++i) {
-            batch.append(made ? texts[i] : embeddingTextFor(chunks[i]));
-        }
+    for (qsizetype start = 0; start < distinct.size(); start += batchSize) {
+        QStringList batch = distinct.mid(start, batchSize);
         print(QStringLiteral("📦 Processing batch %1 with %2 documents").arg(batches.size()).arg(batch.size()));
         batches.append(batch);
         starts.append(start);
@@ -305,8 +321,10 @@ QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr
             }
             result.tokens += reply.tokens;
             for (qsizetype j = 0; j < reply.count; ++j) {
-                result.chunks.append(chunks[reply.start + j]);
-                result.vectors.push_back(std::move(reply.vectors[size_t(j)]));
+                for (qsizetype chunk : std::as_const(chunksOfText[size_t(reply.start + j)])) {
+                    result.chunks.append(chunks[chunk]);
+                    result.vectors.push_back(reply.vectors[size_t(j)]);
+                }
             }
         }
         if (pass->error) {
@@ -1111,7 +1129,7 @@ Result<void> VectorStore::writeAll()
     if (m_reindex) {
         return *m_reindex;
     }
-    if (!QDir().mkpath(m_folder)) {
+    if (!makePrivateFolder(m_folder)) {
         return storeError(VectorStoreError::NotInitialized, QStringLiteral("The brain folder could not be created."));
     }
     std::shared_ptr<BrainFolderLocks> locks = locksOfFolder(m_folder);

@@ -7,6 +7,7 @@
 #include "chat/composer/ChatInputModel.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
+#include "platform/Analytics.h"
 #include "store/Entities.h"
 #include "store/StoreStacks.h"
 
@@ -19,9 +20,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace corvane {
 namespace app_launch_stores_test {
@@ -164,6 +168,48 @@ TEST(LaunchStoresTest, LaunchMakesTheChatSessionOverTheThreads)
     EXPECT_FALSE(session.isThreadStreaming(session.currentUUID()));
     EXPECT_EQ(&session.session(), &delegate.chatThreads().session());
     EXPECT_EQ(delegate.stores().chat().viewContext().count<BrainMessages>().valueOr(-1), 1);
+}
+
+// What the program writes in the user's data folders (the stores, their journals, the settings, the
+// usage log) and the folders it makes for them are the user's alone: no other account on the
+// computer may read the typed questions or the presets.
+TEST(LaunchStoresTest, EveryFileAndFolderTheProgramWritesInItsDataFoldersIsTheUsersAlone)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("Support/Corvane"));
+    PlatformServices platform = makeTestPlatformServices().services;
+    platform.analytics = std::make_shared<FileAnalytics>(data + QStringLiteral("/usage-events.jsonl"), platform.clock);
+    AppEnvironment::Machine machine = test::machineOverHome(dir, std::move(platform));
+    AppDelegate delegate(test::composeOffline(std::move(machine)));
+    delegate.applicationDidFinishLaunching();
+    chat::ViewModel& session = delegate.chatSession();
+    QCoro::waitFor(session.send({ .text = QStringLiteral("Hello") }));
+    ASSERT_TRUE(async_test::processEventsUntil(
+        [&] { return !session.messages().isEmpty() && !session.isThreadStreaming(session.currentUUID()); }));
+
+    QStringList open;
+    QStringList written;
+    QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status
+        {
+        };
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0);
+        const QString name = QDir(dir.path()).relativeFilePath(path);
+        written.append(name);
+        if ((status.st_mode & 077) != 0) {
+            open.append(name + QStringLiteral(" %1").arg(status.st_mode & 0777, 0, 8));
+        }
+    }
+    for (const QString& expected :
+        { QStringLiteral("stores/BrainMessages.sqlite"), QStringLiteral("stores/CorvanePresets.sqlite"),
+            QStringLiteral("stores/CustomPrompt.sqlite"), QStringLiteral("Support/Corvane/usage-events.jsonl") }) {
+        EXPECT_TRUE(written.contains(expected))
+            << expected.toStdString() << " among " << written.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(open.isEmpty()) << "open to other users: " << open.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace app_launch_stores_test
