@@ -403,6 +403,43 @@ protected:
         return reach<BoardingAskBrainNF>(shell, screenshot);
     }
 
+    /// Creates the brain of the first sample document, chooses the hybrid mode on the privacy page
+    /// and comes back to the try-with-file page; the page, or null when a step did not come.
+    BoardingTryWithFileNF* tryPageAfterChoosingHybrid(Program& shell)
+    {
+        auto* tryFile = tryPageWithExampleFile(shell);
+        if (!tryFile) {
+            return nullptr;
+        }
+        clickWhenReady(tryFile->skipButton());
+        auto* privacy = reach<BoardingPrivacyModeNF>(shell, u"walk-privacy"_qs);
+        if (!privacy) {
+            return nullptr;
+        }
+        clickWhenReady(privacy->card(corvane::onboarding::OnboardingPrivacyMode::hybrid));
+        clickWhenReady(privacy->backButton());
+        return reach<BoardingTryWithFileNF>(shell);
+    }
+
+    /// Drops `path` (a file or a folder) on the try-with-file page, where the page takes it.
+    static void dropOnTryPage(BoardingTryWithFileNF* tryFile, const QString& path)
+    {
+        auto mime = std::make_unique<QMimeData>();
+        mime->setUrls({ QUrl::fromLocalFile(path) });
+        // The page shows the file list once a file was taken; else its drop zone.
+        QWidget* zone = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            zone = tryFile->showsFileList() ? static_cast<QWidget*>(tryFile->fileList()) : tryFile->dropZone();
+            return zone->isVisible();
+        }));
+        const QPoint at = zone->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &drop);
+    }
+
     /// Clicks `widget` once it is shown, enabled and laid out with a size.
     static void clickWhenReady(QWidget* widget)
     {

@@ -952,7 +952,6 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNumbersEachPersonAsTheConver
 // each answer shown names the right person.
 TEST_F(OnboardingWindowTest, TheFileChatAfterThePrivacyChoiceSendsNoContactInClearAndNamesEachPerson)
 {
-    using corvane::onboarding::OnboardingPrivacyMode;
     const QString file = home.filePath(u"harbour-club.txt"_qs);
     {
         QFile notes(file);
@@ -984,33 +983,9 @@ TEST_F(OnboardingWindowTest, TheFileChatAfterThePrivacyChoiceSendsNoContactInCle
     Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
-    auto* create = createPageWithExampleFile(shell);
-    ASSERT_NE(create, nullptr);
-    clickWhenReady(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    auto* tryFile = tryPageAfterChoosingHybrid(shell);
     ASSERT_NE(tryFile, nullptr);
-    clickWhenReady(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell, u"walk-privacy"_qs);
-    ASSERT_NE(privacy, nullptr);
-    clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
-    clickWhenReady(privacy->backButton());
-    tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-
-    auto mime = std::make_unique<QMimeData>();
-    mime->setUrls({ QUrl::fromLocalFile(file) });
-    // The page shows the file list once a file was taken; else its drop zone.
-    QWidget* zone = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        zone = tryFile->showsFileList() ? static_cast<QWidget*>(tryFile->fileList()) : tryFile->dropZone();
-        return zone->isVisible();
-    }));
-    const QPoint at = zone->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &drop);
+    ASSERT_NO_FATAL_FAILURE(dropOnTryPage(tryFile, file));
     ASSERT_TRUE(processEventsUntil([&] { return state->brain().fileIntake().isIndexingComplete.get(); }));
 
     OnboardingChatPanel* chat = tryFile->chat();
@@ -1257,7 +1232,6 @@ QStringList footersCut(QWidget* window, const QList<QWidget*>& footer, const QSt
 
 TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
 {
-    using corvane::onboarding::OnboardingPrivacyMode;
     const QString file = home.filePath(u"lighthouse.txt"_qs);
     {
         QFile notes(file);
@@ -1285,30 +1259,9 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
     Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
-    auto* create = createPageWithExampleFile(shell);
-    ASSERT_NE(create, nullptr);
-    clickWhenReady(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    auto* tryFile = tryPageAfterChoosingHybrid(shell);
     ASSERT_NE(tryFile, nullptr);
-    clickWhenReady(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
-    ASSERT_NE(privacy, nullptr);
-    clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
-    clickWhenReady(privacy->backButton());
-    tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-    auto mime = std::make_unique<QMimeData>();
-    mime->setUrls({ QUrl::fromLocalFile(file) });
-    QWidget* zone = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        zone = tryFile->showsFileList() ? static_cast<QWidget*>(tryFile->fileList()) : tryFile->dropZone();
-        return zone->isVisible();
-    }));
-    QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(zone->rect().center(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &drop);
+    ASSERT_NO_FATAL_FAILURE(dropOnTryPage(tryFile, file));
     ASSERT_TRUE(processEventsUntil([&] { return state->brain().fileIntake().isIndexingComplete.get(); }));
 
     OnboardingChatPanel* chat = tryFile->chat();
