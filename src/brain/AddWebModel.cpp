@@ -234,7 +234,8 @@ QCoro::Task<void> AddWebModel::add(QStringList urls, QString mainDomain)
         = std::any_of(urls.cbegin(), urls.cend(), [](const QString& url) { return isYouTubeWatchURL(url); });
     const int count = int(urls.size());
     // Called at once: the controller takes the brain selected now, before any page answers.
-    auto adding = brains->webAdds().addWebAddresses(std::move(urls), std::move(mainDomain), std::nullopt, {}, m_cancel);
+    // A page whose address gives no answer is not added: the sheet says why and keeps it.
+    auto adding = brains->webAdds().addAnsweringWebAddresses(std::move(urls), std::move(mainDomain), m_cancel);
     const IndexingStartOutcome outcome = co_await std::move(adding);
     if (!self) {
         co_return;
@@ -248,7 +249,12 @@ QCoro::Task<void> AddWebModel::add(QStringList urls, QString mainDomain)
     }
     trackLog(QStringLiteral("Brain.URLs.Added"),
         { { QStringLiteral("brainFileType"), video ? QStringLiteral("youTube") : QStringLiteral("webURL") },
-            { QStringLiteral("urlCount"), count } });
+            { QStringLiteral("urlCount"), outcome.itemCount } });
+    if (!outcome.leftOut.isEmpty()) {
+        errorMessage.set(QStringLiteral("%1 of %2 pages were added. ").arg(outcome.itemCount).arg(count)
+            + outcome.leftOut.join(QStringLiteral(" ")));
+        co_return;
+    }
     Q_EMIT added();
 }
 

@@ -482,6 +482,32 @@ protected:
         return palette;
     }
 
+    /// The web page panel the create page's "Add web page" cell opens, through the sources sheet's
+    /// "Web Page" row; null when a step did not come.
+    static corvane::ui::sources::AddWebViewNewUI* webPagePanelOf(BoardingcreateBrainView* create)
+    {
+        clickWhenReady(create->quickAddCells().at(1));
+        corvane::ui::sources::AddSourcesSheet* offer = nullptr;
+        if (!processEventsUntil([&] {
+                return (offer = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddSourcesSheet>());
+            })) {
+            return nullptr;
+        }
+        const QList<corvane::ui::sources::SourceOptionRow*> options = offer->optionRows();
+        const auto webPage
+            = std::find_if(options.begin(), options.end(), [](corvane::ui::sources::SourceOptionRow* option) {
+                  return option->option().name == QStringLiteral("Web Page");
+              });
+        if (webPage == options.end()) {
+            return nullptr;
+        }
+        QTest::mouseClick(*webPage, Qt::LeftButton);
+        corvane::ui::sources::AddWebViewNewUI* panel = nullptr;
+        processEventsUntil(
+            [&] { return (panel = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddWebViewNewUI>()); });
+        return panel;
+    }
+
     /// Clicks `widget` once it is shown, enabled and laid out with a size.
     static void clickWhenReady(QWidget* widget)
     {

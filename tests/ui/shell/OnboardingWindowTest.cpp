@@ -1092,20 +1092,8 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNamesTheWebPageAddedBesideTh
     const QString file = create->rowViews().first()->row().title;
 
     // The page holds a file now: its "Add web page" cell opens the web sources.
-    clickWhenReady(create->quickAddCells().at(1));
-    corvane::ui::sources::AddSourcesSheet* offer = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (offer = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddSourcesSheet>()); }));
-    const QList<corvane::ui::sources::SourceOptionRow*> options = offer->optionRows();
-    const auto webPage
-        = std::find_if(options.begin(), options.end(), [](corvane::ui::sources::SourceOptionRow* option) {
-              return option->option().name == QStringLiteral("Web Page");
-          });
-    ASSERT_NE(webPage, options.end());
-    QTest::mouseClick(*webPage, Qt::LeftButton);
-    corvane::ui::sources::AddWebViewNewUI* panel = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (panel = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddWebViewNewUI>()); }));
+    corvane::ui::sources::AddWebViewNewUI* panel = webPagePanelOf(create);
+    ASSERT_NE(panel, nullptr);
     QTest::keyClicks(panel->textArea(), server.url(QStringLiteral("/tides.html")).toString());
     ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
     // The file's row reads "Indexed" before its run has written the brain and let go of it, and an
@@ -1143,6 +1131,52 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNamesTheWebPageAddedBesideTh
     const qsizetype end = system.indexOf(u" into their Duzev Arizi."_qs, at);
     ASSERT_GT(end, at + lead.size()) << "the page is named: " << system.toStdString();
     EXPECT_FALSE(system.contains(home.path())) << "no path of the computer leaves";
+}
+
+// A web page whose address gives no answer is not added: the page's panel stays, says why in the
+// connection's words, and the brain counts one source as before; the page that answers then goes in.
+TEST_F(OnboardingWindowTest, AWebPageThatDoesNotAnswerIsNotAddedAndThePanelSaysWhy)
+{
+    test::ScriptedResponse tides;
+    tides.headers = { { "Content-Type", "text/html; charset=utf-8" } };
+    tides.body = "<html><head><title>Harbour Tide Tables</title></head><body>High tide is at seven.</body></html>";
+    server.on("GET", QStringLiteral("/tides.html"), tides);
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* create = createPageWithExampleFile(shell);
+    ASSERT_NE(create, nullptr);
+    QPointer<corvane::ui::sources::AddWebViewNewUI> panel = webPagePanelOf(create);
+    ASSERT_TRUE(panel);
+    // A port on this computer nothing listens on: the address gives no answer.
+    quint16 closed = 0;
+    {
+        test::ScriptedServer gone;
+        closed = quint16(gone.baseUrl().port());
+    }
+    const QString unanswered = QStringLiteral("http://127.0.0.1:%1/notes.html").arg(closed);
+    QTest::keyClicks(panel->textArea(), unanswered);
+    ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
+    const IndexingHub& hub = *shell.delegate().environment().indexing->hub;
+    ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
+    QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !panel || !panel->errorLabel()->text().isEmpty(); }));
+    ASSERT_TRUE(panel) << "the panel closed as if the page had been added";
+    const QString said = panel->errorLabel()->text();
+    EXPECT_TRUE(said.startsWith(u"Nothing was added. "_qs + unanswered + u" did not answer: "_qs))
+        << said.toStdString();
+    EXPECT_TRUE(panel->errorLabel()->isVisible());
+    test::view_checks::checkedShot(panel->window(), onboardingArtifact(u"web-page-unanswered.png"_qs));
+    test::view_checks::letTheLoopRun(300);
+    EXPECT_EQ(create->rowViews().size(), 1) << "the page that did not answer is counted among the sources";
+
+    // The page that answers goes in, and the panel closes.
+    panel->textArea()->clear();
+    QTest::keyClicks(panel->textArea(), server.url(QStringLiteral("/tides.html")).toString());
+    ASSERT_TRUE(processEventsUntil([&] { return panel && panel->mainButton()->isEnabled(); }));
+    QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return create->rowViews().size() == 2 && create->rowViews().last()->statusShown() == u"Indexed"_qs;
+    })) << (panel ? panel->errorLabel()->text().toStdString() : std::string("(closed)"));
 }
 
 // The demo's conversation over three questions naming two people: each question carries the
