@@ -6,8 +6,10 @@
 
 #include "palette/SuperCommandVM.h"
 #include "platform/AlertService.h"
+#include "ui/chat/render/ReplyStatusView.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/prefs/ModelSettingsPane.h"
+#include "ui/prefs/OfflineAIPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 
 #include <QToolButton>
@@ -95,6 +97,16 @@ TEST_F(OnboardingWindowTest, ThePrivateRoadAsksNoServiceUntilAProviderIsChosen)
     ASSERT_TRUE(processEventsUntil([&] { return shownLabelWith(main->window(), notHere) != nullptr; }))
         << "the chat does not say why it cannot answer";
     test::view_checks::checkedShot(main->window(), onboardingArtifact(u"private-road-chat.png"_s));
+    // The turn offers the download and a provider beside Retry; the download is the Offline AI
+    // pane's.
+    ReplyStatusView* status = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (status = main_window_steps::visibleIn<ReplyStatusView>(main->window())); }));
+    ASSERT_NE(status->downloadButton(), nullptr);
+    ASSERT_NE(status->setupButton(), nullptr);
+    EXPECT_EQ(status->downloadButton()->text(), u"Download"_s);
+    EXPECT_EQ(status->setupButton()->text(), u"Choose AI Provider"_s);
+    EXPECT_TRUE(status->retryButton()->isVisible());
     ASSERT_FALSE(doubles.alerts->questions().isEmpty());
     const AlertQuestion offer = doubles.alerts->questions().last();
     EXPECT_EQ(offer.title, u"Chat Model Not Downloaded"_s);
@@ -119,6 +131,21 @@ TEST_F(OnboardingWindowTest, ThePrivateRoadAsksNoServiceUntilAProviderIsChosen)
         return said && said != inTheGeneralChat;
     })) << "the brain's chat does not say why it cannot answer";
     test::view_checks::checkedShot(main->window(), onboardingArtifact(u"private-road-brain.png"_s));
+    // Its Download is the Offline AI pane's.
+    ASSERT_TRUE(processEventsUntil([&] {
+        status = main_window_steps::visibleIn<ReplyStatusView>(main->window());
+        return status && status->downloadButton();
+    }));
+    QTest::mouseClick(status->downloadButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return program_over_home::findVisibleAnywhere<PreferenceLumenoOfflineAIView>() != nullptr;
+    })) << "Download led nowhere";
+    // The preferences may have taken the window's view: it is looked up again.
+    QWidget* mainWindow = shell.shell().windows().window(WindowSlots::mainWindow);
+    ASSERT_NE(mainWindow, nullptr);
+    main = mainWindow->findChild<LumenoMainView*>();
+    ASSERT_NE(main, nullptr);
+    test::view_checks::checkedShot(mainWindow, onboardingArtifact(u"private-road-download.png"_s));
 
     // A writing command from the palette.
     SuperCommandNewView* palette
@@ -130,8 +157,10 @@ TEST_F(OnboardingWindowTest, ThePrivateRoadAsksNoServiceUntilAProviderIsChosen)
     palette->close();
 
     // Model Settings names no cloud model on any row.
-    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
-    PreferenceLumenoView* preferences = nullptr;
+    PreferenceLumenoView* preferences = program_over_home::findVisibleAnywhere<PreferenceLumenoView>();
+    if (!preferences) {
+        QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    }
     ASSERT_TRUE(processEventsUntil(
         [&] { return (preferences = program_over_home::findVisibleAnywhere<PreferenceLumenoView>()); }));
     QTest::mouseClick(preferences->paneList()->row(PreferenceLeftSideType::modelSettings), Qt::LeftButton);
