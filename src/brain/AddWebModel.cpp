@@ -233,8 +233,10 @@ QCoro::Task<void> AddWebModel::add(QStringList urls, QString mainDomain)
     const bool video
         = std::any_of(urls.cbegin(), urls.cend(), [](const QString& url) { return isYouTubeWatchURL(url); });
     const int count = int(urls.size());
+    const QStringList asked = urls;
     // Called at once: the controller takes the brain selected now, before any page answers.
-    auto adding = brains->webAdds().addWebAddresses(std::move(urls), std::move(mainDomain), std::nullopt, {}, m_cancel);
+    // A page whose address gives no answer is not added: the sheet says why and keeps it.
+    auto adding = brains->webAdds().addAnsweringWebAddresses(std::move(urls), std::move(mainDomain), m_cancel);
     const IndexingStartOutcome outcome = co_await std::move(adding);
     if (!self) {
         co_return;
@@ -248,7 +250,22 @@ QCoro::Task<void> AddWebModel::add(QStringList urls, QString mainDomain)
     }
     trackLog(QStringLiteral("Brain.URLs.Added"),
         { { QStringLiteral("brainFileType"), video ? QStringLiteral("youTube") : QStringLiteral("webURL") },
-            { QStringLiteral("urlCount"), count } });
+            { QStringLiteral("urlCount"), outcome.itemCount } });
+    if (!outcome.leftOut.isEmpty()) {
+        errorMessage.set(QStringLiteral("%1 of %2 pages were added. ").arg(outcome.itemCount).arg(count)
+            + outcome.leftOut.join(QStringLiteral(" ")));
+        // What stays in the field is what was left out: adding again adds no page twice.
+        QStringList left;
+        for (const QString& url : asked) {
+            const QString named = url + u' ';
+            if (std::any_of(outcome.leftOut.cbegin(), outcome.leftOut.cend(),
+                    [&named](const QString& why) { return why.startsWith(named); })) {
+                left.append(url);
+            }
+        }
+        text.set(left.join(u'\n'));
+        co_return;
+    }
     Q_EMIT added();
 }
 

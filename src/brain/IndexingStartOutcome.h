@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <functional>
@@ -35,6 +36,9 @@ struct IndexingStartOutcome
         qsizetype failed = 0;
     };
     std::optional<RunCounts> ran;
+    /// For `Started`: sources the request named that were left out, each with why, in words for
+    /// the user (a web page whose address gave no answer); the others went in.
+    QStringList leftOut;
 
     /// The reasons every road into a brain gives for the same refusal.
     static inline const QString lockHeldReason

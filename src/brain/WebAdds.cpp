@@ -29,6 +29,28 @@ QCoro::Task<IndexingStartOutcome> WebAdds::addWebAddresses(QStringList urls, QSt
     co_return co_await std::move(adding);
 }
 
+QCoro::Task<IndexingStartOutcome> WebAdds::addAnsweringWebAddresses(
+    QStringList urls, QString mainDomain, CancelToken cancel)
+{
+    const std::optional<QUuid> brain = m_services.selectedBrain ? m_services.selectedBrain() : std::nullopt;
+    auto adding = addWebAddressesInto(brain, std::move(urls), std::move(mainDomain), std::nullopt, {}, cancel, true);
+    co_return co_await std::move(adding);
+}
+
+namespace {
+
+/// A page that gave no answer, for the user: its address and the connection's words.
+QString unansweredPage(const QString& address, const std::optional<WebPageMeta>& meta)
+{
+    QString reason = meta && meta->unanswered
+        ? meta->unanswered->simplified()
+        : QStringLiteral("It gave no answer within %1 seconds.")
+              .arg(std::chrono::duration_cast<std::chrono::seconds>(WebAdds::pageFetchLimit).count());
+    return address + QStringLiteral(" did not answer: ") + reason;
+}
+
+} // namespace
+
 QCoro::Task<IndexingStartOutcome> WebAdds::addWebAddressesToBrain(QUuid objectId, QStringList urls, QString mainDomain,
     std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome, CancelToken cancel)
 {
@@ -39,7 +61,7 @@ QCoro::Task<IndexingStartOutcome> WebAdds::addWebAddressesToBrain(QUuid objectId
 
 QCoro::Task<IndexingStartOutcome> WebAdds::addWebAddressesInto(std::optional<QUuid> brain, QStringList urls,
     QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
-    CancelToken cancel)
+    CancelToken cancel, bool onlyAnswering)
 {
     QStringList pages;
     for (const QString& address : urls) {
@@ -74,6 +96,26 @@ QCoro::Task<IndexingStartOutcome> WebAdds::addWebAddressesInto(std::optional<QUu
     if (!self || cancel.isCancelled()) {
         co_return IndexingStartOutcome::rejected(BrainViewModel::brainNotLoadedMessage);
     }
+    // A page that gave no answer would be counted among the brain's pages with nothing in it.
+    QStringList leftOut;
+    if (onlyAnswering && m_services.pageMeta) {
+        QStringList answering;
+        for (const QString& address : std::as_const(pages)) {
+            const auto meta = metas.constFind(address);
+            const std::optional<WebPageMeta> found
+                = meta == metas.constEnd() ? std::nullopt : std::optional<WebPageMeta>(*meta);
+            if (found && !found->unanswered) {
+                answering.append(address);
+            } else {
+                leftOut.append(unansweredPage(address, found));
+            }
+        }
+        if (answering.isEmpty()) {
+            co_return IndexingStartOutcome::nothingIndexable(
+                QStringLiteral("Nothing was added. ") + leftOut.join(QStringLiteral(" ")));
+        }
+        pages = answering;
+    }
     const int passed = int(pages.size());
     IndexingRowsAdd addRows = [pages, mainDomain, mainMeta, metas, passed](
                                   const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
@@ -90,7 +132,11 @@ QCoro::Task<IndexingStartOutcome> WebAdds::addWebAddressesInto(std::optional<QUu
         co_return outcome;
     }
     auto indexing = m_services.index(brain, std::move(addRows), std::move(onOutcome));
-    co_return co_await std::move(indexing);
+    IndexingStartOutcome outcome = co_await std::move(indexing);
+    if (outcome.kind == IndexingStartOutcome::Kind::Started) {
+        outcome.leftOut = leftOut;
+    }
+    co_return outcome;
 }
 
 QCoro::Task<Result<QStringList>> WebAdds::fetchSitemapURLs(QString address)

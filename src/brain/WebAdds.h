@@ -53,6 +53,11 @@ public:
     QCoro::Task<IndexingStartOutcome> addWebAddresses(QStringList urls, QString mainDomain,
         std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {},
         CancelToken cancel = CancelToken());
+    /// `addWebAddresses` as a user's own add of pages: an address that gives no answer at all is
+    /// left out (named in the outcome's `leftOut` with why) and adds nothing, and when none answers
+    /// nothing is added and the outcome says why.
+    QCoro::Task<IndexingStartOutcome> addAnsweringWebAddresses(
+        QStringList urls, QString mainDomain, CancelToken cancel = CancelToken());
     /// `addWebAddresses` for the brain of `objectId`, whichever brain is selected.
     QCoro::Task<IndexingStartOutcome> addWebAddressesToBrain(QUuid objectId, QStringList urls, QString mainDomain,
         std::optional<WebPageMeta> mainMeta = std::nullopt, std::function<void(IndexingStartOutcome)> onOutcome = {},
@@ -67,7 +72,7 @@ public:
 private:
     QCoro::Task<IndexingStartOutcome> addWebAddressesInto(std::optional<QUuid> brain, QStringList urls,
         QString mainDomain, std::optional<WebPageMeta> mainMeta, std::function<void(IndexingStartOutcome)> onOutcome,
-        CancelToken cancel);
+        CancelToken cancel, bool onlyAnswering = false);
 
     WebAddServices m_services;
 };

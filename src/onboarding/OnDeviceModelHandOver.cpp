@@ -6,6 +6,7 @@
 #include "onboarding/OnboardingModelRuntime.h"
 #include "redaction/DataSensitivity.h"
 #include "vocabulary/AIProviderEnum.h"
+#include "vocabulary/ModelPreference.h"
 
 namespace corvane::onboarding {
 
@@ -46,6 +47,10 @@ OnDeviceModelHandOver::OnDeviceModelHandOver(OnboardingModelRuntime& models, Key
 
 void OnDeviceModelHandOver::restore()
 {
+    const QVariantMap claimed = m_defaults.dictionaryValue(claimedKey);
+    for (auto it = claimed.constBegin(); it != claimed.constEnd(); ++it) {
+        m_claimed[it.key()] = rowFrom(it.value());
+    }
     const QVariantMap stored = m_defaults.dictionaryValue(awaitedKey);
     const QString modelId = stored.value(QStringLiteral("model")).toString();
     if (modelId.isEmpty()) {
@@ -64,6 +69,15 @@ void OnDeviceModelHandOver::restore()
 
 void OnDeviceModelHandOver::store()
 {
+    if (m_claimed.empty()) {
+        m_defaults.remove(claimedKey);
+    } else {
+        QVariantMap claimed;
+        for (const auto& [feature, before] : m_claimed) {
+            claimed.insert(feature, rowValue(before));
+        }
+        m_defaults.setValue(claimedKey, claimed);
+    }
     if (!m_awaited) {
         m_defaults.remove(awaitedKey);
         return;
@@ -98,8 +112,43 @@ bool OnDeviceModelHandOver::hasArrived(const OnboardingModelRuntime& models, con
     return false;
 }
 
+namespace {
+
+/// The row a claimed feature is given: the indexing row searches the brain's own words, the others
+/// ask the on-device model.
+ModelPreference onDeviceRow(const QString& feature, const OfflineModel& model)
+{
+    if (feature == QStringLiteral("indexingModel")) {
+        return ModelPreference { aiProvider::rawValue(AIProviderEnum::corvane), modelPreference::bm25ModelId };
+    }
+    return ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), model.id };
+}
+
+bool onTheMakersService(const std::optional<ModelPreference>& row)
+{
+    return !row || (modelPreference::isCorvane(*row) && !modelPreference::isBM25Only(*row));
+}
+
+} // namespace
+
+void OnDeviceModelHandOver::claimServiceRows(const OfflineModel& model)
+{
+    FeatureModelStorage storage(m_synced, &m_defaults, m_tovaloEdition);
+    for (const QString& feature : FeatureModelStorage::featureKeys()) {
+        const std::optional<ModelPreference> row = storage.getSelection(feature);
+        const bool takenBefore = m_claimed.contains(feature);
+        if (takenBefore && row && modelPreference::isCorvaneOffline(*row)) {
+            storage.saveSelection(onDeviceRow(feature, model), feature);
+        } else if (!takenBefore && onTheMakersService(row)) {
+            m_claimed[feature] = row;
+            storage.saveSelection(onDeviceRow(feature, model), feature);
+        }
+    }
+}
+
 bool OnDeviceModelHandOver::awaitModel(const OfflineModel& model)
 {
+    claimServiceRows(model);
     // A wait already under way keeps the rows as they were when it began: a Retry, or another
     // card, is no choice of the user's over a provider they picked since.
     if (m_awaited) {
@@ -116,6 +165,18 @@ bool OnDeviceModelHandOver::awaitModel(const OfflineModel& model)
 
 void OnDeviceModelHandOver::forget()
 {
+    FeatureModelStorage storage(m_synced, &m_defaults, m_tovaloEdition);
+    for (const auto& [feature, before] : m_claimed) {
+        const std::optional<ModelPreference> row = storage.getSelection(feature);
+        // A row the user changed since is theirs.
+        const bool stillOurs = row
+            && (modelPreference::isCorvaneOffline(*row)
+                || (feature == QStringLiteral("indexingModel") && modelPreference::isBM25Only(*row)));
+        if (stillOurs && before) {
+            storage.saveSelection(*before, feature);
+        }
+    }
+    m_claimed.clear();
     m_awaited.reset();
     store();
 }

@@ -68,6 +68,15 @@ struct OnboardingBrainFile
     bool operator==(const OnboardingBrainFile&) const = default;
 };
 
+/// What a question found in the onboarding brain: the passages' text for the prompt and the sources
+/// they came from, in the order the passages were given, each once.
+struct OnboardingBrainContext
+{
+    QString context;
+    /// The paths or addresses of the passages' documents.
+    QStringList sources;
+};
+
 /// One connected source of the onboarding brain.
 struct OnboardingIntegration
 {
@@ -141,7 +150,7 @@ public:
     /// The context for a question from the brain; empty when nothing was found or it failed. The
     /// search's helper requests redact in `redactionScope`, the asking conversation's, so a person
     /// keeps the placeholder the conversation gave them.
-    virtual QCoro::Task<QString> brainContext(
+    virtual QCoro::Task<OnboardingBrainContext> brainContext(
         OnboardingBrainRecord brain, QString question, ModelPreference model, QString redactionScope)
         = 0;
     /// Suggested first questions about the brain's files from the cloud model; throws on failure.

@@ -40,6 +40,36 @@ QString topicOf(const QString& name)
     return topic.isEmpty() ? name.trimmed() : topic;
 }
 
+/// The names under an answer: the files (or pages) its passages came from, at most two; the brain's
+/// own source names only when no passage was given, so the chips never name a file the answer did
+/// not read.
+QStringList answerSourceNames(
+    const QStringList& passages, const QList<OnboardingBrainFile>& files, const QStringList& brainNames)
+{
+    QStringList names;
+    for (const QString& source : passages) {
+        const auto file = std::find_if(
+            files.begin(), files.end(), [&source](const OnboardingBrainFile& f) { return f.id == source; });
+        QString name;
+        if (file != files.end()) {
+            name = file->webPageName.value_or(file->title);
+        }
+        if (name.isEmpty()) {
+            name = QFileInfo(source).fileName();
+        }
+        if (name.isEmpty()) {
+            name = source;
+        }
+        if (!names.contains(name)) {
+            names << name;
+        }
+        if (names.size() == 2) {
+            return names;
+        }
+    }
+    return names.isEmpty() ? brainNames.mid(0, 2) : names;
+}
+
 } // namespace
 
 OnboardingFileChat::OnboardingFileChat(Parts parts, QObject* parent)
@@ -262,9 +292,9 @@ bool OnboardingFileChat::sendFileMessage(const QString& text, bool isPreloadedQu
     OnboardingChatMessage question;
     question.isUser = true;
     question.text = text;
+    // The sources come with the passages the answer is given.
     OnboardingChatMessage answer;
     answer.isLoading = true;
-    answer.sources = m_parts.brain.onboardingSourceDisplayNames().mid(0, 2);
     const QUuid answerId = answer.id;
     isLoadingFileResponse.set(true);
     fileIndexingChatMessages.update([&](QList<OnboardingChatMessage>& messages) {
@@ -281,7 +311,7 @@ QCoro::Task<void> OnboardingFileChat::streamFileAnswer(QUuid answerId, QString q
     // The answer is bound to the brain and model of the moment it was asked.
     const OnboardingBrainRecord brain = *m_parts.brain.onboardingBrain.get();
     const ModelPreference model = m_parts.chatModel.configuredChatPreference();
-    const QStringList sources = m_parts.brain.onboardingSourceDisplayNames().mid(0, 2);
+    QStringList sources;
     QString answer;
     bool failed = false;
     // The provider's own words for a failure: the user reads them beside the apology.
@@ -315,11 +345,13 @@ QCoro::Task<void> OnboardingFileChat::streamFileAnswer(QUuid answerId, QString q
         const std::shared_ptr<BaseAIProvider> provider = conversation->copy();
         // The search's helpers number people in the conversation's scope, as its answers do.
         auto fetching = self->m_parts.brains.brainContext(brain, question, model, conversation->conversationScope());
-        const QString context = co_await std::move(fetching);
+        const OnboardingBrainContext context = co_await std::move(fetching);
         if (!self) {
             co_return;
         }
-        auto sending = provider->sendMessageStream(fileChatPrompt(context, question));
+        sources = answerSourceNames(
+            context.sources, self->m_parts.brain.brainFiles.get(), self->m_parts.brain.onboardingSourceDisplayNames());
+        auto sending = provider->sendMessageStream(fileChatPrompt(context.context, question));
         TextStream stream = co_await std::move(sending);
         auto it = co_await stream.begin();
         while (it != stream.end()) {

@@ -124,6 +124,9 @@ void OnboardingState::continueAfterPrivacyChoice()
         m_navigation.goToPage(BoardingPageNFEnum::askBrainPage);
         return;
     }
+    // Chosen in words: from now on no feature may reach the maker's service, whether or not the
+    // model is ever installed.
+    m_modelChoice.persistSelectedLocalModel();
     m_device.refreshDeviceReadiness();
     m_navigation.goToPage(BoardingPageNFEnum::deviceCheckPage);
 }

@@ -248,13 +248,13 @@ BrainViewModel* StoreOnboardingBrain::brainController(const OnboardingBrainRecor
     return m_services.controller.get();
 }
 
-QCoro::Task<QString> StoreOnboardingBrain::brainContext(
+QCoro::Task<OnboardingBrainContext> StoreOnboardingBrain::brainContext(
     OnboardingBrainRecord brain, QString question, ModelPreference model, QString redactionScope)
 {
     const std::shared_ptr<BrainContextService> context = m_services.context;
     const std::optional<BrainItemNew> record = storedBrain(brain.objectId);
     if (!context || !record) {
-        co_return QString();
+        co_return OnboardingBrainContext {};
     }
     BrainContextRequest request;
     request.brainName = record->safeName.value_or(record->name.value_or(QString()));
@@ -267,7 +267,16 @@ QCoro::Task<QString> StoreOnboardingBrain::brainContext(
     if (result.error) {
         print(QStringLiteral("[TryWithFile] Context fetch failed"));
     }
-    co_return QString(result.context);
+    OnboardingBrainContext found { result.context, {} };
+    // No passage reached the prompt without context text: an empty context names no source.
+    if (!found.context.isEmpty()) {
+        for (const Document& passage : result.documents) {
+            if (!passage.source().isEmpty() && !found.sources.contains(passage.source())) {
+                found.sources << passage.source();
+            }
+        }
+    }
+    co_return found;
 }
 
 namespace {

@@ -50,7 +50,7 @@ public:
     QString dataFolder() const override { return m_services.dataFolder; }
     FileChooser& fileChooser() override { return *m_services.chooser; }
     BrainViewModel* brainController(const OnboardingBrainRecord& brain) override;
-    QCoro::Task<QString> brainContext(
+    QCoro::Task<OnboardingBrainContext> brainContext(
         OnboardingBrainRecord brain, QString question, ModelPreference model, QString redactionScope) override;
     QCoro::Task<QList<GeneratedQuestion>> cloudQuestions(OnboardingBrainRecord brain, QStringList fileNames) override;
     void clearQuestions(const OnboardingBrainRecord& brain) override;

@@ -152,27 +152,49 @@ Result<SupportTicketReceipt> SupportChatAPI::decodeReceipt(const QByteArray& bod
     return SupportTicketReceipt { *accepted, *rejected, *messageId };
 }
 
-QCoro::Task<Result<QByteArray>> SupportChatAPI::post(QString endpoint, QByteArray body)
+Result<QUrl> SupportChatAPI::serviceAddress(const QString& endpoint) const
 {
     const QString base = m_settings ? m_settings->stringValue(supportSettings::baseUrl) : QString();
     const QString access = m_settings ? m_settings->stringValue(supportSettings::accessValue) : QString();
     const QString prefix = m_settings ? m_settings->stringValue(supportSettings::tokenPrefix) : QString();
     const QString salt = m_settings ? m_settings->stringValue(supportSettings::tokenSalt) : QString();
+    if (base.isEmpty()) {
+        return supportChatError(SupportChatErrorCode::invalidURL, noSupportServiceText);
+    }
     const QUrl url(base + endpoint, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (base.isEmpty() || !url.isValid() || url.host().isEmpty() || (scheme != u"https" && scheme != u"http")) {
-        co_return supportChatError(SupportChatErrorCode::invalidURL, u"Invalid API URL"_s);
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"https" && scheme != u"http")) {
+        return supportChatError(
+            SupportChatErrorCode::invalidURL, u"The support service's address in the settings is not a web address."_s);
     }
     // The agreed values are the service's keys: they travel in clear only to this computer.
     if (!keyMayTravelTo(url)) {
-        co_return supportChatError(
+        return supportChatError(
             SupportChatErrorCode::invalidURL, u"The support service address must start with https."_s);
     }
     // The service cannot tell a request without its agreed values from a forged one; sending none
     // would only earn a refusal.
     if (access.isEmpty() || prefix.isEmpty() || salt.isEmpty()) {
-        co_return supportChatError(SupportChatErrorCode::invalidURL, u"The support service is not set up."_s);
+        return supportChatError(SupportChatErrorCode::invalidURL, noSupportServiceText);
     }
+    return url;
+}
+
+bool SupportChatAPI::isServiceSetUp() const
+{
+    return serviceAddress(u"chat"_s).ok();
+}
+
+QCoro::Task<Result<QByteArray>> SupportChatAPI::post(QString endpoint, QByteArray body)
+{
+    Result<QUrl> address = serviceAddress(endpoint);
+    if (!address) {
+        co_return address.error();
+    }
+    const QUrl url = *address;
+    const QString prefix = m_settings->stringValue(supportSettings::tokenPrefix);
+    const QString salt = m_settings->stringValue(supportSettings::tokenSalt);
+    const QString access = m_settings->stringValue(supportSettings::accessValue);
     const QString anonymousId = m_settings->stringValue(supportSettings::anonymousId);
     HttpRequest request = HttpRequest::post(url, std::move(body));
     request.timeout = std::chrono::seconds(60);

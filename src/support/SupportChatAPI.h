@@ -30,6 +30,9 @@ inline const QString tokenSalt = QStringLiteral("supportChatTokenSalt");
 inline const QString anonymousId = QStringLiteral("anonymousId");
 } // namespace supportSettings
 
+/// What the user reads where no support service is set up (every fresh install).
+inline const QString noSupportServiceText = QStringLiteral("No support service is set up in this copy of Corvane.");
+
 /// The error domain of the support client, with its codes.
 inline const QString supportChatErrorDomain = QStringLiteral("SupportChatError");
 enum class SupportChatErrorCode
@@ -97,6 +100,11 @@ public:
         std::shared_ptr<ProviderRedactor> redactor);
     virtual ~SupportChatAPI();
 
+    /// A support service is set up here: its address (https, or http to this computer) and the
+    /// agreed values are all in the settings. Without one nothing is ever sent, so the views say so
+    /// before the user types.
+    bool isServiceSetUp() const;
+
     virtual QCoro::Task<Result<SupportAnswer>> sendMessage(SupportQuestion question);
     virtual QCoro::Task<Result<SupportTicketReceipt>> createTicket(SupportTicketRequest ticket);
 
@@ -113,6 +121,9 @@ public:
     static Result<SupportTicketReceipt> decodeReceipt(const QByteArray& body);
 
 private:
+    /// Why no request can go to the service's `endpoint` (its words are the user's to read), or
+    /// none with the address it goes to.
+    Result<QUrl> serviceAddress(const QString& endpoint) const;
     QCoro::Task<Result<QByteArray>> post(QString endpoint, QByteArray body);
 
     std::shared_ptr<HttpClient> m_http;

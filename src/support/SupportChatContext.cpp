@@ -81,6 +81,11 @@ QString supportEmailBody(const SupportSystemFacts& facts)
 
 QUrl supportEmailUrl(const QString& address, const QString& subject, const SupportSystemFacts& facts)
 {
+    return supportMailUrl(address, subject, supportEmailBody(facts));
+}
+
+QUrl supportMailUrl(const QString& address, const QString& subject, const QString& body)
+{
     const QString trimmed = address.trimmed();
     if (trimmed.isEmpty() || trimmed.contains(u'?') || trimmed.contains(u'/')) {
         return QUrl();
@@ -88,7 +93,7 @@ QUrl supportEmailUrl(const QString& address, const QString& subject, const Suppo
     // Only unreserved characters stay as they are: a query item would leave "&", "+" and ";" of a
     // value unencoded, and a mail program would cut the value there.
     const QByteArray encoded = "mailto:" + QUrl::toPercentEncoding(trimmed, "@")
-        + "?subject=" + QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(supportEmailBody(facts));
+        + "?subject=" + QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(body);
     const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
     return url.isValid() ? url : QUrl();
 }

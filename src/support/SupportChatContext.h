@@ -72,5 +72,7 @@ QString supportEmailBody(const SupportSystemFacts& facts);
 /// "mailto:<address>?subject=…&body=…" with both values percent-encoded so that "&", "+", ";" and
 /// line breaks arrive whole; invalid when no address is set.
 QUrl supportEmailUrl(const QString& address, const QString& subject, const SupportSystemFacts& facts);
+/// The same address with `body` as the mail's text.
+QUrl supportMailUrl(const QString& address, const QString& subject, const QString& body);
 
 } // namespace corvane::support

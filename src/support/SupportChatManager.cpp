@@ -117,7 +117,7 @@ void SupportChatManager::startNewSession()
 
 bool SupportChatManager::canSend(const QString& text) const
 {
-    return !isLoading.get() && !text.trimmed().isEmpty();
+    return !isLoading.get() && !text.trimmed().isEmpty() && isServiceSetUp();
 }
 
 bool SupportChatManager::send(const QString& text, SupportChatContext context)

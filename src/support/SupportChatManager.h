@@ -83,7 +83,10 @@ public:
     /// A new session id, no thread, no messages; a question still out is abandoned.
     void startNewSession();
 
-    /// Whether `send` would take a question now: some text after trimming and nothing out.
+    /// A support service is set up to answer (see `SupportChatAPI::isServiceSetUp`).
+    bool isServiceSetUp() const { return m_api && m_api->isServiceSetUp(); }
+    /// Whether `send` would take a question now: some text after trimming, nothing out, and a
+    /// service to ask.
     bool canSend(const QString& text) const;
     /// Appends the trimmed question, sends it with the session's ids and the current thread, and
     /// appends the reply (or the apology) when it comes, if the conversation is still the one it

@@ -110,6 +110,27 @@ bool SupportTicketForm::submit()
     return true;
 }
 
+namespace {
+
+QString mailText(const QString& email, const QString& description)
+{
+    return u"Please answer to: "_s + email + u"\n\n"_s + description;
+}
+
+} // namespace
+
+QUrl SupportTicketForm::mailDraft(const QString& supportAddress)
+{
+    m_defaults->setValue(emailKey, email.get());
+    return supportMailUrl(supportAddress, subject.get(), mailText(email.get(), composedBody()));
+}
+
+QString SupportTicketForm::mailDraftText(const QString& supportAddress) const
+{
+    return u"To: "_s + supportAddress + u"\nSubject: "_s + subject.get() + u"\n\n"_s
+        + mailText(email.get(), composedBody());
+}
+
 QCoro::Task<void> SupportTicketForm::run(SupportTicketRequest request)
 {
     QPointer<SupportTicketForm> self(this);

@@ -43,6 +43,15 @@ public:
     /// Stores the e-mail (as typed) and sends the ticket; false when invalid or already sending.
     bool submit();
 
+    /// Where no support service is set up the ticket goes as an e-mail to `supportAddress` from
+    /// the user's own mail program: "mailto:" with the subject and the composed description, the
+    /// user's address named as the one to answer. Invalid when the address is not one. The e-mail
+    /// typed is stored as `submit` stores it.
+    QUrl mailDraft(const QString& supportAddress);
+    /// The same mail as text to paste where no mail program takes the address: "To:", "Subject:"
+    /// and the description.
+    QString mailDraftText(const QString& supportAddress) const;
+
 Q_SIGNALS:
     /// The request failed or was refused; `message` is what the user is shown.
     void failed(const QString& message);

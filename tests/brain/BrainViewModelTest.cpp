@@ -1785,6 +1785,61 @@ TEST_F(BrainViewModelTest, AddWebLandsInTheBrainChosenAtAddAndRemovesNothing)
     EXPECT_TRUE(topPaths(other).isEmpty());
 }
 
+// An address that gives no answer adds nothing and the sheet says why; the pages that answer go in.
+TEST_F(BrainViewModelTest, AddWebLeavesOutAPageThatGivesNoAnswerAndSaysWhy)
+{
+    const QString gone = QStringLiteral("https://gone.test/notes");
+    BrainViewModelServices withPages = services();
+    withPages.pageMeta = [gone](QString address) -> QCoro::Task<WebPageMeta> {
+        WebPageMeta meta;
+        if (address == gone) {
+            meta.unanswered = QStringLiteral("The server's address could not be found.");
+        } else {
+            meta.title = QStringLiteral("Tide tables");
+        }
+        co_return meta;
+    };
+    vm = std::make_unique<BrainViewModel>(withPages);
+    const BrainItemNew chosen = created(QStringLiteral("Chosen"));
+    const auto topPaths = [this, &chosen] {
+        QList<QUuid> roots;
+        Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(main.viewContext(), chosen, roots);
+        EXPECT_TRUE(graph.ok());
+        QStringList paths;
+        for (const QUuid& root : roots) {
+            paths.append(graph->path(root));
+        }
+        return paths;
+    };
+    const QString page = server.url(QStringLiteral("/tides")).toString();
+    struct Case
+    {
+        const char* name;
+        QStringList typed;
+        QString said;
+        QStringList inTheBrain;
+    };
+    const Case cases[] = {
+        { "none answers", { gone },
+            u"Nothing was added. "_qs + gone + u" did not answer: The server's address could not be found."_qs, {} },
+        { "one of two answers", { page, gone },
+            u"1 of 2 pages were added. "_qs + gone + u" did not answer: The server's address could not be found."_qs,
+            { page } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AddWebModel model(*vm, indexing::BrainFileType::WebURL, false);
+        int added = 0;
+        QObject::connect(&model, &AddWebModel::added, &model, [&added] { ++added; });
+        model.text.set(c.typed.join(u'\n'));
+        awaitDone(model.pressMainButton());
+        EXPECT_EQ(added, 0) << "the sheet closed over a page that was not added";
+        EXPECT_EQ(model.errorMessage.get(), c.said);
+        EXPECT_EQ(model.text.get(), gone) << "the field keeps what was left out, and only that";
+        EXPECT_EQ(topPaths(), c.inTheBrain);
+    }
+}
+
 TEST_F(BrainViewModelTest, AddWebFetchesTrimmedWebAddressesAFewAtATimeAndListsEachPageOnce)
 {
     QStringList asked;

@@ -76,9 +76,11 @@ TEST(OnboardingModelChoiceTest, PreparationLoadsOncePerModelAndTheRowsFollowItOn
     EXPECT_EQ(state->navigation().currentPage.get(), localModelDownloadPage);
     EXPECT_EQ(stores.models.loads, QStringList { u"qwen3.5:2b"_qs });
     FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
-    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), std::nullopt) << "still to be downloaded";
-    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloaded);
+    // Rows that held nothing would fall to the maker's service: the private choice takes them at
+    // once, before the download.
     const ModelPreference offline { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), offline) << "still to be downloaded";
+    stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::downloaded);
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), offline);
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), offline);
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loading);
@@ -134,6 +136,47 @@ TEST(OnboardingModelChoiceTest, OnlyAModelThatCanBeHadTakesTheRowsAndHybridGives
     state->continueAfterPrivacyChoice();
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), chat);
     EXPECT_EQ(storage.getSelection(DataSensitivityStore::paletteFeature), palette);
+}
+
+// A fresh install seeds every row with the maker's service. Private takes each of them at once,
+// before any download: the writing rows to the on-device model, the indexing row to the full-text
+// search; a row the user set up stays theirs. Hybrid afterwards gives every taken row back.
+TEST(OnboardingModelChoiceTest, PrivateTakesEveryRowOnTheMakersServiceAndHybridGivesThemBack)
+{
+    OnboardingStores stores;
+    stores.host.privateModeSupported = true;
+    auto state = stores.makeState(16);
+    FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
+    const ModelPreference seeded { aiProvider::rawValue(AIProviderEnum::corvane), u"claude-haiku"_qs };
+    const ModelPreference seededIndexing { aiProvider::rawValue(AIProviderEnum::corvane), u"advanced-context-3"_qs };
+    const ModelPreference users { u"Custom AI"_qs, u"local-model"_qs };
+    const QString indexing = u"indexingModel"_qs;
+    for (const QString& feature : FeatureModelStorage::featureKeys()) {
+        storage.saveSelection(feature == indexing ? seededIndexing : seeded, feature);
+    }
+    storage.saveSelection(users, u"accuracyTranslate"_qs);
+
+    state->continueAfterPrivacyChoice();
+    const ModelPreference local { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs };
+    const ModelPreference fullText { aiProvider::rawValue(AIProviderEnum::corvane), modelPreference::bm25ModelId };
+    for (const QString& feature : FeatureModelStorage::featureKeys()) {
+        SCOPED_TRACE(feature.toStdString());
+        const ModelPreference expected = feature == indexing ? fullText
+            : feature == u"accuracyTranslate"_qs             ? users
+                                                             : local;
+        EXPECT_EQ(storage.getSelection(feature), expected);
+    }
+
+    state->choices().selectedPrivacyMode.set(OnboardingPrivacyMode::hybrid);
+    state->continueAfterPrivacyChoice();
+    for (const QString& feature : FeatureModelStorage::featureKeys()) {
+        SCOPED_TRACE(feature.toStdString());
+        const ModelPreference expected = feature == indexing ? seededIndexing
+            : feature == u"accuracyTranslate"_qs             ? users
+                                                             : seeded;
+        EXPECT_EQ(storage.getSelection(feature), expected);
+    }
+    EXPECT_FALSE(stores.defaults->contains(OnDeviceModelHandOver::claimedKey));
 }
 
 // The user's provider answers the chat and the palette while the on-device model is not here;
@@ -230,11 +273,12 @@ TEST(OnboardingModelChoiceTest, AFailedInstallKeepsTheUsersProviderUntilTheModel
     state->navigation().currentPage.set(localModelChoicePage);
     state->nextPage();
     EXPECT_EQ(state->chatModel().answererUntilModelArrives(), std::nullopt);
-    // A model loading is not yet on this computer: a runtime that keeps its own files fetches
-    // them then.
+    // Nothing of the user's held the row, so the on-device model holds it, loading or not: the
+    // maker's service is never the one that answers meanwhile.
     stores.models.setState(u"qwen3.5:2b"_qs, OfflineModelState::loading);
     FeatureModelStorage storage(stores.synced, stores.defaults.get(), false);
-    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature), std::nullopt);
+    EXPECT_EQ(storage.getSelection(DataSensitivityStore::chatFeature),
+        (ModelPreference { aiProvider::rawValue(AIProviderEnum::corvaneOffline), u"qwen3.5:2b"_qs }));
 }
 
 TEST(OnboardingModelChoiceTest, LoadReportsCountOnlyForTheChosenModelAndOnlyAsNumbers)

@@ -45,6 +45,8 @@ public:
     qint64 documents = 0;
     QHash<QString, int> pages;
     QString context;
+    /// The documents the context's passages came from.
+    QStringList contextSources;
     QStringList contextQuestions;
     /// None: the cloud questions fail.
     std::optional<QList<GeneratedQuestion>> cloudQuestionList;
@@ -150,10 +152,11 @@ public:
     }
     int controllerRequests = 0;
 
-    QCoro::Task<QString> brainContext(OnboardingBrainRecord, QString question, ModelPreference, QString) override
+    QCoro::Task<OnboardingBrainContext> brainContext(
+        OnboardingBrainRecord, QString question, ModelPreference, QString) override
     {
         contextQuestions << question;
-        co_return QString(context);
+        co_return OnboardingBrainContext { context, contextSources };
     }
 
     QCoro::Task<QList<GeneratedQuestion>> cloudQuestions(OnboardingBrainRecord, QStringList) override

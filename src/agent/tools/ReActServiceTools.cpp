@@ -382,7 +382,7 @@ QString ReActImageTool::description() const
 QCoro::Task<Result<QStringList>> ReActImageTool::generateImages(QString prompt, QString size, QString quality, qint64 n)
 {
     if (!m_settings.endpoint.isValid() || m_settings.endpoint.isRelative()) {
-        co_return reActToolError(u"Invalid API URL"_s);
+        co_return reActToolError(u"No image service is set up in this copy of Corvane."_s);
     }
     if (!m_redaction) {
         co_return reActToolError(u"The description can't be sent without redaction."_s);

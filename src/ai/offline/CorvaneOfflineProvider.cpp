@@ -92,7 +92,7 @@ QString offlineNotStartedReason(
     if (entry && !catalogue->isOnThisComputer(*entry)) {
         return named
             + (entry->hasDownload()
-                    ? QStringLiteral(" is not on this computer yet. Download it from Preferences > Offline AI.")
+                    ? onDeviceModelMissingWords
                     : QStringLiteral(" is not on this computer, and it has no download for this computer yet. "
                                      "Choose another model in Preferences."));
     }

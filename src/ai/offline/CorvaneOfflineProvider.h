@@ -14,6 +14,10 @@ class OfflineModelStateManager;
 class RuntimeInterop;
 
 inline const QString corvaneOfflineErrorDomain = QStringLiteral("CorvaneOffline");
+/// The words that say an on-device model that can be downloaded is not here yet, in the failure of
+/// every request asked of it: where they are said, the download and a provider are offered.
+inline const QString onDeviceModelMissingWords
+    = QStringLiteral(" is not on this computer yet. Download it from Preferences > Offline AI.");
 
 /// What the on-device provider reaches of the runtime; shared by every provider of the program.
 struct OnDeviceServices

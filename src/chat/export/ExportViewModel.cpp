@@ -18,6 +18,7 @@ ExportViewModel::ExportViewModel(ExportSheetServices services, QObject* parent)
     , savedPath(this)
     , savedOpened(this, false)
     , revealFailed(this, false)
+    , failure(this)
     , m_services(std::move(services))
 {
     selectedFileType.set(ExportType::pdf);
@@ -61,12 +62,17 @@ void ExportViewModel::finish(const Result<QString>& written)
     isProcessing.set(false);
     print(QStringLiteral("Export result: ") + (written ? QStringLiteral("a file") : QStringLiteral("no file")));
     if (!written) {
-        if (m_services.alerts && written.error().code() != int(ExportError::Cancelled)) {
-            m_services.alerts->showError(QStringLiteral("The export failed"), written.error().message());
+        if (written.error().code() != int(ExportError::Cancelled)) {
+            if (m_services.alerts) {
+                m_services.alerts->showError(QStringLiteral("The export failed"), written.error().message());
+            }
+            savedPath.set(QString());
+            failure.set(written.error().message());
         }
         Q_EMIT exportFinished(QString());
         return;
     }
+    failure.set(QString());
     // The sheet says where the file went whatever the desktop does with it: without an application
     // for it the user would otherwise see nothing happen.
     const bool opened = m_services.openFile && m_services.openFile(*written);

@@ -50,6 +50,9 @@ public:
     Published<bool> savedOpened;
     /// Whether the last "Show in File Manager" found no file manager.
     Published<bool> revealFailed;
+    /// Why the last export wrote nothing, in words for the user; empty after one that wrote its
+    /// file. A failure also clears `savedPath`: the sheet never shows an earlier success over it.
+    Published<QString> failure;
 
     /// Follows `selectedFileType`; the sheet calls it after every change of the format.
     void canDisableTextEditor();

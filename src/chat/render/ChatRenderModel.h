@@ -82,6 +82,8 @@ Q_SIGNALS:
     void commandRequested(const QString& text);
     /// The user asked to set up an AI model (a reply found none).
     void setupRequested();
+    /// The user asked for the download of the on-device model a reply found missing.
+    void downloadRequested();
     /// The user asked for a failed or stopped turn's answer again.
     void retryRequested(const QUuid& id);
     /// The user asked to delete a turn; `fromReply` when from the reply's actions.

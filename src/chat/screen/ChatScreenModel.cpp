@@ -112,6 +112,11 @@ ChatScreenModel::ChatScreenModel(ChatScreenServices services, QObject* parent)
             m_services.openPreferences(aiProvidersPane);
         }
     });
+    connect(&m_render, &ChatRenderModel::downloadRequested, this, [this] {
+        if (m_services.openPreferences) {
+            m_services.openPreferences(QStringLiteral("Offline AI"));
+        }
+    });
     connect(&m_render, &ChatRenderModel::commandRequested, this,
         [this](const QString& text) { detach(sendMessage(text, {}, false), QStringLiteral("chip command")); });
     if (m_services.brains) {

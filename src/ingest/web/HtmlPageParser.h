@@ -24,6 +24,9 @@ struct WebPageMeta
     std::optional<QString> description;
     /// The host of the page's address (filled by whoever knows the address).
     QString baseURL;
+    /// Why the address gave no answer at all, in the connection's words; absent when it answered
+    /// (an error page is an answer).
+    std::optional<QString> unanswered;
 };
 
 /// Reduces HTML pages to text: the cleaned Markdown of a page, the older readable text, the main

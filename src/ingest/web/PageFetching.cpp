@@ -260,6 +260,7 @@ QCoro::Task<WebPageMeta> PageFetching::getURLMeta(QString address)
         }
     } else {
         meta.description.reset();
+        meta.unanswered = html.error().message();
     }
     // The host comes from the address the user gave, never from what the page claims.
     meta.baseURL = hostOf(address);

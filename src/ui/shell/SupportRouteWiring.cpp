@@ -8,11 +8,13 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "mainwindow/InstallationMail.h"
 #include "platform/desktop/DesktopLinks.h"
 #include "platform/desktop/PlatformServices.h"
 #include "process/DynamicMenus.h"
 #include "support/SmartTips.h"
 #include "support/SupportChatManager.h"
+#include "text/AppURLs.h"
 #include "text/Edition.h"
 #include "ui/chat/screen/SpotlightAnchor.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
@@ -158,6 +160,9 @@ QWidget* makeSupportScreen(ProgramHost& delegate, QWidget* parent)
     services.openUrl = DesktopLinks(delegate.platform().alerts).opener();
     services.docsUrl = defaults->stringValue(supportPages::docsUrl);
     services.videosUrl = defaults->stringValue(supportPages::videosUrl);
+    // The help site's questions and answers, where no support service answers them here.
+    services.faqUrl = services.docsUrl.isEmpty() ? QString::fromUtf16(AppURLs::supportSite) : services.docsUrl;
+    services.supportAddress = defaults->stringValue(supportEmailAddressKey, QString::fromUtf16(AppURLs::supportEmail));
     services.tovaloEdition = isTovalo();
     return new SupportChatScreenView(manager, windowContext(delegate), std::move(services), parent);
 }

@@ -3,6 +3,7 @@
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/support/SupportServiceNotice.h"
 #include "ui/support/SupportStyle.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
@@ -77,10 +78,12 @@ QCoro::Task<void> showFailure(QPointer<AlertService> alerts, QString message)
 } // namespace
 
 CreateTicketView::CreateTicketView(
-    std::unique_ptr<support::SupportTicketForm> form, AlertService* alerts, QWidget* parent)
+    std::unique_ptr<support::SupportTicketForm> form, SupportScreenServices services, bool byMail, QWidget* parent)
     : QDialog(parent)
     , m_form(std::move(form))
-    , m_alerts(alerts)
+    , m_services(std::move(services))
+    , m_alerts(m_services.alerts)
+    , m_byMail(byMail)
 {
     setObjectName(u"createTicketSheet"_s);
     setWindowTitle(u"Create Support Ticket"_s);
@@ -153,6 +156,20 @@ QWidget* CreateTicketView::makeForm()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(20);
+
+    m_mailNote = new QLabel(
+        u"%1 The ticket goes as an e-mail to %2 from your mail program, with what you write "
+        "here and the system information filled in."_s.arg(support::noSupportServiceText, m_services.supportAddress),
+        content);
+    m_mailNote->setObjectName(u"ticketMailNote"_s);
+    m_mailNote->setWordWrap(true);
+    m_mailNote->setFont(corvaneFont(TextStyleType::regularText, 12));
+    m_mailNote->setStyleSheet(
+        u"QLabel#ticketMailNote { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 8px; }"_s
+            .arg(colorName(CorvaneTheme::Text::primary()), colorName(CorvaneTheme::Semantic::warningBg()),
+                colorName(CorvaneTheme::Semantic::warning())));
+    m_mailNote->setVisible(m_byMail);
+    column->addWidget(m_mailNote);
 
     auto group = [&](const QString& label, bool required, QWidget* control, const QString& note) {
         auto* box = new QVBoxLayout;
@@ -239,6 +256,17 @@ QWidget* CreateTicketView::makeForm()
     column->addStretch(1);
     scroll->setWidget(content);
     pageColumn->addWidget(scroll, 1);
+    // Beside the button it answers, above the footer, where the scrolled form cannot hide it.
+    m_mailOutcome = new QLabel(page);
+    m_mailOutcome->setObjectName(u"ticketMailOutcome"_s);
+    m_mailOutcome->setWordWrap(true);
+    m_mailOutcome->setFont(corvaneFont(TextStyleType::semiBold, 12));
+    m_mailOutcome->setStyleSheet(
+        u"QLabel#ticketMailOutcome { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; "
+        "padding: 8px; margin: 8px 16px 0px 16px; }"_s.arg(colorName(CorvaneTheme::Text::primary()),
+            colorName(CorvaneTheme::Semantic::warningBg()), colorName(CorvaneTheme::Semantic::warning())));
+    m_mailOutcome->hide();
+    pageColumn->addWidget(m_mailOutcome);
 
     auto* footer = new QWidget(page);
     auto* footerRow = new QHBoxLayout(footer);
@@ -266,7 +294,13 @@ QWidget* CreateTicketView::makeForm()
         u"QPushButton { color: white; background: %1; border: none; border-radius: 8px; padding: 9px 18px; }"
         "QPushButton:disabled { background: %2; }"_s.arg(colorName(CorvaneTheme::Primary::p500()),
             withOpacity(CorvaneTheme::Primary::p500().resolve(dark()), 0.5).name(QColor::HexArgb)));
-    connect(m_submit, &QPushButton::clicked, this, [this] { m_form->submit(); });
+    connect(m_submit, &QPushButton::clicked, this, [this] {
+        if (m_byMail) {
+            sendByMail();
+        } else {
+            m_form->submit();
+        }
+    });
     footerRow->addWidget(m_submit);
     pageColumn->addWidget(footer);
 
@@ -333,6 +367,19 @@ QWidget* CreateTicketView::makeConfirmation()
     return page;
 }
 
+void CreateTicketView::sendByMail()
+{
+    if (!m_form->isValid()) {
+        return;
+    }
+    const QUrl mail = m_form->mailDraft(m_services.supportAddress);
+    if (SupportServiceNotice::openOrCopyMail(
+            m_services, mail, m_form->mailDraftText(m_services.supportAddress), m_mailOutcome)) {
+        // The mail program has the ticket; the user sends it from there.
+        accept();
+    }
+}
+
 bool CreateTicketView::showsConfirmation() const
 {
     return m_pages->currentIndex() == 1;
@@ -345,7 +392,7 @@ void CreateTicketView::refresh()
         field->setEnabled(!submitting);
     }
     m_submit->setEnabled(!submitting && m_form->isValid());
-    m_submit->setText(submitting ? u"Submitting…"_s : u"Submit ticket"_s);
+    m_submit->setText(submitting ? u"Submitting…"_s : m_byMail ? u"Write E-mail"_s : u"Submit ticket"_s);
     m_privacy->setVisible(m_form->hasThread());
     if (m_form->showSuccess.get()) {
         m_pages->setCurrentIndex(1);

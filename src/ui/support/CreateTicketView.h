@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/SupportTicketForm.h"
+#include "ui/support/SupportScreenServices.h"
 
 #include <QDialog>
 
@@ -23,11 +24,16 @@ namespace corvane::ui {
 /// gives way to a confirmation with the ticket's reference. A failure is told through the alert
 /// service and leaves every value in place. A request still out when the sheet closes ends
 /// without effect.
+///
+/// Where no support service is set up (`byMail`) the sheet says so at its top and its button
+/// writes the ticket as an e-mail to the support address in the desktop's mail program; where no
+/// mail program takes it, the e-mail's fields are copied and the sheet says so.
 class CreateTicketView : public QDialog
 {
     Q_OBJECT
 public:
-    CreateTicketView(std::unique_ptr<support::SupportTicketForm> form, AlertService* alerts, QWidget* parent = nullptr);
+    CreateTicketView(std::unique_ptr<support::SupportTicketForm> form, SupportScreenServices services, bool byMail,
+        QWidget* parent = nullptr);
     ~CreateTicketView() override;
 
     support::SupportTicketForm& form() const { return *m_form; }
@@ -40,6 +46,10 @@ public:
     QWidget* systemInfoRows() const { return m_infoRows; }
     /// The note that only the support conversation goes with the ticket; shown with a thread.
     QLabel* privacyNote() const { return m_privacy; }
+    /// The sheet's word that the ticket goes by e-mail; shown only then.
+    QLabel* mailNote() const { return m_mailNote; }
+    /// What became of the e-mail where no mail program took it.
+    QLabel* mailOutcome() const { return m_mailOutcome; }
     bool showsConfirmation() const;
     QLabel* confirmationText() const { return m_confirmation; }
     QLabel* referenceLabel() const { return m_reference; }
@@ -51,8 +61,14 @@ private:
     QWidget* makeConfirmation();
     void refresh();
 
+    void sendByMail();
+
     std::unique_ptr<support::SupportTicketForm> m_form;
+    SupportScreenServices m_services;
     AlertService* m_alerts = nullptr;
+    bool m_byMail = false;
+    QLabel* m_mailNote = nullptr;
+    QLabel* m_mailOutcome = nullptr;
     QStackedWidget* m_pages = nullptr;
     QLineEdit* m_email = nullptr;
     QLineEdit* m_subject = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/support/CreateTicketView.h"
 #include "ui/support/SupportChatWindow.h"
 #include "ui/support/SupportRows.h"
+#include "ui/support/SupportServiceNotice.h"
 #include "ui/support/SupportStyle.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
@@ -127,6 +128,13 @@ SupportChatScreenView::SupportChatScreenView(support::SupportChatManager& manage
     m_pages->addWidget(makeLanding());
     m_pages->addWidget(makeConversation());
     column->addWidget(m_pages, 1);
+    // Said before anything is typed: where nothing answers, the field would only take words in.
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(24, 12, 24, 0);
+    m_notice = new SupportServiceNotice(m_services, this);
+    m_notice->setMaximumWidth(920);
+    noticeRow->addWidget(m_notice, 1);
+    column->addLayout(noticeRow);
     column->addWidget(makeInputBar());
 
     m_manager.messages.subscribe(this, [this](const QList<support::SupportMessage>&) {
@@ -356,7 +364,7 @@ void SupportChatScreenView::openTicketSheet()
     }
     auto form
         = std::make_unique<support::SupportTicketForm>(m_manager, m_services.defaults, m_context, m_services.facts);
-    m_ticket = new CreateTicketView(std::move(form), m_services.alerts, window());
+    m_ticket = new CreateTicketView(std::move(form), m_services, !m_manager.isServiceSetUp(), window());
     m_ticket->setAttribute(Qt::WA_DeleteOnClose);
     m_ticket->open();
 }
@@ -404,8 +412,16 @@ void SupportChatScreenView::refreshState()
     styleLink(m_clear, false, std::nullopt);
     styleLink(m_window, false, std::nullopt);
     m_clear->setEnabled(!empty);
+    const bool answered = m_manager.isServiceSetUp();
+    m_notice->setVisible(!answered);
+    m_input->setEnabled(answered);
+    m_input->setPlaceholderText(answered ? u"Type your message..."_s : u"No support service answers here"_s);
+    // A question card sends its question: with no service to ask, it would go nowhere.
+    for (FAQCardView* card : std::as_const(m_cards)) {
+        card->setEnabled(answered);
+    }
     const bool hasText = !m_input->toPlainText().trimmed().isEmpty();
-    m_send->setEnabled(hasText && !loading);
+    m_send->setEnabled(hasText && !loading && answered);
     // Dimmed for an empty message only; a pending reply disables without dimming.
     auto* dim = qobject_cast<QGraphicsOpacityEffect*>(m_send->graphicsEffect());
     if (!dim) {

@@ -17,6 +17,7 @@ namespace corvane::ui {
 
 class CreateTicketView;
 class FAQCardView;
+class SupportServiceNotice;
 class SupportMessageRow;
 
 /// The main window's support pane: a toolbar (Create Ticket; FAQ, Support Docs, Video Tutorials,
@@ -41,6 +42,8 @@ public:
     QToolButton* windowLink() const { return m_window; }
     QList<FAQCardView*> faqCards() const { return m_cards; }
     QList<SupportMessageRow*> rows() const { return m_rows; }
+    /// What works instead, shown exactly while no support service is set up.
+    SupportServiceNotice* serviceNotice() const { return m_notice; }
     /// The typing row; shown while a reply is pending.
     QWidget* typingRow() const { return m_typing; }
     bool showsLanding() const;
@@ -84,6 +87,7 @@ private:
     QToolButton* m_clear = nullptr;
     QToolButton* m_window = nullptr;
     QList<FAQCardView*> m_cards;
+    SupportServiceNotice* m_notice = nullptr;
     QList<SupportMessageRow*> m_rows;
     QPointer<CreateTicketView> m_ticket;
     bool m_restyling = false;

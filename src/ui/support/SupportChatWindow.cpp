@@ -7,6 +7,7 @@
 #include "ui/support/CreateTicketView.h"
 #include "ui/support/SupportMarkdown.h"
 #include "ui/support/SupportRows.h"
+#include "ui/support/SupportServiceNotice.h"
 #include "ui/support/SupportStyle.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
@@ -156,6 +157,12 @@ SupportChatContentView::SupportChatContentView(support::SupportChatManager& mana
     divider->setFixedHeight(1);
     column->addWidget(divider);
     column->addWidget(makeConversation(), 1);
+    // Said before anything is typed: where nothing answers, the field would only take words in.
+    auto* noticeRow = new QHBoxLayout;
+    noticeRow->setContentsMargins(12, 8, 12, 0);
+    m_notice = new SupportServiceNotice(m_services, this);
+    noticeRow->addWidget(m_notice);
+    column->addLayout(noticeRow);
     column->addWidget(makeInputRow());
 
     m_manager.messages.subscribe(this, [this](const QList<support::SupportMessage>&) {
@@ -354,7 +361,7 @@ void SupportChatContentView::openTicketSheet()
     }
     auto form
         = std::make_unique<support::SupportTicketForm>(m_manager, m_services.defaults, m_context, m_services.facts);
-    m_ticket = new CreateTicketView(std::move(form), m_services.alerts, window());
+    m_ticket = new CreateTicketView(std::move(form), m_services, !m_manager.isServiceSetUp(), window());
     m_ticket->setAttribute(Qt::WA_DeleteOnClose);
     m_ticket->open();
 }
@@ -382,7 +389,11 @@ void SupportChatContentView::refreshState()
     const bool loading = m_manager.isLoading.get();
     m_empty->setVisible(empty);
     m_typing->setVisible(loading);
-    const bool canSend = !m_input->toPlainText().trimmed().isEmpty() && !loading;
+    const bool answered = m_manager.isServiceSetUp();
+    m_notice->setVisible(!answered);
+    m_input->setEnabled(answered);
+    m_input->setPlaceholderText(answered ? u"Type your message..."_s : u"No support service answers here"_s);
+    const bool canSend = !m_input->toPlainText().trimmed().isEmpty() && !loading && answered;
     m_send->setEnabled(canSend);
     static_cast<QGraphicsOpacityEffect*>(m_send->graphicsEffect())->setOpacity(canSend ? 1.0 : 0.4);
 }

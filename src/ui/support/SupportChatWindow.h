@@ -19,6 +19,7 @@ namespace corvane::ui {
 
 class CreateTicketView;
 class SupportReplyText;
+class SupportServiceNotice;
 
 /// One line of the compact support conversation: the user's text as typed in a filled bubble at
 /// the right, or a reply as Markdown (the support theme) in a card bubble at the left, at most 280
@@ -69,6 +70,8 @@ public:
     QAbstractButton* emptyTicketButton() const { return m_emptyTicket; }
     QList<MessageBubbleView*> bubbles() const { return m_bubbles; }
     QWidget* typingRow() const { return m_typing; }
+    /// What works instead, shown exactly while no support service is set up.
+    SupportServiceNotice* serviceNotice() const { return m_notice; }
     SupportInputEdit* input() const { return m_input; }
     QAbstractButton* startOverButton() const { return m_startOver; }
     QAbstractButton* sendButton() const { return m_send; }
@@ -106,6 +109,7 @@ private:
     QAbstractButton* m_emptyTicket = nullptr;
     QWidget* m_typing = nullptr;
     QWidget* m_inputRow = nullptr;
+    SupportServiceNotice* m_notice = nullptr;
     SupportInputEdit* m_input = nullptr;
     QAbstractButton* m_startOver = nullptr;
     QAbstractButton* m_send = nullptr;

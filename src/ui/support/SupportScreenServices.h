@@ -27,6 +27,10 @@ struct SupportScreenServices
     /// The documentation and video pages (settings); empty opens nothing.
     QString docsUrl;
     QString videosUrl;
+    /// The frequently asked questions' page, read where no support service answers.
+    QString faqUrl;
+    /// Where a ticket goes as an e-mail when no support service is set up.
+    QString supportAddress;
     bool tovaloEdition = false;
 };
 

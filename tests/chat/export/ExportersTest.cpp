@@ -466,7 +466,10 @@ TEST_F(ExportersTest, TheSheetsModelExportsCopiesAndPastes)
     EXPECT_EQ(opened.size(), 1);
     ASSERT_EQ(alerts.banners().size(), 1);
     EXPECT_EQ(alerts.banners().first().title, u"The export failed");
-    EXPECT_EQ(sheet.savedPath.get(), opened.first()) << "the file written before is still where it was said to be";
+    // The sheet shows this export's failure, not the file the one before wrote (which stays).
+    EXPECT_EQ(sheet.savedPath.get(), QString());
+    EXPECT_EQ(sheet.failure.get(), u"The key was refused.");
+    EXPECT_TRUE(QFile::exists(opened.first()));
 
     sheet.copyLastMessage(QStringLiteral("Reply text"));
     EXPECT_EQ(clipboard.text(), u"Reply text");

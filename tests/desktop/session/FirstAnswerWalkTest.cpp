@@ -26,7 +26,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace corvane::desktop {
 namespace {
@@ -91,6 +99,85 @@ void serveModels(test::ScriptedServer& server, std::shared_ptr<std::atomic<int>>
         return test::ScriptedResponse::eventStream(std::move(chunks), std::chrono::milliseconds(40));
     });
 }
+
+/// The network of a computer that is offline, as the program meets it through the proxy its
+/// environment names: every request reaches this proxy on 127.0.0.1, which writes down its first
+/// line ("CONNECT host:443 HTTP/1.1" for an https address, "GET http://host/path HTTP/1.1" for an
+/// http one) and closes the connection unanswered. Its log is what the road asked of the network.
+class OfflineProxy
+{
+public:
+    OfflineProxy()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::listen(m_socket, 64) != 0) {
+            return;
+        }
+        socklen_t length = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+
+    ~OfflineProxy()
+    {
+        m_stopping = true;
+        ::shutdown(m_socket, SHUT_RDWR);
+        ::close(m_socket);
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+    quint16 port() const { return m_port; }
+
+    /// The first line of every request so far, in the order they came.
+    QStringList requests() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_requests;
+    }
+
+private:
+    void serve()
+    {
+        while (!m_stopping) {
+            const int client = ::accept(m_socket, nullptr, nullptr);
+            if (client < 0) {
+                return;
+            }
+            // The request line, read up to its end or a few kilobytes.
+            QByteArray line;
+            char buffer[1024];
+            pollfd ready { client, POLLIN, 0 };
+            while (!line.contains('\n') && line.size() < 8192) {
+                if (::poll(&ready, 1, 2000) <= 0) {
+                    break;
+                }
+                const ssize_t got = ::read(client, buffer, sizeof buffer);
+                if (got <= 0) {
+                    break;
+                }
+                line.append(buffer, got);
+            }
+            ::close(client);
+            std::lock_guard lock(m_mutex);
+            m_requests.append(QString::fromLatin1(line.left(line.indexOf('\n'))).trimmed());
+        }
+    }
+
+    int m_socket = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stopping { false };
+    std::thread m_thread;
+    mutable std::mutex m_mutex;
+    QStringList m_requests;
+};
 
 const QString button = QStringLiteral("push button");
 
@@ -173,8 +260,9 @@ protected:
     enum class Network
     {
         asTheMachineHasIt,
-        /// Every address off this computer refused at once: the proxy the environment names is a
-        /// port nothing listens on, so the walk sees no network on any machine.
+        /// Every address off this computer goes unanswered: the proxy the environment names is
+        /// `offline`, which logs each request and answers none, so the walk sees no network on any
+        /// machine.
         refused,
     };
 
@@ -182,12 +270,8 @@ protected:
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (network == Network::refused) {
-            quint16 closed = 0;
-            {
-                test::ScriptedServer gone;
-                closed = quint16(gone.url(QStringLiteral("/")).port());
-            }
-            const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(closed);
+            ASSERT_NE(offline.port(), 0) << "the offline proxy could not listen";
+            const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(offline.port());
             for (const char* name : { "http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy" }) {
                 environment.insert(QString::fromLatin1(name), proxy);
             }
@@ -488,6 +572,7 @@ protected:
     }
 
     test::ScriptedServer server;
+    OfflineProxy offline;
     /// How many chat requests the user's server refuses next.
     std::shared_ptr<std::atomic<int>> chatFailures = std::make_shared<std::atomic<int>>(0);
     QProcess program;
@@ -634,6 +719,27 @@ void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
     ASSERT_TRUE(waitUntil([&] { return answersStreamed() > askedBefore; }, 60000))
         << "the first Return in the ask page sent nothing";
     shot(QStringLiteral("ask-brain-answered"), waitForAnswer("the brain's answer from the user's server"));
+    // Under the answer, the sources are the files of the passages its request carried: the first
+    // file, not the two the folder lists first.
+    const std::optional<Control> sources = waitFor(QStringLiteral("label"), QStringLiteral("Sources"));
+    ASSERT_TRUE(sources);
+    QStringList chips;
+    for (const Control& c : showingControls(program.processId())) {
+        if (c.role == QStringLiteral("label") && c.frame.left() > sources->frame.right()
+            && std::abs(c.frame.center().y() - sources->frame.center().y()) < 8 && !c.name.isEmpty()) {
+            chips << c.name;
+        }
+    }
+    shot(QStringLiteral("ask-brain-sources"), sources);
+    QByteArray asked;
+    for (const test::RecordedRequest& r : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        if (r.body.contains("What is in my first file?") && r.body.contains("\"stream\":true")) {
+            asked = r.body;
+        }
+    }
+    EXPECT_TRUE(chips.contains(QStringLiteral("first.txt"))) << chips.join(u", ").toStdString();
+    EXPECT_FALSE(chips.contains(QStringLiteral("a-badger.md"))) << chips.join(u", ").toStdString();
+    EXPECT_TRUE(asked.contains("A first file to try the onboarding with.")) << "the question carried no passage";
     ASSERT_TRUE(press(button, QStringLiteral("Finish setup")));
 
     const OnboardingPage closing[] = {
@@ -661,6 +767,12 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     ASSERT_TRUE(first.open(QIODevice::WriteOnly));
     first.write("A first file to try the onboarding with.\n");
     first.close();
+    // Two more the folder lists before it, which the question about the first file never reads.
+    for (const char* other : { "a-badger.md", "b-bittern.txt" }) {
+        QFile note(starter + u'/' + QString::fromLatin1(other));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write("The badger sett lies under the old oak by the quarry.\n");
+    }
 
     launch();
     ASSERT_NO_FATAL_FAILURE(walkOnboarding(starter));
@@ -973,6 +1085,8 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     // so before the user goes on.
     const QString privacyHeading = QStringLiteral("Choose how private Corvane should feel.");
     ASSERT_TRUE(page("privacy", "Choose how private Corvane should feel."));
+    // From the choice on, the proxy's log is the private road's.
+    const qsizetype beforePrivate = offline.requests().size();
     ASSERT_TRUE(press(button, QStringLiteral("Private")));
     const std::optional<Control> goOn = waitFor(
         [](const Control& c) {
@@ -1180,6 +1294,105 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     shot(QStringLiteral("speech-download-failed"), said);
     ASSERT_TRUE(said);
     EXPECT_TRUE(waitFor(tinysDownload, "the failed row's Download again", 5000));
+
+    // Back in the main window: the support pane on a fresh install says, before anything is typed,
+    // that no support service is set up, and offers the FAQ and an e-mail.
+    x11::chord({ "Escape" });
+    settle();
+    ASSERT_TRUE(waitFor(button, QStringLiteral("Create Brain"))) << "Escape did not lead back to the main window";
+    const std::optional<Control> support = waitFor(
+        [&](const Control& c) { return c.role == button && c.name.startsWith(QStringLiteral("Open AI Support")); },
+        "the sidebar's support button");
+    ASSERT_TRUE(support);
+    x11::click(support->frame.center());
+    settle();
+    const std::optional<Control> noService
+        = waitFor(QStringLiteral("label"), QStringLiteral("No support service is set up in this copy of Corvane."));
+    shot(QStringLiteral("support-no-service"), noService);
+    EXPECT_TRUE(waitFor(button, QStringLiteral("E-mail Support"), 5000));
+    EXPECT_TRUE(waitFor(button, QStringLiteral("Open FAQ"), 5000));
+    EXPECT_FALSE(showing([](const Control& c) { return c.name.contains(QStringLiteral("Invalid API URL")); }, 500))
+        << "a raw error on the support pane";
+
+    // A web page whose address does not answer: the panel that was asked says why, and stays.
+    // From the brain's knowledge panel, its Web Pages source, as the user adds one there.
+    ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("My Brain")));
+    if (showing([](const Control& c) { return c.window == QStringLiteral("Add to Knowledge Base"); }, 10000)) {
+        x11::chord({ "Escape" });
+        settle();
+    }
+    if (showing(button, QStringLiteral("Skip"), 3000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+    }
+    if (!showing(QStringLiteral("label"), QStringLiteral("Web Pages"), 3000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Knowledge Base")));
+    }
+    ASSERT_TRUE(press(QStringLiteral("label"), QStringLiteral("Web Pages")));
+    const std::optional<Control> addresses = waitFor(
+        [](const Control& c) {
+            return c.role == QStringLiteral("text") && !c.frame.isEmpty() && c.name != u"File name:";
+        },
+        "the web page panel's field");
+    ASSERT_TRUE(addresses);
+    typeInto(*addresses, QStringLiteral("https://pages.example.org/harbour-notes"));
+    ASSERT_TRUE(press(button, QStringLiteral("Add")));
+    const std::optional<Control> notAdded = waitFor(
+        [](const Control& c) {
+            return c.role == QStringLiteral("label") && c.name.startsWith(QStringLiteral("Nothing was added. "))
+                && c.name.contains(QStringLiteral(" did not answer: "));
+        },
+        "the web page's reason", 60000);
+    shot(QStringLiteral("web-page-not-added"), notAdded);
+    ASSERT_TRUE(notAdded);
+    x11::chord({ "Escape" });
+    settle();
+    if (showing(button, QStringLiteral("Skip"), 3000)) {
+        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+    }
+
+    // The chat, asked on the private road with the model missing: it says so where it was asked,
+    // and offers the download and a provider.
+    ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("Vadid Aduz")));
+    const std::optional<Control> start
+        = waitFor(QStringLiteral("label"), QStringLiteral("Start a new conversation..."));
+    ASSERT_TRUE(start);
+    typeInto(*start, QStringLiteral("Hello\n"));
+    if (onDevice) {
+        // The question that offers the download comes once: the demo may have had it already.
+        if (const std::optional<Control> missing
+            = showing(QStringLiteral("label"), QStringLiteral("Chat Model Not Downloaded"), 10000)) {
+            shot(QStringLiteral("chat-model-not-here"), missing);
+            EXPECT_TRUE(waitFor(button, QStringLiteral("Open Offline AI"), 5000));
+            ASSERT_TRUE(press(button, QStringLiteral("Cancel")));
+        }
+        const std::optional<Control> row = waitFor(
+            [](const Control& c) {
+                return c.role == QStringLiteral("label")
+                    && c.name.contains(QStringLiteral("is not on this computer yet"));
+            },
+            "the chat's word on the missing model");
+        shot(QStringLiteral("chat-says-model-missing"), row);
+        EXPECT_TRUE(waitFor(button, QStringLiteral("Download"), 5000));
+        EXPECT_TRUE(waitFor(button, QStringLiteral("Choose AI Provider"), 5000));
+        EXPECT_TRUE(waitFor(button, QStringLiteral("Retry"), 5000));
+    }
+
+    // The private road's whole log: with the on-device model missing, nothing went to the
+    // service that answers chats, whatever the program was asked since the choice.
+    const QStringList road = offline.requests();
+    QFile log(shots + QStringLiteral("/offline-proxy-log.txt"));
+    EXPECT_TRUE(log.open(QIODevice::WriteOnly));
+    for (qsizetype i = 0; i < road.size(); ++i) {
+        log.write(
+            QString((i == beforePrivate ? QStringLiteral("--- the privacy choice\n") : QString()) + road[i] + u'\n')
+                .toUtf8());
+    }
+    log.close();
+    if (onDevice) {
+        for (qsizetype i = beforePrivate; i < road.size(); ++i) {
+            EXPECT_FALSE(road[i].contains(QStringLiteral("ai.corvane.app"))) << road[i].toStdString();
+        }
+    }
 }
 
 // The classic windows the status menu opens come up over the onboarding window, wholly inside it:

@@ -94,6 +94,9 @@ void serve(test::ScriptedServer& server)
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
         const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
         if (!(body.is_object() && body.value("stream", false))) {
+            if (request.body.contains("Make it a haiku")) {
+                return test::ScriptedResponse::json(R"({"error":{"message":"The model is busy"}})", 503);
+            }
             if (request.body.contains("Use markdown formatting when required")) {
                 return test::ScriptedResponse::json(completion("# Launch summary\n\nOrion launches on March 3."));
             }
@@ -311,6 +314,20 @@ TEST(ChatExportRouteTest, AReplyIsExportedThroughItsShareButtonIntoTheExportsFol
     }
     EXPECT_TRUE(rewrote);
     ASSERT_TRUE(processEventsUntil([&] { return sheet->exportButton()->isVisible(); }));
+
+    // An export the model fails: the sheet says why and where nothing new went, and no longer
+    // shows the file before as if this export had made it.
+    sheet->instructionField()->clear();
+    QTest::keyClicks(sheet->instructionField(), QStringLiteral("Make it a haiku"));
+    QTest::mouseClick(sheet->exportButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->notice()->text().startsWith(u"The export failed: "_qs); }))
+        << sheet->notice()->text().toStdString();
+    EXPECT_TRUE(sheet->notice()->text().contains(shownDocuments)) << sheet->notice()->text().toStdString();
+    EXPECT_TRUE(sheet->notice()->text().contains(u"busy"_qs)) << sheet->notice()->text().toStdString();
+    EXPECT_FALSE(sheet->notice()->text().contains(u"Saved as"_qs));
+    EXPECT_FALSE(sheet->revealButton()->isVisible()) << "the folder of a file this export did not write";
+    EXPECT_EQ(opener.opened.size(), 1) << "nothing new was opened";
+    corvane::test::view_checks::checkedShot(sheet, artifactPath(QStringLiteral("export-sheet-failed.png")));
 
     // The PDF of the same reply sits beside it.
     QTest::mouseClick(sheet->cards()[0], Qt::LeftButton);

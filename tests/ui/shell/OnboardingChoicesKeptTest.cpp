@@ -231,16 +231,8 @@ TEST_F(OnboardingChoicesKeptTest, AFailedInstallLeavesChatAndPaletteOnTheUsersPr
         << completion->notSetUpLabel()->text().toStdString();
     test::view_checks::checkedShot(
         onboardingWindow(shell), onboardingArtifact(QStringLiteral("completion-provider-answers.png")));
-    clickOnboarding(completion->proceedButton());
-    LumenoMainView* main = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        QWidget* window = shell.shell().windows().window(WindowSlots::mainWindow);
-        main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
-        return main != nullptr;
-    }));
-    if (QWidget* invitation = shell.shell().windows().window(u"tryCorvaneWindow"_s)) {
-        invitation->close();
-    }
+    LumenoMainView* main = proceedIntoMainWindow(shell, completion);
+    ASSERT_NE(main, nullptr);
 
     const auto askedOf = [&](const char* model) {
         std::size_t asked = 0;
@@ -254,16 +246,9 @@ TEST_F(OnboardingChoicesKeptTest, AFailedInstallLeavesChatAndPaletteOnTheUsersPr
     EXPECT_TRUE(processEventsUntil([&] { return askedOf("local-model") > chatBefore; }))
         << "the chat asked nobody of the user's server";
 
-    shell.delegate().environment().writingHost->openSuperCommand(
-        u"The harbour office opens at nine."_s, QString(), PaletteSnippetItem { QString() });
-    SuperCommandNewView* palette = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        palette = shell.shell().palette().window();
-        return palette && palette->isVisible();
-    }));
-    palette->setHintText(u"Make it shorter. "_s);
-    ASSERT_TRUE(processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; }));
-    QTest::keyClick(palette->field(), Qt::Key_Return);
+    SuperCommandNewView* palette
+        = runPaletteCommand(shell, u"The harbour office opens at nine."_s, u"Make it shorter. "_s);
+    ASSERT_NE(palette, nullptr);
     EXPECT_TRUE(processEventsUntil([&] { return askedOf("palette-model") > 0; }))
         << "the palette asked nobody of the user's server: "
         << shell.shell().palette().model()->commandRun().statusText.get().toStdString();

@@ -2,11 +2,13 @@
 
 #include "program/Program.h"
 #include "ui/shell/OnboardingWindowOpening.h"
+#include "ui/shell/PaletteOpening.h"
 #include "ui/shell/StatusBarController.h"
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
+#include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/OfflineModelCatalogue.h"
 #include "ai/offline/OfflineRuntime.h"
@@ -37,6 +39,7 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/brain/sources/AddWebViewNewUI.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/kit/TextFields.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingClosingPages.h"
@@ -54,6 +57,7 @@
 #include "ui/onboarding/kit/BoardingButtons.h"
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
+#include "ui/palette/SuperCommandNewView.h"
 #include "ui/prefs/AIProviderPane.h"
 #include "ui/theme/CorvaneTheme.h"
 
@@ -64,6 +68,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -401,6 +406,106 @@ protected:
         clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
         clickWhenReady(privacy->continueButton());
         return reach<BoardingAskBrainNF>(shell, screenshot);
+    }
+
+    /// Creates the brain of the first sample document, chooses the hybrid mode on the privacy page
+    /// and comes back to the try-with-file page; the page, or null when a step did not come.
+    BoardingTryWithFileNF* tryPageAfterChoosingHybrid(Program& shell)
+    {
+        auto* tryFile = tryPageWithExampleFile(shell);
+        if (!tryFile) {
+            return nullptr;
+        }
+        clickWhenReady(tryFile->skipButton());
+        auto* privacy = reach<BoardingPrivacyModeNF>(shell, u"walk-privacy"_qs);
+        if (!privacy) {
+            return nullptr;
+        }
+        clickWhenReady(privacy->card(corvane::onboarding::OnboardingPrivacyMode::hybrid));
+        clickWhenReady(privacy->backButton());
+        return reach<BoardingTryWithFileNF>(shell);
+    }
+
+    /// Drops `path` (a file or a folder) on the try-with-file page, where the page takes it.
+    static void dropOnTryPage(BoardingTryWithFileNF* tryFile, const QString& path)
+    {
+        auto mime = std::make_unique<QMimeData>();
+        mime->setUrls({ QUrl::fromLocalFile(path) });
+        // The page shows the file list once a file was taken; else its drop zone.
+        QWidget* zone = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            zone = tryFile->showsFileList() ? static_cast<QWidget*>(tryFile->fileList()) : tryFile->dropZone();
+            return zone->isVisible();
+        }));
+        const QPoint at = zone->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(zone, &drop);
+    }
+
+    /// Proceeds from the closing page into the main window, putting away the try-it window that
+    /// may follow; the main window's view, or null when it did not open.
+    LumenoMainView* proceedIntoMainWindow(Program& shell, BoardingCompletionNF* completion)
+    {
+        clickWhenReady(completion->proceedButton());
+        LumenoMainView* main = nullptr;
+        processEventsUntil([&] {
+            QWidget* window = shell.shell().windows().window(WindowSlots::mainWindow);
+            main = window && window->isVisible() ? window->findChild<LumenoMainView*>() : nullptr;
+            return main != nullptr;
+        });
+        if (QWidget* invitation = shell.shell().windows().window(u"tryCorvaneWindow"_qs)) {
+            invitation->close();
+        }
+        return main;
+    }
+
+    /// The palette over `text`, as a writing command opens it, with `hint` typed and sent with
+    /// Return; null when it did not show.
+    SuperCommandNewView* runPaletteCommand(Program& shell, const QString& text, const QString& hint)
+    {
+        shell.delegate().environment().writingHost->openSuperCommand(text, QString(), PaletteSnippetItem { QString() });
+        SuperCommandNewView* palette = nullptr;
+        if (!processEventsUntil([&] {
+                palette = shell.shell().palette().window();
+                return palette && palette->isVisible();
+            })) {
+            return nullptr;
+        }
+        palette->setHintText(hint);
+        if (!processEventsUntil([&] { return palette->list()->model()->rowCount() == 0; })) {
+            return nullptr;
+        }
+        QTest::keyClick(palette->field(), Qt::Key_Return);
+        return palette;
+    }
+
+    /// The web page panel the create page's "Add web page" cell opens, through the sources sheet's
+    /// "Web Page" row; null when a step did not come.
+    static corvane::ui::sources::AddWebViewNewUI* webPagePanelOf(BoardingcreateBrainView* create)
+    {
+        clickWhenReady(create->quickAddCells().at(1));
+        corvane::ui::sources::AddSourcesSheet* offer = nullptr;
+        if (!processEventsUntil([&] {
+                return (offer = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddSourcesSheet>());
+            })) {
+            return nullptr;
+        }
+        const QList<corvane::ui::sources::SourceOptionRow*> options = offer->optionRows();
+        const auto webPage
+            = std::find_if(options.begin(), options.end(), [](corvane::ui::sources::SourceOptionRow* option) {
+                  return option->option().name == QStringLiteral("Web Page");
+              });
+        if (webPage == options.end()) {
+            return nullptr;
+        }
+        QTest::mouseClick(*webPage, Qt::LeftButton);
+        corvane::ui::sources::AddWebViewNewUI* panel = nullptr;
+        processEventsUntil(
+            [&] { return (panel = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddWebViewNewUI>()); });
+        return panel;
     }
 
     /// Clicks `widget` once it is shown, enabled and laid out with a size.

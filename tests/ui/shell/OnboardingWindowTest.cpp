@@ -956,7 +956,6 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNumbersEachPersonAsTheConver
 // each answer shown names the right person.
 TEST_F(OnboardingWindowTest, TheFileChatAfterThePrivacyChoiceSendsNoContactInClearAndNamesEachPerson)
 {
-    using corvane::onboarding::OnboardingPrivacyMode;
     const QString file = home.filePath(u"harbour-club.txt"_qs);
     {
         QFile notes(file);
@@ -988,33 +987,9 @@ TEST_F(OnboardingWindowTest, TheFileChatAfterThePrivacyChoiceSendsNoContactInCle
     Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
-    auto* create = createPageWithExampleFile(shell);
-    ASSERT_NE(create, nullptr);
-    clickWhenReady(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    auto* tryFile = tryPageAfterChoosingHybrid(shell);
     ASSERT_NE(tryFile, nullptr);
-    clickWhenReady(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell, u"walk-privacy"_qs);
-    ASSERT_NE(privacy, nullptr);
-    clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
-    clickWhenReady(privacy->backButton());
-    tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-
-    auto mime = std::make_unique<QMimeData>();
-    mime->setUrls({ QUrl::fromLocalFile(file) });
-    // The page shows the file list once a file was taken; else its drop zone.
-    QWidget* zone = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        zone = tryFile->showsFileList() ? static_cast<QWidget*>(tryFile->fileList()) : tryFile->dropZone();
-        return zone->isVisible();
-    }));
-    const QPoint at = zone->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &drop);
+    ASSERT_NO_FATAL_FAILURE(dropOnTryPage(tryFile, file));
     ASSERT_TRUE(processEventsUntil([&] { return state->brain().fileIntake().isIndexingComplete.get(); }));
 
     OnboardingChatPanel* chat = tryFile->chat();
@@ -1121,20 +1096,8 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNamesTheWebPageAddedBesideTh
     const QString file = create->rowViews().first()->row().title;
 
     // The page holds a file now: its "Add web page" cell opens the web sources.
-    clickWhenReady(create->quickAddCells().at(1));
-    corvane::ui::sources::AddSourcesSheet* offer = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (offer = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddSourcesSheet>()); }));
-    const QList<corvane::ui::sources::SourceOptionRow*> options = offer->optionRows();
-    const auto webPage
-        = std::find_if(options.begin(), options.end(), [](corvane::ui::sources::SourceOptionRow* option) {
-              return option->option().name == QStringLiteral("Web Page");
-          });
-    ASSERT_NE(webPage, options.end());
-    QTest::mouseClick(*webPage, Qt::LeftButton);
-    corvane::ui::sources::AddWebViewNewUI* panel = nullptr;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (panel = program_over_home::findVisibleAnywhere<corvane::ui::sources::AddWebViewNewUI>()); }));
+    corvane::ui::sources::AddWebViewNewUI* panel = webPagePanelOf(create);
+    ASSERT_NE(panel, nullptr);
     QTest::keyClicks(panel->textArea(), server.url(QStringLiteral("/tides.html")).toString());
     ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
     // The file's row reads "Indexed" before its run has written the brain and let go of it, and an
@@ -1172,6 +1135,52 @@ TEST_F(OnboardingWindowTest, TheChatAboutTheNewBrainNamesTheWebPageAddedBesideTh
     const qsizetype end = system.indexOf(u" into their Duzev Arizi."_qs, at);
     ASSERT_GT(end, at + lead.size()) << "the page is named: " << system.toStdString();
     EXPECT_FALSE(system.contains(home.path())) << "no path of the computer leaves";
+}
+
+// A web page whose address gives no answer is not added: the page's panel stays, says why in the
+// connection's words, and the brain counts one source as before; the page that answers then goes in.
+TEST_F(OnboardingWindowTest, AWebPageThatDoesNotAnswerIsNotAddedAndThePanelSaysWhy)
+{
+    test::ScriptedResponse tides;
+    tides.headers = { { "Content-Type", "text/html; charset=utf-8" } };
+    tides.body = "<html><head><title>Harbour Tide Tables</title></head><body>High tide is at seven.</body></html>";
+    server.on("GET", QStringLiteral("/tides.html"), tides);
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* create = createPageWithExampleFile(shell);
+    ASSERT_NE(create, nullptr);
+    QPointer<corvane::ui::sources::AddWebViewNewUI> panel = webPagePanelOf(create);
+    ASSERT_TRUE(panel);
+    // A port on this computer nothing listens on: the address gives no answer.
+    quint16 closed = 0;
+    {
+        test::ScriptedServer gone;
+        closed = quint16(gone.baseUrl().port());
+    }
+    const QString unanswered = QStringLiteral("http://127.0.0.1:%1/notes.html").arg(closed);
+    QTest::keyClicks(panel->textArea(), unanswered);
+    ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
+    const IndexingHub& hub = *shell.delegate().environment().indexing->hub;
+    ASSERT_TRUE(processEventsUntil([&] { return !hub.isAcquired(); }));
+    QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !panel || !panel->errorLabel()->text().isEmpty(); }));
+    ASSERT_TRUE(panel) << "the panel closed as if the page had been added";
+    const QString said = panel->errorLabel()->text();
+    EXPECT_TRUE(said.startsWith(u"Nothing was added. "_qs + unanswered + u" did not answer: "_qs))
+        << said.toStdString();
+    EXPECT_TRUE(panel->errorLabel()->isVisible());
+    test::view_checks::checkedShot(panel->window(), onboardingArtifact(u"web-page-unanswered.png"_qs));
+    test::view_checks::letTheLoopRun(300);
+    EXPECT_EQ(create->rowViews().size(), 1) << "the page that did not answer is counted among the sources";
+
+    // The page that answers goes in, and the panel closes.
+    panel->textArea()->clear();
+    QTest::keyClicks(panel->textArea(), server.url(QStringLiteral("/tides.html")).toString());
+    ASSERT_TRUE(processEventsUntil([&] { return panel && panel->mainButton()->isEnabled(); }));
+    QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        return create->rowViews().size() == 2 && create->rowViews().last()->statusShown() == u"Indexed"_qs;
+    })) << (panel ? panel->errorLabel()->text().toStdString() : std::string("(closed)"));
 }
 
 // The demo's conversation over three questions naming two people: each question carries the
@@ -1261,7 +1270,6 @@ QStringList footersCut(QWidget* window, const QList<QWidget*>& footer, const QSt
 
 TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
 {
-    using corvane::onboarding::OnboardingPrivacyMode;
     const QString file = home.filePath(u"lighthouse.txt"_qs);
     {
         QFile notes(file);
@@ -1291,30 +1299,9 @@ TEST_F(OnboardingWindowTest, TheFileChatShowsEachStreamedAnswerWholeInItsView)
     Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
     corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
     ASSERT_NE(state, nullptr);
-    auto* create = createPageWithExampleFile(shell);
-    ASSERT_NE(create, nullptr);
-    clickWhenReady(create->createButton());
-    auto* tryFile = reach<BoardingTryWithFileNF>(shell);
+    auto* tryFile = tryPageAfterChoosingHybrid(shell);
     ASSERT_NE(tryFile, nullptr);
-    clickWhenReady(tryFile->skipButton());
-    auto* privacy = reach<BoardingPrivacyModeNF>(shell);
-    ASSERT_NE(privacy, nullptr);
-    clickWhenReady(privacy->card(OnboardingPrivacyMode::hybrid));
-    clickWhenReady(privacy->backButton());
-    tryFile = reach<BoardingTryWithFileNF>(shell);
-    ASSERT_NE(tryFile, nullptr);
-    auto mime = std::make_unique<QMimeData>();
-    mime->setUrls({ QUrl::fromLocalFile(file) });
-    QWidget* zone = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        zone = tryFile->showsFileList() ? static_cast<QWidget*>(tryFile->fileList()) : tryFile->dropZone();
-        return zone->isVisible();
-    }));
-    QDragEnterEvent enter(zone->rect().center(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(zone->rect().center(), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(zone, &drop);
+    ASSERT_NO_FATAL_FAILURE(dropOnTryPage(tryFile, file));
     ASSERT_TRUE(processEventsUntil([&] { return state->brain().fileIntake().isIndexingComplete.get(); }));
 
     OnboardingChatPanel* chat = tryFile->chat();

@@ -21,9 +21,12 @@
 #include "ui/support/SupportChatScreenView.h"
 #include "ui/support/SupportChatWindow.h"
 #include "ui/support/SupportRows.h"
+#include "ui/support/SupportServiceNotice.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,6 +45,24 @@
 using namespace Qt::StringLiterals;
 
 namespace corvane::ui {
+
+/// Takes the "mailto:" addresses the program hands to the desktop, as a mail program would; or,
+/// made with `answers` false, a desktop where no mail program takes them.
+class MailProgram : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MailProgram(bool answers)
+    {
+        QDesktopServices::setUrlHandler(u"mailto"_s, this, answers ? "open" : "noMailProgramHere");
+    }
+    ~MailProgram() override { QDesktopServices::unsetUrlHandler(u"mailto"_s); }
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
 namespace ui_shell_support_route_test {
 
 using async_test::processEventsUntil;
@@ -78,12 +100,15 @@ bool ask(SupportChatScreenView* screen, const QString& question)
 class SupportRoute : public ::testing::Test
 {
 protected:
-    void launch()
+    /// `agreed` false: a fresh install's settings, where no support service is set up.
+    void launch(bool agreed = true)
     {
         ASSERT_NE(application, nullptr);
         shell = std::make_unique<Program>(
             *application, program_over_home::environment(home, doubles.services, server.baseUrl()));
-        agreeWithTheService(*shell->delegate().environment().defaults, server);
+        if (agreed) {
+            agreeWithTheService(*shell->delegate().environment().defaults, server);
+        }
         main = main_window_launch::openPastRoleSheet(*shell);
         ASSERT_NE(main, nullptr);
     }
@@ -348,5 +373,101 @@ TEST_F(SupportRoute, OpenInWindowShowsTheSameConversationInTheSupportWindow)
     applyCorvaneTheme(*application, false);
 }
 
+/// The mail's field `name` ("subject", "body") as the mail program reads it.
+QString mailField(const QUrl& mail, const QString& name)
+{
+    return QUrlQuery(mail).queryItemValue(name, QUrl::FullyDecoded);
+}
+
+// A fresh install has no support service: the pane and its window say so before anything is
+// typed, take no question, and offer what works, the FAQ page and an e-mail to the support address
+// with the system information; the ticket is written as that e-mail, and where no mail program
+// takes it, its fields are copied and the sheet says so. Nothing is sent anywhere.
+TEST_F(SupportRoute, WithoutASupportServiceThePaneSaysSoAndOffersTheFAQAndAnEmail)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(false));
+    SupportChatScreenView* screen = openSupportPane(main);
+    ASSERT_NE(screen, nullptr);
+    SupportServiceNotice* notice = screen->serviceNotice();
+    ASSERT_TRUE(processEventsUntil([&] { return notice->isVisible(); })) << "the pane says nothing before typing";
+    EXPECT_EQ(notice->heading()->text(), u"No support service is set up in this copy of Corvane."_s);
+    EXPECT_TRUE(notice->text()->text().contains(u"support@corvane.app"_s)) << notice->text()->text().toStdString();
+    EXPECT_FALSE(screen->input()->isEnabled()) << "a question typed here would go nowhere";
+    for (FAQCardView* card : screen->faqCards()) {
+        EXPECT_FALSE(card->isEnabled()) << card->item().title.toStdString();
+    }
+    const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
+    QDir().mkpath(folder);
+    corvane::test::view_checks::checkedShot(main->window(), folder + u"/support-route-no-service.png"_s);
+
+    {
+        MailProgram mail(true);
+        QTest::mouseClick(notice->mailButton(), Qt::LeftButton);
+        ASSERT_EQ(mail.opened.size(), 1);
+        EXPECT_EQ(mail.opened[0].path(), u"support@corvane.app"_s);
+        EXPECT_TRUE(mailField(mail.opened[0], u"body"_s).contains(u"App Version: "_s));
+        EXPECT_FALSE(notice->outcome()->isVisible());
+
+        // The ticket goes as an e-mail with what the user wrote.
+        QTest::mouseClick(screen->createTicketButton(), Qt::LeftButton);
+        CreateTicketView* sheet = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (sheet = screen->ticketSheet()) && sheet->isVisible(); }));
+        EXPECT_TRUE(sheet->mailNote()->isVisible());
+        EXPECT_TRUE(sheet->mailNote()->text().startsWith(u"No support service is set up in this copy of Corvane."_s));
+        EXPECT_EQ(sheet->submitButton()->text(), u"Write E-mail"_s);
+        QTest::keyClicks(sheet->emailField(), u"walker@example.org"_s);
+        QTest::keyClicks(sheet->descriptionField(), u"The sync stopped on Tuesday."_s);
+        ASSERT_TRUE(processEventsUntil([&] { return sheet->submitButton()->isEnabled(); }));
+        corvane::test::view_checks::checkedShot(sheet, folder + u"/support-ticket-by-mail.png"_s);
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        ASSERT_EQ(mail.opened.size(), 2);
+        EXPECT_EQ(mail.opened[1].path(), u"support@corvane.app"_s);
+        EXPECT_EQ(mailField(mail.opened[1], u"subject"_s), u"Corvane Support Request"_s);
+        const QString body = mailField(mail.opened[1], u"body"_s);
+        EXPECT_TRUE(body.contains(u"walker@example.org"_s)) << body.toStdString();
+        EXPECT_TRUE(body.contains(u"The sync stopped on Tuesday."_s)) << body.toStdString();
+        EXPECT_TRUE(body.contains(u"--- System Information ---"_s)) << body.toStdString();
+        EXPECT_TRUE(processEventsUntil([&] { return !screen->ticketSheet(); })) << "the mail program has the ticket";
+    }
+
+    // No mail program on this desktop: the e-mail's fields are copied, and the sheet says so.
+    MailProgram none(false);
+    QTest::mouseClick(screen->createTicketButton(), Qt::LeftButton);
+    CreateTicketView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = screen->ticketSheet()) && sheet->isVisible(); }));
+    QTest::keyClicks(sheet->descriptionField(), u"The sync stopped on Tuesday."_s);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->submitButton()->isEnabled(); }));
+    QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return sheet->mailOutcome()->isVisible(); }));
+    EXPECT_EQ(sheet->mailOutcome()->text(), SupportServiceNotice::copiedText());
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith(u"To: support@corvane.app\nSubject: Corvane Support Request\n"_s))
+        << copied.toStdString();
+    EXPECT_TRUE(copied.contains(u"The sync stopped on Tuesday."_s));
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet keeps what was written";
+    corvane::test::view_checks::checkedShot(sheet, folder + u"/support-ticket-mail-copied.png"_s);
+    sheet->reject();
+
+    // The support window says the same.
+    QTest::mouseClick(screen->windowLink(), Qt::LeftButton);
+    SupportChatWindow* floating = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (floating = program_over_home::findVisibleAnywhere<SupportChatWindow>()); }));
+    EXPECT_TRUE(floating->content()->serviceNotice()->isVisible());
+    EXPECT_FALSE(floating->content()->input()->isEnabled());
+    corvane::test::view_checks::checkedShot(floating, folder + u"/support-window-no-service.png"_s);
+    // No label anywhere holds a raw error.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (QLabel* label : top->findChildren<QLabel*>()) {
+            EXPECT_FALSE(label->text().contains(u"Invalid API URL"_s));
+            EXPECT_FALSE(label->text().contains(u"connect to support"_s)) << label->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(server.requestsTo("POST", u"/support/chat"_s).empty());
+    EXPECT_TRUE(server.requestsTo("POST", u"/support/ticket"_s).empty());
+}
+
 } // namespace ui_shell_support_route_test
 } // namespace corvane::ui
+
+#include "SupportRouteTest.moc"

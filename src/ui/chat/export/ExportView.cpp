@@ -1,5 +1,7 @@
 #include "ui/chat/export/ExportView.h"
 
+#include "ai/provider/ProviderFailureWords.h"
+
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/kit/AddNewButton.h"
 #include "ui/kit/IconButtons.h"
@@ -227,7 +229,9 @@ ExportView::ExportView(QString lastMessage, QString lastQuery, chat::ExportSheet
     m_notice->setWordWrap(true);
     m_notice->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_notice->setFixedHeight(3 * m_notice->fontMetrics().lineSpacing() + 2);
+    // Three lines held free, so the sheet does not jump as its word changes; a failure's reason
+    // may need more, and gets them rather than being cut.
+    m_notice->setMinimumHeight(3 * m_notice->fontMetrics().lineSpacing() + 2);
     noticeRow->addWidget(m_notice, 1);
     m_reveal = new QPushButton(QStringLiteral("Show in File Manager"), this);
     m_reveal->setObjectName(QStringLiteral("revealExport"));
@@ -309,7 +313,20 @@ void ExportView::refresh()
     const QString saved = m_model->savedPath.get();
     const QString folder = shownFolder(saved.isEmpty() ? m_model->destinationFolder() : QFileInfo(saved).path());
     QString notice;
-    if (saved.isEmpty()) {
+    if (!m_model->failure.get().isEmpty()) {
+        // The reason and the folder, where the last success stood: nothing new is in it.
+        // A model's failure in the words the chat uses for it, its status beside them.
+        const ProviderFailureWords said = ProviderFailureWords::from(m_model->failure.get());
+        QString reason = (said.words.isEmpty() ? m_model->failure.get() : said.words).simplified();
+        while (reason.endsWith(u'.')) {
+            reason.chop(1);
+        }
+        if (!said.caption.isEmpty()) {
+            reason += QStringLiteral(" (") + said.caption.simplified() + u')';
+        }
+        notice = QStringLiteral("The export failed: %1. Nothing new was saved in %2.")
+                     .arg(reason, shownFolder(m_model->destinationFolder()));
+    } else if (saved.isEmpty()) {
         if (!m_model->destinationFolder().isEmpty()) {
             notice = QStringLiteral("Exports are saved in %1.").arg(folder);
         }

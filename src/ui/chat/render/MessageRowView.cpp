@@ -772,7 +772,8 @@ void MessageRowView::rebuildChrome()
     }
     if (unfinished) {
         auto* status = new ReplyStatusView(failed ? ReplyStatusView::Kind::Failed : ReplyStatusView::Kind::Stopped,
-            turn->responseError.value_or(QString()), fontSize, turn->responseError == chat::noChatModelError, m_status);
+            turn->responseError.value_or(QString()), fontSize,
+            ReplyStatusView::offerFor(turn->responseError.value_or(QString())), m_status);
         QPointer<chat::ChatRenderModel> model = m_model;
         const QUuid id = m_id;
         connect(status, &ReplyStatusView::retryRequested, this, [model, id] {
@@ -783,6 +784,11 @@ void MessageRowView::rebuildChrome()
         connect(status, &ReplyStatusView::setupRequested, this, [model] {
             if (model) {
                 Q_EMIT model->setupRequested();
+            }
+        });
+        connect(status, &ReplyStatusView::downloadRequested, this, [model] {
+            if (model) {
+                Q_EMIT model->downloadRequested();
             }
         });
         m_status->layout()->addWidget(status);

@@ -1,5 +1,7 @@
 #include "ui/chat/render/ReplyStatusView.h"
 
+#include "ai/offline/CorvaneOfflineProvider.h"
+#include "chat/MessageRow.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -17,7 +19,15 @@ QString stoppedReplyText()
     return QStringLiteral("Stopped");
 }
 
-ReplyStatusView::ReplyStatusView(Kind kind, const QString& error, int fontSize, bool offerSetup, QWidget* parent)
+ReplyStatusView::Offer ReplyStatusView::offerFor(const QString& error)
+{
+    if (error == chat::noChatModelError) {
+        return Offer::setup;
+    }
+    return error.contains(onDeviceModelMissingWords) ? Offer::onDeviceModel : Offer::nothing;
+}
+
+ReplyStatusView::ReplyStatusView(Kind kind, const QString& error, int fontSize, Offer offer, QWidget* parent)
     : QFrame(parent)
     , m_kind(kind)
 {
@@ -54,8 +64,13 @@ ReplyStatusView::ReplyStatusView(Kind kind, const QString& error, int fontSize, 
         row->addWidget(made, 0, Qt::AlignVCenter);
         return made;
     };
-    if (offerSetup) {
+    if (offer == Offer::setup) {
         m_setup = button(QStringLiteral("Set Up AI"), QStringLiteral("replySetUpAI"));
+        connect(m_setup, &QPushButton::clicked, this, &ReplyStatusView::setupRequested);
+    } else if (offer == Offer::onDeviceModel) {
+        m_download = button(QStringLiteral("Download"), QStringLiteral("replyDownloadModel"));
+        connect(m_download, &QPushButton::clicked, this, &ReplyStatusView::downloadRequested);
+        m_setup = button(QStringLiteral("Choose AI Provider"), QStringLiteral("replyChooseProvider"));
         connect(m_setup, &QPushButton::clicked, this, &ReplyStatusView::setupRequested);
     }
     m_retry = button(QStringLiteral("Retry"), QStringLiteral("replyRetry"));

@@ -19,19 +19,33 @@ public:
         Stopped,
     };
 
-    /// `error` is shown as plain text (it may come from a server). `offerSetup` adds "Set Up AI"
-    /// (no AI model was set up).
-    ReplyStatusView(Kind kind, const QString& error, int fontSize, bool offerSetup, QWidget* parent = nullptr);
+    /// What the row offers beside Retry.
+    enum class Offer
+    {
+        nothing,
+        /// "Set Up AI": no AI model was set up.
+        setup,
+        /// "Download" and "Choose AI Provider": the on-device model asked is not here yet.
+        onDeviceModel,
+    };
+
+    /// `error` is shown as plain text (it may come from a server).
+    ReplyStatusView(Kind kind, const QString& error, int fontSize, Offer offer, QWidget* parent = nullptr);
+    /// The offer an error's words call for.
+    static Offer offerFor(const QString& error);
 
     Kind kind() const { return m_kind; }
     QString messageText() const;
     QPushButton* retryButton() const { return m_retry; }
-    /// None unless offered.
+    /// None unless offered ("Set Up AI", or "Choose AI Provider" beside "Download").
     QPushButton* setupButton() const { return m_setup; }
+    QPushButton* downloadButton() const { return m_download; }
 
 Q_SIGNALS:
     void retryRequested();
     void setupRequested();
+    /// The user asked for the on-device model's download.
+    void downloadRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +55,7 @@ private:
     QLabel* m_message = nullptr;
     QPushButton* m_retry = nullptr;
     QPushButton* m_setup = nullptr;
+    QPushButton* m_download = nullptr;
 };
 
 /// The text of a stopped reply's mark.
