@@ -1,4 +1,6 @@
 #include "detector/OrganisationsByKind.h"
+
+#include "detector/Finding.h"
 #include "detector/LookAlikeProducts.h"
 #include "detector/OrganisationCues.h"
 #include "detector/OrganisationRules.h"
@@ -738,7 +740,7 @@ void OrganisationsByKind::joinCompassPointsToBodies(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet compass = wordList(u"organisations.compassPoints");
+    static const WordSet compass = wordList(u"reading.compassPoints");
     for (NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
@@ -755,6 +757,46 @@ void OrganisationsByKind::joinCompassPointsToBodies(QList<NameToken>& out) const
             t.start = point.start;
         }
     }
+}
+
+/// "Region West", "Zone Nord", "Zone Centre", "le Pôle Logistique": an area of a firm or a plan named by a point of
+/// the compass or by its department is no one, no place and no firm of its own, whether the run took the area's word
+/// into the name or left it before it.
+void OrganisationsByKind::dropAreasNamedByTheirPoint(QList<NameToken>& out) const
+{
+    static const WordSet areas = wordList(u"organisations.areas");
+    static const WordSet points = wordList(u"reading.compassPoints");
+    const WordSet& departments = TextReading::departments();
+    const auto named = [&](QStringView word) {
+        const WordKey key = wordKey(word.toString().toLower());
+        return points.contains(key) || departments.contains(key);
+    };
+    out.removeIf([&](const NameToken& t) {
+        if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::other) {
+            return false;
+        }
+        const auto [start, end] = trimmedRange(m_text, t);
+        const QStringView name = QStringView(m_text).mid(start, end - start);
+        const qsizetype blank = name.indexOf(u' ');
+        QStringView rest = name;
+        if (blank > 0 && areas.contains(wordKey(name.first(blank).toString().toLower()))) {
+            rest = name.mid(blank + 1);
+        } else {
+            const QStringView before = letterWordBefore(m_text, start);
+            if (start == 0 || m_text[start - 1] != u' ' || before.isEmpty()
+                || !areas.contains(wordKey(before.toString().toLower()))) {
+                return false;
+            }
+        }
+        bool any = false;
+        for (const QStringView word : rest.tokenize(u' ', Qt::SkipEmptyParts)) {
+            if (!named(word)) {
+                return false;
+            }
+            any = true;
+        }
+        return any;
+    });
 }
 
 /// "Charity update: Second Helpings collected 1.2 tonnes", "Start-up chat: Nimbus is pitching": a line's label that

@@ -636,6 +636,38 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
         && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
 }
 
+/// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a
+/// given name and a family name, word `k` and the next. The given name is one the lists hold and the family name a
+/// word no dictionary of the four languages has; where the given name is a word too ("iris", "will"), the family name
+/// must be one the lists hold as well, so "will" before a mistyped verb stays a slip.
+bool PersonContexts::lowerCaseFullName(qsizetype k) const
+{
+    if (k + 1 >= m_words.size()) {
+        return false;
+    }
+    const Word& given = m_words[k];
+    const Word& family = m_words[k + 1];
+    const auto lowerLetters = [](const Word& w) {
+        return w.text.size() >= 3 && w.text[0].isLower()
+            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); });
+    };
+    if (!lowerLetters(given) || !lowerLetters(family) || family.start - given.writtenEnd != 1
+        || m_text[given.writtenEnd] != u' ' || given.possessive) {
+        return false;
+    }
+    const WordKey& givenKey = m_reading.key(given);
+    const WordKey& familyKey = m_reading.key(family);
+    constexpr quint8 lowerCaseWords = englishWord | germanWord | frenchWord | spanishWord;
+    if (!m_lexicon.given.contains(givenKey) || m_reading.isStop(given) || m_reading.isStop(family)
+        || PersonVerbs::pronouns().contains(givenKey) || (m_reading.dictionarySpellings(family) & lowerCaseWords) != 0
+        || m_lexicon.neverNames.contains(familyKey) || m_lexicon.places.contains(familyKey)) {
+        return false;
+    }
+    const bool givenIsAWord
+        = m_lexicon.givenWords.contains(givenKey) || (m_reading.dictionarySpellings(given) & lowerCaseWords) != 0;
+    return !givenIsAWord || m_lexicon.family.contains(familyKey) || m_lexicon.given.contains(familyKey);
+}
+
 /// Whether word `k`, alone as a sentence after another that a full stop, an exclamation or a question mark closed,
 /// ends the text or its line, with at most a full stop or an exclamation mark after it.
 bool PersonContexts::signsOffText(qsizetype k) const
