@@ -638,8 +638,8 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
 
 /// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a
 /// given name and a family name, word `k` and the next. The given name is one the lists hold and the family name a
-/// word no dictionary of the four languages has; where the given name is a word too ("iris", "will"), the family name
-/// must be one the lists hold as well, so "will" before a mistyped verb stays a slip.
+/// word no dictionary of the four languages has; unless the given name is a common one and no word ("kwame"), the
+/// family name must be one the lists hold as well, so "will" before a mistyped verb stays a slip.
 bool PersonContexts::lowerCaseFullName(qsizetype k) const
 {
     if (k + 1 >= m_words.size()) {
@@ -663,9 +663,12 @@ bool PersonContexts::lowerCaseFullName(qsizetype k) const
         || m_lexicon.neverNames.contains(familyKey) || m_lexicon.places.contains(familyKey)) {
         return false;
     }
+    // Beside a less common given name ("til" in "nødt til torsdag"), the family name must be listed too: a text in
+    // another language holds many words no dictionary of the four has.
     const bool givenIsAWord
         = m_lexicon.givenWords.contains(givenKey) || (m_reading.dictionarySpellings(given) & lowerCaseWords) != 0;
-    return !givenIsAWord || m_lexicon.family.contains(familyKey) || m_lexicon.given.contains(familyKey);
+    const bool familyListed = m_lexicon.family.contains(familyKey) || m_lexicon.given.contains(familyKey);
+    return familyListed || (!givenIsAWord && m_lexicon.commonGiven.contains(givenKey));
 }
 
 /// Whether word `k`, alone as a sentence after another that a full stop, an exclamation or a question mark closed,
