@@ -767,30 +767,26 @@ void OrganisationsByKind::dropAreasNamedByTheirPoint(QList<NameToken>& out) cons
     static const WordSet areas = wordList(u"organisations.areas");
     static const WordSet points = wordList(u"reading.compassPoints");
     const WordSet& departments = TextReading::departments();
-    const auto named = [&](QStringView word) {
-        const WordKey key = wordKey(word.toString().toLower());
-        return points.contains(key) || departments.contains(key);
-    };
     out.removeIf([&](const NameToken& t) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::other) {
             return false;
         }
         const auto [start, end] = trimmedRange(m_text, t);
-        const QStringView name = QStringView(m_text).mid(start, end - start);
-        const qsizetype blank = name.indexOf(u' ');
-        QStringView rest = name;
-        if (blank > 0 && areas.contains(wordKey(name.first(blank).toString().toLower()))) {
-            rest = name.mid(blank + 1);
-        } else {
-            const QStringView before = letterWordBefore(m_text, start);
-            if (start == 0 || m_text[start - 1] != u' ' || before.isEmpty()
-                || !areas.contains(wordKey(before.toString().toLower()))) {
-                return false;
-            }
+        qsizetype k = m_reading.wordAt(start);
+        if (k >= m_words.size() || m_words[k].start != start) {
+            return false;
+        }
+        // The area's word opens the name, or stands right before it with a blank between.
+        if (areas.contains(m_reading.key(m_words[k]))) {
+            ++k;
+        } else if (k == 0 || m_words[k - 1].writtenEnd + 1 != start || m_text[start - 1] != u' '
+            || !areas.contains(m_reading.key(m_words[k - 1]))) {
+            return false;
         }
         bool any = false;
-        for (const QStringView word : rest.tokenize(u' ', Qt::SkipEmptyParts)) {
-            if (!named(word)) {
+        for (; k < m_words.size() && m_words[k].end <= end; ++k) {
+            const WordKey& key = m_reading.key(m_words[k]);
+            if (!points.contains(key) && !departments.contains(key)) {
                 return false;
             }
             any = true;

@@ -647,23 +647,27 @@ bool PersonContexts::lowerCaseFullName(qsizetype k) const
     }
     const Word& given = m_words[k];
     const Word& family = m_words[k + 1];
-    const auto lowerLetters = [](const Word& w) {
-        return w.text.size() >= 3 && w.text[0].isLower()
-            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); });
+    // Asked of nearly every word of a text in small letters: the cheap tests first, the lists after.
+    if (given.text.size() < 3 || family.text.size() < 3 || !given.text[0].isLower() || !family.text[0].isLower()
+        || family.start - given.writtenEnd != 1 || m_text[given.writtenEnd] != u' ' || given.possessive
+        || !m_lexicon.given.contains(m_reading.key(given))) {
+        return false;
+    }
+    const auto letters = [](const Word& w) {
+        return std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); });
     };
-    if (!lowerLetters(given) || !lowerLetters(family) || family.start - given.writtenEnd != 1
-        || m_text[given.writtenEnd] != u' ' || given.possessive) {
+    if (!letters(given) || !letters(family)) {
         return false;
     }
     const WordKey& givenKey = m_reading.key(given);
     const WordKey& familyKey = m_reading.key(family);
     constexpr quint8 lowerCaseWords = englishWord | germanWord | frenchWord | spanishWord;
-    if (!m_lexicon.given.contains(givenKey) || m_reading.isStop(given) || m_reading.isStop(family)
-        || PersonVerbs::pronouns().contains(givenKey) || (m_reading.dictionarySpellings(family) & lowerCaseWords) != 0
-        || m_lexicon.neverNames.contains(familyKey) || m_lexicon.places.contains(familyKey)) {
+    if (m_reading.isStop(given) || m_reading.isStop(family) || PersonVerbs::pronouns().contains(givenKey)
+        || (m_reading.dictionarySpellings(family) & lowerCaseWords) != 0 || m_lexicon.neverNames.contains(familyKey)
+        || m_lexicon.places.contains(familyKey)) {
         return false;
     }
-    // Beside a less common given name ("til" in "nødt til torsdag"), the family name must be listed too: a text in
+    // Beside a less common given name ("til" in a Danish sentence), the family name must be listed too: a text in
     // another language holds many words no dictionary of the four has.
     const bool givenIsAWord
         = m_lexicon.givenWords.contains(givenKey) || (m_reading.dictionarySpellings(given) & lowerCaseWords) != 0;

@@ -919,9 +919,17 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
     bool changed = false;
     for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
-        if (!w.capitalised || w.initial || w.possessive || w.text.size() < 4 || TextReading::isAcronym(w)
-            || m_reading.isStop(w) || m_reading.isTitle(w) || (k + 1 < m_words.size() && m_words[k + 1].capitalised)
+        // The words after it say it first, in small letters a blank away: most capitals are passed over there.
+        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
+            || m_text[w.writtenEnd] != u' ' || !w.capitalised || w.initial || w.possessive || w.text.size() < 4
             || (k > 0 && m_words[k - 1].capitalised && !w.sentenceStart)) {
+            continue;
+        }
+        const WordKey& key = m_reading.key(w);
+        if (m_language == german && !l.family.contains(key) && !l.given.contains(key)) {
+            continue;
+        }
+        if (TextReading::isAcronym(w) || m_reading.isStop(w) || m_reading.isTitle(w)) {
             continue;
         }
         // A proper name the English list spells with its capital is a name still ("Whitfield").
@@ -929,10 +937,8 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
         if ((m_reading.dictionarySpellings(w) & words) != 0 || m_reading.spanishForm(m_reading.lower(w))) {
             continue;
         }
-        const WordKey& key = m_reading.key(w);
         if (l.givenWords.contains(key) || TextReading::departments().contains(key) || l.neverNames.contains(key)
-            || l.places.contains(key) || l.organizations.contains(key)
-            || (m_language == german && !l.family.contains(key) && !l.given.contains(key))) {
+            || l.places.contains(key) || l.organizations.contains(key)) {
             continue;
         }
         // "Osei s draft": the possessive with its apostrophe left out, before what a person has.

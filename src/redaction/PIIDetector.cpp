@@ -572,8 +572,11 @@ QList<DetectedPIIEntity> piiKeywordPass(const QString& text, const DetectionPres
 {
     QList<DetectedPIIEntity> found;
     for (const PiiKeywordRow& row : piiKeywordRows()) {
-        for (const RegexMatch& match :
-            row.pattern.findAllWithin(text, prescan.afterWords(row.labelWords, labelReach))) {
+        // Every row opens with its label, so it is tried where a label word starts, not at every place after one:
+        // a plural ("números", "patients") or a word a label opens ("tell") would have a long pattern tried along
+        // the hundred characters after it.
+        for (const RegexMatch& match : row.pattern.findAllStartingAt(
+                 text, prescan.afterWords(row.labelWords, labelReach), prescan.wordStarts(row.labelWords))) {
             if (!match.hasCaptured(1)) {
                 continue;
             }
@@ -1060,7 +1063,8 @@ QList<QList<std::pair<qsizetype, qsizetype>>> PIIDetector::patternRowMatches(con
     for (const detail::PiiKeywordRow& row : detail::piiKeywordRows()) {
         rows.append(spans(scope == PatternScope::wholeText
                 ? row.pattern.findAll(text)
-                : row.pattern.findAllWithin(text, prescan.afterWords(row.labelWords, detail::labelReach))));
+                : row.pattern.findAllStartingAt(
+                    text, prescan.afterWords(row.labelWords, detail::labelReach), prescan.wordStarts(row.labelWords))));
     }
     return rows;
 }
