@@ -932,9 +932,10 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
         if (TextReading::isAcronym(w) || m_reading.isStop(w) || m_reading.isTitle(w)) {
             continue;
         }
-        // A proper name the English list spells with its capital is a name still ("Whitfield").
+        // A proper name the English list spells with its capital is a name still ("Whitfield"); "We've" is none.
         constexpr quint8 words = englishWord | germanWord | frenchWord | spanishWord | germanNoun | otherCapitalised;
-        if ((m_reading.dictionarySpellings(w) & words) != 0 || m_reading.spanishForm(m_reading.lower(w))) {
+        if ((m_reading.dictionarySpellings(w) & words) != 0 || m_reading.spanishForm(m_reading.lower(w))
+            || !std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter() || c == u'-'; })) {
             continue;
         }
         if (l.givenWords.contains(key) || TextReading::departments().contains(key) || l.neverNames.contains(key)
