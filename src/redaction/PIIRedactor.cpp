@@ -1,6 +1,7 @@
 #include "redaction/PIIRedactor.h"
 
 #include "detector/Lexicon.h"
+#include "detector/PersonRoleCues.h"
 #include "foundation/AsciiWords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
@@ -8,7 +9,6 @@
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PersonNameForms.h"
-#include "redaction/PersonRoleCues.h"
 #include "redaction/RedactionSettings.h"
 #include "redaction/RedactionStats.h"
 #include "redaction/TextRanges.h"
@@ -56,6 +56,10 @@ struct KnownValues
     /// the map: such a form that is also a common word is taken for the person only where the sentence
     /// does not merely start with it ("Will you…", "Hope this helps").
     std::vector<bool> shortForm;
+    /// Whether each value of `order` is the family name of a person the scope knows by a full name: met again at a
+    /// sentence's start, where it stands capitalised whatever it is ("Rivière gère-t-elle…", "Winter hat
+    /// zugesagt"), it is that person unless the next word makes it plainly the word.
+    std::vector<bool> surnameForm;
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
     /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
@@ -222,9 +226,15 @@ std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, con
     if (forms.forms().isEmpty()) {
         return std::nullopt;
     }
+    // "Frank" and "Mr. Osei" met apart, then "Frank Osei": the family name says who it is, and the given name joins it.
+    const QString bare = PersonNameForms::bareName(name, true);
+    const QString family = EntityMap::normalize(bare.mid(bare.lastIndexOf(u' ') + 1));
     std::optional<QString> found;
+    std::optional<QString> byFamilyName;
+    bool several = false;
     for (const EntityMapping& form : forms.forms()) {
-        const auto known = map.mappings().constFind(EntityMap::normalize(form.original));
+        const QString key = EntityMap::normalize(form.original);
+        const auto known = map.mappings().constFind(key);
         if (known == map.mappings().constEnd() || known->type != PIIEntityType::person) {
             continue;
         }
@@ -232,12 +242,27 @@ std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, con
         if (!forms.ownerOf(standsFor)) {
             continue;
         }
-        if (found && *found != known->placeholder) {
-            return std::nullopt;
+        if (key == family) {
+            byFamilyName = known->placeholder;
         }
+        several = several || (found && *found != known->placeholder);
         found = known->placeholder;
     }
-    return found;
+    return several ? byFamilyName : found;
+}
+
+/// Whether the word before `start` (past blanks) is a title written before names ("Frau", "Mme", "Sr.").
+bool followsATitle(const QString& text, qsizetype start)
+{
+    qsizetype at = start;
+    while (at > 0 && text[at - 1] == u' ') {
+        --at;
+    }
+    qsizetype from = at;
+    while (from > 0 && (text[from - 1].isLetter() || text[from - 1] == u'.')) {
+        --from;
+    }
+    return at < start && from < at && PersonNameForms::isTitle(QStringView(text).mid(from, at - from));
 }
 
 /// Replaces every `placeholder` that is not the start of a longer number (PERSON_1 in PERSON_12).
@@ -462,6 +487,10 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
     for (const EntityMapping& mapping : map.mappings()) {
         if (!mapping.original.trimmed().isEmpty()) {
             known.order.append(mapping);
+            // "Frank" met before "Frank Osei" took Osei's placeholder: from then on the given name is Frank Osei's.
+            if (const std::optional<QString> full = forms.fullNameOf(EntityMap::normalize(mapping.original))) {
+                known.order.back().placeholder = *full;
+            }
         }
     }
     // A person named in full earlier is the same person under the given name, the surname or an
@@ -476,8 +505,20 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
     });
     known.folded.reserve(known.order.size());
     known.shortForm.reserve(known.order.size());
+    QHash<QString, QSet<QString>> familyNames;
+    for (const EntityMapping& mapping : map.mappings()) {
+        const QString name = EntityMap::normalize(mapping.original);
+        const qsizetype blank = name.lastIndexOf(u' ');
+        if (mapping.type == PIIEntityType::person && blank > 0) {
+            familyNames[mapping.placeholder].insert(name.mid(blank + 1));
+        }
+    }
+    known.surnameForm.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
-        known.shortForm.push_back(!map.mappings().contains(EntityMap::normalize(mapping.original)));
+        const bool form = !map.mappings().contains(EntityMap::normalize(mapping.original));
+        known.shortForm.push_back(form);
+        known.surnameForm.push_back(form && mapping.type == PIIEntityType::person
+            && familyNames.value(mapping.placeholder).contains(EntityMap::normalize(mapping.original)));
         known.folded.push_back(foldedUnits(mapping.original));
     }
     for (qsizetype i = 0; i < known.order.size(); ++i) {
@@ -561,7 +602,7 @@ bool isCommonWord(const QString& word)
 // sentence starts with a capital whatever the word, so there a single-word person that is a common word
 // counts only when the dictionaries also know it as a name ("Rose", "Hope"), never for "Can" or "Now", and
 // not even then where the next word makes it the word ("Will you", "Hope this helps").
-bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype end)
+bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype end, bool familyNameOfAKnownPerson)
 {
     const QStringView spot = QStringView(text).mid(at, end - at);
     if (std::find(spot.begin(), spot.end(), u' ') != spot.end()) {
@@ -583,7 +624,7 @@ bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype e
     if (!opens) {
         return false;
     }
-    if (isCommonWord(spot.toString())) {
+    if (!familyNameOfAKnownPerson && isCommonWord(spot.toString())) {
         return true;
     }
     constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
@@ -598,7 +639,8 @@ bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype e
     while (nextEnd < text.size() && text[nextEnd].isLetter()) {
         ++nextEnd;
     }
-    return next > end && PersonRoleCues::shipped().makesOpeningAWord(QStringView(text).mid(next, nextEnd - next));
+    return next > end
+        && detector::PersonRoleCues::shipped().makesOpeningAWord(QStringView(text).mid(next, nextEnd - next));
 }
 
 // "the Bill of Materials" after "Bill Okafor", "der Region" after a "Region West" taken for a person: a name that is
@@ -611,7 +653,7 @@ bool isCommonWordInAPhrase(const QString& text, qsizetype at, qsizetype end)
     }
     constexpr quint8 ordinary = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
     return (WordDictionary::shipped().spellings(spot.toString().toLower()) & ordinary) != 0
-        && PersonRoleCues::shipped().makesTheWord(text, at, end);
+        && detector::PersonRoleCues::shipped().makesTheWord(text, at, end);
 }
 
 // Where a shorter form of a known person stands for someone else or for a word: written in lower case ("the
@@ -621,7 +663,24 @@ bool isCommonWordInAPhrase(const QString& text, qsizetype at, qsizetype end)
 bool isShortFormWrittenForAnother(const QString& text, qsizetype at, qsizetype end)
 {
     if (!text[at].isUpper()) {
-        return true;
+        // "osei s draft", "whitfield: budget ok": chat writes names in lower case too, and a form no dictionary has
+        // is still the person, unless another such word follows and opens someone else's name. A form that is a word
+        // is the person only where the sentence gives it a person's part ("tell iris", "iris wants").
+        constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
+        if ((WordDictionary::shipped().spellings(QStringView(text).mid(at, end - at).toString().toLower())
+                & lowerCaseSpellings)
+            != 0) {
+            return !detector::PersonRoleCues::shipped().givesAPersonsPart(text, at, end);
+        }
+        if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isLower()) {
+            return false;
+        }
+        qsizetype wordEnd = end + 1;
+        while (wordEnd < text.size() && text[wordEnd].isLetter()) {
+            ++wordEnd;
+        }
+        const QString next = text.mid(end + 1, wordEnd - end - 1);
+        return next.size() >= 3 && (WordDictionary::shipped().spellings(next) & lowerCaseSpellings) == 0;
     }
     if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isUpper()) {
         return false;
@@ -741,10 +800,12 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
                     && (isPartOfFileName(text, at, end)
-                        || isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)
+                        || (isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)
+                            && !detector::PersonRoleCues::shipped().givesAPersonsPart(text, at, end))
                         || isLowerCaseNameSeenOutsideAFolder(text, at, end, mapping.original)))
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
-                    && (isCommonWordOpeningASentence(text, at, end) || isCommonWordInAPhrase(text, at, end)))
+                    && (isCommonWordOpeningASentence(text, at, end, known.surnameForm[static_cast<std::size_t>(index)])
+                        || isCommonWordInAPhrase(text, at, end)))
                 || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
                     && isShortFormWrittenForAnother(text, at, end))) {
                 continue;
@@ -1036,9 +1097,10 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             }
             const QString first = entity.text.left(blank);
             const bool title = PersonNameForms::isTitleAlone(first);
+            // "Frau Sonne Albers": after a title the noun is the given name.
             if (!title
                 && (rest.contains(u' ') || !detector::lexicon().bareNounsGerman.contains(QStringView(first.toLower()))
-                    || !PersonNameForms::isNameFormAlone(rest))) {
+                    || !PersonNameForms::isNameFormAlone(rest) || detail::followsATitle(text, entity.start))) {
                 break;
             }
             entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
@@ -1072,9 +1134,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             if (const qsizetype blank = entity.text.indexOf(u' '); !owner && blank > 0) {
                 const QString tail = entity.text.mid(blank + 1);
                 const std::optional<QString> tailOwner = s->forms.ownerOf(tail);
+                // "Pablo Robles" after "Sr. Robles": a given name the lists know opens the full name, common word
+                // or not.
+                const QString head = entity.text.left(blank);
                 if ((tailOwner || s->map.mappings().contains(EntityMap::normalize(tail)))
-                    && (detail::isCommonWord(entity.text.left(blank))
-                        || PersonRoleCues::shipped().isOpenerBeforeAName(QStringView(entity.text).left(blank)))) {
+                    && ((detail::isCommonWord(head) && !PersonNameForms::isNameFormAlone(head))
+                        || detector::PersonRoleCues::shipped().isOpenerBeforeAName(QStringView(head)))) {
                     entity = { tail, entity.end - tail.size(), entity.end, entity.type, entity.confidence };
                     owner = tailOwner;
                 }
@@ -1097,6 +1162,9 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             if (owner) {
                 s->map.joinPlaceholder(entity.text, *owner);
             }
+        }
+        if (!owner && entity.type == PIIEntityType::person) {
+            owner = s->forms.fullNameOf(EntityMap::normalize(entity.text));
         }
         const QString placeholder
             = owner ? *owner : s->map.getOrCreatePlaceholder(entity.text, entity.type, sourceWords);

@@ -569,12 +569,13 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyOutsideTheValuesFoundInTheSame
     ASSERT_EQ(
         redactor().redact(u"Anna met Schmidt."_qs, u"Acme"_qs, u"t6"_qs).anonymizedText, u"PERSON_2 met PERSON_1."_qs);
     // The tagger finds "Anna Schmidt" whole (and its words, which the longer one absorbs); written in lower
-    // case only the map knows them.
+    // case only the map knows them. Met apart before, the given name and the family name are the one person the
+    // full name joins, under the family name's placeholder.
     QString text;
     QString expected;
     for (int i = 0; i < 500; ++i) {
         text += u"Anna Schmidt wrote to anna and schmidt, "_qs + QString::number(i) + u". "_qs;
-        expected += u"PERSON_3 wrote to PERSON_2 and PERSON_1, "_qs + QString::number(i) + u". "_qs;
+        expected += u"PERSON_1 wrote to PERSON_1 and PERSON_1, "_qs + QString::number(i) + u". "_qs;
     }
     const RedactionResult result = redactor().redact(text, u"Acme"_qs, u"t6"_qs);
     EXPECT_TRUE(result.anonymizedText == expected) << qPrintable(result.anonymizedText.left(200));
