@@ -12,6 +12,7 @@
 #include "redaction/RedactionSettings.h"
 #include "redaction/RedactionStats.h"
 #include "redaction/TextRanges.h"
+#include "redaction/WrittenMentions.h"
 
 #include <QMap>
 #include <QThreadPool>
@@ -122,6 +123,8 @@ struct PIIRedactor::Scope
     /// The shorter forms of the map's people; made again when the map has grown.
     PersonNameForms forms;
     qsizetype formsCount = -1;
+    /// How each value was written where it left, for putting back the form the user wrote in each place.
+    WrittenMentions mentions;
     quint64 generation = 0;
 
     // Serialises this scope's file writes; a snapshot older than the one on disk is dropped.
@@ -240,27 +243,6 @@ std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, con
     return found;
 }
 
-/// Replaces every `placeholder` that is not the start of a longer number (PERSON_1 in PERSON_12).
-QString replacePlaceholder(const QString& text, const QString& placeholder, const QString& value)
-{
-    QString out;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(placeholder); at >= 0; at = text.indexOf(placeholder, at + placeholder.size())) {
-        const qsizetype after = at + placeholder.size();
-        if (after < text.size() && text[after].isDigit()) {
-            continue;
-        }
-        out += QStringView(text).mid(from, at - from);
-        out += value;
-        from = after;
-    }
-    if (from == 0) {
-        return text;
-    }
-    out += QStringView(text).mid(from);
-    return out;
-}
-
 /// Non-overlapping replacements of ranges of one text, applied in one pass.
 class Replacements
 {
@@ -302,7 +284,17 @@ public:
         return true;
     }
 
-    QString applyTo(const QString& text) const
+    /// Where a placeholder went: `[outStart, outEnd)` of the output stands for `[start, end)` of the input.
+    struct Placed
+    {
+        qsizetype outStart;
+        qsizetype outEnd;
+        qsizetype start;
+        qsizetype end;
+        const QString* with;
+    };
+
+    QString applyTo(const QString& text, std::vector<Placed>* placed = nullptr) const
     {
         if (m_ranges.empty() && m_tail.empty()) {
             return text;
@@ -327,11 +319,18 @@ public:
             if (last && *last == with && start > from
                 && std::all_of(source + from, source + start, [](QChar c) { return c == u' '; })) {
                 from = end;
+                if (placed && !placed->empty()) {
+                    placed->back().end = end;
+                }
                 return;
             }
             last = &with;
             to = std::copy_n(source + from, start - from, to);
+            const qsizetype outStart = to - out.constData();
             to = std::copy_n(with.constData(), with.size(), to);
+            if (placed) {
+                placed->push_back({ outStart, to - out.constData(), start, end, &with });
+            }
             from = end;
         };
         auto tree = m_ranges.cbegin();
@@ -1002,6 +1001,10 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // A text the detector finds nothing in still goes through the map pass: a name the detector
     // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
     // otherwise leave in clear beside its own placeholder.
+    // A placeholder-shaped word the user typed stays theirs in every later text of the conversation too, so it is
+    // kept before anything is given a number.
+    const PlaceholderWords sourceWords(text);
+    s->map.keepTypedPlaceholders(sourceWords);
     if (entities.isEmpty() && s->map.entityCount() == 0) {
         return {};
     }
@@ -1010,7 +1013,6 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     detail::Replacements replacements;
     int count = 0;
     QMap<QString, RedactedPIIItem> items;
-    const PlaceholderWords sourceWords(text);
     const auto refreshForms = [&s] {
         if (s->formsCount != s->map.entityCount()) {
             s->forms = PersonNameForms::of(s->map);
@@ -1180,7 +1182,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         replaced.result = RedactionResult { text, 0, {}, scopeId, s };
         return replaced;
     }
-    replaced.result = RedactionResult { replacements.applyTo(text), count, items.values(), scopeId, s };
+    std::vector<detail::Replacements::Placed> placed;
+    QString anonymized = replacements.applyTo(text, &placed);
+    for (const detail::Replacements::Placed& one : placed) {
+        s->mentions.record(*one.with, text.mid(one.start, one.end - one.start), anonymized, one.outStart, one.outEnd);
+    }
+    replaced.result = RedactionResult { std::move(anonymized), count, items.values(), scopeId, s };
     return replaced;
 }
 
@@ -1319,29 +1326,15 @@ QString PIIRedactor::deAnonymize(const QString& response, const QString& scopeId
 QString PIIRedactor::restoreScope(const QString& response, const QString& scopeId)
 {
     const std::shared_ptr<Scope> s = scope(scopeId);
-    QList<std::pair<QString, QString>> entries;
-    {
-        std::lock_guard lock(s->mutex);
-        if (s->map.entityCount() < 1) {
-            return response;
-        }
-        for (auto it = s->map.reverseMap().constBegin(); it != s->map.reverseMap().constEnd(); ++it) {
-            entries.append({ it.key(), it.value() });
-        }
+    std::lock_guard lock(s->mutex);
+    if (s->map.entityCount() < 1) {
+        return response;
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        if (a.first.size() != b.first.size()) {
-            return a.first.size() > b.first.size();
-        }
-        return a.first < b.first;
-    });
     QString text = response;
     // Further passes restore placeholders that come back inside restored values.
     for (int pass = 0; pass < 3; ++pass) {
         const QString before = text;
-        for (const auto& [placeholder, value] : entries) {
-            text = detail::replacePlaceholder(text, placeholder, value);
-        }
+        text = s->mentions.restore(text, s->map.reverseMap());
         if (text == before) {
             break;
         }
