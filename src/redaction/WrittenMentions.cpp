@@ -75,14 +75,14 @@ void WrittenMentions::record(
     if (written.trimmed().isEmpty() || start < 0 || end > sent.size() || start > end) {
         return;
     }
-    Mention mention { written, contextBefore(sent, start), contextAfter(sent, end), false };
+    Mention mention { written, contextBefore(sent, start), contextAfter(sent, end), false, m_call };
     mention.afterTitle = endsWithTitle(mention.before);
     std::deque<Mention>& mentions = m_mentions[placeholder];
     const auto same = std::find_if(mentions.begin(), mentions.end(), [&mention](const Mention& kept) {
         return kept.written == mention.written && kept.before == mention.before && kept.after == mention.after;
     });
     if (same != mentions.end()) {
-        // Kept as the latest: the text was sent again.
+        // Kept as the latest: the text was sent again, in this call.
         mentions.erase(same);
     }
     mentions.push_back(std::move(mention));
@@ -98,16 +98,14 @@ QString WrittenMentions::chosenFor(
     const QString after = contextAfter(response, end);
     const Mention* matched = nullptr;
     qsizetype bestScore = -1;
-    const Mention* fullest = nullptr;
-    const Mention* behindTitle = nullptr;
     const auto kept = m_mentions.constFind(placeholder);
-    if (kept == m_mentions.constEnd()) {
+    if (kept == m_mentions.constEnd() || kept->empty()) {
         return value;
     }
+    const Mention* behindTitle = nullptr;
+    quint64 latestCall = 0;
     for (const Mention& mention : *kept) {
-        if (!fullest || mention.written.size() >= fullest->written.size()) {
-            fullest = &mention;
-        }
+        latestCall = std::max(latestCall, mention.call);
         if (mention.afterTitle) {
             behindTitle = &mention;
         }
@@ -132,17 +130,24 @@ QString WrittenMentions::chosenFor(
     if (matched) {
         return matched->written;
     }
-    if (!fullest) {
-        return value;
+    // The latest call that named the person decides: the one form it wrote, or the map's value (the name in full)
+    // where it wrote several.
+    const Mention* only = nullptr;
+    for (const Mention& mention : *kept) {
+        if (mention.call != latestCall) {
+            continue;
+        }
+        if (only && only->written.compare(mention.written, Qt::CaseInsensitive) != 0) {
+            only = nullptr;
+            break;
+        }
+        only = &mention;
     }
+    const QString& chosen = only && only->written.compare(value, Qt::CaseInsensitive) != 0 ? only->written : value;
     if (endsWithTitle(before)) {
-        return behindTitle ? behindTitle->written : surnameOf(fullest->written);
+        return behindTitle ? behindTitle->written : surnameOf(chosen);
     }
-    // The value as first written (or the fuller name it grew to) wherever a text wrote it so; the fullest form kept
-    // where none did any more.
-    const bool valueWritten = std::any_of(kept->cbegin(), kept->cend(),
-        [&value](const Mention& mention) { return mention.written.compare(value, Qt::CaseInsensitive) == 0; });
-    return valueWritten ? value : fullest->written;
+    return chosen;
 }
 
 QString WrittenMentions::restore(const QString& response, const QHash<QString, QString>& values) const
