@@ -1197,7 +1197,6 @@ QList<RedactionResult> PIIRedactor::replaceAll(const QStringList& texts, QList<Q
     QList<RedactionResult> results;
     results.reserve(texts.size());
     std::unique_lock lock(s->mutex);
-    s->mentions.beginCall();
     int looked = 0;
     int matchedFromMap = 0;
     // The summary and the statistics are the call's: every replaced value once in the summary,

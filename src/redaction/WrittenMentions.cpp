@@ -10,6 +10,8 @@ namespace {
 
 /// How much of the text on each side of a placeholder tells one mention from another: a clause or so.
 constexpr qsizetype contextLength = 32;
+/// The letters and digits around a placeholder an answer must repeat of a mention to take its form.
+constexpr qsizetype minimumTelling = 5;
 /// A person's mentions beyond this are let go, oldest first.
 constexpr std::size_t maxMentions = 64;
 /// Where a text began or ended, so an answer that is the text sent matches on its ends too.
@@ -75,14 +77,14 @@ void WrittenMentions::record(
     if (written.trimmed().isEmpty() || start < 0 || end > sent.size() || start > end) {
         return;
     }
-    Mention mention { written, contextBefore(sent, start), contextAfter(sent, end), false, m_call };
+    Mention mention { written, contextBefore(sent, start), contextAfter(sent, end), false };
     mention.afterTitle = endsWithTitle(mention.before);
     std::deque<Mention>& mentions = m_mentions[placeholder];
     const auto same = std::find_if(mentions.begin(), mentions.end(), [&mention](const Mention& kept) {
         return kept.written == mention.written && kept.before == mention.before && kept.after == mention.after;
     });
     if (same != mentions.end()) {
-        // Kept as the latest: the text was sent again, in this call.
+        // Kept as the latest: the text was sent again.
         mentions.erase(same);
     }
     mentions.push_back(std::move(mention));
@@ -103,9 +105,7 @@ QString WrittenMentions::chosenFor(
         return value;
     }
     const Mention* behindTitle = nullptr;
-    quint64 latestCall = 0;
     for (const Mention& mention : *kept) {
-        latestCall = std::max(latestCall, mention.call);
         if (mention.afterTitle) {
             behindTitle = &mention;
         }
@@ -118,11 +118,12 @@ QString WrittenMentions::chosenFor(
         while (right < after.size() && right < mention.after.size() && after[right] == mention.after[right]) {
             ++right;
         }
-        // Blanks and punctuation stand around every name: only words (or a text's ends) repeated tell the place.
+        // Blanks and punctuation stand around every name, and a short word ("and") beside many: only a few words
+        // (or a text's ends) repeated tell the place.
         const qsizetype telling = std::count_if(before.cend() - left, before.cend(), tellsApart)
             + std::count_if(after.cbegin(), after.cbegin() + right, tellsApart);
         // The later of two mentions alike wins: the latest text is the one answered.
-        if (telling >= 2 && left + right >= bestScore) {
+        if (telling >= minimumTelling && left + right >= bestScore) {
             matched = &mention;
             bestScore = left + right;
         }
@@ -130,18 +131,14 @@ QString WrittenMentions::chosenFor(
     if (matched) {
         return matched->written;
     }
-    // The latest call that named the person decides: the one form it wrote, or the map's value (the name in full)
-    // where it wrote several.
-    const Mention* only = nullptr;
+    // A person the texts named by one form only is that form ("Whitfield" in a title made from the question); one
+    // named by several is the map's value, the name in full.
+    const Mention* only = &kept->back();
     for (const Mention& mention : *kept) {
-        if (mention.call != latestCall) {
-            continue;
-        }
-        if (only && only->written.compare(mention.written, Qt::CaseInsensitive) != 0) {
+        if (only->written.compare(mention.written, Qt::CaseInsensitive) != 0) {
             only = nullptr;
             break;
         }
-        only = &mention;
     }
     const QString& chosen = only && only->written.compare(value, Qt::CaseInsensitive) != 0 ? only->written : value;
     if (endsWithTitle(before)) {

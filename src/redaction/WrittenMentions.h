@@ -15,18 +15,14 @@ namespace corvane {
 ///
 /// A placeholder of the answer takes the form of the mention whose words around it the answer repeats (an answer
 /// that repeats the text sent, whole or in another order, comes back as the user wrote it); behind a title
-/// ("Frau PERSON_1") the form the user wrote behind a title, else the surname; elsewhere the one form the latest call
-/// that named the person wrote (the question a title is made from), or the map's value, the name in full, where that
-/// call wrote several. The map's value alone is left for a person no kept mention names.
+/// ("Frau PERSON_1") the form the user wrote behind a title, else the surname; elsewhere the one form the texts named
+/// the person by (the question a title is made from), or the map's value, the name in full, where they used several.
+/// The map's value alone is left for a person no kept mention names.
 ///
 /// Not thread-safe: its owner serialises every call, as for the scope's map.
 class WrittenMentions
 {
 public:
-    /// A new call of the scope begins: the mentions recorded from now on are its own, and an answer's words of its
-    /// own take the forms of the latest call that named the person (the question a title is made from).
-    void beginCall() { ++m_call; }
-
     /// Keeps that `written` left as `placeholder` at `[start, end)` of `sent` (the text as it left). A person's
     /// oldest mentions are let go beyond a bound, so a long conversation keeps its latest ones.
     void record(const QString& placeholder, const QString& written, QStringView sent, qsizetype start, qsizetype end);
@@ -44,7 +40,6 @@ private:
         QString after;
         /// Whether a title stood right before it ("Frau", "Mrs.").
         bool afterTitle = false;
-        quint64 call = 0;
     };
     QString chosenFor(
         const QString& placeholder, QStringView response, qsizetype start, qsizetype end, const QString& value) const;
@@ -52,7 +47,6 @@ private:
     /// Each placeholder's mentions, oldest first; the same mention recorded again (a history sent on each turn)
     /// is kept once.
     QHash<QString, std::deque<Mention>> m_mentions;
-    quint64 m_call = 0;
 };
 
 } // namespace corvane
