@@ -195,6 +195,22 @@ protected:
         return opened;
     }
 
+    /// The selection shortened by an instruction typed in the quick action bar and pasted in place; `asked` is the
+    /// request's text.
+    void shortenInPlace(qint64 window, const QString& selected, QString& asked)
+    {
+        const std::size_t before = server.requestsTo("POST", chatPath).size();
+        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
+        QuickActionBarWindow* bar = openBarOverTheSelection(window, selected);
+        ASSERT_NE(bar, nullptr);
+        QTest::keyClicks(bar->field(), QStringLiteral("Make it shorter"));
+        QTest::keyClick(bar->field(), Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
+        const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
+        ASSERT_GT(all.size(), before);
+        asked = messagesOf(all.back()).join(u'\n');
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
@@ -413,16 +429,8 @@ TEST_F(WritingCommandRedactionTest, ASelectionInEachLanguageSendsEachPersonAsOne
     qint64 window = 80;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        const std::size_t before = server.requestsTo("POST", chatPath).size();
-        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
-        QuickActionBarWindow* bar = openBarOverTheSelection(++window, c.selected);
-        ASSERT_NE(bar, nullptr);
-        QTest::keyClicks(bar->field(), QStringLiteral("Make it shorter"));
-        QTest::keyClick(bar->field(), Qt::Key_Return);
-        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
-        const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
-        ASSERT_GT(all.size(), before);
-        const QString asked = messagesOf(all.back()).join(u'\n');
+        QString asked;
+        ASSERT_NO_FATAL_FAILURE(shortenInPlace(++window, c.selected, asked));
         for (const QString& name : c.names) {
             EXPECT_FALSE(QRegularExpression(u"\\b"_qs + name + u"\\b"_qs).match(asked).hasMatch())
                 << name.toStdString() << " left in " << asked.toStdString();
@@ -493,16 +501,8 @@ TEST_F(WritingCommandRedactionTest, WhatIsPastedBackNamesEachPersonAsTheSelectio
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reply->store(c.reply);
-        const std::size_t before = server.requestsTo("POST", chatPath).size();
-        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
-        QuickActionBarWindow* bar = openBarOverTheSelection(++window, typed);
-        ASSERT_NE(bar, nullptr);
-        QTest::keyClicks(bar->field(), QStringLiteral("Make it shorter"));
-        QTest::keyClick(bar->field(), Qt::Key_Return);
-        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
-        const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
-        ASSERT_GT(all.size(), before);
-        const QString asked = messagesOf(all.back()).join(u'\n');
+        QString asked;
+        ASSERT_NO_FATAL_FAILURE(shortenInPlace(++window, typed, asked));
         for (const char* word : { "Anna", "Kowalczyk", "Piotr", "Nowak" }) {
             EXPECT_FALSE(asked.contains(QLatin1String(word))) << word << " left in " << asked.toStdString();
         }
