@@ -1001,6 +1001,16 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // A text the detector finds nothing in still goes through the map pass: a name the detector
     // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
     // otherwise leave in clear beside its own placeholder.
+    // The names of the user's brains, workflows, snippets and tones are the program's words: the agent's tools find a
+    // brain by the name the question says, and "Bird Brain" is no place. A name found reaching past one ("Thank
+    // Anna Schmidt" beside the snippet "Thank Anna") is a person all the same.
+    const std::vector<std::pair<qsizetype, qsizetype>> ownWords = ownNameRanges(text);
+    const auto isOwnWord = [&ownWords](qsizetype start, qsizetype end) {
+        return std::any_of(
+            ownWords.cbegin(), ownWords.cend(), [start, end](const std::pair<qsizetype, qsizetype>& own) {
+                return own.first <= start && end <= own.second;
+            });
+    };
     // A placeholder-shaped word the user typed stays theirs in every later text of the conversation too, so it is
     // kept before anything is given a number.
     const PlaceholderWords sourceWords(text);
@@ -1022,7 +1032,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     const auto replaceEntity = [&](DetectedPIIEntity entity) {
         // A placeholder already in the text (an earlier answer's, pasted back) is never a name, nor part of one;
         // digits inside a code of the user's ("ACCT_20931") are still the user's number.
-        if (isNameKind(entity.type) && detail::holdsPlaceholder(text, entity.start, entity.end)) {
+        if (isNameKind(entity.type)
+            && (detail::holdsPlaceholder(text, entity.start, entity.end) || isOwnWord(entity.start, entity.end))) {
             return;
         }
         // "M. Jean Dupont": a title stays in clear as written, so "M. PERSON_1" is never restored with it twice; and
@@ -1150,7 +1161,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     std::vector<std::pair<qsizetype, qsizetype>> lastTaken(std::size_t(s->known.order.size()), { -1, -1 });
     int matchedFromMap = 0;
     detail::findKnownValues(s->known, text, [&](qsizetype start, qsizetype end, qsizetype index) {
-        if (!replacements.takeInOrder(start, end, s->known.order[index].placeholder)) {
+        if ((isNameKind(s->known.order[index].type) && isOwnWord(start, end))
+            || !replacements.takeInOrder(start, end, s->known.order[index].placeholder)) {
             return false;
         }
         ++count;
@@ -1249,6 +1261,35 @@ QList<RedactionResult> PIIRedactor::replaceAll(const QStringList& texts, QList<Q
         recordStatistics(brainId, counted);
     }
     return results;
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> PIIRedactor::ownNameRanges(const QString& text) const
+{
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    if (!m_services.brains) {
+        return ranges;
+    }
+    QStringList names = m_services.brains->ownNames();
+    for (const BrainRedactionEntry& brain : m_services.brains->brains()) {
+        names.append(brain.name);
+    }
+    const auto isWordCharacter = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_';
+    };
+    for (const QString& written : std::as_const(names)) {
+        const QString name = written.trimmed();
+        if (name.size() < 2) {
+            continue;
+        }
+        for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+            const qsizetype end = at + name.size();
+            if ((at == 0 || !isWordCharacter(text[at - 1])) && (end == text.size() || !isWordCharacter(text[end]))) {
+                ranges.emplace_back(at, end);
+            }
+        }
+    }
+    return ranges;
 }
 
 void PIIRedactor::persist(const std::shared_ptr<Scope>& s)

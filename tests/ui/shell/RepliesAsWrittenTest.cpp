@@ -102,10 +102,16 @@ protected:
         server.respond("POST", u"/v1/chat/completions"_s, [this](const test::RecordedRequest& request) {
             const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
             if (request.body.contains("You write short titles")) {
-                // A title of the model's own words around the first person the question names.
-                const QStringList named = test::personPlaceholdersOf(userMessagesOf(request).join(u' '));
-                return test::ScriptedResponse::chatCompletion(
+                // A title of the model's own words around the person the first question names; the title asked
+                // again for a later question while the first is on its way comes after it.
+                const QString asked = userMessagesOf(request).join(u' ');
+                const QStringList named = test::personPlaceholdersOf(asked);
+                test::ScriptedResponse title = test::ScriptedResponse::chatCompletion(
                     (named.isEmpty() ? u"Notes"_s : named.first() + u" budget notes"_s).toStdString());
+                if (!asked.contains(u"budget"_s)) {
+                    title.delay = std::chrono::seconds(2);
+                }
+                return title;
             }
             if (body.is_object() && (body.value("stream", false) || body.contains("tools"))) {
                 return test::ScriptedResponse::chatAnswer(
