@@ -2,11 +2,14 @@
 // redaction on: one placeholder per person leaves, and the chat's bubbles and the thread's title show each mention as
 // the user wrote it there, whether the scripted model repeats the question, reorders it or names each person once.
 #include "app/AppDelegate.h"
+#include "app/SupportWiring.h"
 #include "program/Program.h"
 
 #include "MainWindowSteps.h"
 #include "PlaceholderEchoChat.h"
 
+#include "support/SupportChatAPI.h"
+#include "support/SupportChatManager.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/ViewChecks.h"
 #include "ui/chat/ChatListLumenoView.h"
@@ -119,8 +122,23 @@ protected:
             }
             return test::plainHelperStepVerdict(request);
         });
+        // The support service repeats the message it was sent.
+        server.respond("POST", u"/support/chat"_s, [](const test::RecordedRequest& request) {
+            const std::string message
+                = nlohmann::json::parse(request.body.toStdString(), nullptr, false).value("message", std::string());
+            return test::ScriptedResponse::json(
+                QByteArray::fromStdString(nlohmann::json { { "threadId", "T-1" }, { "output", message } }.dump()));
+        });
         std::optional<AppEnvironment> environment
-            = test::openAIEnvironmentOverHome(home, server, test::redactingWithOpenAI);
+            = test::openAIEnvironmentOverHome(home, server, [this](AppEnvironment& prepared) {
+                  test::redactingWithOpenAI(prepared);
+                  UserDefaults& defaults = *prepared.defaults;
+                  defaults.setValue(
+                      support::supportSettings::baseUrl, QString(server.baseUrl().toString() + u"/support/"_s));
+                  defaults.setValue(support::supportSettings::accessValue, u"ACCESSVA"_s);
+                  defaults.setValue(support::supportSettings::tokenPrefix, u"CORVAN:"_s);
+                  defaults.setValue(support::supportSettings::tokenSalt, u"saltsaltsaltsaltX"_s);
+              });
         ASSERT_TRUE(environment);
         shell = std::make_unique<Program>(*application, std::move(*environment));
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
@@ -265,6 +283,22 @@ TEST_F(RepliesAsWrittenTest, APlaceholderTheUserTypedStaysTheirWordOnScreen)
             EXPECT_FALSE(request.body.contains("Ask PERSON_1 ")) << request.body.toStdString();
         }
     }
+}
+
+// The support chat's reply, which repeats the message, shows each person as the message named them.
+TEST_F(RepliesAsWrittenTest, TheSupportReplyShowsThePeopleAsTheMessageNamedThem)
+{
+    const QString message = u"Anna Kowalczyk cannot sync; Kowalczyk says Anna's export stops."_s;
+    support::SupportChatManager& manager = shell->delegate().supportChat();
+    const qsizetype before = manager.messages.get().size();
+    ASSERT_TRUE(manager.send(message,
+        support::SupportChatContext::forPane(
+            u"Support"_s, QDateTime::currentDateTimeUtc(), supportSystemFacts(shell->delegate().environment()))));
+    ASSERT_TRUE(processEventsUntil([&] { return manager.messages.get().size() == before + 2; }));
+    EXPECT_EQ(manager.messages.get().last().content.toStdString(), message.toStdString());
+    const auto asked = server.requestsTo("POST", u"/support/chat"_s);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(asked.front().body.contains("Kowalczyk")) << asked.front().body.toStdString();
 }
 
 } // namespace corvane::replies_as_written_test
