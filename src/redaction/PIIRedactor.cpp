@@ -998,9 +998,6 @@ struct PIIRedactor::Replaced
 PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QList<DetectedPIIEntity>& entities,
     const QString& scopeId, const std::shared_ptr<Scope>& s)
 {
-    // A text the detector finds nothing in still goes through the map pass: a name the detector
-    // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
-    // otherwise leave in clear beside its own placeholder.
     // The names of the user's brains, workflows, snippets and tones are the program's words: the agent's tools find a
     // brain by the name the question says, and "Bird Brain" is no place. A name found reaching past one ("Thank
     // Anna Schmidt" beside the snippet "Thank Anna") is a person all the same.
@@ -1015,6 +1012,9 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // kept before anything is given a number.
     const PlaceholderWords sourceWords(text);
     s->map.keepTypedPlaceholders(sourceWords);
+    // A text the detector finds nothing in still goes through the map pass: a name the detector
+    // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
+    // otherwise leave in clear beside its own placeholder.
     if (entities.isEmpty() && s->map.entityCount() == 0) {
         return {};
     }
@@ -1273,18 +1273,32 @@ std::vector<std::pair<qsizetype, qsizetype>> PIIRedactor::ownNameRanges(const QS
     for (const BrainRedactionEntry& brain : m_services.brains->brains()) {
         names.append(brain.name);
     }
+    // By the first letter, folded: a long text is read once, each word's start looked up, not once per name.
+    QHash<char16_t, QStringList> byFirst;
+    for (const QString& written : std::as_const(names)) {
+        const QString name = written.trimmed();
+        if (name.size() >= 2) {
+            byFirst[name.front().toCaseFolded().unicode()].append(name);
+        }
+    }
+    if (byFirst.isEmpty()) {
+        return ranges;
+    }
     const auto isWordCharacter = [](QChar c) {
         return c.isLetterOrNumber() || c == u'_';
     };
-    for (const QString& written : std::as_const(names)) {
-        const QString name = written.trimmed();
-        if (name.size() < 2) {
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (at > 0 && isWordCharacter(text[at - 1])) {
             continue;
         }
-        for (qsizetype at = text.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
-             at = text.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const auto starting = byFirst.constFind(text[at].toCaseFolded().unicode());
+        if (starting == byFirst.constEnd()) {
+            continue;
+        }
+        for (const QString& name : *starting) {
             const qsizetype end = at + name.size();
-            if ((at == 0 || !isWordCharacter(text[at - 1])) && (end == text.size() || !isWordCharacter(text[end]))) {
+            if (end <= text.size() && (end == text.size() || !isWordCharacter(text[end]))
+                && QStringView(text).sliced(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
                 ranges.emplace_back(at, end);
             }
         }
