@@ -12,6 +12,7 @@
 #include "redaction/RedactionSettings.h"
 #include "redaction/RedactionStats.h"
 #include "redaction/TextRanges.h"
+#include "redaction/WrittenMentions.h"
 
 #include <QMap>
 #include <QThreadPool>
@@ -126,6 +127,8 @@ struct PIIRedactor::Scope
     /// The shorter forms of the map's people; made again when the map has grown.
     PersonNameForms forms;
     qsizetype formsCount = -1;
+    /// How each value was written where it left, for putting back the form the user wrote in each place.
+    WrittenMentions mentions;
     quint64 generation = 0;
 
     // Serialises this scope's file writes; a snapshot older than the one on disk is dropped.
@@ -265,27 +268,6 @@ bool followsATitle(const QString& text, qsizetype start)
     return at < start && from < at && PersonNameForms::isTitle(QStringView(text).mid(from, at - from));
 }
 
-/// Replaces every `placeholder` that is not the start of a longer number (PERSON_1 in PERSON_12).
-QString replacePlaceholder(const QString& text, const QString& placeholder, const QString& value)
-{
-    QString out;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(placeholder); at >= 0; at = text.indexOf(placeholder, at + placeholder.size())) {
-        const qsizetype after = at + placeholder.size();
-        if (after < text.size() && text[after].isDigit()) {
-            continue;
-        }
-        out += QStringView(text).mid(from, at - from);
-        out += value;
-        from = after;
-    }
-    if (from == 0) {
-        return text;
-    }
-    out += QStringView(text).mid(from);
-    return out;
-}
-
 /// Non-overlapping replacements of ranges of one text, applied in one pass.
 class Replacements
 {
@@ -327,7 +309,17 @@ public:
         return true;
     }
 
-    QString applyTo(const QString& text) const
+    /// Where a placeholder went: `[outStart, outEnd)` of the output stands for `[start, end)` of the input.
+    struct Placed
+    {
+        qsizetype outStart;
+        qsizetype outEnd;
+        qsizetype start;
+        qsizetype end;
+        const QString* with;
+    };
+
+    QString applyTo(const QString& text, std::vector<Placed>* placed = nullptr) const
     {
         if (m_ranges.empty() && m_tail.empty()) {
             return text;
@@ -352,11 +344,18 @@ public:
             if (last && *last == with && start > from
                 && std::all_of(source + from, source + start, [](QChar c) { return c == u' '; })) {
                 from = end;
+                if (placed && !placed->empty()) {
+                    placed->back().end = end;
+                }
                 return;
             }
             last = &with;
             to = std::copy_n(source + from, start - from, to);
+            const qsizetype outStart = to - out.constData();
             to = std::copy_n(with.constData(), with.size(), to);
+            if (placed) {
+                placed->push_back({ outStart, to - out.constData(), start, end, &with });
+            }
             from = end;
         };
         auto tree = m_ranges.cbegin();
@@ -1060,6 +1059,20 @@ struct PIIRedactor::Replaced
 PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QList<DetectedPIIEntity>& entities,
     const QString& scopeId, const std::shared_ptr<Scope>& s)
 {
+    // The names of the user's brains, workflows, snippets and tones are the program's words: the agent's tools find a
+    // brain by the name the question says, and "Bird Brain" is no place. A name found reaching past one ("Thank
+    // Anna Schmidt" beside the snippet "Thank Anna") is a person all the same.
+    const std::vector<std::pair<qsizetype, qsizetype>> ownWords = ownNameRanges(text);
+    const auto isOwnWord = [&ownWords](qsizetype start, qsizetype end) {
+        return std::any_of(
+            ownWords.cbegin(), ownWords.cend(), [start, end](const std::pair<qsizetype, qsizetype>& own) {
+                return own.first <= start && end <= own.second;
+            });
+    };
+    // A placeholder-shaped word the user typed stays theirs in every later text of the conversation too, so it is
+    // kept before anything is given a number.
+    const PlaceholderWords sourceWords(text);
+    s->map.keepTypedPlaceholders(sourceWords);
     // A text the detector finds nothing in still goes through the map pass: a name the detector
     // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
     // otherwise leave in clear beside its own placeholder.
@@ -1071,7 +1084,6 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     detail::Replacements replacements;
     int count = 0;
     QMap<QString, RedactedPIIItem> items;
-    const PlaceholderWords sourceWords(text);
     const auto refreshForms = [&s] {
         if (s->formsCount != s->map.entityCount()) {
             s->forms = PersonNameForms::of(s->map);
@@ -1081,7 +1093,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     const auto replaceEntity = [&](DetectedPIIEntity entity) {
         // A placeholder already in the text (an earlier answer's, pasted back) is never a name, nor part of one;
         // digits inside a code of the user's ("ACCT_20931") are still the user's number.
-        if (isNameKind(entity.type) && detail::holdsPlaceholder(text, entity.start, entity.end)) {
+        if (isNameKind(entity.type)
+            && (detail::holdsPlaceholder(text, entity.start, entity.end) || isOwnWord(entity.start, entity.end))) {
             return;
         }
         // "M. Jean Dupont": a title stays in clear as written, so "M. PERSON_1" is never restored with it twice; and
@@ -1216,7 +1229,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     std::vector<std::pair<qsizetype, qsizetype>> lastTaken(std::size_t(s->known.order.size()), { -1, -1 });
     int matchedFromMap = 0;
     detail::findKnownValues(s->known, text, [&](qsizetype start, qsizetype end, qsizetype index) {
-        if (!replacements.takeInOrder(start, end, s->known.order[index].placeholder)) {
+        if ((isNameKind(s->known.order[index].type) && isOwnWord(start, end))
+            || !replacements.takeInOrder(start, end, s->known.order[index].placeholder)) {
             return false;
         }
         ++count;
@@ -1248,7 +1262,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         replaced.result = RedactionResult { text, 0, {}, scopeId, s };
         return replaced;
     }
-    replaced.result = RedactionResult { replacements.applyTo(text), count, items.values(), scopeId, s };
+    std::vector<detail::Replacements::Placed> placed;
+    QString anonymized = replacements.applyTo(text, &placed);
+    for (const detail::Replacements::Placed& one : placed) {
+        s->mentions.record(*one.with, text.mid(one.start, one.end - one.start), anonymized, one.outStart, one.outEnd);
+    }
+    replaced.result = RedactionResult { std::move(anonymized), count, items.values(), scopeId, s };
     return replaced;
 }
 
@@ -1310,6 +1329,49 @@ QList<RedactionResult> PIIRedactor::replaceAll(const QStringList& texts, QList<Q
         recordStatistics(brainId, counted);
     }
     return results;
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> PIIRedactor::ownNameRanges(const QString& text) const
+{
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    if (!m_services.brains) {
+        return ranges;
+    }
+    QStringList names = m_services.brains->ownNames();
+    for (const BrainRedactionEntry& brain : m_services.brains->brains()) {
+        names.append(brain.name);
+    }
+    // By the first letter, folded: a long text is read once, each word's start looked up, not once per name.
+    QHash<char16_t, QStringList> byFirst;
+    for (const QString& written : std::as_const(names)) {
+        const QString name = written.trimmed();
+        if (name.size() >= 2) {
+            byFirst[name.front().toCaseFolded().unicode()].append(name);
+        }
+    }
+    if (byFirst.isEmpty()) {
+        return ranges;
+    }
+    const auto isWordCharacter = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_';
+    };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (at > 0 && isWordCharacter(text[at - 1])) {
+            continue;
+        }
+        const auto starting = byFirst.constFind(text[at].toCaseFolded().unicode());
+        if (starting == byFirst.constEnd()) {
+            continue;
+        }
+        for (const QString& name : *starting) {
+            const qsizetype end = at + name.size();
+            if (end <= text.size() && (end == text.size() || !isWordCharacter(text[end]))
+                && QStringView(text).sliced(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
+                ranges.emplace_back(at, end);
+            }
+        }
+    }
+    return ranges;
 }
 
 void PIIRedactor::persist(const std::shared_ptr<Scope>& s)
@@ -1387,29 +1449,15 @@ QString PIIRedactor::deAnonymize(const QString& response, const QString& scopeId
 QString PIIRedactor::restoreScope(const QString& response, const QString& scopeId)
 {
     const std::shared_ptr<Scope> s = scope(scopeId);
-    QList<std::pair<QString, QString>> entries;
-    {
-        std::lock_guard lock(s->mutex);
-        if (s->map.entityCount() < 1) {
-            return response;
-        }
-        for (auto it = s->map.reverseMap().constBegin(); it != s->map.reverseMap().constEnd(); ++it) {
-            entries.append({ it.key(), it.value() });
-        }
+    std::lock_guard lock(s->mutex);
+    if (s->map.entityCount() < 1) {
+        return response;
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        if (a.first.size() != b.first.size()) {
-            return a.first.size() > b.first.size();
-        }
-        return a.first < b.first;
-    });
     QString text = response;
     // Further passes restore placeholders that come back inside restored values.
     for (int pass = 0; pass < 3; ++pass) {
         const QString before = text;
-        for (const auto& [placeholder, value] : entries) {
-            text = detail::replacePlaceholder(text, placeholder, value);
-        }
+        text = s->mentions.restore(text, s->map.reverseMap());
         if (text == before) {
             break;
         }

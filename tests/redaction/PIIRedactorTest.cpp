@@ -149,8 +149,9 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyAsWholeWords)
         = redactor().redact(u"Zed read the annual report; ANN announced it. Ann's too."_qs, u"Acme"_qs, u"t"_qs);
     // "Ann" is also found by the tagger; the capitalised forms inside words must stay.
     EXPECT_EQ(result.anonymizedText, u"PERSON_2 read the annual report; PERSON_1 announced it. PERSON_1's too."_qs);
+    // The answer repeats the text sent: it comes back as the user wrote it, capitals and all.
     EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, scope),
-        u"Zed read the annual report; Ann announced it. Ann's too."_qs);
+        u"Zed read the annual report; ANN announced it. Ann's too."_qs);
 }
 
 TEST_F(PIIRedactorTest, ANameMetAgainAsACommonWordInLowerCaseIsTheUsersWord)
@@ -557,7 +558,7 @@ TEST_F(PIIRedactorTest, ALongTextIsRedactedWholeInOnePass)
     const RedactionResult result = redactor().redact(text, u"Acme"_qs, u"t9"_qs);
     EXPECT_TRUE(result.anonymizedText == expected) << qPrintable(result.anonymizedText.left(200));
     EXPECT_EQ(result.redactedCount, 4000);
-    EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, result.scopeId).count(u"Anna Schmidt"_qs), 2000);
+    EXPECT_TRUE(redactor().deAnonymize(result.anonymizedText, result.scopeId) == text);
 }
 
 // Known values at the start of, inside and between values found in the same text, over a text long enough
