@@ -1,6 +1,7 @@
 // bench-deps: corvane_redaction
-// Redaction throughput on texts of 0.5 to 8 MiB in which about 2% of the characters are personal data, and on office
-// mails and minutes with about 3%, with the Linux tagger, language identification and data detector.
+// Redaction throughput on texts of 0.5 to 8 MiB in which about 2% of the characters are personal data, on office
+// mails and minutes with about 3%, and on what people type to the assistant with about 3% and 8%, with the Linux
+// tagger, language identification and data detector.
 #include "detector/LanguageTaggerGazetteer.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
@@ -8,6 +9,7 @@
 #include "redaction/PIIRedactor.h"
 
 #include "BenchBusinessProse.h"
+#include "BenchConversation.h"
 #include "BenchProse.h"
 
 #include <benchmark/benchmark.h>
@@ -198,6 +200,55 @@ void BM_RedactSpanishMail(benchmark::State& state)
     redactBusinessProse(state, bench::spanishBusinessProse());
 }
 BENCHMARK(BM_RedactSpanishMail)->Arg(1 << 20)->Arg(1 << 23)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Redacts turns typed to the assistant of `words`, of the benchmark's length (first argument) with the per cent of
+/// personal data the second gives, each time in a fresh conversation.
+void redactConversation(benchmark::State& state, const bench::Conversation& words)
+{
+    const QString text = bench::makeConversation(state.range(0), double(state.range(1)) / 100.0, words);
+    QTemporaryDir dir;
+    PIIRedactor redactor({ linuxDetector(), nullptr, nullptr, nullptr, EntityMapFiles(dir.path()), 256 });
+    benchmark::DoNotOptimize(redactor.redact(bench::makeConversation(4096, 0.3, words), u"Bench"_qs, u"warm"_qs));
+    int scope = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(redactor.redact(text, u"Bench"_qs, QString::number(++scope)));
+    }
+    countCharacters(state, text);
+}
+
+void conversationSizes(benchmark::internal::Benchmark* b)
+{
+    for (const int64_t size : { int64_t(1) << 20, int64_t(1) << 23 }) {
+        for (const int64_t share : { 3, 8 }) {
+            b->Args({ size, share });
+        }
+    }
+    b->ArgNames({ "chars", "personal%" })->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void BM_RedactEnglishConversation(benchmark::State& state)
+{
+    redactConversation(state, bench::englishConversation());
+}
+BENCHMARK(BM_RedactEnglishConversation)->Apply(conversationSizes);
+
+void BM_RedactGermanConversation(benchmark::State& state)
+{
+    redactConversation(state, bench::germanConversation());
+}
+BENCHMARK(BM_RedactGermanConversation)->Apply(conversationSizes);
+
+void BM_RedactFrenchConversation(benchmark::State& state)
+{
+    redactConversation(state, bench::frenchConversation());
+}
+BENCHMARK(BM_RedactFrenchConversation)->Apply(conversationSizes);
+
+void BM_RedactSpanishConversation(benchmark::State& state)
+{
+    redactConversation(state, bench::spanishConversation());
+}
+BENCHMARK(BM_RedactSpanishConversation)->Apply(conversationSizes);
 
 } // namespace
 

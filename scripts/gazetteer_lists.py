@@ -4,7 +4,7 @@ import importlib.util
 import pathlib
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-GAZETTEER = ROOT / "resources" / "gazetteer"
+GAZETTEER = ROOT / "resources" / "detector" / "gazetteer"
 
 
 def world_script():

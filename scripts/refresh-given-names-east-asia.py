@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes resources/gazetteer/given-names-east-asia.txt: Chinese and Korean given names as their romanisations spell
+"""Writes resources/detector/gazetteer/given-names-east-asia.txt: Chinese and Korean given names as their romanisations spell
 them, which the other lists hold thinly, since the births and the lists of names they come from count few of them and
 keep only names of six letters or more.
 

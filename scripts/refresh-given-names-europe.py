@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes resources/gazetteer/given-names-europe.txt from the gender-detection-from-name package's lists of given names
+"""Writes resources/detector/gazetteer/given-names-europe.txt from the gender-detection-from-name package's lists of given names
 given in France, Spain, Italy, Germany and Turkey (MIT licence, Copyright 2019 Davide Violante): the French and Spanish
 lists hold the names of families from North and West Africa, the Middle East, South Asia and Eastern Europe, which the
 other lists know thinly.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes resources/gazetteer/given-names-faker.txt from the first names of the @faker-js/faker package's locales (MIT
+"""Writes resources/detector/gazetteer/given-names-faker.txt from the first names of the @faker-js/faker package's locales (MIT
 licence, Copyright 2022-2025 Faker): those of the Nordic countries, Turkey and Azerbaijan, Nigeria, Ghana and South
 Africa, the Slavic and Baltic countries, Hungary, Romania and Moldova, Portugal, Brazil and Mexico, Indonesia,
 Uzbekistan, Vietnam, the Kurds, the Low Countries, Wales, Ireland, India and Nepal, France, Germany and Italy, whose given

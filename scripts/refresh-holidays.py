@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes resources/gazetteer/holidays.txt from the names of the days the date-holidays package's calendars mark
+"""Writes resources/detector/gazetteer/holidays.txt from the names of the days the date-holidays package's calendars mark
 (its data under CC BY-SA 4.0, Copyright commenthol and the Wikipedia articles it cites; its table of names under CC0):
 the English, German, French and Spanish names of the holidays of the countries that write those languages, national
 and regional, in lower case, one a line.

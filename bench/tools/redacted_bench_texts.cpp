@@ -4,6 +4,7 @@
 // redactor sends it, one after another: a change made for speed must leave this output as it was, which a hash of
 // it before and after shows.
 #include "../BenchBusinessProse.h"
+#include "../BenchConversation.h"
 #include "../BenchProse.h"
 #include "detector/LanguageTaggerGazetteer.h"
 #include "platform/DataDetectorPatterns.h"
@@ -29,6 +30,11 @@ int main(int argc, char** argv)
     for (const bench::BusinessProse* words : { &bench::englishBusinessProse(), &bench::germanBusinessProse(),
              &bench::frenchBusinessProse(), &bench::spanishBusinessProse() }) {
         texts.append(bench::makeBusinessProse(size, 0.03, *words));
+    }
+    for (const bench::Conversation* words : { &bench::englishConversation(), &bench::germanConversation(),
+             &bench::frenchConversation(), &bench::spanishConversation() }) {
+        texts.append(bench::makeConversation(size, 0.03, *words));
+        texts.append(bench::makeConversation(size, 0.08, *words));
     }
     QTemporaryDir dir;
     PIIRedactor redactor({ std::make_shared<PIIDetector>(std::make_shared<GazetteerLanguageTagger>(),

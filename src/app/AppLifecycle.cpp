@@ -40,6 +40,7 @@
 #include "process/UpdateChecks.h"
 #include "redaction/DataSensitivity.h"
 #include "store/CoreDataManualMigration.h"
+#include "store/Entities.h"
 #include "store/IntegrationTokens.h"
 #include "store/MigrationHub.h"
 #include "store/ObjectStore.h"
@@ -323,6 +324,31 @@ void AppLifecycle::refreshAssistantPrompts()
         QStringLiteral("Assistant prompts"));
 }
 
+void AppLifecycle::followOwnNamesForRedaction()
+{
+    // The names the user gave snippets, tones and workflows are theirs to call things by: a question that names one
+    // says it to the model, which has no other way to tell the program which one is meant.
+    const auto refresh = [this] {
+        QStringList workflows;
+        if (WorkflowViewModel* models = m_app.workflows()) {
+            for (const Workflow& workflow : models->workflows()) {
+                workflows.append(workflow.name);
+            }
+        }
+        m_env.redactionBrains->setOwnNames(launchJobs::ownNamesForRedaction(m_env.stores->main(), workflows));
+    };
+    refresh();
+    connect(&m_env.stores->main(), &ObjectStore::didSave, this, [refresh](const StoreChanges& changes) {
+        if (changes.entities.contains(QLatin1String(SnippetItem::entityName))
+            || changes.entities.contains(QLatin1String(ToneItem::entityName))) {
+            refresh();
+        }
+    });
+    if (WorkflowViewModel* models = m_app.workflows()) {
+        connect(models, &WorkflowViewModel::changed, this, refresh);
+    }
+}
+
 void AppLifecycle::runStoreLaunchJobs(bool firstRun)
 {
     const std::shared_ptr<UserDefaults> defaults = m_env.defaults;
@@ -332,6 +358,7 @@ void AppLifecycle::runStoreLaunchJobs(bool firstRun)
     m_app.preferences().identifyInstallation();
     ObjectStore& main = m_env.stores->main();
     m_env.redactionBrains->setBrains(launchJobs::redactionEntries(main));
+    followOwnNamesForRedaction();
     if (Result<void> read = m_env.fileModifications->read(); !read) {
         print("The file-modification list could not be read: ", read.error());
     }

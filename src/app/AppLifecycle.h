@@ -40,6 +40,8 @@ private:
     /// Registers the indexing services and checks that every one the program resolves is there.
     void registerIndexingServices();
     void runStoreLaunchJobs(bool firstRun);
+    /// Keeps the redaction's list of the user's own names (snippets, tones, workflows) as the stores have them.
+    void followOwnNamesForRedaction();
     /// Takes the remote copy of the assistant's prompt document when its host is known.
     void refreshAssistantPrompts();
     /// Offers the presets to the desktop's search (see `indexPresetsData`).

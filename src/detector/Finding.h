@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/LanguageTagger.h"
+
 #include <QString>
+
+#include <optional>
+#include <utility>
 
 namespace corvane::detector {
 
@@ -33,5 +38,58 @@ struct Finding
     /// and a finding they add has none (-1).
     int otherKind = -1;
 };
+
+/// The token's `[start, end)` in `text` without the blanks a tagger may take in at a name's edges.
+inline std::pair<qsizetype, qsizetype> trimmedRange(const QString& text, const NameToken& token)
+{
+    qsizetype start = token.start;
+    qsizetype end = token.end;
+    while (start < end && text[start].isSpace()) {
+        ++start;
+    }
+    while (end > start && text[end - 1].isSpace()) {
+        --end;
+    }
+    return { start, end };
+}
+
+/// The letters of the word before `start`, past the blanks between; empty where no letter stands there.
+inline QStringView letterWordBefore(const QString& text, qsizetype start)
+{
+    qsizetype at = start;
+    while (at > 0 && text[at - 1] == u' ') {
+        --at;
+    }
+    qsizetype from = at;
+    while (from > 0 && text[from - 1].isLetter()) {
+        --from;
+    }
+    return QStringView(text).mid(from, at - from);
+}
+
+/// What a tagger's token is kept as: its likeliest hypothesis (the first of equally likely ones) where that is a
+/// person's, a place's or an organisation's name at least as likely as such names must be (0.75, organisations 0.8);
+/// nothing otherwise.
+inline std::optional<NameTagHypothesis> keptHypothesis(const NameToken& token)
+{
+    if (token.hypotheses.isEmpty()) {
+        return std::nullopt;
+    }
+    NameTagHypothesis best = token.hypotheses.first();
+    for (const NameTagHypothesis& h : token.hypotheses) {
+        if (h.probability > best.probability) {
+            best = h;
+        }
+    }
+    switch (best.tag) {
+    case NameTag::personalName:
+    case NameTag::placeName:
+        return best.probability >= 0.75 ? std::optional(best) : std::nullopt;
+    case NameTag::organizationName:
+        return best.probability >= 0.8 ? std::optional(best) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace corvane::detector

@@ -78,6 +78,11 @@ QStringList wordListNames()
     return lexicon().rules.names;
 }
 
+QStringList titlesBeforeNames()
+{
+    return WordListFile(u":/detector/persons.txt"_qs).section(u"persons.titlesBeforeNames"_qs);
+}
+
 const WordSet& organizationSuffixes()
 {
     static const WordSet set = wordList(u"reading.organizationSuffixes");

@@ -27,6 +27,10 @@ QStringList missingWordLists();
 /// The names of every shipped list of the rules, in the order the files give them.
 QStringList wordListNames();
 
+/// The titles written before a person's name and no part of it ("Frau", "Mme", "Sr"), one a line as the list writes
+/// them, without their full stop.
+QStringList titlesBeforeNames();
+
 /// Legal forms and words that end organisation names, as written (case matters: "AS" and "SE" are
 /// forms, "as" and "se" are particles; "plc" is written in lower case too).
 const WordSet& organizationSuffixes();

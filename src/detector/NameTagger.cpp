@@ -1,5 +1,8 @@
 #include "detector/NameTagger.h"
 
+#include "detector/CodeNames.h"
+#include "detector/PersonRoleCues.h"
+
 namespace corvane::detector {
 
 /// `scratch`: the split of an earlier tagger (`takeSplit`), whose buffers this one reuses.
@@ -13,6 +16,12 @@ QList<NameToken> NameTagger::tokens() const
     qsizetype i = 0;
     while (i < m_reading.m_words.size()) {
         if (!m_reading.m_words[i].capitalised) {
+            if (m_personContexts.lowerCaseFullName(i)) {
+                out.append(
+                    { m_reading.m_words[i].start, m_reading.m_words[i + 1].end, { { NameTag::personalName, 0.8 } } });
+                i += 2;
+                continue;
+            }
             if (m_personContexts.lowerCaseName(i)) {
                 out.append(
                     { m_reading.m_words[i].start, m_reading.m_words[i].end, { { NameTag::personalName, 0.76 } } });
@@ -46,6 +55,7 @@ QList<NameToken> NameTagger::tokens() const
     m_personRules.addPeopleAQuestionAsksAbout(out);
     m_personRules.addPeopleOfATeamWhoAct(out);
     m_personRules.addOwnersOfPersonalThings(out);
+    m_personRules.addFamilyNamesGivenAPersonsPart(out);
     m_personRules.addPeopleARoleIsGivenTo(out);
     m_personRules.addPeopleByTheirJobAfterAComma(out);
     m_personRules.addPeopleNamedInFull(out);
@@ -185,6 +195,9 @@ QList<NameToken> NameTagger::tokens() const
             t.hypotheses = { { NameTag::organizationName, 0.8 } };
         }
     }
+    m_organisationsByKind.dropAreasNamedByTheirPoint(out);
+    codeNames::dropIdentifiersTakenForNames(m_reading.m_text, out);
+    PersonRoleCues::shipped().addGivenNamesInRoles(m_reading.m_text, out);
     return out;
 }
 

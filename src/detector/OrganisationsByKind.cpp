@@ -1,4 +1,6 @@
 #include "detector/OrganisationsByKind.h"
+
+#include "detector/Finding.h"
 #include "detector/LookAlikeProducts.h"
 #include "detector/OrganisationCues.h"
 #include "detector/OrganisationRules.h"
@@ -738,7 +740,7 @@ void OrganisationsByKind::joinCompassPointsToBodies(QList<NameToken>& out) const
     if (m_language != english) {
         return;
     }
-    static const WordSet compass = wordList(u"organisations.compassPoints");
+    static const WordSet compass = wordList(u"reading.compassPoints");
     for (NameToken& t : out) {
         if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::organizationName) {
             continue;
@@ -755,6 +757,42 @@ void OrganisationsByKind::joinCompassPointsToBodies(QList<NameToken>& out) const
             t.start = point.start;
         }
     }
+}
+
+/// "Region West", "Zone Nord", "Zone Centre", "le Pôle Logistique": an area of a firm or a plan named by a point of
+/// the compass or by its department is no one, no place and no firm of its own, whether the run took the area's word
+/// into the name or left it before it.
+void OrganisationsByKind::dropAreasNamedByTheirPoint(QList<NameToken>& out) const
+{
+    static const WordSet areas = wordList(u"organisations.areas");
+    static const WordSet points = wordList(u"reading.compassPoints");
+    const WordSet& departments = TextReading::departments();
+    out.removeIf([&](const NameToken& t) {
+        if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::other) {
+            return false;
+        }
+        const auto [start, end] = trimmedRange(m_text, t);
+        qsizetype k = m_reading.wordAt(start);
+        if (k >= m_words.size() || m_words[k].start != start) {
+            return false;
+        }
+        // The area's word opens the name, or stands right before it with a blank between.
+        if (areas.contains(m_reading.key(m_words[k]))) {
+            ++k;
+        } else if (k == 0 || m_words[k - 1].writtenEnd + 1 != start || m_text[start - 1] != u' '
+            || !areas.contains(m_reading.key(m_words[k - 1]))) {
+            return false;
+        }
+        bool any = false;
+        for (; k < m_words.size() && m_words[k].end <= end; ++k) {
+            const WordKey& key = m_reading.key(m_words[k]);
+            if (!points.contains(key) && !departments.contains(key)) {
+                return false;
+            }
+            any = true;
+        }
+        return any;
+    });
 }
 
 /// "Charity update: Second Helpings collected 1.2 tonnes", "Start-up chat: Nimbus is pitching": a line's label that

@@ -40,6 +40,7 @@ public:
     void addClientsNamedWithCommonWords(QList<NameToken>& out) const;
     void addBodiesOfTheirVolunteers(QList<NameToken>& out) const;
     void joinCompassPointsToBodies(QList<NameToken>& out) const;
+    void dropAreasNamedByTheirPoint(QList<NameToken>& out) const;
     void addFirmsAfterKindLabels(QList<NameToken>& out) const;
     void addGermanClubsNamedByTheirKind(QList<NameToken>& out) const;
     void addGermanSchoolsNamedAfterSomeone(QList<NameToken>& out) const;

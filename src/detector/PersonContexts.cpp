@@ -636,6 +636,45 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
         && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
 }
 
+/// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a
+/// given name and a family name, word `k` and the next. The given name is one the lists hold and the family name a
+/// word no dictionary of the four languages has; unless the given name is a common one and no word ("kwame"), the
+/// family name must be one the lists hold as well, so "will" before a mistyped verb stays a slip.
+bool PersonContexts::lowerCaseFullName(qsizetype k) const
+{
+    if (k + 1 >= m_words.size()) {
+        return false;
+    }
+    const Word& given = m_words[k];
+    const Word& family = m_words[k + 1];
+    // Asked of nearly every word of a text in small letters: the cheap tests first, the lists after.
+    if (given.text.size() < 3 || family.text.size() < 3 || !given.text[0].isLower() || !family.text[0].isLower()
+        || family.start - given.writtenEnd != 1 || m_text[given.writtenEnd] != u' ' || given.possessive
+        || !m_lexicon.given.contains(m_reading.key(given))) {
+        return false;
+    }
+    const auto letters = [](const Word& w) {
+        return std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); });
+    };
+    if (!letters(given) || !letters(family)) {
+        return false;
+    }
+    const WordKey& givenKey = m_reading.key(given);
+    const WordKey& familyKey = m_reading.key(family);
+    constexpr quint8 lowerCaseWords = englishWord | germanWord | frenchWord | spanishWord;
+    if (m_reading.isStop(given) || m_reading.isStop(family) || PersonVerbs::pronouns().contains(givenKey)
+        || (m_reading.dictionarySpellings(family) & lowerCaseWords) != 0 || m_lexicon.neverNames.contains(familyKey)
+        || m_lexicon.places.contains(familyKey)) {
+        return false;
+    }
+    // Beside a less common given name ("til" in a Danish sentence), the family name must be listed too: a text in
+    // another language holds many words no dictionary of the four has.
+    const bool givenIsAWord
+        = m_lexicon.givenWords.contains(givenKey) || (m_reading.dictionarySpellings(given) & lowerCaseWords) != 0;
+    const bool familyListed = m_lexicon.family.contains(familyKey) || m_lexicon.given.contains(familyKey);
+    return familyListed || (!givenIsAWord && m_lexicon.commonGiven.contains(givenKey));
+}
+
 /// Whether word `k`, alone as a sentence after another that a full stop, an exclamation or a question mark closed,
 /// ends the text or its line, with at most a full stop or an exclamation mark after it.
 bool PersonContexts::signsOffText(qsizetype k) const

@@ -74,6 +74,7 @@ public:
     bool outOfWork(qsizetype k) const;
     bool listedWithSomeone(qsizetype k, bool after) const;
     bool lowerCaseName(qsizetype k) const;
+    bool lowerCaseFullName(qsizetype k) const;
     bool signsOffText(qsizetype k) const;
     bool subjectOfQuestion(qsizetype k) const;
     bool pairedWithSomeone(qsizetype k) const;

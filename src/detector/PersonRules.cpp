@@ -1,9 +1,11 @@
 #include "detector/PersonRules.h"
+
 #include "detector/AddressRules.h"
 #include "detector/OrganisationCues.h"
 #include "detector/OrganisationRules.h"
 #include "detector/OrganisationsByKind.h"
 #include "detector/PersonContexts.h"
+#include "detector/PersonRoleCues.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
 #include "detector/WordForms.h"
@@ -861,6 +863,20 @@ void PersonRules::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
     }
 }
 
+namespace {
+
+/// Adds word `w` as someone's name where no token covers any of it yet; whether it did.
+bool addPersonWhereFree(QList<NameToken>& out, const Word& w)
+{
+    if (std::any_of(out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; })) {
+        return false;
+    }
+    out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
+    return true;
+}
+
+} // namespace
+
 /// "Senan's mood", "Mairéad's band", "Tendai's laptop": what only a person has, after a name in the possessive
 /// that no dictionary holds or a list gives someone, says whose it is; a firm's pricing or its API says nothing.
 void PersonRules::addOwnersOfPersonalThings(QList<NameToken>& out) const
@@ -884,12 +900,56 @@ void PersonRules::addOwnersOfPersonalThings(QList<NameToken>& out) const
             || l.places.contains(m_reading.key(w)) || l.organizations.contains(m_reading.key(w))) {
             continue;
         }
-        const auto at = std::find_if(
-            out.begin(), out.end(), [&w](const NameToken& t) { return t.start < w.end && w.start < t.end; });
-        if (at == out.end()) {
-            out.append({ w.start, w.end, { { NameTag::personalName, 0.8 } } });
-            changed = true;
+        changed = addPersonWhereFree(out, w) || changed;
+    }
+    if (changed) {
+        std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+    }
+}
+
+/// "Osei agrees.", "Calloway want it checked", "Action items: Whitfield to update the budget", "Ibanez here again",
+/// "Osei s draft": a family name alone that no dictionary or list holds, at a sentence's start too, is someone's
+/// where the words after it give it a person's part, a draft's slips included. German capitalises its nouns, which
+/// no dictionary holds once joined, so there the name must be one the lists give someone.
+void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
+{
+    const Lexicon& l = m_lexicon;
+    const PersonRoleCues& cues = PersonRoleCues::shipped();
+    static const WordSet personal = wordList(u"persons.personalThings");
+    bool changed = false;
+    for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+        const Word& w = m_words[k];
+        // The words after it say it first, in small letters a blank away: most capitals are passed over there.
+        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
+            || m_text[w.writtenEnd] != u' ' || !w.capitalised || w.initial || w.possessive || w.text.size() < 4
+            || (k > 0 && m_words[k - 1].capitalised && !w.sentenceStart)) {
+            continue;
         }
+        const WordKey& key = m_reading.key(w);
+        if (m_language == german && !l.family.contains(key) && !l.given.contains(key)) {
+            continue;
+        }
+        if (TextReading::isAcronym(w) || m_reading.isStop(w) || m_reading.isTitle(w)) {
+            continue;
+        }
+        // A proper name the English list spells with its capital is a name still ("Whitfield"); "We've" is none.
+        constexpr quint8 words = englishWord | germanWord | frenchWord | spanishWord | germanNoun | otherCapitalised;
+        if ((m_reading.dictionarySpellings(w) & words) != 0 || m_reading.spanishForm(m_reading.lower(w))
+            || !std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter() || c == u'-'; })) {
+            continue;
+        }
+        if (l.givenWords.contains(key) || TextReading::departments().contains(key) || l.neverNames.contains(key)
+            || l.places.contains(key) || l.organizations.contains(key)) {
+            continue;
+        }
+        // "Osei s draft": the possessive with its apostrophe left out, before what a person has.
+        const bool ownsWithoutApostrophe = k + 2 < m_words.size() && m_reading.lower(m_words[k + 1]) == u"s"
+            && m_words[k + 1].start - w.writtenEnd == 1 && personal.contains(m_reading.key(m_words[k + 2]));
+        const bool listed = l.family.contains(key) || l.given.contains(key);
+        if (!ownsWithoutApostrophe && !cues.givesAFamilyNameAPersonsPart(m_text, w.writtenEnd, listed)) {
+            continue;
+        }
+        changed = addPersonWhereFree(out, w) || changed;
     }
     if (changed) {
         std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });

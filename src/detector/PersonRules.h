@@ -39,6 +39,7 @@ public:
     void addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const;
     void addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const;
     void addOwnersOfPersonalThings(QList<NameToken>& out) const;
+    void addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const;
     void addPeopleOfATeamWhoAct(QList<NameToken>& out) const;
     void addPeoplePraisedFor(QList<NameToken>& out) const;
     void addPeopleAQuestionAsksAbout(QList<NameToken>& out) const;

@@ -259,7 +259,7 @@ NameTag PlaceCues::placeTheClauseUndoes(qsizetype from, qsizetype to, bool after
     const WordKey& lowerFirst = m_reading.key(first);
     const Word& before = m_words[from - 1];
     // A town's or a borough's quarter keeps its compass point as its name ("im Stadtteil Nord", "distrito Sur").
-    static const WordSet compass = wordList(u"places.compassPoints");
+    static const WordSet compass = wordList(u"reading.compassPoints");
     static const WordSet areas = wordList(u"places.germanAreas");
     if (compass.contains(lowerFirst) && before.capitalised && !before.sentenceStart
         && first.start - before.writtenEnd == 1 && !areas.contains(m_reading.key(before))

@@ -59,6 +59,30 @@ QList<BrainRedactionEntry> redactionEntries(ObjectStore& mainStore)
     return entries;
 }
 
+QStringList ownNamesForRedaction(ObjectStore& mainStore, const QStringList& workflows)
+{
+    QStringList names = workflows;
+    if (!mainStore.isLoaded()) {
+        return names;
+    }
+    if (Result<QList<SnippetItem>> snippets = mainStore.viewContext().fetch<SnippetItem>(); snippets) {
+        for (const SnippetItem& snippet : *snippets) {
+            names.append(snippet.title.value_or(QString()));
+        }
+    } else {
+        print("Snippets for redaction could not be read: ", snippets.error());
+    }
+    if (Result<QList<ToneItem>> tones = mainStore.viewContext().fetch<ToneItem>(); tones) {
+        for (const ToneItem& tone : *tones) {
+            names.append(tone.title.value_or(QString()));
+        }
+    } else {
+        print("Tones for redaction could not be read: ", tones.error());
+    }
+    names.removeAll(QString());
+    return names;
+}
+
 bool usageEventsAllowed(const UserDefaults& defaults)
 {
     return defaults.read<bool>(QStringLiteral("privacyTrackingAllowed")).valueOr(true);

@@ -3,6 +3,7 @@
 #include "redaction/BrainDirectory.h"
 
 #include <QList>
+#include <QStringList>
 
 namespace corvane {
 
@@ -29,6 +30,10 @@ bool saveCurrentDateOnceToICloudOnly(SyncedKeyValueStore& synced, const Clock& c
 
 /// The brains as redaction needs them, read from the main store; nothing when it is not open.
 QList<BrainRedactionEntry> redactionEntries(ObjectStore& mainStore);
+
+/// The titles of the user's snippets and tones, read from the main store, and the names of `workflows`: the
+/// program's own words for redaction; nothing of the store when it is not open.
+QStringList ownNamesForRedaction(ObjectStore& mainStore, const QStringList& workflows);
 
 /// Whether the user allows anonymous usage events: the stored Boolean, allowed when absent or of
 /// another type.

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <mutex>
@@ -43,6 +44,9 @@ public:
     virtual ~BrainDirectory() = default;
     /// Every brain, in the store's order.
     virtual QList<BrainRedactionEntry> brains() const = 0;
+    /// The names the user gave their workflows, snippets and tones: like a brain's name, the program's own words
+    /// wherever a text says them, never taken for a person or a place.
+    virtual QStringList ownNames() const { return {}; }
 };
 
 /// A directory held in memory; its owner replaces the table whenever the brain records change.
@@ -60,10 +64,21 @@ public:
         std::lock_guard lock(m_mutex);
         return m_brains;
     }
+    void setOwnNames(QStringList names)
+    {
+        std::lock_guard lock(m_mutex);
+        m_ownNames = std::move(names);
+    }
+    QStringList ownNames() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_ownNames;
+    }
 
 private:
     mutable std::mutex m_mutex;
     QList<BrainRedactionEntry> m_brains;
+    QStringList m_ownNames;
 };
 
 /// The key a brain's text is redacted under: its id whenever the caller knows it, because the policy

@@ -329,6 +329,18 @@ void DetectionPrescan::addHonorific(qsizetype at)
     m_honorifics.append({ at, end });
 }
 
+QList<qsizetype> DetectionPrescan::wordStarts(const QSet<QString>& firstWords) const
+{
+    QList<qsizetype> starts;
+    for (const LabelWord& w : m_labelWords) {
+        // A word that starts with several label words is listed once.
+        if ((starts.isEmpty() || starts.back() != w.start) && firstWords.contains(m_labels->folded(w.label))) {
+            starts.append(w.start);
+        }
+    }
+    return starts;
+}
+
 TextStretches DetectionPrescan::afterWords(const QSet<QString>& firstWords, int reach) const
 {
     TextStretches found;

@@ -44,6 +44,8 @@ public:
     /// From every word that starts with one of `firstWords` (case-folded; a subset of the label
     /// words) up to `reach` characters on, blanks not counted.
     TextStretches afterWords(const QSet<QString>& firstWords, int reach) const;
+    /// Where those words start, ascending: the only places a pattern that opens with one of them can match.
+    QList<qsizetype> wordStarts(const QSet<QString>& firstWords) const;
 
 private:
     struct Owning

@@ -119,7 +119,7 @@ QString EntityMap::getOrCreatePlaceholder(
     do {
         ++number;
         placeholder = placeholderPrefix(type) + u'_' + QString::number(number);
-    } while (sourceWords.contains(placeholder));
+    } while (sourceWords.contains(placeholder) || m_typed.contains(placeholder));
     m_counters.insert(type, number);
     m_mappings.insert(key, EntityMapping { text, placeholder, type, now, 1 });
     m_reverseMap.insert(placeholder, text);
@@ -136,6 +136,23 @@ void EntityMap::joinPlaceholder(const QString& text, const QString& placeholder,
     const PIIEntityType type = issued->type;
     m_mappings.insert(normalize(text), EntityMapping { text, placeholder, type, now, 1 });
     m_reverseMap.insert(placeholder, text);
+}
+
+void EntityMap::keepTypedPlaceholders(const PlaceholderWords& sourceWords)
+{
+    for (const QString& word : sourceWords.words()) {
+        if (m_reverseMap.contains(word) || m_typed.contains(word)) {
+            continue;
+        }
+        // Only the shapes a value could be given: "ACCT_20931" is a code of the user's, never a number of ours.
+        const qsizetype under = word.lastIndexOf(u'_');
+        const QStringView stem = QStringView(word).left(under);
+        const bool ours = std::any_of(allPIIEntityTypes().cbegin(), allPIIEntityTypes().cend(),
+            [stem](PIIEntityType type) { return placeholderPrefix(type) == stem; });
+        if (ours && !word.sliced(under + 1).startsWith(u'0')) {
+            m_typed.insert(word);
+        }
+    }
 }
 
 std::optional<QString> EntityMap::resolve(const QString& placeholder) const
@@ -161,6 +178,7 @@ void EntityMap::reset()
     m_mappings.clear();
     m_reverseMap.clear();
     m_counters.clear();
+    m_typed.clear();
 }
 
 QByteArray EntityMap::toJson() const
@@ -188,12 +206,22 @@ QByteArray EntityMap::toJson() const
             counters.push_back(m_counters.value(type));
         }
     }
-    return writeJson(Json {
+    Json root {
         { "duzevAriziId", toStd(m_scopeId) },
         { "mappings", mappings },
         { "reverseMap", reverse },
         { "counters", counters },
-    });
+    };
+    if (!m_typed.isEmpty()) {
+        QStringList typed(m_typed.cbegin(), m_typed.cend());
+        typed.sort();
+        Json words = Json::array();
+        for (const QString& word : std::as_const(typed)) {
+            words.push_back(toStd(word));
+        }
+        root["typedPlaceholders"] = words;
+    }
+    return writeJson(root);
 }
 
 Result<EntityMap> EntityMap::fromJson(const QByteArray& json)
@@ -258,6 +286,18 @@ Result<EntityMap> EntityMap::fromJson(const QByteArray& json)
             return kind.error();
         }
         map.m_counters.insert(kind.value(), pairs[i + 1].get<int>());
+    }
+    // Files written before typed placeholders were kept have none.
+    if (const auto typed = root.find("typedPlaceholders"); typed != root.end()) {
+        if (!typed->is_array()) {
+            return detail::entityMapError(5, QStringLiteral("typed placeholders must be a list of texts"));
+        }
+        for (const Json& word : *typed) {
+            if (!word.is_string()) {
+                return detail::entityMapError(5, QStringLiteral("typed placeholders must be a list of texts"));
+            }
+            map.m_typed.insert(fromStd(word.get<std::string>()));
+        }
     }
     return map;
 }

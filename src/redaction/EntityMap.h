@@ -34,6 +34,7 @@ public:
     explicit PlaceholderWords(QStringView source);
     /// Whether the text holds `placeholder` with no letter, digit or underscore right before or after it.
     bool contains(const QString& placeholder) const { return m_words.contains(placeholder); }
+    const QSet<QString>& words() const { return m_words; }
 
 private:
     QSet<QString> m_words;
@@ -64,7 +65,8 @@ public:
     /// restoring never turns the user's own word into the value.
     QString getOrCreatePlaceholder(const QString& text, PIIEntityType type, QStringView source,
         const QDateTime& now = QDateTime::currentDateTimeUtc());
-    /// The same, with the source's placeholder-shaped words read beforehand, for many values of one text.
+    /// The same, with the source's placeholder-shaped words read beforehand, for many values of one text; the
+    /// words kept by `keepTypedPlaceholders` are skipped as well.
     QString getOrCreatePlaceholder(const QString& text, PIIEntityType type, const PlaceholderWords& sourceWords,
         const QDateTime& now = QDateTime::currentDateTimeUtc());
     /// Records `text` as one more value of a placeholder already issued, which from now on restores as
@@ -74,6 +76,13 @@ public:
         const QString& text, const QString& placeholder, const QDateTime& now = QDateTime::currentDateTimeUtc());
     std::optional<QString> resolve(const QString& placeholder) const;
     int entityCount() const { return int(m_mappings.size()); }
+
+    /// Keeps each placeholder-shaped word of `source` that no value of the scope stands behind ("the column
+    /// PERSON_1" the user typed) as the user's own word for the rest of the scope's life: no value is ever
+    /// given its number, in this text or any later one, so restoring an answer never turns it into a name.
+    void keepTypedPlaceholders(const PlaceholderWords& sourceWords);
+    /// The placeholder-shaped words the user typed in the scope's texts before any value took them.
+    const QSet<QString>& typedPlaceholders() const { return m_typed; }
     /// Forgets every value; numbering starts again at 1. The file changes only with the next save.
     void reset();
 
@@ -81,7 +90,7 @@ public:
     static QString normalize(const QString& text);
 
     /// The map file's JSON form ("counters" as a flat kind/number array, "firstSeen" in seconds
-    /// since 2001-01-01 UTC).
+    /// since 2001-01-01 UTC, and "typedPlaceholders" when the user typed any).
     QByteArray toJson() const;
     /// Fails on malformed JSON, a missing key, an unknown kind or an odd-length "counters" array.
     static Result<EntityMap> fromJson(const QByteArray& json);
@@ -98,6 +107,7 @@ private:
     QHash<QString, EntityMapping> m_mappings;
     QHash<QString, QString> m_reverseMap;
     QHash<PIIEntityType, int> m_counters;
+    QSet<QString> m_typed;
 };
 
 inline const QString entityMapErrorDomain = QStringLiteral("entityMap");

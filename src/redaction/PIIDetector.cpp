@@ -1,6 +1,7 @@
 #include "redaction/PIIDetector.h"
 
 #include "detector/AddressReadings.h"
+#include "detector/Finding.h"
 #include "detector/FirmReadings.h"
 #include "detector/WordListFile.h"
 #include "foundation/NumberLabels.h"
@@ -10,11 +11,9 @@
 #include "platform/LanguageId.h"
 #include "platform/LanguageTagger.h"
 #include "platform/WordDictionary.h"
-#include "redaction/CodeNames.h"
 #include "redaction/DetectionPasses.h"
 #include "redaction/DetectionPrescan.h"
 #include "redaction/DetectionValidators.h"
-#include "redaction/PersonRoleCues.h"
 #include "redaction/TextRanges.h"
 
 #include <QHash>
@@ -573,8 +572,11 @@ QList<DetectedPIIEntity> piiKeywordPass(const QString& text, const DetectionPres
 {
     QList<DetectedPIIEntity> found;
     for (const PiiKeywordRow& row : piiKeywordRows()) {
-        for (const RegexMatch& match :
-            row.pattern.findAllWithin(text, prescan.afterWords(row.labelWords, labelReach))) {
+        // Every row opens with its label, so it is tried where a label word starts, not at every place after one:
+        // a plural ("números", "patients") or a word a label opens ("tell") would have a long pattern tried along
+        // the hundred characters after it.
+        for (const RegexMatch& match : row.pattern.findAllStartingAt(
+                 text, prescan.afterWords(row.labelWords, labelReach), prescan.wordStarts(row.labelWords))) {
             if (!match.hasCaptured(1)) {
                 continue;
             }
@@ -883,61 +885,6 @@ void dropDatesNamingAStreet(const QString& text, QList<DetectedPIIEntity>& found
     });
 }
 
-/// The words of areas and of the points of the compass that name them, read once from the list built in.
-struct AreaPoints
-{
-    QSet<QString> areas;
-    QSet<QString> points;
-};
-
-const AreaPoints& areaPoints()
-{
-    static const AreaPoints read = [] {
-        AreaPoints lists;
-        const detector::WordListFile file(QStringLiteral(":/redaction/area-points.txt"));
-        for (const QString& word : detector::WordListFile::wordsOf(file.section(QStringLiteral("areas")))) {
-            lists.areas.insert(word.toLower());
-        }
-        for (const QString& word : detector::WordListFile::wordsOf(file.section(QStringLiteral("points")))) {
-            lists.points.insert(word.toLower());
-        }
-        return lists;
-    }();
-    return read;
-}
-
-// "Region West", "Zone Nord", "Sector Norte": an area of a firm or a plan named by a point of the compass is
-// no one and no place, whether the name rules took the area's word into the name or left it before it.
-void dropAreasNamedByTheirPoint(const QString& text, QList<DetectedPIIEntity>& found)
-{
-    const AreaPoints& lists = areaPoints();
-    found.removeIf([&](const DetectedPIIEntity& e) {
-        if (e.type != PIIEntityType::person && e.type != PIIEntityType::place) {
-            return false;
-        }
-        // Most names open with no area's word and follow none: two short words are lowered, not the name's all.
-        const qsizetype blank = e.text.indexOf(u' ');
-        QStringList words;
-        if (blank > 0 && lists.areas.contains(e.text.left(blank).toLower())) {
-            words = e.text.mid(blank + 1).toLower().split(u' ', Qt::SkipEmptyParts);
-        } else {
-            qsizetype before = e.start;
-            while (before > 0 && text[before - 1] == u' ') {
-                --before;
-            }
-            qsizetype from = before;
-            while (from > 0 && text[from - 1].isLetter()) {
-                --from;
-            }
-            if (before == e.start || !lists.areas.contains(text.mid(from, before - from).toLower())) {
-                return false;
-            }
-            words = e.text.toLower().split(u' ', Qt::SkipEmptyParts);
-        }
-        return std::all_of(words.begin(), words.end(), [&](const QString& w) { return lists.points.contains(w); });
-    });
-}
-
 // The readings tell only names and addresses apart; what else was found they step around and hand back as it came.
 detector::FindingKind findingKind(PIIEntityType type)
 {
@@ -1023,8 +970,6 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     const DetectionPrescan prescan(text, detail::piiLabelTrie());
     TextStretches failedNumbers;
     QList<DetectedPIIEntity> all = detectNames(text);
-    codeNames::dropIdentifiersTakenForNames(text, all);
-    PersonRoleCues::shipped().addGivenNamesInRoles(text, all);
     all += detail::piiPatternPass(text, prescan, &failedNumbers);
     all += detail::piiKeywordPass(text, prescan);
     all += detail::piiTravelPassportPass(text, prescan);
@@ -1037,7 +982,6 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     detail::dropDatesNamingAStreet(text, all);
     detail::dropAddressesInsideCheckedNumbers(all);
     detail::dropNamesLabellingTheirRecord(text, all);
-    detail::dropAreasNamedByTheirPoint(text, all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; a number labelled as an order, invoice, tracking, serial
     // or version number is neither a phone number nor an address of a machine, nor a date; an amount
@@ -1119,7 +1063,8 @@ QList<QList<std::pair<qsizetype, qsizetype>>> PIIDetector::patternRowMatches(con
     for (const detail::PiiKeywordRow& row : detail::piiKeywordRows()) {
         rows.append(spans(scope == PatternScope::wholeText
                 ? row.pattern.findAll(text)
-                : row.pattern.findAllWithin(text, prescan.afterWords(row.labelWords, detail::labelReach))));
+                : row.pattern.findAllStartingAt(
+                    text, prescan.afterWords(row.labelWords, detail::labelReach), prescan.wordStarts(row.labelWords))));
     }
     return rows;
 }
@@ -1140,36 +1085,18 @@ QList<DetectedPIIEntity> PIIDetector::detectNames(const QString& text) const
         if (token.hypotheses.isEmpty() || !isCharacterRange(text, token.start, token.end)) {
             continue;
         }
-        NameTagHypothesis best = token.hypotheses.first();
-        for (const NameTagHypothesis& h : token.hypotheses) {
-            if (h.probability > best.probability) {
-                best = h;
-            }
-        }
-        PIIEntityType type;
-        double threshold;
-        switch (best.tag) {
-        case NameTag::personalName:
-            type = PIIEntityType::person;
-            threshold = 0.75;
-            break;
-        case NameTag::placeName:
-            type = PIIEntityType::place;
-            threshold = 0.75;
-            break;
-        case NameTag::organizationName:
-            type = PIIEntityType::organization;
-            threshold = 0.8;
-            break;
-        default:
+        const std::optional<NameTagHypothesis> kept = detector::keptHypothesis(token);
+        if (!kept) {
             continue;
         }
+        const PIIEntityType type = kept->tag == NameTag::personalName ? PIIEntityType::person
+            : kept->tag == NameTag::placeName                         ? PIIEntityType::place
+                                                                      : PIIEntityType::organization;
         const QString value = text.mid(token.start, token.end - token.start).trimmed();
-        if (graphemeCount(value) < 2 || detail::nerFalsePositiveWords().contains(value.toLower())
-            || best.probability < threshold) {
+        if (graphemeCount(value) < 2 || detail::nerFalsePositiveWords().contains(value.toLower())) {
             continue;
         }
-        found.append({ value, token.start, token.end, type, best.probability });
+        found.append({ value, token.start, token.end, type, kept->probability });
     }
     return found;
 }

@@ -1,6 +1,7 @@
 #include "redaction/PIIRedactor.h"
 
 #include "detector/Lexicon.h"
+#include "detector/PersonRoleCues.h"
 #include "foundation/AsciiWords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
@@ -8,10 +9,10 @@
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PersonNameForms.h"
-#include "redaction/PersonRoleCues.h"
 #include "redaction/RedactionSettings.h"
 #include "redaction/RedactionStats.h"
 #include "redaction/TextRanges.h"
+#include "redaction/WrittenMentions.h"
 
 #include <QMap>
 #include <QThreadPool>
@@ -56,6 +57,10 @@ struct KnownValues
     /// the map: such a form that is also a common word is taken for the person only where the sentence
     /// does not merely start with it ("Will you…", "Hope this helps").
     std::vector<bool> shortForm;
+    /// Whether each value of `order` is the family name of a person the scope knows by a full name: met again at a
+    /// sentence's start, where it stands capitalised whatever it is ("Rivière gère-t-elle…", "Winter hat
+    /// zugesagt"), it is that person unless the next word makes it plainly the word.
+    std::vector<bool> surnameForm;
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
     /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
@@ -122,6 +127,8 @@ struct PIIRedactor::Scope
     /// The shorter forms of the map's people; made again when the map has grown.
     PersonNameForms forms;
     qsizetype formsCount = -1;
+    /// How each value was written where it left, for putting back the form the user wrote in each place.
+    WrittenMentions mentions;
     quint64 generation = 0;
 
     // Serialises this scope's file writes; a snapshot older than the one on disk is dropped.
@@ -222,9 +229,15 @@ std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, con
     if (forms.forms().isEmpty()) {
         return std::nullopt;
     }
+    // "Frank" and "Mr. Osei" met apart, then "Frank Osei": the family name says who it is, and the given name joins it.
+    const QString bare = PersonNameForms::bareName(name, true);
+    const QString family = EntityMap::normalize(bare.mid(bare.lastIndexOf(u' ') + 1));
     std::optional<QString> found;
+    std::optional<QString> byFamilyName;
+    bool several = false;
     for (const EntityMapping& form : forms.forms()) {
-        const auto known = map.mappings().constFind(EntityMap::normalize(form.original));
+        const QString key = EntityMap::normalize(form.original);
+        const auto known = map.mappings().constFind(key);
         if (known == map.mappings().constEnd() || known->type != PIIEntityType::person) {
             continue;
         }
@@ -232,33 +245,27 @@ std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, con
         if (!forms.ownerOf(standsFor)) {
             continue;
         }
-        if (found && *found != known->placeholder) {
-            return std::nullopt;
+        if (key == family) {
+            byFamilyName = known->placeholder;
         }
+        several = several || (found && *found != known->placeholder);
         found = known->placeholder;
     }
-    return found;
+    return several ? byFamilyName : found;
 }
 
-/// Replaces every `placeholder` that is not the start of a longer number (PERSON_1 in PERSON_12).
-QString replacePlaceholder(const QString& text, const QString& placeholder, const QString& value)
+/// Whether the word before `start` (past blanks) is a title written before names ("Frau", "Mme", "Sr.").
+bool followsATitle(const QString& text, qsizetype start)
 {
-    QString out;
-    qsizetype from = 0;
-    for (qsizetype at = text.indexOf(placeholder); at >= 0; at = text.indexOf(placeholder, at + placeholder.size())) {
-        const qsizetype after = at + placeholder.size();
-        if (after < text.size() && text[after].isDigit()) {
-            continue;
-        }
-        out += QStringView(text).mid(from, at - from);
-        out += value;
-        from = after;
+    qsizetype at = start;
+    while (at > 0 && text[at - 1] == u' ') {
+        --at;
     }
-    if (from == 0) {
-        return text;
+    qsizetype from = at;
+    while (from > 0 && (text[from - 1].isLetter() || text[from - 1] == u'.')) {
+        --from;
     }
-    out += QStringView(text).mid(from);
-    return out;
+    return at < start && from < at && PersonNameForms::isTitle(QStringView(text).mid(from, at - from));
 }
 
 /// Non-overlapping replacements of ranges of one text, applied in one pass.
@@ -302,7 +309,17 @@ public:
         return true;
     }
 
-    QString applyTo(const QString& text) const
+    /// Where a placeholder went: `[outStart, outEnd)` of the output stands for `[start, end)` of the input.
+    struct Placed
+    {
+        qsizetype outStart;
+        qsizetype outEnd;
+        qsizetype start;
+        qsizetype end;
+        const QString* with;
+    };
+
+    QString applyTo(const QString& text, std::vector<Placed>* placed = nullptr) const
     {
         if (m_ranges.empty() && m_tail.empty()) {
             return text;
@@ -327,11 +344,18 @@ public:
             if (last && *last == with && start > from
                 && std::all_of(source + from, source + start, [](QChar c) { return c == u' '; })) {
                 from = end;
+                if (placed && !placed->empty()) {
+                    placed->back().end = end;
+                }
                 return;
             }
             last = &with;
             to = std::copy_n(source + from, start - from, to);
+            const qsizetype outStart = to - out.constData();
             to = std::copy_n(with.constData(), with.size(), to);
+            if (placed) {
+                placed->push_back({ outStart, to - out.constData(), start, end, &with });
+            }
             from = end;
         };
         auto tree = m_ranges.cbegin();
@@ -462,6 +486,10 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
     for (const EntityMapping& mapping : map.mappings()) {
         if (!mapping.original.trimmed().isEmpty()) {
             known.order.append(mapping);
+            // "Frank" met before "Frank Osei" took Osei's placeholder: from then on the given name is Frank Osei's.
+            if (const std::optional<QString> full = forms.fullNameOf(EntityMap::normalize(mapping.original))) {
+                known.order.back().placeholder = *full;
+            }
         }
     }
     // A person named in full earlier is the same person under the given name, the surname or an
@@ -476,8 +504,20 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
     });
     known.folded.reserve(known.order.size());
     known.shortForm.reserve(known.order.size());
+    QHash<QString, QSet<QString>> familyNames;
+    for (const EntityMapping& mapping : map.mappings()) {
+        const QString name = EntityMap::normalize(mapping.original);
+        const qsizetype blank = name.lastIndexOf(u' ');
+        if (mapping.type == PIIEntityType::person && blank > 0) {
+            familyNames[mapping.placeholder].insert(name.mid(blank + 1));
+        }
+    }
+    known.surnameForm.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
-        known.shortForm.push_back(!map.mappings().contains(EntityMap::normalize(mapping.original)));
+        const bool form = !map.mappings().contains(EntityMap::normalize(mapping.original));
+        known.shortForm.push_back(form);
+        known.surnameForm.push_back(form && mapping.type == PIIEntityType::person
+            && familyNames.value(mapping.placeholder).contains(EntityMap::normalize(mapping.original)));
         known.folded.push_back(foldedUnits(mapping.original));
     }
     for (qsizetype i = 0; i < known.order.size(); ++i) {
@@ -561,7 +601,7 @@ bool isCommonWord(const QString& word)
 // sentence starts with a capital whatever the word, so there a single-word person that is a common word
 // counts only when the dictionaries also know it as a name ("Rose", "Hope"), never for "Can" or "Now", and
 // not even then where the next word makes it the word ("Will you", "Hope this helps").
-bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype end)
+bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype end, bool familyNameOfAKnownPerson)
 {
     const QStringView spot = QStringView(text).mid(at, end - at);
     if (std::find(spot.begin(), spot.end(), u' ') != spot.end()) {
@@ -583,7 +623,7 @@ bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype e
     if (!opens) {
         return false;
     }
-    if (isCommonWord(spot.toString())) {
+    if (!familyNameOfAKnownPerson && isCommonWord(spot.toString())) {
         return true;
     }
     constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
@@ -598,7 +638,8 @@ bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype e
     while (nextEnd < text.size() && text[nextEnd].isLetter()) {
         ++nextEnd;
     }
-    return next > end && PersonRoleCues::shipped().makesOpeningAWord(QStringView(text).mid(next, nextEnd - next));
+    return next > end
+        && detector::PersonRoleCues::shipped().makesOpeningAWord(QStringView(text).mid(next, nextEnd - next));
 }
 
 // "the Bill of Materials" after "Bill Okafor", "der Region" after a "Region West" taken for a person: a name that is
@@ -611,7 +652,7 @@ bool isCommonWordInAPhrase(const QString& text, qsizetype at, qsizetype end)
     }
     constexpr quint8 ordinary = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
     return (WordDictionary::shipped().spellings(spot.toString().toLower()) & ordinary) != 0
-        && PersonRoleCues::shipped().makesTheWord(text, at, end);
+        && detector::PersonRoleCues::shipped().makesTheWord(text, at, end);
 }
 
 // Where a shorter form of a known person stands for someone else or for a word: written in lower case ("the
@@ -621,7 +662,24 @@ bool isCommonWordInAPhrase(const QString& text, qsizetype at, qsizetype end)
 bool isShortFormWrittenForAnother(const QString& text, qsizetype at, qsizetype end)
 {
     if (!text[at].isUpper()) {
-        return true;
+        // "osei s draft", "whitfield: budget ok": chat writes names in lower case too, and a form no dictionary has
+        // is still the person, unless another such word follows and opens someone else's name. A form that is a word
+        // is the person only where the sentence gives it a person's part ("tell iris", "iris wants").
+        constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
+        if ((WordDictionary::shipped().spellings(QStringView(text).mid(at, end - at).toString().toLower())
+                & lowerCaseSpellings)
+            != 0) {
+            return !detector::PersonRoleCues::shipped().givesAPersonsPart(text, at, end);
+        }
+        if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isLower()) {
+            return false;
+        }
+        qsizetype wordEnd = end + 1;
+        while (wordEnd < text.size() && text[wordEnd].isLetter()) {
+            ++wordEnd;
+        }
+        const QString next = text.mid(end + 1, wordEnd - end - 1);
+        return next.size() >= 3 && (WordDictionary::shipped().spellings(next) & lowerCaseSpellings) == 0;
     }
     if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isUpper()) {
         return false;
@@ -741,10 +799,12 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
                     && (isPartOfFileName(text, at, end)
-                        || isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)
+                        || (isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)
+                            && !detector::PersonRoleCues::shipped().givesAPersonsPart(text, at, end))
                         || isLowerCaseNameSeenOutsideAFolder(text, at, end, mapping.original)))
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
-                    && (isCommonWordOpeningASentence(text, at, end) || isCommonWordInAPhrase(text, at, end)))
+                    && (isCommonWordOpeningASentence(text, at, end, known.surnameForm[static_cast<std::size_t>(index)])
+                        || isCommonWordInAPhrase(text, at, end)))
                 || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
                     && isShortFormWrittenForAnother(text, at, end))) {
                 continue;
@@ -999,6 +1059,20 @@ struct PIIRedactor::Replaced
 PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QList<DetectedPIIEntity>& entities,
     const QString& scopeId, const std::shared_ptr<Scope>& s)
 {
+    // The names of the user's brains, workflows, snippets and tones are the program's words: the agent's tools find a
+    // brain by the name the question says, and "Bird Brain" is no place. A name found reaching past one ("Thank
+    // Anna Schmidt" beside the snippet "Thank Anna") is a person all the same.
+    const std::vector<std::pair<qsizetype, qsizetype>> ownWords = ownNameRanges(text);
+    const auto isOwnWord = [&ownWords](qsizetype start, qsizetype end) {
+        return std::any_of(
+            ownWords.cbegin(), ownWords.cend(), [start, end](const std::pair<qsizetype, qsizetype>& own) {
+                return own.first <= start && end <= own.second;
+            });
+    };
+    // A placeholder-shaped word the user typed stays theirs in every later text of the conversation too, so it is
+    // kept before anything is given a number.
+    const PlaceholderWords sourceWords(text);
+    s->map.keepTypedPlaceholders(sourceWords);
     // A text the detector finds nothing in still goes through the map pass: a name the detector
     // met elsewhere in the conversation (the question) but misses here (a file's sentence) would
     // otherwise leave in clear beside its own placeholder.
@@ -1010,7 +1084,6 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     detail::Replacements replacements;
     int count = 0;
     QMap<QString, RedactedPIIItem> items;
-    const PlaceholderWords sourceWords(text);
     const auto refreshForms = [&s] {
         if (s->formsCount != s->map.entityCount()) {
             s->forms = PersonNameForms::of(s->map);
@@ -1020,7 +1093,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     const auto replaceEntity = [&](DetectedPIIEntity entity) {
         // A placeholder already in the text (an earlier answer's, pasted back) is never a name, nor part of one;
         // digits inside a code of the user's ("ACCT_20931") are still the user's number.
-        if (isNameKind(entity.type) && detail::holdsPlaceholder(text, entity.start, entity.end)) {
+        if (isNameKind(entity.type)
+            && (detail::holdsPlaceholder(text, entity.start, entity.end) || isOwnWord(entity.start, entity.end))) {
             return;
         }
         // "M. Jean Dupont": a title stays in clear as written, so "M. PERSON_1" is never restored with it twice; and
@@ -1036,9 +1110,10 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             }
             const QString first = entity.text.left(blank);
             const bool title = PersonNameForms::isTitleAlone(first);
+            // "Frau Sonne Albers": after a title the noun is the given name.
             if (!title
                 && (rest.contains(u' ') || !detector::lexicon().bareNounsGerman.contains(QStringView(first.toLower()))
-                    || !PersonNameForms::isNameFormAlone(rest))) {
+                    || !PersonNameForms::isNameFormAlone(rest) || detail::followsATitle(text, entity.start))) {
                 break;
             }
             entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
@@ -1072,9 +1147,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             if (const qsizetype blank = entity.text.indexOf(u' '); !owner && blank > 0) {
                 const QString tail = entity.text.mid(blank + 1);
                 const std::optional<QString> tailOwner = s->forms.ownerOf(tail);
+                // "Pablo Robles" after "Sr. Robles": a given name the lists know opens the full name, common word
+                // or not.
+                const QString head = entity.text.left(blank);
                 if ((tailOwner || s->map.mappings().contains(EntityMap::normalize(tail)))
-                    && (detail::isCommonWord(entity.text.left(blank))
-                        || PersonRoleCues::shipped().isOpenerBeforeAName(QStringView(entity.text).left(blank)))) {
+                    && ((detail::isCommonWord(head) && !PersonNameForms::isNameFormAlone(head))
+                        || detector::PersonRoleCues::shipped().isOpenerBeforeAName(QStringView(head)))) {
                     entity = { tail, entity.end - tail.size(), entity.end, entity.type, entity.confidence };
                     owner = tailOwner;
                 }
@@ -1097,6 +1175,9 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             if (owner) {
                 s->map.joinPlaceholder(entity.text, *owner);
             }
+        }
+        if (!owner && entity.type == PIIEntityType::person) {
+            owner = s->forms.fullNameOf(EntityMap::normalize(entity.text));
         }
         const QString placeholder
             = owner ? *owner : s->map.getOrCreatePlaceholder(entity.text, entity.type, sourceWords);
@@ -1148,7 +1229,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     std::vector<std::pair<qsizetype, qsizetype>> lastTaken(std::size_t(s->known.order.size()), { -1, -1 });
     int matchedFromMap = 0;
     detail::findKnownValues(s->known, text, [&](qsizetype start, qsizetype end, qsizetype index) {
-        if (!replacements.takeInOrder(start, end, s->known.order[index].placeholder)) {
+        if ((isNameKind(s->known.order[index].type) && isOwnWord(start, end))
+            || !replacements.takeInOrder(start, end, s->known.order[index].placeholder)) {
             return false;
         }
         ++count;
@@ -1180,7 +1262,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         replaced.result = RedactionResult { text, 0, {}, scopeId, s };
         return replaced;
     }
-    replaced.result = RedactionResult { replacements.applyTo(text), count, items.values(), scopeId, s };
+    std::vector<detail::Replacements::Placed> placed;
+    QString anonymized = replacements.applyTo(text, &placed);
+    for (const detail::Replacements::Placed& one : placed) {
+        s->mentions.record(*one.with, text.mid(one.start, one.end - one.start), anonymized, one.outStart, one.outEnd);
+    }
+    replaced.result = RedactionResult { std::move(anonymized), count, items.values(), scopeId, s };
     return replaced;
 }
 
@@ -1242,6 +1329,49 @@ QList<RedactionResult> PIIRedactor::replaceAll(const QStringList& texts, QList<Q
         recordStatistics(brainId, counted);
     }
     return results;
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> PIIRedactor::ownNameRanges(const QString& text) const
+{
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    if (!m_services.brains) {
+        return ranges;
+    }
+    QStringList names = m_services.brains->ownNames();
+    for (const BrainRedactionEntry& brain : m_services.brains->brains()) {
+        names.append(brain.name);
+    }
+    // By the first letter, folded: a long text is read once, each word's start looked up, not once per name.
+    QHash<char16_t, QStringList> byFirst;
+    for (const QString& written : std::as_const(names)) {
+        const QString name = written.trimmed();
+        if (name.size() >= 2) {
+            byFirst[name.front().toCaseFolded().unicode()].append(name);
+        }
+    }
+    if (byFirst.isEmpty()) {
+        return ranges;
+    }
+    const auto isWordCharacter = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_';
+    };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (at > 0 && isWordCharacter(text[at - 1])) {
+            continue;
+        }
+        const auto starting = byFirst.constFind(text[at].toCaseFolded().unicode());
+        if (starting == byFirst.constEnd()) {
+            continue;
+        }
+        for (const QString& name : *starting) {
+            const qsizetype end = at + name.size();
+            if (end <= text.size() && (end == text.size() || !isWordCharacter(text[end]))
+                && QStringView(text).sliced(at, name.size()).compare(name, Qt::CaseInsensitive) == 0) {
+                ranges.emplace_back(at, end);
+            }
+        }
+    }
+    return ranges;
 }
 
 void PIIRedactor::persist(const std::shared_ptr<Scope>& s)
@@ -1319,29 +1449,15 @@ QString PIIRedactor::deAnonymize(const QString& response, const QString& scopeId
 QString PIIRedactor::restoreScope(const QString& response, const QString& scopeId)
 {
     const std::shared_ptr<Scope> s = scope(scopeId);
-    QList<std::pair<QString, QString>> entries;
-    {
-        std::lock_guard lock(s->mutex);
-        if (s->map.entityCount() < 1) {
-            return response;
-        }
-        for (auto it = s->map.reverseMap().constBegin(); it != s->map.reverseMap().constEnd(); ++it) {
-            entries.append({ it.key(), it.value() });
-        }
+    std::lock_guard lock(s->mutex);
+    if (s->map.entityCount() < 1) {
+        return response;
     }
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        if (a.first.size() != b.first.size()) {
-            return a.first.size() > b.first.size();
-        }
-        return a.first < b.first;
-    });
     QString text = response;
     // Further passes restore placeholders that come back inside restored values.
     for (int pass = 0; pass < 3; ++pass) {
         const QString before = text;
-        for (const auto& [placeholder, value] : entries) {
-            text = detail::replacePlaceholder(text, placeholder, value);
-        }
+        text = s->mentions.restore(text, s->map.reverseMap());
         if (text == before) {
             break;
         }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace corvane {
 
@@ -166,6 +168,8 @@ private:
     /// One text's replacements; the scope is held by the caller.
     Replaced replaceInScope(const QString& text, const QList<DetectedPIIEntity>& entities, const QString& scopeId,
         const std::shared_ptr<Scope>& s);
+    /// Where the text says the name of one of the user's brains, workflows, snippets or tones.
+    std::vector<std::pair<qsizetype, qsizetype>> ownNameRanges(const QString& text) const;
     void persist(const std::shared_ptr<Scope>& scope);
     void recordStatistics(const QString& brainId, const QList<RedactedPIIItem>& items);
 

@@ -1,7 +1,6 @@
 #include "redaction/PersonNameForms.h"
 
 #include "detector/Lexicon.h"
-#include "detector/WordListFile.h"
 #include "platform/WordDictionary.h"
 
 #include <QSet>
@@ -12,14 +11,12 @@ namespace corvane {
 
 namespace person_name_forms_detail {
 
-const QString titleListPath = QStringLiteral(":/redaction/person-titles.txt");
-
 /// The titles, case-folded, read once from the list built into the program.
 const QSet<QString>& titles()
 {
     static const QSet<QString> read = [] {
         QSet<QString> found;
-        for (const QString& line : detector::WordListFile(titleListPath).lines()) {
+        for (const QString& line : detector::titlesBeforeNames()) {
             found.insert(line.toCaseFolded());
         }
         return found;
@@ -208,9 +205,24 @@ PersonNameForms PersonNameForms::of(const EntityMap& map)
     const auto known = [&map](const QString& key) {
         return map.mappings().contains(key);
     };
+    // A person named alone by a given name, then in full under the family name's placeholder, is that one person.
+    for (auto it = forms.m_owners.cbegin(); it != forms.m_owners.cend(); ++it) {
+        const auto value = map.mappings().constFind(it.key());
+        if (value != map.mappings().cend() && value->type == PIIEntityType::person && value->placeholder != it.value()
+            && !value->original.contains(u' ')
+            && map.reverseMap().value(it.value()).startsWith(value->original + u' ', Qt::CaseInsensitive)) {
+            forms.m_fullNames.insert(it.key(), it.value());
+        }
+    }
     forms.m_forms.removeIf([&](const EntityMapping& form) { return known(EntityMap::normalize(form.original)); });
     forms.m_owners.removeIf([&](const auto& it) { return known(it.key()); });
     return forms;
+}
+
+std::optional<QString> PersonNameForms::fullNameOf(const QString& normalizedValue) const
+{
+    const auto found = m_fullNames.constFind(normalizedValue);
+    return found == m_fullNames.cend() ? std::nullopt : std::optional(*found);
 }
 
 PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& people)
@@ -258,7 +270,16 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
                 first.keys.append(key);
             }
         };
-        const QString bare = bareName(name, true);
+        // "kwame osei": a name written all in lower case has the forms it has with its capitals.
+        QString written = name;
+        if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); })) {
+            for (qsizetype i = 0; i < written.size(); ++i) {
+                if (written[i].isLetter() && (i == 0 || written[i - 1] == u' ')) {
+                    written[i] = written[i].toUpper();
+                }
+            }
+        }
+        const QString bare = bareName(written, true);
         if (EntityMap::normalize(bare) != EntityMap::normalize(name)) {
             addForm(bare);
         }

@@ -37,6 +37,9 @@ public:
     /// Every form, as written, with its owner's placeholder: for finding the forms in a text the
     /// detector did not flag them in.
     const QList<EntityMapping>& forms() const { return m_forms; }
+    /// The placeholder of the full name that a value of the map (normalized) was met apart from: "Frank" and "Mr.
+    /// Osei" in earlier turns, then "Frank Osei", which took Osei's placeholder; from then on "Frank" is that person.
+    std::optional<QString> fullNameOf(const QString& normalizedValue) const;
 
     /// The name without the titles in front of it and without an English possessive at its end,
     /// trimmed; with `keepTwoWords` a title that may be a given name too is taken only while at least two
@@ -61,6 +64,8 @@ private:
     /// Normalized form to its owner's placeholder; empty for a form two people share.
     QHash<QString, QString> m_owners;
     QList<EntityMapping> m_forms;
+    /// Values of the map that are forms of one full name of another placeholder, with that placeholder.
+    QHash<QString, QString> m_fullNames;
 };
 
 } // namespace corvane

@@ -1,5 +1,7 @@
 #include "assistant/routing/ProductQuestionGrounder.h"
 
+#include "redaction/ProgramText.h"
+
 #include "foundation/CallbackAwaitable.h"
 #include "testing/AsyncTestSupport.h"
 
@@ -28,7 +30,7 @@ TEST(ProductQuestionGrounderTest, QuestionsAboutTheAppOnly)
         SCOPED_TRACE(message);
         EXPECT_EQ(ProductQuestionGrounder::isProductQuestion(QString::fromUtf8(message)), expected);
     }
-    const QString text = ProductQuestionGrounder::grounded(u"x"_s);
+    const QString text = programText::unmarked(ProductQuestionGrounder::grounded(u"x"_s));
     EXPECT_TRUE(text.endsWith(u"\n\nUser question: x"_s));
     EXPECT_FALSE(text.contains(u"macOS"_s));
 }

@@ -42,6 +42,7 @@ TEST(LanguageReading, ShortLinesThankedNamesWalksAndJourneysAreReadAsMeant)
         // between a town's team and another is no journey.
         { u"vuelo Bilbao – Agadir, asiento 12A", { u"place:Bilbao"_qs, u"place:Agadir"_qs } },
         { u"Score: Leeds – Arsenal 2:1", { u"place:Leeds"_qs } },
-        { u"Notes: Hexley to send the slides.", {} },
+        // A name before "to" and a verb is who an action item gives the work to, no journey's end.
+        { u"Notes: Hexley to send the slides.", { u"person:Hexley"_qs } },
     });
 }

@@ -84,6 +84,12 @@ TEST(EntityMap, NewValuesSkipPlaceholdersTheSourceHoldsAsWords)
         const QString first = shared.getOrCreatePlaceholder(u"Anna"_qs, PIIEntityType::person, words);
         EXPECT_EQ(first, QString::fromUtf16(c.placeholder)) << qPrintable(source);
         EXPECT_FALSE(words.contains(shared.getOrCreatePlaceholder(u"Carl"_qs, PIIEntityType::person, words)));
+        // Kept as the user's, the words are skipped in every later text of the scope too.
+        EntityMap kept;
+        kept.keepTypedPlaceholders(words);
+        EXPECT_EQ(kept.getOrCreatePlaceholder(u"Anna"_qs, PIIEntityType::person, u"Anna"_qs),
+            QString::fromUtf16(c.placeholder))
+            << qPrintable(source);
     }
 }
 
@@ -128,6 +134,10 @@ TEST(EntityMap, MalformedFilesFailToDecode)
         { "unknown kind", R"({"duzevAriziId":"b","mappings":{},"reverseMap":{},"counters":["Person",1]})" },
         { "mapping without placeholder",
             R"({"duzevAriziId":"b","mappings":{"a":{"original":"A","type":"person","firstSeen":1,"occurrences":1}},"reverseMap":{},"counters":[]})" },
+        { "typed placeholders not a list",
+            R"({"duzevAriziId":"b","mappings":{},"reverseMap":{},"counters":[],"typedPlaceholders":"PERSON_1"})" },
+        { "a typed placeholder not a text",
+            R"({"duzevAriziId":"b","mappings":{},"reverseMap":{},"counters":[],"typedPlaceholders":[1]})" },
         { "not json", "{" },
     };
     for (const Case& c : cases) {

@@ -149,8 +149,9 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyAsWholeWords)
         = redactor().redact(u"Zed read the annual report; ANN announced it. Ann's too."_qs, u"Acme"_qs, u"t"_qs);
     // "Ann" is also found by the tagger; the capitalised forms inside words must stay.
     EXPECT_EQ(result.anonymizedText, u"PERSON_2 read the annual report; PERSON_1 announced it. PERSON_1's too."_qs);
+    // The answer repeats the text sent: it comes back as the user wrote it, capitals and all.
     EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, scope),
-        u"Zed read the annual report; Ann announced it. Ann's too."_qs);
+        u"Zed read the annual report; ANN announced it. Ann's too."_qs);
 }
 
 TEST_F(PIIRedactorTest, ANameMetAgainAsACommonWordInLowerCaseIsTheUsersWord)
@@ -557,7 +558,7 @@ TEST_F(PIIRedactorTest, ALongTextIsRedactedWholeInOnePass)
     const RedactionResult result = redactor().redact(text, u"Acme"_qs, u"t9"_qs);
     EXPECT_TRUE(result.anonymizedText == expected) << qPrintable(result.anonymizedText.left(200));
     EXPECT_EQ(result.redactedCount, 4000);
-    EXPECT_EQ(redactor().deAnonymize(result.anonymizedText, result.scopeId).count(u"Anna Schmidt"_qs), 2000);
+    EXPECT_TRUE(redactor().deAnonymize(result.anonymizedText, result.scopeId) == text);
 }
 
 // Known values at the start of, inside and between values found in the same text, over a text long enough
@@ -569,12 +570,13 @@ TEST_F(PIIRedactorTest, KnownValuesAreReplacedOnlyOutsideTheValuesFoundInTheSame
     ASSERT_EQ(
         redactor().redact(u"Anna met Schmidt."_qs, u"Acme"_qs, u"t6"_qs).anonymizedText, u"PERSON_2 met PERSON_1."_qs);
     // The tagger finds "Anna Schmidt" whole (and its words, which the longer one absorbs); written in lower
-    // case only the map knows them.
+    // case only the map knows them. Met apart before, the given name and the family name are the one person the
+    // full name joins, under the family name's placeholder.
     QString text;
     QString expected;
     for (int i = 0; i < 500; ++i) {
         text += u"Anna Schmidt wrote to anna and schmidt, "_qs + QString::number(i) + u". "_qs;
-        expected += u"PERSON_3 wrote to PERSON_2 and PERSON_1, "_qs + QString::number(i) + u". "_qs;
+        expected += u"PERSON_1 wrote to PERSON_1 and PERSON_1, "_qs + QString::number(i) + u". "_qs;
     }
     const RedactionResult result = redactor().redact(text, u"Acme"_qs, u"t6"_qs);
     EXPECT_TRUE(result.anonymizedText == expected) << qPrintable(result.anonymizedText.left(200));

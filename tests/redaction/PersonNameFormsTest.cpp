@@ -231,7 +231,7 @@ TEST_F(ShortFormRedaction, AShortFormBeforeTheFullNameInOneTextIsTheSamePerson)
 
     const QString genitive = send(u"Bitte lies Whitakers Bericht."_qs);
     EXPECT_EQ(placeholdersIn(genitive), placeholdersIn(sent)) << genitive.toStdString();
-    EXPECT_TRUE(redactor().deAnonymize(genitive, u"brain"_qs, u"chat"_qs).contains(u"Rose Whitakers Bericht"_qs));
+    EXPECT_EQ(redactor().deAnonymize(genitive, u"brain"_qs, u"chat"_qs), u"Bitte lies Whitakers Bericht."_qs);
 }
 
 // A full name and a shorter form of it in one text, whichever comes first, are one person, whose
@@ -444,6 +444,81 @@ TEST_F(ShortFormRedaction, AGivenNameInAPersonsRoleIsCaughtWithoutItsSurname)
     for (const Turns& c : cases) {
         expectTurns(c);
     }
+}
+
+} // namespace redaction_person_name_forms_test
+
+namespace redaction_person_name_forms_test {
+
+// One placeholder per person leaves, and each mention of the answer comes back in the form the user wrote there: an
+// answer that repeats the text is the text, one that reorders its sentences keeps each sentence's forms, and one that
+// names the person in words of its own gets the surname behind a title and the name as written elsewhere.
+TEST_F(ShortFormRedaction, EachMentionComesBackInTheFormTheUserWroteThere)
+{
+    const QString typed = u"Anna Kowalczyk met Piotr Nowak on Monday; Kowalczyk sent Anna the draft, and Nowak's reply "
+                          "came from P. Nowak. Frau Winter und Vogel bitten um Antwort."_qs;
+    const QString sent = send(typed);
+    for (const QString& word : { u"Anna"_qs, u"Kowalczyk"_qs, u"Piotr"_qs, u"Nowak"_qs }) {
+        EXPECT_FALSE(sent.contains(word)) << sent.toStdString();
+    }
+    const QStringList people = placeholdersIn(sent).values();
+    const auto placeholderOf = [&](const QString& shown) {
+        return redactor()
+            .mapSnapshot(u"brain"_qs, u"chat"_qs)
+            .mappings()
+            .value(EntityMap::normalize(shown))
+            .placeholder;
+    };
+    const QString anna = placeholderOf(u"Anna Kowalczyk"_qs);
+    const QString piotr = placeholderOf(u"Piotr Nowak"_qs);
+    const QString winter = placeholderOf(u"Winter"_qs);
+    ASSERT_FALSE(anna.isEmpty());
+    ASSERT_FALSE(piotr.isEmpty());
+    ASSERT_FALSE(winter.isEmpty());
+    EXPECT_EQ(sent.count(anna), 3) << sent.toStdString();
+    EXPECT_EQ(sent.count(piotr), 3) << sent.toStdString();
+
+    const qsizetype split = sent.indexOf(u". Frau"_qs) + 2;
+    const QString typedSplit = typed.mid(typed.indexOf(u". Frau"_qs) + 2);
+    struct Case
+    {
+        const char* name;
+        QString answer;
+        QString shown;
+    };
+    const QList<Case> cases {
+        { "an echo", sent, typed },
+        { "its sentences in another order", sent.mid(split) + u' ' + sent.left(split - 1),
+            typedSplit + u' ' + typed.left(typed.size() - typedSplit.size() - 1) },
+        { "in its own words", u"Ask Frau "_qs + winter + u". "_qs + anna + u" wrote to "_qs + piotr + u'.',
+            u"Ask Frau Winter. Anna Kowalczyk wrote to Piotr Nowak."_qs },
+        { "a title the user never wrote", u"Mr. "_qs + piotr + u" agreed."_qs, u"Mr. Nowak agreed."_qs },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(redactor().deAnonymize(c.answer, u"brain"_qs, u"chat"_qs).toStdString(), c.shown.toStdString())
+            << c.name << ": " << c.answer.toStdString();
+    }
+}
+
+// A placeholder-shaped word the user typed is theirs for the whole conversation: a person named in a later text gets
+// another number, and the answer keeps the word as typed.
+TEST_F(ShortFormRedaction, APlaceholderTheUserTypedIsNeverGivenToAPersonLater)
+{
+    const QString first = send(u"Is the column PERSON_1 in the export filled?"_qs);
+    EXPECT_EQ(first, u"Is the column PERSON_1 in the export filled?"_qs);
+    const QString later = send(u"Ask Iris Calloway whether it is hers."_qs);
+    EXPECT_FALSE(later.contains(u"Iris"_qs)) << later.toStdString();
+    EXPECT_FALSE(later.contains(u"PERSON_1"_qs)) << later.toStdString();
+    EXPECT_EQ(redactor().deAnonymize(first + u' ' + later, u"brain"_qs, u"chat"_qs),
+        u"Is the column PERSON_1 in the export filled? Ask Iris Calloway whether it is hers."_qs);
+
+    // Kept with the map, so a conversation read back from its file keeps the word the user's too.
+    EntityMap map = redactor().mapSnapshot(u"brain"_qs, u"chat"_qs);
+    const auto read = EntityMap::fromJson(map.toJson());
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read.value().typedPlaceholders().contains(u"PERSON_1"_qs));
+    EntityMap reread = read.value();
+    EXPECT_NE(reread.getOrCreatePlaceholder(u"Tom Baker"_qs, PIIEntityType::person), u"PERSON_1"_qs);
 }
 
 } // namespace redaction_person_name_forms_test

@@ -10,6 +10,8 @@
 #include "MainWindowSteps.h"
 #include "PlaceholderEchoChat.h"
 
+#include "testing/ConversationTable.h"
+
 #include "brain/BrainViewModel.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/ViewChecks.h"
@@ -25,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 
 namespace corvane::conversation_redaction_table_test {
 
@@ -81,7 +84,8 @@ const QList<Conversation> conversations {
         { u"del presupuesto de la región Norte"_s } },
 };
 
-class ConversationRedactionTable : public ::testing::TestWithParam<Conversation>
+/// The program as main() composes it over a home of its own, answering from a scripted server, its main window open.
+class ProgramOverAScriptedServer : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -147,6 +151,10 @@ protected:
     test::ScriptedServer server;
     std::unique_ptr<Program> shell;
     ui::LumenoMainView* main = nullptr;
+};
+
+class ConversationRedactionTable : public ProgramOverAScriptedServer, public ::testing::WithParamInterface<Conversation>
+{
 };
 
 // Each conversation in a program of its own, a brain chat's turns and then the agent's: what every request sends, and
@@ -223,5 +231,47 @@ TEST_P(ConversationRedactionTable, EveryRequestHidesEachPersonAsOnePlaceholderAn
 
 INSTANTIATE_TEST_SUITE_P(FourLanguages, ConversationRedactionTable, ::testing::ValuesIn(conversations),
     [](const ::testing::TestParamInfo<Conversation>& info) { return std::string(info.param.language); });
+
+/// The conversations of the written table that go through the program too: as people write them, with slips, lower
+/// case, lone surnames and names that are words.
+QList<test::TableConversation> throughTheProgram()
+{
+    QList<test::TableConversation> rows
+        = test::readConversationTable(QStringLiteral(CORVANE_TEST_DATA_DIR "/redaction/conversations.txt"));
+    rows.removeIf([](const test::TableConversation& c) { return !c.throughTheProgram; });
+    return rows;
+}
+
+class WrittenConversationTable : public ProgramOverAScriptedServer,
+                                 public ::testing::WithParamInterface<test::TableConversation>
+{
+};
+
+// Each conversation in a program of its own, asked turn by turn in a brain's chat and its last turn by the agent:
+// every request the scripted server reads holds no name in clear, one placeholder per person, and the ordinary words.
+TEST_P(WrittenConversationTable, EveryRequestHoldsNoNameInClearAndOnePlaceholderPerPerson)
+{
+    const test::TableConversation& c = GetParam();
+    AppDelegate& delegate = shell->delegate();
+    BrainItemNew brain;
+    ASSERT_NO_FATAL_FAILURE(test::fullTextBrainForTheChat(delegate, home, u"Team"_s,
+        { { u"notes.md"_s, u"Notes: the review of the figures is on Friday.\n"_s } }, brain));
+    ASSERT_NO_FATAL_FAILURE(ui::main_window_steps::clickOnlyBrainRow(main));
+    const size_t from = server.requests().size();
+    for (qsizetype i = 0; i < c.turns.size(); ++i) {
+        ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate, c.turns[i], i + 1 == c.turns.size()));
+    }
+    const QStringList sent = sentSince(from);
+    ASSERT_FALSE(sent.isEmpty());
+    test::expectSentAsTheTableSays(c, sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsPeopleWrite, WrittenConversationTable, ::testing::ValuesIn(throughTheProgram()),
+    [](const ::testing::TestParamInfo<test::TableConversation>& info) {
+        std::string name = info.param.name;
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
 
 } // namespace corvane::conversation_redaction_table_test

@@ -29,20 +29,45 @@ Agent step(QString name, qint64 order, AgentTool tool, AgentInputSource source, 
     return agent;
 }
 
-TEST(WorkflowAIStepsRedactionTest, EveryStepSendsTheUsersWordsRedactedAndTheOutputNamesThePeople)
+/// The program launched with redaction on against a model that hands on the caller each step read: each step hands
+/// on what it read, so the people travel through the run as placeholders.
+void launchWithCaller(const QTemporaryDir& home, test::ScriptedServer& server, std::unique_ptr<AppDelegate>& delegate)
 {
-    QTemporaryDir home;
-    test::ScriptedServer server;
     server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
-        // Each step hands on what it read, so the people travel through the run as placeholders.
         static const QRegularExpression caller(QStringLiteral("(PERSON_\\d+) called about the lease"));
         const QString placeholder = caller.match(QString::fromUtf8(request.body)).captured(1);
         return test::ScriptedResponse::chatAnswer(
             request, QString(placeholder + QStringLiteral(" called about the lease.")).toStdString());
     });
-    std::unique_ptr<AppDelegate> delegate;
-    ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
+    test::launchRedactingOverHome(home, server, delegate);
+}
 
+/// The workflow run on `input` by the program's services, on a fresh chat model.
+Result<AgentOutput> runOn(AppDelegate& delegate, const Workflow& workflow, const QString& input)
+{
+    auto made = async_test::awaitResult(delegate.environment().providerFactory->createAIProvider(
+        test::openAIChatModel, QStringLiteral("You are a helpful assistant."), 0.5));
+    if (!made) {
+        return made.error();
+    }
+    AgentWorkflowManager manager(
+        workflow, QStringLiteral("default"), delegate.workflowWiring().workflowRunServices(*made));
+    return async_test::awaitResult(manager.executeWorkflow(input, {}));
+}
+
+/// The program launched as `launchWithCaller` has it.
+class WorkflowAIStepsRedactionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(launchWithCaller(home, server, delegate)); }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+TEST_F(WorkflowAIStepsRedactionTest, EveryStepSendsTheUsersWordsRedactedAndTheOutputNamesThePeople)
+{
     const Workflow workflow { QUuid::createUuid(), QStringLiteral("Lease notes"), QString(),
         { step(QStringLiteral("Summary"), 0, AgentTool::ai, AgentInputSource::initial,
               QStringLiteral("Summarise this for Margaret Holloway in one line.")),
@@ -51,15 +76,10 @@ TEST(WorkflowAIStepsRedactionTest, EveryStepSendsTheUsersWordsRedactedAndTheOutp
             step(QStringLiteral("Tone"), 2, AgentTool::tone, AgentInputSource::previousAgent, QString(),
                 { { QStringLiteral("modeSelected"), JSONValue::string(QStringLiteral("Friendly")) } }) },
         QString() };
-    auto made = async_test::awaitResult(delegate->environment().providerFactory->createAIProvider(
-        test::openAIChatModel, QStringLiteral("You are a helpful assistant."), 0.5));
-    ASSERT_TRUE(made);
-    AgentWorkflowManager manager(
-        workflow, QStringLiteral("default"), delegate->workflowWiring().workflowRunServices(*made));
     // The launch's own requests (the models list, the example brain's pages and the questions
     // suggested once they are read) may still come in while the workflow runs; the steps'
     // requests are the chat requests about the lease.
-    const auto chats = [&server] {
+    const auto chats = [this] {
         std::vector<test::RecordedRequest> steps;
         for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
             if (request.body.contains("lease")) {
@@ -69,8 +89,8 @@ TEST(WorkflowAIStepsRedactionTest, EveryStepSendsTheUsersWordsRedactedAndTheOutp
         return steps;
     };
     const std::size_t before = chats().size();
-    const Result<AgentOutput> output = async_test::awaitResult(
-        manager.executeWorkflow(QStringLiteral("Desmond Achterberg called about the lease on Quay Street."), {}));
+    const Result<AgentOutput> output
+        = runOn(*delegate, workflow, QStringLiteral("Desmond Achterberg called about the lease on Quay Street."));
     ASSERT_TRUE(output) << output.error().message().toStdString();
 
     const std::vector<test::RecordedRequest> all = chats();
@@ -83,6 +103,20 @@ TEST(WorkflowAIStepsRedactionTest, EveryStepSendsTheUsersWordsRedactedAndTheOutp
     EXPECT_TRUE(all[before + 2].body.contains("I want you to respond in a Friendly tone.\\n\\n\\n# Input\\n"))
         << all[before + 2].body.toStdString();
     EXPECT_EQ(output->content, u"Desmond Achterberg called about the lease."_qs);
+}
+
+// A workflow's result names each person as the run's input did: the input's surname alone stays the surname, though
+// the step's instruction named the person in full.
+TEST_F(WorkflowAIStepsRedactionTest, TheOutputNamesThePersonAsTheInputDid)
+{
+    const Workflow workflow { QUuid::createUuid(), QStringLiteral("Lease notes"), QString(),
+        { step(QStringLiteral("Summary"), 0, AgentTool::ai, AgentInputSource::initial,
+            QStringLiteral("Summarise this in one line; the caller is Desmond Achterberg.")) },
+        QString() };
+    const Result<AgentOutput> output
+        = runOn(*delegate, workflow, QStringLiteral("Achterberg called about the lease on Quay Street."));
+    ASSERT_TRUE(output) << output.error().message().toStdString();
+    EXPECT_EQ(output->content, u"Achterberg called about the lease."_qs);
 }
 
 } // namespace corvane::workflow_ai_steps_redaction_test

@@ -195,6 +195,22 @@ protected:
         return opened;
     }
 
+    /// The selection shortened by an instruction typed in the quick action bar and pasted in place; `asked` is the
+    /// request's text.
+    void shortenInPlace(qint64 window, const QString& selected, QString& asked)
+    {
+        const std::size_t before = server.requestsTo("POST", chatPath).size();
+        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
+        QuickActionBarWindow* bar = openBarOverTheSelection(window, selected);
+        ASSERT_NE(bar, nullptr);
+        QTest::keyClicks(bar->field(), QStringLiteral("Make it shorter"));
+        QTest::keyClick(bar->field(), Qt::Key_Return);
+        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
+        const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
+        ASSERT_GT(all.size(), before);
+        asked = messagesOf(all.back()).join(u'\n');
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
@@ -413,16 +429,8 @@ TEST_F(WritingCommandRedactionTest, ASelectionInEachLanguageSendsEachPersonAsOne
     qint64 window = 80;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        const std::size_t before = server.requestsTo("POST", chatPath).size();
-        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
-        QuickActionBarWindow* bar = openBarOverTheSelection(++window, c.selected);
-        ASSERT_NE(bar, nullptr);
-        QTest::keyClicks(bar->field(), QStringLiteral("Make it shorter"));
-        QTest::keyClick(bar->field(), Qt::Key_Return);
-        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
-        const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
-        ASSERT_GT(all.size(), before);
-        const QString asked = messagesOf(all.back()).join(u'\n');
+        QString asked;
+        ASSERT_NO_FATAL_FAILURE(shortenInPlace(++window, c.selected, asked));
         for (const QString& name : c.names) {
             EXPECT_FALSE(QRegularExpression(u"\\b"_qs + name + u"\\b"_qs).match(asked).hasMatch())
                 << name.toStdString() << " left in " << asked.toStdString();
@@ -437,13 +445,69 @@ TEST_F(WritingCommandRedactionTest, ASelectionInEachLanguageSendsEachPersonAsOne
         }
         EXPECT_EQ(people.size(), c.people) << asked.toStdString();
         ASSERT_FALSE(pasted.isEmpty());
-        EXPECT_FALSE(pasted.last().contains(QStringLiteral("PERSON_"))) << pasted.last().toStdString();
-        for (const QString& name : c.names) {
-            if (!name.endsWith(u's')) {
-                EXPECT_TRUE(pasted.last().contains(name))
-                    << name.toStdString() << " not in " << pasted.last().toStdString();
+        // The answer repeats the selection: what is pasted is the selection as the user wrote it.
+        EXPECT_EQ(pasted.last().toStdString(), QString(QStringLiteral("Done: ") + c.selected).toStdString());
+    }
+}
+
+// The sentence of full names, surnames and given names, rewritten by the user's own instruction, the model
+// answering its own way each time: what is pasted back names each person as the selection did in each place, and
+// the full name only where the selection wrote it.
+TEST_F(WritingCommandRedactionTest, WhatIsPastedBackNamesEachPersonAsTheSelectionDidThere)
+{
+    const QString typed = QStringLiteral("Anna Kowalczyk met Piotr Nowak on Monday; Kowalczyk sent Anna the draft, "
+                                         "and Nowak's reply came from P. Nowak.");
+    enum class Reply
+    {
+        echo,
+        reordered,
+        ownWords
+    };
+    struct Case
+    {
+        const char* name;
+        Reply reply;
+        QString pasted;
+    };
+    const QList<Case> cases {
+        { "an echo", Reply::echo, typed },
+        { "a reordered echo", Reply::reordered,
+            QStringLiteral("Kowalczyk sent Anna the draft, and Nowak's reply came from P. Nowak; Anna Kowalczyk met "
+                           "Piotr Nowak on Monday.") },
+        { "each person once", Reply::ownWords, QStringLiteral("Thanks to Anna Kowalczyk and Piotr Nowak.") },
+    };
+    auto reply = std::make_shared<std::atomic<Reply>>(Reply::echo);
+    server.respond("POST", chatPath, [reply](const test::RecordedRequest& request) {
+        static const QRegularExpression input(
+            QStringLiteral("Input:\\n(.*)\\n\\nOutput:"), QRegularExpression::DotMatchesEverythingOption);
+        const QString sent = input.match(messagesOf(request).join(u'\n')).captured(1);
+        QString answer = sent;
+        if (reply->load() == Reply::reordered) {
+            const qsizetype split = sent.indexOf(QStringLiteral("; "));
+            answer = sent.mid(split + 2).chopped(1) + QStringLiteral("; ") + sent.left(split) + u'.';
+        } else if (reply->load() == Reply::ownWords) {
+            static const QRegularExpression placeholder(QStringLiteral("PERSON_\\d+"));
+            QStringList people;
+            for (const QRegularExpressionMatch& match : placeholder.globalMatch(sent)) {
+                if (!people.contains(match.captured())) {
+                    people << match.captured();
+                }
             }
+            answer = QStringLiteral("Thanks to ") + people.join(QStringLiteral(" and ")) + u'.';
         }
+        return test::ScriptedResponse::chatAnswer(request, answer.toStdString());
+    });
+    qint64 window = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reply->store(c.reply);
+        QString asked;
+        ASSERT_NO_FATAL_FAILURE(shortenInPlace(++window, typed, asked));
+        for (const char* word : { "Anna", "Kowalczyk", "Piotr", "Nowak" }) {
+            EXPECT_FALSE(asked.contains(QLatin1String(word))) << word << " left in " << asked.toStdString();
+        }
+        ASSERT_FALSE(pasted.isEmpty());
+        EXPECT_EQ(pasted.last().toStdString(), c.pasted.toStdString());
     }
 }
 

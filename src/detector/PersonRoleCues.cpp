@@ -1,4 +1,4 @@
-#include "redaction/PersonRoleCues.h"
+#include "detector/PersonRoleCues.h"
 
 #include "detector/Lexicon.h"
 #include "detector/WordListFile.h"
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace corvane {
+namespace corvane::detector {
 
 namespace person_role_cues_detail {
 
@@ -102,7 +102,7 @@ using namespace person_role_cues_detail;
 
 PersonRoleCues::PersonRoleCues()
 {
-    for (const QString& line : detector::WordListFile(QStringLiteral(":/gazetteer/given-names-words.txt")).lines()) {
+    for (const QString& line : WordListFile(QStringLiteral(":/gazetteer/given-names-words.txt")).lines()) {
         m_names.insert(line.toLower());
     }
     m_nameShapes.assign(nameShapeCount / 64 + 1, 0);
@@ -110,21 +110,27 @@ PersonRoleCues::PersonRoleCues()
         const std::size_t shape = nameShape(name);
         m_nameShapes[shape / 64] |= quint64(1) << (shape % 64);
     }
-    QHash<QString, QSet<QString>*> sections { { QStringLiteral("verbs"), &m_verbs },
-        { QStringLiteral("auxiliaries"), &m_auxiliaries }, { QStringLiteral("asking"), &m_asking },
-        { QStringLiteral("to"), &m_to }, { QStringLiteral("joiners"), &m_joiners },
-        { QStringLiteral("determiners"), &m_determiners }, { QStringLiteral("after-opening"), &m_afterOpening },
-        { QStringLiteral("phrase-links"), &m_phraseLinks }, { QStringLiteral("openers"), &m_openers },
-        { QStringLiteral("fixed"), &m_fixed } };
-    sections.insert(QStringLiteral("groups"), &m_groups);
-    const detector::WordListFile file(QStringLiteral(":/redaction/person-role-words.txt"));
-    for (auto section = sections.cbegin(); section != sections.cend(); ++section) {
-        const QStringList lines = file.section(section.key());
-        // A fixed phrase takes a line of its own; other sections hold several words a line.
-        for (const QString& entry : section.value() == &m_fixed ? lines : detector::WordListFile::wordsOf(lines)) {
-            section.value()->insert(entry.toLower());
+    const WordListFile file(u":/detector/person-roles.txt"_qs);
+    const auto read = [&file](const QStringList& lines, QSet<QString>& into) {
+        for (const QString& entry : lines) {
+            into.insert(entry.toLower());
         }
-    }
+    };
+    read(WordListFile::wordsOf(file.section(u"roles.verbs"_qs)), m_verbs);
+    read(WordListFile::wordsOf(file.section(u"roles.baseVerbs"_qs)), m_baseVerbs);
+    read(WordListFile::wordsOf(file.section(u"roles.selfNaming"_qs)), m_selfNaming);
+    read(WordListFile::wordsOf(file.section(u"roles.thinking"_qs)), m_thinking);
+    read(WordListFile::wordsOf(file.section(u"roles.auxiliaries"_qs)), m_auxiliaries);
+    read(WordListFile::wordsOf(file.section(u"roles.asking"_qs)), m_asking);
+    read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
+    read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
+    read(WordListFile::wordsOf(file.section(u"roles.determiners"_qs)), m_determiners);
+    read(WordListFile::wordsOf(file.section(u"roles.afterOpening"_qs)), m_afterOpening);
+    read(WordListFile::wordsOf(file.section(u"roles.phraseLinks"_qs)), m_phraseLinks);
+    read(WordListFile::wordsOf(file.section(u"roles.openers"_qs)), m_openers);
+    read(WordListFile::wordsOf(file.section(u"roles.groups"_qs)), m_groups);
+    // A fixed phrase takes a line of its own.
+    read(file.section(u"roles.fixed"_qs), m_fixed);
     for (const QString& group : std::as_const(m_groups)) {
         m_groupEndings.insert(group.back());
     }
@@ -174,6 +180,29 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     return m_auxiliaries.contains(word) && m_verbs.contains(wordAfter(text, next));
 }
 
+bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const
+{
+    qsizetype next = end;
+    const QString word = wordAfter(text, end, &next);
+    if (m_thinking.contains(word) || (listed && (m_verbs.contains(word) || m_baseVerbs.contains(word)))) {
+        return true;
+    }
+    qsizetype after = next;
+    const QString following = wordAfter(text, next, &after);
+    if (m_auxiliaries.contains(word)) {
+        return m_verbs.contains(following) || m_baseVerbs.contains(following) || m_thinking.contains(following);
+    }
+    if (word == u"to") {
+        return m_baseVerbs.contains(following);
+    }
+    // "Ibanez here again", "Ibanez here." and not "here from the start of the week".
+    if (m_selfNaming.contains(word)) {
+        return following == u"again" || following == u"wieder" || next == text.size()
+            || (next < text.size() && (text[next] == u',' || text[next] == u'.' || text[next] == u'!'));
+    }
+    return false;
+}
+
 bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
 {
     qsizetype previous = start;
@@ -184,17 +213,23 @@ bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
     return m_to.contains(word) && m_asking.contains(wordBefore(text, previous));
 }
 
-void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPIIEntity>& found) const
+void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>& out) const
 {
     if (m_names.isEmpty()) {
         return;
     }
     std::vector<std::pair<qsizetype, qsizetype>> taken;
     std::vector<std::pair<qsizetype, qsizetype>> people;
-    for (const DetectedPIIEntity& e : std::as_const(found)) {
-        taken.emplace_back(e.start, e.end);
-        if (e.type == PIIEntityType::person) {
-            people.emplace_back(e.start, e.end);
+    for (const NameToken& t : std::as_const(out)) {
+        const std::optional<NameTagHypothesis> kept = keptHypothesis(t);
+        if (!kept) {
+            continue;
+        }
+        // The name as the detector reads it.
+        const std::pair<qsizetype, qsizetype> range = trimmedRange(text, t);
+        taken.push_back(range);
+        if (kept->tag == NameTag::personalName) {
+            people.push_back(range);
         }
     }
     // By start, each with the furthest end of those up to it: a long text holds thousands of both the values found and
@@ -234,10 +269,10 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
         return std::any_of(
             people.begin(), people.end(), [&](const auto& p) { return p.second == previous - 1 && isPlainName(p); });
     };
-    QList<DetectedPIIEntity> added;
+    QList<NameToken> added;
     // Names that stand before a comma, asked again once the names after them are known ("Rose, Hope and Bill").
     std::vector<std::pair<qsizetype, qsizetype>> beforeCommas;
-    const detector::Lexicon& lexicon = detector::lexicon();
+    const Lexicon& names = detector::lexicon();
     QString lowered;
     for (qsizetype at = 0; at < text.size();) {
         if (!text[at].isLetter() || (at > 0 && (text[at - 1].isLetterOrNumber() || text[at - 1] == u'_'))) {
@@ -263,9 +298,9 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
         if (start >= 3 && text[start - 1] == u' ' && m_groupEndings.contains(text[start - 2])
             && m_groups.contains(wordBefore(text, start))) {
             lowerInto(word, lowered);
-            if (lexicon.family.contains(QStringView(lowered)) && !m_names.contains(lowered)
+            if (names.family.contains(QStringView(lowered)) && !m_names.contains(lowered)
                 && (end == text.size() || !text[end].isLetterOrNumber()) && !covered(start, end)) {
-                added.append({ word.toString(), start, end, PIIEntityType::person, 0.85 });
+                added.append({ start, end, { { NameTag::personalName, 0.85 } } });
                 continue;
             }
         }
@@ -277,10 +312,10 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
             lowerInto(word, lowered);
             const QStringView stem = QStringView(lowered).chopped(1);
             constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-            if (lexicon.commonGiven.contains(stem) && !lexicon.givenWords.contains(stem)
-                && !lexicon.given.contains(QStringView(lowered)) && !lexicon.family.contains(QStringView(lowered))
+            if (names.commonGiven.contains(stem) && !names.givenWords.contains(stem)
+                && !names.given.contains(QStringView(lowered)) && !names.family.contains(QStringView(lowered))
                 && (WordDictionary::shipped().spellings(lowered) & lowerCaseSpellings) == 0 && !covered(start, end)) {
-                added.append({ word.toString(), start, end, PIIEntityType::person, 0.85 });
+                added.append({ start, end, { { NameTag::personalName, 0.85 } } });
                 continue;
             }
         }
@@ -300,7 +335,7 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
         if (asked
             || (!m_determiners.contains(wordBefore(text, start))
                 && (isPersonsVerbAfter(text, end) || personAcross(start, end)))) {
-            added.append({ word.toString(), start, end, PIIEntityType::person, 0.85 });
+            added.append({ start, end, { { NameTag::personalName, 0.85 } } });
         } else if (end + 2 < text.size() && text[end] == u',' && text[end + 1] == u' '
             && !m_determiners.contains(wordBefore(text, start))) {
             beforeCommas.emplace_back(start, end);
@@ -315,9 +350,9 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
                 return p.second;
             }
         }
-        for (const DetectedPIIEntity& e : std::as_const(added)) {
-            if (e.start == start) {
-                return e.end;
+        for (const NameToken& t : std::as_const(added)) {
+            if (t.start == start) {
+                return t.end;
             }
         }
         return -1;
@@ -339,11 +374,10 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<DetectedPII
     };
     for (auto it = beforeCommas.rbegin(); it != beforeCommas.rend(); ++it) {
         if (listOfPeopleFrom(it->second + 2)) {
-            added.append(
-                { text.mid(it->first, it->second - it->first), it->first, it->second, PIIEntityType::person, 0.85 });
+            added.append({ it->first, it->second, { { NameTag::personalName, 0.85 } } });
         }
     }
-    found += added;
+    out += added;
 }
 
-} // namespace corvane
+} // namespace corvane::detector

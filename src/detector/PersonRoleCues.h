@@ -1,6 +1,6 @@
 #pragma once
 
-#include "redaction/PIIEntityType.h"
+#include "detector/Finding.h"
 
 #include <QList>
 #include <QSet>
@@ -9,7 +9,7 @@
 
 #include <vector>
 
-namespace corvane {
+namespace corvane::detector {
 
 /// Finds the given names that are also common words ("Hope", "Grace", "Dolores", "Rose") where the sentence
 /// gives them a person's part: the subject of what a person does ("Hope sent the draft"), the one asked or
@@ -26,8 +26,8 @@ public:
     /// The cues read from the lists built into the program.
     static const PersonRoleCues& shipped();
 
-    /// Adds to `found` each such name the text gives a person's part, where nothing found covers it yet.
-    void addGivenNamesInRoles(const QString& text, QList<DetectedPIIEntity>& found) const;
+    /// Adds to `out` each such name the text gives a person's part, where no name the tagger keeps covers it yet.
+    void addGivenNamesInRoles(const QString& text, QList<NameToken>& out) const;
 
     /// Whether `word`, after a sentence's first word that may be a name, makes that word the word ("Will
     /// you…", "Hope this helps").
@@ -38,6 +38,19 @@ public:
     /// determiner before it ("the Bill", "der Region") or a link to a capitalised word after it ("Bill of
     /// Materials").
     bool makesTheWord(const QString& text, qsizetype start, qsizetype end) const;
+
+    /// Whether the words after a name no dictionary or list has, ending at `end`, give it a person's part where a
+    /// program's or a product's name would not stand: what only people do, in any form ("Osei agrees", "Calloway
+    /// want it"), a helper verb before a person's verb, "to" and a verb as action items write it ("Whitfield to
+    /// update"), or its bearer naming themselves ("Ibanez here again"); with `listed`, a name the lists give someone,
+    /// whatever a person does ("Kowalczyk sent the draft").
+    bool givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const;
+    /// Whether the words around `[start, end)`, a word that may be a name, give it a person's part: asked or told
+    /// before it ("tell iris", "dile a Rosa"), or a person's verb after it ("iris wants", "Rose hat gesagt").
+    bool givesAPersonsPart(const QString& text, qsizetype start, qsizetype end) const
+    {
+        return isAskedBefore(text, start) || isPersonsVerbAfter(text, end);
+    }
 
 private:
     PersonRoleCues();
@@ -50,6 +63,9 @@ private:
     /// and their shape tells most of them apart without lowering the word and looking it up.
     std::vector<quint64> m_nameShapes;
     QSet<QString> m_verbs;
+    QSet<QString> m_baseVerbs;
+    QSet<QString> m_selfNaming;
+    QSet<QString> m_thinking;
     QSet<QString> m_auxiliaries;
     QSet<QString> m_asking;
     QSet<QString> m_to;
@@ -64,4 +80,4 @@ private:
     QSet<QString> m_fixed;
 };
 
-} // namespace corvane
+} // namespace corvane::detector

@@ -1,4 +1,6 @@
-#include "redaction/CodeNames.h"
+#include "detector/CodeNames.h"
+
+#include "detector/Finding.h"
 
 #include "detector/WordListFile.h"
 
@@ -6,13 +8,14 @@
 
 #include <array>
 
-namespace corvane::codeNames {
+namespace corvane::detector::codeNames {
 
-void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>& found)
+void dropIdentifiersTakenForNames(const QString& text, QList<NameToken>& out)
 {
     static const QSet<QString> codeWords = [] {
         QSet<QString> words;
-        for (const QString& word : detector::WordListFile(QStringLiteral(":/redaction/code-words.txt")).words()) {
+        for (const QString& word :
+            WordListFile(u":/detector/look-alikes.txt"_qs).wordSet(u"lookAlikes.wordsBeforeIdentifiers"_qs)) {
             words.insert(word.toLower());
         }
         return words;
@@ -27,15 +30,17 @@ void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>&
         }
         return innerCapital;
     };
-    found.removeIf([&](const DetectedPIIEntity& e) {
-        if (!isNameKind(e.type)) {
+    out.removeIf([&](const NameToken& t) {
+        if (t.hypotheses.isEmpty() || t.hypotheses.first().tag == NameTag::other) {
             return false;
         }
+        const auto [start, end] = trimmedRange(text, t);
+        const QStringView trimmed = QStringView(text).mid(start, end - start);
         // The tagger may take the word before for the name's head ("Klasse KundenVerwaltung"). Asked of every name
         // found, nearly none shaped like an identifier: the shape is asked before any word is copied to be looked up.
         std::array<QStringView, 3> words;
         qsizetype count = 0;
-        for (const QStringView word : QStringView(e.text).tokenize(u' ', Qt::SkipEmptyParts)) {
+        for (const QStringView word : trimmed.tokenize(u' ', Qt::SkipEmptyParts)) {
             if (count == qsizetype(words.size())) {
                 return false;
             }
@@ -44,19 +49,12 @@ void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>&
         if (count == 2) {
             return identifierShaped(words[1]) && codeWords.contains(words[0].toString().toLower());
         }
-        if (count != 1 || !identifierShaped(e.text)) {
+        if (count != 1 || !identifierShaped(trimmed)) {
             return false;
         }
-        qsizetype at = e.start;
-        while (at > 0 && text[at - 1] == u' ') {
-            --at;
-        }
-        qsizetype from = at;
-        while (from > 0 && text[from - 1].isLetter()) {
-            --from;
-        }
-        return from < at && codeWords.contains(text.mid(from, at - from).toLower());
+        const QStringView before = letterWordBefore(text, start);
+        return !before.isEmpty() && codeWords.contains(before.toString().toLower());
     });
 }
 
-} // namespace corvane::codeNames
+} // namespace corvane::detector::codeNames

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "redaction/PIIEntityType.h"
+#include "platform/LanguageTagger.h"
 
 #include <QList>
 #include <QString>
 
-namespace corvane::codeNames {
+namespace corvane::detector::codeNames {
 
-/// Drops from `found` the firms and people that are pieces of a program: a word written in the shape
+/// Drops from `out` the firms, people and places that are pieces of a program: a word written in the shape
 /// of an identifier ("KundenVerwaltung", "OrderService") right after the word that says it is one ("Die
 /// Klasse KundenVerwaltung", "the class OrderService"), whatever its parts read as. The words that say
 /// so are a list shipped with the program, read once.
-void dropIdentifiersTakenForNames(const QString& text, QList<DetectedPIIEntity>& found);
+void dropIdentifiersTakenForNames(const QString& text, QList<NameToken>& out);
 
-} // namespace corvane::codeNames
+} // namespace corvane::detector::codeNames

@@ -1,0 +1,191 @@
+#include "redaction/WrittenMentions.h"
+
+#include "redaction/PersonNameForms.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+namespace {
+
+/// How much of the text on each side of a placeholder tells one mention from another: a clause or so.
+constexpr qsizetype contextLength = 32;
+/// The letters and digits around a placeholder an answer must repeat of a mention to take its form.
+constexpr qsizetype minimumTelling = 5;
+/// A person's mentions beyond this are let go, oldest first.
+constexpr std::size_t maxMentions = 64;
+/// Where a text began or ended, so an answer that is the text sent matches on its ends too.
+constexpr char16_t textStart = u'\u0002';
+constexpr char16_t textEnd = u'\u0003';
+
+QString contextBefore(QStringView text, qsizetype start)
+{
+    return start <= contextLength ? QChar(textStart) + text.left(start).toString()
+                                  : text.sliced(start - contextLength, contextLength).toString();
+}
+
+QString contextAfter(QStringView text, qsizetype end)
+{
+    return text.size() - end <= contextLength ? text.sliced(end).toString() + QChar(textEnd)
+                                              : text.sliced(end, contextLength).toString();
+}
+
+bool tellsApart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QChar(textStart) || c == QChar(textEnd);
+}
+
+/// Whether the word right before `before`'s end is a title ("Frau ", "Mrs. ").
+bool endsWithTitle(QStringView before)
+{
+    qsizetype end = before.size();
+    while (end > 0 && before[end - 1].isSpace()) {
+        --end;
+    }
+    if (end == before.size()) {
+        return false;
+    }
+    qsizetype start = end;
+    while (start > 0 && (before[start - 1].isLetter() || before[start - 1] == u'.')) {
+        --start;
+    }
+    QStringView word = before.sliced(start, end - start);
+    while (word.endsWith(u'.')) {
+        word.chop(1);
+    }
+    return !word.isEmpty() && PersonNameForms::isTitle(word);
+}
+
+/// The fullest form written without its given name: the surname a title stands before.
+QString surnameOf(const QString& written)
+{
+    const QString bare = PersonNameForms::bareName(written, true);
+    const qsizetype blank = bare.indexOf(u' ');
+    return blank > 0 ? bare.mid(blank + 1) : bare;
+}
+
+bool isPlaceholderLetter(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+} // namespace
+
+void WrittenMentions::record(
+    const QString& placeholder, const QString& written, QStringView sent, qsizetype start, qsizetype end)
+{
+    if (written.trimmed().isEmpty() || start < 0 || end > sent.size() || start > end) {
+        return;
+    }
+    Mention mention { written, contextBefore(sent, start), contextAfter(sent, end), false };
+    mention.afterTitle = endsWithTitle(mention.before);
+    std::deque<Mention>& mentions = m_mentions[placeholder];
+    const auto same = std::find_if(mentions.begin(), mentions.end(), [&mention](const Mention& kept) {
+        return kept.written == mention.written && kept.before == mention.before && kept.after == mention.after;
+    });
+    if (same != mentions.end()) {
+        // Kept as the latest: the text was sent again.
+        mentions.erase(same);
+    }
+    mentions.push_back(std::move(mention));
+    if (mentions.size() > maxMentions) {
+        mentions.pop_front();
+    }
+}
+
+QString WrittenMentions::chosenFor(
+    const QString& placeholder, QStringView response, qsizetype start, qsizetype end, const QString& value) const
+{
+    const QString before = contextBefore(response, start);
+    const QString after = contextAfter(response, end);
+    const Mention* matched = nullptr;
+    qsizetype bestScore = -1;
+    const auto kept = m_mentions.constFind(placeholder);
+    if (kept == m_mentions.constEnd() || kept->empty()) {
+        return value;
+    }
+    const Mention* behindTitle = nullptr;
+    for (const Mention& mention : *kept) {
+        if (mention.afterTitle) {
+            behindTitle = &mention;
+        }
+        qsizetype left = 0;
+        while (left < before.size() && left < mention.before.size()
+            && before[before.size() - 1 - left] == mention.before[mention.before.size() - 1 - left]) {
+            ++left;
+        }
+        qsizetype right = 0;
+        while (right < after.size() && right < mention.after.size() && after[right] == mention.after[right]) {
+            ++right;
+        }
+        // Blanks and punctuation stand around every name, and a short word ("and") beside many: only a few words
+        // (or a text's ends) repeated tell the place.
+        const qsizetype telling = std::count_if(before.cend() - left, before.cend(), tellsApart)
+            + std::count_if(after.cbegin(), after.cbegin() + right, tellsApart);
+        // The later of two mentions alike wins: the latest text is the one answered.
+        if (telling >= minimumTelling && left + right >= bestScore) {
+            matched = &mention;
+            bestScore = left + right;
+        }
+    }
+    if (matched) {
+        return matched->written;
+    }
+    // A person the texts named by one form only is that form ("Whitfield" in a title made from the question); one
+    // named by several is the map's value, the name in full.
+    const Mention* only = &kept->back();
+    for (const Mention& mention : *kept) {
+        if (only->written.compare(mention.written, Qt::CaseInsensitive) != 0) {
+            only = nullptr;
+            break;
+        }
+    }
+    const QString& chosen = only && only->written.compare(value, Qt::CaseInsensitive) != 0 ? only->written : value;
+    if (endsWithTitle(before)) {
+        return behindTitle ? behindTitle->written : surnameOf(chosen);
+    }
+    return chosen;
+}
+
+QString WrittenMentions::restore(const QString& response, const QHash<QString, QString>& values) const
+{
+    if (values.isEmpty()) {
+        return response;
+    }
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype under = response.indexOf(u'_'); under >= 0; under = response.indexOf(u'_', under + 1)) {
+        qsizetype end = under + 1;
+        while (end < response.size() && response[end].isDigit()) {
+            ++end;
+        }
+        if (end == under + 1) {
+            continue;
+        }
+        qsizetype letters = under;
+        while (letters > from && isPlaceholderLetter(response[letters - 1])) {
+            --letters;
+        }
+        // The longest placeholder the capitals before the underscore end in: a model that glued a letter to one still
+        // names it.
+        for (qsizetype start = letters; start < under; ++start) {
+            const QString token = response.sliced(start, end - start);
+            const auto value = values.constFind(token);
+            if (value == values.constEnd()) {
+                continue;
+            }
+            out += QStringView(response).sliced(from, start - from);
+            out += chosenFor(token, response, start, end, *value);
+            from = end;
+            break;
+        }
+        under = end - 1;
+    }
+    if (from == 0) {
+        return response;
+    }
+    out += QStringView(response).sliced(from);
+    return out;
+}
+
+} // namespace corvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <deque>
+
+namespace corvane {
+
+/// How the user wrote each person where a text of the scope named them, beside the placeholder that left in its
+/// place: one placeholder stands for "Anna Kowalczyk", "Kowalczyk" and "Anna", and an answer gets back in each place
+/// the form the user wrote there, not one form for all.
+///
+/// A placeholder of the answer takes the form of the mention whose words around it the answer repeats (an answer
+/// that repeats the text sent, whole or in another order, comes back as the user wrote it); behind a title
+/// ("Frau PERSON_1") the form the user wrote behind a title, else the surname; elsewhere the one form the texts named
+/// the person by (the question a title is made from), or the map's value, the name in full, where they used several.
+/// The map's value alone is left for a person no kept mention names.
+///
+/// Not thread-safe: its owner serialises every call, as for the scope's map.
+class WrittenMentions
+{
+public:
+    /// Keeps that `written` left as `placeholder` at `[start, end)` of `sent` (the text as it left). A person's
+    /// oldest mentions are let go beyond a bound, so a long conversation keeps its latest ones.
+    void record(const QString& placeholder, const QString& written, QStringView sent, qsizetype start, qsizetype end);
+
+    /// `response` with every placeholder of `values` (placeholder to the map's value) put back as described above;
+    /// a word no value stands behind is left as written.
+    QString restore(const QString& response, const QHash<QString, QString>& values) const;
+
+private:
+    struct Mention
+    {
+        QString written;
+        /// The sent text just before and after the placeholder, a mark where the text began or ended.
+        QString before;
+        QString after;
+        /// Whether a title stood right before it ("Frau", "Mrs.").
+        bool afterTitle = false;
+    };
+    QString chosenFor(
+        const QString& placeholder, QStringView response, qsizetype start, qsizetype end, const QString& value) const;
+
+    /// Each placeholder's mentions, oldest first; the same mention recorded again (a history sent on each turn)
+    /// is kept once.
+    QHash<QString, std::deque<Mention>> m_mentions;
+};
+
+} // namespace corvane
