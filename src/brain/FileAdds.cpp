@@ -27,11 +27,13 @@ FileAdds::FileAdds(FileAddServices services, QObject* parent)
 
 QList<LumenoErrorItem> FileAdds::offerInterrupted()
 {
-    return m_addOffers.offerAll([this](const InterruptedAdds::Add& add) -> std::optional<QString> {
-        const std::optional<BrainItemNew> stored
-            = m_services.storedBrain ? m_services.storedBrain(add.brain) : std::nullopt;
-        return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
-    });
+    return m_addOffers.offerAll(
+        [this](const InterruptedAdds::Add& add) -> std::optional<QString> {
+            const std::optional<BrainItemNew> stored
+                = m_services.storedBrain ? m_services.storedBrain(add.brain) : std::nullopt;
+            return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
+        },
+        m_services.keptOf);
 }
 
 void FileAdds::showBanner(const LumenoErrorItem& banner)

@@ -49,6 +49,8 @@ struct FileAddServices
     std::function<void(const QUuid& bannerId)> closeBanner;
     /// Shows a warning banner that closes by itself.
     std::function<void(const QString& message)> warn;
+    /// What the brain lists of an add cut short; none: its banner names what was chosen.
+    InterruptedAddOffers::KeptOf keptOf;
 };
 
 /// Adds of files and folders on this computer, and of notes, to a brain: the chosen paths looked up

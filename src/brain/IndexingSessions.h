@@ -45,6 +45,8 @@ struct IndexBatchResult
     qint64 tokens = 0;
     /// Files that were not indexed because parsing them failed or was refused, with the reason.
     QHash<QString, QString> failed;
+    /// This call saved the brain: what the session holds so far is on the disk.
+    bool checkpointed = false;
 };
 
 /// The indexing sessions of the pipeline, one brain store each, plus the per-brain dimension cache.
@@ -174,6 +176,11 @@ public:
     /// True while any indexing call runs.
     bool isProcessing() const { return m_running.load() > 0; }
 
+    /// Why a save of the session's brain failed while it ran; none while every save went through.
+    /// Once one has failed, the session's later calls are refused before anything is embedded: what
+    /// they would send could not be kept either.
+    std::optional<AppError> saveFailure(const QString& folderName, const ModelPreference& preference) const;
+
 private:
     struct Session
     {
@@ -186,6 +193,8 @@ private:
         std::chrono::steady_clock::duration lastSaveTook {};
         /// A checkpoint of the session is being written; no second one starts meanwhile.
         bool saving = false;
+        /// Why a checkpoint of the session could not be written.
+        std::optional<AppError> saveFailure;
     };
     std::shared_ptr<Session> session(const QString& key) const;
     /// Opens the brain's store into `store`; why it cannot be indexed into, if it cannot.

@@ -32,6 +32,8 @@ enum class IndexingError : int
     Busy = 2,
     /// The run ended before this step could finish.
     RunEnded = 3,
+    /// A save of the brain failed, and the run stopped there.
+    SaveFailed = 4,
 };
 
 /// The key of the synced store that names the brain being indexed while a run holds the lock.

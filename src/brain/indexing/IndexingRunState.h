@@ -23,6 +23,10 @@ struct IndexingRun::State
     std::shared_ptr<FilePreviews::Run> previews;
     /// Files examined by the collection.
     int examined = 0;
+    /// Why the run stopped early (see `IndexingRun::stoppedBy`); batches not started yet start no more.
+    std::optional<AppError> stopped;
+    /// The run's files listed as indexed by the last listing of its rows.
+    int listedIndexed = 0;
     /// Where the run was made (the GUI thread's application object in the program): the connected
     /// sources' parsers, the sources' change checks and the tokens of connected sources are asked
     /// there, whichever thread the run's own steps resume on. Null off the GUI thread: they are

@@ -125,6 +125,12 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
         written.reset();
         return saving;
     };
+    // The run lists its rows as it goes, in a context of its own: its steps resume on the run's
+    // thread, where the context then stays.
+    std::shared_ptr<StoreContext> listing = store->newBackgroundContext();
+    services.listRows = [listing, brain, roots](BrainFileGraph& listed) {
+        return saveIndexedRows(*listing, listed, brain, roots);
+    };
     auto running = indexBrainUnderLease(services, request, std::move(graph), roots, lease, std::move(writeRows));
     co_return co_await std::move(running);
 }
