@@ -366,4 +366,59 @@ TEST_F(FailedAddRoute, AnAddCutShortAfterSomeSavesListsWhatTheyHeldAndItsBannerS
     EXPECT_TRUE((resent & kept).isEmpty()) << "a file the cut add kept is embedded again";
 }
 
+TEST_F(FailedAddRoute, EveryEntryAFolderAddLeftOutIsOneClickAwayFromTheSentenceNamingTheFirst)
+{
+    const QString folder = writeNotes(1, [](int) { return QStringLiteral("Ferry leaves the north pier at ten."); });
+    // Links to files that are gone: the walk leaves each out, with its reason.
+    QStringList gone;
+    for (const char* name : { "tide-a", "tide-b", "tide-c", "tide-d", "tide-e", "tide-f" }) {
+        ASSERT_TRUE(QFile::link(files.filePath(QStringLiteral("missing/") + QLatin1String(name)),
+            folder + u'/' + QLatin1String(name) + QStringLiteral(".txt")));
+        gone << QLatin1String(name) + QStringLiteral(".txt");
+    }
+    std::unique_ptr<Program> shell = launch();
+    ASSERT_FALSE(HasFailure());
+    BrainViewModel* brains = shell->delegate().brains();
+    BrainItemNew draft = BrainItemHub::getNewBrain(QStringLiteral("Harbour"), embedder);
+    draft.provider = QStringLiteral("Corvane");
+    draft.model = modelPreference::bm25ModelId;
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+    for (const BrainItemNew& brain : brains->brain.get()) {
+        if (brain.name == QStringLiteral("Harbour")) {
+            brains->selectBrain(brain.objectId);
+        }
+    }
+    QWidget* window = program_over_home::shownMainWindow(*shell);
+    ASSERT_NE(window, nullptr);
+    detach(brains->startIndexing({ folder }), QStringLiteral("The add that leaves entries out"));
+    LumenoErrorItemView* card = program_over_home::shownActionBanner(window);
+    ASSERT_NE(card, nullptr) << "the sentence offers nothing more";
+    const QString sentence = card->message()->text();
+    EXPECT_TRUE(sentence.startsWith(u"6 entries of the folder were not added: ")) << sentence.toStdString();
+    EXPECT_TRUE(sentence.endsWith(u" and 3 more.")) << sentence.toStdString();
+    EXPECT_EQ(card->actionButton()->text(), QStringLiteral("Show all"));
+
+    QTest::mouseClick(card->actionButton(), Qt::LeftButton);
+    QString list;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (LumenoErrorItemView* shown : window->findChildren<LumenoErrorItemView*>()) {
+            if (shown->isVisible() && shown->message()->text().contains(u'\n')) {
+                list = shown->message()->text();
+            }
+        }
+        return !list.isEmpty();
+    })) << "the list does not open";
+    const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/failed-add");
+    QDir().mkpath(shots);
+    test::view_checks::checkedShot(window, shots + QStringLiteral("/entries-left-out-opened.png"));
+    const QStringList lines = list.split(u'\n');
+    ASSERT_EQ(lines.size(), 7) << list.toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("6 entries of the folder were not added:"));
+    for (const QString& name : gone) {
+        EXPECT_EQ(lines.filter(QStringLiteral("ferries/") + name + QStringLiteral(" (")).size(), 1)
+            << name.toStdString() << " is not in the list: " << list.toStdString();
+    }
+    EXPECT_TRUE(processEventsUntil([&] { return !brains->isLoading.get() && brains->lastReport.get().has_value(); }));
+}
+
 } // namespace corvane::ui::failed_add_route_test
