@@ -20,6 +20,7 @@
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -193,14 +194,20 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
             });
         };
         InterruptedAddOffers::Kept kept;
+        QSet<QString> listed;
         for (const QUuid& key : graph->keys()) {
             const BrainFiles& row = graph->row(key);
-            if (row.isFile && chosen(row.path.value_or(QString()))) {
+            const QString path = row.path.value_or(QString());
+            listed.insert(path);
+            if (row.isFile && chosen(path)) {
                 ++kept.files;
                 kept.indexed += row.isLoaded == brainfile::indexed ? 1 : 0;
             }
         }
-        return kept;
+        // An add cut short before its run listed what it was given says nothing of what it kept.
+        const bool reached = std::all_of(
+            add.paths.cbegin(), add.paths.cend(), [&listed](const QString& picked) { return listed.contains(picked); });
+        return reached ? std::optional(kept) : std::nullopt;
     };
     m_fileAdds = new FileAdds(std::move(fileServices), this);
     if (!m_services.brainsDirectory.isEmpty()) {
