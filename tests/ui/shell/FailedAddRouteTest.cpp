@@ -17,6 +17,7 @@
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/IndexingVocabulary.h"
+#include "foundation/Tasks.h"
 #include "index/vector/VectorStore.h"
 #include "platform/TerminationSignals.h"
 #include "store/ObjectStore.h"
@@ -314,6 +315,9 @@ TEST_F(FailedAddRoute, AnAddCutShortAfterSomeSavesListsWhatTheyHeldAndItsBannerS
     EXPECT_EQ(listedBefore.size(), notes) << "every file of the add is listed before any is embedded";
     EXPECT_LT(keptBefore.size(), notes);
     shell.reset();
+    // What the ended program had handed to its workers is written before the next launch reads it,
+    // as it is when a process ends.
+    ASSERT_TRUE(workerPool().waitForDone(60000));
 
     answeredAtOnce = std::numeric_limits<int>::max();
     const int sentBefore = int(embeddedNotes().size());
@@ -347,11 +351,12 @@ TEST_F(FailedAddRoute, AnAddCutShortAfterSomeSavesListsWhatTheyHeldAndItsBannerS
     brains->selectBrain(*harbour);
     LumenoErrorItemView* card = program_over_home::shownActionBanner(window);
     ASSERT_NE(card, nullptr) << "the window says nothing of the add";
-    EXPECT_EQ(card->message()->text(),
+    EXPECT_EQ(card->message()->text().toStdString(),
         QStringLiteral("Adding to Harbour was cut short when the program ended. %1 of the 60 files were kept in the "
                        "brain; the other %2 were not added.")
             .arg(kept.size())
-            .arg(notes - kept.size()));
+            .arg(notes - kept.size())
+            .toStdString());
 
     QTest::mouseClick(card->actionButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] {
