@@ -141,7 +141,9 @@ inline QCoro::Task<Result<HeadlessRun>> indexFolderHeadless(HeadlessIndexing opt
             return {};
         }
         if (!(*entry)->skipped.isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(BrainFileHub::describeSkipped((*entry)->skipped)));
+            // The sentence names the first few; every one follows, a line each.
+            std::fprintf(stderr, "%s\n%s\n", qPrintable(BrainFileHub::describeSkipped((*entry)->skipped)),
+                qPrintable(BrainFileHub::listSkipped((*entry)->skipped, { folder })));
         }
         BrainFileHub::LocalRowOptions rowOptions;
         rowOptions.isAutoSync = true;

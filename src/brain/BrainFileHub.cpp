@@ -293,7 +293,7 @@ QString describeSkipped(const QList<SkippedEntry>& skipped)
         return {};
     }
     // Names alone: the folder is the user's own choice, and its whole path would drown the reason.
-    constexpr qsizetype named = 3;
+    constexpr qsizetype named = namedSkipped;
     QStringList parts;
     for (qsizetype i = 0; i < std::min(named, skipped.size()); ++i) {
         QString reason = skipped[i].reason;
@@ -311,6 +311,27 @@ QString describeSkipped(const QList<SkippedEntry>& skipped)
         sentence += QStringLiteral(" and %1 more").arg(more);
     }
     return sentence + u'.';
+}
+
+QString listSkipped(const QList<SkippedEntry>& skipped, const QStringList& chosen)
+{
+    QStringList lines;
+    for (const SkippedEntry& entry : skipped) {
+        QString shown = entry.path;
+        for (const QString& picked : chosen) {
+            const QString folder = QDir::cleanPath(picked);
+            if (entry.path == folder || entry.path.startsWith(folder + u'/')) {
+                shown = QDir(QFileInfo(folder).path()).relativeFilePath(entry.path);
+                break;
+            }
+        }
+        QString reason = entry.reason;
+        while (reason.endsWith(u'.')) {
+            reason.chop(1);
+        }
+        lines.append(shown + QStringLiteral(" (") + reason + u')');
+    }
+    return lines.join(u'\n');
 }
 
 QString normalizePath(const QString& path, bool caseInsensitiveFileSystem)

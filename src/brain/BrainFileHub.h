@@ -49,6 +49,11 @@ inline constexpr char16_t specialFileReason[] = u"it is neither a file nor a fol
 /// One sentence naming the skipped entries by their names (never their whole paths), each with its
 /// reason; the first few named, the rest counted. Empty for an empty list.
 QString describeSkipped(const QList<SkippedEntry>& skipped);
+/// How many entries `describeSkipped` names; the others it only counts.
+inline constexpr qsizetype namedSkipped = 3;
+/// Every skipped entry, one a line with its reason, for the user to read whole: each by its path
+/// from the chosen path it lies under (the chosen folder's name first), else by its whole path.
+QString listSkipped(const QList<SkippedEntry>& skipped, const QStringList& chosen);
 
 /// The rows a path yields: itself and, for a folder, everything below it that is neither hidden,
 /// an archive ("zip", "rar", "dmg") nor ignored. ".epub" folders count as files. For "zoom"

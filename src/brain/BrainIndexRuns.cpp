@@ -266,6 +266,13 @@ QCoro::Task<IndexingStartOutcome> BrainIndexRuns::index(std::optional<QUuid> obj
         showProblem(reason);
         if (busy) {
             warn(IndexingStartOutcome::lockHeldReason);
+        } else if (m_services.fail) {
+            // Said where the add was shown: the progress that was there goes with the run.
+            const bool saveFailed = report.error().domain() == indexingErrorDomain
+                && report.error().code() == int(IndexingError::SaveFailed);
+            m_services.fail(saveFailed
+                    ? QStringLiteral("Adding to %1 stopped. %2").arg(target->name.value_or(QString()), reason)
+                    : reason);
         }
         print("Indexing did not run: ", report.error());
         co_return tell(collected && collected->kind == IndexingStartOutcome::Kind::NothingIndexable

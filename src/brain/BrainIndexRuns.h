@@ -38,6 +38,8 @@ struct BrainIndexRunServices
     std::function<void(const QString& message)> showProblem;
     /// Shows a warning banner that closes by itself.
     std::function<void(const QString& message)> warn;
+    /// Shows an error banner on the brain surfaces, which stays until the user closes it.
+    std::function<void(const QString& message)> fail;
     /// A run of `brain` ended with `report`; `topLevel`: the brain's top-level rows as the run
     /// saved them, when it read them.
     std::function<void(

@@ -20,7 +20,9 @@
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace corvane {
@@ -47,6 +49,12 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
               };
               run.warn = [this](const QString& message) {
                   appendWarning(message);
+              };
+              run.fail = [this](const QString& message) {
+                  LumenoErrorItem banner;
+                  banner.message = message;
+                  banner.type = LumenoErrorType::error;
+                  errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
               };
               run.ended = [this](const BrainItemNew& brain, const IndexingReport& report,
                               std::optional<QList<BrainFiles>> top) {
@@ -167,6 +175,39 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     };
     fileServices.warn = [this](const QString& message) {
         appendWarning(message);
+    };
+    fileServices.keptOf = [this](const InterruptedAdds::Add& add) -> std::optional<InterruptedAddOffers::Kept> {
+        const std::optional<BrainItemNew> stored = m_selection->storedBrain(add.brain);
+        if (!stored || !m_services.store) {
+            return std::nullopt;
+        }
+        // The run lists its files before it embeds any and marks them indexed as its saves go, so
+        // what the brain lists under the chosen paths is what the add had kept.
+        QList<QUuid> roots;
+        Result<BrainFileGraph> graph = BrainFileGraph::loadBrain(m_services.store->viewContext(), *stored, roots);
+        if (!graph) {
+            return std::nullopt;
+        }
+        const auto chosen = [&add](const QString& path) {
+            return std::any_of(add.paths.cbegin(), add.paths.cend(), [&path](const QString& picked) {
+                return path == picked || path.startsWith(picked.endsWith(u'/') ? picked : picked + u'/');
+            });
+        };
+        InterruptedAddOffers::Kept kept;
+        QSet<QString> listed;
+        for (const QUuid& key : graph->keys()) {
+            const BrainFiles& row = graph->row(key);
+            const QString path = row.path.value_or(QString());
+            listed.insert(path);
+            if (row.isFile && chosen(path)) {
+                ++kept.files;
+                kept.indexed += row.isLoaded == brainfile::indexed ? 1 : 0;
+            }
+        }
+        // An add cut short before its run listed what it was given says nothing of what it kept.
+        const bool reached = std::all_of(
+            add.paths.cbegin(), add.paths.cend(), [&listed](const QString& picked) { return listed.contains(picked); });
+        return reached ? std::optional(kept) : std::nullopt;
     };
     m_fileAdds = new FileAdds(std::move(fileServices), this);
     if (!m_services.brainsDirectory.isEmpty()) {

@@ -1,5 +1,7 @@
 #include "brain/FileAdds.h"
 
+#include <algorithm>
+
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainFileHub.h"
 #include "brain/BrainFileSync.h"
@@ -27,11 +29,13 @@ FileAdds::FileAdds(FileAddServices services, QObject* parent)
 
 QList<LumenoErrorItem> FileAdds::offerInterrupted()
 {
-    return m_addOffers.offerAll([this](const InterruptedAdds::Add& add) -> std::optional<QString> {
-        const std::optional<BrainItemNew> stored
-            = m_services.storedBrain ? m_services.storedBrain(add.brain) : std::nullopt;
-        return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
-    });
+    return m_addOffers.offerAll(
+        [this](const InterruptedAdds::Add& add) -> std::optional<QString> {
+            const std::optional<BrainItemNew> stored
+                = m_services.storedBrain ? m_services.storedBrain(add.brain) : std::nullopt;
+            return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
+        },
+        m_services.keptOf);
 }
 
 void FileAdds::showBanner(const LumenoErrorItem& banner)
@@ -128,7 +132,16 @@ QCoro::Task<IndexingStartOutcome> FileAdds::indexFilesInto(std::optional<QUuid> 
             LumenoErrorItem banner;
             banner.message = BrainFileHub::describeSkipped(skipped);
             banner.type = LumenoErrorType::warning;
-            banner.autoDismissAfter = 12.0;
+            if (skipped.size() > BrainFileHub::namedSkipped) {
+                // The sentence names only the first few; the others are one click away, so the
+                // banner stays until the user has read it or closed it.
+                banner.actionTitle = showAllTitle;
+                m_skippedLists.insert(banner.id,
+                    banner.message.left(banner.message.indexOf(u':') + 1) + u'\n'
+                        + BrainFileHub::listSkipped(skipped, paths));
+            } else {
+                banner.autoDismissAfter = 12.0;
+            }
             showBanner(banner);
         }
     }
@@ -239,8 +252,29 @@ QCoro::Task<std::optional<IndexingStartOutcome>> FileAdds::openFinderToSelectFil
     co_return co_await std::move(indexing);
 }
 
+void FileAdds::followBanners(const QList<LumenoErrorItem>& banners)
+{
+    m_addOffers.forgetClosed(banners);
+    m_skippedLists.removeIf([&banners](const auto& list) {
+        return std::none_of(
+            banners.cbegin(), banners.cend(), [&list](const LumenoErrorItem& b) { return b.id == list.key(); });
+    });
+}
+
 void FileAdds::actOnBanner(const QUuid& bannerId)
 {
+    if (const auto list = m_skippedLists.constFind(bannerId); list != m_skippedLists.cend()) {
+        // The banner opens into the whole list, which stays until it is closed.
+        LumenoErrorItem opened;
+        opened.message = *list;
+        opened.type = LumenoErrorType::warning;
+        m_skippedLists.erase(list);
+        if (m_services.closeBanner) {
+            m_services.closeBanner(bannerId);
+        }
+        showBanner(opened);
+        return;
+    }
     const std::optional<QUuid> add = m_addOffers.take(bannerId);
     if (!add) {
         return;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -49,6 +50,8 @@ struct FileAddServices
     std::function<void(const QUuid& bannerId)> closeBanner;
     /// Shows a warning banner that closes by itself.
     std::function<void(const QString& message)> warn;
+    /// What the brain lists of an add cut short; none: its banner names what was chosen.
+    InterruptedAddOffers::KeptOf keptOf;
 };
 
 /// Adds of files and folders on this computer, and of notes, to a brain: the chosen paths looked up
@@ -92,7 +95,9 @@ public:
     /// One banner for each add on record as cut short whose brain is still stored.
     QList<LumenoErrorItem> offerInterrupted();
     /// The banners shown now: an add whose banner the user closed is no longer offered.
-    void followBanners(const QList<LumenoErrorItem>& banners) { m_addOffers.forgetClosed(banners); }
+    void followBanners(const QList<LumenoErrorItem>& banners);
+    /// The button of a banner naming only some of the entries an add left out: it opens the list.
+    static inline const QString showAllTitle = QStringLiteral("Show all");
     /// Runs what the banner with this id offers (its `actionTitle`), and closes it; nothing for a
     /// banner that offers nothing.
     void actOnBanner(const QUuid& bannerId);
@@ -114,6 +119,8 @@ private:
     InterruptedAddOffers m_addOffers;
     /// Shared with the adds under way, which may outlive this.
     std::shared_ptr<int> m_filesBeingAdded = std::make_shared<int>(0);
+    /// The whole list each banner of left-out entries opens into, by banner id.
+    QHash<QUuid, QString> m_skippedLists;
 };
 
 } // namespace corvane

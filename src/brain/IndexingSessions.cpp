@@ -317,6 +317,10 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexCut(QString folderName, Mod
         result.error = QStringLiteral("No indexing session is running for this brain.");
         co_return result;
     }
+    if (std::optional<AppError> failed = saveFailure(folderName, preference)) {
+        result.error = failed->message();
+        co_return result;
+    }
     std::shared_ptr<VectorStore> store = current->store;
     std::shared_ptr<Embedder> embedder = m_embedders ? m_embedders(preference) : nullptr;
     auto adding = store->addDocumentsBatch(bySource, embedder, store->skipsVectors(), stop, std::move(turn));
@@ -361,9 +365,14 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexCut(QString folderName, Mod
                 current->saving = false;
                 current->lastSaved = Clock::now();
                 current->lastSaveTook = current->lastSaved - started;
+                if (!saved) {
+                    current->saveFailure = saved.error();
+                }
             }
             if (!saved) {
                 result.error = saved.error().message();
+            } else {
+                result.checkpointed = true;
             }
         }
     }
@@ -419,6 +428,14 @@ Result<qsizetype> IndexingSessions::removeOldDocs(
         return saved.error();
     }
     return removed;
+}
+
+std::optional<AppError> IndexingSessions::saveFailure(
+    const QString& folderName, const ModelPreference& preference) const
+{
+    const std::shared_ptr<Session> current = session(sessionKey(folderName, preference));
+    std::shared_lock lock(m_mutex);
+    return current ? current->saveFailure : std::nullopt;
 }
 
 Result<void> IndexingSessions::dropIndex(const QString& folderName)

@@ -46,6 +46,8 @@ struct IndexBatchResult
     qint64 tokens = 0;
     /// Files that were not indexed because parsing them failed or was refused, with the reason.
     QHash<QString, QString> failed;
+    /// This call saved the brain: what the session holds so far is on the disk.
+    bool checkpointed = false;
 };
 
 /// The indexing sessions of the pipeline, one brain store each, plus the per-brain dimension cache.
@@ -176,6 +178,11 @@ public:
     /// True while any indexing call runs.
     bool isProcessing() const { return m_running.load() > 0; }
 
+    /// Why a save of the session's brain failed while it ran; none while every save went through.
+    /// Once one has failed, the session's later calls are refused before anything is embedded: what
+    /// they would send could not be kept either.
+    std::optional<AppError> saveFailure(const QString& folderName, const ModelPreference& preference) const;
+
 private:
     struct Session
     {
@@ -190,6 +197,8 @@ private:
         bool saving = false;
         /// Keeps every other run, in any process, from the brain until the session ends.
         std::optional<BrainFolderLock> writer;
+        /// Why a checkpoint of the session could not be written.
+        std::optional<AppError> saveFailure;
     };
     std::shared_ptr<Session> session(const QString& key) const;
     /// The brain's lock for one run, taken at once or refused in words naming its holder.

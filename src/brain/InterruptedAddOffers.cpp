@@ -1,5 +1,6 @@
 #include "brain/InterruptedAddOffers.h"
 
+#include "brain/indexing/IndexingRun.h"
 #include "foundation/DebugLog.h"
 
 #include <QFileInfo>
@@ -41,7 +42,7 @@ QList<InterruptedAdds::Add> InterruptedAddOffers::adds() const
 }
 
 QList<LumenoErrorItem> InterruptedAddOffers::offerAll(
-    const std::function<std::optional<QString>(const InterruptedAdds::Add& add)>& brainName)
+    const std::function<std::optional<QString>(const InterruptedAdds::Add& add)>& brainName, const KeptOf& kept)
 {
     QList<LumenoErrorItem> banners;
     for (const InterruptedAdds::Add& add : adds()) {
@@ -53,17 +54,24 @@ QList<LumenoErrorItem> InterruptedAddOffers::offerAll(
             }
             continue;
         }
-        banners.append(offer(add, *name));
+        banners.append(offer(add, *name, kept ? kept(add) : std::nullopt));
     }
     return banners;
 }
 
-LumenoErrorItem InterruptedAddOffers::offer(const InterruptedAdds::Add& add, const QString& brainName)
+LumenoErrorItem InterruptedAddOffers::offer(
+    const InterruptedAdds::Add& add, const QString& brainName, std::optional<Kept> kept)
 {
     LumenoErrorItem banner;
-    banner.message = QStringLiteral("Adding to %1 was cut short when the program ended: %2 %3 not added.")
-                         .arg(brainName, namesOf(add.paths),
-                             add.paths.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    if (kept && kept->indexed > 0) {
+        // Part of it was saved as it went: naming what was chosen would say none of it was added.
+        banner.message = QStringLiteral("Adding to %1 was cut short when the program ended. %2")
+                             .arg(brainName, keptFilesWords(kept->indexed, kept->files));
+    } else {
+        banner.message = QStringLiteral("Adding to %1 was cut short when the program ended: %2 %3 not added.")
+                             .arg(brainName, namesOf(add.paths),
+                                 add.paths.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    }
     banner.type = LumenoErrorType::warning;
     banner.actionTitle = QStringLiteral("Add them");
     m_bannerAdds.insert(banner.id, add.id);

@@ -221,7 +221,7 @@ QCoro::Task<TextStream> TurnRoute::choose(std::shared_ptr<AnswerRun> run)
             run->brainKey, m_brains.record(run->brainKey), run->history, run->toSendText, run->fileFilter, run->model);
         request.contextTokenSize = std::max(0, run->tokenSize);
         request.redactionContextId = run->threadId.toString(QUuid::WithoutBraces);
-        request.progressDelegate = m_runs.beginProgress(run->threadId);
+        request.progressDelegate = m_waits.watchSearch(run, m_runs.beginProgress(run->threadId));
         run->localWork = true;
         auto fetching = fetchSingleContext(m_routes.brainContext, std::move(request));
         Result<BrainContextResult> fetched = co_await std::move(fetching);

@@ -3,6 +3,7 @@
 #include "ai/provider/BaseAIProvider.h"
 #include "chat/ChatBannerBoard.h"
 #include "platform/Clock.h"
+#include "rag/RAGProgress.h"
 
 #include <QThread>
 #include <QTimer>
@@ -29,6 +30,64 @@ QString serviceOf(const AnswerRun& run)
     const QString server = run.provider ? run.provider->serverName() : QString();
     return server.isEmpty() ? QStringLiteral("the AI service") : server;
 }
+
+/// Hands a search's progress on to the delegate that shows it, and tells the turn's watch when the
+/// search waits for the service.
+class WatchedSearch : public RAGProgressDelegate
+{
+public:
+    WatchedSearch(std::shared_ptr<RAGProgressDelegate> shown, std::function<void(bool)> waits)
+        : m_shown(std::move(shown))
+        , m_waits(std::move(waits))
+    { }
+    void ragPipelineDidStart(const QString& brainName) override
+    {
+        if (m_shown) {
+            m_shown->ragPipelineDidStart(brainName);
+        }
+    }
+    void ragPipelineStepStarted(RAGStepType step) override
+    {
+        if (m_shown) {
+            m_shown->ragPipelineStepStarted(step);
+        }
+    }
+    void ragPipelineStepCompleted(RAGStepType step, const std::optional<RAGStepDetails>& details) override
+    {
+        if (m_shown) {
+            m_shown->ragPipelineStepCompleted(step, details);
+        }
+    }
+    void ragPipelineStepSkipped(RAGStepType step, const QString& reason) override
+    {
+        if (m_shown) {
+            m_shown->ragPipelineStepSkipped(step, reason);
+        }
+    }
+    void ragPipelineDidComplete() override
+    {
+        if (m_shown) {
+            m_shown->ragPipelineDidComplete();
+        }
+    }
+    void ragPipelineDidFail(const QString& reason) override
+    {
+        if (m_shown) {
+            m_shown->ragPipelineDidFail(reason);
+        }
+    }
+    void ragPipelineWaitsForService(bool waiting) override
+    {
+        if (m_shown) {
+            m_shown->ragPipelineWaitsForService(waiting);
+        }
+        m_waits(waiting);
+    }
+
+private:
+    std::shared_ptr<RAGProgressDelegate> m_shown;
+    std::function<void(bool)> m_waits;
+};
 
 } // namespace
 
@@ -155,6 +214,27 @@ void TurnWaits::watchProvider(const std::shared_ptr<AnswerRun>& run, const std::
     run->cancel.onCancel(m_context, [provider] {
         if (std::shared_ptr<BaseAIProvider> p = provider.lock()) {
             p->stopStream();
+        }
+    });
+}
+
+std::shared_ptr<RAGProgressDelegate> TurnWaits::watchSearch(
+    const std::shared_ptr<AnswerRun>& run, std::shared_ptr<RAGProgressDelegate> shown)
+{
+    QPointer<QObject> alive = m_context;
+    std::weak_ptr<AnswerRun> weak = run;
+    return std::make_shared<WatchedSearch>(std::move(shown), [this, alive, weak](bool waiting) {
+        std::shared_ptr<AnswerRun> searching = weak.lock();
+        if (!alive || !searching || searching->ended) {
+            return;
+        }
+        // The silence is counted from the request on; once it is answered the search is the
+        // program's own work again.
+        searching->localWork = !waiting;
+        if (waiting) {
+            searching->lastPiece = now();
+        } else {
+            heardFrom(*searching);
         }
     });
 }

@@ -15,6 +15,7 @@ class QObject;
 namespace corvane {
 class BaseAIProvider;
 class Clock;
+class RAGProgressDelegate;
 } // namespace corvane
 
 namespace corvane::chat {
@@ -50,6 +51,11 @@ public:
     /// The turn's provider (or a helper's copy of it) tells its waits as banners, and the turn's
     /// stop reaches it at once.
     void watchProvider(const std::shared_ptr<AnswerRun>& run, const std::shared_ptr<BaseAIProvider>& provider);
+    /// The progress of the turn's brain search, shown by `shown`, with the search's waits for the
+    /// service told as the turn's: the program's own work is no silence of the service, but a helper
+    /// request of the search that hears nothing is.
+    std::shared_ptr<RAGProgressDelegate> watchSearch(
+        const std::shared_ptr<AnswerRun>& run, std::shared_ptr<RAGProgressDelegate> shown);
     /// The run ended: its timer stops and the banner saying it waits goes.
     void release(const AnswerRun& run);
 

@@ -16,6 +16,16 @@
 
 namespace corvane {
 
+namespace {
+
+/// A model that answers on this computer: waiting for it is no wait for a service.
+bool onThisComputer(const ModelPreference& model)
+{
+    return modelPreference::isOfflineAI(model) || modelPreference::isCorvaneOffline(model);
+}
+
+} // namespace
+
 ModelPreference analysisModelFor(const ModelPreference& chatModelPref, bool highlyConfidential)
 {
     if (!modelPreference::isCorvane(chatModelPref)) {
@@ -69,6 +79,12 @@ public:
         }
     }
     bool listening() const { return m_delegate != nullptr; }
+    void waitsForService(bool waiting) const
+    {
+        if (m_delegate) {
+            m_delegate->ragPipelineWaitsForService(waiting);
+        }
+    }
     /// With the details' making: the passages' previews are made only for a delegate to show.
     template<std::invocable Details> void completed(RAGStepType step, const Details& details) const
     {
@@ -100,6 +116,31 @@ public:
 private:
     std::shared_ptr<RAGProgressDelegate> m_delegate;
     bool m_ended = false;
+};
+
+/// The time a helper request of the run takes, told as a wait for the service while it lasts
+/// (whatever ends it: an answer, a failure, a cancel); nothing for a model on this computer.
+class ServiceWait
+{
+public:
+    ServiceWait(const ProgressReport& progress, bool asksService)
+        : m_progress(asksService ? &progress : nullptr)
+    {
+        if (m_progress) {
+            m_progress->waitsForService(true);
+        }
+    }
+    ServiceWait(const ServiceWait&) = delete;
+    ServiceWait& operator=(const ServiceWait&) = delete;
+    ~ServiceWait()
+    {
+        if (m_progress) {
+            m_progress->waitsForService(false);
+        }
+    }
+
+private:
+    const ProgressReport* m_progress;
 };
 
 QString failureReason(std::exception_ptr failure)
@@ -293,7 +334,10 @@ QCoro::Task<RAGResult> runPipeline(
             const int expansions = expansion ? int(config.queryExpansionVariations) : 0;
             auto analysing = analyzer.analyze(request.question, request.brainDescription, request.brainName, expansions,
                 expansion ? request.recentUserQuestions : QStringList(), token);
-            analysis = co_await std::move(analysing);
+            {
+                const ServiceWait waiting(progress, provider && enabled && !onThisComputer(chat));
+                analysis = co_await std::move(analysing);
+            }
             if (!expansion) {
                 analysis.expandedQueries = QStringList { request.question };
             }
@@ -422,7 +466,9 @@ QCoro::Task<RAGResult> runPipeline(
                 try {
                     auto ranking = services.reranker->rerankWithOutcome(std::move(query), token);
                     auto bounded = guarded(std::move(ranking), services.modelLimit + std::chrono::seconds(5), token);
+                    std::optional<ServiceWait> waiting(std::in_place, progress, !offline && !onThisComputer(chat));
                     RerankOutcome outcome = co_await std::move(bounded);
+                    waiting.reset();
                     ranked = std::move(outcome.documents);
                     // The list keeps the order of the score it was ranked by, so a later boost cannot undo it.
                     rankedBy

@@ -111,6 +111,9 @@ public:
         Q_UNUSED(reason);
     }
     virtual void ragPipelineDidComplete() = 0;
+    /// The run now waits for the AI service to answer one of its helper requests (`waiting`), or
+    /// no longer does; a run may wait several times, one wait at a time.
+    virtual void ragPipelineWaitsForService(bool waiting) { Q_UNUSED(waiting); }
     /// The run stopped early (cancelled, timed out, the brain could not be read). `reason` is for
     /// the user and carries none of their text. Adopters that show no failure end the panel.
     virtual void ragPipelineDidFail(const QString& reason)

@@ -688,7 +688,6 @@ TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
     // The retrieval reported to the thread's progress panel, which folded away as the answer began.
     ASSERT_TRUE(asked[0].progressDelegate);
     ASSERT_TRUE(vm->ragProgressState());
-    EXPECT_EQ(vm->ragProgressState().get(), asked[0].progressDelegate.get());
     EXPECT_FALSE(vm->ragProgressState()->isExpanded);
     EXPECT_FALSE(vm->ragProgressState()->isWorking);
     const QString sent = lastUserText(server.requestsTo("POST", completionsPath).at(0));
@@ -709,6 +708,9 @@ TEST_F(ViewModelTest, BrainGroundedAnswerCarriesItsReferences)
     ASSERT_EQ(stored.size(), 1);
     EXPECT_TRUE(stored[0].sendText.endsWith(QStringLiteral("</Context>\n\nNow, What is the plan?")));
     EXPECT_EQ(stored[0].contextsFormatted.size(), 2);
+    // What the search reports reaches that panel.
+    asked[0].progressDelegate->ragPipelineDidStart(QStringLiteral("acme"));
+    EXPECT_TRUE(vm->ragProgressState()->isWorking);
 }
 
 // Two people named in a brain's files, asked about over three turns whose passages name them in

@@ -34,6 +34,8 @@ enum class IndexingError : int
     RunEnded = 3,
     /// Another program is adding to the brain; the message names it, for the user to hear.
     HeldElsewhere = 4,
+    /// A save of the brain failed, and the run stopped there.
+    SaveFailed = 5,
 };
 
 /// The key of the synced store that names the brain being indexed while a run holds the lock.

@@ -301,6 +301,37 @@ struct PreparedFile
 
 /// Interprets one parsed group and indexes what parsed: failures are marked (never indexed), the
 /// rest go to the brain's session in one call, replacing what each file had there.
+/// Writes the run's rows as they stand (see `IndexingRunServices::listRows`); a listing that fails
+/// stops the run, since what it saved next would be passages no row lists.
+void listRows(IndexingRun::State& state)
+{
+    if (!state.services.listRows || state.stopped) {
+        return;
+    }
+    if (Result<void> listed = state.services.listRows(*state.graph); !listed) {
+        print("The run's rows could not be listed: ", listed.error());
+        state.stopped = listed.error();
+        return;
+    }
+    int indexed = 0;
+    for (const QUuid& key : std::as_const(state.report->toIndex)) {
+        if (state.graph->contains(key) && statusOf(state.graph->row(key)) == FileLoadedType::Indexed) {
+            ++indexed;
+        }
+    }
+    state.listedIndexed = indexed;
+}
+
+/// Whether the run is to start no more batches: a save of its brain failed, or the listing of its rows.
+bool stopsHere(IndexingRun::State& state)
+{
+    const std::shared_ptr<IndexingSessions> sessions = state.services.hub->services().sessions;
+    if (!state.stopped && sessions) {
+        state.stopped = sessions->saveFailure(state.lease->safeName(), state.lease->preference());
+    }
+    return state.stopped.has_value();
+}
+
 QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QUuid> keys, ParserResult parsed,
     ReadMoment read, std::shared_ptr<Batch> batch)
 {
@@ -433,6 +464,9 @@ QCoro::Task<void> indexGroup(std::shared_ptr<IndexingRun::State> state, QList<QU
             reportStage(*state, toIndex, FileIndexingStage::indexingDone);
             auto recording = recordIndexed(state, toIndex, std::move(measured), read.at, batch);
             co_await std::move(recording);
+            if (result.checkpointed && !batch->ended) {
+                listRows(*state);
+            }
         }
     }
     if (batch->ended) {
@@ -770,6 +804,9 @@ QCoro::Task<void> triageInTurn(std::shared_ptr<IndexingRun::State> state, std::s
 {
     // Taken before the first wait, so places follow the order the batches start in.
     std::shared_ptr<TurnOrder::Place> turn = line->take();
+    if (stopsHere(*state)) {
+        co_return;
+    }
     if (*paused || state->services.hub->isPaused()) {
         if (!std::exchange(*paused, true)) {
             print("Indexing paused");
@@ -827,6 +864,8 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
             reportStage(*state, key, FileIndexingStage::queued);
         }
     }
+    // Every file whose passages a save may hold is listed before the first is embedded.
+    listRows(*state);
     const int size = std::max(1, state->request.batchSize);
     QList<QList<QUuid>> batches;
     for (qsizetype start = 0; start < collection.toIndex.size(); start += size) {
@@ -868,6 +907,16 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
     co_return report;
 }
 
+std::optional<AppError> IndexingRun::stoppedBy() const
+{
+    return m_state->stopped;
+}
+
+int IndexingRun::listedIndexed() const
+{
+    return m_state->listedIndexed;
+}
+
 std::shared_ptr<FilePreviews::Run> IndexingRun::previews() const
 {
     return m_state->previews;
@@ -889,6 +938,27 @@ Result<qsizetype> checkAndRemoveOldDocs(
     Result<qsizetype> removed = sessions.removeOldDocs(safeName, preference, gone);
     print("All old docs removal operations completed");
     return removed;
+}
+
+QString keptFilesWords(int kept, int total)
+{
+    if (total <= 0) {
+        return QStringLiteral("No file was added.");
+    }
+    if (kept <= 0) {
+        return total == 1 ? QStringLiteral("The file was not added.")
+                          : QStringLiteral("None of the %1 files was added.").arg(total);
+    }
+    if (kept >= total) {
+        return total == 1 ? QStringLiteral("The file was kept.") : QStringLiteral("All %1 files were kept.").arg(total);
+    }
+    const int rest = total - kept;
+    return QStringLiteral("%1 of the %2 files %3 kept in the brain; the other %4 %5 not added.")
+        .arg(kept)
+        .arg(total)
+        .arg(kept == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+        .arg(rest)
+        .arg(rest == 1 ? QStringLiteral("was") : QStringLiteral("were"));
 }
 
 QCoro::Task<Result<IndexingReport>> indexBrain(
@@ -924,6 +994,14 @@ QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices ser
     auto running = runOnThreadOf(worker.data(), [run = *run, roots] { return runInPlace(run, roots); });
     IndexingReport report = co_await std::move(running);
     const std::shared_ptr<FilePreviews::Run> previews = run->previews();
+    std::optional<AppError> stopped = run->stoppedBy();
+    if (const std::shared_ptr<IndexingSessions> sessions = services.hub->services().sessions; !stopped && sessions) {
+        // A save that failed in the run's last batch stopped nothing, but it is still this run's.
+        stopped = sessions->saveFailure(lease->safeName(), lease->preference());
+    }
+    const bool listed = bool(services.listRows);
+    const int listedIndexed = run->listedIndexed();
+    const int meant = std::max(0, int(report.toIndex.size()) - report.removed);
     // This thread is done with the rows: the write that follows may hold the last of them and let
     // them go on its worker.
     run.reset();
@@ -937,8 +1015,16 @@ QCoro::Task<Result<IndexingReport>> indexBrainUnderLease(IndexingRunServices ser
         // The pictures belong to the rows just written; rows that were not have none to take.
         saved ? previews->saved() : previews->drop();
     }
-    if (!saved) {
-        co_return saved.error();
+    if (!saved || stopped) {
+        const AppError& cause = !saved ? saved.error() : *stopped;
+        if (!listed) {
+            co_return cause;
+        }
+        // The rows the user sees are those of the last listing when the end's save failed, and all
+        // of the run's when only an earlier one did.
+        const int kept = saved ? report.indexed : listedIndexed;
+        co_return AppError(indexingErrorDomain, int(IndexingError::SaveFailed),
+            saveFailureCause(cause) + QStringLiteral(". ") + keptFilesWords(kept, meant));
     }
     trackLog(QStringLiteral("Indexing.End"));
     co_return report;

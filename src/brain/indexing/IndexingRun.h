@@ -90,6 +90,11 @@ struct IndexingRunServices
     std::shared_ptr<IndexingTimings> timings;
     /// Hears how far each file has got; none: nobody is told.
     FileIndexingReporter fileProgress;
+    /// Writes the run's rows as they stand, on the thread the run's steps resume on: once before
+    /// anything is embedded, so that every file whose passages a save may hold is listed, and after
+    /// each save the brain makes while the run goes on, so that the files it holds are listed as
+    /// indexed. None: the rows are written only once the run has ended.
+    std::function<Result<void>(const BrainFileGraph& graph)> listRows;
 };
 
 /// What a run was asked to do; captured when it starts.
@@ -166,6 +171,11 @@ public:
     QCoro::Task<IndexingReport> run(QList<QUuid> roots);
 
     const IndexingReport& report() const { return *m_report; }
+    /// Why the run stopped before its end: a save of the brain, or the listing of what it saved,
+    /// failed. None for a run that went its whole way.
+    std::optional<AppError> stoppedBy() const;
+    /// The files of this run listed as indexed by the last listing of its rows.
+    int listedIndexed() const;
     /// The pictures of the files this run indexed; none without a drawer.
     std::shared_ptr<FilePreviews::Run> previews() const;
 
@@ -183,6 +193,10 @@ private:
 /// brain's three files are saved together. How many chunks went.
 Result<qsizetype> checkAndRemoveOldDocs(
     IndexingSessions& sessions, const QStringList& paths, const QString& safeName, const ModelPreference& preference);
+
+/// What a run cut short kept, as the user reads it: "100 of the 500 files were kept in the brain;
+/// the other 400 were not added."
+QString keptFilesWords(int kept, int total);
 
 /// The whole run for the brain controller: takes the lock for the brain (refused while another
 /// brain is indexed), runs, and releases the lock on every path, saving the brain's three files

@@ -25,6 +25,10 @@ struct IndexingRun::State
     int examined = 0;
     /// Each local file's top folder, the one the user chose: what opens must lie inside it.
     FileFolders folders;
+    /// Why the run stopped early (see `IndexingRun::stoppedBy`); batches not started yet start no more.
+    std::optional<AppError> stopped;
+    /// The run's files listed as indexed by the last listing of its rows.
+    int listedIndexed = 0;
     /// Where the run was made (the GUI thread's application object in the program): the connected
     /// sources' parsers, the sources' change checks and the tokens of connected sources are asked
     /// there, whichever thread the run's own steps resume on. Null off the GUI thread: they are

@@ -159,9 +159,10 @@ QString cleanedReplyText(const QString& text)
 
 bool showsNoContextPill(const MessageRow& message, bool isLastMessage, bool isInstructionOnlyBrain)
 {
-    return isLastMessage && message.contexts.isEmpty() && !message.isWorkFlow && !message.isAgenticMode
-        && !message.isAssistantReply && !message.responseText.contains(QStringLiteral("<Thinking>"))
-        && !isInstructionOnlyBrain;
+    // A stopped turn's search may not have run to its end: it found nothing because it was stopped.
+    return isLastMessage && message.contexts.isEmpty() && !message.wasStopped && !message.isWorkFlow
+        && !message.isAgenticMode && !message.isAssistantReply
+        && !message.responseText.contains(QStringLiteral("<Thinking>")) && !isInstructionOnlyBrain;
 }
 
 bool isOpenableWebLink(const QUrl& url)

@@ -1087,6 +1087,28 @@ Result<void> VectorStore::settleCutSave(const QString& folder, bool waitForSave)
     return settleWhileSaving(folder);
 }
 
+namespace {
+
+const QString diskFullCause = QStringLiteral("Your disk is full");
+const QString fileSizeLimitCause = QStringLiteral("A file of the brain reached the largest size this system allows it");
+
+} // namespace
+
+QString saveFailureCause(const AppError& error)
+{
+    const QString message = error.message();
+    for (const QString& cause : { diskFullCause, fileSizeLimitCause }) {
+        if (message.startsWith(cause)) {
+            return cause;
+        }
+    }
+    QString said = message.trimmed();
+    while (said.endsWith(u'.')) {
+        said.chop(1);
+    }
+    return said;
+}
+
 Result<void> VectorStore::saveLocal()
 {
     qsizetype unsavedFiles = 0;
@@ -1107,9 +1129,7 @@ Result<void> VectorStore::saveLocal()
         const bool tooLarge = !full && saved.error().message().toLower().contains(u"file too large");
         if (full || tooLarge) {
             print("Failed to save the brain: ", saved.error());
-            const QString cause = full
-                ? QStringLiteral("Your disk is full")
-                : QStringLiteral("A file of the brain reached the largest size this system allows it");
+            const QString cause = full ? diskFullCause : fileSizeLimitCause;
             const QString what = unsavedFiles > 0
                 ? QStringLiteral("%1: %2 %3 not added to the brain, which keeps what it held before.")
                       .arg(cause)

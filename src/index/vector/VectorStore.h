@@ -88,6 +88,9 @@ QCoro::Task<Result<EmbeddedPass>> embedPass(DocumentList chunks, std::shared_ptr
 QString getMemoryErrorMessages(bool cloudStorage);
 /// Whether an error says the storage is full.
 bool isStorageFullError(const AppError& error);
+/// Why a save of a brain failed, as a sentence without its end: "Your disk is full" for a full disk
+/// and a file-size limit's own words; the error's message for any other failure.
+QString saveFailureCause(const AppError& error);
 
 /// The text sent for a chunk: its context and text, capped at 2,500 characters (then "...") and
 /// 3,600 words.

@@ -9,20 +9,27 @@
 #include "ProgramOverHome.h"
 
 #include "ai/provider/ProviderTimeouts.h"
+#include "brain/BrainItemHub.h"
+#include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "platform/Clock.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,12 +43,12 @@ namespace corvane::ui::chat_waiting_test {
 using async_test::processEventsUntil;
 using main_window_steps::visibleIn;
 
-/// The banners the window shows now.
+/// The banners the window shows now: visible, and given room to be read.
 QStringList shownBanners(QWidget* window)
 {
     QStringList shown;
     for (QLabel* label : window->findChildren<QLabel*>(QStringLiteral("sessionBanner"))) {
-        if (label->isVisible()) {
+        if (label->isVisible() && label->height() > 0 && label->parentWidget()->height() >= label->height()) {
             shown << label->text();
         }
     }
@@ -93,6 +100,15 @@ protected:
         main_window_steps::openMainWindow(*shell, main);
         ASSERT_NE(main, nullptr);
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    }
+
+    /// Clicks the composer's Stop, which the turn under way shows.
+    void clickStop()
+    {
+        ChatInputView* composer = visibleIn<ChatInputView>(main->window());
+        ASSERT_NE(composer, nullptr);
+        ASSERT_EQ(composer->toolbar()->shownAction(), chat::ChatInputModel::ActionButton::Stop);
+        QTest::mouseClick(composer->toolbar()->stopButton(), Qt::LeftButton);
     }
 
     QString serverName() const { return server.baseUrl().host() + u':' + QString::number(server.baseUrl().port()); }
@@ -149,10 +165,7 @@ TEST_F(ChatWaitingTest, StopEndsTheWaitForASilentServer)
         return false;
     })) << shownBanners(main->window()).join(u'\n').toStdString();
 
-    ChatInputView* composer = visibleIn<ChatInputView>(main->window());
-    ASSERT_NE(composer, nullptr);
-    ASSERT_EQ(composer->toolbar()->shownAction(), chat::ChatInputModel::ActionButton::Stop);
-    QTest::mouseClick(composer->toolbar()->stopButton(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(clickStop());
 
     chat::ViewModel& session = shell->delegate().chatSession();
     ASSERT_TRUE(processEventsUntil([&] {
@@ -191,6 +204,81 @@ TEST_F(ChatWaitingTest, AWaitTheHelperRequestsAreAskedForShowsOnANewChat)
                                          : session.messages().last().responseText.toStdString() + " | "
                 + session.messages().last().responseError.value_or(QString()).toStdString());
     EXPECT_TRUE(refused);
+}
+
+// A brain's chat on a server that takes every request of the turn and answers none, the helper
+// requests of the brain's search included: the wait is said while those wait, before the answer is
+// even asked for, and Stop then says only that the turn stopped.
+TEST_F(ChatWaitingTest, EveryRequestOfABrainsTurnSaysItsWaitAndStopSaysOnlyThatItStopped)
+{
+    server.respond("POST", QStringLiteral("/v1/chat/completions"), [](const test::RecordedRequest& request) {
+        if (request.body.contains("needsAgenticMode")) {
+            return test::ScriptedResponse::chatAnswer(request,
+                R"({"canAnswerFromContext": false, "needsAgenticMode": false, "reasoning": "the tide tables"})");
+        }
+        if (request.body.contains("high water")) {
+            test::ScriptedResponse silent = test::ScriptedResponse::json("{}");
+            silent.delay = std::chrono::minutes(10);
+            return silent;
+        }
+        return test::ScriptedResponse::chatAnswer(request, "[]");
+    });
+    const QString folder = home.filePath(QStringLiteral("tides"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (int i = 0; i < 40; ++i) {
+        QFile note(folder + QStringLiteral("/tide-%1.txt").arg(i));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write(QStringLiteral("Tide table %1: the harbour gate opens at six.").arg(i).toUtf8());
+    }
+    ASSERT_NO_FATAL_FAILURE(launch(20));
+    BrainViewModel* brains = shell->delegate().brains();
+    BrainItemNew draft = BrainItemHub::getNewBrain(
+        QStringLiteral("Harbour"), ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
+    ASSERT_TRUE(brains->saveBrain(draft).ok());
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::clickOnlyBrainRow(main));
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return brains->selectedBrain.get() && brains->selectedBrain.get()->name == QStringLiteral("Harbour"); }));
+    detach(brains->startIndexing({ folder }), QStringLiteral("The brain the turn asks"));
+    ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value() && !brains->isLoading.get(); }));
+    ASSERT_EQ(brains->lastReport.get()->indexed, 40);
+    // The brain's banner of the add goes by itself; the turn's banners are read alone.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<LumenoErrorItemView*> cards = main->window()->findChildren<LumenoErrorItemView*>();
+        return std::none_of(cards.cbegin(), cards.cend(), [](LumenoErrorItemView* card) { return card->isVisible(); });
+    }));
+
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, QStringLiteral("When is high water?")));
+    const auto asked = [&] {
+        int answers = 0;
+        for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+            answers += isStreamed(request) && request.body.contains("high water") ? 1 : 0;
+        }
+        return answers;
+    };
+    const QString waiting = QStringLiteral("Waiting for %1 to answer… Stop ends the wait; with no answer it ends "
+                                           "after 20 seconds.")
+                                .arg(serverName());
+    ASSERT_TRUE(processEventsUntil([&] { return shownBanners(main->window()).contains(waiting) || asked() > 0; }));
+    EXPECT_TRUE(shownBanners(main->window()).contains(waiting))
+        << "the answer was asked for before the wait of the requests before it was said";
+    EXPECT_EQ(asked(), 0);
+    const QString shots = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts/chat-waiting");
+    QDir().mkpath(shots);
+    test::view_checks::checkedShot(main->window(), shots + QStringLiteral("/brain-search-waits.png"));
+
+    ASSERT_NO_FATAL_FAILURE(clickStop());
+    chat::ViewModel& session = shell->delegate().chatSession();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.hasActiveStreaming() && !session.messages().isEmpty() && session.messages().last().wasStopped;
+    }));
+    auto* list = visibleIn<MessageListView>(main->window());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !list->rows().isEmpty(); }));
+    // A turn the user stopped found nothing because nothing was looked for to the end.
+    for (QPushButton* pill : list->rows().last()->findChildren<QPushButton*>(QStringLiteral("noContextPill"))) {
+        EXPECT_FALSE(pill->isVisibleTo(list->rows().last())) << "a stopped turn says no context was found";
+    }
+    EXPECT_FALSE(session.messages().last().responseError.has_value());
 }
 
 // A refusal of the service's says on the turn which server refused: the user may have several.

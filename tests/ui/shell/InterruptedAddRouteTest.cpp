@@ -31,17 +31,7 @@ using async_test::processEventsUntil;
 class InterruptedAddRoute : public program_over_home::ProgramOverHomeTest
 {
 protected:
-    std::unique_ptr<Program> launch()
-    {
-        AppEnvironment environment = this->environment();
-        environment.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
-        auto shell = std::make_unique<Program>(application(), std::move(environment));
-        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
-        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
-        shell->shell().start();
-        EXPECT_TRUE(processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
-        return shell;
-    }
+    std::unique_ptr<Program> launch() { return launchInstalled(environment()); }
 
     QTemporaryDir files;
 };
@@ -76,21 +66,11 @@ TEST_F(InterruptedAddRoute, AnAddCutShortByAQuitIsNamedAtTheNextLaunchAndOneClic
     shell = launch();
     ASSERT_FALSE(HasFailure());
     brains = shell->delegate().brains();
-    shell->shell().showMainWindow();
-    QWidget* window = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        window = shell->shell().windows().window(WindowSlots::mainWindow);
-        return window && window->isVisible();
-    }));
+    QWidget* window = program_over_home::shownMainWindow(*shell);
+    ASSERT_NE(window, nullptr);
     brains->selectBrain(harbour);
-    LumenoErrorItemView* card = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        card = nullptr;
-        for (LumenoErrorItemView* shown : window->findChildren<LumenoErrorItemView*>()) {
-            card = shown->isVisible() && shown->actionButton() ? shown : card;
-        }
-        return card != nullptr;
-    })) << "the window says nothing of the add";
+    LumenoErrorItemView* card = program_over_home::shownActionBanner(window);
+    ASSERT_NE(card, nullptr) << "the window says nothing of the add";
     EXPECT_EQ(card->message()->text(),
         QStringLiteral("Adding to Harbour was cut short when the program ended: notes was not added."));
     EXPECT_EQ(card->actionButton()->text(), QStringLiteral("Add them"));

@@ -3,20 +3,25 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SavedConnectionEmbedder.h"
 #include "ai/provider/ProviderMetaManager.h"
+#include "app/AppDelegate.h"
 #include "app/AppEnvironment.h"
 #include "brain/indexing/BrainPaths.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"
 #include "platform/desktop/PlatformServices.h"
+#include "program/Program.h"
 #include "store/MigrationHub.h"
 #include "store/PListManager.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "testing/QuietSecrets.h"
 #include "testing/ScriptedServer.h"
+#include "ui/main/LumenoErrorView.h"
+#include "ui/shell/WindowSlots.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWidget>
@@ -65,6 +70,18 @@ class ProgramOverHomeTest : public ::testing::Test
 protected:
     AppEnvironment environment() { return program_over_home::environment(home, doubles.services, server.baseUrl()); }
     static QApplication& application() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
+    /// The program over `environment` as a launch after the first one starts it, once its launch
+    /// jobs have run.
+    static std::unique_ptr<Program> launchInstalled(AppEnvironment environment)
+    {
+        environment.defaults->setValue(QStringLiteral("alreadyInstalled"), true);
+        auto shell = std::make_unique<Program>(application(), std::move(environment));
+        QSignalSpy launched(&shell->delegate(), &AppDelegate::didFinishLaunching);
+        QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
+        shell->shell().start();
+        EXPECT_TRUE(async_test::processEventsUntil([&] { return launched.count() > 0 && jobs.count() > 0; }));
+        return shell;
+    }
 
     QTemporaryDir home;
     test::ScriptedServer server;
@@ -85,6 +102,32 @@ template<typename T> T* findVisibleAnywhere()
         }
     }
     return nullptr;
+}
+
+/// Shows the program's main window; the window once it shows, none when it does not.
+inline QWidget* shownMainWindow(Program& shell)
+{
+    shell.shell().showMainWindow();
+    QWidget* window = nullptr;
+    const bool shown = async_test::processEventsUntil([&] {
+        window = shell.shell().windows().window(WindowSlots::mainWindow);
+        return window && window->isVisible();
+    });
+    return shown ? window : nullptr;
+}
+
+/// The last visible banner of `window` that offers something to do, once one shows; none when
+/// none does.
+inline LumenoErrorItemView* shownActionBanner(QWidget* window)
+{
+    LumenoErrorItemView* card = nullptr;
+    async_test::processEventsUntil([&] {
+        for (LumenoErrorItemView* shown : window->findChildren<LumenoErrorItemView*>()) {
+            card = shown->isVisible() && shown->actionButton() ? shown : card;
+        }
+        return card != nullptr;
+    });
+    return card;
 }
 
 } // namespace corvane::ui::program_over_home

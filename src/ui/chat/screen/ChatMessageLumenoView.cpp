@@ -136,6 +136,9 @@ void ChatMessageLumenoView::refreshMessages()
             QStringLiteral("QLabel { background: %1; color: white; border-radius: 8px; padding: 8px 12px; }")
                 .arg(banner.isWarning ? QStringLiteral("#C2410C") : QStringLiteral("#6E6CA8")));
         m_messagesLayout->addWidget(label);
+        // Shown now, not when the layout gets to it: the overlay's height is taken from the labels
+        // below, and a label still hidden counts for none, so the banner would show with no room.
+        label->show();
         if (banner.autoDismissAfter <= std::chrono::milliseconds(0)) {
             continue;
         }
