@@ -1137,6 +1137,8 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     // The first stored brain's tour comes once the sheet is away; the user skips it.
     if (showing(
             [](const Control& c) { return c.role == QStringLiteral("label") && c.name.startsWith(u"1 of "); }, 10000)) {
+        // Pressed as soon as it shows, as a user who knows the tour does: the card stands where it
+        // first showed, so the click is not the backdrop's.
         ASSERT_TRUE(press(button, QStringLiteral("Skip")));
         ASSERT_TRUE(gone(button, QStringLiteral("Skip"))) << "the tour stays after Skip";
     }
