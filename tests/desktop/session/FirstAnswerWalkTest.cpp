@@ -1044,9 +1044,10 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
         ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("ready"), { "Set Up AI Provider", "Proceed" }));
     }
     ASSERT_TRUE(press(button, QStringLiteral("Proceed")));
+    // The invitation comes in front with the keyboard: Escape puts it away with no click first.
     if (showing(QStringLiteral("label"), QStringLiteral("Test Drive Corvane"), 15000)) {
-        shot(QStringLiteral("test-drive"), waitFor(button, QStringLiteral("Skip")));
-        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+        ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("test-drive"),
+            [](const Control& c) { return c.role == QStringLiteral("label") && c.name == u"Test Drive Corvane"; }));
     }
     const std::optional<Control> create = waitFor(button, QStringLiteral("Create Brain"));
     shot(QStringLiteral("main-window"), create);
@@ -1150,6 +1151,20 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(7));
     ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("classic-settings"),
         [](const Control& c) { return c.window == QStringLiteral("Corvane Settings") && !c.frame.isEmpty(); }));
+
+    // Older Preferences, its tenth.
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry(10));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("older-preferences"),
+        [](const Control& c) { return c.window == QStringLiteral("Corvane Preferences") && !c.frame.isEmpty(); }));
+    // Need help?, after Older Preferences and Quit in the status area's menu, before Quit in the
+    // window's own: a desktop with no web browser gets the address in a window of its own.
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry(withStatusArea ? 12 : 11));
+    if (showing([](const Control& c) { return c.window == QStringLiteral("No Browser Opened the Help Page"); }, 5000)) {
+        ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("help-without-browser"), [](const Control& c) {
+            return c.window == QStringLiteral("No Browser Opened the Help Page") && !c.frame.isEmpty();
+        }));
+    }
+    ASSERT_TRUE(program.state() == QProcess::Running) << "Need help? ended the program";
 
     // Preferences, its sixth; the Custom AI sheet over AI Providers.
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(6));
