@@ -1133,6 +1133,15 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
 
     // The brain made during the onboarding has no sources: its row opens the sheet that adds them.
     ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("My Brain")));
+    // The sheet lies on the screen with the desktop's title bar, its footer's Done whole.
+    const std::optional<Control> done = waitFor(
+        [](const Control& c) {
+            return c.window == QStringLiteral("Add to Knowledge Base") && c.role == button && c.name == u"Done";
+        },
+        "the sources sheet's Done");
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(QRect(x11::grabScreen().rect()).contains(done->frame))
+        << "Done at " << done->frame.y() << ".." << done->frame.bottom() << " is not whole on the screen";
     ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("add-to-brain"),
         [](const Control& c) { return c.window == QStringLiteral("Add to Knowledge Base") && !c.frame.isEmpty(); }));
     // The first stored brain's tour comes once the sheet is away; the user skips it.
