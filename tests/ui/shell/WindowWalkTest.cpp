@@ -441,11 +441,15 @@ TEST_F(WindowWalk, TheBrainWindowAndItsSheetsFitAndItsShareSharesTheOpenBrain)
     }));
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openOnlyBrain(main));
 
-    // The empty brain offers its sources at once.
+    // The empty brain offers its sources at once, on a screen of the size the walk checks it for.
     QPointer<sources::AddSourcesSheet> offer;
     ASSERT_TRUE(processEventsUntil(
         [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
-    walk.check(offer->window(), QStringLiteral("add sources sheet"), QSize(1280, 720));
+    {
+        checks::ScreenOfSize laptop;
+        ASSERT_TRUE(laptop.set(QSize(1280, 720)));
+        walk.check(offer->window(), QStringLiteral("add sources sheet"), QSize(1280, 720));
+    }
     ASSERT_TRUE(checks::click(offer->closeButton()));
     ASSERT_TRUE(processEventsUntil([&] { return !offer || !offer->isVisible(); }));
 

@@ -475,6 +475,11 @@ bool AddSourcesSheet::event(QEvent* event)
     // sheet is fitted again then, with the room its title bar takes.
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
         fitToRoom();
+        // A screen whose room shrinks under the sheet (a laptop leaving its wide display) fits it
+        // again.
+        if (QScreen* shown = screen()) {
+            connect(shown, &QScreen::availableGeometryChanged, this, &AddSourcesSheet::fitToRoom, Qt::UniqueConnection);
+        }
     }
     return handled;
 }
@@ -486,7 +491,9 @@ void AddSourcesSheet::fitToRoom()
         return;
     }
     const int room = screen->availableGeometry().height() - frameExtraHeight(this);
-    const int wanted = std::max(minimumSizeHint().height(), std::min(sizeHint().height(), room));
+    // The footer's note wraps: its lines at the sheet's own width say how tall the sheet wants to be.
+    const int asked = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+    const int wanted = std::max(minimumSizeHint().height(), std::min(asked, room));
     if (height() != wanted) {
         resize(width(), wanted);
     }
