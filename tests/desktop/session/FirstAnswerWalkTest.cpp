@@ -928,7 +928,11 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
 
     ASSERT_TRUE(page("welcome", "Your files."));
     ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("welcome"), { "Continue" }));
-    ASSERT_TRUE(press(button, QStringLiteral("Continue")));
+    // The keyboard is on the first page's Continue from the start: Return goes on.
+    EXPECT_TRUE(waitFor([](const Control& c) { return c.role == button && c.name == u"Continue" && c.focused; },
+        "the keyboard on Continue", 10000));
+    x11::chord({ "Return" });
+    settle();
     ASSERT_TRUE(page("sensitivity", "How sensitive is your work?"));
     ASSERT_TRUE(press(button, QStringLiteral("Professional")));
     ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("sensitivity"), { "Back", "Continue" }));
