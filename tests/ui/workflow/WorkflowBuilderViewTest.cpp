@@ -153,7 +153,7 @@ TEST_F(WorkflowBuilderViewTest, TheSidebarListsEveryWorkflowWithItsAgentCount)
         counts.insert(index.data().toString(), index.data(WorkflowListModel::CountTextRole).toString());
         heights.insert(index.data().toString(), view->sidebar()->rowRect(row).height());
     }
-    EXPECT_EQ(counts.value(QStringLiteral("None")), u"0 agent");
+    EXPECT_EQ(counts.value(QStringLiteral("None")), u"0 agents");
     EXPECT_EQ(counts.value(QStringLiteral("One")), u"1 agent");
     EXPECT_EQ(counts.value(QStringLiteral("Two")), u"2 agents");
     EXPECT_LT(heights.value(QStringLiteral("Two")), heights.value(QStringLiteral("One")))
