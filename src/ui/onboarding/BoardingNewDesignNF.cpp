@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace corvane::ui::onboarding {
 
@@ -116,6 +117,7 @@ BoardingNewDesignNF::BoardingNewDesignNF(OnboardingState& state, QWidget* parent
     showPage(m_state.navigation().currentPage.get(), false);
     // The pages' own buttons paint no focus: one ring shows where Tab went.
     m_ring = new FocusRing(this);
+    qApp->installEventFilter(this);
 }
 
 QAbstractButton* BoardingNewDesignNF::primaryButton() const
@@ -152,16 +154,29 @@ void BoardingNewDesignNF::focusPage()
     }
 }
 
+bool BoardingNewDesignNF::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key that reaches a field of the page first is the field's, also when the field lets it go on
+    // to the page (the ask page's sends the question and gives up the keyboard as it does).
+    if (event->type() == QEvent::KeyPress) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->testAttribute(Qt::WA_InputMethodEnabled) && isAncestorOf(widget)) {
+            m_fieldKey = event;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void BoardingNewDesignNF::keyPressEvent(QKeyEvent* event)
 {
     // Return presses the button Tab ringed, else the page's way on, as a dialog's default button
-    // does: a choice the pointer clicked keeps the keyboard without taking Return from the way on
-    // (a field's Return comes here too once the field has used it).
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    // does: a choice the pointer clicked keeps the keyboard without taking Return from the way on.
+    const bool fields = std::exchange(m_fieldKey, nullptr) == event;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !fields
         && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        auto* focused = qobject_cast<QAbstractButton*>(m_ring ? m_ring->target() : nullptr);
+        auto* ringed = qobject_cast<QAbstractButton*>(m_ring ? m_ring->target() : nullptr);
         QAbstractButton* pressed
-            = focused && m_page && m_page->isAncestorOf(focused) && focused->isEnabled() ? focused : primaryButton();
+            = ringed && m_page && m_page->isAncestorOf(ringed) && ringed->isEnabled() ? ringed : primaryButton();
         if (pressed) {
             pressed->click();
             event->accept();

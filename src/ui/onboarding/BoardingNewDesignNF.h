@@ -60,6 +60,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     /// The page's way on: its primary button in the bar at its foot (or its only one), when shown
@@ -74,6 +75,8 @@ private:
     corvane::onboarding::OnboardingState& m_state;
     QPointer<QWidget> m_slot;
     FocusRing* m_ring = nullptr;
+    /// The key press a field of the page received first, while it goes up to the page.
+    const QEvent* m_fieldKey = nullptr;
     QPointer<QWidget> m_page;
     QPointer<OnboardingWhiteCard> m_card;
     QImage m_cardShadow;
