@@ -219,6 +219,11 @@ void CSATSurvey::setAnswering(bool answering)
     if (m_answering && !answering) {
         noteActivity();
     }
+    // A question asked with the survey on screen: the user chose the chat over the survey, which
+    // gives way instead of standing over the answer they asked for.
+    if (answering && !m_answering && showSurvey.get()) {
+        dismissSurvey();
+    }
     m_answering = answering;
 }
 

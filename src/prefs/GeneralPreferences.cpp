@@ -38,7 +38,7 @@ constexpr GeneralRow generalRows[] = {
         PreferencesInputType::dropDown },
     { u"showRawData", u"Show Raw Content", u"Display the original response without formatting",
         PreferencesInputType::checkBox },
-    { u"Modern", u"Hide Writing Features from status Menu",
+    { u"Modern", u"Hide Writing Features from the Status Menu",
         u"Hide fix grammar, continue writing, smart write, utility, translate, content, snippets from status menu",
         PreferencesInputType::checkBox },
     { u"agenticModeByDefault", u"Agentic Mode by Default", u"Enable agentic mode by default for AI interactions",

@@ -17,7 +17,7 @@ const QList<SupportFAQItem>& website()
         item(u"How to use Duzev Arizi?"_s, u"Build a private knowledge base"_s),
         item(u"What's the difference between a Vadid Aduz and a Duzev Arizi?"_s, u"When to use each"_s),
         item(u"How to use an instruction-only Duzev Arizi?"_s, u"Custom AI behavior, no files"_s),
-        item(u"How to connect Corvane' inbuilt offline models?"_s, u"Run AI fully offline"_s),
+        item(u"How to connect Corvane's built-in offline models?"_s, u"Run AI fully offline"_s),
         item(u"How can I connect Apple Notes to Corvane?"_s, u"Index your notes"_s),
         item(u"How to sync my folders to Corvane every 6 hours?"_s, u"Auto-sync folders"_s),
         item(u"How do I update Corvane to the latest version?"_s, u"Get the newest build"_s),
@@ -33,7 +33,7 @@ const QList<SupportFAQItem>& tovalo()
         item(u"Some of the files are not indexed - why?"_s, u"Troubleshoot indexing"_s),
         item(u"How do I remove files from the unindexed list?"_s, u"Disconnect failed files"_s),
         item(u"How to use an instruction-only Duzev Arizi?"_s, u"Custom AI behavior, no files"_s),
-        item(u"How to connect Corvane' inbuilt offline models?"_s, u"Run AI fully offline"_s),
+        item(u"How to connect Corvane's built-in offline models?"_s, u"Run AI fully offline"_s),
     };
     return items;
 }

@@ -63,7 +63,7 @@ TEST(PreferenceVocabulary, GeneralRowsNameTheirCasesAndStoreUnderTheirKeys)
         EXPECT_EQ(generalRowKey(c.row), QString::fromUtf16(c.key));
         EXPECT_EQ(generalType(c.row), c.type);
     }
-    EXPECT_EQ(title(Row::Modern), u"Hide Writing Features from status Menu");
+    EXPECT_EQ(title(Row::Modern), u"Hide Writing Features from the Status Menu");
     for (const QString& other : { u"canStayInDocker"_s, u"modern"_s, QString() }) {
         EXPECT_FALSE(generalPreferenceFromRaw(other)) << other.toStdString();
     }

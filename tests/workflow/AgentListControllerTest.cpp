@@ -191,7 +191,7 @@ TEST(WorkflowLibraryTest, ReadsOnlyWholeCataloguesAndFiltersByNameThenDescriptio
     EXPECT_FALSE(readWorkflowLibrary("<html>500</html>").ok());
     EXPECT_TRUE(readWorkflowLibrary("[]").ok());
 
-    for (const auto& [count, expected] : { std::pair { 0, "0 agent" }, { 1, "1 agent" }, { 2, "2 agents" } }) {
+    for (const auto& [count, expected] : { std::pair { 0, "0 agents" }, { 1, "1 agent" }, { 2, "2 agents" } }) {
         EXPECT_EQ(agentCountText(count), QString::fromUtf8(expected));
     }
 }

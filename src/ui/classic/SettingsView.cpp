@@ -320,8 +320,9 @@ CostView::CostView(KeyValueStore& defaults, bool tovaloEdition, UrlOpener openUr
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 20, 10, 10);
     CorvaneText* intro = makeKitText(KitTextStyle::regular,
-        QStringLiteral("Choose the accuracy level for each feature. Lower the accuracy, lower your OpenAI cost. Read "
-                       "more"),
+        QStringLiteral(
+            "Choose the accuracy level for each feature. Lower the accuracy, lower the cost of each request. Read "
+            "more"),
         this);
     intro->setWordWrap(true);
     QPushButton* here = classic::linkButton(QStringLiteral("here"), this);
@@ -463,8 +464,8 @@ PrivacySettingsView::PrivacySettingsView(KeyValueStore& defaults, UrlOpener open
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 20, 10, 10);
     CorvaneText* statement = makeKitText(KitTextStyle::regular,
-        QStringLiteral("We don't store or analyze the content you type on our servers. Corvane uses the OpenAI "
-                       "engine, you can read their"),
+        QStringLiteral("We don't store or analyze the content you type on our servers. What you ask goes to the "
+                       "AI provider you chose; for OpenAI, read its"),
         this);
     statement->setWordWrap(true);
     QPushButton* policy = classic::linkButton(QStringLiteral("privacy policy"), this);

@@ -1,5 +1,6 @@
 #include "ui/engagement/SurveyOverlay.h"
 
+#include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -124,6 +126,9 @@ CSATSurveyView::CSATSurveyView(std::unique_ptr<engagement::CSATSurveyViewModel> 
 
     m_model->currentStep.subscribe(this, [this](engagement::CSATSurveyStep) { refresh(); });
     window->installEventFilter(this);
+    // Escape puts the survey away wherever the window's keyboard is (often still the composer
+    // under the backdrop), before the window's own Escape (closing a panel) can take it.
+    qApp->installEventFilter(this);
     fitWindow();
     refresh();
     // The survey appears after a quiet spell, often just as the user reaches for the window
@@ -186,6 +191,19 @@ void CSATSurveyView::fitWindow()
 
 bool CSATSurveyView::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) && isVisible()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        // A guide shown over the survey (the brain tour) takes the key first.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && widget && widget->window() == window()
+            && !isTipHeld(window())) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                m_model->dismiss();
+            }
+            return true;
+        }
+    }
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         fitWindow();
     }
@@ -240,7 +258,9 @@ void followSurvey(engagement::CSATSurvey& survey, QWidget* window)
         }
         // A sheet the user is filling in (a new brain's) stays theirs: the survey comes to the
         // window once it is the one in front again, never over or under the sheet.
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->window() != window->window()) {
+        // So does a guide of the window's own (the brain tour): one guide at a time.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if ((modal && modal->window() != window->window()) || isTipHeld(window->window())) {
             if (!waiting->isActive()) {
                 waiting->start();
             }

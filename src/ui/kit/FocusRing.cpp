@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace corvane::ui {
 
@@ -55,9 +57,22 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event)
             }
         }
         break;
-    case QEvent::KeyPress:
+    case QEvent::KeyPress: {
         m_keyboardLast = true;
+        // Tab on a view with one control leaves the focus where it was, and no focus event says
+        // where the keyboard is: the ring shows it once the key has done its work.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !isVisible()) {
+            QTimer::singleShot(0, this, [this] {
+                QWidget* focused = QApplication::focusWidget();
+                if (!isVisible() && focused && focused != this && parentWidget()
+                    && parentWidget()->isAncestorOf(focused)) {
+                    ring(focused);
+                }
+            });
+        }
         break;
+    }
     case QEvent::MouseButtonPress:
         m_keyboardLast = false;
         if (isVisible() && qobject_cast<QWidget*>(watched) && parentWidget()

@@ -7,6 +7,7 @@
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -126,7 +127,7 @@ BrainSpotlightOverlay::BrainSpotlightOverlay(
 
     m_watch = new QTimer(this);
     m_watch->setInterval(250);
-    connect(m_watch, &QTimer::timeout, this, &BrainSpotlightOverlay::refresh);
+    connect(m_watch, &QTimer::timeout, this, &BrainSpotlightOverlay::place);
     connect(&m_model, &ObservableObject::objectWillChange, this, [this] {
         if (m_refreshAsked) {
             return;
@@ -159,6 +160,30 @@ void BrainSpotlightOverlay::refresh()
     if (window() != this) {
         holdTip(window(), step && m_model.showsBrainScreen());
     }
+    // A step that ends takes its backdrop away at once: the next click is the window's.
+    if (!step || !m_model.showsBrainScreen() || !parentWidget()) {
+        m_spotlight.reset();
+        hide();
+        return;
+    }
+    // A step often starts as a panel opens or closes beside its control, and the window's layouts
+    // have not yet moved the control to where it will stand. A card placed now would jump from
+    // under the pointer aimed at it, and the backdrop would take that click: the card is placed
+    // once the layouts are done.
+    if (!m_placementAsked) {
+        m_placementAsked = true;
+        QTimer::singleShot(0, this, [this] {
+            m_placementAsked = false;
+            place();
+        });
+    }
+}
+
+void BrainSpotlightOverlay::place()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QString anchor = m_model.currentTourAnchor();
+    const std::optional<mainwindow::BrainSpotlightStep> step = mainwindow::brainSpotlightStep(anchor);
     const QHash<QString, QRect> shown = m_anchors && step ? m_anchors() : QHash<QString, QRect>();
     // The tour explains the brain screen: on another page (the dashboard, the general chat,
     // Preferences) a control it names, such as the sidebar's, says nothing of that page.

@@ -57,6 +57,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    /// Places the card and the hole by the control where the settled layouts put it.
+    void place();
+
     mainwindow::MainWindowModel& m_model;
     std::function<QHash<QString, QRect>()> m_anchors;
     std::optional<QRect> m_spotlight;
@@ -70,6 +73,8 @@ private:
     QTimer* m_watch = nullptr;
     /// A refresh asked for the next turn of the loop: the model announces several changes at once.
     bool m_refreshAsked = false;
+    /// A placement asked for the next turn of the loop, after the layouts posted meanwhile.
+    bool m_placementAsked = false;
     /// The card's texts its height was last measured for: wrapping the body again for the same
     /// words at the same width gives the same height.
     QString m_measuredFor;

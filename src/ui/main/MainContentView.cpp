@@ -141,8 +141,10 @@ void MainContentView::rebuild()
     delete m_contentBanners.data();
     if (!ownBanners) {
         // Every preference pane keeps a control at the right of its first row (the speech language,
-        // the first switch), which a banner at the top would cover until closed.
-        const BrainBannerOverlay::Corner corner = now.route == SegmentIcon::preference
+        // the first switch), and Home its greeting's buttons under its heading, which a banner at
+        // the top would cover until closed (a failed download's stays for minutes).
+        const BrainBannerOverlay::Corner corner
+            = now.route == SegmentIcon::preference || now.route == SegmentIcon::dashboard
             ? BrainBannerOverlay::Corner::bottomRight
             : BrainBannerOverlay::Corner::topRight;
         m_contentBanners = new BrainBannerOverlay(m_model.brains(), m_bannerServices, corner, this);

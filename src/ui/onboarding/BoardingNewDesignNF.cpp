@@ -1,6 +1,7 @@
 #include "ui/onboarding/BoardingNewDesignNF.h"
 
 #include "onboarding/OnboardingState.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/onboarding/BoardingChoicePages.h"
 #include "ui/onboarding/BoardingClosingPages.h"
 #include "ui/onboarding/BoardingModelPages.h"
@@ -16,18 +17,22 @@
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace corvane::ui::onboarding {
 
@@ -110,6 +115,75 @@ BoardingNewDesignNF::BoardingNewDesignNF(OnboardingState& state, QWidget* parent
     m_state.navigation().currentPage.subscribe(
         this, [this](const BoardingPageNFEnum& page) { showPage(page, m_state.navigation().isPageChangeAnimated()); });
     showPage(m_state.navigation().currentPage.get(), false);
+    // The pages' own buttons paint no focus: one ring shows where Tab went.
+    m_ring = new FocusRing(this);
+    qApp->installEventFilter(this);
+}
+
+QAbstractButton* BoardingNewDesignNF::primaryButton() const
+{
+    if (!m_page) {
+        return nullptr;
+    }
+    QAbstractButton* found = nullptr;
+    for (OnboardingPrimaryCTA* button : m_page->findChildren<OnboardingPrimaryCTA*>()) {
+        if (!button->isVisibleTo(m_page) || !button->isEnabled()) {
+            continue;
+        }
+        // The bar at the page's foot holds the way on; a button in the page's body offers a choice.
+        bool inBar = false;
+        for (const QWidget* holder = button->parentWidget(); holder && holder != m_page && !inBar;
+             holder = holder->parentWidget()) {
+            inBar = qobject_cast<const OnboardingBottomBar*>(holder) != nullptr;
+        }
+        if (!found || inBar) {
+            found = button;
+        }
+    }
+    return found;
+}
+
+void BoardingNewDesignNF::focusPage()
+{
+    const QWidget* focused = QApplication::focusWidget();
+    if (m_page && !(focused && m_page->isAncestorOf(focused))) {
+        if (QAbstractButton* button = primaryButton()) {
+            // As Tab would: the ring shows it to a user who came by the keyboard.
+            button->setFocus(Qt::TabFocusReason);
+        }
+    }
+}
+
+bool BoardingNewDesignNF::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key that reaches a field of the page first is the field's, also when the field lets it go on
+    // to the page (the ask page's sends the question and gives up the keyboard as it does).
+    if (event->type() == QEvent::KeyPress) {
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->testAttribute(Qt::WA_InputMethodEnabled) && isAncestorOf(widget)) {
+            m_fieldKey = event;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardingNewDesignNF::keyPressEvent(QKeyEvent* event)
+{
+    // Return presses the button Tab ringed, else the page's way on, as a dialog's default button
+    // does: a choice the pointer clicked keeps the keyboard without taking Return from the way on.
+    const bool fields = std::exchange(m_fieldKey, nullptr) == event;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !fields
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        auto* ringed = qobject_cast<QAbstractButton*>(m_ring ? m_ring->target() : nullptr);
+        QAbstractButton* pressed
+            = ringed && m_page && m_page->isAncestorOf(ringed) && ringed->isEnabled() ? ringed : primaryButton();
+        if (pressed) {
+            pressed->click();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QWidget* BoardingNewDesignNF::makePage(BoardingPageNFEnum page)
@@ -175,6 +249,8 @@ void BoardingNewDesignNF::showPage(BoardingPageNFEnum page, bool animated)
     }
     placeCard();
     m_slot->show();
+    // Once the page's controls have settled (a page may focus a field of its own as it shows).
+    QTimer::singleShot(0, this, [this] { focusPage(); });
     if (animated) {
         auto* fade = new QGraphicsOpacityEffect(view);
         view->setGraphicsEffect(fade);

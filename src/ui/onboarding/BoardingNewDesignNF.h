@@ -6,7 +6,12 @@
 #include <QPointer>
 #include <QWidget>
 
+class QAbstractButton;
 class QScrollArea;
+
+namespace corvane::ui {
+class FocusRing;
+}
 
 namespace corvane::onboarding {
 class OnboardingState;
@@ -54,14 +59,24 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// The page's way on: its primary button in the bar at its foot (or its only one), when shown
+    /// and enabled.
+    QAbstractButton* primaryButton() const;
+    /// Gives the keyboard to the page's way on when nothing of the page holds it yet.
+    void focusPage();
     void showPage(corvane::onboarding::BoardingPageNFEnum page, bool animated);
     QWidget* makePage(corvane::onboarding::BoardingPageNFEnum page);
     void placeCard();
 
     corvane::onboarding::OnboardingState& m_state;
     QPointer<QWidget> m_slot;
+    FocusRing* m_ring = nullptr;
+    /// The key press a field of the page received first, while it goes up to the page.
+    const QEvent* m_fieldKey = nullptr;
     QPointer<QWidget> m_page;
     QPointer<OnboardingWhiteCard> m_card;
     QImage m_cardShadow;

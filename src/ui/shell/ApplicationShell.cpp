@@ -768,6 +768,7 @@ QWidget* ApplicationShell::openClassicPreferences(int tab)
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("olderPreferencesWindow");
     opening.title = QStringLiteral("Corvane Preferences");
+    opening.escapeCloses = true;
     // Its frame included, it lies on half of a wide screen (960 px).
     opening.size = QSize(952, 640);
     opening.content = [preferences, tab] {

@@ -359,6 +359,7 @@ QWidget* WindowOpeners::openErrorWindow(
     opening.slot = QStringLiteral("errorWindow");
     opening.title = title;
     opening.size = QSize(480, 300);
+    opening.escapeCloses = true;
     ClassicViews* views = &m_classicViews;
     opening.content = [views, imageName, metaData]() -> QWidget* {
         return views->makeErrorView(imageName, metaData);
@@ -434,6 +435,8 @@ QWidget* WindowOpeners::openCorvaneTryView(bool takeFocus, QWidget* over)
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("tryCorvaneWindow");
     opening.size = QSize(600, 300);
+    // Escape is Skip, as in every other window that asks and can be put off.
+    opening.escapeCloses = true;
     opening.regularMode = false;
     opening.activate = takeFocus;
     opening.over = over;

@@ -102,7 +102,7 @@ QCoro::Task<Result<QList<WorkflowLibraryEntry>>> loadWorkflowLibrary(
 
 QString agentCountText(qsizetype count)
 {
-    return QString::number(count) + (count < 2 ? QStringLiteral(" agent") : QStringLiteral(" agents"));
+    return QString::number(count) + (count == 1 ? QStringLiteral(" agent") : QStringLiteral(" agents"));
 }
 
 const QStringList& shippedInstructionTexts()

@@ -1040,7 +1040,11 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
 
     ASSERT_TRUE(page("welcome", "Your files."));
     ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("welcome"), { "Continue" }));
-    ASSERT_TRUE(press(button, QStringLiteral("Continue")));
+    // The keyboard is on the first page's Continue from the start: Return goes on.
+    EXPECT_TRUE(waitFor([](const Control& c) { return c.role == button && c.name == u"Continue" && c.focused; },
+        "the keyboard on Continue", 10000));
+    x11::chord({ "Return" });
+    settle();
     ASSERT_TRUE(page("sensitivity", "How sensitive is your work?"));
     ASSERT_TRUE(press(button, QStringLiteral("Professional")));
     ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("sensitivity"), { "Back", "Continue" }));
@@ -1158,9 +1162,10 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
         ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("ready"), { "Set Up AI Provider", "Proceed" }));
     }
     ASSERT_TRUE(press(button, QStringLiteral("Proceed")));
+    // The invitation comes in front with the keyboard: Escape puts it away with no click first.
     if (showing(QStringLiteral("label"), QStringLiteral("Test Drive Corvane"), 15000)) {
-        shot(QStringLiteral("test-drive"), waitFor(button, QStringLiteral("Skip")));
-        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+        ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("test-drive"),
+            [](const Control& c) { return c.role == QStringLiteral("label") && c.name == u"Test Drive Corvane"; }));
     }
     const std::optional<Control> create = waitFor(button, QStringLiteral("Create Brain"));
     shot(QStringLiteral("main-window"), create);
@@ -1246,11 +1251,22 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
 
     // The brain made during the onboarding has no sources: its row opens the sheet that adds them.
     ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("My Brain")));
+    // The sheet lies on the screen with the desktop's title bar, its footer's Done whole.
+    const std::optional<Control> done = waitFor(
+        [](const Control& c) {
+            return c.window == QStringLiteral("Add to Knowledge Base") && c.role == button && c.name == u"Done";
+        },
+        "the sources sheet's Done");
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(QRect(x11::grabScreen().rect()).contains(done->frame))
+        << "Done at " << done->frame.y() << ".." << done->frame.bottom() << " is not whole on the screen";
     ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("add-to-brain"),
         [](const Control& c) { return c.window == QStringLiteral("Add to Knowledge Base") && !c.frame.isEmpty(); }));
     // The first stored brain's tour comes once the sheet is away; the user skips it.
     if (showing(
             [](const Control& c) { return c.role == QStringLiteral("label") && c.name.startsWith(u"1 of "); }, 10000)) {
+        // Pressed as soon as it shows, as a user who knows the tour does: the card stands where it
+        // first showed, so the click is not the backdrop's.
         ASSERT_TRUE(press(button, QStringLiteral("Skip")));
         ASSERT_TRUE(gone(button, QStringLiteral("Skip"))) << "the tour stays after Skip";
     }
@@ -1262,6 +1278,20 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(7));
     ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("classic-settings"),
         [](const Control& c) { return c.window == QStringLiteral("Corvane Settings") && !c.frame.isEmpty(); }));
+
+    // Older Preferences, its tenth.
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry(10));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("older-preferences"),
+        [](const Control& c) { return c.window == QStringLiteral("Corvane Preferences") && !c.frame.isEmpty(); }));
+    // Need help?, after Older Preferences and Quit in the status area's menu, before Quit in the
+    // window's own: a desktop with no web browser gets the address in a window of its own.
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry(withStatusArea ? 12 : 11));
+    if (showing([](const Control& c) { return c.window == QStringLiteral("No Browser Opened the Help Page"); }, 5000)) {
+        ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("help-without-browser"), [](const Control& c) {
+            return c.window == QStringLiteral("No Browser Opened the Help Page") && !c.frame.isEmpty();
+        }));
+    }
+    ASSERT_TRUE(program.state() == QProcess::Running) << "Need help? ended the program";
 
     // Preferences, its sixth; the Custom AI sheet over AI Providers.
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(6));

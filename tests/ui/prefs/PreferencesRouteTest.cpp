@@ -306,7 +306,7 @@ TEST_F(PreferencesRouteTest, TheStatusMenuSwitchNamesTheMenuThisDesktopShows)
             words << label->text();
         }
         const QString shown = words.join(u" | ");
-        EXPECT_EQ(shown.contains(u"status Menu"), area) << shown.toStdString();
+        EXPECT_EQ(shown.contains(u"from the Status Menu"), area) << shown.toStdString();
         EXPECT_EQ(shown.contains(u"☰"), !area) << shown.toStdString();
     }
 }

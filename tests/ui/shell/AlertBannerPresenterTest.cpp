@@ -275,7 +275,7 @@ struct FrontWindow
     /// screen's corner.
     std::function<QWidget*(Program& shell)> open;
     /// Drawn in the lower half: over the preferences, whose panes keep a control at the right of
-    /// their first row.
+    /// their first row, and over Home, whose greeting keeps its buttons under its heading.
     bool low = false;
 };
 
@@ -341,7 +341,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, BannerOverTheFrontWindow,
                           [](Program& shell) {
                               shell.shell().openMainWindow(u"dashboard"_s);
                               return shell.shell().windows().window(WindowSlots::mainWindow);
-                          } },
+                          },
+                          true },
         FrontWindow { "main window on the chat",
             [](Program& shell) {
                 shell.shell().openMainWindow(u"chat"_s);

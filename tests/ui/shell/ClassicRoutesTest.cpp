@@ -898,6 +898,76 @@ TEST_F(ClassicRoutesTest, TheStatusMenuOpensTheClassicPreferencesOnTheirTabs)
 // The test drive that follows the onboarding mails a sample whose tips name the keys the palette is
 // bound to on this computer, a combination the user recorded instead, or where to set one when the
 // shortcut is off; the sample speaks of this system.
+// Both classic preference windows say what is true of a program that asks the AI provider the user
+// chose: no cost of one vendor's, no engine the program does not always use, a privacy sentence
+// read to its end, and their rows' words spelt right.
+TEST_F(ClassicRoutesTest, TheClassicPreferencesSayWhatIsTrueOfTheProviderInWholeSentences)
+{
+    const auto shownTexts = [](QWidget* window) {
+        QStringList texts;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            texts << button->text();
+        }
+        return texts;
+    };
+    const auto expectTrue = [](const QStringList& texts) {
+        for (const QString& text : texts) {
+            for (const QString& untrue : { u"Apperance"_s, u"OpenAl"_s, u"OpenAI cost"_s, u"uses the OpenAI"_s }) {
+                EXPECT_FALSE(text.contains(untrue)) << text.toStdString();
+            }
+        }
+    };
+    const auto readWhole = [](QLabel* label) {
+        ASSERT_NE(label, nullptr);
+        processEventsUntil([&] { return label->isVisible(); });
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "cut: " << label->text().toStdString();
+    };
+    const auto labelSaying = [](QWidget* window, const QString& words) -> QLabel* {
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->text().contains(words)) {
+                return label;
+            }
+        }
+        return nullptr;
+    };
+
+    triggerMenu({ QStringLiteral("Older Preferences") });
+    QWidget* older = shell->shell().windows().window(QStringLiteral("olderPreferencesWindow"));
+    ASSERT_NE(older, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(older));
+    const QStringList general = shownTexts(older);
+    EXPECT_TRUE(general.contains(u"Appearance"_s));
+    EXPECT_TRUE(general.contains(
+        u"Choose the accuracy level for each feature. Lower the accuracy, lower the cost of each request."_s));
+    expectTrue(general);
+    auto* pane = older->findChild<ClassicPreferencesPane*>();
+    ASSERT_NE(pane, nullptr);
+    QToolButton* privacyTab = nullptr;
+    for (QToolButton* tab : pane->tabBar()->buttons()) {
+        privacyTab = tab->text() == u"Privacy" ? tab : privacyTab;
+    }
+    ASSERT_NE(privacyTab, nullptr);
+    QTest::mouseClick(privacyTab, Qt::LeftButton);
+    QLabel* notice = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (notice = labelSaying(older, u"AI provider you chose"_s)); }));
+    ASSERT_NO_FATAL_FAILURE(readWhole(notice));
+    expectTrue(shownTexts(older));
+    test::view_checks::checkedShot(older, test::view_checks::artifactPath(u"older-preferences-privacy.png"_s));
+
+    ASSERT_NE(openClassicSettingsTab(u"Privacy"_s), nullptr);
+    QWidget* classic = shell->shell().windows().window(QStringLiteral("preferencesWindow"));
+    QLabel* statement = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (statement = labelSaying(classic, u"AI provider you chose"_s)); }));
+    ASSERT_NO_FATAL_FAILURE(readWhole(statement));
+    ASSERT_NE(openClassicSettingsTab(u"Cost && Accuracy"_s), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return labelSaying(classic, u"lower the cost of each request"_s); }));
+    expectTrue(shownTexts(classic));
+}
+
 TEST_F(ClassicRoutesTest, TheTestDriveSampleNamesTheKeysThePaletteIsBoundTo)
 {
     UserDefaults& defaults = *shell->delegate().environment().defaults;

@@ -1175,7 +1175,7 @@ TEST_F(EndToEndTest, NotNowKeepsTheSeededRowsAndTheOfferIsNotMadeAgain)
 }
 
 // A new user's status menu holds only the ways into the windows and the palette, because "Hide
-// Writing Features from status Menu" starts on; turning it off in General brings the writing
+// Writing Features from the Status Menu" starts on; turning it off in General brings the writing
 // commands back at the top of the menu.
 TEST_F(EndToEndTest, ANewUsersStatusMenuHidesTheWritingFeaturesUntilGeneralShowsThem)
 {

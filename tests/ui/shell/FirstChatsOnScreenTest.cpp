@@ -20,6 +20,7 @@
 #include "testing/ScriptedServer.h"
 #include "testing/TracedLog.h"
 #include "testing/ViewChecks.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/composer/ChatInputView.h"
@@ -530,6 +531,47 @@ TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsForAQuietMomentAndComesOnceASession
     clock.advance(std::chrono::minutes(5));
     settle();
     EXPECT_FALSE(survey.isWaitingForIdle());
+    EXPECT_EQ(shownSurvey(), nullptr);
+}
+
+// The survey over the brain's thread is the user's to put away: Escape, typed wherever the keyboard
+// is, closes it as its close button does (not asked again before its pause is over) and leaves the
+// knowledge panel beside the thread as it was; and a user who goes on asking has chosen the chat,
+// so the survey gives way as the next answer comes.
+TEST_F(FirstChatsOnScreenTest, TheSurveyGoesOnEscapeAndGivesWayToTheNextQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(false));
+    engagement::CSATSurvey& survey = shell->delegate().survey();
+    const auto shownSurvey = [&]() -> CSATSurveyView* {
+        return visibleIn<CSATSurveyView>(main->window());
+    };
+    ASSERT_NO_FATAL_FAILURE(openNewBrain());
+    const auto showSurvey = [&] {
+        survey.currentSurveyType.set(engagement::CSATSurveyType::productSatisfaction);
+        survey.showSurvey.set(true);
+        ASSERT_TRUE(processEventsUntil([&] { return shownSurvey() != nullptr; }));
+        test::view_checks::letTheLoopRun(CSATSurveyView::clickGraceMs + 100);
+    };
+    ASSERT_NO_FATAL_FAILURE(showSurvey());
+    const bool panelOpen = main->model().isKnowledgeBaseVisible.get();
+    test::view_checks::checkedShot(
+        main->window(), test::view_checks::artifactPath(QStringLiteral("survey-over-thread.png")));
+    QWidget* keyboard = QApplication::focusWidget();
+    QTest::keyClick(keyboard ? keyboard : main->window(), Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return shownSurvey() == nullptr; })) << "Escape left the survey";
+    EXPECT_EQ(main->model().isKnowledgeBaseVisible.get(), panelOpen) << "the survey's Escape closed the panel too";
+    EXPECT_FALSE(survey.shouldShowSurvey(engagement::CSATSurveyType::productSatisfaction));
+
+    ASSERT_NO_FATAL_FAILURE(showSurvey());
+    chat::ViewModel& session = shell->delegate().chatSession();
+    const qsizetype before = session.messages().size();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, QStringLiteral("When is the Orion launch?")));
+    EXPECT_TRUE(processEventsUntil([&] { return shownSurvey() == nullptr; }))
+        << "the survey stayed over the question asked";
+    ASSERT_TRUE(processEventsUntil([&] {
+        return session.messages().size() > before && !session.hasActiveStreaming()
+            && session.messages().last().responseText == answer;
+    }));
     EXPECT_EQ(shownSurvey(), nullptr);
 }
 

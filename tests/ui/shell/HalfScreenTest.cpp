@@ -3,13 +3,17 @@
 #include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
+#include "brain/BrainViewModel.h"
 #include "mainwindow/MainWindowModel.h"
 #include "program/Program.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
+#include "ui/dashboard/DashboardHomeWidgets.h"
+#include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "vocabulary/PreferencePane.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
@@ -23,7 +27,26 @@ namespace corvane::ui::half_screen_test {
 using async_test::processEventsUntil;
 namespace checks = corvane::test::view_checks;
 
-using HalfScreen = program_over_home::ProgramOverHomeTest;
+/// The program's main window on half of a wide screen (960x1040), on its dashboard.
+class HalfScreen : public program_over_home::ProgramOverHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(screen.set(QSize(960, 1040)));
+        shell = std::make_unique<Program>(application(), environment());
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
+        window = main->window();
+        window->showNormal();
+        window->resize(960, 1040);
+        main->model().chooseRoute(mainwindow::SegmentIcon::dashboard);
+    }
+
+    checks::ScreenOfSize screen;
+    std::unique_ptr<Program> shell;
+    LumenoMainView* main = nullptr;
+    QWidget* window = nullptr;
+};
 
 /// Every fault of the window once its pages have laid out, with the pages that scroll sideways.
 QStringList faultsOf(QWidget* window)
@@ -38,16 +61,6 @@ QStringList faultsOf(QWidget* window)
 
 TEST_F(HalfScreen, TheDashboardAndThePreferencesShowWholeOnHalfAWideScreen)
 {
-    checks::ScreenOfSize screen;
-    ASSERT_TRUE(screen.set(QSize(960, 1040)));
-    Program shell(application(), environment());
-    LumenoMainView* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
-    QWidget* window = main->window();
-    window->showNormal();
-    window->resize(960, 1040);
-
-    main->model().chooseRoute(mainwindow::SegmentIcon::dashboard);
     auto* dashboard = window->findChild<QScrollArea*>(u"homeDashboard"_s);
     ASSERT_TRUE(processEventsUntil([&] { return (dashboard = window->findChild<QScrollArea*>(u"homeDashboard"_s)); }));
     EXPECT_LE(dashboard->widget()->width(), dashboard->viewport()->width()) << "the dashboard is cut on the right";
@@ -78,6 +91,35 @@ TEST_F(HalfScreen, TheDashboardAndThePreferencesShowWholeOnHalfAWideScreen)
         EXPECT_TRUE(card->viewport()->rect().contains(seen)) << "the picker is cut by its card";
     }
     checks::checkedShot(window, checks::artifactPath(u"half-screen-model-settings.png"_s));
+}
+
+// A failed model download is said in a banner for as long as the user leaves it: on Home it stands
+// at the page's foot, clear of the greeting's controls, which stay in reach under it.
+TEST_F(HalfScreen, HomesBannersLeaveTheGreetingsControlsUncovered)
+{
+    dashboard_view::DashboardGreetingWidget* greeting = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (greeting = window->findChild<dashboard_view::DashboardGreetingWidget*>()); }));
+    shell->delegate().brains()->handleOfflineModelDownloadFailed(u"gemma-3-1b"_s);
+    LumenoErrorItemView* banner = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
+            banner = card->isVisible() ? card : banner;
+        }
+        return banner != nullptr;
+    }));
+    checks::letTheLoopRun(50);
+    const QRect covered(banner->mapTo(window, QPoint(0, 0)), banner->size());
+    const QList<QAbstractButton*> controls = greeting->findChildren<QAbstractButton*>();
+    ASSERT_FALSE(controls.isEmpty());
+    for (QAbstractButton* control : controls) {
+        if (control->isVisible()) {
+            const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
+            EXPECT_FALSE(covered.intersects(at)) << "the banner covers " << control->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(window->rect().contains(covered));
+    checks::checkedShot(window, checks::artifactPath(u"half-screen-dashboard-banner.png"_s));
 }
 
 } // namespace corvane::ui::half_screen_test

@@ -39,6 +39,7 @@
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/brain/sources/AddWebViewNewUI.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/kit/FocusRing.h"
 #include "ui/kit/TextFields.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/onboarding/BoardingChoicePages.h"

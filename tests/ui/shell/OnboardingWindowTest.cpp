@@ -209,6 +209,41 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
 
 // Where browsers tell their page's address (an accessibility service runs), the Smart Context page
 // stores the user's answer: the switch's position on Next, "off" on Skip whatever the switch shows.
+// The keyboard is on the first page's way on from the start: Tab draws the ring where it went,
+// and Return goes on as Continue does, here and on the next page.
+TEST_F(OnboardingWindowTest, TheFirstPagesTakeReturnAndRingWhatTabReaches)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    Program shell(*application, environment());
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    QWidget* window = onboardingWindow(shell);
+    window->activateWindow();
+    const auto keyboard = [&] {
+        QWidget* focused = QApplication::focusWidget();
+        return focused && focused->window() == window ? focused : window;
+    };
+    auto* welcome = currentPage<BoardingWelcomPageNF>(shell);
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == welcome->continueButton(); }))
+        << "the keyboard is not on Continue";
+    auto* ring = container(shell)->findChild<FocusRing*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->target(), nullptr) << "a ring before any key";
+    QTest::keyClick(keyboard(), Qt::Key_Tab);
+    ASSERT_TRUE(processEventsUntil([&] { return ring->target() != nullptr; })) << "Tab drew no ring";
+    EXPECT_TRUE(ring->target()->isVisible());
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("first-page-ring.png")));
+    QTest::keyClick(keyboard(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(processEventsUntil([&] { return QApplication::focusWidget() == welcome->continueButton(); }));
+    QTest::keyClick(keyboard(), Qt::Key_Return);
+    auto* sensitivity = reach<BoardingDataSensitivityNF>(shell);
+    ASSERT_NE(sensitivity, nullptr) << "Return did not go on";
+    clickOnboarding(sensitivity->row(DataSensitivityLevel::general));
+    QTest::keyClick(keyboard(), Qt::Key_Return);
+    EXPECT_NE(reach<BoardingICloudStorageNF>(shell), nullptr) << "Return on the second page did not go on";
+}
+
 TEST_F(OnboardingWindowTest, TheBrowserPageStoresTheUsersAnswerWhereTheAddressCanBeRead)
 {
     using corvane::onboarding::BoardingPageNFEnum;

@@ -116,6 +116,18 @@ void storeBrains(LumenoMainView* main, BrainViewModel* brains, const QStringList
     EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the tour started off the brain's chat";
 }
 
+/// Names the new brain in its sheet and saves it; `offer` is the sheet that then offers its sources.
+void saveNamed(BrainSettingsLumenoView* sheet, const QString& name, QPointer<sources::AddSourcesSheet>& offer)
+{
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(u"nameField"_s), name);
+    auto* save = sheet->findChild<QAbstractButton*>(u"primaryButton"_s);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+}
+
 TEST(TipsRoute, TheHomeDashboardStartsTheGuidedSequenceBesideTheSidebar)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -699,16 +711,10 @@ TEST(TipsRoute, TheBrainTourWaitsForTheBrainsChatAndExplainsEachControlOnceThere
     checks::letTheLoopRun(mainwindow::MainWindowModel::tourDelayMs + 200);
     EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the tour started for a brain not yet named";
     EXPECT_FALSE(overlay->isVisible());
-    QTest::keyClicks(sheet->findChild<QLineEdit*>(u"nameField"_s), u"Research"_s);
-    auto* save = sheet->findChild<QAbstractButton*>(u"primaryButton"_s);
-    ASSERT_NE(save, nullptr);
-    ASSERT_TRUE(processEventsUntil([&] { return save->isEnabled(); }));
-    QTest::mouseClick(save, Qt::LeftButton);
     // The new brain is offered its sources first: the tour waits for that sheet, and leaves the
     // knowledge panel it opened alone meanwhile.
     QPointer<sources::AddSourcesSheet> offer;
-    ASSERT_TRUE(processEventsUntil(
-        [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    ASSERT_NO_FATAL_FAILURE(saveNamed(sheet, u"Research"_s, offer));
     checks::letTheLoopRun(3 * mainwindow::MainWindowModel::tourDelayMs);
     EXPECT_TRUE(main->model().currentTourAnchor().isEmpty()) << "the tour started behind the add-sources sheet";
     EXPECT_FALSE(overlay->isVisible());
@@ -795,6 +801,50 @@ TEST(TipsRoute, TheBrainTourWaitsForTheBrainsChatAndExplainsEachControlOnceThere
         knowledgeButton = shownHostOf(window, InAppTip::OpenKnowledgeBaseViewTip);
         return bubbleOn(knowledgeButton) != nullptr;
     }));
+}
+
+// The tour's first card comes as the add-sources sheet of a new brain is put away, while the
+// knowledge panel the sheet opened closes and the header takes its room: the card shows where it
+// then stays, so a click on its Skip the moment it shows ends the tour (the backdrop around the card
+// takes every other click).
+class TipsRouteTour : public program_over_home::ProgramOverHomeTest
+{
+};
+
+TEST_F(TipsRouteTour, TheCardShowsWhereItStaysSoAQuickClickOnSkipEndsTheTour)
+{
+    Program shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    window->resize(960, 1000);
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (sheet = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_NO_FATAL_FAILURE(saveNamed(sheet, u"Research"_s, offer));
+    ASSERT_TRUE(main->model().isKnowledgeBaseVisible.get()) << "the sheet opens the knowledge panel beside it";
+    BrainSpotlightOverlay* overlay = main->tourOverlay();
+    ASSERT_NE(overlay, nullptr);
+    QTest::keyClick(offer, Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+
+    ASSERT_TRUE(processEventsUntil([&] { return overlay->isVisible() && overlay->spotlightRect(); }));
+    const QRect shownAt(overlay->card()->mapTo(window, QPoint(0, 0)), overlay->card()->size());
+    const QPoint skipAt = overlay->skipButton()->mapTo(window, overlay->skipButton()->rect().center());
+    // The window settles and the tour looks at its control again a few times.
+    checks::letTheLoopRun(800);
+    const QRect settled(overlay->card()->mapTo(window, QPoint(0, 0)), overlay->card()->size());
+    EXPECT_EQ(shownAt, settled) << "the card showed at " << shownAt.x() << ',' << shownAt.y() << " and moved to "
+                                << settled.x() << ',' << settled.y();
+    checks::checkedShot(window, checks::artifactPath(u"tips-tour-first-card.png"_s));
+    QWidget* under = window->childAt(skipAt);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(window, skipAt));
+    EXPECT_TRUE(processEventsUntil([&] { return main->model().currentTourAnchor().isEmpty(); }))
+        << "the click where Skip showed went to " << under->objectName().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return !overlay->isVisible(); }));
 }
 
 // The tips off the guided sequence stand on the controls their screens give them: the brain

@@ -441,11 +441,15 @@ TEST_F(WindowWalk, TheBrainWindowAndItsSheetsFitAndItsShareSharesTheOpenBrain)
     }));
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openOnlyBrain(main));
 
-    // The empty brain offers its sources at once.
+    // The empty brain offers its sources at once, on a screen of the size the walk checks it for.
     QPointer<sources::AddSourcesSheet> offer;
     ASSERT_TRUE(processEventsUntil(
         [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
-    walk.check(offer->window(), QStringLiteral("add sources sheet"), QSize(1280, 720));
+    {
+        checks::ScreenOfSize laptop;
+        ASSERT_TRUE(laptop.set(QSize(1280, 720)));
+        walk.check(offer->window(), QStringLiteral("add sources sheet"), QSize(1280, 720));
+    }
     ASSERT_TRUE(checks::click(offer->closeButton()));
     ASSERT_TRUE(processEventsUntil([&] { return !offer || !offer->isVisible(); }));
 
@@ -572,6 +576,36 @@ TEST_F(SmallScreenWindowWalk, TheWindowsOfTheFirstLaunchLieOnTheScreen)
     }
     EXPECT_EQ(walk.windows, QSet<QString> { QStringLiteral("Welcome to Corvane") });
     EXPECT_TRUE(walk.faults.isEmpty()) << walk.faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The sheet that offers a new brain its sources is taller than a short laptop's screen has room
+// for: it lies on the screen whole, Done in its footer included, and its list of sources gives up
+// the height and scrolls to its last source.
+TEST_F(SmallScreenWindowWalk, TheNewBrainsSourcesSheetKeepsItsFooterOnTheScreenAndScrollsItsList)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::createBrain(main, program->delegate().brains(), QStringLiteral("Orion")));
+    sources::AddSourcesSheet* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (sheet = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+    checks::letTheLoopRun(50);
+    const QRect screen = sheet->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(sheet->frameGeometry()))
+        << "the sheet at " << sheet->frameGeometry().y() << ".." << sheet->frameGeometry().bottom()
+        << " on a screen to " << screen.bottom();
+    QAbstractButton* done = sheet->doneButton();
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(screen.contains(QRect(done->mapToGlobal(QPoint(0, 0)), done->size()))) << "Done is off the screen";
+    auto* list = sheet->findChild<QScrollArea*>(QStringLiteral("sourceOptions"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_FALSE(sheet->optionRows().isEmpty());
+    list->ensureWidgetVisible(sheet->optionRows().last());
+    checks::letTheLoopRun(20);
+    QWidget* last = sheet->optionRows().last();
+    EXPECT_TRUE(list->viewport()->rect().contains(QRect(last->mapTo(list->viewport(), QPoint(0, 0)), last->size())))
+        << "the last source cannot be scrolled to";
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible()) << "nothing shows the list goes on below";
+    checks::checkedShot(sheet, checks::artifactPath(QStringLiteral("add-sources-sheet-1280x720.png")));
 }
 
 /// The program over a home where the user's own server is the only AI set up (as "Custom AI"),

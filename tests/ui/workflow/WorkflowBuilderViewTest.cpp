@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -152,7 +153,7 @@ TEST_F(WorkflowBuilderViewTest, TheSidebarListsEveryWorkflowWithItsAgentCount)
         counts.insert(index.data().toString(), index.data(WorkflowListModel::CountTextRole).toString());
         heights.insert(index.data().toString(), view->sidebar()->rowRect(row).height());
     }
-    EXPECT_EQ(counts.value(QStringLiteral("None")), u"0 agent");
+    EXPECT_EQ(counts.value(QStringLiteral("None")), u"0 agents");
     EXPECT_EQ(counts.value(QStringLiteral("One")), u"1 agent");
     EXPECT_EQ(counts.value(QStringLiteral("Two")), u"2 agents");
     EXPECT_LT(heights.value(QStringLiteral("Two")), heights.value(QStringLiteral("One")))
@@ -317,6 +318,13 @@ TEST_F(WorkflowBuilderViewTest, TheEditorShowsTheSettingsOfEachToolActionAndSour
         for (const QString& name : c.hidden) {
             EXPECT_EQ(editor.settings()->findChild<QWidget*>(name), nullptr) << name.toStdString();
         }
+        // Each setting's label is read whole ("Max Rows to Process" among them).
+        for (QLabel* label : editor.settings()->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->wordWrap() && !label->text().isEmpty()) {
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    << "cut: " << label->text().toStdString();
+            }
+        }
     }
 }
 
@@ -365,12 +373,27 @@ TEST_F(WorkflowBuilderViewTest, TheEditorsToolStripActionsAndNumbersFollowTheUse
     EXPECT_EQ(editor.inputSourcePicker()->count(), 5);
     EXPECT_EQ(editor.inputSourcePicker()->itemText(4), u"Fixed");
 
-    for (int i = 0; i < 11; ++i) {
-        QTest::mouseClick(editor.findChild<QAbstractButton*>(QStringLiteral("toolsRight")), Qt::LeftButton);
+    // The strip's arrow turns a page at a time: its first click shows tools that were hidden, and a
+    // few reach the last; once there, it stays.
+    QAbstractButton* right = editor.findChild<QAbstractButton*>(QStringLiteral("toolsRight"));
+    ASSERT_NE(right, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QScrollArea* tools = editor.toolStrip();
+    QScrollBar* strip = tools->horizontalScrollBar();
+    ASSERT_GT(strip->maximum(), 0) << "every tool fits: the arrows have nothing to show";
+    const auto inView = [tools](QWidget* card) {
+        return tools->viewport()->rect().contains(QRect(card->mapTo(tools->viewport(), QPoint()), card->size()));
+    };
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_GE(strip->value(), editor.toolCards().first()->width()) << "the first click moved the strip little";
+    int clicks = 1;
+    for (; clicks < 6 && !inView(editor.toolCards().last()); ++clicks) {
+        QTest::mouseClick(right, Qt::LeftButton);
     }
-    EXPECT_EQ(editor.currentIndex(), 11);
-    QTest::mouseClick(editor.findChild<QAbstractButton*>(QStringLiteral("toolsRight")), Qt::LeftButton);
-    EXPECT_EQ(editor.currentIndex(), 11);
+    EXPECT_TRUE(inView(editor.toolCards().last()));
+    EXPECT_LE(clicks, 4);
+    QTest::mouseClick(right, Qt::LeftButton);
+    EXPECT_EQ(strip->value(), strip->maximum());
 
     QTest::mouseClick(editor.toolCards()[4], Qt::LeftButton);
     ASSERT_EQ(editor.state().selectedTool, AgentTool::api);

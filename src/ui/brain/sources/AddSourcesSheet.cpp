@@ -6,6 +6,7 @@
 #include "foundation/UsageLog.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
@@ -18,9 +19,12 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane::ui::sources {
 
@@ -464,6 +468,38 @@ AddSourcesSheet::AddSourcesSheet(AddSourcesServices services, SourceCategory ini
     rebuild();
 }
 
+bool AddSourcesSheet::event(QEvent* event)
+{
+    const bool handled = QDialog::event(event);
+    // The desktop's frame is known once the window manager hands the sheet the keyboard; the
+    // sheet is fitted again then, with the room its title bar takes.
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+        fitToRoom();
+        // A screen whose room shrinks under the sheet (a laptop leaving its wide display) fits it
+        // again.
+        if (QScreen* shown = screen()) {
+            connect(shown, &QScreen::availableGeometryChanged, this, &AddSourcesSheet::fitToRoom, Qt::UniqueConnection);
+        }
+    }
+    return handled;
+}
+
+void AddSourcesSheet::fitToRoom()
+{
+    const QScreen* screen = this->screen();
+    if (!screen || !isWindow()) {
+        return;
+    }
+    const int room = screen->availableGeometry().height() - frameExtraHeight(this);
+    // The footer's note wraps: its lines at the sheet's own width say how tall the sheet wants to be.
+    const int asked = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+    const int wanted = std::max(minimumSizeHint().height(), std::min(asked, room));
+    if (height() != wanted) {
+        resize(width(), wanted);
+    }
+    keepOnScreen(this);
+}
+
 void AddSourcesSheet::setActiveTab(SourceCategory tab)
 {
     m_activeTab = tab;
@@ -611,9 +647,11 @@ void AddSourcesSheet::rebuild()
     scroll->setObjectName(QStringLiteral("sourceOptions"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On a short screen the list is what gives up height: its bar then shows there is more below.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setFixedHeight(300);
+    scroll->setMinimumHeight(120);
+    scroll->setMaximumHeight(300);
     auto* list = new QWidget();
     m_options = new QVBoxLayout(list);
     m_options->setContentsMargins(20, 6, 20, 6);

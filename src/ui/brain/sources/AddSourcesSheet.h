@@ -181,7 +181,13 @@ public:
     /// What a drop on the zone does; false when it was refused outright.
     bool dropFiles(const QList<QUrl>& urls);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    /// As tall as its content asks, up to its screen's room with the desktop's frame: the list of
+    /// sources gives up height (and scrolls) so the footer stays on the screen.
+    void fitToRoom();
     void rebuild();
     void rebuildOptions();
     /// Closes the sheet, then asks for files for the selected brain.

@@ -307,7 +307,8 @@ SmartRedactionBadge::SmartRedactionBadge(RedactionSummary summary, QWidget* pare
 
 QString SmartRedactionBadge::labelText() const
 {
-    return QStringLiteral("%1 items redacted").arg(m_summary.totalCount);
+    return m_summary.totalCount == 1 ? QStringLiteral("1 item redacted")
+                                     : QStringLiteral("%1 items redacted").arg(m_summary.totalCount);
 }
 
 QSize SmartRedactionBadge::sizeHint() const

@@ -133,6 +133,9 @@ OnboardingScreenScaffold::OnboardingScreenScaffold(
     // Content taller than a short window scrolls, with a bar that says so; the footer stays.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidgetResizable(true);
+    // The page is no control of its own: Tab goes from one of its controls to the next, and the
+    // page scrolls to the one reached.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_inset = new QWidget;
     auto* inset = new QVBoxLayout(m_inset);
     inset->setContentsMargins(insets);

@@ -289,7 +289,7 @@ GeneralPreferncesCallerView::GeneralPreferncesCallerView(
     };
 
     add(0, QStringLiteral("AI Engine"), PreferencesInputType::textFeild);
-    add(20, QStringLiteral("Apperance"), PreferencesInputType::apperance);
+    add(20, QStringLiteral("Appearance"), PreferencesInputType::apperance);
     divider();
     add(20, QStringLiteral("Chat Settings"), PreferencesInputType::text,
         text(QStringLiteral("Configure your default settings")));
@@ -305,10 +305,9 @@ GeneralPreferncesCallerView::GeneralPreferncesCallerView(
     add(20, QStringLiteral("Brain Storage"), PreferencesInputType::checkBox, storage);
     divider();
     add(20, QStringLiteral("Cost & Accuracy"), PreferencesInputType::text,
-        text(preferences.services().tovaloEdition
-                ? QStringLiteral("Choose the accuracy level for each feature.")
-                : QStringLiteral(
-                    "Choose the accuracy level for each feature. Lower the accuracy, lower your OpenAl cost.")));
+        text(preferences.services().tovaloEdition ? QStringLiteral("Choose the accuracy level for each feature.")
+                                                  : QStringLiteral("Choose the accuracy level for each feature. Lower "
+                                                                   "the accuracy, lower the cost of each request.")));
     add(0, QStringLiteral("Duzev Arizi Model"), PreferencesInputType::dropDown,
         dropDown(QStringLiteral("indexingModel"), false, true));
     for (const NewPreferencesVM::Row& feature : NewPreferencesVM::featureRows()) {

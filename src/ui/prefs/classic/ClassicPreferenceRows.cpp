@@ -325,13 +325,17 @@ PreferncesCenterView::PreferncesCenterView(NewPreferencesVM& preferences, KeyVal
         notice->setTextFormat(Qt::RichText);
         notice->setWordWrap(true);
         notice->setText(
-            QStringLiteral("We<b> don't store </b>or analyse the content you type on our servers. Corvane uses the "
-                           "<br>OpenAl engine, you can read their privacy policy for more information."));
+            QStringLiteral("We<b> don't store </b>or analyse the content you type on our servers. What you ask goes "
+                           "to the AI provider you chose, whose privacy policy says how it is handled (OpenAI's "
+                           "is below)."));
         notice->setStyleSheet(
             QStringLiteral("color: %1;").arg(KitColor::rightColorText().current().name(QColor::HexArgb)));
         // As wide as the other controls of the column: at the narrow width a left-aligned label
         // would pick for itself, the row keeps too few lines of the notice.
         notice->setFixedWidth(412);
+        // Aligned in its row, the label would get the height of one guessed width, not of its
+        // lines at 412: the sentence would stop half way.
+        notice->setMinimumHeight(notice->heightForWidth(412));
         m_control = notice;
         break;
     }

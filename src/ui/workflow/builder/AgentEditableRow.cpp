@@ -439,18 +439,21 @@ void AgentEditableRow::centreCard(int index)
 
 void AgentEditableRow::scrollLeft()
 {
-    if (m_currentIndex >= 1) {
-        --m_currentIndex;
-        centreCard(m_currentIndex);
-    }
+    pageTools(-1);
 }
 
 void AgentEditableRow::scrollRight()
 {
-    if (m_currentIndex <= int(m_cards.size()) - 2) {
-        ++m_currentIndex;
-        centreCard(m_currentIndex);
-    }
+    pageTools(1);
+}
+
+void AgentEditableRow::pageTools(int direction)
+{
+    // A page of the strip at a time, one card kept from the page before so the user sees where it
+    // went on: the first click already shows the tools that were hidden.
+    QScrollBar* bar = m_toolStrip->horizontalScrollBar();
+    const int card = m_cards.isEmpty() ? 0 : m_cards.first()->width() + m_toolStrip->widget()->layout()->spacing();
+    bar->setValue(bar->value() + direction * std::max(card, m_toolStrip->viewport()->width() - card));
 }
 
 void AgentEditableRow::rebuildSettings()

@@ -131,6 +131,8 @@ private:
     void refreshChoices();
     void rebuildSettings();
     void centreCard(int index);
+    /// Turns the tool strip a page towards its end (1) or its start (-1).
+    void pageTools(int direction);
     QWidget* buildToolSettings(QWidget* parent);
     QWidget* brainSettings(QWidget* parent);
     QWidget* apiSettings(QWidget* parent);

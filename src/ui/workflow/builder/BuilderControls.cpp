@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace corvane::ui {
 
 namespace builder_controls_detail {
@@ -284,7 +286,8 @@ QWidget* makeBuilderLabel(const QString& text, QWidget* parent, int width)
 {
     auto* label = makeKitText(KitTextStyle::regular, text, parent);
     if (width > 0) {
-        label->setFixedWidth(width);
+        // The labels of a form line up on the width asked; a longer one is never cut to it.
+        label->setFixedWidth(std::max(width, label->sizeHint().width()));
     }
     return label;
 }

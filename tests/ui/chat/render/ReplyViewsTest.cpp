@@ -604,6 +604,10 @@ TEST_F(ReplyViewsTest, RedactionPopoverGroupsAndExpands)
     badge.move(200, 10);
     host.show();
     EXPECT_EQ(badge.labelText(), QStringLiteral("5 items redacted"));
+    RedactionSummary one;
+    one.items.append({ QStringLiteral("a@b.c"), QStringLiteral("[EMAIL_1]"), PIIEntityType::email });
+    one.totalCount = 1;
+    EXPECT_EQ(SmartRedactionBadge(one, &host).labelText(), QStringLiteral("1 item redacted"));
     badge.click();
     ASSERT_NE(badge.popover(), nullptr);
     SmartRedactionPopover* popover = badge.popover();
