@@ -367,6 +367,11 @@ AppDelegate::~AppDelegate()
     if (m_environment.writingHost) {
         m_environment.writingHost->selectionCapture().close();
     }
+    // A run waiting on an embedding reply keeps its frame, and through it the sessions, past the
+    // composition: the brains it holds are let go, unsaved, so the next program can add to them.
+    if (const std::shared_ptr<IndexingHub> hub = indexingHub(); hub && hub->services().sessions) {
+        hub->services().sessions->abandonSessions();
+    }
 }
 
 void AppDelegate::openStores(StoreStacks& stores)

@@ -237,6 +237,23 @@ Result<void> IndexingSessions::startSession(
     return {};
 }
 
+void IndexingSessions::abandonSessions()
+{
+    QHash<QString, std::shared_ptr<Session>> abandoned;
+    {
+        std::unique_lock lock(m_mutex);
+        abandoned.swap(m_sessions);
+        for (const std::shared_ptr<Session>& session : std::as_const(abandoned)) {
+            session->abandoned = true;
+            // Only this session's writing waited on it; its store's own saves take their locks apart.
+            session->writer.reset();
+        }
+    }
+    if (!abandoned.isEmpty()) {
+        trackLog(QStringLiteral("Indexing.AbandonSessions"), { { QStringLiteral("sessions"), abandoned.size() } });
+    }
+}
+
 Result<void> IndexingSessions::endSession(const QString& folderName, const ModelPreference& preference)
 {
     std::shared_ptr<Session> ended;
@@ -338,6 +355,7 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexCut(QString folderName, Mod
         }
         using Clock = std::chrono::steady_clock;
         bool save = false;
+        bool abandoned = false;
         {
             std::unique_lock lock(m_mutex);
             current->unsavedBytes += bytes;
@@ -346,12 +364,19 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexCut(QString folderName, Mod
             const bool flush = current->unsavedBytes >= m_flushBytes;
             const bool due = current->filesSinceSave >= m_checkpoints.files || since >= m_checkpoints.interval;
             const bool spared = since >= current->lastSaveTook * m_checkpoints.savingShare;
-            if (!current->saving && (flush || (due && spared))) {
+            if (current->abandoned) {
+                // The brain's lock is gone with the program that held it: a save now could write
+                // over what a later run has put in.
+                abandoned = true;
+            } else if (!current->saving && (flush || (due && spared))) {
                 current->saving = true;
                 current->unsavedBytes = 0;
                 current->filesSinceSave = 0;
                 save = true;
             }
+        }
+        if (abandoned) {
+            result.error = QStringLiteral("The program ended before these files could be added.");
         }
         if (save) {
             // The session goes on after a save: chunks added later are saved by the next one or

@@ -103,6 +103,11 @@ public:
     /// Saves everything the session added and releases its store.
     Result<void> endSession(const QString& folderName, const ModelPreference& preference);
     bool hasSession(const QString& folderName, const ModelPreference& preference) const;
+    /// Lets go of every session without saving what it added since its last save, and of its
+    /// brain's lock, for a program whose composition is going: a run waiting on a reply may outlive
+    /// it, and would otherwise keep every later run, here or in another program, from its brain.
+    /// What such a run does afterwards is never saved.
+    void abandonSessions();
     /// The chunks of the session's brain, saved or not; -1 without a session.
     qsizetype sessionChunkCount(const QString& folderName, const ModelPreference& preference) const;
 
@@ -199,6 +204,8 @@ private:
         std::optional<BrainFolderLock> writer;
         /// Why a checkpoint of the session could not be written.
         std::optional<AppError> saveFailure;
+        /// Let go by `abandonSessions`: its brain may be another run's by now.
+        bool abandoned = false;
     };
     std::shared_ptr<Session> session(const QString& key) const;
     /// The brain's lock for one run, taken at once or refused in words naming its holder.

@@ -1,4 +1,5 @@
 #include "brain/IndexingSessions.h"
+#include "foundation/TurnOrder.h"
 #include "index/document/DocumentManager.h"
 #include "index/vector/HybridRetrieval.h"
 #include "ingest/ParserDispatch.h"
@@ -294,6 +295,42 @@ TEST_F(IndexingSessionsTest, ARunningSessionSavesItsBrainAfterEnoughFilesOrTimeB
         ASSERT_TRUE(sessions.endSession(brain, model).ok());
         EXPECT_EQ(storedChunks(brain), 4);
     }
+}
+
+// A program whose composition goes while a run waits (on a reply, on its turn): the run's frame
+// outlives it, but the brain is free for the next program at once, and what the run does once it
+// goes on is never saved over what the next one put in.
+TEST_F(IndexingSessionsTest, AnAbandonedSessionFreesItsBrainAndNeverSavesWhatItsWaitingCallBringsLater)
+{
+    const ModelPreference fullText { QStringLiteral("Corvane"), QStringLiteral("bm25-full-text-search") };
+    sessions.setCheckpoints({ 1, std::chrono::hours(1), 0 });
+    ASSERT_TRUE(sessions.startSession(QStringLiteral("work"), fullText).ok());
+    auto line = std::make_shared<TurnOrder>();
+    std::shared_ptr<TurnOrder::Place> earlier = line->take();
+    const FileMetadata old { QStringLiteral("/old.txt"), QStringLiteral("old text") };
+    QCoro::Task<IndexBatchResult> waiting = sessions.indexCut(QStringLiteral("work"), fullText, { old.path },
+        { { old.path, IndexingSessions::cutFile(old, defaultSplit) } }, CancelToken(), line->take());
+
+    sessions.abandonSessions();
+    EXPECT_FALSE(sessions.hasSession(QStringLiteral("work"), fullText));
+    IndexingSessions next(dir.path(), {});
+    const Result<void> started = next.startSession(QStringLiteral("work"), fullText);
+    ASSERT_TRUE(started.ok()) << started.error().message().toStdString();
+    const IndexBatchResult added = awaitResult(next.indexBatch(
+        QStringLiteral("work"), fullText, { { QStringLiteral("/new.txt"), QStringLiteral("new text") } }));
+    EXPECT_TRUE(added.error.isEmpty()) << added.error.toStdString();
+    ASSERT_TRUE(next.endSession(QStringLiteral("work"), fullText).ok());
+
+    earlier->giveBack();
+    const IndexBatchResult late = awaitResult(std::move(waiting));
+    EXPECT_FALSE(late.error.isEmpty()) << "a call of an abandoned session reports nothing kept";
+    EXPECT_FALSE(late.checkpointed);
+    QStringList sources;
+    for (const Document& chunk :
+        DocumentManager(sessions.brainFolder(QStringLiteral("work")) + QStringLiteral("/index.json")).documents()) {
+        sources.append(chunk.source());
+    }
+    EXPECT_EQ(sources, QStringList { QStringLiteral("/new.txt") }) << "the next run's brain was written over";
 }
 
 TEST_F(IndexingSessionsTest, AFullTextOnlyBrainCompletesWithoutVectors)
