@@ -1096,7 +1096,7 @@ const QString fileSizeLimitCause = QStringLiteral("A file of the brain reached t
 
 QString saveFailureCause(const AppError& error)
 {
-    const QString message = error.message();
+    const QString& message = error.message();
     for (const QString& cause : { diskFullCause, fileSizeLimitCause }) {
         if (message.startsWith(cause)) {
             return cause;
