@@ -1,7 +1,8 @@
 // Conversations as people write them, in English, German, French, Spanish and mixed (drafts with grammar slips,
 // lower case, lone surnames, nicknames, names that are ordinary words, possessives, sentence starts), each redacted
 // turn by turn in one conversation's scope by the redactor over the detector the program ships: no word of a person's
-// name leaves in clear, each person is one placeholder across the conversation, and no ordinary word is hidden.
+// name leaves in clear, each person is one placeholder across the conversation, and no ordinary word is hidden; a
+// reply that repeats the text sent comes back as the turn was written, byte for byte.
 #include "detector/LanguageTaggerGazetteer.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
@@ -34,9 +35,12 @@ TEST(ConversationTable, EachTurnLeavesWithNoNameInClearOnePlaceholderPerPersonAn
     for (const test::TableConversation& c : table()) {
         EXPECT_TRUE(c.turns.size() >= 2 && c.turns.size() <= 6) << c.name << ": " << c.turns.size() << " turns";
         const QString conversation = QString::number(++number);
+        const QString scope = PIIRedactor::scopeIdentifier(QStringLiteral("Team"), conversation);
         QStringList sent;
         for (const QString& turn : c.turns) {
             sent << redactor.redact(turn, QStringLiteral("Team"), conversation).anonymizedText;
+            EXPECT_EQ(redactor.restoreScope(sent.back(), scope).toStdString(), turn.toStdString())
+                << c.name << ": the echo of \"" << sent.back().toStdString() << "\"";
         }
         test::expectSentAsTheTableSays(c, sent);
     }

@@ -13,6 +13,7 @@
 #include "testing/ConversationTable.h"
 
 #include "brain/BrainViewModel.h"
+#include "redaction/PersonNameForms.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/ViewChecks.h"
 #include "ui/chat/render/MessageListView.h"
@@ -27,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 namespace corvane::conversation_redaction_table_test {
@@ -112,21 +114,8 @@ protected:
     /// The reply each turn of the chat the main window shows paints, once `turns` turns show and none is streaming.
     QStringList paintedReplies(qsizetype turns) const
     {
-        using ui::main_window_steps::visibleIn;
-        QStringList replies;
-        const bool shown = async_test::processEventsUntil([&] {
-            auto* content = visibleIn<ui::ChatGPTContentView>(main->window());
-            auto* list = content && !content->isEmptyStateShown() ? visibleIn<ui::MessageListView>(content) : nullptr;
-            if (!list || list->rows().size() != turns || shell->delegate().chatSession().hasActiveStreaming()) {
-                return false;
-            }
-            replies.clear();
-            for (ui::MessageRowView* row : list->rows()) {
-                replies << ui::main_window_steps::paintedReply(row);
-            }
-            return !replies.contains(QString());
-        });
-        EXPECT_TRUE(shown) << "the chat does not show " << turns << " answered turns";
+        const QStringList replies = ui::main_window_steps::paintedReplies(main, shell->delegate().chatSession(), turns);
+        EXPECT_FALSE(replies.isEmpty()) << "the chat does not show " << turns << " answered turns";
         return replies;
     }
 
@@ -216,6 +205,7 @@ TEST_P(ConversationRedactionTable, EveryRequestHidesEachPersonAsOnePlaceholderAn
         ASSERT_EQ(painted.size(), c.questions.size());
         QString answers;
         for (const QString& reply : painted) {
+            EXPECT_FALSE(reply.isEmpty());
             EXPECT_FALSE(QString(reply).remove(u"PERSON_9"_s).contains(u"PERSON_"_s)) << reply.toStdString();
             answers += reply;
         }
@@ -245,18 +235,62 @@ QList<test::TableConversation> throughTheProgram()
 class WrittenConversationTable : public ProgramOverAScriptedServer,
                                  public ::testing::WithParamInterface<test::TableConversation>
 {
+protected:
+    void SetUp() override
+    {
+        ProgramOverAScriptedServer::SetUp();
+        test::answerChatsWith(server, [this](const test::RecordedRequest& request) {
+            return test::answerTo(reply.load(), test::userMessagesOf(request));
+        });
+    }
+
+    /// Opens a brain's chat over one note that names nobody, as the user does.
+    void openTheBrainsChat()
+    {
+        BrainItemNew brain;
+        ASSERT_NO_FATAL_FAILURE(test::fullTextBrainForTheChat(shell->delegate(), home, u"Team"_s,
+            { { u"notes.md"_s, u"Notes: the review of the figures is on Friday.\n"_s } }, brain));
+        ASSERT_NO_FATAL_FAILURE(ui::main_window_steps::clickOnlyBrainRow(main));
+    }
+
+    std::atomic<test::Reply> reply { test::Reply::ownWords };
 };
+
+/// Whether `form` is a name the user wrote in one of `turns` for one of `people`: written there as it stands, each of
+/// its words (a title aside) one of that person's, a possessive's end aside.
+bool writtenForOneOf(const QString& form, const QStringList& turns, const QStringList& people)
+{
+    const QRegularExpression asWritten(u"(?<!\\w)"_s + QRegularExpression::escape(form) + u"(?!\\w)"_s,
+        QRegularExpression::UseUnicodePropertiesOption);
+    if (form.isEmpty() || std::none_of(turns.cbegin(), turns.cend(), [&](const QString& t) {
+            return asWritten.match(t).hasMatch();
+        })) {
+        return false;
+    }
+    static const QRegularExpression word(u"[\\w'’]+"_s, QRegularExpression::UseUnicodePropertiesOption);
+    return std::any_of(people.cbegin(), people.cend(), [&](const QString& person) {
+        const QStringList names = person.split(u' ', Qt::SkipEmptyParts);
+        qsizetype named = 0;
+        for (const QRegularExpressionMatch& m : word.globalMatch(form)) {
+            const QString w = m.captured();
+            if (std::any_of(names.cbegin(), names.cend(),
+                    [&](const QString& n) { return w.startsWith(n, Qt::CaseInsensitive); })) {
+                ++named;
+            } else if (!PersonNameForms::isTitle(w)) {
+                return false;
+            }
+        }
+        return named > 0;
+    });
+}
 
 // Each conversation in a program of its own, asked turn by turn in a brain's chat and its last turn by the agent:
 // every request the scripted server reads holds no name in clear, one placeholder per person, and the ordinary words.
 TEST_P(WrittenConversationTable, EveryRequestHoldsNoNameInClearAndOnePlaceholderPerPerson)
 {
     const test::TableConversation& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openTheBrainsChat());
     AppDelegate& delegate = shell->delegate();
-    BrainItemNew brain;
-    ASSERT_NO_FATAL_FAILURE(test::fullTextBrainForTheChat(delegate, home, u"Team"_s,
-        { { u"notes.md"_s, u"Notes: the review of the figures is on Friday.\n"_s } }, brain));
-    ASSERT_NO_FATAL_FAILURE(ui::main_window_steps::clickOnlyBrainRow(main));
     const size_t from = server.requests().size();
     for (qsizetype i = 0; i < c.turns.size(); ++i) {
         ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate, c.turns[i], i + 1 == c.turns.size()));
@@ -264,6 +298,38 @@ TEST_P(WrittenConversationTable, EveryRequestHoldsNoNameInClearAndOnePlaceholder
     const QStringList sent = sentSince(from);
     ASSERT_FALSE(sent.isEmpty());
     test::expectSentAsTheTableSays(c, sent);
+}
+
+// Each turn asked in a brain's chat and answered three ways, the last turn by the agent: the bubble of an echo of the
+// sent text, and of its sentences the other way round, shows the user's own words; a reply naming each person once
+// shows for each a form the user wrote for them.
+TEST_P(WrittenConversationTable, EachBubbleShowsThePeopleAsTheUserWroteThem)
+{
+    const test::TableConversation& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openTheBrainsChat());
+    AppDelegate& delegate = shell->delegate();
+    for (qsizetype i = 0; i < c.turns.size(); ++i) {
+        const QString& turn = c.turns[i];
+        for (const test::Reply answer : { test::Reply::echo, test::Reply::sentencesReversed, test::Reply::ownWords }) {
+            SCOPED_TRACE(c.name + ", turn " + std::to_string(i + 1) + ", reply " + std::to_string(int(answer)));
+            reply = answer;
+            ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate, turn, i + 1 == c.turns.size()));
+            const QStringList painted = paintedReplies(delegate.chatSession().messages().size());
+            ASSERT_FALSE(painted.isEmpty());
+            const QString& shown = painted.last();
+            if (answer == test::Reply::echo) {
+                EXPECT_EQ(shown.toStdString(), turn.toStdString());
+            } else if (answer == test::Reply::sentencesReversed) {
+                EXPECT_EQ(shown.toStdString(), test::sentencesReversed(turn).toStdString());
+            } else {
+                ASSERT_TRUE(shown.startsWith(u"Noted: "_s) && shown.endsWith(u'.')) << shown.toStdString();
+                for (const QString& form : shown.mid(7).chopped(1).split(u" and "_s, Qt::SkipEmptyParts)) {
+                    EXPECT_TRUE(writtenForOneOf(form, c.turns.mid(0, i + 1), c.people))
+                        << "\"" << form.toStdString() << "\" in " << shown.toStdString();
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AsPeopleWrite, WrittenConversationTable, ::testing::ValuesIn(throughTheProgram()),

@@ -9,6 +9,7 @@
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
+#include "chat/ViewModel.h"
 #include "testing/AsyncTestSupport.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
@@ -16,8 +17,10 @@
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
 #include "ui/chat/composer/TokenTextView.h"
+#include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -61,6 +64,26 @@ inline QString paintedReply(MessageRowView* row)
     }
     texts.removeAll(QString());
     return texts.join(u'\n');
+}
+
+/// The reply each turn's row of the chat on screen paints, once the chat shows `turns` turns, none is being answered
+/// and the last has painted its reply; empty when that never comes.
+inline QStringList paintedReplies(LumenoMainView* main, const chat::ViewModel& session, qsizetype turns)
+{
+    QStringList replies;
+    const bool shown = async_test::processEventsUntil([&] {
+        auto* content = visibleIn<ChatGPTContentView>(main->window());
+        auto* list = content && !content->isEmptyStateShown() ? visibleIn<MessageListView>(content) : nullptr;
+        if (!list || list->rows().size() != turns || session.hasActiveStreaming()) {
+            return false;
+        }
+        replies.clear();
+        for (MessageRowView* row : list->rows()) {
+            replies << paintedReply(row);
+        }
+        return !replies.isEmpty() && !replies.last().isEmpty();
+    });
+    return shown ? replies : QStringList();
 }
 
 /// Opens the general chat's list, then a new chat from it, as the user does.

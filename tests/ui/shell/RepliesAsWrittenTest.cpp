@@ -35,65 +35,9 @@ using namespace Qt::StringLiterals;
 using async_test::processEventsUntil;
 using ui::main_window_steps::visibleIn;
 
-/// The texts of the request's messages the user's side sent, in order.
-QStringList userMessagesOf(const test::RecordedRequest& request)
-{
-    QStringList texts;
-    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
-    if (!body.is_object() || !body.contains("messages")) {
-        return texts;
-    }
-    for (const nlohmann::json& message : body["messages"]) {
-        if (message.value("role", std::string()) != "user") {
-            continue;
-        }
-        const nlohmann::json& content = message["content"];
-        QString text;
-        if (content.is_string()) {
-            text = QString::fromStdString(content.get<std::string>());
-        } else {
-            for (const nlohmann::json& block : content) {
-                text += QString::fromStdString(block.value("text", std::string()));
-            }
-        }
-        // The agent's frame around the question is the program's, not the user's.
-        static const QRegularExpression framed(u"Question: ([^\\n]*)\\s*Select the appropriate tool"_s);
-        const QRegularExpressionMatch question = framed.match(text);
-        texts << (question.hasMatch() ? question.captured(1) : text).trimmed();
-    }
-    return texts;
-}
-
-/// How the scripted model answers the chat.
-enum class Reply
-{
-    /// The last message, word for word.
-    echo,
-    /// The last message's two halves (split at "; ") the other way round.
-    reordered,
-    /// Each person of the last message named once, in words of the model's own.
-    ownWords,
-    /// Every message the user's side sent, one after another.
-    echoAll,
-};
-
-QString answerTo(Reply reply, const QStringList& sent)
-{
-    const QString last = sent.isEmpty() ? QString() : sent.last();
-    switch (reply) {
-    case Reply::echo:
-        return last;
-    case Reply::reordered: {
-        const qsizetype split = last.indexOf(u"; "_s);
-        return split < 0 ? last : last.mid(split + 2).chopped(1) + u"; "_s + last.left(split) + u'.';
-    }
-    case Reply::ownWords:
-        return u"Noted: "_s + test::personPlaceholdersOf(last).join(u" and "_s) + u'.';
-    case Reply::echoAll:
-        return sent.join(u' ');
-    }
-    return last;
-}
+using test::answerTo;
+using test::Reply;
+using test::userMessagesOf;
 
 class RepliesAsWrittenTest : public ::testing::Test
 {
@@ -165,18 +109,9 @@ protected:
             return session.messages().size() > before && !session.hasActiveStreaming()
                 && !session.messages().last().isInteractingWithChatGPT;
         }));
-        QString painted;
-        EXPECT_TRUE(processEventsUntil([&] {
-            auto* content = visibleIn<ui::ChatGPTContentView>(main->window());
-            auto* list = content && !content->isEmptyStateShown() ? visibleIn<ui::MessageListView>(content) : nullptr;
-            if (!list || list->rows().size() != before + 1) {
-                return false;
-            }
-            painted = ui::main_window_steps::paintedReply(list->rows().last());
-            return !painted.isEmpty();
-        })) << "the chat does not show the answer to "
-            << question.toStdString();
-        return painted;
+        const QStringList painted = ui::main_window_steps::paintedReplies(main, session, before + 1);
+        EXPECT_FALSE(painted.isEmpty()) << "the chat does not show the answer to " << question.toStdString();
+        return painted.isEmpty() ? QString() : painted.last();
     }
 
     /// What the chat's list shows as the title of the thread on screen, once its title has come.
