@@ -262,7 +262,21 @@ TEST_F(BrainNoticeRoute, TheIndexedToastJoinsABannerAlreadyShownWhichKeepsItsCar
     EXPECT_EQ(shownCards().first(), first.data()) << "the banner shown before the run was made again";
     EXPECT_GT(shownCards().last()->mapTo(window, QPoint()).y(), first->mapTo(window, QPoint()).y());
     // Each message takes the card's width and the height its wrapped lines need there, as a label of
-    // its kind lays them out: the warning's two lines, the toast's own.
+    // its kind lays them out: the warning's two lines, the toast's own. The words are set when a card
+    // is made and its layout follows on the event loop's next turns, later on a loaded machine.
+    const auto laidOut = [&] {
+        for (LumenoErrorItemView* card : shownCards()) {
+            QLabel* message = card->message();
+            CorvaneText reference(message->text(), TextStyleType::regularText, 12, AssetColor::activeTextLumeno());
+            reference.setWordWrap(true);
+            reference.setTextInteractionFlags(Qt::TextSelectableByMouse);
+            if (message->height() != reference.heightForWidth(message->width())) {
+                return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(processEventsUntil(laidOut));
     for (LumenoErrorItemView* card : shownCards()) {
         SCOPED_TRACE(card->message()->text().toStdString());
         QLabel* message = card->message();
