@@ -2,7 +2,7 @@
 // The name tagger alone on 1 MiB of German, English, French and Spanish prose with a few names in it: German
 // capitalises every noun, so nearly every other word is asked the name rules, which makes German the tagger's slow
 // case.
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 #include "platform/WordDictionary.h"
 
 #include "BenchProse.h"

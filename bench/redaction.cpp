@@ -2,7 +2,7 @@
 // Redaction throughput on texts of 0.5 to 8 MiB in which about 2% of the characters are personal data, on office
 // mails and minutes with about 3%, and on what people type to the assistant with about 3% and 8%, with the Linux
 // tagger, language identification and data detector.
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
 #include "redaction/PIIDetector.h"

@@ -12,7 +12,7 @@
 #include "ai/provider/ProviderEnvironment.h"
 #include "brain/IndexingSessions.h"
 #include "brain/indexing/BrainPaths.h"
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SyncedKeyValueStore.h"

@@ -6,7 +6,7 @@
 #include "../BenchBusinessProse.h"
 #include "../BenchConversation.h"
 #include "../BenchProse.h"
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
 #include "redaction/PIIDetector.h"

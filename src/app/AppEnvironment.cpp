@@ -25,7 +25,7 @@
 #include "chat/SavedSystemMessages.h"
 #include "desktop/ShellWritingHost.h"
 #include "desktop/WindowAutomation.h"
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 #include "foundation/HttpClient.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/PrivateTempFile.h"

@@ -3,6 +3,7 @@
 #include "detector/AddressReadings.h"
 #include "detector/Finding.h"
 #include "detector/FirmReadings.h"
+#include "detector/OrdinaryWordReadings.h"
 #include "detector/WordListFile.h"
 #include "foundation/NumberLabels.h"
 #include "foundation/Numbers.h"
@@ -447,22 +448,6 @@ bool piiLooksLikeFailedNumber(PiiPatternTest test, const QString& candidate)
         return compact.size() >= 15 && compact.size() <= 34;
     }
     return false;
-}
-
-// Words the tagger likes to call names in prompts about files and keyboards.
-const QSet<QString>& nerFalsePositiveWords()
-{
-    static const QSet<QString> words = [] {
-        QSet<QString> set;
-        for (const char16_t* w : { u"screenshot", u"screen", u"image", u"photo", u"picture", u"document", u"page",
-                 u"file", u"folder", u"attachment", u"pdf", u"jpg", u"jpeg", u"png", u"figure", u"table", u"appendix",
-                 u"invoice", u"report", u"form", u"statement", u"receipt", u"esc", u"tab", u"enter", u"shift", u"ctrl",
-                 u"alt", u"cmd", u"delete", u"return", u"space", u"option", u"command", u"backspace", u"capslock" }) {
-            set.insert(QString::fromUtf16(w));
-        }
-        return set;
-    }();
-    return words;
 }
 
 /// A phone written in brackets after a name ("Ada Moss (+44 20 7946 0000)") is the number alone: a bracket at an
@@ -1093,7 +1078,7 @@ QList<DetectedPIIEntity> PIIDetector::detectNames(const QString& text) const
             : kept->tag == NameTag::placeName                         ? PIIEntityType::place
                                                                       : PIIEntityType::organization;
         const QString value = text.mid(token.start, token.end - token.start).trimmed();
-        if (graphemeCount(value) < 2 || detail::nerFalsePositiveWords().contains(value.toLower())) {
+        if (graphemeCount(value) < 2 || detector::OrdinaryWordReadings::shipped().namesAFileOrAKey(value)) {
             continue;
         }
         found.append({ value, token.start, token.end, type, kept->probability });

@@ -1,11 +1,9 @@
 #include "redaction/PIIRedactor.h"
 
-#include "detector/Lexicon.h"
-#include "detector/PersonRoleCues.h"
+#include "detector/OrdinaryWordReadings.h"
 #include "foundation/AsciiWords.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
-#include "platform/WordDictionary.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PersonNameForms.h"
@@ -549,150 +547,6 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
     return known;
 }
 
-// "the real reason" after "Mr. Real", "will do" after "Will": a name met again all in lower case, where
-// every word of it is a common word the dictionaries spell in lower case, is the user's word, not the name.
-bool isCommonWordWrittenForAName(QStringView spot, const QString& original)
-{
-    const auto upper = [](QChar c) {
-        return c.isUpper();
-    };
-    if (std::any_of(spot.begin(), spot.end(), upper) || std::none_of(original.begin(), original.end(), upper)) {
-        return false;
-    }
-    constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-    bool anyWord = false;
-    for (const QStringView word : spot.split(u' ', Qt::SkipEmptyParts)) {
-        if ((WordDictionary::shipped().spellings(word) & lowerCaseSpellings) == 0) {
-            return false;
-        }
-        anyWord = true;
-    }
-    return anyWord;
-}
-
-// A home folder named "mark" or "will" makes its account a person's value, but the same word in the user's prose
-// ("mark it done", "will send") is no one: a name only ever seen in lower case counts again only as a folder.
-bool isLowerCaseNameSeenOutsideAFolder(const QString& text, qsizetype at, qsizetype end, const QString& original)
-{
-    const auto upper = [](QChar c) {
-        return c.isUpper();
-    };
-    if (std::any_of(original.begin(), original.end(), upper)) {
-        return false;
-    }
-    const QStringView spot = QStringView(text).mid(at, end - at);
-    if (std::any_of(spot.begin(), spot.end(), upper) || (at > 0 && (text[at - 1] == u'/' || text[at - 1] == u'\\'))) {
-        return false;
-    }
-    constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-    return std::all_of(spot.begin(), spot.end(), [](QChar c) { return c.isLetter(); })
-        && (WordDictionary::shipped().spellings(spot) & lowerCaseSpellings) != 0;
-}
-
-// A word the dictionaries know in lower case and not as a name ("Según", "Laut", "Selon").
-bool isCommonWord(const QString& word)
-{
-    constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-    const quint8 spellings = WordDictionary::shipped().spellings(word.toLower());
-    return (spellings & lowerCaseSpellings) != 0 && (spellings & englishProperName) == 0;
-}
-
-// "Will you send it?" after "Will Turner", "Can we…" after a "Can Bill" the detector took for one name: a
-// sentence starts with a capital whatever the word, so there a single-word person that is a common word
-// counts only when the dictionaries also know it as a name ("Rose", "Hope"), never for "Can" or "Now", and
-// not even then where the next word makes it the word ("Will you", "Hope this helps").
-bool isCommonWordOpeningASentence(const QString& text, qsizetype at, qsizetype end, bool familyNameOfAKnownPerson)
-{
-    const QStringView spot = QStringView(text).mid(at, end - at);
-    if (std::find(spot.begin(), spot.end(), u' ') != spot.end()) {
-        return false;
-    }
-    qsizetype before = at;
-    while (before > 0
-        && (text[before - 1].isSpace() || text[before - 1] == u'"' || text[before - 1] == u'\u201c'
-            || text[before - 1] == u'(' || text[before - 1] == u'\u00bf' || text[before - 1] == u'\u00a1')) {
-        if (text[before - 1] == u'\n') {
-            break;
-        }
-        --before;
-    }
-    const auto closing = [](QChar c) {
-        return c == u'.' || c == u'!' || c == u'?' || c == u':' || c == u'\n';
-    };
-    const bool opens = before == 0 || closing(text[before - 1]);
-    if (!opens) {
-        return false;
-    }
-    if (!familyNameOfAKnownPerson && isCommonWord(spot.toString())) {
-        return true;
-    }
-    constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-    if ((WordDictionary::shipped().spellings(spot.toString().toLower()) & lowerCaseSpellings) == 0) {
-        return false;
-    }
-    qsizetype next = end;
-    while (next < text.size() && text[next] == u' ') {
-        ++next;
-    }
-    qsizetype nextEnd = next;
-    while (nextEnd < text.size() && text[nextEnd].isLetter()) {
-        ++nextEnd;
-    }
-    return next > end
-        && detector::PersonRoleCues::shipped().makesOpeningAWord(QStringView(text).mid(next, nextEnd - next));
-}
-
-// "the Bill of Materials" after "Bill Okafor", "der Region" after a "Region West" taken for a person: a name that is
-// also a common word is the word after a determiner or before "of" and a capitalised word.
-bool isCommonWordInAPhrase(const QString& text, qsizetype at, qsizetype end)
-{
-    const QStringView spot = QStringView(text).mid(at, end - at);
-    if (std::find(spot.begin(), spot.end(), u' ') != spot.end()) {
-        return false;
-    }
-    constexpr quint8 ordinary = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
-    return (WordDictionary::shipped().spellings(spot.toString().toLower()) & ordinary) != 0
-        && detector::PersonRoleCues::shipped().makesTheWord(text, at, end);
-}
-
-// Where a shorter form of a known person stands for someone else or for a word: written in lower case ("the
-// rose garden", "anna schmidtke") it is the word, and before another name ("Rose Miller", "JÜRGEN ÖZTÜRKx")
-// it opens the name of someone the conversation has not met. A capitalised common word after it (a German
-// noun, a title's next word) leaves it the person's.
-bool isShortFormWrittenForAnother(const QString& text, qsizetype at, qsizetype end)
-{
-    if (!text[at].isUpper()) {
-        // "osei s draft", "whitfield: budget ok": chat writes names in lower case too, and a form no dictionary has
-        // is still the person, unless another such word follows and opens someone else's name. A form that is a word
-        // is the person only where the sentence gives it a person's part ("tell iris", "iris wants").
-        constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-        if ((WordDictionary::shipped().spellings(QStringView(text).mid(at, end - at).toString().toLower())
-                & lowerCaseSpellings)
-            != 0) {
-            return !detector::PersonRoleCues::shipped().givesAPersonsPart(text, at, end);
-        }
-        if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isLower()) {
-            return false;
-        }
-        qsizetype wordEnd = end + 1;
-        while (wordEnd < text.size() && text[wordEnd].isLetter()) {
-            ++wordEnd;
-        }
-        const QString next = text.mid(end + 1, wordEnd - end - 1);
-        return next.size() >= 3 && (WordDictionary::shipped().spellings(next) & lowerCaseSpellings) == 0;
-    }
-    if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isUpper()) {
-        return false;
-    }
-    qsizetype wordEnd = end + 1;
-    while (wordEnd < text.size() && text[wordEnd].isLetter()) {
-        ++wordEnd;
-    }
-    constexpr quint8 wordSpellings = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
-    const quint8 spellings = WordDictionary::shipped().spellings(text.mid(end + 1, wordEnd - end - 1).toLower());
-    return (spellings & (englishProperName | otherCapitalised)) != 0 || (spellings & wordSpellings) == 0;
-}
-
 // "Hannelore Brandts Bericht", "Roses Idee": a German genitive writes an "s" straight after a person's name.
 bool isGenitiveAfterAName(const QString& text, qsizetype end, const EntityMapping& mapping)
 {
@@ -713,6 +567,7 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
     const QChar* const units = text.constData();
     const qsizetype size = text.size();
     static const std::vector<KnownValues::Candidate> none;
+    const detector::OrdinaryWordReadings& ordinary = detector::OrdinaryWordReadings::shipped();
     const auto bucket = [](const auto& hash, auto key) -> const std::vector<KnownValues::Candidate>& {
         const auto it = hash.constFind(key);
         return it == hash.constEnd() ? none : *it;
@@ -798,15 +653,11 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 || (isInsideWord(text, end) && !isGenitiveAfterAName(text, end, mapping))
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
-                    && (isPartOfFileName(text, at, end)
-                        || (isCommonWordWrittenForAName(view.mid(at, end - at), mapping.original)
-                            && !detector::PersonRoleCues::shipped().givesAPersonsPart(text, at, end))
-                        || isLowerCaseNameSeenOutsideAFolder(text, at, end, mapping.original)))
+                    && (isPartOfFileName(text, at, end) || ordinary.writtenAsTheWord(text, at, end, mapping.original)))
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
-                    && (isCommonWordOpeningASentence(text, at, end, known.surnameForm[static_cast<std::size_t>(index)])
-                        || isCommonWordInAPhrase(text, at, end)))
+                    && ordinary.meansTheWordHere(text, at, end, known.surnameForm[static_cast<std::size_t>(index)]))
                 || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
-                    && isShortFormWrittenForAnother(text, at, end))) {
+                    && ordinary.standsForAnother(text, at, end))) {
                 continue;
             }
             if (found(at, end, index)) {
@@ -1112,7 +963,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             const bool title = PersonNameForms::isTitleAlone(first);
             // "Frau Sonne Albers": after a title the noun is the given name.
             if (!title
-                && (rest.contains(u' ') || !detector::lexicon().bareNounsGerman.contains(QStringView(first.toLower()))
+                && (rest.contains(u' ') || !detector::OrdinaryWordReadings::shipped().isBareGermanNoun(first)
                     || !PersonNameForms::isNameFormAlone(rest) || detail::followsATitle(text, entity.start))) {
                 break;
             }
@@ -1151,8 +1002,9 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 // or not.
                 const QString head = entity.text.left(blank);
                 if ((tailOwner || s->map.mappings().contains(EntityMap::normalize(tail)))
-                    && ((detail::isCommonWord(head) && !PersonNameForms::isNameFormAlone(head))
-                        || detector::PersonRoleCues::shipped().isOpenerBeforeAName(QStringView(head)))) {
+                    && ((detector::OrdinaryWordReadings::shipped().isCommonWord(head)
+                            && !PersonNameForms::isNameFormAlone(head))
+                        || detector::OrdinaryWordReadings::shipped().isOpenerBeforeAName(head))) {
                     entity = { tail, entity.end - tail.size(), entity.end, entity.type, entity.confidence };
                     owner = tailOwner;
                 }

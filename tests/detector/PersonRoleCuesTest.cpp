@@ -1,7 +1,7 @@
 // Given names that are also common words, found where the sentence gives them a person's part and left as words
 // elsewhere; and two readings beside them: a Spanish identity number with its holder's name before it, and a
 // program's class named like a firm. All through the detector the program ships.
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
 #include "redaction/PIIDetector.h"

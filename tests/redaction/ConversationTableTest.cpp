@@ -3,7 +3,7 @@
 // turn by turn in one conversation's scope by the redactor over the detector the program ships: no word of a person's
 // name leaves in clear, each person is one placeholder across the conversation, and no ordinary word is hidden; a
 // reply that repeats the text sent comes back as the turn was written, byte for byte.
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
 #include "redaction/PIIDetector.h"

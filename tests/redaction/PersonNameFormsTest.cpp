@@ -1,7 +1,7 @@
 // A person a conversation named in full and later by a shorter form: the forms the scope knows them
 // by, and what the redactor sends for them with the shipped detector.
 #include "redaction/PersonNameForms.h"
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/DataDetectorPatterns.h"

@@ -1,4 +1,4 @@
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 
 #include <gtest/gtest.h>
 
