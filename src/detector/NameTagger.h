@@ -42,7 +42,7 @@ private:
         m_personContexts, m_personVerbs };
     LookAlikeRules m_lookAlikeRules { m_reading, m_organisationCues, m_personContexts, m_personVerbs };
     OrganisationCues m_organisationCues { m_reading, m_addressRules, m_lookAlikeProducts, m_lookAlikeRules,
-        m_organisationsByKind, m_personContexts, m_personVerbs, m_placeCues, m_wordForms };
+        m_personContexts, m_personVerbs, m_placeCues, m_wordForms };
     OrganisationRules m_organisationRules { m_reading, m_lookAlikeRoomsAndItems, m_organisationCues,
         m_organisationsByKind, m_personContexts, m_wordForms };
     OrganisationsByKind m_organisationsByKind { m_reading, m_lookAlikeProducts, m_organisationCues, m_organisationRules,
@@ -54,10 +54,10 @@ private:
     PersonRules m_personRules { m_reading, m_organisationCues, m_organisationsByKind, m_personContexts, m_personVerbs,
         m_wordForms };
     PersonVerbs m_personVerbs { m_reading, m_lookAlikeProducts, m_organisationsThatSign, m_personContexts,
-        m_personRules, m_wordForms };
+        m_wordForms };
     PlaceCues m_placeCues { m_reading, m_lookAlikeRoomsAndItems, m_organisationCues, m_personContexts, m_personVerbs,
         m_wordForms };
-    PlaceRules m_placeRules { m_reading, m_addressRules, m_organisationsByKind };
+    PlaceRules m_placeRules { m_reading, m_addressRules, m_organisationCues, m_organisationsByKind };
     RunDoubts m_runDoubts { m_reading, m_lookAlikeProducts, m_lookAlikeRoomsAndItems, m_lookAlikeRules,
         m_organisationCues, m_organisationsByKind, m_organisationsThatSign, m_personContexts, m_personVerbs,
         m_placeCues, m_wordForms };
@@ -67,7 +67,7 @@ private:
     RunTagging m_runTagging { m_reading, m_addressRules, m_lookAlikeProducts, m_lookAlikeRoomsAndItems,
         m_lookAlikeRules, m_organisationCues, m_organisationsByKind, m_personContexts, m_placeCues, m_runDoubts,
         m_runKinds, m_wordForms };
-    WordForms m_wordForms { m_reading, m_organisationCues, m_personVerbs };
+    WordForms m_wordForms { m_reading, m_organisationCues };
 };
 
 } // namespace corvane::detector

@@ -2,7 +2,6 @@
 #include "detector/AddressRules.h"
 #include "detector/LookAlikeProducts.h"
 #include "detector/LookAlikeRules.h"
-#include "detector/OrganisationsByKind.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
@@ -56,7 +55,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
     if (at > 0 && (m_text[at - 1] == u'\u2605' || m_text[at - 1] == u'\u2606')) {
         // A product's review goes on with what it did ("The Dyson arrived early"), a venue's with where it is or
         // a comma; and a review that opens with its verdict ("Tolle Beratung im …") names no one with words.
-        const qsizetype end = m_organisationsByKind.venueNameEnd(i);
+        const qsizetype end = venueNameEnd(i);
         static const WordSet where = wordList(u"organisations.prepositionsOfWhereOnALine");
         const qsizetype after = m_words[end - 1].writtenEnd;
         const bool placed = after < m_text.size()
@@ -107,7 +106,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
             && leading.contains(m_reading.key(m_words[from]))) {
             ++from;
         }
-        const qsizetype end = m_organisationsByKind.venueNameEnd(from);
+        const qsizetype end = venueNameEnd(from);
         if (end == from || end - from > 6 || end >= m_words.size()
             || (end - from == 1 && m_lookAlikeRules.commonWordsOfAnyLanguage(from, end))) {
             return {};
@@ -122,7 +121,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
     // "Supplier: Quellmark", "Cliente: Nubeclara Sistemas", "Hotel: Casa do Rio": a form's or a note's label that
     // asks for a firm, a client or the house one stays at, with its colon.
     if (w.capitalised && afterFirmLabel(i)) {
-        const qsizetype end = m_organisationsByKind.venueNameEnd(i);
+        const qsizetype end = venueNameEnd(i);
         const Lexicon& l = m_lexicon;
         const Phrase name = m_reading.phrase(i, end);
         if (end - i <= 5 && !m_reading.isStop(w) && !m_reading.isTitle(w) && !l.places.contains(name)
@@ -150,7 +149,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
         return {};
     }
     const qsizetype from = comma + 1;
-    const qsizetype end = m_organisationsByKind.venueNameEnd(from);
+    const qsizetype end = venueNameEnd(from);
     if (end == from || end - from > 4 || m_words[end - 1].writtenEnd >= m_text.size()
         || m_text[m_words[end - 1].writtenEnd] != u')' || m_reading.isTitle(m_words[from])
         || (m_lexicon.given.contains(m_reading.key(m_words[from])) && !m_wordForms.endsWithSuffix(from, end))
@@ -290,7 +289,7 @@ bool OrganisationCues::firmByItsRole(qsizetype from, qsizetype to) const
     const auto gapBefore = [this](qsizetype k) {
         return QStringView(m_text).sliced(m_words[k - 1].writtenEnd, m_words[k].start - m_words[k - 1].writtenEnd);
     };
-    const WordSet& kinds = OrganisationsByKind::tradeKinds();
+    const WordSet& kinds = tradeKinds();
     // "our plumber, Dripfix,", "our new caterer, Spice Route,".
     if (from >= 2 && gapBefore(from) == u", "_qs && lowerIn(from - 1, kinds)) {
         static const WordSet owners = wordList(u"organisations.ownersOfRoles");
@@ -448,7 +447,7 @@ bool OrganisationCues::articleOpensFirm(qsizetype k) const
     return article.capitalised && !article.sentenceStart && openers.contains(m_reading.key(article)) && !cue.capitalised
         && (m_profile->organizationCues.contains(m_reading.key(cue))
             || m_profile->organizationPrepositions.contains(m_reading.key(cue)) || m_wordForms.nounBeforeArticle(k - 1)
-            || m_organisationsByKind.kindDescribedBefore(k - 1))
+            || kindDescribedBefore(k - 1))
         && m_words[k + 1].capitalised && !m_reading.isStop(m_words[k + 1]) && !m_lookAlikeProducts.inHeading(k, k + 2);
 }
 
@@ -484,15 +483,14 @@ bool OrganisationCues::closesSmallFirm(qsizetype from, qsizetype to) const
 {
     // "Smile Studio Keswick", "Brindmoor Vets Ashbourne": the town a firm's branch is in may close its name.
     if (to - from >= 3 && m_language == english && m_lexicon.places.contains(m_reading.key(m_words[to - 1]))
-        && !m_words[to - 1].possessive && OrganisationsByKind::smallFirmKinds().contains(m_words[to - 2].text)
+        && !m_words[to - 1].possessive && smallFirmKinds().contains(m_words[to - 2].text)
         && !m_lexicon.places.contains(m_reading.phrase(from, to))) {
         --to;
     }
-    if (m_language == english && to - from >= 3 && m_organisationsByKind.halledKind(to - 2)) {
+    if (m_language == english && to - from >= 3 && halledKind(to - 2)) {
         return true;
     }
-    if (!m_profile->capitalsMarkNames || to - from < 2
-        || !OrganisationsByKind::smallFirmKinds().contains(m_words[to - 1].text)) {
+    if (!m_profile->capitalsMarkNames || to - from < 2 || !smallFirmKinds().contains(m_words[to - 1].text)) {
         return false;
     }
     // "Anna Care", "Tom Cars": a given name before one such word is someone's name and the surname it also is.
@@ -510,7 +508,7 @@ bool OrganisationCues::closesSmallFirm(qsizetype from, qsizetype to) const
     static const WordSet contacted = wordList(u"organisations.contactingVerbs");
     const bool afterArticle = from > 0 && !m_words[from - 1].capitalised
         && m_profile->determiners.contains(m_reading.key(m_words[from - 1]));
-    if (to - from == 2 && OrganisationsByKind::firmOnlyKinds().contains(m_words[to - 1].text)) {
+    if (to - from == 2 && firmOnlyKinds().contains(m_words[to - 1].text)) {
         return !TextReading::departments().contains(first) && !m_lexicon.neverNames.contains(first);
     }
     if (to - from == 2) {
@@ -810,6 +808,121 @@ bool OrganisationCues::firmsSupport(qsizetype from, qsizetype to) const
     static const WordSet teams = wordList(u"organisations.supportTeams");
     const bool ownDesk = last.possessive && to + 1 < m_words.size() && teams.contains(m_reading.key(m_words[to + 1]));
     return contacted || ownDesk;
+}
+
+/// "Brockley Village Hall", "Tarn Community Hall", "Hollin Farm Shop": the hall a village, a parish or a community
+/// keeps and the shop a farm runs are named by two words of their kind after the place or the farm; the words
+/// alone are any such hall ("the Village Hall") and a hall inside a building is a room ("Main Hall").
+bool OrganisationCues::halledKind(qsizetype k) const
+{
+    static const WordSet halls = wordList(u"organisations.hallKinds");
+    static const WordSet shops = wordList(u"organisations.farmShops");
+    const Word& kind = m_words[k + 1];
+    const QStringView last = m_reading.lower(kind);
+    const bool hall = last == u"hall";
+    if (!hall && last != u"shop") {
+        return false;
+    }
+    return m_words[k].capitalised && kind.capitalised && !kind.possessive
+        && (hall ? halls : shops).contains(m_reading.key(m_words[k]))
+        && joinable(m_text, m_words[k].writtenEnd, kind.start);
+}
+
+/// "la panadería ecológica La Espiga", "el taller de cerámica El Torno", "el club de remo Los Delfines": Spanish
+/// says what a shop, a workshop or a club does after its kind, in an adjective or with "de" and a word, before the
+/// article its name opens with. A room or a centre so described is no firm ("la sala de reuniones La Nave").
+/// French writes the same, but names its papers, guides and ranges so too ("le guide de voyage Le Routard").
+bool OrganisationCues::kindDescribedBefore(qsizetype k) const
+{
+    if (m_language != spanish || k < 1 || m_words[k].capitalised) {
+        return false;
+    }
+    qsizetype at = k - 1;
+    static const WordSet of = wordList(u"organisations.deDBeforeAKind");
+    if (at >= 1 && !m_words[at].capitalised && of.contains(m_reading.key(m_words[at]))) {
+        --at;
+    } else if (!m_wordForms.looksLikeAdjective(m_words[k])) {
+        return false;
+    }
+    static const WordSet rooms = wordList(u"organisations.roomsAndOffices");
+    const Word& kind = m_words[at];
+    for (qsizetype w = at; w < k; ++w) {
+        const QChar after = m_text[m_words[w].writtenEnd];
+        if (!joinable(m_text, m_words[w].writtenEnd, m_words[w + 1].start) && !isApostrophe(after)) {
+            return false;
+        }
+    }
+    return (!kind.capitalised || kind.sentenceStart || m_reading.opensTextLine(at))
+        && !rooms.contains(m_reading.key(kind))
+        && (m_profile->organizationCues.contains(m_reading.key(kind))
+            || organizationHeads().contains(m_reading.key(kind)) || isOrganizationHead(m_reading.key(kind), false));
+}
+
+/// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
+/// a venue's or a club's name ("Le Comptoir de Zélie", "Amicale des Pêcheurs de Bégard"), up to the first
+/// punctuation, lower-case word or line break; `from` when word `from` opens none.
+qsizetype OrganisationCues::venueNameEnd(qsizetype from) const
+{
+    static const WordSet joining = wordList(u"organisations.particlesOfVenueNames");
+    if (from >= m_words.size() || !m_words[from].capitalised) {
+        return from;
+    }
+    qsizetype end = from + 1;
+    while (end < m_words.size() && end - from < 8) {
+        const qsizetype gap = m_words[end].start - m_words[end - 1].writtenEnd;
+        // "d'Issoudun": an elided word stands an apostrophe before the next.
+        // "d'Issoudun": an elided word stands an apostrophe before the next; "Residents' Association": a plural's
+        // possessive, an apostrophe and a blank.
+        const QChar after = m_text[m_words[end - 1].writtenEnd];
+        const bool elided = (gap == 1 && isApostrophe(after))
+            || (gap == 2 && isApostrophe(after) && m_text[m_words[end - 1].writtenEnd + 1] == u' ');
+        if (!elided && !joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+            break;
+        }
+        if (m_words[end].capitalised) {
+            ++end;
+            continue;
+        }
+        // Small words join only where a capitalised word follows them ("de la Fuente" too).
+        qsizetype k = end;
+        while (k < m_words.size() && k - end < 2 && !m_words[k].capitalised
+            && joining.contains(m_reading.key(m_words[k]))) {
+            ++k;
+        }
+        if (k == end || k >= m_words.size() || !m_words[k].capitalised
+            || m_words[k].start - m_words[k - 1].writtenEnd > 1) {
+            break;
+        }
+        end = k + 1;
+    }
+    return end;
+}
+
+/// The kinds of small firm that close nothing but a firm's name: a department, a page or a club's section is never
+/// called an inn or a tearoom, so one word of the language before them names the firm too ("the Millrace Inn",
+/// "Bramble Tearooms"), where "the Tennis Club" and "Customer Care" stay.
+const WordSet& OrganisationCues::firmOnlyKinds()
+{
+    static const WordSet kinds = wordList(u"organisations.firmOnlyKinds");
+    return kinds;
+}
+
+/// "Greenlow Vets", "Tamar Valley Cardiology", "Holloway Tennis Club", "Dunmore Seafoods": the kinds of small
+/// firm, practice, school, club and charity office text names by a place or an owner before what they do. The
+/// same words close what a department or a heading is called ("Customer Care", "Upcoming Events", "the Tennis
+/// Club"), so a common word of the language alone before them names nobody's firm.
+const WordSet& OrganisationCues::smallFirmKinds()
+{
+    static const WordSet kinds = wordList(u"organisations.smallFirmKinds");
+    return kinds;
+}
+
+/// The kinds of firm, shop and trade written in lower case beside a name that the kind makes a firm's ("our
+/// plumber, Dripfix", "the florist Petal Pushers", "Clearsight is the agency").
+const WordSet& OrganisationCues::tradeKinds()
+{
+    static const WordSet kinds = wordList(u"organisations.tradeKinds");
+    return kinds;
 }
 
 } // namespace corvane::detector

@@ -7,7 +7,6 @@ namespace corvane::detector {
 class AddressRules;
 class LookAlikeProducts;
 class LookAlikeRules;
-class OrganisationsByKind;
 class PersonContexts;
 class PersonVerbs;
 class PlaceCues;
@@ -19,13 +18,12 @@ class OrganisationCues : RuleFamily
 public:
     OrganisationCues(const TextReading& reading, const AddressRules& addressRules,
         const LookAlikeProducts& lookAlikeProducts, const LookAlikeRules& lookAlikeRules,
-        const OrganisationsByKind& organisationsByKind, const PersonContexts& personContexts,
-        const PersonVerbs& personVerbs, const PlaceCues& placeCues, const WordForms& wordForms)
+        const PersonContexts& personContexts, const PersonVerbs& personVerbs, const PlaceCues& placeCues,
+        const WordForms& wordForms)
         : RuleFamily(reading)
         , m_addressRules(addressRules)
         , m_lookAlikeProducts(lookAlikeProducts)
         , m_lookAlikeRules(lookAlikeRules)
-        , m_organisationsByKind(organisationsByKind)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
         , m_placeCues(placeCues)
@@ -68,6 +66,15 @@ public:
     bool supplierBeforeItsGoods(qsizetype from, qsizetype to) const;
     bool firmsSupport(qsizetype from, qsizetype to) const;
 
+    bool halledKind(qsizetype k) const;
+    bool kindDescribedBefore(qsizetype k) const;
+
+    qsizetype venueNameEnd(qsizetype from) const;
+    static const WordSet& firmOnlyKinds();
+
+    static const WordSet& smallFirmKinds();
+    static const WordSet& tradeKinds();
+
 private:
     bool afterFirmLabel(qsizetype from) const;
     bool readOrganizationHead(qsizetype from, qsizetype to) const;
@@ -80,7 +87,6 @@ private:
     const AddressRules& m_addressRules;
     const LookAlikeProducts& m_lookAlikeProducts;
     const LookAlikeRules& m_lookAlikeRules;
-    const OrganisationsByKind& m_organisationsByKind;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;
     const PlaceCues& m_placeCues;

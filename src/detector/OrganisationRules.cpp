@@ -449,7 +449,7 @@ void OrganisationRules::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
         }
         const Word& first = m_words[from];
         if (kind >= m_words.size() || m_words[kind].capitalised
-            || !OrganisationsByKind::tradeKinds().contains(m_reading.key(m_words[kind]))
+            || !OrganisationCues::tradeKinds().contains(m_reading.key(m_words[kind]))
             || !m_reading.closesClause(m_words[kind]) || m_reading.isStop(first) || m_reading.isTitle(first)
             || TextReading::isAcronym(first) || PersonVerbs::pronouns().contains(m_reading.key(first))
             || l.given.contains(m_reading.key(first)) || m_personContexts.looksLikePerson(from, e)
@@ -513,7 +513,7 @@ void OrganisationRules::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) cons
             if (from >= m_words.size() || m_words[from].start != m_words[k].writtenEnd + dash + 3) {
                 continue;
             }
-            const qsizetype end = m_organisationsByKind.venueNameEnd(from);
+            const qsizetype end = m_organisationCues.venueNameEnd(from);
             if (m_words[end - 1].writtenEnd != lineEnd || !firmsName(from, end)) {
                 continue;
             }
@@ -529,7 +529,7 @@ void OrganisationRules::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) cons
         if (!m_personContexts.afterLabelColon(from) || !m_words[from].capitalised) {
             continue;
         }
-        const qsizetype end = m_organisationsByKind.venueNameEnd(from);
+        const qsizetype end = m_organisationCues.venueNameEnd(from);
         const QStringView after = QStringView(m_text).sliced(m_words[end - 1].writtenEnd);
         if (!(after.startsWith(u" c/o "_qs) || after.startsWith(u", c/o "_qs)) || !firmsName(from, end)) {
             continue;
@@ -544,7 +544,7 @@ void OrganisationRules::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) cons
             || m_words[k].start != m_words[k - 1].writtenEnd + 1) {
             continue;
         }
-        const qsizetype end = m_organisationsByKind.venueNameEnd(k);
+        const qsizetype end = m_organisationCues.venueNameEnd(k);
         if (end >= m_words.size() || m_words[end].capitalised || m_reading.lower(m_words[end]) != u"tracking"
             || m_words[end].start != m_words[end - 1].writtenEnd + 2 || m_text[m_words[end - 1].writtenEnd] != u','
             || !(firmsName(k, end)
@@ -853,7 +853,7 @@ void OrganisationRules::addFirmsThatOrderOrBill(QList<NameToken>& out) const
             || (m_reading.isStop(head) && !TextReading::articles().contains(m_reading.key(head)))) {
             continue;
         }
-        const qsizetype end = m_organisationsByKind.venueNameEnd(k);
+        const qsizetype end = m_organisationCues.venueNameEnd(k);
         if (end - k < 2 || end >= m_words.size() || m_words[end].capitalised
             || !dealing.contains(m_reading.key(m_words[end])) || !m_words[k + 1].capitalised
             || l.places.contains(m_reading.phrase(k, end)) || l.worldPlaces.contains(m_reading.phrase(k, end))
@@ -979,7 +979,7 @@ void OrganisationRules::addFirmsDealtWithByTheirWords(QList<NameToken>& out) con
             || m_organisationCues.headsSomething(k)) {
             continue;
         }
-        const qsizetype end = m_organisationsByKind.venueNameEnd(k);
+        const qsizetype end = m_organisationCues.venueNameEnd(k);
         qsizetype capitals = 0;
         bool words = true;
         for (qsizetype w = k; w < end && words; ++w) {
@@ -1028,7 +1028,7 @@ void OrganisationRules::addFirmsThatDealInCommonWords(QList<NameToken>& out) con
             || m_reading.isStop(head) || m_reading.isTitle(head) || l.given.contains(m_reading.key(head))) {
             continue;
         }
-        const qsizetype end = m_organisationsByKind.venueNameEnd(k);
+        const qsizetype end = m_organisationCues.venueNameEnd(k);
         qsizetype capitals = 0;
         bool words = end - k >= 2 && end - k <= 4;
         for (qsizetype w = k; w < end && words; ++w) {
@@ -1078,7 +1078,7 @@ void OrganisationRules::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
             continue;
         }
         const qsizetype from = k + 2;
-        const qsizetype to = m_organisationsByKind.venueNameEnd(from);
+        const qsizetype to = m_organisationCues.venueNameEnd(from);
         if (to == from || to - from > 5 || trim(m_reading.gapAfter(to - 1)) != u":"_qs) {
             continue;
         }
@@ -1255,13 +1255,13 @@ void OrganisationRules::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
             || l.given.contains(m_reading.key(head))) {
             continue;
         }
-        qsizetype end = m_organisationsByKind.venueNameEnd(k);
+        qsizetype end = m_organisationCues.venueNameEnd(k);
         // "Gota a Gota", "Clé en Main": a name of common words joins them as the language does.
         static const WordSet joins = wordList(u"organisations.romancePrepositionsJoining");
         while (end + 1 < m_words.size() && !m_words[end].capitalised && joins.contains(m_reading.key(m_words[end]))
             && m_words[end + 1].capitalised && m_words[end].start == m_words[end - 1].writtenEnd + 1
             && m_words[end + 1].start == m_words[end].writtenEnd + 1) {
-            end = m_organisationsByKind.venueNameEnd(end + 1);
+            end = m_organisationCues.venueNameEnd(end + 1);
         }
         // The offices of a firm's people and customers ("Recursos Humanos", "Service Clients").
         static const WordSet staff = wordList(u"organisations.romanceStaff");

@@ -13,46 +13,6 @@
 #include <algorithm>
 
 namespace corvane::detector {
-/// The end of the name that opens at word `from` and runs on over capitalised words and the small words that join
-/// a venue's or a club's name ("Le Comptoir de Zélie", "Amicale des Pêcheurs de Bégard"), up to the first
-/// punctuation, lower-case word or line break; `from` when word `from` opens none.
-qsizetype OrganisationsByKind::venueNameEnd(qsizetype from) const
-{
-    static const WordSet joining = wordList(u"organisations.particlesOfVenueNames");
-    if (from >= m_words.size() || !m_words[from].capitalised) {
-        return from;
-    }
-    qsizetype end = from + 1;
-    while (end < m_words.size() && end - from < 8) {
-        const qsizetype gap = m_words[end].start - m_words[end - 1].writtenEnd;
-        // "d'Issoudun": an elided word stands an apostrophe before the next.
-        // "d'Issoudun": an elided word stands an apostrophe before the next; "Residents' Association": a plural's
-        // possessive, an apostrophe and a blank.
-        const QChar after = m_text[m_words[end - 1].writtenEnd];
-        const bool elided = (gap == 1 && isApostrophe(after))
-            || (gap == 2 && isApostrophe(after) && m_text[m_words[end - 1].writtenEnd + 1] == u' ');
-        if (!elided && !joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
-            break;
-        }
-        if (m_words[end].capitalised) {
-            ++end;
-            continue;
-        }
-        // Small words join only where a capitalised word follows them ("de la Fuente" too).
-        qsizetype k = end;
-        while (k < m_words.size() && k - end < 2 && !m_words[k].capitalised
-            && joining.contains(m_reading.key(m_words[k]))) {
-            ++k;
-        }
-        if (k == end || k >= m_words.size() || !m_words[k].capitalised
-            || m_words[k].start - m_words[k - 1].writtenEnd > 1) {
-            break;
-        }
-        end = k + 1;
-    }
-    return end;
-}
-
 /// "die Spedition Blitzfracht", "Hausverwaltung Wohnwerk", "Traiteur Les Saveurs de Lina": a craft, a service or
 /// an association says what it does before the name it goes by, made of common words, which stands on its own.
 /// One named after its owner or its town ("Tischlerei Brandt", "Schützenverein Ebersbach") is named by both, as
@@ -445,7 +405,7 @@ void OrganisationsByKind::addFirmsAfterTheirKind(QList<NameToken>& out) const
         return;
     }
     const Lexicon& l = m_lexicon;
-    const WordSet& kinds = tradeKinds();
+    const WordSet& kinds = OrganisationCues::tradeKinds();
     static const WordSet owners = wordList(u"organisations.determinersOfKinds");
     static const WordSet copulas = wordList(u"organisations.isWas");
     const auto lowerIn = [this](qsizetype k, const WordSet& set) {
@@ -683,8 +643,8 @@ void OrganisationsByKind::addClientsNamedWithCommonWords(QList<NameToken>& out) 
             && QStringView(m_text).sliced(m_words[e - 1].writtenEnd, m_words[e].start - m_words[e - 1].writtenEnd)
                 == u" "_qs) {
             const Word& kind = m_words[e + 1];
-            named = !kind.capitalised && tradeKinds().contains(m_reading.key(kind)) && m_reading.closesClause(kind)
-                && m_text[kind.writtenEnd] == u',';
+            named = !kind.capitalised && OrganisationCues::tradeKinds().contains(m_reading.key(kind))
+                && m_reading.closesClause(kind) && m_text[kind.writtenEnd] == u',';
         }
         if (named) {
             more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
@@ -1047,7 +1007,7 @@ void OrganisationsByKind::addVenuesNamedByTheirKind(QList<NameToken>& out) const
             || m_reading.opensTextLine(k)) {
             continue;
         }
-        const qsizetype end = venueNameEnd(k);
+        const qsizetype end = m_organisationCues.venueNameEnd(k);
         if (end - k < 2 || end - k > 6) {
             continue;
         }
@@ -1103,7 +1063,7 @@ void OrganisationsByKind::addVenuesOfEvents(QList<NameToken>& out) const
             || squares.contains(m_reading.key(m_words[from])) || l.given.contains(m_reading.key(m_words[from]))) {
             continue;
         }
-        const qsizetype end = venueNameEnd(from);
+        const qsizetype end = m_organisationCues.venueNameEnd(from);
         const WordKey& joined = end - from == 1 ? m_reading.key(m_words[from]) : m_reading.phrase(from, end);
         // A venue of one word needs its article ("en el Sótano"), as a town has none; one that opens with its own
         // ("La Casa del Loco") or runs to two words is named so.
@@ -1252,7 +1212,7 @@ qsizetype OrganisationsByKind::schoolNamedAfterSomeone(qsizetype i) const
         || m_lexicon.worldPlaces.contains(m_reading.key(m_words[i]))) {
         return i;
     }
-    qsizetype end = venueNameEnd(i);
+    qsizetype end = m_organisationCues.venueNameEnd(i);
     // "le lycée Montaigne de Bordeaux": the town the school stands in is no part of its name.
     if (end - i >= 3
         && (m_lexicon.places.contains(m_reading.key(m_words[end - 1]))
@@ -1303,54 +1263,16 @@ bool OrganisationsByKind::kindBefore(qsizetype from) const
         && joinable(m_text, opening.writtenEnd, described.start) && joinable(m_text, described.writtenEnd, kind.start);
 }
 
-/// The kinds of firm, shop and trade written in lower case beside a name that the kind makes a firm's ("our
-/// plumber, Dripfix", "the florist Petal Pushers", "Clearsight is the agency").
-const WordSet& OrganisationsByKind::tradeKinds()
-{
-    static const WordSet kinds = wordList(u"organisations.tradeKinds");
-    return kinds;
-}
-
 /// Whether word `w`, in lower case in a sentence, names a trade or the kind of a firm or a club ("bakery", "choir",
 /// "grooming"); the kinds that close a firm's name are listed with their capital.
 bool OrganisationsByKind::namesAKindOfFirm(const Word& w) const
 {
-    if (tradeKinds().contains(m_reading.key(w))) {
+    if (OrganisationCues::tradeKinds().contains(m_reading.key(w))) {
         return true;
     }
     QString capital = m_reading.lower(w).toString();
     capital[0] = capital[0].toUpper();
-    return smallFirmKinds().contains(capital);
-}
-
-/// "la panadería ecológica La Espiga", "el taller de cerámica El Torno", "el club de remo Los Delfines": Spanish
-/// says what a shop, a workshop or a club does after its kind, in an adjective or with "de" and a word, before the
-/// article its name opens with. A room or a centre so described is no firm ("la sala de reuniones La Nave").
-/// French writes the same, but names its papers, guides and ranges so too ("le guide de voyage Le Routard").
-bool OrganisationsByKind::kindDescribedBefore(qsizetype k) const
-{
-    if (m_language != spanish || k < 1 || m_words[k].capitalised) {
-        return false;
-    }
-    qsizetype at = k - 1;
-    static const WordSet of = wordList(u"organisations.deDBeforeAKind");
-    if (at >= 1 && !m_words[at].capitalised && of.contains(m_reading.key(m_words[at]))) {
-        --at;
-    } else if (!m_wordForms.looksLikeAdjective(m_words[k])) {
-        return false;
-    }
-    static const WordSet rooms = wordList(u"organisations.roomsAndOffices");
-    const Word& kind = m_words[at];
-    for (qsizetype w = at; w < k; ++w) {
-        const QChar after = m_text[m_words[w].writtenEnd];
-        if (!joinable(m_text, m_words[w].writtenEnd, m_words[w + 1].start) && !isApostrophe(after)) {
-            return false;
-        }
-    }
-    return (!kind.capitalised || kind.sentenceStart || m_reading.opensTextLine(at))
-        && !rooms.contains(m_reading.key(kind))
-        && (m_profile->organizationCues.contains(m_reading.key(kind))
-            || organizationHeads().contains(m_reading.key(kind)) || isOrganizationHead(m_reading.key(kind), false));
+    return OrganisationCues::smallFirmKinds().contains(capital);
 }
 
 /// "Tolle Beratung im Laden", "Schnelle Lieferung, faire Preise": German gives an adjective its capital at a
@@ -1400,43 +1322,6 @@ bool OrganisationsByKind::namedAfterItsKind(qsizetype from, qsizetype to) const
     return ((!(l.given.contains(first) && !l.givenWords.contains(first)) && !m_personContexts.looksLikePerson(from, to))
                || m_personContexts.pluralOfCommonWordClosing(from, to))
         && !m_reading.commonWordsOnly(from, to) && !l.places.contains(m_reading.phrase(from, to));
-}
-
-/// "Greenlow Vets", "Tamar Valley Cardiology", "Holloway Tennis Club", "Dunmore Seafoods": the kinds of small
-/// firm, practice, school, club and charity office text names by a place or an owner before what they do. The
-/// same words close what a department or a heading is called ("Customer Care", "Upcoming Events", "the Tennis
-/// Club"), so a common word of the language alone before them names nobody's firm.
-const WordSet& OrganisationsByKind::smallFirmKinds()
-{
-    static const WordSet kinds = wordList(u"organisations.smallFirmKinds");
-    return kinds;
-}
-
-/// The kinds of small firm that close nothing but a firm's name: a department, a page or a club's section is never
-/// called an inn or a tearoom, so one word of the language before them names the firm too ("the Millrace Inn",
-/// "Bramble Tearooms"), where "the Tennis Club" and "Customer Care" stay.
-const WordSet& OrganisationsByKind::firmOnlyKinds()
-{
-    static const WordSet kinds = wordList(u"organisations.firmOnlyKinds");
-    return kinds;
-}
-
-/// "Brockley Village Hall", "Tarn Community Hall", "Hollin Farm Shop": the hall a village, a parish or a community
-/// keeps and the shop a farm runs are named by two words of their kind after the place or the farm; the words
-/// alone are any such hall ("the Village Hall") and a hall inside a building is a room ("Main Hall").
-bool OrganisationsByKind::halledKind(qsizetype k) const
-{
-    static const WordSet halls = wordList(u"organisations.hallKinds");
-    static const WordSet shops = wordList(u"organisations.farmShops");
-    const Word& kind = m_words[k + 1];
-    const QStringView last = m_reading.lower(kind);
-    const bool hall = last == u"hall";
-    if (!hall && last != u"shop") {
-        return false;
-    }
-    return m_words[k].capitalised && kind.capitalised && !kind.possessive
-        && (hall ? halls : shops).contains(m_reading.key(m_words[k]))
-        && joinable(m_text, m_words[k].writtenEnd, kind.start);
 }
 
 /// Whether the capitalised word `k` stands a blank after an article or a preposition of its own sentence.

@@ -27,7 +27,6 @@ public:
         , m_wordForms(wordForms)
     { }
 
-    qsizetype venueNameEnd(qsizetype from) const;
     void dropServiceKindsBeforeCoinedNames(QList<NameToken>& out) const;
     void dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& out) const;
     void dropKindsNamedOnlyByAnAdjective(QList<NameToken>& out) const;
@@ -54,14 +53,9 @@ public:
     int candidateKind(qsizetype k) const;
     qsizetype schoolNamedAfterSomeone(qsizetype i) const;
     bool kindBefore(qsizetype from) const;
-    static const WordSet& tradeKinds();
     bool namesAKindOfFirm(const Word& w) const;
-    bool kindDescribedBefore(qsizetype k) const;
     bool kindDescribed(qsizetype from, qsizetype to) const;
     bool namedAfterItsKind(qsizetype from, qsizetype to) const;
-    static const WordSet& smallFirmKinds();
-    static const WordSet& firmOnlyKinds();
-    bool halledKind(qsizetype k) const;
     /// The kinds of French and Spanish agency whose name stands after them on its own; German writers count the
     /// kind that opens a name as the name's.
     static const WordSet& agencyKinds()

@@ -294,7 +294,7 @@ void OrganisationsThatSign::addFirmsADocumentOpensWith(QList<NameToken>& out) co
         if (from >= m_words.size() || m_words[from].start != nameAt || !m_words[from].capitalised) {
             continue;
         }
-        const qsizetype end = m_organisationsByKind.venueNameEnd(from);
+        const qsizetype end = m_organisationCues.venueNameEnd(from);
         if (end - from > 5) {
             continue;
         }
@@ -854,7 +854,7 @@ void OrganisationsThatSign::addFirmsThatSign(QList<NameToken>& out) const
         if (from < 0 || from >= m_words.size() || !m_words[from].capitalised) {
             continue;
         }
-        const qsizetype end = m_organisationsByKind.venueNameEnd(from);
+        const qsizetype end = m_organisationCues.venueNameEnd(from);
         // Departments and roles sign so too ("Léonie, Service Client", "Ainara, Ayuda"), named with common
         // words, where a firm's name is made up.
         if (end > from && endsLine(end) && firmName(from, end) && !m_lookAlikeRules.commonWordsOfAnyLanguage(from, end)
@@ -912,7 +912,7 @@ void OrganisationsThatSign::addFirmsSigningAsTheirTeam(QList<NameToken>& out) co
                     || (k >= 3 && m_reading.lower(m_words[k - 3]) == u"toute"))) {
                 continue;
             }
-            const qsizetype end = m_organisationsByKind.venueNameEnd(k);
+            const qsizetype end = m_organisationCues.venueNameEnd(k);
             if (!closesLine(end - 1) || end - k > 4 || TextReading::departments().contains(m_reading.key(m_words[k]))
                 || TextReading::isAcronym(m_words[k])
                 || m_lexicon.places.contains(end - k == 1 ? m_reading.key(m_words[k]) : m_reading.phrase(k, end))

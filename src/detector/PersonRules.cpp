@@ -1653,27 +1653,6 @@ bool PersonRules::joinedToMe(qsizetype from) const
         && m_reading.startsClause(from);
 }
 
-/// "can someone add Babatunde to the channel?", "invite Ilse to the call": people are added to where people
-/// talk; a program is added to a stack or a page ("add Stripe to the checkout").
-bool PersonRules::addedToAGroup(qsizetype k) const
-{
-    static const WordSet adding = wordList(u"persons.addingVerbs");
-    static const WordSet groups = wordList(u"persons.chatGroups");
-    if (!adding.contains(m_reading.key(m_words[k - 1])) || k + 2 >= m_words.size()
-        || m_reading.lower(m_words[k + 1]) != u"to") {
-        return false;
-    }
-    for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5; ++at) {
-        if (groups.contains(m_reading.key(m_words[at]))) {
-            return true;
-        }
-        if (m_reading.closesClause(m_words[at])) {
-            return false;
-        }
-    }
-    return false;
-}
-
 /// Whether word `k` is followed by "you", or by an auxiliary and "you", with only blanks between: the name the
 /// sentence speaks to.
 bool PersonRules::addressedWithoutComma(qsizetype k) const

@@ -49,7 +49,6 @@ public:
     bool addressedAfterAReply(qsizetype k) const;
     bool addressedByComma(qsizetype k) const;
     bool joinedToMe(qsizetype from) const;
-    bool addedToAGroup(qsizetype k) const;
     bool addressedWithoutComma(qsizetype k) const;
 
 private:

@@ -3,7 +3,6 @@
 #include "detector/LookAlikeProducts.h"
 #include "detector/OrganisationsThatSign.h"
 #include "detector/PersonContexts.h"
-#include "detector/PersonRules.h"
 #include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
@@ -745,7 +744,7 @@ bool PersonVerbs::askedByName(qsizetype k) const
         && (TextReading::departments().contains(m_reading.key(m_words[k + 1]))
             || AddressRules::addressNouns().contains(m_reading.key(m_words[k + 1])));
     return m_language == english && !team
-        && (askingVerbs().contains(m_reading.key(m_words[k - 1])) || m_personRules.addedToAGroup(k));
+        && (askingVerbs().contains(m_reading.key(m_words[k - 1])) || addedToAGroup(k));
 }
 
 /// The verbs whose object is someone: one asks, tells, thanks and copies in people, not towns.
@@ -940,6 +939,44 @@ bool PersonVerbs::followedByPersonVerb(qsizetype k) const
 {
     return k + 1 < m_words.size() && !m_words[k].possessive && m_words[k + 1].start - m_words[k].writtenEnd == 1
         && m_profile->personFollowers.contains(m_reading.key(m_words[k + 1]));
+}
+
+/// "can someone add Babatunde to the channel?", "invite Ilse to the call": people are added to where people
+/// talk; a program is added to a stack or a page ("add Stripe to the checkout").
+bool PersonVerbs::addedToAGroup(qsizetype k) const
+{
+    static const WordSet adding = wordList(u"persons.addingVerbs");
+    static const WordSet groups = wordList(u"persons.chatGroups");
+    if (!adding.contains(m_reading.key(m_words[k - 1])) || k + 2 >= m_words.size()
+        || m_reading.lower(m_words[k + 1]) != u"to") {
+        return false;
+    }
+    for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5; ++at) {
+        if (groups.contains(m_reading.key(m_words[at]))) {
+            return true;
+        }
+        if (m_reading.closesClause(m_words[at])) {
+            return false;
+        }
+    }
+    return false;
+}
+
+/// Whether word `k`, an English word that is also a given name, stands right before a lower-case common word that
+/// reads as a noun or an adjective it describes: no grammar word, no verb by its ending or its kind, no word of
+/// when ("with Carol yesterday"), and no clause's end between.
+bool PersonVerbs::modifiesNoun(qsizetype k) const
+{
+    if (m_language != english || m_words[k].possessive || k + 1 >= m_words.size() || m_words[k + 1].capitalised
+        || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_text[m_words[k].writtenEnd] != u' '
+        || !(m_reading.dictionarySpellings(m_words[k]) & englishWord)) {
+        return false;
+    }
+    static const WordSet when = wordList(u"reading.adverbsOfWhenAndWhere");
+    const Word& next = m_words[k + 1];
+    return !m_reading.isStop(next) && !when.contains(m_reading.key(next)) && m_reading.commonWordsOnly(k + 1, k + 2)
+        && !followedBySayingVerb(k) && !followedByPersonVerb(k) && !followedByModal(k) && !m_reading.followedByAct(k)
+        && !followedByVerbOfSomeone(k) && !m_profile->personFollowers.contains(m_reading.key(next));
 }
 
 } // namespace corvane::detector

@@ -7,7 +7,6 @@ namespace corvane::detector {
 class LookAlikeProducts;
 class OrganisationsThatSign;
 class PersonContexts;
-class PersonRules;
 class WordForms;
 
 /// Persons: what people do, say and are asked.
@@ -16,12 +15,11 @@ class PersonVerbs : RuleFamily
 public:
     PersonVerbs(const TextReading& reading, const LookAlikeProducts& lookAlikeProducts,
         const OrganisationsThatSign& organisationsThatSign, const PersonContexts& personContexts,
-        const PersonRules& personRules, const WordForms& wordForms)
+        const WordForms& wordForms)
         : RuleFamily(reading)
         , m_lookAlikeProducts(lookAlikeProducts)
         , m_organisationsThatSign(organisationsThatSign)
         , m_personContexts(personContexts)
-        , m_personRules(personRules)
         , m_wordForms(wordForms)
     { }
 
@@ -90,12 +88,14 @@ public:
     bool saidToBeSomeonesRole(qsizetype k) const;
     bool askedOrWith(qsizetype k) const;
 
+    bool addedToAGroup(qsizetype k) const;
+    bool modifiesNoun(qsizetype k) const;
+
 private:
     bool pronounLaterInSentence(qsizetype k) const;
     const LookAlikeProducts& m_lookAlikeProducts;
     const OrganisationsThatSign& m_organisationsThatSign;
     const PersonContexts& m_personContexts;
-    const PersonRules& m_personRules;
     const WordForms& m_wordForms;
 };
 

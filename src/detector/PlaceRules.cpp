@@ -1,5 +1,7 @@
 #include "detector/PlaceRules.h"
+
 #include "detector/AddressRules.h"
+#include "detector/OrganisationCues.h"
 #include "detector/OrganisationRules.h"
 #include "detector/OrganisationsByKind.h"
 #include "detector/PersonVerbs.h"
@@ -358,7 +360,7 @@ void PlaceRules::addFriendsOfAPlace(QList<NameToken>& out) const
             || PersonVerbs::pronouns().contains(m_reading.key(m_words[k + 2]))) {
             continue;
         }
-        const qsizetype end = m_organisationsByKind.venueNameEnd(k + 2);
+        const qsizetype end = m_organisationCues.venueNameEnd(k + 2);
         if (end - k - 2 > 5) {
             continue;
         }

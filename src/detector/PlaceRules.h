@@ -5,16 +5,18 @@
 namespace corvane::detector {
 
 class AddressRules;
+class OrganisationCues;
 class OrganisationsByKind;
 
 /// Places: the rules that add, join or drop towns.
 class PlaceRules : RuleFamily
 {
 public:
-    PlaceRules(
-        const TextReading& reading, const AddressRules& addressRules, const OrganisationsByKind& organisationsByKind)
+    PlaceRules(const TextReading& reading, const AddressRules& addressRules, const OrganisationCues& organisationCues,
+        const OrganisationsByKind& organisationsByKind)
         : RuleFamily(reading)
         , m_addressRules(addressRules)
+        , m_organisationCues(organisationCues)
         , m_organisationsByKind(organisationsByKind)
     { }
 
@@ -31,6 +33,7 @@ public:
 
 private:
     const AddressRules& m_addressRules;
+    const OrganisationCues& m_organisationCues;
     const OrganisationsByKind& m_organisationsByKind;
 };
 

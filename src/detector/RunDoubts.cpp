@@ -131,7 +131,7 @@ void RunDoubts::readWhatTheWordsLeftOpen(
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first))
         && !PersonVerbs::pronouns().contains(m_reading.key(run.first)) && !m_lookAlikeRoomsAndItems.nextIsNumber(j - 1)
-        && !m_wordForms.modifiesNoun(from) && !(j < m_words.size() && m_words[j].capitalised)) {
+        && !m_personVerbs.modifiesNoun(from) && !(j < m_words.size() && m_words[j].capitalised)) {
         hypotheses = { { NameTag::personalName, 0.76 } };
     }
     // "collect at our Headingley shop", "the Didsbury branch": a name between an article or a possessive and the

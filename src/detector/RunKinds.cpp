@@ -523,7 +523,7 @@ bool RunKinds::readAfterATitleOrAnArticle(Run& run, QList<NameTagHypothesis>& hy
         && !PersonVerbs::pronouns().contains(m_reading.key(run.first))
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !PersonContexts::kinAndRoles().contains(m_reading.key(run.first))
-        && !PersonContexts::peoplesRoles().contains(m_reading.key(run.first)) && !m_wordForms.modifiesNoun(from)
+        && !PersonContexts::peoplesRoles().contains(m_reading.key(run.first)) && !m_personVerbs.modifiesNoun(from)
         && !m_lookAlikeRoomsAndItems.nextIsNumber(from) && m_reading.aloneInItsWords(from)
         && ((!m_reading.startsClause(from) && m_personVerbs.askedOrWith(from))
             || (m_reading.startsClause(from) && from + 1 < m_words.size()
@@ -562,7 +562,7 @@ bool RunKinds::readAsAListedGivenName(Run& run, QList<NameTagHypothesis>& hypoth
     if (n == 1 && l.given.contains(m_reading.key(run.first)) && !TextReading::shortWithInnerCapital(run.first)) {
         const bool wordLike = l.givenWords.contains(m_reading.key(run.first));
         if (wordLike && (!run.afterGreeting || run.first.sentenceStart) && !run.afterTitle
-            && m_wordForms.modifiesNoun(from)) {
+            && m_personVerbs.modifiesNoun(from)) {
             // "Frank feedback though", "Sterling job on the deck", "Heather grey or navy": a given name that is
             // also a word, right before a common noun with no verb, is the word describing it.
         } else if (run.afterGreeting) {

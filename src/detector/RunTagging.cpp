@@ -101,7 +101,7 @@ std::optional<qsizetype> RunTagging::tagPossessiveName(qsizetype i, qsizetype j,
                 || m_text[m_words[at - 1].writtenEnd] != u' ') {
                 break;
             }
-            if (OrganisationsByKind::smallFirmKinds().contains(w.text) || places.contains(w.text)) {
+            if (OrganisationCues::smallFirmKinds().contains(w.text) || places.contains(w.text)) {
                 end = at + 1;
             } else if (end > j) {
                 break;

@@ -1,6 +1,5 @@
 #include "detector/WordForms.h"
 #include "detector/OrganisationCues.h"
-#include "detector/PersonVerbs.h"
 #include "platform/WordDictionary.h"
 
 #include <algorithm>
@@ -183,24 +182,6 @@ bool WordForms::isBareGermanNoun(QStringView word) const
         }
     }
     return false;
-}
-
-/// Whether word `k`, an English word that is also a given name, stands right before a lower-case common word that
-/// reads as a noun or an adjective it describes: no grammar word, no verb by its ending or its kind, no word of
-/// when ("with Carol yesterday"), and no clause's end between.
-bool WordForms::modifiesNoun(qsizetype k) const
-{
-    if (m_language != english || m_words[k].possessive || k + 1 >= m_words.size() || m_words[k + 1].capitalised
-        || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_text[m_words[k].writtenEnd] != u' '
-        || !(m_reading.dictionarySpellings(m_words[k]) & englishWord)) {
-        return false;
-    }
-    static const WordSet when = wordList(u"reading.adverbsOfWhenAndWhere");
-    const Word& next = m_words[k + 1];
-    return !m_reading.isStop(next) && !when.contains(m_reading.key(next)) && m_reading.commonWordsOnly(k + 1, k + 2)
-        && !m_personVerbs.followedBySayingVerb(k) && !m_personVerbs.followedByPersonVerb(k)
-        && !m_personVerbs.followedByModal(k) && !m_reading.followedByAct(k) && !m_personVerbs.followedByVerbOfSomeone(k)
-        && !m_profile->personFollowers.contains(m_reading.key(next));
 }
 
 /// "Hat jemand Hinrika erreicht?", "bei Problemen Wübbo anrufen": German puts the verb last, so a word right before

@@ -5,16 +5,14 @@
 namespace corvane::detector {
 
 class OrganisationCues;
-class PersonVerbs;
 
 /// The forms of common words in each language: plurals, noun endings, German compounds.
 class WordForms : RuleFamily
 {
 public:
-    WordForms(const TextReading& reading, const OrganisationCues& organisationCues, const PersonVerbs& personVerbs)
+    WordForms(const TextReading& reading, const OrganisationCues& organisationCues)
         : RuleFamily(reading)
         , m_organisationCues(organisationCues)
-        , m_personVerbs(personVerbs)
     { }
 
     bool englishNounOfWhatHappens(const Word& w) const;
@@ -52,7 +50,6 @@ public:
         static const WordSet set = wordList(u"reading.germanTimeNouns");
         return set;
     }
-    bool modifiesNoun(qsizetype k) const;
     bool reachedInGerman(qsizetype k) const;
     bool joinsTwoGermanWords(const Word& w) const;
     /// Whether a capitalised word follows word `k` with only a blank between.
@@ -60,7 +57,6 @@ public:
 
 private:
     const OrganisationCues& m_organisationCues;
-    const PersonVerbs& m_personVerbs;
 };
 
 } // namespace corvane::detector
