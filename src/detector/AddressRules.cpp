@@ -119,50 +119,6 @@ void AddressRules::dropStreetsReadAsFirms(QList<NameToken>& out) const
     });
 }
 
-/// "Glowworm Signs have moved: now …", "Lantern Yoga is moving from 22 Orange Street": a name of common words that
-/// has moved, or is moving, and says where from or to, is a firm's that moved premises; someone who moves house
-/// goes by a name the lists know as theirs, which never reaches here.
-bool AddressRules::movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) const
-{
-    if (to + 1 >= m_words.size() || m_words[to - 1].possessive
-        || !(endsInCommonWord || m_reading.noWords(from, to) || m_organisationRules.joinedByAmpersand(from, to))) {
-        return false;
-    }
-    static const WordSet auxiliaries = wordList(u"addresses.auxiliaries");
-    static const WordSet moving = wordList(u"addresses.movingVerbs");
-    static const WordSet where = wordList(u"addresses.whereOneMoves");
-    qsizetype k = to;
-    if (!m_words[k].capitalised && auxiliaries.contains(m_reading.key(m_words[k]))
-        && !m_reading.closesClause(m_words[k])) {
-        ++k;
-    }
-    if (k >= m_words.size() || m_words[k].capitalised || !moving.contains(m_reading.key(m_words[k]))
-        || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
-        return false;
-    }
-    const qsizetype after = m_words[k].writtenEnd;
-    const bool saysWhere = (after < m_text.size() && m_text[after] == u':')
-        || (k + 1 < m_words.size() && !m_words[k + 1].capitalised && where.contains(m_reading.key(m_words[k + 1]))
-            && !m_reading.closesClause(m_words[k]));
-    // Premises have a number in their address ("Unit 4", "2nd Floor", "22 Orange Street"); a meeting, a team or a
-    // button moves to a day, a floor or a menu.
-    for (qsizetype n = k + 1; saysWhere && n < m_words.size() && n <= k + 8; ++n) {
-        if (m_words[n].text.front().isDigit()) {
-            return true;
-        }
-        if (m_reading.closesClause(m_words[n])) {
-            break;
-        }
-    }
-    return false;
-}
-
-const WordSet& AddressRules::addressNouns()
-{
-    static const WordSet set = wordList(u"addresses.addressNouns");
-    return set;
-}
-
 /// The end of the longest listed place of several words that starts at word `i`, if it ends in a capital
 /// and its words stand a blank apart; `i` when there is none.
 qsizetype AddressRules::listedPlaceEnd(qsizetype i) const

@@ -12,18 +12,14 @@ class WordForms;
 class AddressRules : RuleFamily
 {
 public:
-    AddressRules(const TextReading& reading, const OrganisationRules& organisationRules,
-        const PersonContexts& personContexts, const WordForms& wordForms)
+    AddressRules(const TextReading& reading, const PersonContexts& personContexts, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_organisationRules(organisationRules)
         , m_personContexts(personContexts)
         , m_wordForms(wordForms)
     { }
 
     void addFirmsAtTheirAddress(QList<NameToken>& out) const;
     void dropStreetsReadAsFirms(QList<NameToken>& out) const;
-    bool movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) const;
-    static const WordSet& addressNouns();
     qsizetype listedPlaceEnd(qsizetype i) const;
     bool isStreetName(const Word& w) const;
     bool streetFollowsPreposition(qsizetype k) const;
@@ -33,7 +29,6 @@ public:
 
 private:
     bool addressOpensAt(qsizetype k) const;
-    const OrganisationRules& m_organisationRules;
     const PersonContexts& m_personContexts;
     const WordForms& m_wordForms;
 };

@@ -537,8 +537,8 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
 {
     const Lexicon& l = m_lexicon;
     // "UserService", "MarkdownRenderer": code.
-    if (std::all_of(
-            m_words.begin() + from, m_words.begin() + to, [this](const Word& w) { return isCodeIdentifier(w); })) {
+    if (std::all_of(m_words.begin() + from, m_words.begin() + to,
+            [this](const Word& w) { return m_reading.isCodeIdentifier(w); })) {
         return true;
     }
     if ((to - from > 1 && to - from <= 4 && TextReading::holidays().contains(m_reading.phrase(from, to)))
@@ -706,33 +706,6 @@ bool LookAlikeProducts::inTypography(qsizetype from, qsizetype to) const
     return false;
 }
 
-/// "UserService", "MarkdownRenderer", "NullPointerException": a word made of several capitalised words, the
-/// last of them what code is made of, or of three and more. Firms are named that way too ("BlackRock",
-/// "BrightPath"), and so are surnames ("McDonald", "DeLuca") and given names ("MaryBeth").
-bool LookAlikeProducts::isCodeIdentifier(const Word& w) const
-{
-    static const WordSet parts = wordList(u"lookAlikes.partsOfCodeNames");
-    static const WordSet openings = wordList(u"lookAlikes.surnamePrefixes");
-    qsizetype humps = 0;
-    qsizetype first = -1;
-    qsizetype last = -1;
-    for (qsizetype k = 1; k < w.text.size(); ++k) {
-        if (w.text[k].isUpper() && w.text[k - 1].isLower()) {
-            ++humps;
-            first = first < 0 ? k : first;
-            last = k;
-        }
-    }
-    if (humps == 0) {
-        return false;
-    }
-    const QStringView opening = m_reading.lower(w).left(first);
-    if (m_lexicon.given.contains(opening) || openings.contains(opening)) {
-        return false;
-    }
-    return humps >= 2 || parts.contains(m_reading.lower(w).sliced(last));
-}
-
 /// "the parser was written in Rust", "Wir schreiben das Backend in Rust", "tests run under Jasmine", "rewrote the
 /// importer in Zorblang": what code is written in or runs under is a language or a tool. A noun of code and a
 /// verb of writing or running it must both stand in the clause, or a verb only code undergoes: "the app
@@ -756,85 +729,13 @@ bool LookAlikeProducts::toolOfCode(qsizetype at) const
         if (porting.contains(m_reading.key(w))) {
             return true;
         }
-        noun = noun || code.contains(m_reading.key(w)) || (w.capitalised && isCodeIdentifier(w));
+        noun = noun || code.contains(m_reading.key(w)) || (w.capitalised && m_reading.isCodeIdentifier(w));
         verb = verb || writing.contains(m_reading.key(w));
         if (w.sentenceStart || (!w.capitalised && breaks.contains(m_reading.key(w)))) {
             break;
         }
     }
     return noun && verb;
-}
-
-/// "Grace Period Policy", "Next Steps and Open Questions": a line whose every word has its capital, but for
-/// short joining words and what stands in brackets, is a heading, where the capitals mark no names. A
-/// person there needs a surname the lists know or a word that brings someone in ("Call With Mark"). Greetings
-/// and sign-offs ("Hi Tom,", "Best, Anna") have their comma, sentences their full stop.
-bool LookAlikeProducts::inHeading(qsizetype from, qsizetype to) const
-{
-    if (!m_profile->capitalsMarkNames) {
-        return false;
-    }
-    // A heading is short: the walk along its words stops at a dozen, so long text without line breaks costs
-    // nothing more.
-    constexpr qsizetype longest = 12;
-    const auto gapBefore = [this](qsizetype k) {
-        const qsizetype start = k > 0 ? m_words[k - 1].writtenEnd : 0;
-        return QStringView(m_text).sliced(start, m_words[k].start - start);
-    };
-    const auto breaksLine = [](QStringView gap) {
-        return gap.contains(u'\n');
-    };
-    const auto endsSentence = [](QStringView gap) {
-        return std::any_of(
-            gap.begin(), gap.end(), [](QChar c) { return c == u',' || c == u'.' || c == u'!' || c == u'?'; });
-    };
-    // A heading's lower-case words only join its capitalised ones; "Yevgenia left a note:" has a verb, and is a
-    // sentence whose colon brings in what the note says.
-    static const WordSet joiners = wordList(u"lookAlikes.smallWordsOfHeadings");
-    const auto shortOrCapital = [this](qsizetype k) {
-        const Word& w = m_words[k];
-        return w.capitalised || (w.text.size() <= 4 && joiners.contains(m_reading.key(w)))
-            || (w.start > 0 && m_text[w.start - 1] == u'(');
-    };
-    qsizetype begin = from;
-    while (begin > 0 && !breaksLine(gapBefore(begin))) {
-        if (endsSentence(gapBefore(begin)) || !shortOrCapital(begin - 1) || to - begin >= longest) {
-            return false;
-        }
-        --begin;
-    }
-    qsizetype end = to;
-    for (;; ++end) {
-        const qsizetype gapStart = m_words[end - 1].writtenEnd;
-        const qsizetype gapEnd = end < m_words.size() ? m_words[end].start : m_text.size();
-        const QStringView gap = QStringView(m_text).sliced(gapStart, gapEnd - gapStart);
-        // "Summer Party Planning: Budget, Venue": a heading may end at a colon, with its list after.
-        const qsizetype colon = gap.indexOf(u':');
-        const qsizetype lineBreak = colon >= 0 ? colon : gap.indexOf(u'\n');
-        if (endsSentence(lineBreak < 0 ? gap : gap.left(lineBreak))) {
-            return false;
-        }
-        if (lineBreak >= 0 || end == m_words.size()) {
-            break;
-        }
-        if (!shortOrCapital(end) || end - begin >= longest) {
-            return false;
-        }
-    }
-    if (end - begin < 3) {
-        return false;
-    }
-    // A surname's particle ("Rhys ap Gwyn", "Liesbeth van der Berg") stands in no heading.
-    for (qsizetype k = from; k < to; ++k) {
-        if (m_lexicon.family.contains(m_reading.key(m_words[k])) || m_words[k].initial
-            || (!m_words[k].capitalised && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
-            return false;
-        }
-    }
-    // "Next Steps and Open Questions": a conjunction joins headings' words as well as people.
-    static const WordSet conjunctions = wordList(u"lookAlikes.andOrOfHeadings");
-    return from == begin || !m_profile->personCues.contains(m_reading.key(m_words[from - 1]))
-        || conjunctions.contains(m_reading.key(m_words[from - 1]));
 }
 
 /// "to Google Meet", "in Adobe Reader": a firm's name with a word after it that makes no site of it names what
@@ -1039,7 +940,7 @@ bool LookAlikeProducts::productNamedAfterTown(qsizetype from, qsizetype to, bool
         && !PlaceCues::kindsOfPlace().contains(m_reading.key(m_words[from - 1]))
         && !PlaceCues::travelWords().contains(m_reading.key(m_words[from - 1]))
         && !m_addressRules.isStreetName(m_words[from - 1])
-        && !AddressRules::addressNouns().contains(m_reading.key(m_words[from - 1]))
+        && !TextReading::addressNouns().contains(m_reading.key(m_words[from - 1]))
         && !m_profile->organizationCues.contains(m_reading.key(m_words[from - 1]))) {
         return true;
     }

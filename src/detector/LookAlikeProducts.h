@@ -38,8 +38,6 @@ public:
     bool firmUsedAsProduct(qsizetype at) const;
     bool breaksDown(qsizetype at) const;
     bool namesAThing(qsizetype from, qsizetype to) const;
-    bool isCodeIdentifier(const Word& w) const;
-    bool inHeading(qsizetype from, qsizetype to) const;
     bool firmsProduct(qsizetype from, qsizetype to) const;
     bool reachedOnline(qsizetype from, qsizetype to) const;
     bool enteredInto(qsizetype from, qsizetype to) const;

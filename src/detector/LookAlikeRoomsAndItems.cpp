@@ -1066,7 +1066,7 @@ bool LookAlikeRoomsAndItems::roomNamedNearby(qsizetype k) const
         --begin;
     }
     for (qsizetype r = begin; r + 1 < m_words.size() && r - k < 24 && (r == begin || sameLine(r - 1, r)); ++r) {
-        if (!rooms.contains(m_reading.key(m_words[r])) || !m_words[r + 1].capitalised || nextIsNumber(r)) {
+        if (!rooms.contains(m_reading.key(m_words[r])) || !m_words[r + 1].capitalised || m_reading.nextIsNumber(r)) {
             continue;
         }
         const QStringView gap
@@ -1310,15 +1310,6 @@ bool LookAlikeRoomsAndItems::numberedThing(qsizetype k, bool anywhere) const
     const QChar after = m_text[end];
     const bool closes = after == u'.' || after == u',' || after == u';' || after == u')' || after == u'\n';
     return anywhere ? closes || after == u' ' : closes;
-}
-
-bool LookAlikeRoomsAndItems::nextIsNumber(qsizetype k) const
-{
-    qsizetype after = m_words[k].writtenEnd;
-    while (after < m_text.size() && m_text[after] == u' ') {
-        ++after;
-    }
-    return after < m_text.size() && m_text[after].isDigit();
 }
 
 } // namespace corvane::detector

@@ -49,7 +49,6 @@ public:
     bool namesADish(qsizetype from, qsizetype to) const;
     bool inMenuPath(qsizetype from, qsizetype to) const;
     bool numberedThing(qsizetype k, bool anywhere = false) const;
-    bool nextIsNumber(qsizetype k) const;
 
 private:
     bool inTheRoomOfAFurnishing(qsizetype k) const;

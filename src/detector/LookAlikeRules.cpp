@@ -653,18 +653,6 @@ bool LookAlikeRules::namesACharacter(qsizetype from, qsizetype to) const
         && m_words[end].start - m_words[lastMember].writtenEnd == 1 && !m_words[lastMember].possessive;
 }
 
-/// Whether every word of the run is written in lower case in one of the four languages' dictionaries, or is a
-/// German noun: a short text is often taken for another language than its own ("Diario, 2 de enero").
-bool LookAlikeRules::commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
-{
-    constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
-    return std::all_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
-        return !m_reading.isKnownWord(w)
-            && ((m_reading.dictionarySpellings(w) & common) != 0
-                || (m_language == german && WordForms::germanFeminine(m_reading.lower(w))));
-    });
-}
-
 /// "la verbena de San Juan", "las fiestas de San Fermín", "la fête de la Saint-Jean", "à la Saint-Sylvestre": a
 /// saint's name after the words of a feast, or after "la" in French, names the day, not the town.
 bool LookAlikeRules::namesAFeast(qsizetype from) const

@@ -1,7 +1,4 @@
 #include "detector/OrganisationCues.h"
-#include "detector/AddressRules.h"
-#include "detector/LookAlikeProducts.h"
-#include "detector/LookAlikeRules.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
@@ -85,7 +82,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
             = (m_language == french || m_language == spanish) && end - i >= 2 && m_words[end - 1].capitalised;
         if (end - i <= 6 && placed
             && (opensWithArticle || ofItsKind || capitalsThroughout || inItsTown
-                || !m_lookAlikeRules.commonWordsOfAnyLanguage(i, end))
+                || !m_wordForms.commonWordsOfAnyLanguage(i, end))
             && !m_lexicon.places.contains(m_reading.phrase(i, end))) {
             return { i, end };
         }
@@ -108,7 +105,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
         }
         const qsizetype end = venueNameEnd(from);
         if (end == from || end - from > 6 || end >= m_words.size()
-            || (end - from == 1 && m_lookAlikeRules.commonWordsOfAnyLanguage(from, end))) {
+            || (end - from == 1 && m_wordForms.commonWordsOfAnyLanguage(from, end))) {
             return {};
         }
         const qsizetype after = m_words[end - 1].writtenEnd;
@@ -130,7 +127,7 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
             && !m_personContexts.namedAsSomeone(i, end) && !l.neverNames.contains(m_reading.key(w))
             && !TextReading::departments().contains(m_reading.key(w))
             && !TextReading::articles().contains(m_reading.key(w))
-            && !(end - i == 1 && m_lookAlikeRules.commonWordsOfAnyLanguage(i, end))) {
+            && !(end - i == 1 && m_wordForms.commonWordsOfAnyLanguage(i, end))) {
             return { i, end };
         }
         return {};
@@ -382,7 +379,7 @@ bool OrganisationCues::firmByItsRole(qsizetype from, qsizetype to) const
         && (!first.sentenceStart || m_reading.noWords(from, to) || endsInCommonWord)) {
         return true;
     }
-    return m_addressRules.movesPremises(from, to, endsInCommonWord);
+    return movesPremises(from, to, endsInCommonWord);
 }
 
 /// "Quorbix invoiced us twice", "Atlassian raised its prices", "she joined Brackwell in 2021": what only a firm
@@ -448,7 +445,7 @@ bool OrganisationCues::articleOpensFirm(qsizetype k) const
         && (m_profile->organizationCues.contains(m_reading.key(cue))
             || m_profile->organizationPrepositions.contains(m_reading.key(cue)) || m_wordForms.nounBeforeArticle(k - 1)
             || kindDescribedBefore(k - 1))
-        && m_words[k + 1].capitalised && !m_reading.isStop(m_words[k + 1]) && !m_lookAlikeProducts.inHeading(k, k + 2);
+        && m_words[k + 1].capitalised && !m_reading.isStop(m_words[k + 1]) && !m_reading.inHeading(k, k + 2);
 }
 
 /// "The Velvet Pylons play The Cellar Bar", "Venue: The Old Corn Exchange", "Menu at The Hare & Hound": English
@@ -476,7 +473,7 @@ bool OrganisationCues::theOpensName(qsizetype k) const
     if (end - k == 2 && m_lexicon.organizations.contains(m_reading.key(m_words[k + 1]))) {
         return false;
     }
-    return !m_lookAlikeProducts.inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
+    return !m_reading.inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
 }
 
 bool OrganisationCues::closesSmallFirm(qsizetype from, qsizetype to) const
@@ -923,6 +920,66 @@ const WordSet& OrganisationCues::tradeKinds()
 {
     static const WordSet kinds = wordList(u"organisations.tradeKinds");
     return kinds;
+}
+
+bool OrganisationCues::joinedByAmpersand(qsizetype from, qsizetype to) const
+{
+    // Asked of nearly every run of capitals, and nearly every one has no ampersand.
+    bool ampersand = false;
+    for (qsizetype k = from + 1; k < to && !ampersand; ++k) {
+        ampersand = ampersandBetween(k - 1, k);
+    }
+    if (!ampersand) {
+        return false;
+    }
+    static const WordSet headings = wordList(u"organisations.headingsJoinedByAmpersand");
+    for (qsizetype k = from; k < to; ++k) {
+        const Word& w = m_words[k];
+        if (w.text.size() < 2 || w.possessive || headings.contains(m_reading.key(w))
+            || TextReading::departments().contains(m_reading.key(w))
+            || m_lexicon.neverNames.contains(m_reading.key(w))) {
+            return false;
+        }
+    }
+    return ampersandJoinsNoPeople(from, to) && !commonNounsJoined(from, to);
+}
+
+/// "Glowworm Signs have moved: now …", "Lantern Yoga is moving from 22 Orange Street": a name of common words that
+/// has moved, or is moving, and says where from or to, is a firm's that moved premises; someone who moves house
+/// goes by a name the lists know as theirs, which never reaches here.
+bool OrganisationCues::movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) const
+{
+    if (to + 1 >= m_words.size() || m_words[to - 1].possessive
+        || !(endsInCommonWord || m_reading.noWords(from, to) || joinedByAmpersand(from, to))) {
+        return false;
+    }
+    static const WordSet auxiliaries = wordList(u"addresses.auxiliaries");
+    static const WordSet moving = wordList(u"addresses.movingVerbs");
+    static const WordSet where = wordList(u"addresses.whereOneMoves");
+    qsizetype k = to;
+    if (!m_words[k].capitalised && auxiliaries.contains(m_reading.key(m_words[k]))
+        && !m_reading.closesClause(m_words[k])) {
+        ++k;
+    }
+    if (k >= m_words.size() || m_words[k].capitalised || !moving.contains(m_reading.key(m_words[k]))
+        || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+        return false;
+    }
+    const qsizetype after = m_words[k].writtenEnd;
+    const bool saysWhere = (after < m_text.size() && m_text[after] == u':')
+        || (k + 1 < m_words.size() && !m_words[k + 1].capitalised && where.contains(m_reading.key(m_words[k + 1]))
+            && !m_reading.closesClause(m_words[k]));
+    // Premises have a number in their address ("Unit 4", "2nd Floor", "22 Orange Street"); a meeting, a team or a
+    // button moves to a day, a floor or a menu.
+    for (qsizetype n = k + 1; saysWhere && n < m_words.size() && n <= k + 8; ++n) {
+        if (m_words[n].text.front().isDigit()) {
+            return true;
+        }
+        if (m_reading.closesClause(m_words[n])) {
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace corvane::detector

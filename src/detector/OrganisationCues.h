@@ -4,9 +4,6 @@
 
 namespace corvane::detector {
 
-class AddressRules;
-class LookAlikeProducts;
-class LookAlikeRules;
 class PersonContexts;
 class PersonVerbs;
 class PlaceCues;
@@ -16,14 +13,9 @@ class WordForms;
 class OrganisationCues : RuleFamily
 {
 public:
-    OrganisationCues(const TextReading& reading, const AddressRules& addressRules,
-        const LookAlikeProducts& lookAlikeProducts, const LookAlikeRules& lookAlikeRules,
-        const PersonContexts& personContexts, const PersonVerbs& personVerbs, const PlaceCues& placeCues,
-        const WordForms& wordForms)
+    OrganisationCues(const TextReading& reading, const PersonContexts& personContexts, const PersonVerbs& personVerbs,
+        const PlaceCues& placeCues, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_addressRules(addressRules)
-        , m_lookAlikeProducts(lookAlikeProducts)
-        , m_lookAlikeRules(lookAlikeRules)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
         , m_placeCues(placeCues)
@@ -75,6 +67,9 @@ public:
     static const WordSet& smallFirmKinds();
     static const WordSet& tradeKinds();
 
+    bool joinedByAmpersand(qsizetype from, qsizetype to) const;
+    bool movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) const;
+
 private:
     bool afterFirmLabel(qsizetype from) const;
     bool readOrganizationHead(qsizetype from, qsizetype to) const;
@@ -84,9 +79,6 @@ private:
     mutable qsizetype m_headRunFrom = -1;
     mutable qsizetype m_headRunTo = -1;
     mutable bool m_headRun = false;
-    const AddressRules& m_addressRules;
-    const LookAlikeProducts& m_lookAlikeProducts;
-    const LookAlikeRules& m_lookAlikeRules;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;
     const PlaceCues& m_placeCues;

@@ -1,7 +1,5 @@
 #include "detector/OrganisationRules.h"
-#include "detector/LookAlikeRoomsAndItems.h"
 #include "detector/OrganisationCues.h"
-#include "detector/OrganisationsByKind.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/WordForms.h"
@@ -250,7 +248,7 @@ void OrganisationRules::addFirmsKnownAsTheirLot(QList<NameToken>& out) const
         }
         if (e >= m_words.size() || m_words[e].capitalised || m_reading.lower(m_words[e]) != u"lot"
             || m_words[e].start != m_words[e - 1].writtenEnd + 1 || m_words[e - 1].possessive
-            || (!m_reading.closesClause(m_words[e]) && m_lookAlikeRoomsAndItems.nextIsNumber(e))
+            || (!m_reading.closesClause(m_words[e]) && m_reading.nextIsNumber(e))
             || (e + 1 < m_words.size() && !m_reading.closesClause(m_words[e])
                 && (m_reading.lower(m_words[e + 1]) == u"of" || m_words[e + 1].capitalised))) {
             continue;
@@ -1386,28 +1384,6 @@ void OrganisationRules::splitFirmsOffSomeoneNamed(QList<NameToken>& out) const
         out.append(firms);
         std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
     }
-}
-
-bool OrganisationRules::joinedByAmpersand(qsizetype from, qsizetype to) const
-{
-    // Asked of nearly every run of capitals, and nearly every one has no ampersand.
-    bool ampersand = false;
-    for (qsizetype k = from + 1; k < to && !ampersand; ++k) {
-        ampersand = m_organisationCues.ampersandBetween(k - 1, k);
-    }
-    if (!ampersand) {
-        return false;
-    }
-    static const WordSet headings = wordList(u"organisations.headingsJoinedByAmpersand");
-    for (qsizetype k = from; k < to; ++k) {
-        const Word& w = m_words[k];
-        if (w.text.size() < 2 || w.possessive || headings.contains(m_reading.key(w))
-            || TextReading::departments().contains(m_reading.key(w))
-            || m_lexicon.neverNames.contains(m_reading.key(w))) {
-            return false;
-        }
-    }
-    return m_organisationCues.ampersandJoinsNoPeople(from, to) && !m_organisationCues.commonNounsJoined(from, to);
 }
 
 } // namespace corvane::detector

@@ -4,9 +4,7 @@
 
 namespace corvane::detector {
 
-class LookAlikeRoomsAndItems;
 class OrganisationCues;
-class OrganisationsByKind;
 class PersonContexts;
 class WordForms;
 
@@ -14,13 +12,10 @@ class WordForms;
 class OrganisationRules : RuleFamily
 {
 public:
-    OrganisationRules(const TextReading& reading, const LookAlikeRoomsAndItems& lookAlikeRoomsAndItems,
-        const OrganisationCues& organisationCues, const OrganisationsByKind& organisationsByKind,
+    OrganisationRules(const TextReading& reading, const OrganisationCues& organisationCues,
         const PersonContexts& personContexts, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_lookAlikeRoomsAndItems(lookAlikeRoomsAndItems)
         , m_organisationCues(organisationCues)
-        , m_organisationsByKind(organisationsByKind)
         , m_personContexts(personContexts)
         , m_wordForms(wordForms)
     { }
@@ -50,12 +45,9 @@ public:
     void addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const;
     void addFirmsOfSomeoneNamed(QList<NameToken>& out) const;
     void splitFirmsOffSomeoneNamed(QList<NameToken>& out) const;
-    bool joinedByAmpersand(qsizetype from, qsizetype to) const;
 
 private:
-    const LookAlikeRoomsAndItems& m_lookAlikeRoomsAndItems;
     const OrganisationCues& m_organisationCues;
-    const OrganisationsByKind& m_organisationsByKind;
     const PersonContexts& m_personContexts;
     const WordForms& m_wordForms;
 };

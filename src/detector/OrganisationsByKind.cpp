@@ -1,7 +1,6 @@
 #include "detector/OrganisationsByKind.h"
 
 #include "detector/Finding.h"
-#include "detector/LookAlikeProducts.h"
 #include "detector/OrganisationCues.h"
 #include "detector/OrganisationRules.h"
 #include "detector/PersonContexts.h"
@@ -1192,7 +1191,7 @@ int OrganisationsByKind::candidateKind(qsizetype k) const
     }
     if (kind == 0 || m_reading.isStop(w) || m_reading.isTitle(w) || PersonVerbs::pronouns().contains(m_reading.key(w))
         || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
-        || m_lookAlikeProducts.isCodeIdentifier(w)) {
+        || m_reading.isCodeIdentifier(w)) {
         return 0;
     }
     return kind;

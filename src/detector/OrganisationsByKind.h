@@ -4,7 +4,6 @@
 
 namespace corvane::detector {
 
-class LookAlikeProducts;
 class OrganisationCues;
 class OrganisationRules;
 class PersonContexts;
@@ -15,11 +14,10 @@ class WordForms;
 class OrganisationsByKind : RuleFamily
 {
 public:
-    OrganisationsByKind(const TextReading& reading, const LookAlikeProducts& lookAlikeProducts,
-        const OrganisationCues& organisationCues, const OrganisationRules& organisationRules,
-        const PersonContexts& personContexts, const PlaceCues& placeCues, const WordForms& wordForms)
+    OrganisationsByKind(const TextReading& reading, const OrganisationCues& organisationCues,
+        const OrganisationRules& organisationRules, const PersonContexts& personContexts, const PlaceCues& placeCues,
+        const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_lookAlikeProducts(lookAlikeProducts)
         , m_organisationCues(organisationCues)
         , m_organisationRules(organisationRules)
         , m_personContexts(personContexts)
@@ -69,7 +67,6 @@ public:
 
 private:
     void addClientsByTheirAccount(QList<NameToken>& out) const;
-    const LookAlikeProducts& m_lookAlikeProducts;
     const OrganisationCues& m_organisationCues;
     const OrganisationRules& m_organisationRules;
     const PersonContexts& m_personContexts;

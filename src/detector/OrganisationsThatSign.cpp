@@ -1,8 +1,6 @@
 #include "detector/OrganisationsThatSign.h"
-#include "detector/LookAlikeRules.h"
 #include "detector/OrganisationCues.h"
 #include "detector/OrganisationRules.h"
-#include "detector/OrganisationsByKind.h"
 #include "detector/PersonContexts.h"
 #include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
@@ -403,7 +401,7 @@ void OrganisationsThatSign::addFirmsHeadingTheirPapers(QList<NameToken>& out, QL
         // group as often as a club ("Staff Room — cleaning rota", "Book Club — reading list").
         if (!paper || !closed || m_personContexts.looksLikePerson(k, to)
             || events.contains(m_reading.key(m_words[to - 1]))
-            || (to - k <= 2 && m_lookAlikeRules.commonWordsOfAnyLanguage(k, to))
+            || (to - k <= 2 && m_wordForms.commonWordsOfAnyLanguage(k, to))
             || (to - k == 1 && !m_reading.noWords(k, to)) || l.given.contains(joined) || l.places.contains(joined)
             || l.worldPlaces.contains(joined) || TextReading::departments().contains(m_reading.key(first))) {
             continue;
@@ -704,7 +702,7 @@ void OrganisationsThatSign::addSignersFirms(QList<NameToken>& out) const
                 [this](const Word& w) { return TextReading::isAcronym(w); })
             || (!afterWith && !afterDash && !m_profile->determiners.contains(m_reading.key(head))
                 && (ends ? !m_reading.noWords(from, to) && !m_organisationCues.namedInCapitalisedWords(from, to)
-                         : m_lookAlikeRules.commonWordsOfAnyLanguage(from, to)))) {
+                         : m_wordForms.commonWordsOfAnyLanguage(from, to)))) {
             continue;
         }
         const qsizetype start = head.start;
@@ -857,7 +855,7 @@ void OrganisationsThatSign::addFirmsThatSign(QList<NameToken>& out) const
         const qsizetype end = m_organisationCues.venueNameEnd(from);
         // Departments and roles sign so too ("Léonie, Service Client", "Ainara, Ayuda"), named with common
         // words, where a firm's name is made up.
-        if (end > from && endsLine(end) && firmName(from, end) && !m_lookAlikeRules.commonWordsOfAnyLanguage(from, end)
+        if (end > from && endsLine(end) && firmName(from, end) && !m_wordForms.commonWordsOfAnyLanguage(from, end)
             && std::none_of(m_words.begin() + from, m_words.begin() + end,
                 [](const Word& w) { return TextReading::isAcronym(w); })) {
             more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
@@ -978,7 +976,7 @@ bool OrganisationsThatSign::documentOfAFirm(qsizetype from, qsizetype to) const
     return !m_reading.isStop(first) && !TextReading::isAcronym(first) && !l.given.contains(m_reading.key(first))
         && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
         && !TextReading::departments().contains(m_reading.key(first)) && !m_reading.namesATeam(from, to)
-        && !m_lookAlikeRules.commonWordsOfAnyLanguage(from, to) && !l.neverNames.contains(m_reading.key(first))
+        && !m_wordForms.commonWordsOfAnyLanguage(from, to) && !l.neverNames.contains(m_reading.key(first))
         && !(m_language == english && TextReading::hasEnglishTownEnding(m_words[to - 1]))
         && (m_profile->capitalsMarkNames
             || (!m_wordForms.looksLikeNoun(first) && !m_wordForms.isBareGermanNoun(m_reading.lower(first))));
@@ -1014,15 +1012,7 @@ bool OrganisationsThatSign::signedForAFirm(qsizetype from, qsizetype to, const Q
     return endsLine && !m_words[to - 1].possessive && !m_reading.isStop(first)
         && !l.given.contains(m_reading.key(first)) && !l.places.contains(joined) && !l.worldPlaces.contains(joined)
         && !TextReading::departments().contains(m_reading.key(first)) && !m_reading.namesATeam(from, to)
-        && !m_lookAlikeRules.commonWordsOfAnyLanguage(from, to) && !TextReading::hasEnglishTownEnding(m_words[to - 1]);
-}
-
-bool OrganisationsThatSign::fromATeam(qsizetype k) const
-{
-    return k + 2 < m_words.size() && !m_words[k + 1].capitalised
-        && TextReading::fromWords().contains(m_reading.key(m_words[k + 1]))
-        && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
-        && TextReading::departments().contains(m_reading.key(m_words[k + 2]));
+        && !m_wordForms.commonWordsOfAnyLanguage(from, to) && !TextReading::hasEnglishTownEnding(m_words[to - 1]);
 }
 
 } // namespace corvane::detector

@@ -1,7 +1,5 @@
 #include "detector/PersonContexts.h"
 #include "detector/AddressRules.h"
-#include "detector/LookAlikeProducts.h"
-#include "detector/LookAlikeRoomsAndItems.h"
 #include "detector/OrganisationCues.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
@@ -158,7 +156,7 @@ qsizetype PersonContexts::nameAfterRole(qsizetype k) const
     // "my daughter Year 6", "our boss Approved it": a number or a verb's ending tells a word no one is called.
     const auto ownedName = [&](qsizetype at) {
         const QStringView word = m_reading.lower(m_words[at]);
-        return !m_words[at].possessive && !m_lookAlikeRoomsAndItems.nextIsNumber(at)
+        return !m_words[at].possessive && !m_reading.nextIsNumber(at)
             && (l.given.contains(m_reading.key(m_words[at]))
                 || !((endsIn(word, u"ed"_qs) || endsIn(word, u"ing"_qs))
                     && (m_reading.spellingsOf(m_words[at]) & englishWord) != 0));
@@ -171,7 +169,7 @@ qsizetype PersonContexts::nameAfterRole(qsizetype k) const
         return w.capitalised && !w.initial && w.text.size() >= 2 && !TextReading::isAcronym(w) && !m_reading.isStop(w)
             && !m_reading.isTitle(w) && !l.neverNames.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
             && !l.organizations.contains(m_reading.key(w)) && !TextReading::departments().contains(m_reading.key(w))
-            && !m_lookAlikeProducts.isCodeIdentifier(w)
+            && !m_reading.isCodeIdentifier(w)
             && ((l.given.contains(m_reading.key(w)) && !l.givenWords.contains(m_reading.key(w)))
                 || l.family.contains(m_reading.key(w)) || m_reading.noWords(at, at + 1)
                 || (owned && at == k && ownedName(at)));
@@ -185,7 +183,7 @@ qsizetype PersonContexts::nameAfterRole(qsizetype k) const
             && !TextReading::isAcronym(w) && !m_reading.isStop(w) && !m_reading.isTitle(w)
             && !l.neverNames.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
             && !l.worldPlaces.contains(m_reading.key(w)) && !l.organizations.contains(m_reading.key(w))
-            && !TextReading::departments().contains(m_reading.key(w)) && !m_lookAlikeProducts.isCodeIdentifier(w)
+            && !TextReading::departments().contains(m_reading.key(w)) && !m_reading.isCodeIdentifier(w)
             && !m_reading.isSuffix(w) && !m_reading.isHeadWord(w)
             && joinable(m_text, w.writtenEnd, m_words[at + 1].start) && nameWord(at + 1) && !m_words[at + 1].possessive
             && (l.family.contains(m_reading.key(m_words[at + 1])) || m_reading.noWords(at + 1, at + 2))
@@ -423,7 +421,7 @@ bool PersonContexts::labelsAPerson(qsizetype from, qsizetype to) const
     const int label = afterPersonLabel(from);
     if (label == 0 || m_reading.namesATeam(from, to)
         || std::any_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
-               return m_lexicon.neverNames.contains(m_reading.key(w)) || m_lookAlikeProducts.isCodeIdentifier(w);
+               return m_lexicon.neverNames.contains(m_reading.key(w)) || m_reading.isCodeIdentifier(w);
            })) {
         return false;
     }
@@ -437,7 +435,7 @@ bool PersonContexts::labelsAPerson(qsizetype from, qsizetype to) const
         && (after >= m_text.size() || m_text[after] == u',' || m_text[after] == u';' || m_text[after] == u'\n')
         && !TextReading::departments().contains(m_reading.key(m_words[from]))
         && !PersonVerbs::pronouns().contains(m_reading.key(m_words[from]))
-        && !AddressRules::addressNouns().contains(m_reading.key(m_words[from]))
+        && !TextReading::addressNouns().contains(m_reading.key(m_words[from]))
         && !TextReading::isAcronym(m_words[from]);
     // "Guest: Aigerim Bekova", "CC: Ragnhild Tveit": two words or more that no dictionary holds, after a label that
     // asks for someone, are a full name no list knows.
@@ -483,9 +481,9 @@ bool PersonContexts::inAttendanceList(qsizetype from, qsizetype to) const
         return false;
     }
     const auto nobody = [this](const Word& w) {
-        return m_lexicon.neverNames.contains(m_reading.key(w)) || m_lookAlikeProducts.isCodeIdentifier(w)
+        return m_lexicon.neverNames.contains(m_reading.key(w)) || m_reading.isCodeIdentifier(w)
             || PersonVerbs::pronouns().contains(m_reading.key(w))
-            || AddressRules::addressNouns().contains(m_reading.key(w)) || TextReading::isAcronym(w) || w.possessive;
+            || TextReading::addressNouns().contains(m_reading.key(w)) || TextReading::isAcronym(w) || w.possessive;
     };
     if (std::any_of(m_words.begin() + from, m_words.begin() + to, nobody)) {
         return false;
@@ -510,7 +508,7 @@ bool PersonContexts::inAttendanceList(qsizetype from, qsizetype to) const
         while (start >= 1 && k - start < 4 && gapBefore(start) != u"," && gapBefore(start) != u":"
             && gapBefore(start).isEmpty()
             && (m_words[start - 1].capitalised
-                || PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[start - 1])))) {
+                || TextReading::surnameParticleWords().contains(m_reading.key(m_words[start - 1])))) {
             --start;
         }
         // A team may send its apologies too ("apologies: Sales Team, …"), and the list goes on.
@@ -596,7 +594,7 @@ bool PersonContexts::listedWithSomeone(qsizetype k, bool after) const
         && (first + 3 >= m_words.size() || !m_words[first + 3].capitalised)
         && !TextReading::departments().contains(m_reading.key(w)) && !m_lexicon.neverNames.contains(m_reading.key(w))
         && !WordForms::hasAbstractEnding(w) && !PersonVerbs::pronouns().contains(m_reading.key(w))
-        && !m_lookAlikeProducts.isCodeIdentifier(w) && !TextReading::isAcronym(w)
+        && !m_reading.isCodeIdentifier(w) && !TextReading::isAcronym(w)
         && !(m_language == english && m_reading.lower(w).endsWith(u's'));
 }
 
@@ -792,7 +790,7 @@ bool PersonContexts::aloneAfterSignOff(qsizetype from, qsizetype to) const
     return gap.contains(u'\n') && trim(gap).size() <= 2 && m_profile->greetings.contains(m_reading.key(before))
         && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
         && !PersonVerbs::pronouns().contains(m_reading.key(m_words[from]))
-        && !AddressRules::addressNouns().contains(m_reading.key(m_words[from])) && !m_reading.namesATeam(from, to)
+        && !TextReading::addressNouns().contains(m_reading.key(m_words[from])) && !m_reading.namesATeam(from, to)
         && !TextReading::isAcronym(m_words[from]);
 }
 
@@ -845,7 +843,7 @@ bool PersonContexts::signsOffLine(qsizetype k) const
 {
     const Word& w = m_words[k];
     if (k < 2 || !m_reading.commaBefore(k) || PersonVerbs::pronouns().contains(m_reading.key(w))
-        || AddressRules::addressNouns().contains(m_reading.key(w)) || TextReading::isAcronym(w)) {
+        || TextReading::addressNouns().contains(m_reading.key(w)) || TextReading::isAcronym(w)) {
         return false;
     }
     const qsizetype after = w.writtenEnd;

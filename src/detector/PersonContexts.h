@@ -4,8 +4,6 @@
 
 namespace corvane::detector {
 
-class LookAlikeProducts;
-class LookAlikeRoomsAndItems;
 class OrganisationCues;
 class PersonVerbs;
 class WordForms;
@@ -14,12 +12,9 @@ class WordForms;
 class PersonContexts : RuleFamily
 {
 public:
-    PersonContexts(const TextReading& reading, const LookAlikeProducts& lookAlikeProducts,
-        const LookAlikeRoomsAndItems& lookAlikeRoomsAndItems, const OrganisationCues& organisationCues,
-        const PersonVerbs& personVerbs, const WordForms& wordForms)
+    PersonContexts(const TextReading& reading, const OrganisationCues& organisationCues, const PersonVerbs& personVerbs,
+        const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_lookAlikeProducts(lookAlikeProducts)
-        , m_lookAlikeRoomsAndItems(lookAlikeRoomsAndItems)
         , m_organisationCues(organisationCues)
         , m_personVerbs(personVerbs)
         , m_wordForms(wordForms)
@@ -93,8 +88,6 @@ public:
     bool roleInBracketsCloses(qsizetype k) const;
 
 private:
-    const LookAlikeProducts& m_lookAlikeProducts;
-    const LookAlikeRoomsAndItems& m_lookAlikeRoomsAndItems;
     const OrganisationCues& m_organisationCues;
     const PersonVerbs& m_personVerbs;
     const WordForms& m_wordForms;

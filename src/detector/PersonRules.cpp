@@ -1148,7 +1148,7 @@ void PersonRules::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
             || l.places.contains(m_reading.key(w)) || l.organizations.contains(m_reading.key(w))
             || PersonContexts::kinAndRoles().contains(m_reading.key(w))
             || PersonContexts::peoplesRoles().contains(m_reading.key(w))
-            || AddressRules::addressNouns().contains(m_reading.key(w)) || m_personContexts.pluralOfAnyWord(w)
+            || TextReading::addressNouns().contains(m_reading.key(w)) || m_personContexts.pluralOfAnyWord(w)
             || !(l.given.contains(m_reading.key(w)) || m_reading.noWords(k, k + 1)
                 || (m_reading.spellingsOf(w) & englishProperName) != 0)) {
             continue;
@@ -1240,7 +1240,7 @@ void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
                 if (gap == u" " && someonesWord(end, false)) {
                     ++end;
                 } else if (gap == u" " && !m_words[end].capitalised
-                    && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[end]))
+                    && TextReading::surnameParticleWords().contains(m_reading.key(m_words[end]))
                     && end + 1 < m_words.size() && m_reading.gapAfter(end) == u" "
                     && (someonesWord(end + 1, false) || m_words[end + 1].capitalised)) {
                     end += 2;

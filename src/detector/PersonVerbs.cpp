@@ -1,7 +1,5 @@
 #include "detector/PersonVerbs.h"
 #include "detector/AddressRules.h"
-#include "detector/LookAlikeProducts.h"
-#include "detector/OrganisationsThatSign.h"
 #include "detector/PersonContexts.h"
 #include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
@@ -167,7 +165,7 @@ bool PersonVerbs::followedByPersonOnlyVerb(qsizetype k) const
 {
     const Word& w = m_words[k];
     if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
-        || w.text.size() < 3 || !w.text[1].isLower() || m_lookAlikeProducts.isCodeIdentifier(w)) {
+        || w.text.size() < 3 || !w.text[1].isLower() || m_reading.isCodeIdentifier(w)) {
         return false;
     }
     static const WordSet verbs = wordList(u"persons.personOnlyVerbs");
@@ -188,7 +186,7 @@ bool PersonVerbs::followedByPersonOnlyVerb(qsizetype k) const
         && reflexiveActs.contains(m_reading.key(m_words[k + 2]));
     return (verbs.contains(m_reading.key(m_words[k + 1])) || says || joins) && !pronouns().contains(m_reading.key(w))
         && !TextReading::departments().contains(m_reading.key(w)) && !m_lexicon.neverNames.contains(m_reading.key(w))
-        && !AddressRules::addressNouns().contains(m_reading.key(w)) && !many.contains(m_reading.key(w)) && !plural;
+        && !TextReading::addressNouns().contains(m_reading.key(w)) && !many.contains(m_reading.key(w)) && !plural;
 }
 
 /// "Lyle fixed his bike", "Tammy said she'd ring", "Blessing is on her way": English gives people, and nothing
@@ -309,7 +307,7 @@ bool PersonVerbs::actsAsSomeone(qsizetype k, bool wordLike) const
         return false;
     }
     if (TextReading::fromWords().contains(next)) {
-        return m_organisationsThatSign.fromATeam(k);
+        return m_reading.fromATeam(k);
     }
     static const WordSet being = wordList(u"persons.copulasOfActs");
     if (wordLike) {
@@ -742,7 +740,7 @@ bool PersonVerbs::askedByName(qsizetype k) const
     // "tell Quorbix support", "ask Brightwater sales": a firm's team is asked, not its name.
     const bool team = k + 1 < m_words.size() && !m_words[k + 1].capitalised
         && (TextReading::departments().contains(m_reading.key(m_words[k + 1]))
-            || AddressRules::addressNouns().contains(m_reading.key(m_words[k + 1])));
+            || TextReading::addressNouns().contains(m_reading.key(m_words[k + 1])));
     return m_language == english && !team
         && (askingVerbs().contains(m_reading.key(m_words[k - 1])) || addedToAGroup(k));
 }

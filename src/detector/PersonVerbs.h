@@ -4,8 +4,6 @@
 
 namespace corvane::detector {
 
-class LookAlikeProducts;
-class OrganisationsThatSign;
 class PersonContexts;
 class WordForms;
 
@@ -13,12 +11,8 @@ class WordForms;
 class PersonVerbs : RuleFamily
 {
 public:
-    PersonVerbs(const TextReading& reading, const LookAlikeProducts& lookAlikeProducts,
-        const OrganisationsThatSign& organisationsThatSign, const PersonContexts& personContexts,
-        const WordForms& wordForms)
+    PersonVerbs(const TextReading& reading, const PersonContexts& personContexts, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_lookAlikeProducts(lookAlikeProducts)
-        , m_organisationsThatSign(organisationsThatSign)
         , m_personContexts(personContexts)
         , m_wordForms(wordForms)
     { }
@@ -93,8 +87,6 @@ public:
 
 private:
     bool pronounLaterInSentence(qsizetype k) const;
-    const LookAlikeProducts& m_lookAlikeProducts;
-    const OrganisationsThatSign& m_organisationsThatSign;
     const PersonContexts& m_personContexts;
     const WordForms& m_wordForms;
 };

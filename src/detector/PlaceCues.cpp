@@ -1,5 +1,4 @@
 #include "detector/PlaceCues.h"
-#include "detector/LookAlikeRoomsAndItems.h"
 #include "detector/OrganisationCues.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
@@ -839,7 +838,7 @@ bool PlaceCues::townDespiteNounEnding(qsizetype k) const
     const QStringView word = m_reading.lower(w);
     static const Endings endings { u"gen"_qs, u"ten"_qs, u"nen"_qs };
     if (word.size() < 5 || w.possessive || !endings.any(word) || endsIn(word, u"ungen"_qs) || m_reading.isKnownWord(w)
-        || m_reading.isStop(w) || m_wordForms.isBareGermanNoun(word) || m_lookAlikeRoomsAndItems.nextIsNumber(k)) {
+        || m_reading.isStop(w) || m_wordForms.isBareGermanNoun(word) || m_reading.nextIsNumber(k)) {
         return false;
     }
     qsizetype after = w.writtenEnd;
@@ -870,7 +869,7 @@ bool PlaceCues::townAfterMovingVerb(qsizetype k) const
         u"täten"_qs, u"menten"_qs, u"tumen"_qs, u"nisen"_qs, u"nisseen"_qs };
     if (!plurals.any(word) || suffixes.any(word) || m_reading.isKnownWord(w) || m_reading.isStop(w)
         || WordForms::germanTimeNouns().contains(m_reading.key(w)) || m_wordForms.isBareGermanNoun(word)
-        || m_lookAlikeRoomsAndItems.nextIsNumber(k)) {
+        || m_reading.nextIsNumber(k)) {
         return false;
     }
     static const WordSet verbs = wordList(u"places.movingVerbs");
@@ -909,7 +908,7 @@ bool PlaceCues::isGermanTownShape(qsizetype k) const
     const QStringView word = m_reading.lower(w);
     if (word.size() < 3 || w.possessive || (m_wordForms.looksLikeNoun(w) && !looksLikeGermanPlace(w))
         || m_reading.isStop(w) || m_lexicon.given.contains(m_reading.key(w))
-        || m_lexicon.organizations.contains(m_reading.key(w)) || m_lookAlikeRoomsAndItems.nextIsNumber(k)) {
+        || m_lexicon.organizations.contains(m_reading.key(w)) || m_reading.nextIsNumber(k)) {
         return false;
     }
     // "Falkenstein" ends like "Stein", but a town's ending outweighs a bare noun's inside a compound.

@@ -4,7 +4,6 @@
 
 namespace corvane::detector {
 
-class LookAlikeRoomsAndItems;
 class OrganisationCues;
 class PersonContexts;
 class PersonVerbs;
@@ -14,11 +13,9 @@ class WordForms;
 class PlaceCues : RuleFamily
 {
 public:
-    PlaceCues(const TextReading& reading, const LookAlikeRoomsAndItems& lookAlikeRoomsAndItems,
-        const OrganisationCues& organisationCues, const PersonContexts& personContexts, const PersonVerbs& personVerbs,
-        const WordForms& wordForms)
+    PlaceCues(const TextReading& reading, const OrganisationCues& organisationCues,
+        const PersonContexts& personContexts, const PersonVerbs& personVerbs, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_lookAlikeRoomsAndItems(lookAlikeRoomsAndItems)
         , m_organisationCues(organisationCues)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
@@ -118,12 +115,6 @@ public:
         static const WordSet set = wordList(u"reading.placeKindSurnames");
         return set;
     }
-    /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
-    static const WordSet& surnameParticleWords()
-    {
-        static const WordSet set = wordList(u"reading.surnameParticleWords");
-        return set;
-    }
     bool parishOfSaint(qsizetype k) const;
     bool atSomeonesHome(qsizetype k) const;
     bool hasTownEnding(qsizetype k, bool onlyTowns = false) const;
@@ -141,7 +132,6 @@ private:
     bool isGermanTownShape(qsizetype k) const;
     bool nearTownAfterBei(qsizetype from) const;
     bool hasGermanPlaceEnding(const Word& w) const;
-    const LookAlikeRoomsAndItems& m_lookAlikeRoomsAndItems;
     const OrganisationCues& m_organisationCues;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;

@@ -162,7 +162,7 @@ void PlaceRules::dropSpanishTownsNoPrepositionLeadsTo(QList<NameToken>& out) con
             || conjunctions.contains(word) || m_profile->connectors.contains(word)
             || m_profile->placeCues.contains(word) || PlaceCues::kindsOfPlace().contains(word)
             || PlaceCues::travelWords().contains(word) || premises.contains(word) || takingPlaces.contains(word)
-            || m_addressRules.isStreetName(before) || AddressRules::addressNouns().contains(word)) {
+            || m_addressRules.isStreetName(before) || TextReading::addressNouns().contains(word)) {
             return false;
         }
         // A verb may take its place as it is ("hemos visitado Girona", "recorrer Galicia"): a word with a verb's

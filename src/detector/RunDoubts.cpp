@@ -130,7 +130,7 @@ void RunDoubts::readWhatTheWordsLeftOpen(
         && !run.first.possessive && !m_reading.isStop(run.first)
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first))
-        && !PersonVerbs::pronouns().contains(m_reading.key(run.first)) && !m_lookAlikeRoomsAndItems.nextIsNumber(j - 1)
+        && !PersonVerbs::pronouns().contains(m_reading.key(run.first)) && !m_reading.nextIsNumber(j - 1)
         && !m_personVerbs.modifiesNoun(from) && !(j < m_words.size() && m_words[j].capitalised)) {
         hypotheses = { { NameTag::personalName, 0.76 } };
     }
@@ -327,7 +327,7 @@ void RunDoubts::takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>
         // "Royal Mail Tracked 48", "Pro Plus 2": a run that ends in a word of the language before a number is a
         // product's or a plan's tier; "Amber Hughes 2 weeks ago" ends in a surname.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !run.afterTitle
-            && !run.afterGreeting && m_lookAlikeRoomsAndItems.nextIsNumber(j - 1) && !run.last.possessive
+            && !run.afterGreeting && m_reading.nextIsNumber(j - 1) && !run.last.possessive
             && m_reading.commonWordsOnly(j - 1, j)) {
             hypotheses.clear();
         }
@@ -574,7 +574,7 @@ void RunDoubts::takeBackTownsThatNameSomethingElse(
         // German gives no heading capitals of its own, so its names are never asked about the label.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && !run.afterTitle
             && !run.afterGreeting && m_profile->capitalsMarkNames && m_personContexts.afterPersonLabel(from) == 0
-            && m_lookAlikeProducts.inHeading(from, j)) {
+            && m_reading.inHeading(from, j)) {
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::placeName && !run.afterPlaceCue

@@ -2,9 +2,7 @@
 #include "detector/AddressRules.h"
 #include "detector/LookAlikeProducts.h"
 #include "detector/LookAlikeRoomsAndItems.h"
-#include "detector/LookAlikeRules.h"
 #include "detector/OrganisationCues.h"
-#include "detector/OrganisationRules.h"
 #include "detector/OrganisationsByKind.h"
 #include "detector/OrganisationsThatSign.h"
 #include "detector/PersonContexts.h"
@@ -127,7 +125,7 @@ bool RunKinds::readByItsLineOrSignature(Run& run, QList<NameTagHypothesis>& hypo
             || (m_reading.opensLine(from) && m_reading.opensDateline(j - 1)
                 && !l.given.contains(m_reading.key(run.first))
                 && (l.places.contains(run.joined) || l.worldPlaces.contains(run.joined)
-                    || (!m_lookAlikeRules.commonWordsOfAnyLanguage(from, j) && !m_reading.headsWhatFollows(j - 1)))))
+                    || (!m_wordForms.commonWordsOfAnyLanguage(from, j) && !m_reading.headsWhatFollows(j - 1)))))
         && !m_reading.isStop(run.first) && !l.organizations.contains(run.joined)
         && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
         && !m_personContexts.looksLikePerson(from, j)) {
@@ -354,7 +352,7 @@ bool RunKinds::readByTheLists(Run& run, QList<NameTagHypothesis>& hypotheses, co
             && !m_organisationsByKind.kindDescribed(from, j))
         || (n >= 2 && m_organisationCues.hasOrganizationHead(from, j) && !run.afterTitle
             && !m_lookAlikeRoomsAndItems.goodsDescribed(from, j))
-        || (n >= 2 && m_organisationRules.joinedByAmpersand(from, j))) {
+        || (n >= 2 && m_organisationCues.joinedByAmpersand(from, j))) {
         hypotheses = { { NameTag::organizationName, 0.9 } };
     } else if (m_profile->capitalsMarkNames && n >= 2 && !run.afterTitle
         && PlaceCues::landforms().contains(m_reading.key(run.last)) && !l.family.contains(m_reading.key(run.last))) {
@@ -378,7 +376,7 @@ bool RunKinds::readByTheLists(Run& run, QList<NameTagHypothesis>& hypotheses, co
     } else if (n == 1 && l.places.contains(run.joined) && l.given.contains(run.joined) && !run.first.possessive
         && ((m_reading.startsClause(from)
                 && (m_personVerbs.followedBySayingVerb(from) || m_reading.followedByAct(from)
-                    || m_organisationsThatSign.fromATeam(from)))
+                    || m_reading.fromATeam(from)))
             || (from > 0 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                 && PersonVerbs::askingVerbs().contains(m_reading.key(m_words[from - 1]))))) {
         // "Devon drafts the proposal", "Florence asked for the figures", "ask Florence in accounts": a county or
@@ -405,7 +403,7 @@ bool RunKinds::readByTheLists(Run& run, QList<NameTagHypothesis>& hypotheses, co
     } else if (n == 1 && !run.sentenceStart && l.placeWords.contains(run.joined) && from > 0
         && (m_profile->capitalsMarkNames ? run.afterPreposition
                                          : PlaceCues::placeWordsBefore().contains(m_reading.key(m_words[from - 1])))
-        && !m_lookAlikeRoomsAndItems.nextIsNumber(j - 1)) {
+        && !m_reading.nextIsNumber(j - 1)) {
         // "in Essen", "to Reading"; but "in Halle 2" is a hall, and "im Hof" a yard: a German preposition
         // that carries its article takes the noun.
         hypotheses = { { NameTag::placeName, 0.85 } };
@@ -433,7 +431,7 @@ bool RunKinds::readByTheLists(Run& run, QList<NameTagHypothesis>& hypotheses, co
         && !m_words[from - 1].capitalised
         && PlaceCues::germanTownOnlyPrepositions().contains(m_reading.key(m_words[from - 1]))
         && l.given.contains(m_reading.key(run.first)) && !l.givenWords.contains(m_reading.key(run.first))
-        && !run.first.possessive && !m_lookAlikeRoomsAndItems.nextIsNumber(from)) {
+        && !run.first.possessive && !m_reading.nextIsNumber(from)) {
         // "wohnen in Achim": nobody lives in a person, so a lone given name there is a town.
         hypotheses = { { NameTag::placeName, 0.75 } };
     } else if (n == 2 && run.afterPreposition && !m_words[from - 1].capitalised && !run.afterTitle
@@ -516,7 +514,7 @@ bool RunKinds::readAfterATitleOrAnArticle(Run& run, QList<NameTagHypothesis>& hy
         hypotheses = { { NameTag::personalName, 0.82 } };
     } else if (n == 1 && m_language == english && !run.afterDeterminer && !run.afterTitle && run.first.text.size() >= 3
         && !TextReading::isAcronym(run.first) && !m_reading.isStop(run.first) && !m_reading.isTitle(run.first)
-        && !m_lookAlikeProducts.isCodeIdentifier(run.first) && !m_personContexts.pluralOfAnyWord(run.first)
+        && !m_reading.isCodeIdentifier(run.first) && !m_personContexts.pluralOfAnyWord(run.first)
         && !l.places.contains(m_reading.key(run.first)) && !l.organizations.contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first))
         && !TextReading::monthsAndDays().contains(m_reading.key(run.first))
@@ -524,7 +522,7 @@ bool RunKinds::readAfterATitleOrAnArticle(Run& run, QList<NameTagHypothesis>& hy
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !PersonContexts::kinAndRoles().contains(m_reading.key(run.first))
         && !PersonContexts::peoplesRoles().contains(m_reading.key(run.first)) && !m_personVerbs.modifiesNoun(from)
-        && !m_lookAlikeRoomsAndItems.nextIsNumber(from) && m_reading.aloneInItsWords(from)
+        && !m_reading.nextIsNumber(from) && m_reading.aloneInItsWords(from)
         && ((!m_reading.startsClause(from) && m_personVerbs.askedOrWith(from))
             || (m_reading.startsClause(from) && from + 1 < m_words.size()
                 && (m_personVerbs.followedBySayingVerb(from) || m_personVerbs.followedByPersonOnlyVerb(from)
@@ -716,7 +714,7 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
     } else if (n == 1 && m_language == english && m_reading.startsClause(from) && run.unknownWords
         && !run.first.possessive
         && (m_reading.noWords(from, j) || (m_reading.noEnglishWord(run.first) && !m_reading.properNameOnly(run.first)))
-        && !TextReading::isAcronym(run.first) && !m_lookAlikeProducts.isCodeIdentifier(run.first)
+        && !TextReading::isAcronym(run.first) && !m_reading.isCodeIdentifier(run.first)
         && !m_reading.namesATeam(from, j) && !PersonVerbs::pronouns().contains(m_reading.key(run.first))
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first)) && indexOfChar(run.first.text, u'-') < 0
@@ -727,7 +725,7 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
     } else if (n <= 2 && m_language == english && m_reading.startsClause(from) && run.unknownWords
         && !run.first.possessive && !run.last.possessive && m_reading.noWords(from, j)
         && !TextReading::isAcronym(run.first) && !TextReading::isAcronym(run.last)
-        && !m_lookAlikeProducts.isCodeIdentifier(run.first) && !m_reading.namesATeam(from, j)
+        && !m_reading.isCodeIdentifier(run.first) && !m_reading.namesATeam(from, j)
         && !PersonVerbs::pronouns().contains(m_reading.key(run.first))
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first)) && !m_reading.joinsTwoEnglishWords(run.first)
@@ -766,9 +764,9 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
         && (run.unknownWords
             || (l.family.contains(m_reading.key(run.first)) && !l.given.contains(m_reading.key(run.first))
                 && !l.places.contains(m_reading.key(run.first)) && !l.organizations.contains(m_reading.key(run.first))))
-        && !run.first.possessive && !TextReading::isAcronym(run.first)
-        && !m_lookAlikeProducts.isCodeIdentifier(run.first) && m_reading.noEnglishWord(run.first)
-        && !m_reading.namesATeam(from, j) && !PersonVerbs::pronouns().contains(m_reading.key(run.first))
+        && !run.first.possessive && !TextReading::isAcronym(run.first) && !m_reading.isCodeIdentifier(run.first)
+        && m_reading.noEnglishWord(run.first) && !m_reading.namesATeam(from, j)
+        && !PersonVerbs::pronouns().contains(m_reading.key(run.first))
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first)) && indexOfChar(run.first.text, u'-') < 0
         && !m_reading.joinsTwoEnglishWords(run.first)
@@ -833,7 +831,7 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
         && m_personVerbs.askedByName(from) && !TextReading::isAcronym(run.first)
         && !WordForms::hasAbstractEnding(run.first) && !TextReading::departments().contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first))
-        && !AddressRules::addressNouns().contains(m_reading.key(run.first))
+        && !TextReading::addressNouns().contains(m_reading.key(run.first))
         && !PersonVerbs::pronouns().contains(m_reading.key(run.first))) {
         // "I've asked Dwayne at Harrow Glass", "Llama a Txema al móvil": one asks, calls and thanks people, by a
         // name no list knows or one the lists know only as a surname ("add Babatunde to the channel").
@@ -872,7 +870,7 @@ bool RunKinds::readByAGreetingOrWhereItIs(Run& run, QList<NameTagHypothesis>& hy
         && !m_reading.isStop(run.first) && !m_reading.isTitle(run.first)
         && !PersonVerbs::pronouns().contains(m_reading.key(run.first))
         && !TextReading::departments().contains(m_reading.key(run.first))
-        && !AddressRules::addressNouns().contains(m_reading.key(run.first))
+        && !TextReading::addressNouns().contains(m_reading.key(run.first))
         && !PersonContexts::kinAndRoles().contains(m_reading.key(run.first))
         && !PersonContexts::peoplesRoles().contains(m_reading.key(run.first))
         && !m_profile->greetings.contains(m_reading.key(run.first)) && !l.neverNames.contains(m_reading.key(run.first))
@@ -895,7 +893,7 @@ bool RunKinds::readByAGreetingOrWhereItIs(Run& run, QList<NameTagHypothesis>& hy
             || (from > 0 && m_reading.commaBefore(from)
                 && (m_reading.noWords(from, j) || l.given.contains(m_reading.key(run.first)))
                 && m_personContexts.roleInBracketsCloses(j - 1)))
-        && !AddressRules::addressNouns().contains(m_reading.key(run.first))
+        && !TextReading::addressNouns().contains(m_reading.key(run.first))
         && !(m_language == german && run.unknownWords && (m_reading.spellingsOf(run.first) & germanNoun) != 0)) {
         // "Thanks Nell.": a greeting or thanks right before the word that closes the sentence greets someone; a
         // letter signed after the greeting's comma may be signed by a team ("Cheers, Marketing"), and by someone
@@ -905,7 +903,7 @@ bool RunKinds::readByAGreetingOrWhereItIs(Run& run, QList<NameTagHypothesis>& hy
     } else if (n == 1 && run.afterGreeting && !run.first.possessive && from > 0 && m_reading.commaBefore(from)
         && (run.first.writtenEnd == m_text.size() || m_text[run.first.writtenEnd] == u'\n')
         && l.family.contains(run.joined) && !l.places.contains(run.joined) && !l.worldPlaces.contains(run.joined)
-        && !l.organizations.contains(run.joined) && !AddressRules::addressNouns().contains(m_reading.key(run.first))) {
+        && !l.organizations.contains(run.joined) && !TextReading::addressNouns().contains(m_reading.key(run.first))) {
         // "Un abrazo, Puri", "Best wishes, Okafor": a letter signed off by a name the lists know only as a
         // surname, alone at the end of its line.
         hypotheses = { { NameTag::personalName, 0.8 } };
@@ -925,7 +923,7 @@ bool RunKinds::readByAGreetingOrWhereItIs(Run& run, QList<NameTagHypothesis>& hy
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first)) && !m_reading.namesATeam(from, j)
         && !l.places.contains(run.joined) && !l.placeWords.contains(run.joined) && !l.worldPlaces.contains(run.joined)
-        && !(n == 1 && TextReading::hasEnglishTownEnding(run.first)) && !m_lookAlikeRoomsAndItems.nextIsNumber(j - 1)) {
+        && !(n == 1 && TextReading::hasEnglishTownEnding(run.first)) && !m_reading.nextIsNumber(j - 1)) {
         // "a quote from Harlow Fabrications", "held with Tenancy Guard": a firm, though named with words; a
         // carrier's service with its number ("via Parcelforce Express 24") is what the firm sells.
         hypotheses = { { NameTag::organizationName, 0.8 } };

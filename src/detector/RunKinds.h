@@ -8,9 +8,7 @@ namespace corvane::detector {
 class AddressRules;
 class LookAlikeProducts;
 class LookAlikeRoomsAndItems;
-class LookAlikeRules;
 class OrganisationCues;
-class OrganisationRules;
 class OrganisationsByKind;
 class OrganisationsThatSign;
 class PersonContexts;
@@ -24,8 +22,7 @@ class RunKinds : RuleFamily
 {
 public:
     RunKinds(const TextReading& reading, const AddressRules& addressRules, const LookAlikeProducts& lookAlikeProducts,
-        const LookAlikeRoomsAndItems& lookAlikeRoomsAndItems, const LookAlikeRules& lookAlikeRules,
-        const OrganisationCues& organisationCues, const OrganisationRules& organisationRules,
+        const LookAlikeRoomsAndItems& lookAlikeRoomsAndItems, const OrganisationCues& organisationCues,
         const OrganisationsByKind& organisationsByKind, const OrganisationsThatSign& organisationsThatSign,
         const PersonContexts& personContexts, const PersonRules& personRules, const PersonVerbs& personVerbs,
         const PlaceCues& placeCues, const WordForms& wordForms)
@@ -33,9 +30,7 @@ public:
         , m_addressRules(addressRules)
         , m_lookAlikeProducts(lookAlikeProducts)
         , m_lookAlikeRoomsAndItems(lookAlikeRoomsAndItems)
-        , m_lookAlikeRules(lookAlikeRules)
         , m_organisationCues(organisationCues)
-        , m_organisationRules(organisationRules)
         , m_organisationsByKind(organisationsByKind)
         , m_organisationsThatSign(organisationsThatSign)
         , m_personContexts(personContexts)
@@ -72,9 +67,7 @@ private:
     const AddressRules& m_addressRules;
     const LookAlikeProducts& m_lookAlikeProducts;
     const LookAlikeRoomsAndItems& m_lookAlikeRoomsAndItems;
-    const LookAlikeRules& m_lookAlikeRules;
     const OrganisationCues& m_organisationCues;
-    const OrganisationRules& m_organisationRules;
     const OrganisationsByKind& m_organisationsByKind;
     const OrganisationsThatSign& m_organisationsThatSign;
     const PersonContexts& m_personContexts;

@@ -2,7 +2,6 @@
 #include "detector/AddressRules.h"
 #include "detector/LookAlikeProducts.h"
 #include "detector/LookAlikeRoomsAndItems.h"
-#include "detector/LookAlikeRules.h"
 #include "detector/OrganisationCues.h"
 #include "detector/OrganisationsByKind.h"
 #include "detector/PersonContexts.h"
@@ -641,7 +640,7 @@ std::optional<RunTagging::ParticlesAhead> RunTagging::particlesAhead(qsizetype i
     // and what says whose name opens the run, read below for the particles alone, would be read for nothing.
     if (m_words[k].capitalised || m_words[k].start - m_words[k - 1].writtenEnd != 1
         || (!m_profile->connectors.contains(m_reading.key(m_words[k]))
-            && !PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
+            && !TextReading::surnameParticleWords().contains(m_reading.key(m_words[k])))) {
         return std::nullopt;
     }
     // "Liesbeth van der Berg", "Tomás de la Fuente", "Herr von Bülow", "Rhys ap Gwyn": after a given name
@@ -651,8 +650,9 @@ std::optional<RunTagging::ParticlesAhead> RunTagging::particlesAhead(qsizetype i
     // puts between a word and a capital ("Frau Schwarzenbeck von Immobilien Kranich").
     const auto twoParticlesAhead = [&] {
         return k + 2 < m_words.size() && !m_words[k].capitalised && !m_words[k + 1].capitalised
-            && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))
-            && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k + 1])) && m_words[k + 2].capitalised;
+            && TextReading::surnameParticleWords().contains(m_reading.key(m_words[k]))
+            && TextReading::surnameParticleWords().contains(m_reading.key(m_words[k + 1]))
+            && m_words[k + 2].capitalised;
     };
     const bool personStart = joins == 0 && extended - i <= 2
         && ((l.given.contains(m_reading.key(m_words[i]))
@@ -672,9 +672,9 @@ std::optional<RunTagging::ParticlesAhead> RunTagging::particlesAhead(qsizetype i
     bool surnameParticles = personStart || patronymic;
     while (k < m_words.size() && connectors < 2
         && (m_profile->connectors.contains(m_reading.key(m_words[k]))
-            || ((personStart || patronymic) && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]))))
+            || ((personStart || patronymic) && TextReading::surnameParticleWords().contains(m_reading.key(m_words[k]))))
         && !m_words[k].capitalised && m_words[k].start - m_words[k - 1].writtenEnd == 1) {
-        surnameParticles = surnameParticles && PlaceCues::surnameParticleWords().contains(m_reading.key(m_words[k]));
+        surnameParticles = surnameParticles && TextReading::surnameParticleWords().contains(m_reading.key(m_words[k]));
         ++k;
         ++connectors;
     }
@@ -745,8 +745,7 @@ std::optional<RunTagging::ParticlesAhead> RunTagging::particlesAhead(qsizetype i
         if (townsOffice) {
             return ParticlesAhead { .particleAt = particleAt, .townsOffice = true };
         }
-        if (particleAt == extended && extended - i >= 2
-            && !m_lookAlikeRules.commonWordsOfAnyLanguage(i + 1, extended)) {
+        if (particleAt == extended && extended - i >= 2 && !m_wordForms.commonWordsOfAnyLanguage(i + 1, extended)) {
             return std::nullopt;
         }
     }

@@ -10,7 +10,6 @@ namespace corvane::detector {
 class AddressRules;
 class LookAlikeProducts;
 class LookAlikeRoomsAndItems;
-class LookAlikeRules;
 class OrganisationCues;
 class OrganisationsByKind;
 class PersonContexts;
@@ -24,15 +23,13 @@ class RunTagging : RuleFamily
 {
 public:
     RunTagging(const TextReading& reading, const AddressRules& addressRules, const LookAlikeProducts& lookAlikeProducts,
-        const LookAlikeRoomsAndItems& lookAlikeRoomsAndItems, const LookAlikeRules& lookAlikeRules,
-        const OrganisationCues& organisationCues, const OrganisationsByKind& organisationsByKind,
-        const PersonContexts& personContexts, const PlaceCues& placeCues, const RunDoubts& runDoubts,
-        const RunKinds& runKinds, const WordForms& wordForms)
+        const LookAlikeRoomsAndItems& lookAlikeRoomsAndItems, const OrganisationCues& organisationCues,
+        const OrganisationsByKind& organisationsByKind, const PersonContexts& personContexts,
+        const PlaceCues& placeCues, const RunDoubts& runDoubts, const RunKinds& runKinds, const WordForms& wordForms)
         : RuleFamily(reading)
         , m_addressRules(addressRules)
         , m_lookAlikeProducts(lookAlikeProducts)
         , m_lookAlikeRoomsAndItems(lookAlikeRoomsAndItems)
-        , m_lookAlikeRules(lookAlikeRules)
         , m_organisationCues(organisationCues)
         , m_organisationsByKind(organisationsByKind)
         , m_personContexts(personContexts)
@@ -118,7 +115,6 @@ private:
     const AddressRules& m_addressRules;
     const LookAlikeProducts& m_lookAlikeProducts;
     const LookAlikeRoomsAndItems& m_lookAlikeRoomsAndItems;
-    const LookAlikeRules& m_lookAlikeRules;
     const OrganisationCues& m_organisationCues;
     const OrganisationsByKind& m_organisationsByKind;
     const PersonContexts& m_personContexts;

@@ -985,4 +985,126 @@ bool TextReading::spanishForm(QStringView word)
     });
 }
 
+const WordSet& TextReading::addressNouns()
+{
+    static const WordSet set = wordList(u"addresses.addressNouns");
+    return set;
+}
+
+/// "UserService", "MarkdownRenderer", "NullPointerException": a word made of several capitalised words, the
+/// last of them what code is made of, or of three and more. Firms are named that way too ("BlackRock",
+/// "BrightPath"), and so are surnames ("McDonald", "DeLuca") and given names ("MaryBeth").
+bool TextReading::isCodeIdentifier(const Word& w) const
+{
+    static const WordSet parts = wordList(u"lookAlikes.partsOfCodeNames");
+    static const WordSet openings = wordList(u"lookAlikes.surnamePrefixes");
+    qsizetype humps = 0;
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype k = 1; k < w.text.size(); ++k) {
+        if (w.text[k].isUpper() && w.text[k - 1].isLower()) {
+            ++humps;
+            first = first < 0 ? k : first;
+            last = k;
+        }
+    }
+    if (humps == 0) {
+        return false;
+    }
+    const QStringView opening = lower(w).left(first);
+    if (m_lexicon.given.contains(opening) || openings.contains(opening)) {
+        return false;
+    }
+    return humps >= 2 || parts.contains(lower(w).sliced(last));
+}
+
+/// "Grace Period Policy", "Next Steps and Open Questions": a line whose every word has its capital, but for
+/// short joining words and what stands in brackets, is a heading, where the capitals mark no names. A
+/// person there needs a surname the lists know or a word that brings someone in ("Call With Mark"). Greetings
+/// and sign-offs ("Hi Tom,", "Best, Anna") have their comma, sentences their full stop.
+bool TextReading::inHeading(qsizetype from, qsizetype to) const
+{
+    if (!m_profile->capitalsMarkNames) {
+        return false;
+    }
+    // A heading is short: the walk along its words stops at a dozen, so long text without line breaks costs
+    // nothing more.
+    constexpr qsizetype longest = 12;
+    const auto gapBefore = [this](qsizetype k) {
+        const qsizetype start = k > 0 ? m_words[k - 1].writtenEnd : 0;
+        return QStringView(m_text).sliced(start, m_words[k].start - start);
+    };
+    const auto breaksLine = [](QStringView gap) {
+        return gap.contains(u'\n');
+    };
+    const auto endsSentence = [](QStringView gap) {
+        return std::any_of(
+            gap.begin(), gap.end(), [](QChar c) { return c == u',' || c == u'.' || c == u'!' || c == u'?'; });
+    };
+    // A heading's lower-case words only join its capitalised ones; "Yevgenia left a note:" has a verb, and is a
+    // sentence whose colon brings in what the note says.
+    static const WordSet joiners = wordList(u"lookAlikes.smallWordsOfHeadings");
+    const auto shortOrCapital = [this](qsizetype k) {
+        const Word& w = m_words[k];
+        return w.capitalised || (w.text.size() <= 4 && joiners.contains(key(w)))
+            || (w.start > 0 && m_text[w.start - 1] == u'(');
+    };
+    qsizetype begin = from;
+    while (begin > 0 && !breaksLine(gapBefore(begin))) {
+        if (endsSentence(gapBefore(begin)) || !shortOrCapital(begin - 1) || to - begin >= longest) {
+            return false;
+        }
+        --begin;
+    }
+    qsizetype end = to;
+    for (;; ++end) {
+        const qsizetype gapStart = m_words[end - 1].writtenEnd;
+        const qsizetype gapEnd = end < m_words.size() ? m_words[end].start : m_text.size();
+        const QStringView gap = QStringView(m_text).sliced(gapStart, gapEnd - gapStart);
+        // "Summer Party Planning: Budget, Venue": a heading may end at a colon, with its list after.
+        const qsizetype colon = gap.indexOf(u':');
+        const qsizetype lineBreak = colon >= 0 ? colon : gap.indexOf(u'\n');
+        if (endsSentence(lineBreak < 0 ? gap : gap.left(lineBreak))) {
+            return false;
+        }
+        if (lineBreak >= 0 || end == m_words.size()) {
+            break;
+        }
+        if (!shortOrCapital(end) || end - begin >= longest) {
+            return false;
+        }
+    }
+    if (end - begin < 3) {
+        return false;
+    }
+    // A surname's particle ("Rhys ap Gwyn", "Liesbeth van der Berg") stands in no heading.
+    for (qsizetype k = from; k < to; ++k) {
+        if (m_lexicon.family.contains(key(m_words[k])) || m_words[k].initial
+            || (!m_words[k].capitalised && TextReading::surnameParticleWords().contains(key(m_words[k])))) {
+            return false;
+        }
+    }
+    // "Next Steps and Open Questions": a conjunction joins headings' words as well as people.
+    static const WordSet conjunctions = wordList(u"lookAlikes.andOrOfHeadings");
+    return from == begin || !m_profile->personCues.contains(key(m_words[from - 1]))
+        || conjunctions.contains(key(m_words[from - 1]));
+}
+
+bool TextReading::nextIsNumber(qsizetype k) const
+{
+    qsizetype after = m_words[k].writtenEnd;
+    while (after < m_text.size() && m_text[after] == u' ') {
+        ++after;
+    }
+    return after < m_text.size() && m_text[after].isDigit();
+}
+
+bool TextReading::fromATeam(qsizetype k) const
+{
+    return k + 2 < m_words.size() && !m_words[k + 1].capitalised
+        && TextReading::fromWords().contains(key(m_words[k + 1]))
+        && m_words[k + 2].start - m_words[k + 1].writtenEnd == 1
+        && TextReading::departments().contains(key(m_words[k + 2]));
+}
+
 } // namespace corvane::detector

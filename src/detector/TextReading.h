@@ -382,6 +382,21 @@ public:
     }
     static bool hasEnglishTownEnding(const Word& w);
 
+    /// The particles of surnames: "van der Berg", "de la Fuente", "ap Gwyn", "bin Rashid".
+    static const WordSet& surnameParticleWords()
+    {
+        static const WordSet set = wordList(u"reading.surnameParticleWords");
+        return set;
+    }
+    static const WordSet& addressNouns();
+
+    bool isCodeIdentifier(const Word& w) const;
+    bool inHeading(qsizetype from, qsizetype to) const;
+
+    bool nextIsNumber(qsizetype k) const;
+    /// "Sydney from Sales", "Amber from accounts": whether a department follows word `k` and "from".
+    bool fromATeam(qsizetype k) const;
+
 private:
     friend struct RuleFamily;
     friend class NameTagger;

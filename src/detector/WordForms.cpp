@@ -228,4 +228,16 @@ bool WordForms::followedByNoun(qsizetype k) const
     return k + 1 < m_words.size() && m_words[k + 1].capitalised && m_words[k + 1].start - m_words[k].writtenEnd == 1;
 }
 
+/// Whether every word of the run is written in lower case in one of the four languages' dictionaries, or is a
+/// German noun: a short text is often taken for another language than its own ("Diario, 2 de enero").
+bool WordForms::commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const
+{
+    constexpr quint8 common = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+    return std::all_of(m_words.begin() + from, m_words.begin() + to, [this](const Word& w) {
+        return !m_reading.isKnownWord(w)
+            && ((m_reading.dictionarySpellings(w) & common) != 0
+                || (m_language == german && WordForms::germanFeminine(m_reading.lower(w))));
+    });
+}
+
 } // namespace corvane::detector

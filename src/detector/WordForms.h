@@ -55,6 +55,8 @@ public:
     /// Whether a capitalised word follows word `k` with only a blank between.
     bool followedByNoun(qsizetype k) const;
 
+    bool commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const;
+
 private:
     const OrganisationCues& m_organisationCues;
 };
