@@ -1,8 +1,9 @@
 #include "detector/LookAlikeRoomsAndItems.h"
+
 #include "detector/LookAlikeProducts.h"
-#include "detector/OrganisationCues.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
+#include "detector/WordForms.h"
 
 #include <algorithm>
 
@@ -1238,7 +1239,7 @@ bool LookAlikeRoomsAndItems::namesADish(qsizetype from, qsizetype to) const
         && m_words[to - 1].capitalised && !m_words[to - 1].possessive
         && !m_lexicon.family.contains(m_reading.key(m_words[to - 1])) && !m_reading.isTitle(m_words[from])
         && !TextReading::articles().contains(m_reading.key(m_words[from]))
-        && !m_organisationCues.ampersandBetween(to - 2, to - 1)) {
+        && !m_wordForms.ampersandBetween(to - 2, to - 1)) {
         return true;
     }
     // "Baba au rhum", "Pêche aux amandes": French names a dish by what it is made with after "au".

@@ -5,21 +5,21 @@
 namespace corvane::detector {
 
 class LookAlikeProducts;
-class OrganisationCues;
 class PersonContexts;
 class PersonVerbs;
+class WordForms;
 
 /// Look-alikes: rooms, items of lists, dishes, courses and departments.
 class LookAlikeRoomsAndItems : RuleFamily
 {
 public:
     LookAlikeRoomsAndItems(const TextReading& reading, const LookAlikeProducts& lookAlikeProducts,
-        const OrganisationCues& organisationCues, const PersonContexts& personContexts, const PersonVerbs& personVerbs)
+        const PersonContexts& personContexts, const PersonVerbs& personVerbs, const WordForms& wordForms)
         : RuleFamily(reading)
         , m_lookAlikeProducts(lookAlikeProducts)
-        , m_organisationCues(organisationCues)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
+        , m_wordForms(wordForms)
     { }
 
     void dropRoomsALineOffers(QList<NameToken>& out) const;
@@ -58,9 +58,9 @@ private:
     /// name.
     mutable signed char m_mayCountItems = -1;
     const LookAlikeProducts& m_lookAlikeProducts;
-    const OrganisationCues& m_organisationCues;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;
+    const WordForms& m_wordForms;
 };
 
 } // namespace corvane::detector

@@ -1,5 +1,5 @@
 #include "detector/LookAlikeRules.h"
-#include "detector/OrganisationCues.h"
+
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/WordForms.h"
@@ -150,7 +150,7 @@ void LookAlikeRules::dropCharactersAndNamesakes(QList<NameToken>& out) const
         QString s;
         for (qsizetype k = from; k < to; ++k) {
             if (k > from) {
-                s += m_organisationCues.ampersandBetween(k - 1, k) ? u" & "_qs : u" "_qs;
+                s += m_wordForms.ampersandBetween(k - 1, k) ? u" & "_qs : u" "_qs;
             }
             s += m_reading.lower(m_words[k]);
             if (m_words[k].possessive) {

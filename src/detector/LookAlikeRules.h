@@ -4,20 +4,20 @@
 
 namespace corvane::detector {
 
-class OrganisationCues;
 class PersonContexts;
 class PersonVerbs;
+class WordForms;
 
 /// Look-alikes: the other things named like people, places or firms.
 class LookAlikeRules : RuleFamily
 {
 public:
-    LookAlikeRules(const TextReading& reading, const OrganisationCues& organisationCues,
-        const PersonContexts& personContexts, const PersonVerbs& personVerbs)
+    LookAlikeRules(const TextReading& reading, const PersonContexts& personContexts, const PersonVerbs& personVerbs,
+        const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_organisationCues(organisationCues)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
+        , m_wordForms(wordForms)
     { }
 
     void dropWhatAnArticleCounts(QList<NameToken>& out) const;
@@ -40,9 +40,9 @@ public:
 
 private:
     static const WordSet& languageNames();
-    const OrganisationCues& m_organisationCues;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;
+    const WordForms& m_wordForms;
 };
 
 } // namespace corvane::detector

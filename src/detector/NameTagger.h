@@ -38,19 +38,18 @@ private:
     AddressRules m_addressRules { m_reading, m_personContexts, m_wordForms };
     LookAlikeProducts m_lookAlikeProducts { m_reading, m_addressRules, m_lookAlikeRoomsAndItems, m_lookAlikeRules,
         m_personContexts, m_personVerbs, m_placeCues };
-    LookAlikeRoomsAndItems m_lookAlikeRoomsAndItems { m_reading, m_lookAlikeProducts, m_organisationCues,
-        m_personContexts, m_personVerbs };
-    LookAlikeRules m_lookAlikeRules { m_reading, m_organisationCues, m_personContexts, m_personVerbs };
+    LookAlikeRoomsAndItems m_lookAlikeRoomsAndItems { m_reading, m_lookAlikeProducts, m_personContexts, m_personVerbs,
+        m_wordForms };
+    LookAlikeRules m_lookAlikeRules { m_reading, m_personContexts, m_personVerbs, m_wordForms };
     OrganisationCues m_organisationCues { m_reading, m_personContexts, m_personVerbs, m_placeCues, m_wordForms };
     OrganisationRules m_organisationRules { m_reading, m_organisationCues, m_personContexts, m_wordForms };
     OrganisationsByKind m_organisationsByKind { m_reading, m_organisationCues, m_organisationRules, m_personContexts,
         m_placeCues, m_wordForms };
     OrganisationsThatSign m_organisationsThatSign { m_reading, m_organisationCues, m_personContexts, m_wordForms };
-    PersonContexts m_personContexts { m_reading, m_organisationCues, m_personVerbs, m_wordForms };
-    PersonRules m_personRules { m_reading, m_organisationCues, m_organisationsByKind, m_personContexts, m_personVerbs,
-        m_wordForms };
-    PersonVerbs m_personVerbs { m_reading, m_personContexts, m_wordForms };
-    PlaceCues m_placeCues { m_reading, m_organisationCues, m_personContexts, m_personVerbs, m_wordForms };
+    PersonContexts m_personContexts { m_reading, m_personVerbs, m_wordForms };
+    PersonRules m_personRules { m_reading, m_organisationsByKind, m_personContexts, m_personVerbs, m_wordForms };
+    PersonVerbs m_personVerbs { m_reading, m_wordForms };
+    PlaceCues m_placeCues { m_reading, m_personContexts, m_personVerbs, m_wordForms };
     PlaceRules m_placeRules { m_reading, m_addressRules, m_organisationCues, m_organisationsByKind };
     RunDoubts m_runDoubts { m_reading, m_lookAlikeProducts, m_lookAlikeRoomsAndItems, m_lookAlikeRules,
         m_organisationCues, m_organisationsByKind, m_organisationsThatSign, m_personContexts, m_personVerbs,
@@ -61,7 +60,7 @@ private:
     RunTagging m_runTagging { m_reading, m_addressRules, m_lookAlikeProducts, m_lookAlikeRoomsAndItems,
         m_organisationCues, m_organisationsByKind, m_personContexts, m_placeCues, m_runDoubts, m_runKinds,
         m_wordForms };
-    WordForms m_wordForms { m_reading, m_organisationCues };
+    WordForms m_wordForms { m_reading };
 };
 
 } // namespace corvane::detector

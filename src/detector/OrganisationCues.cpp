@@ -75,7 +75,8 @@ std::pair<qsizetype, qsizetype> OrganisationCues::bodyNamedByItsLine(qsizetype i
         // "The Gilded Fig", "Le Comptoir de Mamie Lou": a name its article opens may be of words.
         const bool opensWithArticle
             = end - i >= 2 && TextReading::articles().contains(m_reading.key(w)) && m_words[i + 1].capitalised;
-        const bool ofItsKind = end - i >= 2 && (hasOrganizationHead(i, end) || m_wordForms.endsWithSuffix(i, end));
+        const bool ofItsKind
+            = end - i >= 2 && (m_wordForms.hasOrganizationHead(i, end) || m_wordForms.endsWithSuffix(i, end));
         // "★★★★☆ : Bouchon des Filles, Presqu'île": French and Spanish give a verdict's first word alone its
         // capital, so common words that all take one name the venue.
         const bool capitalsThroughout
@@ -201,41 +202,6 @@ bool OrganisationCues::namedInCapitalisedWords(qsizetype from, qsizetype to) con
         capitals += w.capitalised ? 1 : 0;
     }
     return capitals >= 2;
-}
-
-bool OrganisationCues::hasOrganizationHead(qsizetype from, qsizetype to) const
-{
-    // A run's rules ask about the same words several times over, and the answer depends on nothing else.
-    if (from != m_headRunFrom || to != m_headRunTo) {
-        m_headRunFrom = from;
-        m_headRunTo = to;
-        m_headRun = readOrganizationHead(from, to);
-    }
-    return m_headRun;
-}
-
-bool OrganisationCues::readOrganizationHead(qsizetype from, qsizetype to) const
-{
-    for (qsizetype k = from; k < to; ++k) {
-        if (m_reading.isHeadWord(m_words[k])) {
-            return true;
-        }
-    }
-    // "das Seniorenheim Am Lindenhang", "die Vinothek am Markt", "Physio am Kirchplatz": German homes, wine shops
-    // and physiotherapists are named by where they are; alone, or joined to another noun by "und", they are any.
-    static const WordSet namedByWhere = wordList(u"organisations.homesNamedByWhere");
-    static const WordSet where = wordList(u"organisations.amImAn");
-    // "la Maison des Associations", "la Maison de Quartier Saint-Jean": the house a French town gives a group of
-    // its people, or a quarter, is a public body; a house of one thing ("la Maison de la Chimie") is a venue.
-    if (m_language == french && from + 2 < m_words.size() && m_reading.lower(m_words[from]) == u"maison"
-        && m_words[from + 2].capitalised && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start)
-        && (m_reading.lower(m_words[from + 1]) == u"des"
-            || (m_reading.lower(m_words[from + 1]) == u"de" && m_reading.lower(m_words[from + 2]) == u"quartier"))) {
-        return true;
-    }
-    return m_language == german && from + 2 < m_words.size() && namedByWhere.contains(m_reading.key(m_words[from]))
-        && where.contains(m_reading.key(m_words[from + 1])) && m_words[from + 2].capitalised
-        && joinable(m_text, m_words[from].writtenEnd, m_words[from + 1].start);
 }
 
 /// "Society for the Protection of Birds", "Department for Education": "for" at `at` joins what a body stands for
@@ -476,55 +442,6 @@ bool OrganisationCues::theOpensName(qsizetype k) const
     return !m_reading.inHeading(k, end) || (!m_words[k - 1].capitalised && !article.sentenceStart);
 }
 
-bool OrganisationCues::closesSmallFirm(qsizetype from, qsizetype to) const
-{
-    // "Smile Studio Keswick", "Brindmoor Vets Ashbourne": the town a firm's branch is in may close its name.
-    if (to - from >= 3 && m_language == english && m_lexicon.places.contains(m_reading.key(m_words[to - 1]))
-        && !m_words[to - 1].possessive && smallFirmKinds().contains(m_words[to - 2].text)
-        && !m_lexicon.places.contains(m_reading.phrase(from, to))) {
-        --to;
-    }
-    if (m_language == english && to - from >= 3 && halledKind(to - 2)) {
-        return true;
-    }
-    if (!m_profile->capitalsMarkNames || to - from < 2 || !smallFirmKinds().contains(m_words[to - 1].text)) {
-        return false;
-    }
-    // "Anna Care", "Tom Cars": a given name before one such word is someone's name and the surname it also is.
-    const Lexicon& l = m_lexicon;
-    const WordKey& first = m_reading.key(m_words[from]);
-    if (to - from == 2 && l.given.contains(first) && !l.givenWords.contains(first)) {
-        return false;
-    }
-    if (!m_reading.commonWordsOnly(from, to - 1)) {
-        return true;
-    }
-    // "Little Acorns Nursery", "Wild Sorrel Flowers": two words or more before the kind name a firm, where one
-    // names a department ("Customer Care") and an article a club's or a page's kind ("the Tennis Club"); so does
-    // one word where an order comes from it or one calls it ("call Harbour Print", "from Hedgerow Yarns").
-    static const WordSet contacted = wordList(u"organisations.contactingVerbs");
-    const bool afterArticle = from > 0 && !m_words[from - 1].capitalised
-        && m_profile->determiners.contains(m_reading.key(m_words[from - 1]));
-    if (to - from == 2 && firmOnlyKinds().contains(m_words[to - 1].text)) {
-        return !TextReading::departments().contains(first) && !m_lexicon.neverNames.contains(first);
-    }
-    if (to - from == 2) {
-        // "thanks to Pennant Tailoring", "the figures for Tidewater Insights": after a preposition, a word and
-        // a trade name the firm, where a page or a feature is opened, seen or clicked ("see Upcoming Events") and
-        // a participle says what the things are ("Upcoming Events", "Saved Prints").
-        static const WordSet prepositions = wordList(u"organisations.prepositionsAfterSmallFirms");
-        const QStringView opening = m_reading.lower(m_words[from]);
-        const bool afterLowerWord = from > 0 && !m_words[from - 1].capitalised
-            && m_words[from].start - m_words[from - 1].writtenEnd == 1 && !endsIn(opening, u"ing"_qs)
-            && !endsIn(opening, u"ed"_qs);
-        return m_language == english && from > 0 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
-            && (contacted.contains(m_reading.key(m_words[from - 1])) || (afterLowerWord && !afterArticle))
-            && !m_reading.namesATeam(from, to) && !m_words[from].sentenceStart
-            && !TextReading::departments().contains(first) && !m_lexicon.neverNames.contains(first);
-    }
-    return !TextReading::departments().contains(first) && !afterArticle;
-}
-
 /// Whether a run of words joined by an ampersand holds a word that is no given name: "Health & Safety" and
 /// "Ashby & Lunt" are no one's name, "Anna & Tom" are two people's.
 bool OrganisationCues::ampersandJoinsNoPeople(qsizetype from, qsizetype to) const
@@ -532,7 +449,7 @@ bool OrganisationCues::ampersandJoinsNoPeople(qsizetype from, qsizetype to) cons
     bool ampersand = false;
     bool allGiven = true;
     for (qsizetype k = from; k < to; ++k) {
-        ampersand = ampersand || (k > from && ampersandBetween(k - 1, k));
+        ampersand = ampersand || (k > from && m_wordForms.ampersandBetween(k - 1, k));
         allGiven = allGiven && m_lexicon.given.contains(m_reading.key(m_words[k]))
             && !m_lexicon.family.contains(m_reading.key(m_words[k]));
     }
@@ -582,36 +499,6 @@ bool OrganisationCues::coinedGermanName(qsizetype from, qsizetype to) const
     return true;
 }
 
-/// "in Pre-Sales", "moved to Follow-Up", "en Post-Venta": one word of the language's common words joined by
-/// hyphens, a prefix among them, is a team's, a stage's or a state's name. Towns joined so hold a name of their own
-/// ("Stratford-upon-Avon", "Saint-Malo") or are the lists'.
-bool OrganisationCues::commonWordsJoinedByHyphens(const Word& w) const
-{
-    if (indexOfChar(w.text, u'-') < 0 || m_lexicon.places.contains(m_reading.key(w))
-        || m_lexicon.worldPlaces.contains(m_reading.key(w)) || m_lexicon.townsNamedByWords.contains(m_reading.key(w))
-        || m_lexicon.organizations.contains(m_reading.key(w))) {
-        return false;
-    }
-    static const std::array<quint8, languageCount> common
-        = { englishWord, germanWord | germanNoun, frenchWord, spanishWord };
-    static const WordSet prefixes = wordList(u"organisations.hyphenedPrefixes");
-    const quint8 wanted = common[std::size_t(m_language)];
-    int parts = 0;
-    for (const QStringView part : m_reading.lower(w).split(u'-')) {
-        // The key only views its text, so the part must outlive it.
-        const QString text = part.toString();
-        const WordKey k = wordKey(text);
-        const quint8 spellings = WordDictionary::shipped().spellings(k.hash);
-        if (part.size() < 2 || m_lexicon.given.contains(k) || m_lexicon.family.contains(k)
-            || m_lexicon.places.contains(k) || (spellings & (englishProperName | otherCapitalised)) != 0
-            || !((spellings & wanted) != 0 || prefixes.contains(k))) {
-            return false;
-        }
-        ++parts;
-    }
-    return parts >= 2;
-}
-
 /// "salió ayer por SEUR", "shipped via UPS", "verschickt mit DPD": what goods travel by is a carrier.
 bool OrganisationCues::shippedBy(qsizetype from) const
 {
@@ -639,44 +526,6 @@ bool OrganisationCues::sentToDepartment(qsizetype from) const
     static const WordSet sending = wordList(u"organisations.sendingVerbs");
     return from >= 1 && !m_words[from - 1].capitalised && to.contains(m_reading.key(m_words[from - 1]))
         && m_personVerbs.verbNear(from, sending);
-}
-
-/// Whether no noun follows the possessive word `k`: a conjunction or a preposition comes next.
-bool OrganisationCues::ownsNothing(qsizetype k) const
-{
-    // "It's Anna Schmidt's.", "Tom Jones's is here": what someone owns may be named before.
-    static const WordSet next = wordList(u"organisations.wordsAfterAnOwner");
-    const qsizetype after = m_words[k].writtenEnd;
-    if (after >= m_text.size() || m_text[after] != u' ' || k + 1 >= m_words.size()) {
-        return false;
-    }
-    return !m_words[k + 1].capitalised && m_words[k + 1].start == after + 1
-        && next.contains(m_reading.key(m_words[k + 1]));
-}
-
-/// "Fraser from Ellwood Brandt Recruitment", "Yaw from Skylark Fibre": whether a firm's name follows word `k` and
-/// "from", ending in a word that closes firms' names.
-bool OrganisationCues::fromAFirm(qsizetype k) const
-{
-    if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || m_reading.lower(m_words[k + 1]) != u"from"
-        || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
-        return false;
-    }
-    for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5 && m_words[at].capitalised; ++at) {
-        // "Ifechukwu from Salt & Barley", "Darragh from Harrow Glass": a firm the kind of a small one closes, or
-        // whose two words an ampersand joins, is one too.
-        if (at > k + 2 && m_language == english && ampersandBetween(at - 1, at)) {
-            return true;
-        }
-        if (at > k + 2 && !joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
-            return false;
-        }
-        if (at > k + 2
-            && (m_reading.isSuffix(m_words[at]) || (m_language == english && closesSmallFirm(k + 2, at + 1)))) {
-            return true;
-        }
-    }
-    return false;
 }
 
 /// "can Northfold Cartons deliver 6,000 boxes?", "Quellby can't deliver before May", "¿puede Embalajes Ruiz
@@ -807,24 +656,6 @@ bool OrganisationCues::firmsSupport(qsizetype from, qsizetype to) const
     return contacted || ownDesk;
 }
 
-/// "Brockley Village Hall", "Tarn Community Hall", "Hollin Farm Shop": the hall a village, a parish or a community
-/// keeps and the shop a farm runs are named by two words of their kind after the place or the farm; the words
-/// alone are any such hall ("the Village Hall") and a hall inside a building is a room ("Main Hall").
-bool OrganisationCues::halledKind(qsizetype k) const
-{
-    static const WordSet halls = wordList(u"organisations.hallKinds");
-    static const WordSet shops = wordList(u"organisations.farmShops");
-    const Word& kind = m_words[k + 1];
-    const QStringView last = m_reading.lower(kind);
-    const bool hall = last == u"hall";
-    if (!hall && last != u"shop") {
-        return false;
-    }
-    return m_words[k].capitalised && kind.capitalised && !kind.possessive
-        && (hall ? halls : shops).contains(m_reading.key(m_words[k]))
-        && joinable(m_text, m_words[k].writtenEnd, kind.start);
-}
-
 /// "la panadería ecológica La Espiga", "el taller de cerámica El Torno", "el club de remo Los Delfines": Spanish
 /// says what a shop, a workshop or a club does after its kind, in an adjective or with "de" and a word, before the
 /// article its name opens with. A room or a centre so described is no firm ("la sala de reuniones La Nave").
@@ -895,25 +726,6 @@ qsizetype OrganisationCues::venueNameEnd(qsizetype from) const
     return end;
 }
 
-/// The kinds of small firm that close nothing but a firm's name: a department, a page or a club's section is never
-/// called an inn or a tearoom, so one word of the language before them names the firm too ("the Millrace Inn",
-/// "Bramble Tearooms"), where "the Tennis Club" and "Customer Care" stay.
-const WordSet& OrganisationCues::firmOnlyKinds()
-{
-    static const WordSet kinds = wordList(u"organisations.firmOnlyKinds");
-    return kinds;
-}
-
-/// "Greenlow Vets", "Tamar Valley Cardiology", "Holloway Tennis Club", "Dunmore Seafoods": the kinds of small
-/// firm, practice, school, club and charity office text names by a place or an owner before what they do. The
-/// same words close what a department or a heading is called ("Customer Care", "Upcoming Events", "the Tennis
-/// Club"), so a common word of the language alone before them names nobody's firm.
-const WordSet& OrganisationCues::smallFirmKinds()
-{
-    static const WordSet kinds = wordList(u"organisations.smallFirmKinds");
-    return kinds;
-}
-
 /// The kinds of firm, shop and trade written in lower case beside a name that the kind makes a firm's ("our
 /// plumber, Dripfix", "the florist Petal Pushers", "Clearsight is the agency").
 const WordSet& OrganisationCues::tradeKinds()
@@ -927,7 +739,7 @@ bool OrganisationCues::joinedByAmpersand(qsizetype from, qsizetype to) const
     // Asked of nearly every run of capitals, and nearly every one has no ampersand.
     bool ampersand = false;
     for (qsizetype k = from + 1; k < to && !ampersand; ++k) {
-        ampersand = ampersandBetween(k - 1, k);
+        ampersand = m_wordForms.ampersandBetween(k - 1, k);
     }
     if (!ampersand) {
         return false;

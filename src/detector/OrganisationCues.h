@@ -25,19 +25,10 @@ public:
     std::pair<qsizetype, qsizetype> bodyNamedByItsLine(qsizetype i) const;
     bool namedWithCommonWords(qsizetype from, qsizetype to) const;
     bool namedInCapitalisedWords(qsizetype from, qsizetype to) const;
-    bool hasOrganizationHead(qsizetype from, qsizetype to) const;
     bool worksFor(qsizetype from, qsizetype to, qsizetype at) const;
     bool firmByItsRole(qsizetype from, qsizetype to) const;
     bool actsAsAFirm(qsizetype from, qsizetype to) const;
     bool articleOpensFirm(qsizetype k) const;
-    bool closesSmallFirm(qsizetype from, qsizetype to) const;
-    /// Whether " & " stands between words `k` and `k + 1`.
-    bool ampersandBetween(qsizetype k, qsizetype next) const
-    {
-        const QStringView gap
-            = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[next].start - m_words[k].writtenEnd);
-        return gap == u" & ";
-    }
     bool ampersandJoinsNoPeople(qsizetype from, qsizetype to) const;
     bool commonNounsJoined(qsizetype from, qsizetype to) const;
     /// The prepositions after which a German name with no article is mostly a firm's ("bei", "von", "mit").
@@ -47,24 +38,18 @@ public:
         return set;
     }
     bool coinedGermanName(qsizetype from, qsizetype to) const;
-    bool commonWordsJoinedByHyphens(const Word& w) const;
     bool shippedBy(qsizetype from) const;
     bool headsSomething(qsizetype from) const;
     bool sentToDepartment(qsizetype from) const;
-    bool ownsNothing(qsizetype k) const;
-    bool fromAFirm(qsizetype k) const;
     bool deliversGoods(qsizetype from, qsizetype to) const;
     bool dealtWithAsAFirm(qsizetype from, qsizetype to) const;
     bool supplierBeforeItsGoods(qsizetype from, qsizetype to) const;
     bool firmsSupport(qsizetype from, qsizetype to) const;
 
-    bool halledKind(qsizetype k) const;
     bool kindDescribedBefore(qsizetype k) const;
 
     qsizetype venueNameEnd(qsizetype from) const;
-    static const WordSet& firmOnlyKinds();
 
-    static const WordSet& smallFirmKinds();
     static const WordSet& tradeKinds();
 
     bool joinedByAmpersand(qsizetype from, qsizetype to) const;
@@ -72,13 +57,7 @@ public:
 
 private:
     bool afterFirmLabel(qsizetype from) const;
-    bool readOrganizationHead(qsizetype from, qsizetype to) const;
     bool theOpensName(qsizetype k) const;
-    // The last run `hasOrganizationHead` was asked about, and its answer: the readings of one run ask it again and
-    // again.
-    mutable qsizetype m_headRunFrom = -1;
-    mutable qsizetype m_headRunTo = -1;
-    mutable bool m_headRun = false;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;
     const PlaceCues& m_placeCues;

@@ -132,7 +132,7 @@ void OrganisationsByKind::dropKindsBeforeNamesOfTheirOwnKind(QList<NameToken>& o
         static const WordSet partners = wordList(u"organisations.partners");
         bool joined = false;
         for (qsizetype w = k + 1; w < to && !joined; ++w) {
-            joined = m_organisationCues.ampersandBetween(w - 1, w) || m_reading.lower(m_words[w]) == u"et"
+            joined = m_wordForms.ampersandBetween(w - 1, w) || m_reading.lower(m_words[w]) == u"et"
                 || m_reading.lower(m_words[w]) == u"y" || m_reading.lower(m_words[w]) == u"e"
                 || m_reading.lower(m_words[w]) == u"und";
         }
@@ -1175,9 +1175,9 @@ int OrganisationsByKind::candidateKind(qsizetype k) const
         return 0;
     }
     if ((k > 0 && m_words[k - 1].capitalised && joinable(m_text, m_words[k - 1].writtenEnd, w.start)
-            && !m_organisationCues.ampersandBetween(k - 1, k))
+            && !m_wordForms.ampersandBetween(k - 1, k))
         || (k + 1 < m_words.size() && m_words[k + 1].capitalised && joinable(m_text, w.writtenEnd, m_words[k + 1].start)
-            && !m_organisationCues.ampersandBetween(k, k + 1))) {
+            && !m_wordForms.ampersandBetween(k, k + 1))) {
         return 0;
     }
     int kind = 0;
@@ -1271,7 +1271,7 @@ bool OrganisationsByKind::namesAKindOfFirm(const Word& w) const
     }
     QString capital = m_reading.lower(w).toString();
     capital[0] = capital[0].toUpper();
-    return OrganisationCues::smallFirmKinds().contains(capital);
+    return WordForms::smallFirmKinds().contains(capital);
 }
 
 /// "Tolle Beratung im Laden", "Schnelle Lieferung, faire Preise": German gives an adjective its capital at a

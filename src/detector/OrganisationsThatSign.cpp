@@ -1,7 +1,9 @@
 #include "detector/OrganisationsThatSign.h"
+
 #include "detector/OrganisationCues.h"
 #include "detector/OrganisationRules.h"
 #include "detector/PersonContexts.h"
+#include "detector/PersonVerbs.h"
 #include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
@@ -461,7 +463,7 @@ void OrganisationsThatSign::addFirmsOfSignatureLines(QList<NameToken>& out) cons
     const auto endsInSomeonesRole = [&](const Part& p) {
         const qsizetype to = m_reading.wordAt(p.end);
         return to >= 1 && to <= m_words.size()
-            && (PersonContexts::peoplesRoles().contains(m_reading.key(m_words[to - 1]))
+            && (PersonVerbs::peoplesRoles().contains(m_reading.key(m_words[to - 1]))
                 || PersonContexts::kinAndRoles().contains(m_reading.key(m_words[to - 1]))
                 || PersonContexts::jobRoles().contains(m_reading.key(m_words[to - 1]))
                 || PersonContexts::jobTitles().contains(m_reading.key(m_words[to - 1])));

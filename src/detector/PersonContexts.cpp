@@ -1,8 +1,5 @@
 #include "detector/PersonContexts.h"
-#include "detector/AddressRules.h"
-#include "detector/OrganisationCues.h"
 #include "detector/PersonVerbs.h"
-#include "detector/PlaceCues.h"
 #include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
@@ -37,7 +34,7 @@ bool PersonContexts::namedAsSomeone(qsizetype from, qsizetype to) const
 {
     static const WordSet mayBeSomeone = wordList(u"persons.rolesOfSomeone");
     if (from == 0 || !mayBeSomeone.contains(m_reading.key(m_words[from - 1])) || to - from < 2 || to - from > 3
-        || m_wordForms.endsWithSuffix(from, to) || m_organisationCues.hasOrganizationHead(from, to)) {
+        || m_wordForms.endsWithSuffix(from, to) || m_wordForms.hasOrganizationHead(from, to)) {
         return false;
     }
     const Word& first = m_words[from];
@@ -94,7 +91,8 @@ bool PersonContexts::reportsOwnWork(qsizetype at) const
         return false;
     }
     static const WordSet states = wordList(u"persons.statesOfWork");
-    if (states.contains(m_reading.key(w)) || outOfWork(at) || m_personVerbs.followedByPastOfSomeone(at - 1, true)) {
+    if (states.contains(m_reading.key(w)) || m_personVerbs.outOfWork(at)
+        || m_personVerbs.followedByPastOfSomeone(at - 1, true)) {
         return true;
     }
     const QStringView word = m_reading.lower(w);
@@ -116,21 +114,9 @@ bool PersonContexts::reportsOwnWork(qsizetype at) const
     return false;
 }
 
-/// The end of the name of one to three words that word `k` opens right after the lower-case noun of a role or a
-/// relation someone has ("tenant", "buddy", "voisine", "inquilina"), each word a given name that is no word, a
-/// surname or no word of any language; `k` where there is none. "the tenant Fairview Lettings" is a firm, whose
-/// words are words.
-/// The roles and relations a person has, which a name may follow as it follows a title: "tenant Baraka Otieno",
-/// "buddy Nurul", "locataire Aune Kettunen".
-const WordSet& PersonContexts::peoplesRoles()
-{
-    static const WordSet set = wordList(u"persons.peoplesRoles");
-    return set;
-}
-
 qsizetype PersonContexts::nameAfterRole(qsizetype k) const
 {
-    const WordSet& roles = peoplesRoles();
+    const WordSet& roles = PersonVerbs::peoplesRoles();
     // Roles that are verbs too ("contact Quorvane for a quote", "hire Brightpath") only where "is" says the name
     // is the role: "their IT contact is Torunn".
     static const WordSet saidRoles = wordList(u"persons.rolesBeforeAName");
@@ -558,23 +544,6 @@ const WordSet& PersonContexts::germanKin()
     return set;
 }
 
-/// "is out sick", "is out of office", "is out until Friday": word `k` says someone is not at work, where "is out
-/// now" is a release and "is out of stock" a product.
-bool PersonContexts::outOfWork(qsizetype k) const
-{
-    static const WordSet when = wordList(u"persons.whenOutOfWork");
-    if (k + 1 >= m_words.size() || m_words[k].capitalised || m_reading.lower(m_words[k]) != u"out"
-        || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_words[k + 1].capitalised) {
-        return false;
-    }
-    const WordKey& next = m_reading.key(m_words[k + 1]);
-    if (when.contains(next)) {
-        return true;
-    }
-    const qsizetype office = k + 2 < m_words.size() && m_reading.lower(m_words[k + 2]) == u"the" ? k + 3 : k + 2;
-    return next.text == u"of" && office < m_words.size() && m_reading.lower(m_words[office]) == u"office";
-}
-
 /// "Yannick et Aïcha", "Nkechi and Chiara": whether word `k` and a given name that is no word stand on either side
 /// of a conjunction (`after`: the given name comes first), with nothing capitalised after the pair.
 bool PersonContexts::listedWithSomeone(qsizetype k, bool after) const
@@ -938,7 +907,7 @@ bool PersonContexts::clauseLikeThePersonsBefore(qsizetype k, const QList<NameTok
 /// Leeds office").
 bool PersonContexts::fromWhereSomeoneIs(qsizetype k) const
 {
-    if (m_organisationCues.fromAFirm(k)) {
+    if (fromAFirm(k)) {
         return true;
     }
     if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || m_reading.lower(m_words[k + 1]) != u"from"
@@ -1045,6 +1014,32 @@ bool PersonContexts::roleInBracketsCloses(qsizetype k) const
         = trim(QStringView(m_text).sliced(close + 1, (lineEnd < 0 ? m_text.size() : lineEnd) - close - 1));
     return rest.isEmpty()
         && std::none_of(inside.begin(), inside.end(), [](QChar c) { return c.isDigit() || c == u'@'; });
+}
+
+/// "Fraser from Ellwood Brandt Recruitment", "Yaw from Skylark Fibre": whether a firm's name follows word `k` and
+/// "from", ending in a word that closes firms' names.
+bool PersonContexts::fromAFirm(qsizetype k) const
+{
+    if (k + 2 >= m_words.size() || m_words[k + 1].capitalised || m_reading.lower(m_words[k + 1]) != u"from"
+        || m_words[k + 2].start - m_words[k + 1].writtenEnd != 1) {
+        return false;
+    }
+    for (qsizetype at = k + 2; at < m_words.size() && at <= k + 5 && m_words[at].capitalised; ++at) {
+        // "Ifechukwu from Salt & Barley", "Darragh from Harrow Glass": a firm the kind of a small one closes, or
+        // whose two words an ampersand joins, is one too.
+        if (at > k + 2 && m_language == english && m_wordForms.ampersandBetween(at - 1, at)) {
+            return true;
+        }
+        if (at > k + 2 && !joinable(m_text, m_words[at - 1].writtenEnd, m_words[at].start)) {
+            return false;
+        }
+        if (at > k + 2
+            && (m_reading.isSuffix(m_words[at])
+                || (m_language == english && m_wordForms.closesSmallFirm(k + 2, at + 1)))) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace corvane::detector

@@ -4,7 +4,6 @@
 
 namespace corvane::detector {
 
-class OrganisationCues;
 class PersonVerbs;
 class WordForms;
 
@@ -12,10 +11,8 @@ class WordForms;
 class PersonContexts : RuleFamily
 {
 public:
-    PersonContexts(const TextReading& reading, const OrganisationCues& organisationCues, const PersonVerbs& personVerbs,
-        const WordForms& wordForms)
+    PersonContexts(const TextReading& reading, const PersonVerbs& personVerbs, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_organisationCues(organisationCues)
         , m_personVerbs(personVerbs)
         , m_wordForms(wordForms)
     { }
@@ -33,7 +30,6 @@ public:
     bool pluralOfOwnWord(const Word& w) const;
     static bool speakersColon(QStringView gap);
     bool reportsOwnWork(qsizetype at) const;
-    static const WordSet& peoplesRoles();
     qsizetype nameAfterRole(qsizetype k) const;
     bool mayBeListed(qsizetype k) const;
     bool labelEndsAt(qsizetype k) const;
@@ -66,7 +62,6 @@ public:
     int afterPersonLabel(qsizetype from) const;
     static const WordSet& germanRoles();
     static const WordSet& germanKin();
-    bool outOfWork(qsizetype k) const;
     bool listedWithSomeone(qsizetype k, bool after) const;
     bool lowerCaseName(qsizetype k) const;
     bool lowerCaseFullName(qsizetype k) const;
@@ -87,8 +82,9 @@ public:
     int personIsFrom(qsizetype from, qsizetype to, const QList<NameToken>& out) const;
     bool roleInBracketsCloses(qsizetype k) const;
 
+    bool fromAFirm(qsizetype k) const;
+
 private:
-    const OrganisationCues& m_organisationCues;
     const PersonVerbs& m_personVerbs;
     const WordForms& m_wordForms;
 };

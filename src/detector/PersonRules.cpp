@@ -1,13 +1,10 @@
 #include "detector/PersonRules.h"
 
-#include "detector/AddressRules.h"
-#include "detector/OrganisationCues.h"
 #include "detector/OrganisationRules.h"
 #include "detector/OrganisationsByKind.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonRoleCues.h"
 #include "detector/PersonVerbs.h"
-#include "detector/PlaceCues.h"
 #include "detector/WordForms.h"
 
 #include <QRegularExpression>
@@ -729,8 +726,8 @@ void PersonRules::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
         const bool given = std::all_of(m_words.begin() + k, m_words.begin() + e,
             [&](const Word& w) { return l.given.contains(m_reading.key(w)); });
         if (l.places.contains(joined) || l.worldPlaces.contains(joined) || l.organizations.contains(joined)
-            || m_organisationCues.hasOrganizationHead(k, e) || m_wordForms.endsWithSuffix(k, e)
-            || m_reading.namesATeam(k, e) || (m_reading.commonWordsOnly(k, e) && !given)) {
+            || m_wordForms.hasOrganizationHead(k, e) || m_wordForms.endsWithSuffix(k, e) || m_reading.namesATeam(k, e)
+            || (m_reading.commonWordsOnly(k, e) && !given)) {
             k = e - 1;
             continue;
         }
@@ -744,7 +741,7 @@ void PersonRules::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
         const auto isJob = [&](const Word& w) {
             return PersonContexts::jobTitles().contains(m_reading.key(w))
                 || (apposition
-                    && (PersonContexts::peoplesRoles().contains(m_reading.key(w))
+                    && (PersonVerbs::peoplesRoles().contains(m_reading.key(w))
                         || PersonContexts::kinAndRoles().contains(m_reading.key(w))));
         };
         qsizetype job = r;
@@ -1147,7 +1144,7 @@ void PersonRules::addPeopleAQuestionAsksAbout(QList<NameToken>& out) const
             || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
             || l.places.contains(m_reading.key(w)) || l.organizations.contains(m_reading.key(w))
             || PersonContexts::kinAndRoles().contains(m_reading.key(w))
-            || PersonContexts::peoplesRoles().contains(m_reading.key(w))
+            || PersonVerbs::peoplesRoles().contains(m_reading.key(w))
             || TextReading::addressNouns().contains(m_reading.key(w)) || m_personContexts.pluralOfAnyWord(w)
             || !(l.given.contains(m_reading.key(w)) || m_reading.noWords(k, k + 1)
                 || (m_reading.spellingsOf(w) & englishProperName) != 0)) {
@@ -1348,7 +1345,7 @@ void PersonRules::splitCouples(QList<NameToken>& out) const
                 partStart = k;
             }
             if (k + 1 >= m_words.size() || m_words[k + 1].start >= token.end
-                || m_organisationCues.ampersandBetween(k, k + 1)) {
+                || m_wordForms.ampersandBetween(k, k + 1)) {
                 parts.append({ partStart, k + 1 });
                 partStart = -1;
             }

@@ -4,7 +4,6 @@
 
 namespace corvane::detector {
 
-class OrganisationCues;
 class OrganisationsByKind;
 class PersonContexts;
 class PersonVerbs;
@@ -14,11 +13,9 @@ class WordForms;
 class PersonRules : RuleFamily
 {
 public:
-    PersonRules(const TextReading& reading, const OrganisationCues& organisationCues,
-        const OrganisationsByKind& organisationsByKind, const PersonContexts& personContexts,
-        const PersonVerbs& personVerbs, const WordForms& wordForms)
+    PersonRules(const TextReading& reading, const OrganisationsByKind& organisationsByKind,
+        const PersonContexts& personContexts, const PersonVerbs& personVerbs, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_organisationCues(organisationCues)
         , m_organisationsByKind(organisationsByKind)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
@@ -54,7 +51,6 @@ public:
 private:
     std::pair<qsizetype, qsizetype> addressedByArrow(qsizetype k) const;
     void splitCouples(QList<NameToken>& out) const;
-    const OrganisationCues& m_organisationCues;
     const OrganisationsByKind& m_organisationsByKind;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;

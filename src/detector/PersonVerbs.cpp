@@ -1,6 +1,4 @@
 #include "detector/PersonVerbs.h"
-#include "detector/AddressRules.h"
-#include "detector/PersonContexts.h"
 #include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
@@ -329,8 +327,7 @@ bool PersonVerbs::actsAsSomeone(qsizetype k, bool wordLike) const
             return false;
         }
         const WordKey after = on.contains(then) ? m_reading.lowerWordAt(k + 3) : WordKey {};
-        return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after))
-            || m_personContexts.outOfWork(k + 2);
+        return absent.contains(then) || (!after.text.isEmpty() && leave.contains(after)) || outOfWork(k + 2);
     }
     if (m_profile->personFollowers.contains(next) || TextReading::peoplesActs().contains(next)) {
         return true;
@@ -356,8 +353,7 @@ bool PersonVerbs::actsAsSomeone(qsizetype k, bool wordLike) const
     if (!being.contains(next) || then.text.isEmpty()) {
         return false;
     }
-    if (awayOrWhen.contains(then) || (m_language == english && endsIn(then.text, u"ing"_qs))
-        || m_personContexts.outOfWork(k + 2)) {
+    if (awayOrWhen.contains(then) || (m_language == english && endsIn(then.text, u"ing"_qs)) || outOfWork(k + 2)) {
         return true;
     }
     // "Tiwaloluwa is coeliac", "Oyelade was delighted": what only a body or a mind is.
@@ -415,7 +411,7 @@ bool PersonVerbs::personalVerbAfter(qsizetype k) const
         static const WordSet crews = wordList(u"persons.crews");
         const WordKey determiner = m_reading.lowerWordAt(at + 1);
         const WordKey noun = m_reading.lowerWordAt(at + 2);
-        if (whose.contains(determiner) && (crews.contains(noun) || PersonContexts::peoplesRoles().contains(noun))) {
+        if (whose.contains(determiner) && (crews.contains(noun) || peoplesRoles().contains(noun))) {
             return true;
         }
     }
@@ -918,7 +914,7 @@ bool PersonVerbs::saidToBeSomeonesRole(qsizetype k) const
         if (noun.text.isEmpty()) {
             return false;
         }
-        if (PersonContexts::peoplesRoles().contains(noun) || said.contains(noun)) {
+        if (peoplesRoles().contains(noun) || said.contains(noun)) {
             return true;
         }
     }
@@ -975,6 +971,35 @@ bool PersonVerbs::modifiesNoun(qsizetype k) const
     return !m_reading.isStop(next) && !when.contains(m_reading.key(next)) && m_reading.commonWordsOnly(k + 1, k + 2)
         && !followedBySayingVerb(k) && !followedByPersonVerb(k) && !followedByModal(k) && !m_reading.followedByAct(k)
         && !followedByVerbOfSomeone(k) && !m_profile->personFollowers.contains(m_reading.key(next));
+}
+
+/// "is out sick", "is out of office", "is out until Friday": word `k` says someone is not at work, where "is out
+/// now" is a release and "is out of stock" a product.
+bool PersonVerbs::outOfWork(qsizetype k) const
+{
+    static const WordSet when = wordList(u"persons.whenOutOfWork");
+    if (k + 1 >= m_words.size() || m_words[k].capitalised || m_reading.lower(m_words[k]) != u"out"
+        || m_words[k + 1].start - m_words[k].writtenEnd != 1 || m_words[k + 1].capitalised) {
+        return false;
+    }
+    const WordKey& next = m_reading.key(m_words[k + 1]);
+    if (when.contains(next)) {
+        return true;
+    }
+    const qsizetype office = k + 2 < m_words.size() && m_reading.lower(m_words[k + 2]) == u"the" ? k + 3 : k + 2;
+    return next.text == u"of" && office < m_words.size() && m_reading.lower(m_words[office]) == u"office";
+}
+
+/// The end of the name of one to three words that word `k` opens right after the lower-case noun of a role or a
+/// relation someone has ("tenant", "buddy", "voisine", "inquilina"), each word a given name that is no word, a
+/// surname or no word of any language; `k` where there is none. "the tenant Fairview Lettings" is a firm, whose
+/// words are words.
+/// The roles and relations a person has, which a name may follow as it follows a title: "tenant Baraka Otieno",
+/// "buddy Nurul", "locataire Aune Kettunen".
+const WordSet& PersonVerbs::peoplesRoles()
+{
+    static const WordSet set = wordList(u"persons.peoplesRoles");
+    return set;
 }
 
 } // namespace corvane::detector

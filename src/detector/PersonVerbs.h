@@ -4,16 +4,14 @@
 
 namespace corvane::detector {
 
-class PersonContexts;
 class WordForms;
 
 /// Persons: what people do, say and are asked.
 class PersonVerbs : RuleFamily
 {
 public:
-    PersonVerbs(const TextReading& reading, const PersonContexts& personContexts, const WordForms& wordForms)
+    PersonVerbs(const TextReading& reading, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_personContexts(personContexts)
         , m_wordForms(wordForms)
     { }
 
@@ -85,9 +83,11 @@ public:
     bool addedToAGroup(qsizetype k) const;
     bool modifiesNoun(qsizetype k) const;
 
+    bool outOfWork(qsizetype k) const;
+    static const WordSet& peoplesRoles();
+
 private:
     bool pronounLaterInSentence(qsizetype k) const;
-    const PersonContexts& m_personContexts;
     const WordForms& m_wordForms;
 };
 

@@ -1,5 +1,4 @@
 #include "detector/PlaceCues.h"
-#include "detector/OrganisationCues.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/WordForms.h"
@@ -124,7 +123,7 @@ bool PlaceCues::townJoinedByParticle(const Word& w) const
 /// ("en Gracia") are as common there as screens.
 bool PlaceCues::commonWordsNamingNoTown(qsizetype from, qsizetype to) const
 {
-    if (to - from == 1 && m_organisationCues.commonWordsJoinedByHyphens(m_words[from])) {
+    if (to - from == 1 && m_wordForms.commonWordsJoinedByHyphens(m_words[from])) {
         return true;
     }
     if (((m_language == english || m_language == spanish) && to - from == 1) || !m_reading.commonWordsOnly(from, to)) {
@@ -251,8 +250,7 @@ NameTag PlaceCues::placeTheClauseUndoes(qsizetype from, qsizetype to, bool after
     // "the pickup from Sainsbury's on Kingsmead Road": a name in the possessive owning nothing after it, where
     // something is fetched or taken, is the shop the possessive belongs to; towns own what follows them.
     if (m_words[from].possessive) {
-        return m_language == english && m_organisationCues.ownsNothing(from) ? NameTag::organizationName
-                                                                             : NameTag::placeName;
+        return m_language == english && m_wordForms.ownsNothing(from) ? NameTag::organizationName : NameTag::placeName;
     }
     const Word& first = m_words[from];
     const WordKey& lowerFirst = m_reading.key(first);
@@ -432,7 +430,7 @@ bool PlaceCues::prepositionSaysNoPlace(qsizetype from) const
 qsizetype PlaceCues::townAfterName(qsizetype from, qsizetype to) const
 {
     const Lexicon& l = m_lexicon;
-    if (to - from < 3 || m_reading.isKnownRun(from, to) || m_organisationCues.hasOrganizationHead(from, to)
+    if (to - from < 3 || m_reading.isKnownRun(from, to) || m_wordForms.hasOrganizationHead(from, to)
         || m_wordForms.endsWithSuffix(from, to)) {
         return to;
     }
@@ -461,7 +459,7 @@ qsizetype PlaceCues::nameAfterTown(qsizetype from, qsizetype to) const
     }
     for (qsizetype k = from + 1; k + 1 < to && k - from <= 3; ++k) {
         if (!m_personContexts.looksLikePerson(k, to) || m_reading.isKnownRun(from, to)
-            || m_organisationCues.hasOrganizationHead(from, to)) {
+            || m_wordForms.hasOrganizationHead(from, to)) {
             continue;
         }
         const Phrase town = m_reading.phrase(from, k);

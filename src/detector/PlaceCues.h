@@ -4,7 +4,6 @@
 
 namespace corvane::detector {
 
-class OrganisationCues;
 class PersonContexts;
 class PersonVerbs;
 class WordForms;
@@ -13,10 +12,9 @@ class WordForms;
 class PlaceCues : RuleFamily
 {
 public:
-    PlaceCues(const TextReading& reading, const OrganisationCues& organisationCues,
-        const PersonContexts& personContexts, const PersonVerbs& personVerbs, const WordForms& wordForms)
+    PlaceCues(const TextReading& reading, const PersonContexts& personContexts, const PersonVerbs& personVerbs,
+        const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_organisationCues(organisationCues)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
         , m_wordForms(wordForms)
@@ -132,7 +130,6 @@ private:
     bool isGermanTownShape(qsizetype k) const;
     bool nearTownAfterBei(qsizetype from) const;
     bool hasGermanPlaceEnding(const Word& w) const;
-    const OrganisationCues& m_organisationCues;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;
     const WordForms& m_wordForms;

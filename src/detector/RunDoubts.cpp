@@ -234,7 +234,7 @@ void RunDoubts::takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
             && m_language == english && from > 0 && !m_words[from - 1].capitalised
             && TextReading::definiteArticles().contains(m_reading.key(m_words[from - 1]))
-            && m_organisationCues.hasOrganizationHead(from, j) && m_reading.commonWordsOnly(from, j)
+            && m_wordForms.hasOrganizationHead(from, j) && m_reading.commonWordsOnly(from, j)
             && !l.organizations.contains(run.joined) && !m_wordForms.endsWithSuffix(from, j)) {
             hypotheses.clear();
         }
@@ -382,7 +382,7 @@ void RunDoubts::takeBackWhatTheSentenceDenies(Run& run, QList<NameTagHypothesis>
             hypotheses.clear();
         }
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::organizationName && n >= 2
-            && m_organisationCues.ampersandBetween(from, from + 1)
+            && m_wordForms.ampersandBetween(from, from + 1)
             && TextReading::departments().contains(m_reading.key(run.first)) && !l.organizations.contains(run.joined)) {
             hypotheses.clear();
         }
@@ -457,7 +457,7 @@ void RunDoubts::readSaintsInstitutions(Run& run, QList<NameTagHypothesis>& hypot
     // is the school, the church or the hospital named after the saint, and the possessive is its name's.
     run.saintsInstitution = m_language == english && n == 2 && !run.afterTitle
         && saints().contains(m_reading.key(run.first)) && run.last.possessive && !l.places.contains(run.joined)
-        && (m_organisationCues.ownsNothing(j - 1) || run.last.writtenEnd == m_text.size()
+        && (m_wordForms.ownsNothing(j - 1) || run.last.writtenEnd == m_text.size()
             || QStringView(u".,;:!?)").contains(m_text[run.last.writtenEnd]));
     if (run.saintsInstitution) {
         hypotheses = { { NameTag::organizationName, 0.8 } };
@@ -517,7 +517,7 @@ void RunDoubts::takeBackTownsThatNameSomethingElse(
         // "Jack Daniel's and Johnnie Walker", "Ben & Jerry's for the team": a full name in the possessive that owns
         // nothing after it names the drink or the shop.
         if (!hypotheses.isEmpty() && hypotheses.first().tag == NameTag::personalName && n >= 2 && !run.afterTitle
-            && run.last.possessive && m_organisationCues.ownsNothing(j - 1)) {
+            && run.last.possessive && m_wordForms.ownsNothing(j - 1)) {
             hypotheses.clear();
         }
         // "a Lancashire hotpot", "Beef Wellington", "Crêpe Suzette", "tarta de Santiago": a dish named after a town or

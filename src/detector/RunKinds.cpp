@@ -93,7 +93,7 @@ bool RunKinds::readByTheNounBefore(Run& run, QList<NameTagHypothesis>& hypothese
         && (m_placeCues.comesFrom(from) || m_placeCues.originBetweenCommas(from, j)
             || (n == 1 && run.unknownWords && m_addressRules.premisesOfATown(from) && m_reading.noWords(from, j)))
         && !m_reading.isStop(run.first) && !run.first.possessive && !run.last.possessive
-        && !l.organizations.contains(run.joined) && !m_organisationCues.hasOrganizationHead(from, j)
+        && !l.organizations.contains(run.joined) && !m_wordForms.hasOrganizationHead(from, j)
         && !m_wordForms.endsWithSuffix(from, j) && !l.given.contains(m_reading.key(run.first))
         && !TextReading::isAcronym(run.first) && !TextReading::departments().contains(m_reading.key(run.first))) {
         // "Viene de Tordesillas", "llegan de Benavente": where someone comes from or was born is a town, though
@@ -103,7 +103,7 @@ bool RunKinds::readByTheNounBefore(Run& run, QList<NameTagHypothesis>& hypothese
         // "the town of Ludlow", "la ciudad de Albacete": the noun says what follows.
         hypotheses = { { NameTag::placeName, 0.86 } };
     } else if (run.afterPreposition && m_placeCues.opensWithAKindOfPlace(from, j) && !run.afterTitle
-        && !l.organizations.contains(run.joined) && !m_organisationCues.hasOrganizationHead(from, j)
+        && !l.organizations.contains(run.joined) && !m_wordForms.hasOrganizationHead(from, j)
         && !m_wordForms.endsWithSuffix(from, j)) {
         hypotheses = { { NameTag::placeName, 0.84 } };
     } else {
@@ -127,7 +127,7 @@ bool RunKinds::readByItsLineOrSignature(Run& run, QList<NameTagHypothesis>& hypo
                 && (l.places.contains(run.joined) || l.worldPlaces.contains(run.joined)
                     || (!m_wordForms.commonWordsOfAnyLanguage(from, j) && !m_reading.headsWhatFollows(j - 1)))))
         && !m_reading.isStop(run.first) && !l.organizations.contains(run.joined)
-        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
+        && !m_wordForms.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
         && !m_personContexts.looksLikePerson(from, j)) {
         // "Wohnort: Dassel", "Lieu de naissance : Vierzon", "Leisnig, den 3. März": a form's field or a
         // letter's dateline says a town follows, though a colon or the line's start hides the capital. A diary's
@@ -135,18 +135,18 @@ bool RunKinds::readByItsLineOrSignature(Run& run, QList<NameTagHypothesis>& hypo
         hypotheses = { { NameTag::placeName, 0.85 } };
     } else if (n <= 4 && !run.blankBefore && m_personContexts.labelsAPerson(from, j) && !m_reading.isStop(run.first)
         && !l.organizations.contains(run.joined) && !l.places.contains(run.joined)
-        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
+        && !m_wordForms.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
         // "Name: Berenike Stolzenfels", "Contacto: Remedios Vallejo", "Assignee: Ngozi Adeyemi": a form's field
         // or a header's says a person follows.
         hypotheses = { { NameTag::personalName, 0.8 } };
     } else if (n <= 4 && !run.letterAfter && m_personContexts.inAttendanceList(from, j) && !m_reading.isStop(run.first)
         && !l.organizations.contains(run.joined) && !l.places.contains(run.joined)
-        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
+        && !m_wordForms.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
         // "Présents : Bérénice Castagnol, Mamadou Sy, Gwendal ; excusée : …": every name of a list of who was
         // there or sent apologies is someone's, however far from its label.
         hypotheses = { { NameTag::personalName, 0.8 } };
     } else if (n <= 3 && run.digitBefore && m_addressRules.afterPostalCode(from) && !m_reading.isStop(run.first)
-        && !l.organizations.contains(run.joined) && !m_organisationCues.hasOrganizationHead(from, j)
+        && !l.organizations.contains(run.joined) && !m_wordForms.hasOrganizationHead(from, j)
         && !m_wordForms.endsWithSuffix(from, j)
         && (m_profile->capitalsMarkNames || m_placeCues.mayBeGermanTown(from))) {
         // "an 27404 Zeven", "à 75011 Paris": a postal code says a town follows.
@@ -168,7 +168,7 @@ bool RunKinds::readByItsLineOrSignature(Run& run, QList<NameTagHypothesis>& hypo
         && !m_reading.isStop(run.first) && !TextReading::isAcronym(run.first) && !l.organizations.contains(run.joined)
         && !l.neverNames.contains(m_reading.key(run.first))
         && !TextReading::departments().contains(m_reading.key(run.first)) && !m_reading.namesATeam(from, j)
-        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
+        && !m_wordForms.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
         // "Message from Caspian: could I swap…", "Respuesta de Paco: cambia la batería": whose message it is; and
         // "Action: Tendai to chase…", who is to do a minutes' action.
         hypotheses = { { NameTag::personalName, 0.8 } };
@@ -211,7 +211,7 @@ bool RunKinds::readByItsLineOrSignature(Run& run, QList<NameTagHypothesis>& hypo
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first))
         && !PersonContexts::kinAndRoles().contains(m_reading.key(run.first))
-        && !PersonContexts::peoplesRoles().contains(m_reading.key(run.first))
+        && !PersonVerbs::peoplesRoles().contains(m_reading.key(run.first))
         && !m_profile->greetings.contains(m_reading.key(run.first))
         && !(m_language == english ? m_personContexts.pluralOfAnyWord(run.first)
                                    : m_personContexts.pluralOfOwnWord(run.first))
@@ -242,9 +242,9 @@ bool RunKinds::readByItsLineOrSignature(Run& run, QList<NameTagHypothesis>& hypo
     } else if (n <= 2 && run.lowerBefore && run.cueBefore
         && (m_reading.afterHousehold(from) || m_personVerbs.afterLifeEvent(from)) && !TextReading::isAcronym(run.first)
         && !m_reading.isStop(run.first) && !l.neverNames.contains(m_reading.key(run.first))
-        && !TextReading::departments().contains(m_reading.key(run.first))
-        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
-        && !l.places.contains(run.joined) && !l.organizations.contains(run.joined)) {
+        && !TextReading::departments().contains(m_reading.key(run.first)) && !m_wordForms.hasOrganizationHead(from, j)
+        && !m_wordForms.endsWithSuffix(from, j) && !l.places.contains(run.joined)
+        && !l.organizations.contains(run.joined)) {
         // "— famille Lemoine", "la familia Sarmiento": a household goes by a surname, which no list needs to know
         // and which may be a word too; "el cumpleaños de Henar", "die Taufe von Jonte": whose day it is.
         hypotheses = { { NameTag::personalName, 0.8 } };
@@ -350,7 +350,7 @@ bool RunKinds::readByTheLists(Run& run, QList<NameTagHypothesis>& hypotheses, co
     } else if (l.organizations.contains(run.joined)
         || (m_wordForms.endsWithSuffix(from, j) && !m_organisationCues.commonNounsJoined(from, j)
             && !m_organisationsByKind.kindDescribed(from, j))
-        || (n >= 2 && m_organisationCues.hasOrganizationHead(from, j) && !run.afterTitle
+        || (n >= 2 && m_wordForms.hasOrganizationHead(from, j) && !run.afterTitle
             && !m_lookAlikeRoomsAndItems.goodsDescribed(from, j))
         || (n >= 2 && m_organisationCues.joinedByAmpersand(from, j))) {
         hypotheses = { { NameTag::organizationName, 0.9 } };
@@ -521,7 +521,7 @@ bool RunKinds::readAfterATitleOrAnArticle(Run& run, QList<NameTagHypothesis>& hy
         && !PersonVerbs::pronouns().contains(m_reading.key(run.first))
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !PersonContexts::kinAndRoles().contains(m_reading.key(run.first))
-        && !PersonContexts::peoplesRoles().contains(m_reading.key(run.first)) && !m_personVerbs.modifiesNoun(from)
+        && !PersonVerbs::peoplesRoles().contains(m_reading.key(run.first)) && !m_personVerbs.modifiesNoun(from)
         && !m_reading.nextIsNumber(from) && m_reading.aloneInItsWords(from)
         && ((!m_reading.startsClause(from) && m_personVerbs.askedOrWith(from))
             || (m_reading.startsClause(from) && from + 1 < m_words.size()
@@ -683,7 +683,7 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !l.neverNames.contains(m_reading.key(run.first))
         && !PersonContexts::kinAndRoles().contains(m_reading.key(run.first))
-        && !PersonContexts::peoplesRoles().contains(m_reading.key(run.first))
+        && !PersonVerbs::peoplesRoles().contains(m_reading.key(run.first))
         && !m_personContexts.pluralOfAnyWord(run.first)
         && (m_personVerbs.thinksAsSomeone(from)
             || (m_personVerbs.followedBySayingVerb(from) && m_personVerbs.referredToByPronoun(from)))) {
@@ -798,7 +798,7 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
     } else if (n == 1 && m_language == english && m_reading.startsClause(from) && !run.first.possessive
         && (l.family.contains(m_reading.key(run.first)) || (run.unknownWords && m_reading.noWords(from, j)))
         && !TextReading::isAcronym(run.first) && !l.places.contains(m_reading.key(run.first))
-        && !l.organizations.contains(m_reading.key(run.first)) && m_organisationCues.fromAFirm(from)) {
+        && !l.organizations.contains(m_reading.key(run.first)) && m_personContexts.fromAFirm(from)) {
         // "Fraser from Ellwood Brandt Recruitment called": someone from a firm, by a surname or a name that is
         // no word.
         hypotheses = { { NameTag::personalName, 0.8 } };
@@ -872,7 +872,7 @@ bool RunKinds::readByAGreetingOrWhereItIs(Run& run, QList<NameTagHypothesis>& hy
         && !TextReading::departments().contains(m_reading.key(run.first))
         && !TextReading::addressNouns().contains(m_reading.key(run.first))
         && !PersonContexts::kinAndRoles().contains(m_reading.key(run.first))
-        && !PersonContexts::peoplesRoles().contains(m_reading.key(run.first))
+        && !PersonVerbs::peoplesRoles().contains(m_reading.key(run.first))
         && !m_profile->greetings.contains(m_reading.key(run.first)) && !l.neverNames.contains(m_reading.key(run.first))
         && !l.places.contains(m_reading.key(run.first)) && !l.organizations.contains(m_reading.key(run.first))
         && (run.unknownWords ? m_reading.noWords(from, j) || (m_reading.spellingsOf(run.first) & englishProperName) != 0
@@ -951,7 +951,7 @@ bool RunKinds::readByAGreetingOrWhereItIs(Run& run, QList<NameTagHypothesis>& hy
         && !TextReading::isAcronym(run.first) && !TextReading::isAcronym(run.last) && !m_reading.isStop(run.last)
         && !m_reading.isHeadWord(run.last) && !m_reading.isSuffix(run.last)
         && !l.organizations.contains(m_reading.key(run.last)) && !l.places.contains(m_reading.key(run.last))
-        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
+        && !m_wordForms.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
         && !m_reading.namesATeam(from, j)) {
         // "Atentamente, Nicéforo Cuautle Huerta", "Un abrazo, Quirze Albadalejo Prado": a letter signed by a given
         // name and two surnames, as Spanish names go, the second often a word too ("Huerta", "Prado").

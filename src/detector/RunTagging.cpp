@@ -100,7 +100,7 @@ std::optional<qsizetype> RunTagging::tagPossessiveName(qsizetype i, qsizetype j,
                 || m_text[m_words[at - 1].writtenEnd] != u' ') {
                 break;
             }
-            if (OrganisationCues::smallFirmKinds().contains(w.text) || places.contains(w.text)) {
+            if (WordForms::smallFirmKinds().contains(w.text) || places.contains(w.text)) {
                 end = at + 1;
             } else if (end > j) {
                 break;
@@ -148,7 +148,7 @@ RunTagging::RunEnds RunTagging::startOfName(
     }
     // "Farewell Party For Grace Liu", "Notes From Grace": a heading gives the cue before someone its capital, so
     // the name starts after it.
-    if (m_profile->capitalsMarkNames && j - from >= 3 && !m_organisationCues.hasOrganizationHead(from, j)
+    if (m_profile->capitalsMarkNames && j - from >= 3 && !m_wordForms.hasOrganizationHead(from, j)
         && !m_wordForms.endsWithSuffix(from, j) && !m_reading.isKnownRun(from, j)) {
         for (qsizetype k = from + 2; k < j; ++k) {
             const Word& cue = m_words[k - 1];
@@ -160,7 +160,7 @@ RunTagging::RunEnds RunTagging::startOfName(
         }
     }
     // "Können Sie Thomas Schneider": words before a first name are not part of the name (a run of three or more).
-    if (j - from >= 3 && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
+    if (j - from >= 3 && !m_wordForms.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
         && !m_reading.isKnownRun(from, j)) {
         for (qsizetype k = from + 1; k + 1 < j; ++k) {
             // "Unser Koch Jonas Bauer": after an article German's capital is a noun's, though a surname is
@@ -216,7 +216,7 @@ void RunTagging::trimGermanNouns(RunEnds& ends) const
     // "Bodenwerder an der Weser" names two places; "Mühldorf am Inn" one, whose river is no name alone.
     const bool oneTown = ends.townWithParticle && !m_reading.isKnownWord(m_words[j - 1]);
     if (!m_profile->capitalsMarkNames && j - from >= 2 && !oneTown && !m_reading.isKnownRun(from, j)
-        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
+        && !m_wordForms.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)) {
         const bool afterTownPreposition = from > 0 && !m_words[from - 1].capitalised
             && PlaceCues::placeWordsBefore().contains(m_reading.key(m_words[from - 1]));
         // A listed place of several words opens with one of the words the lexicon keeps for that, which most runs'
@@ -240,7 +240,7 @@ void RunTagging::trimGermanNouns(RunEnds& ends) const
     // the noun a listed place belongs to may open the run; the place is what follows it.
     // "Bad Säckingen" and "Rain am Lech" are one name.
     if (!m_profile->capitalsMarkNames && j - from >= 2 && !ends.townWithParticle && !m_reading.isKnownRun(from, j)
-        && !m_organisationCues.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
+        && !m_wordForms.hasOrganizationHead(from, j) && !m_wordForms.endsWithSuffix(from, j)
         && !PlaceCues::germanPlacePrefixes().contains(m_reading.key(m_words[from]))) {
         for (qsizetype k = from + 1; k < j; ++k) {
             const Word& noun = m_words[k - 1];
@@ -453,7 +453,7 @@ std::optional<qsizetype> RunTagging::tagByShape(const RunEnds& ends, bool firstH
     }
     // "die Altstadt Bambergs", "im Süden Niedersachsens": a known place's genitive after the nouns
     // it belongs to, which German writes with capitals too.
-    if (!m_profile->capitalsMarkNames && n >= 2 && !m_organisationCues.hasOrganizationHead(from, j)
+    if (!m_profile->capitalsMarkNames && n >= 2 && !m_wordForms.hasOrganizationHead(from, j)
         && !m_wordForms.endsWithSuffix(from, j)) {
         for (qsizetype k = from + 1; k < j; ++k) {
             const QStringView word = m_reading.lower(m_words[k]);
@@ -712,8 +712,7 @@ std::optional<RunTagging::ParticlesAhead> RunTagging::particlesAhead(qsizetype i
     // where a name's own words join by "de" first ("Panadería La Espiga de Oro").
     static const WordSet bareArticles = wordList(u"reading.romanceArticles");
     const bool articleAlone = (m_language == french || m_language == spanish) && connectors == 1 && !personStart
-        && m_organisationCues.hasOrganizationHead(i, extended)
-        && bareArticles.contains(m_reading.key(m_words[particleAt]));
+        && m_wordForms.hasOrganizationHead(i, extended) && bareArticles.contains(m_reading.key(m_words[particleAt]));
     const bool forWhom = connectors >= 1 && m_organisationCues.worksFor(i, extended, particleAt);
     // "the Friends of Ashby Park for May": a month or a day after "for" or "in" is when, no part of the name;
     // so is one after "am" or "im" in German ("die Musikschule Lienz am Freitag", "der Hofladen im Mai").
@@ -753,8 +752,7 @@ std::optional<RunTagging::ParticlesAhead> RunTagging::particlesAhead(qsizetype i
     // lake the lists know, is the firm and where it stands; "die Radiologie am Stadtpark" is named by where.
     static const WordSet germanWhere = wordList(u"reading.amAnIm");
     if (joins == 0 && m_language == german && connectors == 1 && end - k == 1 && extended - i >= 2
-        && germanWhere.contains(m_reading.key(m_words[particleAt]))
-        && m_organisationCues.hasOrganizationHead(i, extended)
+        && germanWhere.contains(m_reading.key(m_words[particleAt])) && m_wordForms.hasOrganizationHead(i, extended)
         && (l.places.contains(m_reading.key(m_words[k])) || l.worldPlaces.contains(m_reading.key(m_words[k])))
         && !m_reading.isHeadWord(m_words[k]) && !l.given.contains(m_reading.key(m_words[k]))) {
         return std::nullopt;
@@ -800,7 +798,7 @@ RunTagging::ParticleJoin RunTagging::nameAcrossParticles(
         && std::all_of(m_words.begin() + i, m_words.begin() + extended - 1,
             [this](const Word& w) { return m_reading.isStop(w) || m_profile->determiners.contains(m_reading.key(w)); });
     const bool organisation
-        = (m_organisationCues.hasOrganizationHead(i, extended) && !m_personContexts.looksLikePerson(i, extended)
+        = (m_wordForms.hasOrganizationHead(i, extended) && !m_personContexts.looksLikePerson(i, extended)
               && !m_lookAlikeRoomsAndItems.goodsDescribed(i, extended))
         || (!articlesOnly && !nounsJoined && !kinOnly && !lettersOf && m_wordForms.endsWithSuffix(i, end)
             && !m_personContexts.looksLikePerson(i, extended) && !l.places.contains(before)
@@ -838,7 +836,7 @@ RunTagging::ParticleJoin RunTagging::nameAcrossParticles(
             || m_placeCues.mayBeGermanTown(i));
     const bool surname = surnameParticles && end - k <= 2 && !l.places.contains(m_reading.key(m_words[k]))
         && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[end - 1])
-        && !m_organisationCues.hasOrganizationHead(k, end) && !l.neverNames.contains(m_reading.key(m_words[k]))
+        && !m_wordForms.hasOrganizationHead(k, end) && !l.neverNames.contains(m_reading.key(m_words[k]))
         && !TextReading::departments().contains(m_reading.key(m_words[k]));
     // "Merci à Fleurs de Coquelicot", "reservar en Casas del Valle": a word, a particle and a word, all
     // common words, is what a shop, a firm or a counter is called, joined as one name but no town.
@@ -976,12 +974,11 @@ void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, boo
                 // "Signed: T. Lewis.": an initial opening its sentence before one name is that name's given
                 // name written short, though the surname is a given name too; French writes "M." for Monsieur.
                 && !(w.initial && from + 2 == j && m_language == english)
-                && !m_organisationCues.ampersandBetween(from, from + 1)
+                && !m_wordForms.ampersandBetween(from, from + 1)
                 && !givenBeforeSurname
 
                 // "Little Saigon Kitchen": a village's first word opens a firm's name that a trade closes.
-                && !(TextReading::villagePrefixes().contains(m_reading.key(w))
-                    && m_organisationCues.closesSmallFirm(from, j)))
+                && !(TextReading::villagePrefixes().contains(m_reading.key(w)) && m_wordForms.closesSmallFirm(from, j)))
             // "Chase Pendle Housing for the agreement", "Call Harbour Print": a request opens with its verb, even
             // one spelt like a name, before a firm that a trade or a legal form closes.
             || (w.sentenceStart && m_language == english && PersonVerbs::requestVerbs().contains(m_reading.key(w))

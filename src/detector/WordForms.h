@@ -4,15 +4,12 @@
 
 namespace corvane::detector {
 
-class OrganisationCues;
-
 /// The forms of common words in each language: plurals, noun endings, German compounds.
 class WordForms : RuleFamily
 {
 public:
-    WordForms(const TextReading& reading, const OrganisationCues& organisationCues)
+    WordForms(const TextReading& reading)
         : RuleFamily(reading)
-        , m_organisationCues(organisationCues)
     { }
 
     bool englishNounOfWhatHappens(const Word& w) const;
@@ -57,8 +54,32 @@ public:
 
     bool commonWordsOfAnyLanguage(qsizetype from, qsizetype to) const;
 
+    bool closesSmallFirm(qsizetype from, qsizetype to) const;
+    bool halledKind(qsizetype k) const;
+
+    static const WordSet& smallFirmKinds();
+    static const WordSet& firmOnlyKinds();
+
+    bool hasOrganizationHead(qsizetype from, qsizetype to) const;
+
+    /// Whether " & " stands between words `k` and `k + 1`.
+    bool ampersandBetween(qsizetype k, qsizetype next) const
+    {
+        const QStringView gap
+            = QStringView(m_text).sliced(m_words[k].writtenEnd, m_words[next].start - m_words[k].writtenEnd);
+        return gap == u" & ";
+    }
+    bool commonWordsJoinedByHyphens(const Word& w) const;
+
+    bool ownsNothing(qsizetype k) const;
+
 private:
-    const OrganisationCues& m_organisationCues;
+    bool readOrganizationHead(qsizetype from, qsizetype to) const;
+    // The last run `hasOrganizationHead` was asked about, and its answer: the readings of one run ask it again and
+    // again.
+    mutable qsizetype m_headRunFrom = -1;
+    mutable qsizetype m_headRunTo = -1;
+    mutable bool m_headRun = false;
 };
 
 } // namespace corvane::detector
