@@ -1,7 +1,9 @@
 #include "detector/AddressRules.h"
+
 #include "detector/OrganisationRules.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
+#include "detector/PlaceCues.h"
 #include "detector/WordForms.h"
 
 #include <algorithm>
@@ -95,7 +97,7 @@ void AddressRules::addFirmsAtTheirAddress(QList<NameToken>& out) const
         });
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "St Anne's Hall, College Street", "Church Hall, Bank Road": English names a street by its kind last, and a name
@@ -140,35 +142,6 @@ qsizetype AddressRules::listedPlaceEnd(qsizetype i) const
     return best;
 }
 
-/// A German street's name by its ending ("Gartenstraße", "Hauptstr.", "Birkenweg", "Schlossallee"), minus
-/// the compounds that name a kind of way or square rather than one ("Landstraße", "Radweg", "Parkplatz").
-bool AddressRules::isStreetName(const Word& w) const
-{
-    static const Endings endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
-        u"gasse"_qs, u"chaussee"_qs };
-    static const WordSet kinds = wordList(u"addresses.roadKindStems");
-    // The stems that make a kind only of a path or a square ("Schulweg", "Marktplatz") name many a street:
-    // "Schulstraße", "Parkstraße", "Marktgasse".
-    static const WordSet streetNames = wordList(u"addresses.streetStems");
-    const QStringView word = m_reading.lower(w);
-    const QString* end = endings.first(word, [this, &w](const QString& end, qsizetype) {
-        // "Hauptstr." keeps its full stop out of the word.
-        return end != u"str" || (w.end < m_text.size() && m_text[w.end] == u'.');
-    });
-    if (!end) {
-        return false;
-    }
-    const QStringView stem = word.chopped(end->size());
-    const bool pathOrSquare = *end == u"weg" || *end == u"platz";
-    const auto isKind = [&](QStringView s) {
-        return kinds.contains(s) && (pathOrSquare || !streetNames.contains(s));
-    };
-    // A street of three letters before its kind is as common ("Seestraße", "Talstraße"); a path or a square of
-    // them is mostly a kind ("Umweg", "Ausweg").
-    return stem.size() >= (pathOrSquare ? 4 : 3) && indexOfChar(stem, u'-') < 0 && !isKind(stem)
-        && !isKind(stem.chopped(1));
-}
-
 /// A street's name right after the words that say where on it ("in der", "an der", "am", "im").
 bool AddressRules::streetFollowsPreposition(qsizetype k) const
 {
@@ -183,7 +156,7 @@ bool AddressRules::streetFollowsPreposition(qsizetype k) const
         || (k >= 2 && articles.contains(m_reading.key(m_words[k - 1]))
             && (!m_words[k - 2].capitalised || m_words[k - 2].sentenceStart)
             && ahead.contains(m_reading.key(m_words[k - 2])));
-    return placed && isStreetName(m_words[k]);
+    return placed && m_placeCues.isStreetName(m_words[k]);
 }
 
 /// "Freiburger Straße", "Schönhauser Allee", "Rosenthaler Platz", "Lange Gasse": words `k` and `k + 1` are

@@ -1,10 +1,9 @@
 #include "detector/LookAlikeProducts.h"
-#include "detector/AddressRules.h"
-#include "detector/LookAlikeRoomsAndItems.h"
-#include "detector/LookAlikeRules.h"
+
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
+#include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
 
 #include <QRegularExpression>
@@ -198,7 +197,7 @@ void LookAlikeProducts::dropTownsAThingIsNamedAfter(QList<NameToken>& out) const
         const Word& thing = m_words[at - 1];
         if (!thing.capitalised || thing.sentenceStart || thing.possessive || m_reading.isTitle(thing)
             || m_reading.isHeadWord(thing) || m_reading.isSuffix(thing) || lands.contains(m_reading.key(thing))
-            || m_addressRules.isStreetName(thing) || connector.start - thing.writtenEnd != 1
+            || m_placeCues.isStreetName(thing) || connector.start - thing.writtenEnd != 1
             || ((m_reading.spellingsOf(thing) & language) == 0
                 && !(m_language == spanish && TextReading::spanishForm(m_reading.lower(thing))))
             || l.given.contains(m_reading.key(thing)) || l.family.contains(m_reading.key(thing))
@@ -431,7 +430,7 @@ bool LookAlikeProducts::firmUsedAsProduct(qsizetype at) const
     static const WordSet clauses = wordList(u"lookAlikes.clauseJoiners");
     const bool opensClause = at == 0 || firm.sentenceStart || afterDeterminer || m_reading.closesClause(m_words[at - 1])
         || (lowerWordAt(at - 1) && clauses.contains(m_reading.key(m_words[at - 1])));
-    if (opensClause && breaksDown(at)) {
+    if (opensClause && m_personVerbs.breaksDown(at)) {
         return true;
     }
     // "Salesforce shows 42 open leads", "Shopify handles the orders", "Notion zeigt alle Aufgaben": what a
@@ -504,33 +503,6 @@ bool LookAlikeProducts::firmsThing(qsizetype k) const
             && !word.endsWith(u"ly"_qs));
 }
 
-/// Whether what follows word `at`, in its clause, says it fails the way programs and devices fail.
-bool LookAlikeProducts::breaksDown(qsizetype at) const
-{
-    static const WordSet failing = wordList(u"lookAlikes.failingVerbs");
-    static const WordSet down = wordList(u"lookAlikes.downOrFull");
-    static const WordSet working = wordList(u"lookAlikes.workingVerbs");
-    static const WordSet negations = wordList(u"lookAlikes.negationsOfWorking");
-    bool negated = false;
-    for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !m_reading.closesClause(m_words[k - 1]); ++k) {
-        const Word& w = m_words[k];
-        if (w.capitalised) {
-            return false;
-        }
-        const bool number = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u' '
-            && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isDigit();
-        // "Dropbox is full"; "Google is full of ads" says what it holds.
-        static const WordSet of = wordList(u"lookAlikes.ofWhatBreaks");
-        const bool holds = k + 1 < m_words.size() && of.contains(m_reading.key(m_words[k + 1]));
-        if (failing.contains(m_reading.key(w)) || (down.contains(m_reading.key(w)) && !number && !holds)
-            || (negated && working.contains(m_reading.key(w)))) {
-            return true;
-        }
-        negated = negated || negations.contains(m_reading.key(w));
-    }
-    return false;
-}
-
 /// Names a thing, not a person or a place: a code identifier, what code is written in, a product's version,
 /// an amount of something, a holiday, a storm, a font, a colour or a department.
 bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
@@ -555,7 +527,7 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
         && !l.family.contains(m_reading.key(m_words[from + 1]))) {
         return true;
     }
-    if (m_lookAlikeRules.namesAFeast(from)) {
+    if (m_placeCues.namesAFeast(from)) {
         return true;
     }
     // "Storm Eunice", "Sturmtief Sabine", "la borrasca Filomena", "el huracán Katrina": a storm's name.
@@ -641,7 +613,7 @@ bool LookAlikeProducts::namesAThing(qsizetype from, qsizetype to) const
     // "painted it in Sage and Ivory", "Georgia for headings": no one is in a colour or a font; a person after
     // "in" is written with a possessive ("in Sarah's folder"), and a town there is a listed place.
     static const WordSet inside = wordList(u"lookAlikes.inInto");
-    const qsizetype head = m_lookAlikeRoomsAndItems.listHead(from);
+    const qsizetype head = m_reading.listHead(from);
     if (head > 0 && !m_words[head - 1].capitalised && inside.contains(m_reading.key(m_words[head - 1]))
         && m_language == english && l.given.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
         && !m_personVerbs.metByChance(head)) {
@@ -923,7 +895,7 @@ bool LookAlikeProducts::productNamedAfterTown(qsizetype from, qsizetype to, bool
     }
     if (!m_profile->capitalsMarkNames && from > 0 && m_words[from].start - m_words[from - 1].writtenEnd == 1
         && (germanKinds.contains(m_reading.key(m_words[from - 1]))
-            || LookAlikeRoomsAndItems::namesAKindOfGoods(m_reading.lower(m_words[from - 1])))) {
+            || WordForms::namesAKindOfGoods(m_reading.lower(m_words[from - 1])))) {
         return true;
     }
     // "el servidor Castilla", "le projet Bretagne": French and Spanish say where with a preposition ("el
@@ -939,7 +911,7 @@ bool LookAlikeProducts::productNamedAfterTown(qsizetype from, qsizetype to, bool
         && !m_profile->placeCues.contains(m_reading.key(m_words[from - 1]))
         && !PlaceCues::kindsOfPlace().contains(m_reading.key(m_words[from - 1]))
         && !PlaceCues::travelWords().contains(m_reading.key(m_words[from - 1]))
-        && !m_addressRules.isStreetName(m_words[from - 1])
+        && !m_placeCues.isStreetName(m_words[from - 1])
         && !TextReading::addressNouns().contains(m_reading.key(m_words[from - 1]))
         && !m_profile->organizationCues.contains(m_reading.key(m_words[from - 1]))) {
         return true;

@@ -4,9 +4,6 @@
 
 namespace corvane::detector {
 
-class AddressRules;
-class LookAlikeRoomsAndItems;
-class LookAlikeRules;
 class PersonContexts;
 class PersonVerbs;
 class PlaceCues;
@@ -15,13 +12,9 @@ class PlaceCues;
 class LookAlikeProducts : RuleFamily
 {
 public:
-    LookAlikeProducts(const TextReading& reading, const AddressRules& addressRules,
-        const LookAlikeRoomsAndItems& lookAlikeRoomsAndItems, const LookAlikeRules& lookAlikeRules,
-        const PersonContexts& personContexts, const PersonVerbs& personVerbs, const PlaceCues& placeCues)
+    LookAlikeProducts(const TextReading& reading, const PersonContexts& personContexts, const PersonVerbs& personVerbs,
+        const PlaceCues& placeCues)
         : RuleFamily(reading)
-        , m_addressRules(addressRules)
-        , m_lookAlikeRoomsAndItems(lookAlikeRoomsAndItems)
-        , m_lookAlikeRules(lookAlikeRules)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
         , m_placeCues(placeCues)
@@ -36,7 +29,6 @@ public:
     bool hostedOn(qsizetype from) const;
     bool uploadedTo(qsizetype from, qsizetype to, NameTag tag) const;
     bool firmUsedAsProduct(qsizetype at) const;
-    bool breaksDown(qsizetype at) const;
     bool namesAThing(qsizetype from, qsizetype to) const;
     bool firmsProduct(qsizetype from, qsizetype to) const;
     bool reachedOnline(qsizetype from, qsizetype to) const;
@@ -57,9 +49,6 @@ private:
     bool toolOfCode(qsizetype at) const;
     bool calledAnAppAfterward(qsizetype from, qsizetype to) const;
     bool speaksOfSoftware(qsizetype from, qsizetype to) const;
-    const AddressRules& m_addressRules;
-    const LookAlikeRoomsAndItems& m_lookAlikeRoomsAndItems;
-    const LookAlikeRules& m_lookAlikeRules;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;
     const PlaceCues& m_placeCues;

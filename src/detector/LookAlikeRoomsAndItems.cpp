@@ -1,6 +1,5 @@
 #include "detector/LookAlikeRoomsAndItems.h"
 
-#include "detector/LookAlikeProducts.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/WordForms.h"
@@ -730,7 +729,7 @@ void LookAlikeRoomsAndItems::dropFeaturesThatFail(QList<NameToken>& out) const
         const QStringView gap = QStringView(m_text).sliced(article.writtenEnd, t.start - article.writtenEnd);
         const bool elided = m_reading.lower(article) == u"l" && (gap == u"'" || gap == u"\u2019");
         const bool afterArticle = elided || (definite.contains(m_reading.key(article)) && gap == u" ");
-        if (!afterArticle || !m_lookAlikeProducts.breaksDown(to - 1)) {
+        if (!afterArticle || !m_personVerbs.breaksDown(to - 1)) {
             return false;
         }
         // "la Caja Rural no abre los sábados": a bank or a shop that does not open is closed, not broken; a
@@ -1031,27 +1030,6 @@ bool LookAlikeRoomsAndItems::madeWithGermanGoods(qsizetype from, qsizetype to) c
     return true;
 }
 
-/// The first word of the list of single capitalised words that word `k` belongs to ("Sage" for "Ivory" in
-/// "in Sage, Olive and Ivory"); `k` when it stands alone.
-qsizetype LookAlikeRoomsAndItems::listHead(qsizetype k) const
-{
-    static const WordSet conjunctions = wordList(u"lookAlikes.andOrOfListHeads");
-    for (int members = 0; members < 6 && k >= 2; ++members) {
-        const qsizetype before = conjunctions.contains(m_reading.key(m_words[k - 1])) ? k - 2 : k - 1;
-        const QStringView gap = trim(QStringView(m_text).sliced(
-            m_words[before].writtenEnd, m_words[before + 1].start - m_words[before].writtenEnd));
-        const bool listed = before == k - 2 ? gap.isEmpty() || gap == u"," : gap == u",";
-        // A member is one word: "in New Sage" is no list.
-        if (!listed || !m_words[before].capitalised || m_words[before].possessive || before == 0
-            || (m_words[before - 1].capitalised
-                && joinable(m_text, m_words[before - 1].writtenEnd, m_words[before].start))) {
-            break;
-        }
-        k = before;
-    }
-    return k;
-}
-
 /// Whether the line of word `k`, within a few clauses of it, names a room by its word before a name other than
 /// word `k` itself ("salle Garonne", "Meeting room Brunel", "Salas: Guadiana").
 bool LookAlikeRoomsAndItems::roomNamedNearby(qsizetype k) const
@@ -1135,16 +1113,6 @@ bool LookAlikeRoomsAndItems::namesARoom(qsizetype from) const
         }
     }
     return false;
-}
-
-/// Whether a German compound ends in the word for a range of goods or a product's kind: "das Regalsystem Lindau",
-/// "die Sofaserie Bergen", "das Schreibtischmodell Oslo", whose name follows it as a town's never does.
-bool LookAlikeRoomsAndItems::namesAKindOfGoods(QStringView word)
-{
-    static const std::array<QStringView, 7> endings { u"system", u"serie", u"modell", u"vorlage", u"design",
-        u"kollektion", u"paket" };
-    return word.size() > 8
-        && std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return endsIn(word, end); });
 }
 
 /// Whether the list the words `from` to `to` stand in has a dish, named with a food's word first or last, on each

@@ -4,7 +4,6 @@
 
 namespace corvane::detector {
 
-class LookAlikeProducts;
 class PersonContexts;
 class PersonVerbs;
 class WordForms;
@@ -13,10 +12,9 @@ class WordForms;
 class LookAlikeRoomsAndItems : RuleFamily
 {
 public:
-    LookAlikeRoomsAndItems(const TextReading& reading, const LookAlikeProducts& lookAlikeProducts,
-        const PersonContexts& personContexts, const PersonVerbs& personVerbs, const WordForms& wordForms)
+    LookAlikeRoomsAndItems(const TextReading& reading, const PersonContexts& personContexts,
+        const PersonVerbs& personVerbs, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_lookAlikeProducts(lookAlikeProducts)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
         , m_wordForms(wordForms)
@@ -42,10 +40,8 @@ public:
     bool countedItem(qsizetype k) const;
     bool goodsDescribed(qsizetype from, qsizetype to) const;
     bool madeWithGermanGoods(qsizetype from, qsizetype to) const;
-    qsizetype listHead(qsizetype k) const;
     bool roomNamedNearby(qsizetype k) const;
     bool namesARoom(qsizetype from) const;
-    static bool namesAKindOfGoods(QStringView word);
     bool namesADish(qsizetype from, qsizetype to) const;
     bool inMenuPath(qsizetype from, qsizetype to) const;
     bool numberedThing(qsizetype k, bool anywhere = false) const;
@@ -57,7 +53,6 @@ private:
     /// Whether the text may count goods at all ("2 × …", "1 x …"), -1 until `countedItem` asks: once, not of every
     /// name.
     mutable signed char m_mayCountItems = -1;
-    const LookAlikeProducts& m_lookAlikeProducts;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;
     const WordForms& m_wordForms;

@@ -653,41 +653,6 @@ bool LookAlikeRules::namesACharacter(qsizetype from, qsizetype to) const
         && m_words[end].start - m_words[lastMember].writtenEnd == 1 && !m_words[lastMember].possessive;
 }
 
-/// "la verbena de San Juan", "las fiestas de San Fermín", "la fête de la Saint-Jean", "à la Saint-Sylvestre": a
-/// saint's name after the words of a feast, or after "la" in French, names the day, not the town.
-bool LookAlikeRules::namesAFeast(qsizetype from) const
-{
-    const QStringView first = m_reading.lower(m_words[from]);
-    static const WordSet saints = wordList(u"lookAlikes.saintsOfFeasts");
-    const qsizetype hyphen = indexOfChar(first, u'-');
-    const bool saint
-        = saints.contains(m_reading.key(m_words[from])) || (hyphen > 0 && saints.contains(wordKey(first.left(hyphen))));
-    if (!saint || from < 1 || m_words[from - 1].capitalised) {
-        return false;
-    }
-    static const WordSet feasts = wordList(u"lookAlikes.spanishFeasts");
-    static const WordSet of = wordList(u"lookAlikes.ofFeasts");
-    const WordKey& before = m_reading.key(m_words[from - 1]);
-    if (hyphen > 0 && m_language == french && before.text == u"la") {
-        return true;
-    }
-    // "antes de San Fermín", "después de San Juan", "tras San Isidro": what comes before or after a saint's name
-    // is the saint's day, where one goes to a town named after the saint ("hasta San Sebastián").
-    static const WordSet beforeOrAfter = wordList(u"lookAlikes.beforeOrAfter");
-    static const WordSet until = wordList(u"lookAlikes.tras");
-    if (m_language == spanish && saints.contains(m_reading.key(m_words[from])) && from + 1 < m_words.size()
-        && m_lexicon.given.contains(m_reading.key(m_words[from + 1]))
-        && (until.contains(before)
-            || (before.text == u"de" && from >= 2 && beforeOrAfter.contains(m_reading.key(m_words[from - 2]))))) {
-        return true;
-    }
-    qsizetype k = from - 1;
-    while (k > 0 && k >= from - 2 && of.contains(m_reading.key(m_words[k])) && !m_words[k].capitalised) {
-        --k;
-    }
-    return k < from - 1 && !m_words[k].capitalised && feasts.contains(m_reading.key(m_words[k]));
-}
-
 /// Whether the run `from` to `to`, a lone English common word no list knows as a place, is what a setting, a
 /// plan or a card is changed to: "move the card to Done", "the account drops to Free", "switch to Calendar".
 /// One moves to a town too, but the towns named like words are the lists' ("moved to Reading").

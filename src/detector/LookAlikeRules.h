@@ -34,7 +34,6 @@ public:
     void dropColoursNamedAfterTowns(QList<NameToken>& out) const;
     void dropWhatParaAndPorLeadTo(QList<NameToken>& out) const;
     bool namesACharacter(qsizetype from, qsizetype to) const;
-    bool namesAFeast(qsizetype from) const;
     bool settingChangedTo(qsizetype from, qsizetype to) const;
     bool namesAPost(qsizetype k) const;
 

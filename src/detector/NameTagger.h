@@ -35,22 +35,20 @@ public:
 
 private:
     TextReading m_reading;
-    AddressRules m_addressRules { m_reading, m_personContexts, m_wordForms };
-    LookAlikeProducts m_lookAlikeProducts { m_reading, m_addressRules, m_lookAlikeRoomsAndItems, m_lookAlikeRules,
-        m_personContexts, m_personVerbs, m_placeCues };
-    LookAlikeRoomsAndItems m_lookAlikeRoomsAndItems { m_reading, m_lookAlikeProducts, m_personContexts, m_personVerbs,
-        m_wordForms };
+    AddressRules m_addressRules { m_reading, m_personContexts, m_placeCues, m_wordForms };
+    LookAlikeProducts m_lookAlikeProducts { m_reading, m_personContexts, m_personVerbs, m_placeCues };
+    LookAlikeRoomsAndItems m_lookAlikeRoomsAndItems { m_reading, m_personContexts, m_personVerbs, m_wordForms };
     LookAlikeRules m_lookAlikeRules { m_reading, m_personContexts, m_personVerbs, m_wordForms };
     OrganisationCues m_organisationCues { m_reading, m_personContexts, m_personVerbs, m_placeCues, m_wordForms };
     OrganisationRules m_organisationRules { m_reading, m_organisationCues, m_personContexts, m_wordForms };
-    OrganisationsByKind m_organisationsByKind { m_reading, m_organisationCues, m_organisationRules, m_personContexts,
-        m_placeCues, m_wordForms };
+    OrganisationsByKind m_organisationsByKind { m_reading, m_organisationCues, m_personContexts, m_placeCues,
+        m_wordForms };
     OrganisationsThatSign m_organisationsThatSign { m_reading, m_organisationCues, m_personContexts, m_wordForms };
     PersonContexts m_personContexts { m_reading, m_personVerbs, m_wordForms };
-    PersonRules m_personRules { m_reading, m_organisationsByKind, m_personContexts, m_personVerbs, m_wordForms };
+    PersonRules m_personRules { m_reading, m_organisationCues, m_personContexts, m_personVerbs, m_wordForms };
     PersonVerbs m_personVerbs { m_reading, m_wordForms };
     PlaceCues m_placeCues { m_reading, m_personContexts, m_personVerbs, m_wordForms };
-    PlaceRules m_placeRules { m_reading, m_addressRules, m_organisationCues, m_organisationsByKind };
+    PlaceRules m_placeRules { m_reading, m_organisationCues, m_placeCues };
     RunDoubts m_runDoubts { m_reading, m_lookAlikeProducts, m_lookAlikeRoomsAndItems, m_lookAlikeRules,
         m_organisationCues, m_organisationsByKind, m_organisationsThatSign, m_personContexts, m_personVerbs,
         m_placeCues, m_wordForms };

@@ -794,4 +794,48 @@ bool OrganisationCues::movesPremises(qsizetype from, qsizetype to, bool endsInCo
     return false;
 }
 
+/// Whether word `k`, a capitalised word of its own, may be a given name in a list: 2 where a list knows it as one
+/// and it is no word, 1 where it is no word of any language, 0 otherwise.
+int OrganisationCues::candidateKind(qsizetype k) const
+{
+    const Lexicon& l = m_lexicon;
+    const Word& w = m_words[k];
+    if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || !w.text[1].isLower()) {
+        return 0;
+    }
+    if ((k > 0 && m_words[k - 1].capitalised && joinable(m_text, m_words[k - 1].writtenEnd, w.start)
+            && !m_wordForms.ampersandBetween(k - 1, k))
+        || (k + 1 < m_words.size() && m_words[k + 1].capitalised && joinable(m_text, w.writtenEnd, m_words[k + 1].start)
+            && !m_wordForms.ampersandBetween(k, k + 1))) {
+        return 0;
+    }
+    int kind = 0;
+    if (l.given.contains(m_reading.key(w))) {
+        kind = !l.givenWords.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
+                && !l.organizations.contains(m_reading.key(w))
+            ? 2
+            : 0;
+    } else if (!m_reading.isKnownWord(w) && m_reading.noWords(k, k + 1)) {
+        kind = 1;
+    }
+    if (kind == 0 || m_reading.isStop(w) || m_reading.isTitle(w) || PersonVerbs::pronouns().contains(m_reading.key(w))
+        || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
+        || m_reading.isCodeIdentifier(w)) {
+        return 0;
+    }
+    return kind;
+}
+
+/// Whether word `w`, in lower case in a sentence, names a trade or the kind of a firm or a club ("bakery", "choir",
+/// "grooming"); the kinds that close a firm's name are listed with their capital.
+bool OrganisationCues::namesAKindOfFirm(const Word& w) const
+{
+    if (OrganisationCues::tradeKinds().contains(m_reading.key(w))) {
+        return true;
+    }
+    QString capital = m_reading.lower(w).toString();
+    capital[0] = capital[0].toUpper();
+    return WordForms::smallFirmKinds().contains(capital);
+}
+
 } // namespace corvane::detector

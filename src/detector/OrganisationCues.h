@@ -55,6 +55,9 @@ public:
     bool joinedByAmpersand(qsizetype from, qsizetype to) const;
     bool movesPremises(qsizetype from, qsizetype to, bool endsInCommonWord) const;
 
+    int candidateKind(qsizetype k) const;
+    bool namesAKindOfFirm(const Word& w) const;
+
 private:
     bool afterFirmLabel(qsizetype from) const;
     bool theOpensName(qsizetype k) const;

@@ -222,7 +222,7 @@ void OrganisationRules::addFirmsCalledThey(QList<NameToken>& out) const
         }
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "The Hotplate lot are back on Thursday", "the Hartley lot have moved again": British English speaks of a firm
@@ -273,7 +273,7 @@ void OrganisationRules::addFirmsKnownAsTheirLot(QList<NameToken>& out) const
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
         k = e;
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Dumpling Drift replied: thanks!", "Crust Fund asks: is that…", "Pipe Dreams here — our plumber will…": a name
@@ -323,22 +323,11 @@ void OrganisationRules::addFirmsSpeakingForThemselves(QList<NameToken>& out) con
                 && (n == 1 ? !dictionary && m_reading.joinsTwoEnglishWords(w) : dictionary);
         });
         if (words && !m_reading.namesATeam(k, e)) {
-            readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
+            RuleFamily::readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
         }
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
-}
-
-/// The words from `begin` to `finish` name a firm: a reading of them as someone's name goes, and the firm's is
-/// added with the others found by the same pass.
-void OrganisationRules::readAsFirm(QList<NameToken>& out, QList<NameToken>& more, qsizetype begin, qsizetype finish)
-{
-    out.removeIf([&](const NameToken& o) {
-        return o.start == begin && o.end == finish && !o.hypotheses.isEmpty()
-            && o.hypotheses.first().tag == NameTag::personalName;
-    });
-    more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Can we chase Bright Spark?", "still chasing Glowworm for the refund", "ask Garden Goodness for a bulk price":
@@ -374,7 +363,7 @@ void OrganisationRules::addFirmsThatAreChased(QList<NameToken>& out) const
                 || m_reading.closesClause(m_words[e - 1]))) {
             continue;
         }
-        readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
+        RuleFamily::readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
         k = e - 1;
     }
     // "Nia asks whether Paper Moon could handle the invitations": what one asks whether it could take work on
@@ -401,9 +390,9 @@ void OrganisationRules::addFirmsThatAreChased(QList<NameToken>& out) const
             || !takingOn.contains(m_reading.key(m_words[e + 1]))) {
             continue;
         }
-        readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
+        RuleFamily::readAsFirm(out, more, m_words[k].start, m_words[e - 1].end);
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Kitchen Clocks is Mairéad's band", "The Paper Lanterns are Bronwen's band, so go", "Tin Roof is my uncle's
@@ -466,7 +455,7 @@ void OrganisationRules::addFirmsSaidToBeSomeones(QList<NameToken>& out) const
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Stand-up, Mon 3 August — Kittiwake", "Retro, 14 May — Hollowell": a meeting's heading, its day, and after a
@@ -552,7 +541,7 @@ void OrganisationRules::addFirmsOfMeetingsAndParcels(QList<NameToken>& out) cons
         }
         more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.85 } } });
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Salary as agreed with Bryony from Kestrel Search", "Thanks, Roisin @ Mossgiel": someone is from, or at, the
@@ -606,7 +595,7 @@ void OrganisationRules::addFirmsSomeoneIsFrom(QList<NameToken>& out) const
         }
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "half the veg is from Muddy Boots", "the aprons are from Thistle Thread": what comes from two or three common
@@ -651,7 +640,7 @@ void OrganisationRules::addFirmsThingsComeFrom(QList<NameToken>& out) const
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
         k = e - 1;
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Physio letter from Back in Motion", "flowers from Bread and Roses", "camisetas a Tinta y Tela": a common word
@@ -815,21 +804,6 @@ void OrganisationRules::dropQuestionsVerb(QList<NameToken>& out) const
     }
 }
 
-/// Adds to `out` those of `more` that no name found already overlaps, keeping `out` in order of the names' start.
-void OrganisationRules::addWhereNothingIs(QList<NameToken>& out, const QList<NameToken>& more)
-{
-    const qsizetype found = out.size();
-    for (const NameToken& t : more) {
-        if (std::none_of(out.begin(), out.begin() + found,
-                [&t](const NameToken& o) { return o.start < t.end && t.start < o.end; })) {
-            out.append(t);
-        }
-    }
-    if (out.size() > found) {
-        std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
-    }
-}
-
 /// "La Espiga pide 40 roscones", "Le Fournil d'Aimé commande 50 Paris-Brest", "Tostadores del Sur sube los
 /// precios": a name that opens its clause and orders, bills, delivers or raises prices is a firm's, however
 /// common its words; its article opens the name, and a given name inside it is the firm's too.
@@ -875,62 +849,6 @@ void OrganisationRules::addFirmsThatOrderOrBill(QList<NameToken>& out) const
         }
         k = end;
     }
-}
-
-/// "Support act is Tin Lanterns.", "Support on the night: The Low Tides": the act that opens for a band is a band
-/// too, whatever words it is named with; a singer on their own goes by a given name ("Support act is Ellie
-/// Marsh"). Only where the words open their sentence, as a gig's notice gives its acts: support asked for on a
-/// night is no act ("we need more support on the night: Bar Staff…"), and what a venture is "supported by" is
-/// as often a fund or a system.
-void OrganisationRules::addSupportActs(QList<NameToken>& out) const
-{
-    const Lexicon& l = m_lexicon;
-    QList<NameToken> more;
-    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
-        const QStringView word = m_reading.lower(m_words[k]);
-        qsizetype from = -1;
-        if (word == u"support" && m_reading.lower(m_words[k + 1]) == u"act") {
-            from = k + 2 < m_words.size() && m_reading.lower(m_words[k + 2]) == u"is" && !m_words[k + 2].capitalised
-                ? k + 3
-                : k + 2;
-        } else if (word == u"support" && k + 4 < m_words.size() && m_reading.lower(m_words[k + 1]) == u"on"
-            && m_reading.lower(m_words[k + 2]) == u"the" && m_reading.lower(m_words[k + 3]) == u"night") {
-            from = k + 4;
-        }
-        if (from < 0 || from >= m_words.size() || !m_words[from].capitalised || !m_words[k].capitalised
-            || !(m_reading.opensTextLine(k) || m_words[k].sentenceStart)) {
-            continue;
-        }
-        // Only blanks, or the colon or dash of a line's label, between the words and the act.
-        const QStringView gap = trim(QStringView(m_text).sliced(
-            m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd));
-        if (!gap.isEmpty() && gap != u":" && gap != u"\u2014" && gap != u"\u2013") {
-            continue;
-        }
-        qsizetype end = from + 1;
-        while (end < m_words.size() && end - from < 4 && m_words[end].capitalised
-            && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
-            ++end;
-        }
-        const qsizetype named
-            = TextReading::articles().contains(m_reading.key(m_words[from])) && end - from >= 2 ? from + 1 : from;
-        const Phrase whole = m_reading.phrase(from, end);
-        if (l.given.contains(m_reading.key(m_words[named])) || m_reading.isTitle(m_words[named])
-            || m_reading.isStop(m_words[named]) || TextReading::monthsAndDays().contains(m_reading.key(m_words[named]))
-            || l.neverNames.contains(m_reading.key(m_words[named])) || l.places.contains(whole)
-            || l.worldPlaces.contains(whole) || m_words[end - 1].possessive) {
-            continue;
-        }
-        const qsizetype begin = m_words[from].start;
-        const qsizetype finish = m_words[end - 1].end;
-        out.removeIf([&](const NameToken& o) {
-            return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
-                && o.hypotheses.first().tag != NameTag::organizationName;
-        });
-        more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
-        k = end - 1;
-    }
-    addWhereNothingIs(out, more);
 }
 
 /// "20 sudaderas a Hilo Fino", "un devis pour Vélo Bonheur", "un composteur chez Vert de Terre": French and
@@ -1001,7 +919,7 @@ void OrganisationRules::addFirmsDealtWithByTheirWords(QList<NameToken>& out) con
         more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         k = end - 1;
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Tostadores del Sur sube los precios", "Pain Perdu a livré les galettes": French and Spanish write common words
@@ -1055,7 +973,7 @@ void OrganisationRules::addFirmsThatDealInCommonWords(QList<NameToken>& out) con
         }
         k = end - 1;
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Envío para Mecánica Duero: Carretera de …", "Livraison pour Potager Malin : bâtiment B, …": a French or Spanish
@@ -1095,7 +1013,7 @@ void OrganisationRules::addFirmsDeliveriesAreFor(QList<NameToken>& out) const
         });
         more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Lieferschein: Kartonfabrik Nord an Mehlwerk, Hafenweg 3, …", "Rechnung RE-118 — Leimholz an Bäckerei Korn":
@@ -1169,7 +1087,7 @@ void OrganisationRules::addFirmsOfDeliveryNotes(QList<NameToken>& out) const
                 && o.hypotheses.first().tag == NameTag::personalName;
         });
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Kupferhahn hat die Zugänge noch nicht geschickt", "Und Mehlwerk liefert ab Mai nur mittwochs": German puts an
@@ -1225,7 +1143,7 @@ void OrganisationRules::addGermanFirmsDealingWithoutArticle(QList<NameToken>& ou
             more.append({ name.start, name.end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "la nouvelle adresse de Pain Perdu", "el fontanero de Grifo Feliz", "la sede de Luz y Taller": a seat, offices,
@@ -1289,7 +1207,7 @@ void OrganisationRules::addFirmsOfWhatOnlyFirmsHave(QList<NameToken>& out) const
         more.append({ head.start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         k = end - 1;
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "rencontré Ana Paula Ribeiro de Verde Mar", "confirmado por Maider de Algodón Limpio": after someone's name,
@@ -1329,7 +1247,7 @@ void OrganisationRules::addFirmsOfSomeoneNamed(QList<NameToken>& out) const
         }
         more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
     }
-    addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Pedido de Itziar de Madera Noble", "Lucie de Pain Doré confirme": a given name before "de" and two words or

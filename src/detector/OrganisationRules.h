@@ -25,7 +25,6 @@ public:
     void addFirmsCalledThey(QList<NameToken>& out) const;
     void addFirmsKnownAsTheirLot(QList<NameToken>& out) const;
     void addFirmsSpeakingForThemselves(QList<NameToken>& out) const;
-    static void readAsFirm(QList<NameToken>& out, QList<NameToken>& more, qsizetype begin, qsizetype finish);
     void addFirmsThatAreChased(QList<NameToken>& out) const;
     void addFirmsSaidToBeSomeones(QList<NameToken>& out) const;
     void addFirmsOfMeetingsAndParcels(QList<NameToken>& out) const;
@@ -34,9 +33,7 @@ public:
     void joinFirmsReadAsATown(QList<NameToken>& out) const;
     void joinFirmsNamedWithEn(QList<NameToken>& out) const;
     void dropQuestionsVerb(QList<NameToken>& out) const;
-    static void addWhereNothingIs(QList<NameToken>& out, const QList<NameToken>& more);
     void addFirmsThatOrderOrBill(QList<NameToken>& out) const;
-    void addSupportActs(QList<NameToken>& out) const;
     void addFirmsDealtWithByTheirWords(QList<NameToken>& out) const;
     void addFirmsThatDealInCommonWords(QList<NameToken>& out) const;
     void addFirmsDeliveriesAreFor(QList<NameToken>& out) const;

@@ -2,7 +2,6 @@
 
 #include "detector/Finding.h"
 #include "detector/OrganisationCues.h"
-#include "detector/OrganisationRules.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
@@ -274,7 +273,7 @@ void OrganisationsByKind::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
         for (qsizetype w = label; w < k; ++w) {
             lowerLabel = lowerLabel && (w == label || !m_words[w].capitalised)
                 && (w + 1 == k || m_words[w + 1].start == m_words[w].writtenEnd + 1);
-            kindNamed = kindNamed || namesAKindOfFirm(m_words[w]);
+            kindNamed = kindNamed || m_organisationCues.namesAKindOfFirm(m_words[w]);
         }
         const Word& closing = m_words[k - 1];
         // "Sales call notes — Lantern Yoga", "Sales notes, Brickyard Climbing": a sales call is made to a client.
@@ -282,7 +281,8 @@ void OrganisationsByKind::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
             && salesNotes.contains(m_reading.key(closing));
         if (!lowerLabel
             || !(salesCall
-                || (dash && kindNamed && (namesAKindOfFirm(closing) || notices.contains(m_reading.key(closing)))))) {
+                || (dash && kindNamed
+                    && (m_organisationCues.namesAKindOfFirm(closing) || notices.contains(m_reading.key(closing)))))) {
             continue;
         }
         qsizetype e = k + 1;
@@ -318,7 +318,7 @@ void OrganisationsByKind::addFirmsHeadedByTheirKind(QList<NameToken>& out) const
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
         k = e - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "the logo concepts for Open Table Leeds", "new menu boards for Dumpling Drift", "the rebrand she did for Sunday
@@ -391,7 +391,7 @@ void OrganisationsByKind::addClientsOfAStudio(QList<NameToken>& out) const
         more.append({ first.start, m_words[e - 1].end, { { NameTag::organizationName, 0.8 } } });
         k = e - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "The food truck is Big Mama Jollof", "Hotel is Havnekontoret.", "the florist Petal Pushers", "the physio chain
@@ -455,7 +455,7 @@ void OrganisationsByKind::addFirmsAfterTheirKind(QList<NameToken>& out) const
         }
         k = e - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Gosling's did our rewire", "Slee's have the key": a name in the possessive that opens a clause before a verb
@@ -486,7 +486,7 @@ void OrganisationsByKind::addShopsNamedInThePossessive(QList<NameToken>& out) co
         });
         more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "St Anne's Primary School", "St Brigid's Traditional Music School", "St Aidan's C of E Academy", "the St
@@ -536,7 +536,7 @@ void OrganisationsByKind::addInstitutionsNamedAfterSaints(QList<NameToken>& out)
         more.append({ start, end, { { NameTag::organizationName, 0.85 } } });
         k = std::max(k + 1, lastKind);
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "before it goes near the Saltmarsh Forge account", "the Kestrel's Nest account is ours now": the account a
@@ -586,7 +586,7 @@ void OrganisationsByKind::addClientsByTheirAccount(QList<NameToken>& out) const
         });
         more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "call the client Gravy", "calling the client \"Puffin\"", "Gravy the restaurant, gravy_mode the flag": a client
@@ -650,7 +650,7 @@ void OrganisationsByKind::addClientsNamedWithCommonWords(QList<NameToken>& out) 
         }
         k = e - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Kindly Crumbs volunteers: the rota is up", "Minutes, Hillside Larder volunteers, 3 May": the volunteers,
@@ -686,10 +686,10 @@ void OrganisationsByKind::addBodiesOfTheirVolunteers(QList<NameToken>& out) cons
             k = e - 1;
             continue;
         }
-        OrganisationRules::readAsFirm(out, more, first.start, last.end);
+        RuleFamily::readAsFirm(out, more, first.start, last.end);
         k = e - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "East Lothian Council", "West Berkshire Council": a point of the compass before a body's name opens the name
@@ -837,7 +837,7 @@ void OrganisationsByKind::addGermanClubsNamedByTheirKind(QList<NameToken>& out) 
             more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "in der Scharnhorstschule", "die Goetheschule", "am Schiller-Gymnasium": a German school joined to someone's or
@@ -876,7 +876,7 @@ void OrganisationsByKind::addGermanSchoolsNamedAfterSomeone(QList<NameToken>& ou
             more.append({ w.start, w.end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "die Band Die Dachlatten", "el concierto de Los Martes Rotos", "Grupo de música Los Tranvías": a band takes
@@ -884,7 +884,7 @@ void OrganisationsByKind::addGermanSchoolsNamedAfterSomeone(QList<NameToken>& ou
 void OrganisationsByKind::addBandsNamedWithTheirArticle(QList<NameToken>& out) const
 {
     if (m_language == english) {
-        m_organisationRules.addSupportActs(out);
+        addSupportActs(out);
         return;
     }
     static const WordSet bands = wordList(u"organisations.bands");
@@ -922,7 +922,7 @@ void OrganisationsByKind::addBandsNamedWithTheirArticle(QList<NameToken>& out) c
         }
         more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Ayuntamiento de Getafe, Servicio de Urbanismo: …", "Gemeinde Wendelstein, Ordnungsamt: …", "Concello de
@@ -1031,7 +1031,7 @@ void OrganisationsByKind::addVenuesNamedByTheirKind(QList<NameToken>& out) const
         more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
         k = end - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "El concierto en La Casa Azul es el sábado", "la presentación en Sala Faro", "le concert au Chat Noir": where a
@@ -1074,7 +1074,7 @@ void OrganisationsByKind::addVenuesOfEvents(QList<NameToken>& out) const
         m_reading.replaceGuessedReading(out, m_words[from].start, m_words[end - 1].end);
         more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "the class visits Carrick Castle", "our trip to the Quarry Museum", "Year 4 will visit Ardmore House and Gardens
@@ -1127,7 +1127,7 @@ void OrganisationsByKind::addAttractionsGroupsVisit(QList<NameToken>& out) const
         more.append({ start, finish, { { NameTag::organizationName, 0.8 } } });
         k = end - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "dejar en el Kiosko Don Lucho", "compramos en la Tienda Doña Rosa": a shop or a stall goes by its kind and the
@@ -1162,39 +1162,7 @@ void OrganisationsByKind::addShopsNamedAfterTheirKeeper(QList<NameToken>& out) c
         });
         more.append({ start, end, { { NameTag::organizationName, 0.8 } } });
     }
-    OrganisationRules::addWhereNothingIs(out, more);
-}
-
-/// Whether word `k`, a capitalised word of its own, may be a given name in a list: 2 where a list knows it as one
-/// and it is no word, 1 where it is no word of any language, 0 otherwise.
-int OrganisationsByKind::candidateKind(qsizetype k) const
-{
-    const Lexicon& l = m_lexicon;
-    const Word& w = m_words[k];
-    if (!w.capitalised || w.possessive || w.initial || w.text.size() < 3 || !w.text[1].isLower()) {
-        return 0;
-    }
-    if ((k > 0 && m_words[k - 1].capitalised && joinable(m_text, m_words[k - 1].writtenEnd, w.start)
-            && !m_wordForms.ampersandBetween(k - 1, k))
-        || (k + 1 < m_words.size() && m_words[k + 1].capitalised && joinable(m_text, w.writtenEnd, m_words[k + 1].start)
-            && !m_wordForms.ampersandBetween(k, k + 1))) {
-        return 0;
-    }
-    int kind = 0;
-    if (l.given.contains(m_reading.key(w))) {
-        kind = !l.givenWords.contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w))
-                && !l.organizations.contains(m_reading.key(w))
-            ? 2
-            : 0;
-    } else if (!m_reading.isKnownWord(w) && m_reading.noWords(k, k + 1)) {
-        kind = 1;
-    }
-    if (kind == 0 || m_reading.isStop(w) || m_reading.isTitle(w) || PersonVerbs::pronouns().contains(m_reading.key(w))
-        || TextReading::departments().contains(m_reading.key(w)) || l.neverNames.contains(m_reading.key(w))
-        || m_reading.isCodeIdentifier(w)) {
-        return 0;
-    }
-    return kind;
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "le collège Jean-Rostand", "l'école Paul-Bert", "el instituto Ramón y Cajal": French and Spanish write a
@@ -1260,18 +1228,6 @@ bool OrganisationsByKind::kindBefore(qsizetype from) const
         && (m_profile->organizationCues.contains(m_reading.key(opening))
             || organizationHeads().contains(m_reading.key(opening)))
         && joinable(m_text, opening.writtenEnd, described.start) && joinable(m_text, described.writtenEnd, kind.start);
-}
-
-/// Whether word `w`, in lower case in a sentence, names a trade or the kind of a firm or a club ("bakery", "choir",
-/// "grooming"); the kinds that close a firm's name are listed with their capital.
-bool OrganisationsByKind::namesAKindOfFirm(const Word& w) const
-{
-    if (OrganisationCues::tradeKinds().contains(m_reading.key(w))) {
-        return true;
-    }
-    QString capital = m_reading.lower(w).toString();
-    capital[0] = capital[0].toUpper();
-    return WordForms::smallFirmKinds().contains(capital);
 }
 
 /// "Tolle Beratung im Laden", "Schnelle Lieferung, faire Preise": German gives an adjective its capital at a
@@ -1401,6 +1357,62 @@ bool OrganisationsByKind::tradeBeforeName(qsizetype from, qsizetype to) const
     return kind && owner.text.size() >= 3 && !m_reading.commonWordsOnly(from + 1, to) && !TextReading::isAcronym(owner)
         && !m_reading.isStop(owner) && !l.organizations.contains(m_reading.key(trade))
         && !m_organisationCues.shippedBy(from);
+}
+
+/// "Support act is Tin Lanterns.", "Support on the night: The Low Tides": the act that opens for a band is a band
+/// too, whatever words it is named with; a singer on their own goes by a given name ("Support act is Ellie
+/// Marsh"). Only where the words open their sentence, as a gig's notice gives its acts: support asked for on a
+/// night is no act ("we need more support on the night: Bar Staff…"), and what a venture is "supported by" is
+/// as often a fund or a system.
+void OrganisationsByKind::addSupportActs(QList<NameToken>& out) const
+{
+    const Lexicon& l = m_lexicon;
+    QList<NameToken> more;
+    for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+        const QStringView word = m_reading.lower(m_words[k]);
+        qsizetype from = -1;
+        if (word == u"support" && m_reading.lower(m_words[k + 1]) == u"act") {
+            from = k + 2 < m_words.size() && m_reading.lower(m_words[k + 2]) == u"is" && !m_words[k + 2].capitalised
+                ? k + 3
+                : k + 2;
+        } else if (word == u"support" && k + 4 < m_words.size() && m_reading.lower(m_words[k + 1]) == u"on"
+            && m_reading.lower(m_words[k + 2]) == u"the" && m_reading.lower(m_words[k + 3]) == u"night") {
+            from = k + 4;
+        }
+        if (from < 0 || from >= m_words.size() || !m_words[from].capitalised || !m_words[k].capitalised
+            || !(m_reading.opensTextLine(k) || m_words[k].sentenceStart)) {
+            continue;
+        }
+        // Only blanks, or the colon or dash of a line's label, between the words and the act.
+        const QStringView gap = trim(QStringView(m_text).sliced(
+            m_words[from - 1].writtenEnd, m_words[from].start - m_words[from - 1].writtenEnd));
+        if (!gap.isEmpty() && gap != u":" && gap != u"\u2014" && gap != u"\u2013") {
+            continue;
+        }
+        qsizetype end = from + 1;
+        while (end < m_words.size() && end - from < 4 && m_words[end].capitalised
+            && joinable(m_text, m_words[end - 1].writtenEnd, m_words[end].start)) {
+            ++end;
+        }
+        const qsizetype named
+            = TextReading::articles().contains(m_reading.key(m_words[from])) && end - from >= 2 ? from + 1 : from;
+        const Phrase whole = m_reading.phrase(from, end);
+        if (l.given.contains(m_reading.key(m_words[named])) || m_reading.isTitle(m_words[named])
+            || m_reading.isStop(m_words[named]) || TextReading::monthsAndDays().contains(m_reading.key(m_words[named]))
+            || l.neverNames.contains(m_reading.key(m_words[named])) || l.places.contains(whole)
+            || l.worldPlaces.contains(whole) || m_words[end - 1].possessive) {
+            continue;
+        }
+        const qsizetype begin = m_words[from].start;
+        const qsizetype finish = m_words[end - 1].end;
+        out.removeIf([&](const NameToken& o) {
+            return o.start >= begin && o.end <= finish && !o.hypotheses.isEmpty()
+                && o.hypotheses.first().tag != NameTag::organizationName;
+        });
+        more.append({ begin, finish, { { NameTag::organizationName, 0.8 } } });
+        k = end - 1;
+    }
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 } // namespace corvane::detector

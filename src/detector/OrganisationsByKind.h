@@ -5,7 +5,6 @@
 namespace corvane::detector {
 
 class OrganisationCues;
-class OrganisationRules;
 class PersonContexts;
 class PlaceCues;
 class WordForms;
@@ -15,11 +14,9 @@ class OrganisationsByKind : RuleFamily
 {
 public:
     OrganisationsByKind(const TextReading& reading, const OrganisationCues& organisationCues,
-        const OrganisationRules& organisationRules, const PersonContexts& personContexts, const PlaceCues& placeCues,
-        const WordForms& wordForms)
+        const PersonContexts& personContexts, const PlaceCues& placeCues, const WordForms& wordForms)
         : RuleFamily(reading)
         , m_organisationCues(organisationCues)
-        , m_organisationRules(organisationRules)
         , m_personContexts(personContexts)
         , m_placeCues(placeCues)
         , m_wordForms(wordForms)
@@ -48,10 +45,8 @@ public:
     void addVenuesOfEvents(QList<NameToken>& out) const;
     void addAttractionsGroupsVisit(QList<NameToken>& out) const;
     void addShopsNamedAfterTheirKeeper(QList<NameToken>& out) const;
-    int candidateKind(qsizetype k) const;
     qsizetype schoolNamedAfterSomeone(qsizetype i) const;
     bool kindBefore(qsizetype from) const;
-    bool namesAKindOfFirm(const Word& w) const;
     bool kindDescribed(qsizetype from, qsizetype to) const;
     bool namedAfterItsKind(qsizetype from, qsizetype to) const;
     /// The kinds of French and Spanish agency whose name stands after them on its own; German writers count the
@@ -65,10 +60,11 @@ public:
     bool shopWithGoods(qsizetype k) const;
     bool tradeBeforeName(qsizetype from, qsizetype to) const;
 
+    void addSupportActs(QList<NameToken>& out) const;
+
 private:
     void addClientsByTheirAccount(QList<NameToken>& out) const;
     const OrganisationCues& m_organisationCues;
-    const OrganisationRules& m_organisationRules;
     const PersonContexts& m_personContexts;
     const PlaceCues& m_placeCues;
     const WordForms& m_wordForms;

@@ -234,7 +234,7 @@ void OrganisationsThatSign::addFirmsThatReplyToReviews(QList<NameToken>& out) co
             more.append({ first.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Delivery note: Lintel — 2 × card reader", "Payment reminder — Fennel Print", "Invoice SC-0419 · Fettle Bikes ·
@@ -332,7 +332,7 @@ void OrganisationsThatSign::addFirmsADocumentOpensWith(QList<NameToken>& out) co
         more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
     }
     addFirmsHeadingTheirPapers(out, more);
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Kestrel Hill Strings — concert dates", "Ferny Brook Gardeners — show schedule for members": a line that opens
@@ -803,7 +803,7 @@ void OrganisationsThatSign::addFirmsSignedAfterARole(QList<NameToken>& out) cons
         }
         more.append({ head.start, m_words[to - 1].end, { { NameTag::organizationName, 0.8 } } });
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Grüße, Jadwiga Wróbel, Kaffeeklatsch", "Maxence, Clé de Voûte", "L'équipe Vélo Facile", "Ihr Team vom
@@ -863,7 +863,7 @@ void OrganisationsThatSign::addFirmsThatSign(QList<NameToken>& out) const
             more.append({ m_words[from].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Viele Grüße, Ihr Mehlwerk-Team", "L'équipe Pain Perdu": a reply signed by its team at the end of the text
@@ -922,7 +922,7 @@ void OrganisationsThatSign::addFirmsSigningAsTheirTeam(QList<NameToken>& out) co
             more.append({ m_words[k].start, m_words[end - 1].end, { { NameTag::organizationName, 0.8 } } });
         }
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// Whom a letter greets when it names no one: "Dear Customer,", "Sehr geehrte Kundin,", "Cher Client,".

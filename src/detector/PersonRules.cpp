@@ -1,7 +1,8 @@
 #include "detector/PersonRules.h"
 
+#include "detector/OrganisationCues.h"
+
 #include "detector/OrganisationRules.h"
-#include "detector/OrganisationsByKind.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonRoleCues.h"
 #include "detector/PersonVerbs.h"
@@ -784,7 +785,7 @@ void PersonRules::addPeopleByTheirJobAfterAComma(QList<NameToken>& out) const
         }
         k = e - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Hi, I'm Nii Darko, starting in October", "my name is Comfort", "I am Darragh Quill, the tenant at number 4":
@@ -1394,7 +1395,7 @@ void PersonRules::addListedPeople(QList<NameToken>& out) const
         }
         qint8& kind = kinds[std::size_t(k)];
         if (kind < 0) {
-            kind = qint8(m_organisationsByKind.candidateKind(k));
+            kind = qint8(m_organisationCues.candidateKind(k));
         }
         return kind;
     };

@@ -4,7 +4,7 @@
 
 namespace corvane::detector {
 
-class OrganisationsByKind;
+class OrganisationCues;
 class PersonContexts;
 class PersonVerbs;
 class WordForms;
@@ -13,10 +13,10 @@ class WordForms;
 class PersonRules : RuleFamily
 {
 public:
-    PersonRules(const TextReading& reading, const OrganisationsByKind& organisationsByKind,
+    PersonRules(const TextReading& reading, const OrganisationCues& organisationCues,
         const PersonContexts& personContexts, const PersonVerbs& personVerbs, const WordForms& wordForms)
         : RuleFamily(reading)
-        , m_organisationsByKind(organisationsByKind)
+        , m_organisationCues(organisationCues)
         , m_personContexts(personContexts)
         , m_personVerbs(personVerbs)
         , m_wordForms(wordForms)
@@ -51,7 +51,7 @@ public:
 private:
     std::pair<qsizetype, qsizetype> addressedByArrow(qsizetype k) const;
     void splitCouples(QList<NameToken>& out) const;
-    const OrganisationsByKind& m_organisationsByKind;
+    const OrganisationCues& m_organisationCues;
     const PersonContexts& m_personContexts;
     const PersonVerbs& m_personVerbs;
     const WordForms& m_wordForms;

@@ -1002,4 +1002,31 @@ const WordSet& PersonVerbs::peoplesRoles()
     return set;
 }
 
+/// Whether what follows word `at`, in its clause, says it fails the way programs and devices fail.
+bool PersonVerbs::breaksDown(qsizetype at) const
+{
+    static const WordSet failing = wordList(u"lookAlikes.failingVerbs");
+    static const WordSet down = wordList(u"lookAlikes.downOrFull");
+    static const WordSet working = wordList(u"lookAlikes.workingVerbs");
+    static const WordSet negations = wordList(u"lookAlikes.negationsOfWorking");
+    bool negated = false;
+    for (qsizetype k = at + 1; k < m_words.size() && k <= at + 4 && !m_reading.closesClause(m_words[k - 1]); ++k) {
+        const Word& w = m_words[k];
+        if (w.capitalised) {
+            return false;
+        }
+        const bool number = w.writtenEnd < m_text.size() && m_text[w.writtenEnd] == u' '
+            && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd + 1].isDigit();
+        // "Dropbox is full"; "Google is full of ads" says what it holds.
+        static const WordSet of = wordList(u"lookAlikes.ofWhatBreaks");
+        const bool holds = k + 1 < m_words.size() && of.contains(m_reading.key(m_words[k + 1]));
+        if (failing.contains(m_reading.key(w)) || (down.contains(m_reading.key(w)) && !number && !holds)
+            || (negated && working.contains(m_reading.key(w)))) {
+            return true;
+        }
+        negated = negated || negations.contains(m_reading.key(w));
+    }
+    return false;
+}
+
 } // namespace corvane::detector

@@ -86,6 +86,8 @@ public:
     bool outOfWork(qsizetype k) const;
     static const WordSet& peoplesRoles();
 
+    bool breaksDown(qsizetype at) const;
+
 private:
     bool pronounLaterInSentence(qsizetype k) const;
     const WordForms& m_wordForms;

@@ -1213,4 +1213,68 @@ bool PlaceCues::afterTownVerb(qsizetype k) const
         && m_words[k].start - m_words[k - 1].writtenEnd == 1;
 }
 
+/// A German street's name by its ending ("Gartenstraße", "Hauptstr.", "Birkenweg", "Schlossallee"), minus
+/// the compounds that name a kind of way or square rather than one ("Landstraße", "Radweg", "Parkplatz").
+bool PlaceCues::isStreetName(const Word& w) const
+{
+    static const Endings endings { u"straße"_qs, u"strasse"_qs, u"str"_qs, u"weg"_qs, u"platz"_qs, u"allee"_qs,
+        u"gasse"_qs, u"chaussee"_qs };
+    static const WordSet kinds = wordList(u"addresses.roadKindStems");
+    // The stems that make a kind only of a path or a square ("Schulweg", "Marktplatz") name many a street:
+    // "Schulstraße", "Parkstraße", "Marktgasse".
+    static const WordSet streetNames = wordList(u"addresses.streetStems");
+    const QStringView word = m_reading.lower(w);
+    const QString* end = endings.first(word, [this, &w](const QString& end, qsizetype) {
+        // "Hauptstr." keeps its full stop out of the word.
+        return end != u"str" || (w.end < m_text.size() && m_text[w.end] == u'.');
+    });
+    if (!end) {
+        return false;
+    }
+    const QStringView stem = word.chopped(end->size());
+    const bool pathOrSquare = *end == u"weg" || *end == u"platz";
+    const auto isKind = [&](QStringView s) {
+        return kinds.contains(s) && (pathOrSquare || !streetNames.contains(s));
+    };
+    // A street of three letters before its kind is as common ("Seestraße", "Talstraße"); a path or a square of
+    // them is mostly a kind ("Umweg", "Ausweg").
+    return stem.size() >= (pathOrSquare ? 4 : 3) && indexOfChar(stem, u'-') < 0 && !isKind(stem)
+        && !isKind(stem.chopped(1));
+}
+
+/// "la verbena de San Juan", "las fiestas de San Fermín", "la fête de la Saint-Jean", "à la Saint-Sylvestre": a
+/// saint's name after the words of a feast, or after "la" in French, names the day, not the town.
+bool PlaceCues::namesAFeast(qsizetype from) const
+{
+    const QStringView first = m_reading.lower(m_words[from]);
+    static const WordSet saints = wordList(u"lookAlikes.saintsOfFeasts");
+    const qsizetype hyphen = indexOfChar(first, u'-');
+    const bool saint
+        = saints.contains(m_reading.key(m_words[from])) || (hyphen > 0 && saints.contains(wordKey(first.left(hyphen))));
+    if (!saint || from < 1 || m_words[from - 1].capitalised) {
+        return false;
+    }
+    static const WordSet feasts = wordList(u"lookAlikes.spanishFeasts");
+    static const WordSet of = wordList(u"lookAlikes.ofFeasts");
+    const WordKey& before = m_reading.key(m_words[from - 1]);
+    if (hyphen > 0 && m_language == french && before.text == u"la") {
+        return true;
+    }
+    // "antes de San Fermín", "después de San Juan", "tras San Isidro": what comes before or after a saint's name
+    // is the saint's day, where one goes to a town named after the saint ("hasta San Sebastián").
+    static const WordSet beforeOrAfter = wordList(u"lookAlikes.beforeOrAfter");
+    static const WordSet until = wordList(u"lookAlikes.tras");
+    if (m_language == spanish && saints.contains(m_reading.key(m_words[from])) && from + 1 < m_words.size()
+        && m_lexicon.given.contains(m_reading.key(m_words[from + 1]))
+        && (until.contains(before)
+            || (before.text == u"de" && from >= 2 && beforeOrAfter.contains(m_reading.key(m_words[from - 2]))))) {
+        return true;
+    }
+    qsizetype k = from - 1;
+    while (k > 0 && k >= from - 2 && of.contains(m_reading.key(m_words[k])) && !m_words[k].capitalised) {
+        --k;
+    }
+    return k < from - 1 && !m_words[k].capitalised && feasts.contains(m_reading.key(m_words[k]));
+}
+
 } // namespace corvane::detector

@@ -124,6 +124,9 @@ public:
         return set;
     }
 
+    bool isStreetName(const Word& w) const;
+    bool namesAFeast(qsizetype from) const;
+
 private:
     bool townDespiteNounEnding(qsizetype k) const;
     bool townAfterMovingVerb(qsizetype k) const;

@@ -1,9 +1,7 @@
 #include "detector/PlaceRules.h"
 
-#include "detector/AddressRules.h"
 #include "detector/OrganisationCues.h"
 #include "detector/OrganisationRules.h"
-#include "detector/OrganisationsByKind.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
 #include "platform/WordDictionary.h"
@@ -162,7 +160,7 @@ void PlaceRules::dropSpanishTownsNoPrepositionLeadsTo(QList<NameToken>& out) con
             || conjunctions.contains(word) || m_profile->connectors.contains(word)
             || m_profile->placeCues.contains(word) || PlaceCues::kindsOfPlace().contains(word)
             || PlaceCues::travelWords().contains(word) || premises.contains(word) || takingPlaces.contains(word)
-            || m_addressRules.isStreetName(before) || TextReading::addressNouns().contains(word)) {
+            || m_placeCues.isStreetName(before) || TextReading::addressNouns().contains(word)) {
             return false;
         }
         // A verb may take its place as it is ("hemos visitado Girona", "recorrer Galicia"): a word with a verb's
@@ -253,7 +251,7 @@ void PlaceRules::addTownsNamedWithParticles(QList<NameToken>& out) const
         more.append({ start, stop, { { NameTag::placeName, 0.8 } } });
         k = end - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Santiago de Chile", "Santiago de Compostela": a town, "de" and another place the lists know are one town's
@@ -319,7 +317,7 @@ void PlaceRules::readPlacesBesideAFirmsKind(QList<NameToken>& out) const
         const Word& kind = m_words[k - 1];
         if (!m_words[k].capitalised || kind.capitalised || kind.start < 1 || m_text[kind.start - 1] != u'('
             || QStringView(m_text).sliced(kind.writtenEnd, m_words[k].start - kind.writtenEnd) != u", "_qs
-            || !m_organisationsByKind.namesAKindOfFirm(kind)) {
+            || !m_organisationCues.namesAKindOfFirm(kind)) {
             continue;
         }
         qsizetype e = k + 1;
@@ -341,7 +339,7 @@ void PlaceRules::readPlacesBesideAFirmsKind(QList<NameToken>& out) const
         }
         more.append({ begin, finish, { { NameTag::placeName, 0.8 } } });
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Friends of Ashby Park", "the Friends of Heaton Library": the volunteers' group named after the park, the
@@ -370,7 +368,7 @@ void PlaceRules::addFriendsOfAPlace(QList<NameToken>& out) const
         more.append({ start, finish, { { NameTag::organizationName, 0.85 } } });
         k = end - 1;
     }
-    OrganisationRules::addWhereNothingIs(out, more);
+    RuleFamily::addWhereNothingIs(out, more);
 }
 
 /// "Quotes from Bagsworth, Printcraft and Cotton On Press": a name read as a town by its shape alone, listed with

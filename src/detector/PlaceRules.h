@@ -4,20 +4,17 @@
 
 namespace corvane::detector {
 
-class AddressRules;
 class OrganisationCues;
-class OrganisationsByKind;
+class PlaceCues;
 
 /// Places: the rules that add, join or drop towns.
 class PlaceRules : RuleFamily
 {
 public:
-    PlaceRules(const TextReading& reading, const AddressRules& addressRules, const OrganisationCues& organisationCues,
-        const OrganisationsByKind& organisationsByKind)
+    PlaceRules(const TextReading& reading, const OrganisationCues& organisationCues, const PlaceCues& placeCues)
         : RuleFamily(reading)
-        , m_addressRules(addressRules)
         , m_organisationCues(organisationCues)
-        , m_organisationsByKind(organisationsByKind)
+        , m_placeCues(placeCues)
     { }
 
     void dropGermanPlacesInTitles(QList<NameToken>& out) const;
@@ -32,9 +29,8 @@ public:
     void retagPlacesListedWithFirms(QList<NameToken>& out) const;
 
 private:
-    const AddressRules& m_addressRules;
     const OrganisationCues& m_organisationCues;
-    const OrganisationsByKind& m_organisationsByKind;
+    const PlaceCues& m_placeCues;
 };
 
 } // namespace corvane::detector

@@ -25,6 +25,12 @@ struct RuleFamily
     const Profile* m_profile;
     const Split& m_split;
     WordView m_words;
+
+    /// Adds to `out` those of `more` that no name found already overlaps, keeping `out` in order of the names' start.
+    static void addWhereNothingIs(QList<NameToken>& out, const QList<NameToken>& more);
+    /// The words from `begin` to `finish` name a firm: a reading of them as someone's name goes, and the firm's is
+    /// added with the others found by the same pass.
+    static void readAsFirm(QList<NameToken>& out, QList<NameToken>& more, qsizetype begin, qsizetype finish);
 };
 
 } // namespace corvane::detector

@@ -827,7 +827,7 @@ RunTagging::ParticleJoin RunTagging::nameAcrossParticles(
         && !l.given.contains(m_reading.key(m_words[i]))
         && !TextReading::departments().contains(m_reading.key(m_words[i]))
         && !l.organizations.contains(m_reading.key(m_words[k])) && !m_reading.isSuffix(m_words[k])
-        && !m_reading.isHeadWord(m_words[i]) && !m_addressRules.isStreetName(m_words[k])
+        && !m_reading.isHeadWord(m_words[i]) && !m_placeCues.isStreetName(m_words[k])
         && !TextReading::seas().contains(m_reading.key(m_words[k])) && riverOrRegion
         && (m_profile->capitalsMarkNames || m_placeCues.looksLikeGermanPlace(m_words[i])
             || l.places.contains(m_reading.key(m_words[k])))

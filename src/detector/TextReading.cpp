@@ -1107,4 +1107,25 @@ bool TextReading::fromATeam(qsizetype k) const
         && TextReading::departments().contains(key(m_words[k + 2]));
 }
 
+/// The first word of the list of single capitalised words that word `k` belongs to ("Sage" for "Ivory" in
+/// "in Sage, Olive and Ivory"); `k` when it stands alone.
+qsizetype TextReading::listHead(qsizetype k) const
+{
+    static const WordSet conjunctions = wordList(u"lookAlikes.andOrOfListHeads");
+    for (int members = 0; members < 6 && k >= 2; ++members) {
+        const qsizetype before = conjunctions.contains(key(m_words[k - 1])) ? k - 2 : k - 1;
+        const QStringView gap = trim(QStringView(m_text).sliced(
+            m_words[before].writtenEnd, m_words[before + 1].start - m_words[before].writtenEnd));
+        const bool listed = before == k - 2 ? gap.isEmpty() || gap == u"," : gap == u",";
+        // A member is one word: "in New Sage" is no list.
+        if (!listed || !m_words[before].capitalised || m_words[before].possessive || before == 0
+            || (m_words[before - 1].capitalised
+                && joinable(m_text, m_words[before - 1].writtenEnd, m_words[before].start))) {
+            break;
+        }
+        k = before;
+    }
+    return k;
+}
+
 } // namespace corvane::detector

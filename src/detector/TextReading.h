@@ -397,6 +397,8 @@ public:
     /// "Sydney from Sales", "Amber from accounts": whether a department follows word `k` and "from".
     bool fromATeam(qsizetype k) const;
 
+    qsizetype listHead(qsizetype k) const;
+
 private:
     friend struct RuleFamily;
     friend class NameTagger;

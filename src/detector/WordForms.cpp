@@ -403,4 +403,14 @@ bool WordForms::ownsNothing(qsizetype k) const
         && next.contains(m_reading.key(m_words[k + 1]));
 }
 
+/// Whether a German compound ends in the word for a range of goods or a product's kind: "das Regalsystem Lindau",
+/// "die Sofaserie Bergen", "das Schreibtischmodell Oslo", whose name follows it as a town's never does.
+bool WordForms::namesAKindOfGoods(QStringView word)
+{
+    static const std::array<QStringView, 7> endings { u"system", u"serie", u"modell", u"vorlage", u"design",
+        u"kollektion", u"paket" };
+    return word.size() > 8
+        && std::any_of(endings.begin(), endings.end(), [word](QStringView end) { return endsIn(word, end); });
+}
+
 } // namespace corvane::detector

@@ -73,6 +73,8 @@ public:
 
     bool ownsNothing(qsizetype k) const;
 
+    static bool namesAKindOfGoods(QStringView word);
+
 private:
     bool readOrganizationHead(qsizetype from, qsizetype to) const;
     // The last run `hasOrganizationHead` was asked about, and its answer: the readings of one run ask it again and
