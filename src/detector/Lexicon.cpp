@@ -146,26 +146,4 @@ const WordSet& placeAbbreviations()
     return set;
 }
 
-bool mayBeAbbreviation(const WordKey& lower)
-{
-    static const WordSet stems = [] {
-        WordSet found;
-        const auto add = [&found](const WordSet& set) {
-            for (const QString& entry : set) {
-                if (entry.endsWith(u'.')) {
-                    found.insert(entry.chopped(1).toLower());
-                }
-            }
-        };
-        for (const Profile& profile : profiles()) {
-            add(profile.titles);
-        }
-        add(organizationSuffixes());
-        add(organizationHeads());
-        add(placeAbbreviations());
-        return found;
-    }();
-    return stems.contains(lower);
-}
-
 } // namespace corvane::detector

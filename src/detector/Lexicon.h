@@ -1,6 +1,6 @@
 #pragma once
 
-#include "detector/Profile.h"
+#include "detector/WordSet.h"
 #include "platform/WordDictionary.h"
 #include <QHash>
 
@@ -175,9 +175,5 @@ inline bool isPlaceAbbreviation(const WordKey& lower)
 {
     return placeAbbreviations().contains(lower);
 }
-
-/// Whether a word in lower case, with a full stop after it, may be a title, a legal form, a kind of firm or a
-/// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
-bool mayBeAbbreviation(const WordKey& lower);
 
 } // namespace corvane::detector

@@ -26,4 +26,26 @@ const std::array<Profile, languageCount>& profiles()
     return all;
 }
 
+bool mayBeAbbreviation(const WordKey& lower)
+{
+    static const WordSet stems = [] {
+        WordSet found;
+        const auto add = [&found](const WordSet& set) {
+            for (const QString& entry : set) {
+                if (entry.endsWith(u'.')) {
+                    found.insert(entry.chopped(1).toLower());
+                }
+            }
+        };
+        for (const Profile& profile : profiles()) {
+            add(profile.titles);
+        }
+        add(organizationSuffixes());
+        add(organizationHeads());
+        add(placeAbbreviations());
+        return found;
+    }();
+    return stems.contains(lower);
+}
+
 } // namespace corvane::detector

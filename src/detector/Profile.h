@@ -43,4 +43,8 @@ struct Profile
 
 const std::array<Profile, languageCount>& profiles();
 
+/// Whether a word in lower case, with a full stop after it, may be a title, a legal form, a kind of firm or a
+/// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
+bool mayBeAbbreviation(const WordKey& lower);
+
 } // namespace corvane::detector

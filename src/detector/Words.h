@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detector/Lexicon.h"
+#include "detector/Profile.h"
 #include <QList>
 
 #include <array>
