@@ -19,6 +19,8 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 MAP = ROOT / "src" / "README.md"
 ROW = re.compile(r"^\|\s*`(corvane_\w+)`\s*\|\s*`([\w/]+)/`\s*\|[^|]*\|([^|]*)\|\s*$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+LAYERS = re.compile(r"^## Layers inside `([\w/]+)/`\s*$")
+LAYER_ROW = re.compile(r"^\|\s*([^|`]+?)\s*\|((?:\s*`\w+`)+)\s*\|\s*(one way|none)\s*\|\s*$")
 
 
 def built_libraries(build):
@@ -72,6 +74,68 @@ def reachable(name, libraries, memo):
     return memo[name]
 
 
+def layered_folders():
+    """The folders whose files the map lists in layers: for each, each file's stem with its layer's number and
+    whether files of one layer may include each other."""
+    folders = {}
+    folder = None
+    for number, line in enumerate(MAP.read_text().splitlines(), start=1):
+        heading = LAYERS.match(line)
+        if heading:
+            folder = folders.setdefault(heading.group(1), {})
+            layer = 0
+            continue
+        if line.startswith("#"):
+            folder = None
+        row = LAYER_ROW.match(line) if folder is not None else None
+        if row:
+            layer += 1
+            for stem in re.findall(r"`(\w+)`", row.group(2)):
+                folder[stem] = (layer, row.group(3) == "one way", number)
+    return folders
+
+
+def layer_problems():
+    """Includes inside a layered folder run down the layers, never up, never across a layer kept apart, and never in
+    a loop; every file of the folder has its layer."""
+    problems = []
+    for folder, layers in layered_folders().items():
+        sources = sorted(p for p in (ROOT / "src" / folder).glob("*") if p.suffix in (".cpp", ".h"))
+        arrows = {}
+        for path in sources:
+            if path.stem not in layers:
+                problems.append(f"{path.relative_to(ROOT)}: no layer of src/README.md lists {path.stem}")
+                continue
+            text = path.read_text(encoding="utf-8", errors="replace")
+            for include in INCLUDE.findall(text):
+                target = pathlib.PurePosixPath(include)
+                if str(target.parent) != folder or target.stem == path.stem or target.stem not in layers:
+                    continue
+                line = text.count("\n", 0, text.find(f'"{include}"')) + 1
+                (own, within, _), (other, _, _) = layers[path.stem], layers[target.stem]
+                if other > own:
+                    problems.append(f"{path.relative_to(ROOT)}:{line}: includes {include}, a layer above its own")
+                elif other == own and not within:
+                    problems.append(f"{path.relative_to(ROOT)}:{line}: includes {include} of its own layer, "
+                                    "whose files stand apart")
+                arrows.setdefault(path.stem, set()).add(target.stem)
+        for stem in sorted(set(layers) - {p.stem for p in sources}):
+            problems.append(f"src/README.md:{layers[stem][2]}: {stem} is no file of src/{folder}/")
+        # A loop inside a layer: a file that reaches itself through the includes.
+        def reaches(start):
+            seen, todo = set(), list(arrows.get(start, ()))
+            while todo:
+                stem = todo.pop()
+                if stem not in seen:
+                    seen.add(stem)
+                    todo.extend(arrows.get(stem, ()))
+            return seen
+        for stem in sorted(arrows):
+            if stem in reaches(stem):
+                problems.append(f"src/{folder}/{stem}: reaches itself through its includes")
+    return problems
+
+
 def main():
     build = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "build").resolve()
     libraries = built_libraries(build)
@@ -118,6 +182,7 @@ def main():
             line = text.count("\n", 0, text.find(f'"{include}"')) + 1
             problems.append(f"{path.relative_to(ROOT)}:{line}: {owner} includes {include} of {included_owner}, "
                             "which it does not link")
+    problems += layer_problems()
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -1,6 +1,5 @@
 #include "detector/AddressRules.h"
 
-#include "detector/OrganisationRules.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"

@@ -4,7 +4,6 @@
 
 namespace corvane::detector {
 
-class OrganisationRules;
 class PersonContexts;
 class PlaceCues;
 class WordForms;

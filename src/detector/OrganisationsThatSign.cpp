@@ -1,7 +1,6 @@
 #include "detector/OrganisationsThatSign.h"
 
 #include "detector/OrganisationCues.h"
-#include "detector/OrganisationRules.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
 #include "detector/WordForms.h"

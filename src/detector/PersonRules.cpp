@@ -2,7 +2,6 @@
 
 #include "detector/OrganisationCues.h"
 
-#include "detector/OrganisationRules.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonRoleCues.h"
 #include "detector/PersonVerbs.h"

@@ -1,7 +1,6 @@
 #include "detector/PlaceRules.h"
 
 #include "detector/OrganisationCues.h"
-#include "detector/OrganisationRules.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
 #include "platform/WordDictionary.h"
