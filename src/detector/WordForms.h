@@ -8,7 +8,7 @@ namespace corvane::detector {
 class WordForms : RuleFamily
 {
 public:
-    WordForms(const TextReading& reading)
+    explicit WordForms(const TextReading& reading)
         : RuleFamily(reading)
     { }
 
