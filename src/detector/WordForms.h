@@ -4,7 +4,8 @@
 
 namespace corvane::detector {
 
-/// The forms of common words in each language: plurals, noun endings, German compounds.
+/// The forms of common words in each language: plurals, noun endings, German compounds, and the words that head or
+/// close a firm's name; the cue every other one reads.
 class WordForms : RuleFamily
 {
 public:
@@ -56,10 +57,8 @@ public:
 
     bool closesSmallFirm(qsizetype from, qsizetype to) const;
     bool halledKind(qsizetype k) const;
-
     static const WordSet& smallFirmKinds();
     static const WordSet& firmOnlyKinds();
-
     bool hasOrganizationHead(qsizetype from, qsizetype to) const;
 
     /// Whether " & " stands between words `k` and `k + 1`.
@@ -70,9 +69,7 @@ public:
         return gap == u" & ";
     }
     bool commonWordsJoinedByHyphens(const Word& w) const;
-
     bool ownsNothing(qsizetype k) const;
-
     static bool namesAKindOfGoods(QStringView word);
 
 private:
