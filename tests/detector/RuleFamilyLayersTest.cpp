@@ -1,6 +1,8 @@
 // Each family of the name tagger's rules built over the text's reading and the cues below it alone, without the
 // tagger or any family above: a family that came to need one above would no longer build here. What each is asked
 // is a sentence a rule of it decides, and its neighbour that it must decide the other way.
+#include "detector/AddressRules.h"
+#include "detector/LookAlikeRules.h"
 #include "detector/OrganisationCues.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
@@ -111,6 +113,88 @@ TEST(RuleFamilyLayers, OrganisationCuesReadHowFarAVenuesNameReaches)
     EXPECT_EQ(cues.organisationCues.venueNameEnd(cues.wordOf(u"The"_qs)), cues.wordOf(u"meets"_qs));
     // A lower-case word ends it.
     EXPECT_EQ(cues.organisationCues.venueNameEnd(cues.wordOf(u"meets"_qs)), cues.wordOf(u"meets"_qs));
+}
+
+/// The names `tokens` (each "kind:text", the kind's first letter: "p" person, "l" place, "o" organisation) that a
+/// rule of the family made over `cues` leaves, written the same way.
+template<typename Rule> QStringList leftByRule(const Cues& cues, const Rule& rule, const QStringList& tokens)
+{
+    QList<NameToken> out;
+    qsizetype from = 0;
+    for (const QString& token : tokens) {
+        const QString name = token.mid(2);
+        const qsizetype at = cues.text.indexOf(name, from);
+        EXPECT_GE(at, 0) << qPrintable(name);
+        from = at + name.size();
+        const NameTag tag = token[0] == u'p' ? NameTag::personalName
+            : token[0] == u'l'               ? NameTag::placeName
+                                             : NameTag::organizationName;
+        out.append({ at, at + name.size(), { { tag, 0.9 } } });
+    }
+    rule(out);
+    QStringList left;
+    for (const NameToken& t : out) {
+        const NameTag tag = t.hypotheses.first().tag;
+        left << QString(tag == NameTag::personalName ? u'p'
+                        : tag == NameTag::placeName  ? u'l'
+                                                     : u'o')
+                + u':' + cues.text.mid(t.start, t.end - t.start);
+    }
+    return left;
+}
+
+TEST(RuleFamilyLayers, LookAlikeRulesDropWhatIsNoOneOverTheCuesAlone)
+{
+    struct Row
+    {
+        const char16_t* sentence;
+        QStringList found;
+        QStringList left;
+    };
+    const Row rows[] = {
+        // A language one writes or translates into is no town and no firm.
+        { u"the leaflets are in Polish and Irish", { u"l:Polish and Irish"_qs }, {} },
+        { u"please translate it into Ukrainian", { u"l:Ukrainian"_qs }, {} },
+        { u"Welsh sent the leaflets", { u"p:Welsh"_qs }, { u"p:Welsh"_qs } },
+        // A weekday cut short beside another day is a day of a rota; alone it may be someone.
+        { u"we are open Tue and Sat", { u"p:Tue"_qs, u"p:Sat"_qs }, {} },
+        { u"Thu is off sick today", { u"p:Thu"_qs }, { u"p:Thu"_qs } },
+    };
+    for (const Row& row : rows) {
+        const Cues cues(QString::fromUtf16(row.sentence), u"en"_qs);
+        const LookAlikeRules rules { cues.reading, cues.personContexts, cues.personVerbs, cues.wordForms };
+        EXPECT_EQ(leftByRule(
+                      cues,
+                      [&rules](QList<NameToken>& out) {
+                          rules.dropLanguagesSpokenOrWritten(out);
+                          rules.dropShortDaysListedWithDays(out);
+                      },
+                      row.found),
+            row.left)
+            << qPrintable(QString::fromUtf16(row.sentence));
+    }
+}
+
+TEST(RuleFamilyLayers, AddressRulesTellAStreetFromAFirmNamedAfterItOverTheCuesAlone)
+{
+    struct Row
+    {
+        const char16_t* sentence;
+        QStringList found;
+        QStringList left;
+    };
+    const Row rows[] = {
+        { u"Deliver it to 14 College Road, Ludlow.", { u"o:College Road"_qs }, {} },
+        { u"We bought bread at Mill Lane Bakery.", { u"o:Mill Lane Bakery"_qs }, { u"o:Mill Lane Bakery"_qs } },
+    };
+    for (const Row& row : rows) {
+        const Cues cues(QString::fromUtf16(row.sentence), u"en"_qs);
+        const AddressRules rules { cues.reading, cues.personContexts, cues.placeCues, cues.wordForms };
+        EXPECT_EQ(leftByRule(
+                      cues, [&rules](QList<NameToken>& out) { rules.dropStreetsReadAsFirms(out); }, row.found),
+            row.left)
+            << qPrintable(QString::fromUtf16(row.sentence));
+    }
 }
 
 TEST(RuleFamilyLayers, ARuleOfPlacesJoinsAPlaceToTheNameAfterItsSlashOverTheCuesAlone)
