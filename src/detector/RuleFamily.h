@@ -5,7 +5,8 @@
 namespace corvane::detector {
 
 /// What a family of rules reads: the text's reading, and beside it the words, the language and the lexicon that its
-/// rules ask of nearly every word, kept here so that asking them costs no more than it did the tagger.
+/// rules ask of nearly every word, kept here so that asking them costs no more than it did the tagger; and the steps
+/// every family takes to add what it found, so that no family asks another for them.
 struct RuleFamily
 {
     explicit RuleFamily(const TextReading& reading)
