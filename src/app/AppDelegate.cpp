@@ -67,7 +67,7 @@
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/IndexedMarkRepair.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"

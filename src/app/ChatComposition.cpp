@@ -36,7 +36,7 @@
 #include "assistant/queries/StoreBrainFileRecords.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/settings/OfflineModelReadiness.h"
 #include "chat/ChatThreads.h"
