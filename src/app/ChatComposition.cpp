@@ -41,7 +41,7 @@
 #include "brain/settings/OfflineModelReadiness.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageFetches.h"
-#include "chat/ThreadTitles.h"
+#include "chat/ProviderTitleGenerator.h"
 #include "chat/ViewModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"

@@ -42,7 +42,7 @@
 #include "chat/BrainFileErrorReporting.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageFetches.h"
-#include "chat/ThreadTitles.h"
+#include "chat/ProviderTitleGenerator.h"
 #include "chat/ViewModel.h"
 #include "chat/composer/ChatInputModel.h"
 #include "chat/composer/MentionEditorModel.h"

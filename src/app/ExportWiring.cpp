@@ -5,7 +5,7 @@
 #include "brain/indexing/FilePathHub.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 #include "platform/desktop/LetterPdfWriter.h"
 #include "redaction/BrainDirectory.h"
 
