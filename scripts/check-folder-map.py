@@ -6,7 +6,7 @@
 The configure step writes, for each library, its folder and the libraries it links
 (<build>/folder-map/, see cmake/CorvaneTargets.cmake). The map must name every library once, with
 that folder and exactly the program libraries it links, and no library may reach itself through its
-links. Then each source's quoted includes are
+links. Every other folder holding sources (a program's or a plug-in's) has a row of its own. Then each source's quoted includes are
 followed: a header of another library may only be included where that library is reachable through
 the links, since otherwise the link line no longer tells what depends on what.
 """
@@ -18,6 +18,8 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MAP = ROOT / "src" / "README.md"
 ROW = re.compile(r"^\|\s*`(corvane_\w+)`\s*\|\s*`([\w/]+)/`\s*\|[^|]*\|([^|]*)\|\s*$")
+# A folder of a program or plug-in: target, folder and what it is for, no links to list.
+TARGET_ROW = re.compile(r"^\|\s*`(corvane[-\w]*)`\s*\|\s*`([\w/]*)/`\s*\|[^|]*\|\s*$")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 LAYERS = re.compile(r"^## Layers inside `([\w/]+)/`\s*$")
 LAYER_ROW = re.compile(r"^\|\s*([^|`]+?)\s*\|((?:\s*`\w+`)+)\s*\|\s*(one way|none)\s*\|\s*$")
@@ -48,6 +50,28 @@ def mapped_libraries():
             problems.append(f"src/README.md:{number}: {name} is listed twice")
         mapped[name] = {"folder": folder, "links": sorted(re.findall(r"`(corvane_\w+)`", uses)), "line": number}
     return mapped, problems
+
+
+def unmapped_folders(libraries):
+    """Folders whose sources no library builds and no row of the map names, and rows naming a
+    folder without such sources."""
+    rows = {}
+    for number, line in enumerate(MAP.read_text().splitlines(), start=1):
+        row = TARGET_ROW.match(line)
+        if row:
+            rows[row.group(2)] = number
+    holding = set()
+    for path in (ROOT / "src").rglob("*"):
+        if path.suffix in (".cpp", ".h") and owner_of(path, libraries) is None:
+            holding.add(path.parent.relative_to(ROOT / "src").as_posix())
+    problems = [
+        f"src/README.md: src/{folder}/ holds sources but has no row in the map" for folder in sorted(holding - set(rows))
+    ]
+    problems += [
+        f"src/README.md:{rows[folder]}: src/{folder}/ holds no sources outside the libraries"
+        for folder in sorted(set(rows) - holding)
+    ]
+    return problems
 
 
 def owner_of(path, libraries):
@@ -159,6 +183,7 @@ def main():
                 problems.append(f"{where}: the map lists {', '.join(extra)} for {name}, which it does not link")
     for name in sorted(set(mapped) - set(libraries)):
         problems.append(f"src/README.md:{mapped[name]['line']}: {name} is no library of the build")
+    problems += unmapped_folders(libraries)
 
     for name, library in libraries.items():
         if any(name in reachable(link, libraries, {}) for link in library["links"]):

@@ -11,7 +11,7 @@
 #include "ai/provider/PIIProviderRedactor.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "brain/IndexingSessions.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "detector/GazetteerLanguageTagger.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"

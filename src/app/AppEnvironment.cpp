@@ -18,7 +18,7 @@
 #include "audio/FileTranscriber.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "brain/IndexingSessions.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/HubIndexingLock.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"

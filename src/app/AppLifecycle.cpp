@@ -17,7 +17,7 @@
 #include "assistant/AssistantPromptStore.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/IndexedMarkRepair.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ChatThreads.h"

@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/IndexingHub.h"
 #include "mainwindow/IndexingMenuModel.h"
 #include "store/StoreStacks.h"

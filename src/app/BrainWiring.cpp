@@ -11,7 +11,7 @@
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "brain/StorageFolders.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "engagement/EngagementNotifications.h"
 #include "engagement/StoreBrainEngagementLookup.h"
 #include "foundation/DebugLog.h"

@@ -23,7 +23,6 @@
 #include "assistant/SupportClients.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "assistant/queries/CrossBrainSearchService.h"
-#include "index/segments/TokenEstimate.h"
 #include "index/vector/HybridRetrieval.h"
 #include "platform/AccessKeys.h"
 #include "platform/SpeechSynthesis.h"
@@ -37,12 +36,12 @@
 #include "assistant/queries/StoreBrainFileRecords.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/settings/OfflineModelReadiness.h"
 #include "chat/ChatThreads.h"
 #include "chat/MessageFetches.h"
-#include "chat/ThreadTitles.h"
+#include "chat/ProviderTitleGenerator.h"
 #include "chat/ViewModel.h"
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
@@ -56,8 +55,6 @@
 #include "platform/SecretStore.h"
 #include "platform/desktop/ImageConversion.h"
 #include "rag/BrainContext.h"
-#include "rag/FollowUpSearchClassifier.h"
-#include "rag/QueryClassifier.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "workflow/WorkflowChatRoute.h"
@@ -79,53 +76,6 @@
 #include <algorithm>
 #include <mutex>
 namespace corvane {
-
-namespace chat_composition_detail {
-
-QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<chat::MessageRow> history,
-    QString brain, std::shared_ptr<BaseAIProvider> provider, bool offline)
-{
-    if (history.isEmpty()) {
-        auto classifying = UnifiedQueryClassifier::classifyFirstMessage(
-            std::move(query), std::move(brain), std::move(provider), offline);
-        co_return co_await std::move(classifying);
-    }
-    auto classifying = UnifiedQueryClassifier::classifyFollowUp(
-        std::move(query), chat::exchangesForModel(history), std::move(brain), std::move(provider), offline);
-    co_return co_await std::move(classifying);
-}
-
-// A follow-up on the same topic reuses the thread's context; anything the classifier cannot
-// settle searches again.
-QCoro::Task<bool> followUpNeedsSearch(QString query, QStringList recent, std::shared_ptr<BaseAIProvider> provider)
-{
-    auto classifying = FollowUpSearchClassifier::classify(std::move(query), std::move(recent), std::move(provider));
-    const FollowUpSearchClassifier::ClassificationResult verdict = co_await std::move(classifying);
-    print(QStringLiteral("🔄 Follow-up classification: needsNewSearch=")
-        + (verdict.needsNewSearch ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(", confidence=")
-        + QString::number(verdict.confidence));
-    co_return verdict.needsNewSearch;
-}
-
-bool isMessageSizeExceeded(
-    const std::shared_ptr<SharedProviders>& shared, const QString& text, const ModelPreference& preference)
-{
-    // Other services set their own limits and answer with their own errors.
-    if (!modelPreference::isCorvane(preference)) {
-        return false;
-    }
-    std::shared_ptr<BaseAIProvider> provider = shared->getProvider(preference);
-    if (!provider) {
-        return false;
-    }
-    const int tokens = estimateTokenCount(text, nullptr);
-    const bool exceeded = provider->getMaxtokenFor(preference.model) < tokens;
-    if (exceeded) {
-        print(QStringLiteral("Token count exceeded"), tokens);
-    }
-    return exceeded;
-}
-} // namespace chat_composition_detail
 
 ChatComposition::ChatComposition(Sources sources)
     : m_sources(std::move(sources))
@@ -160,26 +110,32 @@ QCoro::Task<chat::CrossBrainContext> ChatComposition::crossBrainSearch(QString q
 QCoro::Task<UnifiedClassificationResult> ChatComposition::classify(QString query, QList<chat::MessageRow> history,
     QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider)
 {
-    return chat_composition_detail::classifyChatMessage(
+    return chat::classifyChatMessage(
         std::move(query), std::move(history), std::move(selectedBrain), std::move(provider), isOfflineProvider);
 }
 
 QCoro::Task<bool> ChatComposition::followUpNeedsSearch(
     QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider)
 {
-    return chat_composition_detail::followUpNeedsSearch(
-        std::move(query), std::move(recentQuestions), std::move(provider));
+    return chat::followUpNeedsSearch(std::move(query), std::move(recentQuestions), std::move(provider));
 }
 
-QString ChatComposition::groundedQuestion(const QString& question) const
+Result<QString> ChatComposition::groundedQuestion(const QString& question) const
 {
     const std::shared_ptr<const assistant::AssistantChatRoute> route = m_grounder.lock();
-    return route ? route->groundedQuestion(question) : question;
+    if (!route) {
+        return AppError(QStringLiteral("Chat"), 2,
+            QStringLiteral("The question was not sent, because the chat's assistant has closed."));
+    }
+    return route->groundedQuestion(question);
 }
 
 bool ChatComposition::isMessageSizeExceeded(const QString& text, const ModelPreference& model) const
 {
-    return chat_composition_detail::isMessageSizeExceeded(m_sources.shared, text, model);
+    // The other services are not measured, so their adapters are not looked up either.
+    const std::shared_ptr<BaseAIProvider> provider
+        = modelPreference::isCorvane(model) ? m_sources.shared->getProvider(model) : nullptr;
+    return chat::isMessageSizeExceeded(provider.get(), text, model);
 }
 
 QCoro::Task<QString> ChatComposition::textFromFiles(QStringList paths, CancelToken cancel)

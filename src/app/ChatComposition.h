@@ -52,7 +52,7 @@ public:
         QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider) override;
     QCoro::Task<bool> followUpNeedsSearch(
         QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider) override;
-    QString groundedQuestion(const QString& question) const override;
+    Result<QString> groundedQuestion(const QString& question) const override;
     bool isMessageSizeExceeded(const QString& text, const ModelPreference& model) const override;
 
     QCoro::Task<QString> textFromFiles(QStringList paths, CancelToken cancel) override;

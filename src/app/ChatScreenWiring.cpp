@@ -8,7 +8,7 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/StorageFolders.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "chat/BrainContext.h"
 #include "chat/BrainFileErrorReporting.h"
 #include "chat/SavedSystemMessages.h"

@@ -2,11 +2,11 @@
 
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/Presentation.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
-#include "platform/LanguageId.h"
-#include "platform/desktop/TextPdfWriter.h"
+#include "platform/LanguageIdentifier.h"
+#include "platform/desktop/LetterPdfWriter.h"
 #include "redaction/BrainDirectory.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "ai/provider/ProviderRedactor.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "brain/IndexingSessions.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/FilePreviews.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/ParserLimits.h"

@@ -12,7 +12,7 @@
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
 #include "brain/StorageFolders.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "foundation/HttpClient.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"

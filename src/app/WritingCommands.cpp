@@ -6,7 +6,7 @@
 #include "ai/engine/BrainNotes.h"
 #include "ai/engine/WritingHost.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/HotKeys.h"
 #include "desktop/SelectionCapture.h"

@@ -26,7 +26,7 @@
 #include "foundation/CancelToken.h"
 #include "foundation/Observable.h"
 #include "foundation/Result.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 #include "ingest/web/HtmlPageParser.h"
 #include "platform/FileChooser.h"
 #include "store/Entities.h"

@@ -3,7 +3,7 @@
 #include "brain/IndexingStartOutcome.h"
 #include "foundation/Observable.h"
 #include "foundation/Result.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 #include "platform/FileChooser.h"
 #include "store/Entities.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/MessageRow.h"
+#include "foundation/AppError.h"
 #include "foundation/CancelToken.h"
 #include "foundation/ModelFileNames.h"
 #include "store/Entities.h"
@@ -61,6 +62,8 @@ struct AnswerRun
     QString toSendText;
     /// The app's description put in front of a question about the app itself; empty otherwise.
     QString appNote;
+    /// Why the question could not be grounded; it is then not sent.
+    std::optional<AppError> groundingFailure;
     /// Agent mode: the agent's input, the typed text with the dropped files and focused brain files.
     QString agentPrompt;
     /// Agent mode: the names the prompt gave the dropped and focused files, which the agent's

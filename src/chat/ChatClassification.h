@@ -2,6 +2,7 @@
 
 #include "ai/tools/QueryClassifiers.h"
 #include "chat/MessageRow.h"
+#include "foundation/Result.h"
 #include "vocabulary/ModelPreference.h"
 
 #include <QCoro/QCoroTask>
@@ -32,10 +33,24 @@ public:
         QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider)
         = 0;
     /// The text sent for `question`: a question about the program itself gets the program's
-    /// description in front of it; any other comes back as it is.
-    virtual QString groundedQuestion(const QString& question) const = 0;
+    /// description in front of it; any other comes back as it is. Fails when what knows the
+    /// program's description is gone: the question is then not sent at all rather than sent bare.
+    virtual Result<QString> groundedQuestion(const QString& question) const = 0;
     /// Whether a message is too large for the model (only the maker's own service sets limits).
     virtual bool isMessageSizeExceeded(const QString& text, const ModelPreference& model) const = 0;
 };
+
+/// The program's classifiers behind `ChatClassification`, each on the provider the turn hands it.
+/// A first message is judged alone; a later one with the exchanges before it.
+QCoro::Task<UnifiedClassificationResult> classifyChatMessage(QString query, QList<MessageRow> history,
+    QString selectedBrain, std::shared_ptr<BaseAIProvider> provider, bool isOfflineProvider);
+/// A follow-up on the same topic reuses the thread's context; anything the classifier cannot
+/// settle searches again.
+QCoro::Task<bool> followUpNeedsSearch(
+    QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider);
+/// Whether `text` is more than `provider` (the adapter of `model`'s service, none when it has none)
+/// takes for `model`. Only the maker's own service is measured here: the others set their own
+/// limits and answer with their own errors.
+bool isMessageSizeExceeded(const BaseAIProvider* provider, const QString& text, const ModelPreference& model);
 
 } // namespace corvane::chat

@@ -571,8 +571,11 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
     run->loadMessage = loadMessage;
     run->toSendText = text;
     // Judged on the typed text alone: attachments never make a question about the app.
-    if (const QString grounded = m_classification.groundedQuestion(text); grounded != text && grounded.endsWith(text)) {
-        run->appNote = grounded.left(grounded.size() - text.size());
+    Result<QString> grounded = m_classification.groundedQuestion(text);
+    if (!grounded) {
+        run->groundingFailure = grounded.error();
+    } else if (*grounded != text && grounded->endsWith(text)) {
+        run->appNote = grounded->left(grounded->size() - text.size());
     }
 
     sendWillChange();
@@ -597,6 +600,11 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
     m_runs.begin(run);
     // From here the turn waits for the service: its helpers' requests, then the answer.
     m_waits.start(run);
+    // Nothing of a question that could not be grounded leaves, not even to the assistant's sorter.
+    if (run->groundingFailure) {
+        failReply(run, *run->groundingFailure);
+        co_return;
+    }
 
     if (names.isEmpty() && m_services.assistantActions) {
         // The sorter and the suggested chips talk to the chat's own model on a fresh history,
@@ -646,7 +654,12 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
     if (run->useAgenticMode) {
         run->agentFileNames = ModelFileNames();
         run->agentPrompt = agentPromptFor(text, fileDroped, fileFilterSelected, run->agentFileNames);
-        run->agentPrompt = m_classification.groundedQuestion(run->agentPrompt);
+        Result<QString> groundedPrompt = m_classification.groundedQuestion(run->agentPrompt);
+        if (!groundedPrompt) {
+            failReply(run, groundedPrompt.error());
+            co_return;
+        }
+        run->agentPrompt = std::move(*groundedPrompt);
     } else {
         // The agent reads files and pages with its own tools; a direct answer gets them up front.
         auto reading = readInputs(run);

@@ -2,7 +2,7 @@
 
 #include "foundation/AppError.h"
 #include "foundation/LogShapes.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 
 #include <QDebug>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #include "ml/LanguageHelpers.h"
 
 #include "foundation/Graphemes.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 
 #include <QFile>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include "ai/offline/RuntimePlugin.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Graphemes.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 
 #include <QTextBoundaryFinder>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/Graphemes.h"
 #include "foundation/Regex.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 
 #include <QSet>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 
 namespace corvane {
 

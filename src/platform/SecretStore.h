@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Result.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 
 #include <QObject>
 #include <QString>

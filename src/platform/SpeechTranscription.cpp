@@ -1,7 +1,7 @@
 #include "platform/SpeechTranscription.h"
 
 #include "platform/AudioDecoder.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 
 namespace corvane {
 

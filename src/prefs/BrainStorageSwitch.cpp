@@ -1,6 +1,6 @@
 #include "prefs/BrainStorageSwitch.h"
 
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "foundation/BoolReadRules.h"
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"

@@ -4,7 +4,7 @@
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/factory/SharedProviders.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/IndexFailures.h"
 #include "foundation/BoolReadRules.h"
 #include "foundation/DebugLog.h"

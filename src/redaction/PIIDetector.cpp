@@ -9,7 +9,7 @@
 #include "foundation/Numbers.h"
 #include "foundation/Regex.h"
 #include "platform/DataDetector.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 #include "platform/LanguageTagger.h"
 #include "platform/WordDictionary.h"
 #include "redaction/DetectionPasses.h"

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 #include "platform/SecretStore.h"
 
 #include <QCoro/QCoroTask>

@@ -1,5 +1,5 @@
 #include "brain/BrainItemHub.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "foundation/Sqlite.h"
 #include "store/BrainRecords.h"
 #include "store/ObjectStore.h"

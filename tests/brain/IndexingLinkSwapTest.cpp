@@ -12,8 +12,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include <atomic>
-
 namespace corvane::indexing_link_swap_test {
 
 using namespace indexingtest;
@@ -39,34 +37,41 @@ TEST(IndexingLinkSwap, AFileSwappedForALinkOutsideTheFolderDuringARunIsSkippedIn
     const QStringList files = QDir(docs).entryList(QDir::Files);
     const ModelPreference model { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
 
-    // Once the run has listed the folder and sent its first texts, every file is put back as a link
-    // to the file outside, each in one step as a swap would be.
-    std::atomic<bool> swapped { false };
+    // Once the first batch has been read, and before the second is, every file is put back as a link
+    // to the file outside, each in one step as a swap would be. The batches are read one after
+    // another and the second is announced on the run's own thread before it is parsed, so the swap
+    // falls between the two however loaded the machine is.
+    constexpr int batchSize = 5;
+    int announced = 0;
+    bool swapped = false;
     test::ScriptedServer server;
-    server.respond("POST", QStringLiteral("/v1/embeddings"), [&](const test::RecordedRequest& request) {
-        if (!swapped.exchange(true)) {
-            for (const QString& name : files) {
-                const QString path = docs + u'/' + name;
-                QFile::link(secret, path + QStringLiteral(".swap"));
-                ::rename(
-                    QFile::encodeName(path + QStringLiteral(".swap")).constData(), QFile::encodeName(path).constData());
-            }
-        }
-        return embeddingsAnswer(request);
-    });
+    serveEmbeddings(server);
     auto sessions = sessionsEmbeddingAt(
         dir.filePath(QStringLiteral("brains")), server.baseUrl(), std::make_shared<HttpClient>(), model);
+    IndexingRunServices services = runServices(sessions);
+    services.fileProgress
+        = [&](const QString&, const std::optional<QString>&, FileIndexingStage stage, const QString&) {
+              if (stage != FileIndexingStage::beginIndexing || ++announced != batchSize + 1) {
+                  return;
+              }
+              for (const QString& name : files) {
+                  const QString path = docs + u'/' + name;
+                  QFile::link(secret, path + QStringLiteral(".swap"));
+                  ::rename(QFile::encodeName(path + QStringLiteral(".swap")).constData(),
+                      QFile::encodeName(path).constData());
+              }
+              swapped = true;
+          };
 
     auto graph = std::make_shared<BrainFileGraph>();
     const std::optional<QUuid> root = addFolderRows(*graph, docs);
     ASSERT_TRUE(root.has_value());
     IndexingRequest request { QStringLiteral("brain-1"), QStringLiteral("Research"), model };
-    request.batchSize = 5;
+    request.batchSize = batchSize;
     request.batchesAtOnce = 1;
-    Result<IndexingReport> report
-        = async_test::awaitResult(indexBrain(runServices(sessions), request, graph, { *root }));
+    Result<IndexingReport> report = async_test::awaitResult(indexBrain(services, request, graph, { *root }));
     ASSERT_TRUE(report.ok()) << report.error().message().toStdString();
-    ASSERT_TRUE(swapped.load());
+    ASSERT_TRUE(swapped);
 
     const QStringList sent = embeddedTexts(server);
     for (const QString& text : sent) {
@@ -97,7 +102,9 @@ TEST(IndexingLinkSwap, AFileSwappedForALinkOutsideTheFolderDuringARunIsSkippedIn
                 "It became a link to a file outside the folder after the folder was listed, so it was not read."))
             << path.toStdString();
     }
-    EXPECT_GT(skippedInWords, notes / 2) << "most files were swapped before the run read them";
+    // The first batch was read before the swap and is indexed; every other file is skipped.
+    EXPECT_EQ(sentNotes.size(), batchSize);
+    EXPECT_EQ(skippedInWords, notes + pages - batchSize);
     EXPECT_EQ(report->failed, skippedInWords);
     EXPECT_EQ(report->indexed + report->failed, notes + pages);
 }

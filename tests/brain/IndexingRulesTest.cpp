@@ -1,8 +1,8 @@
 #include "IndexingTestSupport.h"
 
-#include "brain/indexing/BrainPaths.h"
 #include "brain/indexing/ChangeDetection.h"
 #include "brain/indexing/FileMetadata.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/FileTypeRules.h"
 #include "brain/indexing/FolderBookmarks.h"
 #include "brain/indexing/IndexingVocabulary.h"

@@ -1,6 +1,6 @@
 #include "../ai/ProviderTestSupport.h"
 
-#include "chat/ThreadTitles.h"
+#include "chat/ProviderTitleGenerator.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,4 +1,5 @@
 #include "chat/ViewModel.h"
+#include "ChatTestSupport.h"
 #include "ai/ProviderTestSupport.h"
 #include "chat/BrainFileErrorReporting.h"
 #include "chat/render/ReplySegments.h"
@@ -1352,6 +1353,28 @@ TEST_F(ViewModelTest, ProductQuestionsCarryTheAppNoteInFrontOfTheTypedText)
         lastUserText(server.requestsTo("POST", completionsPath).at(0)), QStringLiteral("[note]\nWhat is a brain?"));
     // The turn keeps what the user typed.
     EXPECT_EQ(vm->messages().last().sendText, QStringLiteral("What is a brain?"));
+}
+
+// A question that cannot be grounded is not sent bare: the turn ends with the reason, in direct
+// and in agent mode alike, and nothing reaches the service.
+TEST_F(ViewModelTest, AQuestionThatCannotBeGroundedIsNotSentAndSaysWhy)
+{
+    const QString reason = QStringLiteral("The question was not sent, because the chat's assistant has closed.");
+    seams.groundProductQuestion = [reason](const QString&) -> Result<QString> {
+        return AppError(QStringLiteral("Chat"), 2, reason);
+    };
+    makeSession();
+
+    for (const bool agent : { false, true }) {
+        SCOPED_TRACE(agent ? "agent" : "direct");
+        sendAndWait(QStringLiteral("What is a brain?"), agent);
+        const MessageRow& row = vm->messages().last();
+        EXPECT_EQ(row.sendText, QStringLiteral("What is a brain?"));
+        ASSERT_TRUE(row.responseError.has_value());
+        EXPECT_TRUE(row.responseError->contains(reason)) << row.responseError->toStdString();
+        EXPECT_FALSE(vm->isThreadStreaming(vm->currentUUID()));
+    }
+    EXPECT_TRUE(server.requestsTo("POST", completionsPath).empty());
 }
 
 TEST(ExtractURLs, FindsEachWebAddressOnceWithoutTrailingPunctuation)

@@ -2,7 +2,7 @@
 // travel, which addresses are internal, and the guard that every fetch from outside text passes.
 #include "foundation/NetworkAddress.h"
 #include "foundation/HttpClient.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"

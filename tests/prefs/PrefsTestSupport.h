@@ -4,7 +4,7 @@
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/ProviderEnvironment.h"
 #include "ai/provider/ProviderRedactor.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "foundation/BoolReadRules.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"

@@ -1,7 +1,7 @@
 #include "RagTestSupport.h"
 
 #include "index/fulltext/WordTagger.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 #include "rag/AgenticQueryClassifier.h"
 
 #include <QSet>

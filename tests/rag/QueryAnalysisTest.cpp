@@ -2,7 +2,7 @@
 
 #include "rag/FollowUpSearchClassifier.h"
 #include "rag/QueryClassifier.h"
-#include "rag/QueryExpansion.h"
+#include "rag/QueryExpansionEngine.h"
 #include "rag/QueryTypes.h"
 #include "rag/RetrievalQueryAnalyzer.h"
 #include "redaction/ProgramText.h"

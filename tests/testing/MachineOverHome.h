@@ -2,7 +2,7 @@
 
 #include "ai/provider/DynamicAIVM.h"
 #include "app/AppEnvironment.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "store/MigrationHub.h"

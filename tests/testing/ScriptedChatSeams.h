@@ -23,7 +23,7 @@ public:
     std::function<QCoro::Task<bool>(
         QString query, QStringList recentQuestions, std::shared_ptr<BaseAIProvider> provider)>
         followUpSearch;
-    std::function<QString(const QString& question)> groundProductQuestion;
+    std::function<Result<QString>(const QString& question)> groundProductQuestion;
     std::function<bool(const QString& text, const ModelPreference& model)> messageTooLarge;
     std::function<QCoro::Task<QString>(QStringList paths, CancelToken cancel)> readFiles;
     std::function<QCoro::Task<QString>(QStringList urls, CancelToken cancel)> fetchWebContent;
@@ -63,9 +63,9 @@ public:
         auto asking = followUpSearch(std::move(query), std::move(recentQuestions), std::move(provider));
         co_return co_await std::move(asking);
     }
-    QString groundedQuestion(const QString& question) const override
+    Result<QString> groundedQuestion(const QString& question) const override
     {
-        return groundProductQuestion ? groundProductQuestion(question) : question;
+        return groundProductQuestion ? groundProductQuestion(question) : Result<QString>(question);
     }
     bool isMessageSizeExceeded(const QString& text, const ModelPreference& model) const override
     {

@@ -4,7 +4,7 @@
 #include "ai/provider/ConversationRedaction.h"
 #include "ai/tools/ActiveBrain.h"
 #include "foundation/CancelToken.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 
 #include <QDateTime>
 #include <QUrl>

@@ -4,7 +4,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/Tasks.h"
-#include "text/HtmlQuery.h"
+#include "text/HtmlQueryDocument.h"
 #include "text/HtmlToMarkdown.h"
 
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 
 #include "ai/provider/ProviderEnvironment.h"
 #include "foundation/DebugLog.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/ProgramText.h"
 #include "text/StringHelpers.h"

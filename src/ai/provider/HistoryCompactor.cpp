@@ -5,7 +5,7 @@
 #include "foundation/Result.h"
 #include "foundation/UsageLog.h"
 #include "index/segments/TokenEstimate.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 
 #include <QRegularExpression>
 #include <QTextBoundaryFinder>

@@ -2,7 +2,7 @@
 
 #include "ai/provider/ProviderRedactor.h"
 #include "foundation/HttpClient.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "vocabulary/ModelPreference.h"
 

@@ -1,7 +1,7 @@
 #include "ai/settings/SyncedKeyValues.h"
 
 #include "foundation/DebugLog.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/SecretStore.h"
 

@@ -3,7 +3,7 @@
 #include "ai/tools/ActiveBrain.h"
 #include "brain/indexing/FileMetadata.h"
 #include "brain/indexing/IndexingVocabulary.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 #include "index/document/Document.h"
 #include "ingest/ParseOutcome.h"
 #include "ingest/ParserDispatch.h"

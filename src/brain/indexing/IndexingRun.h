@@ -6,7 +6,7 @@
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "brain/indexing/SourceChangeChecks.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 
 #include <QCoro/QCoroTask>
 

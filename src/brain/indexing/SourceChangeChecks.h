@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 
 #include <QCoro/QCoroTask>
 

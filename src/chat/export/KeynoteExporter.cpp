@@ -4,7 +4,7 @@
 #include "foundation/Graphemes.h"
 #include "foundation/StrictJson.h"
 #include "foundation/UsageLog.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 #include "text/FileUtilities.h"
 #include "text/ModelReplyText.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/Result.h"
 #include "foundation/RetryAfter.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/embeddings/EmbeddingRecords.h"
 #include "vocabulary/AIProviderEnum.h"

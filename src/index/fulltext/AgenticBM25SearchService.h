@@ -5,7 +5,7 @@
 #include "index/fulltext/ChatCompleter.h"
 #include "index/fulltext/ChunkReranker.h"
 #include "index/fulltext/ContextFilterService.h"
-#include "index/fulltext/DomainTerms.h"
+#include "index/fulltext/DomainTermExpander.h"
 #include "index/fulltext/QueryAnalysis.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "index/segments/TokenEstimate.h"
 
 #include "foundation/Graphemes.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 
 #include <QChar>
 

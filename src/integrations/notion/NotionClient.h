@@ -2,7 +2,7 @@
 
 #include "foundation/HttpClient.h"
 #include "foundation/Result.h"
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 #include "foundation/StrictJson.h"
 
 #include <QCoro/QCoroTask>

@@ -19,7 +19,7 @@
 #include "platform/SpeechPocketSphinx.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/GlobalHotKeysX11.h"
-#include "platform/desktop/PreviewImages.h"
+#include "platform/desktop/PreviewImageCache.h"
 #include "platform/desktop/QtAudioCapture.h"
 #include "platform/desktop/SystemClipboard.h"
 #include "platform/desktop/TextRecognition.h"

@@ -4,7 +4,7 @@
 #include "brain/indexing/IndexingHub.h"
 #include "foundation/DebugLog.h"
 #include "store/StoreValue.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/LeftListTextView.h"
 
 #include <QHBoxLayout>

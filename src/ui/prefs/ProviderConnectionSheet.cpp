@@ -2,7 +2,7 @@
 
 #include "foundation/Tasks.h"
 #include "prefs/NewPreferencesVM.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/HelpAndRules.h"
 #include "ui/kit/IconButtons.h"

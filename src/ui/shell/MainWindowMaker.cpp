@@ -73,7 +73,7 @@
 #include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/chat/screen/ChatTitleBar.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
-#include "ui/engagement/SurveyOverlay.h"
+#include "ui/engagement/CSATSurveyView.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
 #include "ui/main/IndexingMenuView.h"

@@ -9,7 +9,7 @@
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
-#include "platform/LanguageId.h"
+#include "platform/LanguageIdentifier.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
 #include "text/Edition.h"

@@ -2,7 +2,7 @@
 
 #include "app/ProgramHost.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "chat/ViewModel.h"
 #include "engagement/TipEngine.h"
 #include "foundation/SyncedKeyValueStore.h"

@@ -4,7 +4,7 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
 #include "app/ProgramHost.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"

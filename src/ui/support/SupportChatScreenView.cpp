@@ -1,7 +1,6 @@
 #include "ui/support/SupportChatScreenView.h"
 
 #include "ui/kit/CorvaneText.h"
-#include "ui/support/CreateTicketView.h"
 #include "ui/support/SupportChatWindow.h"
 #include "ui/support/SupportRows.h"
 #include "ui/support/SupportServiceNotice.h"
@@ -110,10 +109,7 @@ void styleLink(QToolButton* link, bool active, std::optional<QColor> iconColor)
 
 SupportChatScreenView::SupportChatScreenView(support::SupportChatManager& manager, support::SupportChatContext context,
     SupportScreenServices services, QWidget* parent)
-    : QWidget(parent)
-    , m_manager(manager)
-    , m_context(std::move(context))
-    , m_services(std::move(services))
+    : SupportChatView(manager, std::move(context), std::move(services), parent)
 {
     setObjectName(u"supportChatScreen"_s);
     auto* column = new QVBoxLayout(this);
@@ -338,35 +334,9 @@ void SupportChatScreenView::fitInput()
     m_input->setFixedHeight(lines * line + margins);
 }
 
-CreateTicketView* SupportChatScreenView::ticketSheet() const
-{
-    return m_ticket;
-}
-
 bool SupportChatScreenView::showsLanding() const
 {
     return m_pages->currentIndex() == 0;
-}
-
-void SupportChatScreenView::sendMessage()
-{
-    // One question at a time: Return while a reply is pending sends nothing and keeps the text.
-    if (m_manager.send(m_input->toPlainText(), m_context)) {
-        m_input->clear();
-    }
-}
-
-void SupportChatScreenView::openTicketSheet()
-{
-    if (m_ticket) {
-        m_ticket->raise();
-        return;
-    }
-    auto form
-        = std::make_unique<support::SupportTicketForm>(m_manager, m_services.defaults, m_context, m_services.facts);
-    m_ticket = new CreateTicketView(std::move(form), m_services, !m_manager.isServiceSetUp(), window());
-    m_ticket->setAttribute(Qt::WA_DeleteOnClose);
-    m_ticket->open();
 }
 
 void SupportChatScreenView::openSupportWindow()

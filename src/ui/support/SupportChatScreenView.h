@@ -1,11 +1,6 @@
 #pragma once
 
-#include "support/SupportChatManager.h"
-#include "ui/support/SupportInputEdit.h"
-#include "ui/support/SupportScreenServices.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "ui/support/SupportChatView.h"
 
 class QPushButton;
 class QScrollArea;
@@ -15,7 +10,6 @@ class QVBoxLayout;
 
 namespace corvane::ui {
 
-class CreateTicketView;
 class FAQCardView;
 class SupportServiceNotice;
 class SupportMessageRow;
@@ -23,7 +17,7 @@ class SupportMessageRow;
 /// The main window's support pane: a toolbar (Create Ticket; FAQ, Support Docs, Video Tutorials,
 /// Clear Chat), the questions page while the conversation is empty or the conversation with its
 /// typing row, and the input bar. The conversation lives in the manager, so it outlives the pane.
-class SupportChatScreenView : public QWidget
+class SupportChatScreenView : public SupportChatView
 {
     Q_OBJECT
 public:
@@ -31,7 +25,6 @@ public:
         SupportScreenServices services, QWidget* parent = nullptr);
     ~SupportChatScreenView() override;
 
-    SupportInputEdit* input() const { return m_input; }
     QPushButton* sendButton() const { return m_send; }
     QPushButton* createTicketButton() const { return m_createTicket; }
     QToolButton* faqLink() const { return m_faq; }
@@ -47,12 +40,7 @@ public:
     /// The typing row; shown while a reply is pending.
     QWidget* typingRow() const { return m_typing; }
     bool showsLanding() const;
-    /// The open ticket sheet, or null.
-    CreateTicketView* ticketSheet() const;
 
-    /// Sends the input's text when the manager takes it; the text is cleared only then.
-    void sendMessage();
-    void openTicketSheet();
     /// Shows the main window's one support window, made on first use; it outlives the pane.
     void openSupportWindow();
 
@@ -71,14 +59,10 @@ private:
     void refreshState();
     void scrollToBottom();
 
-    support::SupportChatManager& m_manager;
-    support::SupportChatContext m_context;
-    SupportScreenServices m_services;
     QStackedWidget* m_pages = nullptr;
     QScrollArea* m_conversation = nullptr;
     QVBoxLayout* m_rowsColumn = nullptr;
     QWidget* m_typing = nullptr;
-    SupportInputEdit* m_input = nullptr;
     QPushButton* m_send = nullptr;
     QPushButton* m_createTicket = nullptr;
     QToolButton* m_faq = nullptr;
@@ -89,7 +73,6 @@ private:
     QList<FAQCardView*> m_cards;
     SupportServiceNotice* m_notice = nullptr;
     QList<SupportMessageRow*> m_rows;
-    QPointer<CreateTicketView> m_ticket;
     bool m_restyling = false;
 };
 

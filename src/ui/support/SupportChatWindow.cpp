@@ -4,7 +4,6 @@
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
-#include "ui/support/CreateTicketView.h"
 #include "ui/support/SupportMarkdown.h"
 #include "ui/support/SupportRows.h"
 #include "ui/support/SupportServiceNotice.h"
@@ -142,10 +141,7 @@ MessageBubbleView::MessageBubbleView(const support::SupportMessage& message, Url
 
 SupportChatContentView::SupportChatContentView(support::SupportChatManager& manager,
     support::SupportChatContext context, SupportScreenServices services, QWidget* parent)
-    : QWidget(parent)
-    , m_manager(manager)
-    , m_context(std::move(context))
-    , m_services(std::move(services))
+    : SupportChatView(manager, std::move(context), std::move(services), parent)
 {
     setObjectName(u"supportChatContent"_s);
     auto* column = new QVBoxLayout(this);
@@ -344,26 +340,6 @@ void SupportChatContentView::fitInput()
     const int margins = int(m_input->document()->documentMargin() * 2) + m_input->frameWidth() * 2 + 4;
     m_input->setVerticalScrollBarPolicy(needed > 4 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_input->setFixedHeight(lines * line + margins);
-}
-
-void SupportChatContentView::sendMessage()
-{
-    if (m_manager.send(m_input->toPlainText(), m_context)) {
-        m_input->clear();
-    }
-}
-
-void SupportChatContentView::openTicketSheet()
-{
-    if (m_ticket) {
-        m_ticket->raise();
-        return;
-    }
-    auto form
-        = std::make_unique<support::SupportTicketForm>(m_manager, m_services.defaults, m_context, m_services.facts);
-    m_ticket = new CreateTicketView(std::move(form), m_services, !m_manager.isServiceSetUp(), window());
-    m_ticket->setAttribute(Qt::WA_DeleteOnClose);
-    m_ticket->open();
 }
 
 void SupportChatContentView::rebuildBubbles()

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "support/SupportChatManager.h"
-#include "ui/support/SupportInputEdit.h"
-#include "ui/support/SupportScreenServices.h"
+#include "ui/support/SupportChatView.h"
 #include "ui/theme/CorvaneTheme.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <utility>
@@ -17,7 +14,6 @@ class QVBoxLayout;
 
 namespace corvane::ui {
 
-class CreateTicketView;
 class SupportReplyText;
 class SupportServiceNotice;
 
@@ -53,7 +49,7 @@ private:
 /// input row with start over, a field that grows to four lines, and send. It works on the one
 /// conversation of the manager, so it shows what the support pane shows; like the pane it sends one
 /// question at a time and drops a reply whose conversation was started over.
-class SupportChatContentView : public QWidget
+class SupportChatContentView : public SupportChatView
 {
     Q_OBJECT
 public:
@@ -72,15 +68,8 @@ public:
     QWidget* typingRow() const { return m_typing; }
     /// What works instead, shown exactly while no support service is set up.
     SupportServiceNotice* serviceNotice() const { return m_notice; }
-    SupportInputEdit* input() const { return m_input; }
     QAbstractButton* startOverButton() const { return m_startOver; }
     QAbstractButton* sendButton() const { return m_send; }
-    /// The open ticket sheet, or null.
-    CreateTicketView* ticketSheet() const { return m_ticket; }
-
-    /// Sends the trimmed input when the manager takes it; the field is emptied only then.
-    void sendMessage();
-    void openTicketSheet();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -97,9 +86,6 @@ private:
     void refreshState();
     void scrollToEnd();
 
-    support::SupportChatManager& m_manager;
-    support::SupportChatContext m_context;
-    SupportScreenServices m_services;
     QLabel* m_pane = nullptr;
     QLabel* m_brain = nullptr;
     QAbstractButton* m_ticketButton = nullptr;
@@ -110,11 +96,9 @@ private:
     QWidget* m_typing = nullptr;
     QWidget* m_inputRow = nullptr;
     SupportServiceNotice* m_notice = nullptr;
-    SupportInputEdit* m_input = nullptr;
     QAbstractButton* m_startOver = nullptr;
     QAbstractButton* m_send = nullptr;
     QList<MessageBubbleView*> m_bubbles;
-    QPointer<CreateTicketView> m_ticket;
     /// The panel's own labels and the theme colour of each: coloured again when the appearance
     /// changes, as the bubbles are rebuilt.
     QList<std::pair<QLabel*, AdaptiveColor>> m_tinted;

@@ -1,6 +1,7 @@
 #include "ui/support/SupportServiceNotice.h"
 
 #include "support/SupportChatAPI.h"
+#include "ui/kit/CorvaneText.h"
 #include "ui/kit/WebPageSheet.h"
 #include "ui/support/SupportStyle.h"
 #include "ui/theme/CorvaneTheme.h"

@@ -1,6 +1,6 @@
 // The program's PDF layout read back with Poppler: pages, labels clear of the text, the text in
 // order, page size and document information.
-#include "platform/desktop/TextPdfWriter.h"
+#include "platform/desktop/LetterPdfWriter.h"
 
 #include <poppler-qt6.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/PreviewImages.h"
+#include "platform/desktop/PreviewImageCache.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "platform/AlertService.h"
 #include "store/StoreValue.h"
 #include "testing/AsyncTestSupport.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/LeftListTextView.h"
 
 #include <QLabel>

@@ -1,12 +1,12 @@
 // The survey over a window, driven like a user: the backdrop takes clicks, a low rating leads to
 // the reason page, a five ends the survey at once.
-#include "ui/engagement/SurveyOverlay.h"
 #include "engagement/Survey.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/Clock.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ViewChecks.h"
+#include "ui/engagement/CSATSurveyView.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ui/floater/FloatingButton.h"
 
-#include "ui/floater/ActionButtonPanels.h"
+#include "ui/floater/ActionButtonPanel.h"
 #include "ui/kit/ButtonStyles.h"
 #include "ui/theme/NamedColors.h"
 

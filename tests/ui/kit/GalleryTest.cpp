@@ -15,7 +15,7 @@
 #include "ui/kit/SmallViews.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"
-#include "ui/kit/ToastHost.h"
+#include "ui/kit/VStackWithToast.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>

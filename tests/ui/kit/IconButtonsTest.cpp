@@ -1,5 +1,5 @@
 #include "ui/kit/IconButtons.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/theme/NamedColors.h"
 
 #include "testing/AsyncTestSupport.h"

@@ -2,7 +2,7 @@
 #include "ui/kit/CustomTabView.h"
 #include "ui/kit/SegmentView.h"
 #include "ui/kit/SmallViews.h"
-#include "ui/kit/ToastHost.h"
+#include "ui/kit/VStackWithToast.h"
 #include "ui/kit/WebPageSheet.h"
 
 #include "testing/ViewChecks.h"

@@ -8,7 +8,7 @@
 #include "program/Program.h"
 
 #include "MainWindowSteps.h"
-#include "PlaceholderEchoChat.h"
+#include "testing/PlaceholderEchoChat.h"
 
 #include "testing/ConversationTable.h"
 

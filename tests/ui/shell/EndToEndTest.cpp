@@ -14,7 +14,7 @@
 #include "app/AppDelegate.h"
 #include "app/WritingCommands.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "chat/ViewModel.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/NotificationCenter.h"

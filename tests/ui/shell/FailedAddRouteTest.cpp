@@ -13,7 +13,7 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/IndexingSessions.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "brain/indexing/IndexingVocabulary.h"

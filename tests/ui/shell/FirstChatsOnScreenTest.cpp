@@ -29,7 +29,7 @@
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
-#include "ui/engagement/SurveyOverlay.h"
+#include "ui/engagement/CSATSurveyView.h"
 #include "ui/kit/Headings.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"

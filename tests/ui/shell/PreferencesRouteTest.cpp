@@ -7,7 +7,7 @@
 
 #include "app/AppDelegate.h"
 #include "audio/SpeechModelCatalogue.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "foundation/UserDefaults.h"
 #include "platform/AccessibilityDouble.h"
 #include "platform/AlertService.h"

@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/HotKeyWiring.h"
 #include "brain/BrainItemHub.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "index/vector/VectorStore.h"
 #include "platform/Automation.h"

@@ -5,7 +5,7 @@
 #include "ai/provider/ProviderMetaManager.h"
 #include "app/AppDelegate.h"
 #include "app/AppEnvironment.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "platform/InMemorySecretStore.h"

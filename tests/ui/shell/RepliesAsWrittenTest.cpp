@@ -6,7 +6,7 @@
 #include "program/Program.h"
 
 #include "MainWindowSteps.h"
-#include "PlaceholderEchoChat.h"
+#include "testing/PlaceholderEchoChat.h"
 
 #include "support/SupportChatAPI.h"
 #include "support/SupportChatManager.h"

@@ -7,7 +7,7 @@
 #include "ui/shell/MainWindowMaker.h"
 
 #include "app/ExportWiring.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/MachineOverHome.h"
 #include "ui/chat/render/FileArtifactsView.h"

@@ -7,7 +7,7 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
 #include "chat/ChatThreads.h"

@@ -35,7 +35,7 @@
 #include "ui/floater/DiffFloater.h"
 #include "ui/floater/FloaterPanelWindows.h"
 #include "ui/floater/FloatingButtonAppkit.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/SmallViews.h"
 #include "ui/kit/TextFields.h"
 #include "ui/main/BrainSidebarLumenoView.h"

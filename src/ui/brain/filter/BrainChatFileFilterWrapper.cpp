@@ -2,7 +2,7 @@
 
 #include "foundation/Tasks.h"
 #include "ui/kit/ActionButtons.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"

@@ -6,7 +6,7 @@
 #include "integrations/IntegrationSources.h"
 #include "platform/FileChooser.h"
 #include "ui/brain/integrations/DriveConnectionSheet.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"

@@ -6,7 +6,7 @@
 #include "integrations/IntegrationSource.h"
 #include "integrations/IntegrationSources.h"
 #include "integrations/drive/DriveFolders.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/NamedColors.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "platform/AlertService.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
 #include "ui/theme/IconTable.h"

@@ -4,7 +4,7 @@
 #include "brain/BrainViewModel.h"
 #include "foundation/Tasks.h"
 #include "ui/kit/ActionButtons.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/CorvaneTheme.h"
 

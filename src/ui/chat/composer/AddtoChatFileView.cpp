@@ -2,7 +2,7 @@
 
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
-#include "platform/desktop/PreviewImages.h"
+#include "platform/desktop/PreviewImageCache.h"
 #include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/KitStrings.h"

@@ -3,7 +3,7 @@
 #include "ai/provider/ProviderFailureWords.h"
 
 #include "ui/chat/render/RenderCommon.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"

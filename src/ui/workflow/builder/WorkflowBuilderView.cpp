@@ -4,7 +4,7 @@
 #include "foundation/Tasks.h"
 #include "platform/AlertService.h"
 #include "ui/engagement/TipAttachment.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
 #include "ui/kit/KitPainting.h"

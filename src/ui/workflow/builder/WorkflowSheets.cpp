@@ -6,7 +6,7 @@
 #include "platform/AlertService.h"
 #include "platform/Clipboard.h"
 #include "platform/FileChooser.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
 #include "ui/kit/IconButtons.h"

@@ -6,7 +6,7 @@
 #include "brain/filelist/FileListFixture.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ViewChecks.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/ThemeStyle.h"
 

@@ -17,7 +17,7 @@
 #include "store/StoreValue.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
 #include "vocabulary/AIProviderEnum.h"

@@ -7,7 +7,7 @@
 #include "brain/settings/BrainSettingsTestSupport.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ViewChecks.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>

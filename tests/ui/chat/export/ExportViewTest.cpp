@@ -7,7 +7,7 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/TestGate.h"
 #include "testing/ViewChecks.h"
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "index/fulltext/DomainTerms.h"
+#include "index/fulltext/DomainTermExpander.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/JsonInReply.h"

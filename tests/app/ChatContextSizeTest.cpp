@@ -5,7 +5,7 @@
 #include "ai/factory/SharedProviders.h"
 #include "ai/provider/ProviderMetaManager.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "chat/ViewModel.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"

@@ -1,4 +1,4 @@
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/PrivateFiles.h"

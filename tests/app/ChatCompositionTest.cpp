@@ -44,6 +44,23 @@ TEST(ChatCompositionTest, GroundsTheFirstQuestionAboutTheProgram)
     const ChatComposition composition(std::move(sources));
     const QString question = u"how do I reindex my notes?"_s;
     ASSERT_TRUE(assistant::ProductQuestionGrounder::isProductQuestion(question));
-    EXPECT_EQ(composition.groundedQuestion(question), assistant::ProductQuestionGrounder::grounded(question));
-    EXPECT_EQ(composition.groundedQuestion(u"brainstorm ideas?"_s), u"brainstorm ideas?"_s);
+    EXPECT_EQ(
+        composition.groundedQuestion(question).valueOr({}), assistant::ProductQuestionGrounder::grounded(question));
+    EXPECT_EQ(composition.groundedQuestion(u"brainstorm ideas?"_s).valueOr({}), u"brainstorm ideas?"_s);
+}
+
+// Once the session that owned the route has gone, a question is refused in words rather than sent
+// as typed, about the program or not.
+TEST(ChatCompositionTest, RefusesToGroundOnceTheRouteIsGone)
+{
+    std::shared_ptr<assistant::AssistantChatRoute> route = routeWithoutActions();
+    ChatComposition::Sources sources;
+    sources.productGrounder = route;
+    const ChatComposition composition(std::move(sources));
+    route.reset();
+    for (const QString& question : { u"how do I reindex my notes?"_s, u"brainstorm ideas?"_s }) {
+        const Result<QString> grounded = composition.groundedQuestion(question);
+        ASSERT_FALSE(grounded.ok()) << question.toStdString();
+        EXPECT_EQ(grounded.error().message(), u"The question was not sent, because the chat's assistant has closed."_s);
+    }
 }

@@ -1,4 +1,4 @@
-#include "platform/desktop/PreviewImages.h"
+#include "platform/desktop/PreviewImageCache.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"

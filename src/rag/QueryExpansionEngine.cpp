@@ -1,4 +1,4 @@
-#include "rag/QueryExpansion.h"
+#include "rag/QueryExpansionEngine.h"
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"

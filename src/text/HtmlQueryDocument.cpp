@@ -1,4 +1,4 @@
-#include "text/HtmlQuery.h"
+#include "text/HtmlQueryDocument.h"
 
 #include "text/GumboTree.h"
 

@@ -1,4 +1,4 @@
-#include "ui/kit/ToastHost.h"
+#include "ui/kit/VStackWithToast.h"
 
 #include "ui/kit/CorvaneText.h"
 #include "ui/theme/IconTable.h"
@@ -122,4 +122,4 @@ bool VStackWithToast::eventFilter(QObject* watched, QEvent* event)
 
 } // namespace corvane::ui
 
-#include "moc_ToastHost.cpp"
+#include "moc_VStackWithToast.cpp"

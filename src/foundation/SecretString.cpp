@@ -1,4 +1,4 @@
-#include "foundation/Secret.h"
+#include "foundation/SecretString.h"
 
 #include "foundation/SecretValues.h"
 

@@ -1,4 +1,4 @@
-#include "ui/prefs/MobilePane.h"
+#include "ui/prefs/PreferenceLumenoIOSView.h"
 
 #include "foundation/Tasks.h"
 #include "prefs/NewPreferencesVM.h"
@@ -251,4 +251,4 @@ void PreferenceLumenoIOSView::showQr(QrState state, const QImage& image)
 
 } // namespace corvane::ui
 
-#include "moc_MobilePane.cpp"
+#include "moc_PreferenceLumenoIOSView.cpp"

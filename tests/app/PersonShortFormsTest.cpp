@@ -13,7 +13,7 @@
 #include "support/SupportTicketForm.h"
 #include "testing/LaunchOverHome.h"
 
-#include "PlaceholderEchoChat.h"
+#include "testing/PlaceholderEchoChat.h"
 
 #include <gtest/gtest.h>
 

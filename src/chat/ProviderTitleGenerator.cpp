@@ -1,4 +1,4 @@
-#include "chat/ThreadTitles.h"
+#include "chat/ProviderTitleGenerator.h"
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"

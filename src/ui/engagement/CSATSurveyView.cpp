@@ -1,4 +1,4 @@
-#include "ui/engagement/SurveyOverlay.h"
+#include "ui/engagement/CSATSurveyView.h"
 
 #include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
@@ -278,4 +278,4 @@ void followSurvey(engagement::CSATSurvey& survey, QWidget* window)
 
 } // namespace corvane::ui
 
-#include "moc_SurveyOverlay.cpp"
+#include "moc_CSATSurveyView.cpp"

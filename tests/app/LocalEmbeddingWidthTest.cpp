@@ -7,7 +7,7 @@
 #include "app/AppEnvironment.h"
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "index/document/DocumentManager.h"
 #include "index/embeddings/EmbeddingRateLimiterManager.h"
 #include "index/vector/HybridRetrieval.h"

@@ -1,4 +1,4 @@
-#include "ui/kit/AddNewButton.h"
+#include "ui/kit/AddNewButtonLumeno.h"
 
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/KitPainting.h"
@@ -118,4 +118,4 @@ void applySelectionStyle(QWidget* entry, bool isSelected, std::optional<Adaptive
 
 } // namespace corvane::ui
 
-#include "moc_AddNewButton.cpp"
+#include "moc_AddNewButtonLumeno.cpp"

@@ -1,4 +1,4 @@
-#include "ui/floater/ActionButtonPanels.h"
+#include "ui/floater/ActionButtonPanel.h"
 
 #include <QVBoxLayout>
 
@@ -39,4 +39,4 @@ ActionButtonPanel::ActionButtonPanel(QString textSelected, bool editable, QWidge
 
 } // namespace corvane::ui
 
-#include "moc_ActionButtonPanels.cpp"
+#include "moc_ActionButtonPanel.cpp"

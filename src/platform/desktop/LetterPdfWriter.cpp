@@ -1,4 +1,4 @@
-#include "platform/desktop/TextPdfWriter.h"
+#include "platform/desktop/LetterPdfWriter.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -3,7 +3,7 @@
 #include "app/AppDelegate.h"
 #include "audio/FileTranscriber.h"
 #include "brain/IndexingSessions.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "brain/indexing/IndexingRun.h"
 
 #include "ai/cloud/CorvaneAIProvider.h"

@@ -10,7 +10,7 @@
 
 #include "ai/provider/ProviderMetaManager.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/BrainPaths.h"
+#include "brain/indexing/FilePathHub.h"
 #include "index/vector/VectorStore.h"
 #include "platform/desktop/PlatformServices.h"
 #include "rag/BrainContext.h"
