@@ -737,7 +737,7 @@ TEST_F(ProviderSend, FormsOfOnePersonMetApartLeaveAsOnePlaceholderOnceTheFullNam
     ASSERT_EQ(requests().size(), 4u);
     EXPECT_EQ(personPlaceholdersOf(requests()[1].body), QSet<QString>({ u"PERSON_1"_s, u"PERSON_2"_s }));
     for (std::size_t i = 2; i < 4; ++i) {
-        const QByteArray& body = requests()[i].body;
+        const QByteArray body = requests()[i].body;
         EXPECT_EQ(personPlaceholdersOf(body), QSet<QString>({ u"PERSON_2"_s })) << body.constData();
         EXPECT_TRUE(body.contains("PERSON_2 wrote the plan on Monday.")) << body.constData();
         EXPECT_TRUE(body.contains("PERSON_2 wrote it.")) << body.constData();
@@ -757,7 +757,7 @@ TEST_F(ProviderSend, FormsOfOnePersonMetApartLeaveAsOnePlaceholderOnceTheFullNam
         + u"Frank Osei wrote the plan."_s;
     QCoro::waitFor(attempt(fresh->sendMessage(question)));
     ASSERT_EQ(requests().size(), 5u);
-    const QByteArray& body = requests()[4].body;
+    const QByteArray body = requests()[4].body;
     EXPECT_EQ(personPlaceholdersOf(body).size(), 1) << body.constData();
     EXPECT_FALSE(body.contains("Frank") || body.contains("Osei")) << body.constData();
     ASSERT_TRUE(fresh->lastRedactionSummary());
