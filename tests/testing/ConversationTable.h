@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 
 namespace corvane::test {
@@ -30,6 +31,12 @@ struct TableConversation
     /// the requests before it could not know them for one person.
     qsizetype joinedFrom = 1;
 };
+
+/// A failing row is named by its name, not by its bytes.
+inline void PrintTo(const TableConversation& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 /// The conversations of a table file: "[name]" opens one, then "person:", "keep:", "program: yes" and "joined from
 /// turn:" lines, then one "> " line per turn; "#" opens a comment line.
