@@ -138,6 +138,31 @@ void EntityMap::joinPlaceholder(const QString& text, const QString& placeholder,
     m_reverseMap.insert(placeholder, text);
 }
 
+void EntityMap::mergePlaceholder(const QString& retired, const QString& survivor)
+{
+    const QString into = survivorOf(survivor);
+    if (retired == into || !m_reverseMap.contains(retired) || !m_reverseMap.contains(into)) {
+        return;
+    }
+    for (EntityMapping& mapping : m_mappings) {
+        if (mapping.placeholder == retired) {
+            mapping.placeholder = into;
+        }
+    }
+    // Kept flat, so a placeholder retired twice over still names its survivor in one look.
+    for (QString& later : m_merged) {
+        if (later == retired) {
+            later = into;
+        }
+    }
+    m_merged.insert(retired, into);
+}
+
+QString EntityMap::survivorOf(const QString& placeholder) const
+{
+    return m_merged.value(placeholder, placeholder);
+}
+
 void EntityMap::keepTypedPlaceholders(const PlaceholderWords& sourceWords)
 {
     for (const QString& word : sourceWords.words()) {
@@ -170,6 +195,8 @@ EntityMap EntityMap::unsharedCopy() const
     copy.m_mappings.detach();
     copy.m_reverseMap.detach();
     copy.m_counters.detach();
+    copy.m_typed.detach();
+    copy.m_merged.detach();
     return copy;
 }
 
@@ -179,6 +206,7 @@ void EntityMap::reset()
     m_reverseMap.clear();
     m_counters.clear();
     m_typed.clear();
+    m_merged.clear();
 }
 
 QByteArray EntityMap::toJson() const
@@ -220,6 +248,13 @@ QByteArray EntityMap::toJson() const
             words.push_back(toStd(word));
         }
         root["typedPlaceholders"] = words;
+    }
+    if (!m_merged.isEmpty()) {
+        Json merged = Json::object();
+        for (auto it = m_merged.constBegin(); it != m_merged.constEnd(); ++it) {
+            merged[toStd(it.key())] = toStd(it.value());
+        }
+        root["mergedPlaceholders"] = merged;
     }
     return writeJson(root);
 }
@@ -297,6 +332,32 @@ Result<EntityMap> EntityMap::fromJson(const QByteArray& json)
                 return detail::entityMapError(5, QStringLiteral("typed placeholders must be a list of texts"));
             }
             map.m_typed.insert(fromStd(word.get<std::string>()));
+        }
+    }
+    // Nor do files written before forms of one person met apart were joined.
+    if (const auto merged = root.find("mergedPlaceholders"); merged != root.end()) {
+        const auto fault = [] {
+            return detail::entityMapError(6, QStringLiteral("merged placeholders must name issued placeholders"));
+        };
+        if (!merged->is_object()) {
+            return fault();
+        }
+        for (auto it = merged->begin(); it != merged->end(); ++it) {
+            const QString retired = fromStd(it.key());
+            if (!it.value().is_string()) {
+                return fault();
+            }
+            const QString survivor = fromStd(it.value().get<std::string>());
+            if (retired == survivor || !map.m_reverseMap.contains(retired) || !map.m_reverseMap.contains(survivor)) {
+                return fault();
+            }
+            map.m_merged.insert(retired, survivor);
+        }
+        // Written flat: a survivor that is retired itself is a file we did not write.
+        for (const QString& survivor : std::as_const(map.m_merged)) {
+            if (map.m_merged.contains(survivor)) {
+                return fault();
+            }
         }
     }
     return map;

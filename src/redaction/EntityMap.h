@@ -74,6 +74,15 @@ public:
     /// keeps one placeholder, and the answer shows the fuller name.
     void joinPlaceholder(
         const QString& text, const QString& placeholder, const QDateTime& now = QDateTime::currentDateTimeUtc());
+    /// Makes `retired` one more name of `survivor`: forms of one person met apart ("Frank", "Mr. Osei") that a full
+    /// name later shows to be one. Every value of `retired` takes `survivor` from now on, and a text sent before
+    /// with `retired` in it leaves again with `survivor` (`survivorOf`); `retired` still restores as it did, for
+    /// the answers given under it. Nothing for a placeholder not issued, or one merged into itself.
+    void mergePlaceholder(const QString& retired, const QString& survivor);
+    /// The placeholder that stands for `placeholder` now: itself unless it was merged into another.
+    QString survivorOf(const QString& placeholder) const;
+    /// Each retired placeholder and the one it now is.
+    const QHash<QString, QString>& mergedPlaceholders() const { return m_merged; }
     std::optional<QString> resolve(const QString& placeholder) const;
     int entityCount() const { return int(m_mappings.size()); }
 
@@ -90,7 +99,8 @@ public:
     static QString normalize(const QString& text);
 
     /// The map file's JSON form ("counters" as a flat kind/number array, "firstSeen" in seconds
-    /// since 2001-01-01 UTC, and "typedPlaceholders" when the user typed any).
+    /// since 2001-01-01 UTC, "typedPlaceholders" when the user typed any, and "mergedPlaceholders", retired to
+    /// survivor, once forms of one person were joined).
     QByteArray toJson() const;
     /// Fails on malformed JSON, a missing key, an unknown kind or an odd-length "counters" array.
     static Result<EntityMap> fromJson(const QByteArray& json);
@@ -108,6 +118,7 @@ private:
     QHash<QString, QString> m_reverseMap;
     QHash<PIIEntityType, int> m_counters;
     QSet<QString> m_typed;
+    QHash<QString, QString> m_merged;
 };
 
 inline const QString entityMapErrorDomain = QStringLiteral("entityMap");

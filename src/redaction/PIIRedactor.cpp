@@ -218,10 +218,17 @@ bool holdsPlaceholder(const QString& text, qsizetype start, qsizetype end)
     return false;
 }
 
-/// The placeholder of the one person the map knows only by a shorter form of `name` ("Brandt" for "Johannes
-/// Brandt"); none where no such form is known, where two people's are, or where the form's person has been named
-/// in full as someone else since ("Brandt" joined to "Hannelore Brandt").
-std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, const QString& name)
+/// The placeholder of the one person the map knows only by shorter forms of `name` ("Brandt" for "Johannes Brandt"),
+/// and the placeholders of the other forms it joins to that one ("Frank" met apart from "Mr. Osei", then "Frank
+/// Osei"); none where no such form is known, where several are and none is the family name, or where the form's
+/// person has been named in full as someone else since ("Brandt" joined to "Hannelore Brandt").
+struct ShortFormsMetFirst
+{
+    QString placeholder;
+    QStringList joined;
+};
+
+std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(const EntityMap& map, const QString& name)
 {
     const PersonNameForms forms = PersonNameForms::of({ { name, QStringLiteral("name") } });
     if (forms.forms().isEmpty()) {
@@ -230,9 +237,8 @@ std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, con
     // "Frank" and "Mr. Osei" met apart, then "Frank Osei": the family name says who it is, and the given name joins it.
     const QString bare = PersonNameForms::bareName(name, true);
     const QString family = EntityMap::normalize(bare.mid(bare.lastIndexOf(u' ') + 1));
-    std::optional<QString> found;
+    QStringList found;
     std::optional<QString> byFamilyName;
-    bool several = false;
     for (const EntityMapping& form : forms.forms()) {
         const QString key = EntityMap::normalize(form.original);
         const auto known = map.mappings().constFind(key);
@@ -246,10 +252,50 @@ std::optional<QString> placeholderOfAShortFormMetFirst(const EntityMap& map, con
         if (key == family) {
             byFamilyName = known->placeholder;
         }
-        several = several || (found && *found != known->placeholder);
-        found = known->placeholder;
+        if (!found.contains(known->placeholder)) {
+            found.append(known->placeholder);
+        }
     }
-    return several ? byFamilyName : found;
+    if (found.isEmpty() || (found.size() > 1 && !byFamilyName)) {
+        return std::nullopt;
+    }
+    const QString owner = found.size() == 1 ? found.front() : *byFamilyName;
+    found.removeAll(owner);
+    return ShortFormsMetFirst { owner, found };
+}
+
+/// Where a text holds a placeholder the map retired, and the one that stands for it now.
+struct RetiredToken
+{
+    qsizetype start;
+    qsizetype end;
+    QString survivor;
+};
+
+std::vector<RetiredToken> retiredTokensOf(const QString& text, const PlaceholderWords& words, const EntityMap& map)
+{
+    std::vector<RetiredToken> tokens;
+    if (map.mergedPlaceholders().isEmpty()) {
+        return tokens;
+    }
+    for (const QString& word : words.words()) {
+        const auto survivor = map.mergedPlaceholders().constFind(word);
+        if (survivor == map.mergedPlaceholders().cend()) {
+            continue;
+        }
+        for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + word.size())) {
+            const qsizetype end = at + word.size();
+            // "PERSON_1" but not "PERSON_12", nor one a word runs into; "PERSON_1s", a letter an answer glued on, is
+            // it.
+            if ((at == 0 || !isPlaceholderTokenCharacter(text[at - 1]))
+                && (end == text.size() || !(text[end].isDigit() || text[end] == u'_'))) {
+                tokens.push_back({ at, end, *survivor });
+            }
+        }
+    }
+    std::sort(
+        tokens.begin(), tokens.end(), [](const RetiredToken& a, const RetiredToken& b) { return a.start < b.start; });
+    return tokens;
 }
 
 /// Whether the word before `start` (past blanks) is a title written before names ("Frau", "Mme", "Sr.").
@@ -305,6 +351,16 @@ public:
         }
         m_tail.push_back({ start, end, &with });
         return true;
+    }
+
+    /// Each placeholder taken into the tree as the one it is now (`EntityMap::survivorOf`): a value replaced early in
+    /// a text by a form its full name later in that text retired. The ranges taken in order are the known values'
+    /// own, which the map gave their survivors already.
+    void renameRetired(const EntityMap& map)
+    {
+        for (auto& [start, range] : m_ranges) {
+            range.with = map.survivorOf(range.with);
+        }
     }
 
     /// Where a placeholder went: `[outStart, outEnd)` of the output stands for `[start, end)` of the input.
@@ -1023,9 +1079,20 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // the same person when the full name comes, whichever part of a request is redacted first.
         if (!owner && entity.type == PIIEntityType::person
             && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
-            owner = detail::placeholderOfAShortFormMetFirst(s->map, entity.text);
-            if (owner) {
+            if (const auto met = detail::placeholderOfAShortFormMetFirst(s->map, entity.text)) {
+                owner = met->placeholder;
                 s->map.joinPlaceholder(entity.text, *owner);
+                // The forms met apart are one person from now on, in the turns sent before as well: each request
+                // re-sends them, and the answers to them keep their meaning.
+                for (const QString& retired : met->joined) {
+                    s->map.mergePlaceholder(retired, *owner);
+                    s->mentions.merge(retired, *owner);
+                }
+                if (!met->joined.isEmpty()) {
+                    s->formsCount = -1;
+                    s->knownCount = -1;
+                    refreshForms();
+                }
             }
         }
         if (!owner && entity.type == PIIEntityType::person) {
@@ -1071,6 +1138,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
     }
 
+    // A text sent before under a placeholder since retired (the history each request carries again) leaves with the
+    // one that person is now, so a request never names one person twice.
+    int renamed = 0;
+    for (const detail::RetiredToken& token : detail::retiredTokensOf(text, sourceWords, s->map)) {
+        renamed += replacements.take(token.start, token.end, token.survivor) ? 1 : 0;
+    }
     // One pass finds every known value: a long text is read once, not once per value.
     if (s->knownCount != s->map.entityCount()) {
         refreshForms();
@@ -1109,15 +1182,28 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     }
     Replaced replaced;
     replaced.matchedFromMap = matchedFromMap;
-    if (count == 0 && entities.isEmpty()) {
+    if (count == 0 && renamed == 0 && entities.isEmpty()) {
         // Looked through, nothing replaced: the text as it is, but a pass all the same.
         replaced.result = RedactionResult { text, 0, {}, scopeId, s };
         return replaced;
     }
+    if (!s->map.mergedPlaceholders().isEmpty()) {
+        replacements.renameRetired(s->map);
+        QMap<QString, RedactedPIIItem> survivors;
+        for (RedactedPIIItem& item : items) {
+            item.placeholder = s->map.survivorOf(item.placeholder);
+            survivors.insert(item.placeholder, item);
+        }
+        items = std::move(survivors);
+    }
     std::vector<detail::Replacements::Placed> placed;
     QString anonymized = replacements.applyTo(text, &placed);
     for (const detail::Replacements::Placed& one : placed) {
-        s->mentions.record(*one.with, text.mid(one.start, one.end - one.start), anonymized, one.outStart, one.outEnd);
+        const QString written = text.mid(one.start, one.end - one.start);
+        // A retired placeholder sent again is no way the user wrote the person: its mention was kept when it left.
+        if (renamed == 0 || !s->map.mergedPlaceholders().contains(written)) {
+            s->mentions.record(*one.with, written, anonymized, one.outStart, one.outEnd);
+        }
     }
     replaced.result = RedactionResult { std::move(anonymized), count, items.values(), scopeId, s };
     return replaced;
@@ -1296,6 +1382,26 @@ QString PIIRedactor::deAnonymize(const QString& response, const QString& scopeId
         return response;
     }
     return restoreScope(response, scopeId);
+}
+
+QString PIIRedactor::withSurvivingPlaceholders(const QString& text, const QString& scopeId)
+{
+    const std::shared_ptr<Scope> s = scope(scopeId);
+    std::lock_guard lock(s->mutex);
+    const std::vector<detail::RetiredToken> tokens = detail::retiredTokensOf(text, PlaceholderWords(text), s->map);
+    if (tokens.empty()) {
+        return text;
+    }
+    QString out;
+    out.reserve(text.size());
+    qsizetype from = 0;
+    for (const detail::RetiredToken& token : tokens) {
+        out += QStringView(text).sliced(from, token.start - from);
+        out += token.survivor;
+        from = token.end;
+    }
+    out += QStringView(text).sliced(from);
+    return out;
 }
 
 QString PIIRedactor::restoreScope(const QString& response, const QString& scopeId)

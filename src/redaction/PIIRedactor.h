@@ -131,6 +131,10 @@ public:
     /// request that was redacted, which keeps its placeholders for good if redaction is turned off
     /// while it is under way.
     QString restoreScope(const QString& response, const QString& scopeId);
+    /// `text`, already redacted in the scope, with each placeholder the scope has since retired as the one that
+    /// stands for it now: the parts of one request redacted before a later part named a person in full whose forms
+    /// they had met apart.
+    QString withSurvivingPlaceholders(const QString& text, const QString& scopeId);
     /// Same as `deAnonymize`: the restore step of a redacted call.
     QString restore(const QString& response, const QString& scopeId) { return deAnonymize(response, scopeId); }
 

@@ -93,6 +93,20 @@ void WrittenMentions::record(
     }
 }
 
+void WrittenMentions::merge(const QString& retired, const QString& survivor)
+{
+    const auto from = m_mentions.constFind(retired);
+    if (retired == survivor || from == m_mentions.constEnd()) {
+        return;
+    }
+    const std::deque<Mention> older = *from;
+    std::deque<Mention>& into = m_mentions[survivor];
+    into.insert(into.begin(), older.cbegin(), older.cend());
+    while (into.size() > maxMentions) {
+        into.pop_front();
+    }
+}
+
 QString WrittenMentions::chosenFor(
     const QString& placeholder, QStringView response, qsizetype start, qsizetype end, const QString& value) const
 {

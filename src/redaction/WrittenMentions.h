@@ -27,6 +27,10 @@ public:
     /// oldest mentions are let go beyond a bound, so a long conversation keeps its latest ones.
     void record(const QString& placeholder, const QString& written, QStringView sent, qsizetype start, qsizetype end);
 
+    /// `survivor`'s mentions take `retired`'s too, as the older ones: an answer that repeats a text sent under
+    /// `retired`, now sent again under `survivor`, still gets the form the user wrote there. `retired` keeps its own.
+    void merge(const QString& retired, const QString& survivor);
+
     /// `response` with every placeholder of `values` (placeholder to the map's value) put back as described above;
     /// a word no value stands behind is left as written.
     QString restore(const QString& response, const QHash<QString, QString>& values) const;

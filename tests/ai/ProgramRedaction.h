@@ -31,6 +31,13 @@ struct ProgramRedaction
             settings, brains, nullptr, EntityMapFiles(folder + QStringLiteral("/maps")), maxCachedScopes });
         redactor = std::make_shared<PIIProviderRedactor>(core, settings);
     }
+    /// The same over `detector` (the one the program ships, say).
+    ProgramRedaction(const QString& folder, std::shared_ptr<const PIIDetector> detector)
+    {
+        core = std::make_shared<PIIRedactor>(PIIRedactor::Services {
+            std::move(detector), settings, brains, nullptr, EntityMapFiles(folder + QStringLiteral("/maps")), 256 });
+        redactor = std::make_shared<PIIProviderRedactor>(core, settings);
+    }
 
     std::shared_ptr<LanguageTaggerDouble> tagger = std::make_shared<LanguageTaggerDouble>();
     std::unique_ptr<UserDefaults> defaults = UserDefaults::createTemporary();

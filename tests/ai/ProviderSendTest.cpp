@@ -4,11 +4,15 @@
 #include "AiTestSupport.h"
 #include "ai/provider/ConversationRedaction.h"
 #include "ai/provider/PIIProviderRedactor.h"
+#include "detector/LanguageTaggerGazetteer.h"
 #include "foundation/UserDefaults.h"
+#include "platform/DataDetectorPatterns.h"
+#include "platform/LanguageIdCld2.h"
 #include "platform/LanguageIdDouble.h"
 #include "platform/LanguageTaggerDouble.h"
 #include "redaction/BrainDirectory.h"
 #include "redaction/PIIDetector.h"
+#include "redaction/ProgramText.h"
 #include "testing/AnswersInTurn.h"
 
 #include <gtest/gtest.h>
@@ -693,6 +697,71 @@ TEST_F(ProviderSend, AConversationKeepsItsPlaceholdersWhileOtherScopesComeAndGo)
     ASSERT_EQ(requests().size(), 2u);
     EXPECT_TRUE(requests()[1].body.contains("And PERSON_2 too")) << requests()[1].body.constData();
     EXPECT_TRUE(requests()[1].body.contains("Ask PERSON_1 to call me")) << requests()[1].body.constData();
+}
+
+/// The person placeholders a request body holds.
+QSet<QString> personPlaceholdersOf(const QByteArray& body)
+{
+    static const QRegularExpression placeholder(QStringLiteral("PERSON_\\d+"));
+    QSet<QString> found;
+    for (const QRegularExpressionMatch& m : placeholder.globalMatch(QString::fromUtf8(body))) {
+        found.insert(m.captured());
+    }
+    return found;
+}
+
+// "Frank" in one turn, "Mr. Osei" in the next, then "Frank Osei": that request and the next carry the earlier turns and
+// their answers again with the one placeholder the full name took, and the answers given before still come back with
+// the names as written; in a fresh conversation a question with the forms apart beside a passage that names the person
+// in full leaves as one placeholder too.
+TEST_F(ProviderSend, FormsOfOnePersonMetApartLeaveAsOnePlaceholderOnceTheFullNameComes)
+{
+    using namespace Qt::StringLiterals;
+    ProgramRedaction program(dir.path(),
+        std::make_shared<PIIDetector>(std::make_shared<GazetteerLanguageTagger>(),
+            std::make_shared<Cld2LanguageIdentifier>(), std::make_shared<PatternDataDetector>()));
+    changeEnvironment([&program](ProviderEnvironment& env) { env.redactor = program.redactor; });
+    for (const char* reply : { "PERSON_1 wrote it.", "Mr. PERSON_2 reviewed it.", "Yes, PERSON_2 did both.",
+             "PERSON_2 will send it.", "Noted." }) {
+        server.on("POST", completions, ScriptedResponse::json(wholeReply(QString::fromUtf8(reply))));
+    }
+    auto provider = this->provider();
+    provider->setRedactionContextId(QStringLiteral("thread-1"));
+    QStringList shown;
+    for (const char* turn : { "Frank wrote the plan on Monday.", "Mr. Osei reviewed it on Tuesday.",
+             "So Frank Osei both wrote and reviewed it?", "Then ask Frank to send it." }) {
+        shown << QCoro::waitFor(attempt(provider->sendMessage(QString::fromUtf8(turn)))).reply;
+    }
+    EXPECT_EQ(shown.join(u" | "_s).toStdString(),
+        "Frank wrote it. | Mr. Osei reviewed it. | Yes, Frank Osei did both. | Frank Osei will send it.");
+    ASSERT_EQ(requests().size(), 4u);
+    EXPECT_EQ(personPlaceholdersOf(requests()[1].body), QSet<QString>({ u"PERSON_1"_s, u"PERSON_2"_s }));
+    for (std::size_t i = 2; i < 4; ++i) {
+        const QByteArray body = requests()[i].body;
+        EXPECT_EQ(personPlaceholdersOf(body), QSet<QString>({ u"PERSON_2"_s })) << body.constData();
+        EXPECT_TRUE(body.contains("PERSON_2 wrote the plan on Monday.")) << body.constData();
+        EXPECT_TRUE(body.contains("PERSON_2 wrote it.")) << body.constData();
+        for (const char* name : { "Frank", "Osei" }) {
+            EXPECT_FALSE(body.contains(name)) << body.constData();
+        }
+    }
+    // An answer given before the join, read again, and the first turn as it leaves now.
+    EXPECT_EQ(provider->deAnonymizeIfNeeded(u"PERSON_1 wrote the plan on Monday."_s, u"test"_s),
+        u"Frank wrote the plan on Monday."_s);
+    EXPECT_EQ(provider->deAnonymizeIfNeeded(u"PERSON_2 wrote the plan on Monday."_s, u"test"_s),
+        u"Frank wrote the plan on Monday."_s);
+
+    auto fresh = this->provider();
+    fresh->setRedactionContextId(QStringLiteral("thread-2"));
+    const QString question = u"Did Frank send the plan to Mr. Osei?"_s + programText::ours(u"\n\nPassage:\n"_s)
+        + u"Frank Osei wrote the plan."_s;
+    QCoro::waitFor(attempt(fresh->sendMessage(question)));
+    ASSERT_EQ(requests().size(), 5u);
+    const QByteArray body = requests()[4].body;
+    EXPECT_EQ(personPlaceholdersOf(body).size(), 1) << body.constData();
+    EXPECT_FALSE(body.contains("Frank") || body.contains("Osei")) << body.constData();
+    ASSERT_TRUE(fresh->lastRedactionSummary());
+    EXPECT_EQ(fresh->lastRedactionSummary()->totalCount, 1);
 }
 
 /// The user's saved tones by title.

@@ -4,8 +4,11 @@
 // the output names the people.
 #include "ai/factory/AIProviderFactory.h"
 #include "app/WorkflowWiring.h"
+#include "testing/ConversationTable.h"
 #include "testing/LaunchOverHome.h"
 #include "workflow/engine/AgentWorkflowManager.h"
+
+#include "PlaceholderEchoChat.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +120,82 @@ TEST_F(WorkflowAIStepsRedactionTest, TheOutputNamesThePersonAsTheInputDid)
         = runOn(*delegate, workflow, QStringLiteral("Achterberg called about the lease on Quay Street."));
     ASSERT_TRUE(output) << output.error().message().toStdString();
     EXPECT_EQ(output->content, u"Achterberg called about the lease."_qs);
+}
+
+/// Every message of a request, its escapes read, one after another.
+QString messagesOf(const test::RecordedRequest& request)
+{
+    const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+    QStringList texts;
+    if (body.is_object() && body.contains("messages")) {
+        for (const nlohmann::json& message : body["messages"]) {
+            const nlohmann::json& content = message["content"];
+            if (content.is_string()) {
+                texts << QString::fromStdString(content.get<std::string>());
+            } else if (content.is_array()) {
+                for (const nlohmann::json& block : content) {
+                    texts << QString::fromStdString(block.value("text", std::string()));
+                }
+            }
+        }
+    }
+    return texts.join(u'\n');
+}
+
+/// The program launched with redaction on against a model that answers each step with the text it was sent.
+class WrittenConversationWorkflow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        test::answerChatsWith(server, [](const test::RecordedRequest& request) {
+            return test::answerTo(test::Reply::echo, test::userMessagesOf(request));
+        });
+        ASSERT_NO_FATAL_FAILURE(test::launchRedactingOverHome(home, server, delegate));
+    }
+
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+// Each conversation of the written table the program runs, its turns one draft, a line each, as a workflow's input:
+// the step that tidies it and the one that checks what the first handed on each send no name in clear, one
+// placeholder per person and the ordinary words as written.
+TEST_F(WrittenConversationWorkflow, EachStepSendsTheDraftWithOnePlaceholderPerPerson)
+{
+    QList<test::TableConversation> rows
+        = test::readConversationTable(QStringLiteral(CORVANE_TEST_DATA_DIR "/redaction/conversations.txt"));
+    rows.removeIf([](const test::TableConversation& c) { return !c.throughTheProgram; });
+    ASSERT_GE(rows.size(), 8);
+    const Workflow workflow { QUuid::createUuid(), QStringLiteral("Draft"), QString(),
+        { step(QStringLiteral("Tidy"), 0, AgentTool::ai, AgentInputSource::initial,
+              QStringLiteral("Tidy this draft for the team.")),
+            step(QStringLiteral("Check"), 1, AgentTool::ai, AgentInputSource::previousAgent,
+                QStringLiteral("Check the tidied draft once more.")) },
+        QString() };
+    for (test::TableConversation c : rows) {
+        SCOPED_TRACE(c.name);
+        c.joinedFrom = 1;
+        const std::size_t before = server.requestsTo("POST", QStringLiteral("/v1/chat/completions")).size();
+        const Result<AgentOutput> output = runOn(*delegate, workflow, c.turns.join(u'\n'));
+        ASSERT_TRUE(output) << output.error().message().toStdString();
+        const std::vector<test::RecordedRequest> all
+            = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
+        QList<QStringList> steps { {}, {} };
+        for (auto it = all.begin() + qsizetype(before); it != all.end(); ++it) {
+            const QString sent = messagesOf(*it);
+            if (sent.contains(u"Tidy this draft"_qs)) {
+                steps[0] << sent;
+            } else if (sent.contains(u"Check the tidied draft"_qs)) {
+                steps[1] << sent;
+            }
+        }
+        ASSERT_EQ(steps[0].size(), 1);
+        ASSERT_EQ(steps[1].size(), 1);
+        test::expectSentAsTheTableSays(c, { steps[0] });
+        test::expectSentAsTheTableSays(c, { steps[1] });
+    }
 }
 
 } // namespace corvane::workflow_ai_steps_redaction_test

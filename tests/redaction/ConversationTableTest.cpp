@@ -2,7 +2,8 @@
 // lower case, lone surnames, nicknames, names that are ordinary words, possessives, sentence starts), each redacted
 // turn by turn in one conversation's scope by the redactor over the detector the program ships: no word of a person's
 // name leaves in clear, each person is one placeholder across the conversation, and no ordinary word is hidden; a
-// reply that repeats the text sent comes back as the turn was written, byte for byte.
+// reply that repeats the text sent, as it first left or sent again with a later request, comes back as the turn was
+// written, byte for byte.
 #include "detector/GazetteerLanguageTagger.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
@@ -24,7 +25,10 @@ const QList<test::TableConversation>& table()
     return read;
 }
 
-TEST(ConversationTable, EachTurnLeavesWithNoNameInClearOnePlaceholderPerPersonAndTheOrdinaryWordsAsWritten)
+// Each request redacts its new turn first and then, in the same scope, the turns sent before it as they left, the way
+// the chat re-sends its history: a full name that joins forms met apart in earlier turns leaves every turn of that
+// request, and of later ones, with the one placeholder.
+TEST(ConversationTable, EachRequestLeavesWithNoNameInClearOnePlaceholderPerPersonAndTheOrdinaryWordsAsWritten)
 {
     ASSERT_GE(table().size(), 40);
     QTemporaryDir folder;
@@ -36,13 +40,32 @@ TEST(ConversationTable, EachTurnLeavesWithNoNameInClearOnePlaceholderPerPersonAn
         EXPECT_TRUE(c.turns.size() >= 2 && c.turns.size() <= 6) << c.name << ": " << c.turns.size() << " turns";
         const QString conversation = QString::number(++number);
         const QString scope = PIIRedactor::scopeIdentifier(QStringLiteral("Team"), conversation);
-        QStringList sent;
-        for (const QString& turn : c.turns) {
-            sent << redactor.redact(turn, QStringLiteral("Team"), conversation).anonymizedText;
-            EXPECT_EQ(redactor.restoreScope(sent.back(), scope).toStdString(), turn.toStdString())
-                << c.name << ": the echo of \"" << sent.back().toStdString() << "\"";
+        const auto echoed = [&](const QString& sent, const QString& turn, const char* as) {
+            EXPECT_EQ(redactor.restoreScope(sent, scope).toStdString(), turn.toStdString())
+                << c.name << ": the echo of \"" << sent.toStdString() << "\" " << as;
+        };
+        QStringList firstSent;
+        QList<QStringList> requests;
+        for (qsizetype k = 0; k < c.turns.size(); ++k) {
+            QStringList request { redactor.redact(c.turns[k], QStringLiteral("Team"), conversation).anonymizedText };
+            for (qsizetype earlier = 0; earlier < k; ++earlier) {
+                request << redactor.redact(firstSent[earlier], QStringLiteral("Team"), conversation).anonymizedText;
+            }
+            for (QString& text : request) {
+                text = redactor.withSurvivingPlaceholders(text, scope);
+            }
+            firstSent << request.front();
+            echoed(request.front(), c.turns[k], "as it first left");
+            for (qsizetype earlier = 0; earlier < k; ++earlier) {
+                echoed(request[earlier + 1], c.turns[earlier], "sent again");
+            }
+            requests << request;
         }
-        test::expectSentAsTheTableSays(c, sent);
+        // The answers given before a join name the placeholders of then.
+        for (qsizetype k = 0; k < c.turns.size(); ++k) {
+            echoed(requests[k].front(), c.turns[k], "after the last turn");
+        }
+        test::expectSentAsTheTableSays(c, requests);
     }
 }
 

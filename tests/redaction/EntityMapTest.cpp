@@ -108,6 +108,39 @@ TEST(EntityMap, JsonRoundTripKeepsEverythingIncludingCounters)
     EXPECT_EQ(back.value(), map);
 }
 
+// "Frank" and "Osei" met apart, then joined: the given name is the survivor's from then on, a placeholder retired into
+// one that is retired later names the last survivor, and the retired ones still restore as they were issued.
+TEST(EntityMap, AMergedPlaceholderStandsForItsSurvivorAndStillRestoresAsIssued)
+{
+    EntityMap map(QStringLiteral("brain-1::thread"));
+    const QString frank = map.getOrCreatePlaceholder(u"Frank"_qs, PIIEntityType::person);
+    const QString osei = map.getOrCreatePlaceholder(u"Osei"_qs, PIIEntityType::person);
+    const QString kwame = map.getOrCreatePlaceholder(u"Kwame"_qs, PIIEntityType::person);
+    map.joinPlaceholder(u"Frank Osei"_qs, osei);
+    map.mergePlaceholder(frank, osei);
+    EXPECT_EQ(map.getOrCreatePlaceholder(u"frank"_qs, PIIEntityType::person), osei);
+    EXPECT_EQ(map.survivorOf(frank), osei);
+    EXPECT_EQ(map.survivorOf(kwame), kwame);
+    EXPECT_EQ(map.resolve(frank), u"Frank"_qs);
+    EXPECT_EQ(map.resolve(osei), u"Frank Osei"_qs);
+
+    map.mergePlaceholder(osei, kwame);
+    EXPECT_EQ(map.survivorOf(frank), kwame);
+    EXPECT_EQ(map.getOrCreatePlaceholder(u"Frank Osei"_qs, PIIEntityType::person), kwame);
+    // Nothing for a placeholder never issued, or one merged into itself.
+    map.mergePlaceholder(u"PERSON_9"_qs, kwame);
+    map.mergePlaceholder(kwame, frank);
+    EXPECT_EQ(map.mergedPlaceholders().size(), 2);
+    EXPECT_EQ(map.survivorOf(kwame), kwame);
+    // Numbering goes on past the retired ones.
+    EXPECT_EQ(map.getOrCreatePlaceholder(u"Ama"_qs, PIIEntityType::person), u"PERSON_4"_qs);
+
+    auto back = EntityMap::fromJson(map.toJson());
+    ASSERT_TRUE(back) << back.error().describe().toStdString();
+    EXPECT_EQ(back.value(), map);
+    EXPECT_EQ(back.value().survivorOf(frank), kwame);
+}
+
 TEST(EntityMap, ReadsTheStoredFormatWithItsReferenceDate)
 {
     const QByteArray stored = R"({"duzevAriziId":"b","mappings":{"anna":{"original":"Anna","placeholder":"PERSON_1",
@@ -138,6 +171,12 @@ TEST(EntityMap, MalformedFilesFailToDecode)
             R"({"duzevAriziId":"b","mappings":{},"reverseMap":{},"counters":[],"typedPlaceholders":"PERSON_1"})" },
         { "a typed placeholder not a text",
             R"({"duzevAriziId":"b","mappings":{},"reverseMap":{},"counters":[],"typedPlaceholders":[1]})" },
+        { "merged placeholders not an object",
+            R"({"duzevAriziId":"b","mappings":{},"reverseMap":{"PERSON_1":"A"},"counters":["person",1],"mergedPlaceholders":["PERSON_1"]})" },
+        { "a merged placeholder never issued",
+            R"({"duzevAriziId":"b","mappings":{},"reverseMap":{"PERSON_1":"A"},"counters":["person",1],"mergedPlaceholders":{"PERSON_2":"PERSON_1"}})" },
+        { "a survivor retired itself",
+            R"({"duzevAriziId":"b","mappings":{},"reverseMap":{"PERSON_1":"A","PERSON_2":"B","PERSON_3":"C"},"counters":["person",3],"mergedPlaceholders":{"PERSON_1":"PERSON_2","PERSON_2":"PERSON_3"}})" },
         { "not json", "{" },
     };
     for (const Case& c : cases) {

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <string>
 
 namespace corvane::test {
@@ -23,10 +26,17 @@ struct TableConversation
     /// Whether the conversation is sent through the composed program too.
     bool throughTheProgram = false;
     QStringList turns;
-    /// The turn (from 1) from which each person is one placeholder: where forms met apart before are first joined
-    /// by the full name, the turns before it hold the placeholders they were sent with.
+    /// The turn (from 1) whose request first holds each person as one placeholder: forms met apart before it are
+    /// joined by the full name it gives, in that request and every later one, the earlier turns they carry included;
+    /// the requests before it could not know them for one person.
     qsizetype joinedFrom = 1;
 };
+
+/// A failing row is named by its name, not by its bytes.
+inline void PrintTo(const TableConversation& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 /// The conversations of a table file: "[name]" opens one, then "person:", "keep:", "program: yes" and "joined from
 /// turn:" lines, then one "> " line per turn; "#" opens a comment line.
@@ -66,6 +76,15 @@ inline QList<TableConversation> readConversationTable(const QString& path)
     return table;
 }
 
+/// A conversation's name as a test's name: letters and digits, anything else an underscore.
+inline std::string tableTestName(const TableConversation& c)
+{
+    std::string name = c.name;
+    std::replace_if(
+        name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+    return name;
+}
+
 /// The PERSON_n placeholders of a text.
 inline QSet<QString> personPlaceholdersIn(const QString& text)
 {
@@ -77,29 +96,35 @@ inline QSet<QString> personPlaceholdersIn(const QString& text)
     return found;
 }
 
-/// What every text a conversation sent must hold: no word of a person's name in clear, in any case, outside the
-/// ordinary words kept; one placeholder per person over all of them (from `joinedFrom` on); each kept phrase as
-/// written in one of them.
-inline void expectSentAsTheTableSays(const TableConversation& c, const QStringList& sent)
+/// What every request of a conversation sent must hold, `requests[k]` being the texts that left for turn k + 1 (the
+/// turn and the earlier turns it carries again, or the bodies of the requests the turn made): no word of a person's
+/// name in clear, in any case, outside the ordinary words kept; one placeholder per person over every text of the
+/// requests from `joinedFrom` on, whichever turn the text was first written in; each kept phrase as written in one
+/// of them.
+inline void expectSentAsTheTableSays(const TableConversation& c, const QList<QStringList>& requests)
 {
     QSet<QString> placeholders;
-    for (qsizetype turn = 0; turn < sent.size(); ++turn) {
-        const QString& text = sent[turn];
-        QString prose = text;
-        for (const QString& phrase : c.kept) {
-            prose.replace(phrase, QStringLiteral(" "));
-        }
-        for (const QString& person : c.people) {
-            for (const QString& word : person.split(u' ', Qt::SkipEmptyParts)) {
-                const QRegularExpression inClear(
-                    QStringLiteral("(?<!\\w)") + QRegularExpression::escape(word) + QStringLiteral("(?!\\w)"),
-                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-                EXPECT_FALSE(inClear.match(prose).hasMatch()) << c.name << ": " << person.toStdString() << " left as \""
-                                                              << word.toStdString() << "\" in: " << text.toStdString();
+    QStringList all;
+    for (qsizetype turn = 0; turn < requests.size(); ++turn) {
+        for (const QString& text : requests[turn]) {
+            all.append(text);
+            QString prose = text;
+            for (const QString& phrase : c.kept) {
+                prose.replace(phrase, QStringLiteral(" "));
             }
-        }
-        if (turn + 1 >= c.joinedFrom) {
-            placeholders.unite(personPlaceholdersIn(text));
+            for (const QString& person : c.people) {
+                for (const QString& word : person.split(u' ', Qt::SkipEmptyParts)) {
+                    const QRegularExpression inClear(
+                        QStringLiteral("(?<!\\w)") + QRegularExpression::escape(word) + QStringLiteral("(?!\\w)"),
+                        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+                    EXPECT_FALSE(inClear.match(prose).hasMatch())
+                        << c.name << ": " << person.toStdString() << " left as \"" << word.toStdString()
+                        << "\" in: " << text.toStdString();
+                }
+            }
+            if (turn + 1 >= c.joinedFrom) {
+                placeholders.unite(personPlaceholdersIn(text));
+            }
         }
     }
     QStringList seen(placeholders.cbegin(), placeholders.cend());
@@ -107,7 +132,7 @@ inline void expectSentAsTheTableSays(const TableConversation& c, const QStringLi
     EXPECT_EQ(placeholders.size(), c.people.size())
         << c.name << ": " << seen.join(u", ").toStdString() << " for " << c.people.join(u", ").toStdString();
     for (const QString& phrase : c.kept) {
-        EXPECT_TRUE(std::any_of(sent.cbegin(), sent.cend(), [&](const QString& text) { return text.contains(phrase); }))
+        EXPECT_TRUE(std::any_of(all.cbegin(), all.cend(), [&](const QString& text) { return text.contains(phrase); }))
             << c.name << ": \"" << phrase.toStdString() << "\" never left as written";
     }
 }

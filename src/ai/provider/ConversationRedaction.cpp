@@ -42,13 +42,22 @@ RedactionOutcome redactUserParts(
         }
         return outcome.anonymizedText;
     });
-    merged.redactedItems = items.values();
     if (merged.scopeId.isEmpty()) {
         // Nothing of the user's: the scope is still the conversation's.
         RedactionOutcome empty = redactor.redact(QString(), brain, context);
         merged.scopeId = empty.scopeId;
         merged.scopeHold = empty.scopeHold;
+    } else {
+        // The question's "Frank" and "Mr. Osei", then a passage's "Frank Osei": one person in the whole text.
+        merged.anonymizedText = redactor.withSurvivingPlaceholders(merged.anonymizedText, merged.scopeId);
+        QMap<QString, RedactedValue> survivors;
+        for (RedactedValue item : std::as_const(items)) {
+            item.placeholder = redactor.withSurvivingPlaceholders(item.placeholder, merged.scopeId);
+            survivors.insert(item.placeholder, item);
+        }
+        items = std::move(survivors);
     }
+    merged.redactedItems = items.values();
     return merged;
 }
 
@@ -180,10 +189,14 @@ bool ConversationRedaction::redactMessages(std::vector<wire::Message>& messages)
     }
     const auto& [brain, context] = *m_sendScope;
     bool replaced = false;
+    QString scopeId;
+    std::vector<QString*> redacted;
     auto redactText = [&](QString& text) {
         const RedactionOutcome outcome = redactUserParts(*redactor, text, brain, context);
         replaced = replaced || outcome.redactedCount > 0;
         text = outcome.anonymizedText;
+        scopeId = outcome.scopeId;
+        redacted.push_back(&text);
     };
     auto redactMessage = [&](wire::Message& message) {
         redactText(message.content);
@@ -209,6 +222,13 @@ bool ConversationRedaction::redactMessages(std::vector<wire::Message>& messages)
     }
     for (std::size_t i = 1; i < messages.size(); ++i) {
         redactMessage(messages[i]);
+    }
+    // A message may name in full a person whose forms an earlier message of this request met apart: the request
+    // holds one placeholder for them all the same.
+    if (!scopeId.isEmpty()) {
+        for (QString* text : redacted) {
+            *text = redactor->withSurvivingPlaceholders(*text, scopeId);
+        }
     }
     return replaced;
 }

@@ -38,6 +38,11 @@ QList<RedactionOutcome> PIIProviderRedactor::redactAll(const QStringList& texts,
                  : m_redactor->redactAll(texts, brainId, context);
 }
 
+QString PIIProviderRedactor::withSurvivingPlaceholders(const QString& text, const QString& scopeId)
+{
+    return m_redactor->withSurvivingPlaceholders(text, scopeId);
+}
+
 void PIIProviderRedactor::prepare() const
 {
     m_redactor->prepare();

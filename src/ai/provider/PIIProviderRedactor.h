@@ -20,6 +20,7 @@ public:
         const QString& text, QList<DetectedPIIEntity> found, const QString& brainId, const QString& contextId) override;
     QList<RedactionOutcome> redactAll(const QStringList& texts, const QString& brainId, const QString& contextId,
         std::optional<QList<QList<DetectedPIIEntity>>> found = std::nullopt) override;
+    QString withSurvivingPlaceholders(const QString& text, const QString& scopeId) override;
     void prepare() const override;
 
 private:

@@ -59,6 +59,13 @@ public:
         }
         return outcomes;
     }
+    /// `text`, redacted in the scope before, with the placeholders the scope retired since as the ones that stand for
+    /// them now (forms of one person met apart, joined by a full name a later part of the request gave).
+    virtual QString withSurvivingPlaceholders(const QString& text, const QString& scopeId)
+    {
+        static_cast<void>(scopeId);
+        return text;
+    }
     /// Builds ahead what the first text redacted would wait for; any thread, blocking it meanwhile.
     virtual void prepare() const { }
 };

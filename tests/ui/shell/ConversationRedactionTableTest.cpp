@@ -285,19 +285,21 @@ bool writtenForOneOf(const QString& form, const QStringList& turns, const QStrin
 }
 
 // Each conversation in a program of its own, asked turn by turn in a brain's chat and its last turn by the agent:
-// every request the scripted server reads holds no name in clear, one placeholder per person, and the ordinary words.
+// every request the scripted server reads holds no name in clear, one placeholder per person over all the turns it
+// carries again, and the ordinary words.
 TEST_P(WrittenConversationTable, EveryRequestHoldsNoNameInClearAndOnePlaceholderPerPerson)
 {
     const test::TableConversation& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(openTheBrainsChat());
     AppDelegate& delegate = shell->delegate();
-    const size_t from = server.requests().size();
+    QList<QStringList> requests;
     for (qsizetype i = 0; i < c.turns.size(); ++i) {
+        const size_t from = server.requests().size();
         ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate, c.turns[i], i + 1 == c.turns.size()));
+        requests << sentSince(from);
+        ASSERT_FALSE(requests.back().isEmpty()) << "turn " << i + 1;
     }
-    const QStringList sent = sentSince(from);
-    ASSERT_FALSE(sent.isEmpty());
-    test::expectSentAsTheTableSays(c, sent);
+    test::expectSentAsTheTableSays(c, requests);
 }
 
 // Each turn asked in a brain's chat and answered three ways, the last turn by the agent: the bubble of an echo of the
@@ -333,11 +335,6 @@ TEST_P(WrittenConversationTable, EachBubbleShowsThePeopleAsTheUserWroteThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(AsPeopleWrite, WrittenConversationTable, ::testing::ValuesIn(throughTheProgram()),
-    [](const ::testing::TestParamInfo<test::TableConversation>& info) {
-        std::string name = info.param.name;
-        std::replace_if(
-            name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
-        return name;
-    });
+    [](const ::testing::TestParamInfo<test::TableConversation>& info) { return test::tableTestName(info.param); });
 
 } // namespace corvane::conversation_redaction_table_test

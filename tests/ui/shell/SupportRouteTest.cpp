@@ -12,6 +12,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "support/SupportChatAPI.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ConversationTable.h"
 #include "testing/ScriptedServer.h"
 #include "testing/TracedLog.h"
 #include "testing/ViewChecks.h"
@@ -39,6 +40,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -85,12 +88,24 @@ SupportChatScreenView* openSupportPane(LumenoMainView* main)
     return screen;
 }
 
+/// Types `text` key by key, letters beyond ASCII ("é", "ñ") as a keyboard layout that has them sends them.
+void typeInto(QWidget* field, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
 /// Types `question` into the pane and sends it with Return; true once its answer row shows.
 bool ask(SupportChatScreenView* screen, const QString& question)
 {
     const qsizetype before = screen->rows().size();
     screen->input()->setFocus();
-    QTest::keyClicks(screen->input(), question);
+    typeInto(screen->input(), question);
     QTest::keyClick(screen->input(), Qt::Key_Return);
     return processEventsUntil([&] { return screen->rows().size() == before + 2; });
 }
@@ -466,6 +481,63 @@ TEST_F(SupportRoute, WithoutASupportServiceThePaneSaysSoAndOffersTheFAQAndAnEmai
     EXPECT_TRUE(server.requestsTo("POST", u"/support/chat"_s).empty());
     EXPECT_TRUE(server.requestsTo("POST", u"/support/ticket"_s).empty());
 }
+
+/// The written table's conversations the support chat is sent: those the program runs, and those written to support.
+QList<test::TableConversation> writtenToSupport()
+{
+    QList<test::TableConversation> rows
+        = test::readConversationTable(QStringLiteral(CORVANE_TEST_DATA_DIR "/redaction/conversations.txt"));
+    rows.removeIf([](const test::TableConversation& c) {
+        return !c.throughTheProgram && !QString::fromStdString(c.name).startsWith(u"support-"_s);
+    });
+    return rows;
+}
+
+class WrittenToSupport : public SupportRoute, public ::testing::WithParamInterface<test::TableConversation>
+{
+};
+
+// Each conversation typed turn by turn into the support pane: every message the support service is sent holds no name
+// in clear, one placeholder per person from the turn that first names them in full on, and the ordinary words as
+// written; each reply, naming back the placeholders it was sent, shows names on screen and no placeholder.
+TEST_P(WrittenToSupport, EveryMessageHoldsNoNameInClearAndOnePlaceholderPerPerson)
+{
+    server.respond("POST", u"/support/chat"_s, [](const test::RecordedRequest& request) {
+        const nlohmann::json body = nlohmann::json::parse(request.body.toStdString(), nullptr, false);
+        const QString message = QString::fromStdString(body.value("message", std::string()));
+        QStringList named;
+        for (const QRegularExpressionMatch& m : QRegularExpression(u"PERSON_\\d+"_s).globalMatch(message)) {
+            if (!named.contains(m.captured())) {
+                named << m.captured();
+            }
+        }
+        const nlohmann::json reply { { "threadId", "T-1" },
+            { "output", QString(u"Noted: "_s + named.join(u" and "_s) + u'.').toStdString() } };
+        return test::ScriptedResponse::json(QByteArray::fromStdString(reply.dump()));
+    });
+    ASSERT_NO_FATAL_FAILURE(launch());
+    SupportChatScreenView* screen = openSupportPane(main);
+    ASSERT_NE(screen, nullptr);
+    const test::TableConversation& c = GetParam();
+    QList<QStringList> requests;
+    for (const QString& turn : c.turns) {
+        const std::size_t before = server.requestsTo("POST", u"/support/chat"_s).size();
+        ASSERT_TRUE(ask(screen, turn)) << turn.toStdString();
+        const auto all = server.requestsTo("POST", u"/support/chat"_s);
+        ASSERT_EQ(all.size(), before + 1);
+        const nlohmann::json body = nlohmann::json::parse(all.back().body.toStdString(), nullptr, false);
+        requests << QStringList { QString::fromStdString(body.value("message", std::string())) };
+        ASSERT_NE(screen->rows().last()->reply(), nullptr);
+        const QString shown = screen->rows().last()->reply()->toPlainText().trimmed();
+        EXPECT_TRUE(shown.startsWith(u"Noted: "_s)) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(u"PERSON_"_s)) << shown.toStdString();
+        EXPECT_EQ(screen->rows().at(screen->rows().size() - 2)->bubble()->text(), turn);
+    }
+    test::expectSentAsTheTableSays(c, requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsPeopleWrite, WrittenToSupport, ::testing::ValuesIn(writtenToSupport()),
+    [](const ::testing::TestParamInfo<test::TableConversation>& info) { return test::tableTestName(info.param); });
 
 } // namespace ui_shell_support_route_test
 } // namespace corvane::ui

@@ -25,6 +25,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreSchemas.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ConversationTable.h"
 #include "testing/ScriptedServer.h"
 #include "ui/kit/TextFields.h"
 #include "ui/overlay/QuickActionBarBinding.h"
@@ -148,9 +149,9 @@ protected:
     AppDelegate& delegate() { return shell->delegate(); }
 
     /// The palette opened over the selection, `entry` typed and its row clicked.
-    void runFromThePalette(const QString& typed, const QString& entry)
+    void runFromThePalette(const QString& typed, const QString& entry, const QString& selected = selection)
     {
-        delegate().environment().writingHost->openSuperCommand(selection, QString(), PaletteSnippetItem { QString() });
+        delegate().environment().writingHost->openSuperCommand(selected, QString(), PaletteSnippetItem { QString() });
         SuperCommandNewView* palette = nullptr;
         ASSERT_TRUE(processEventsUntil([&] {
             palette = shell->shell().palette().window();
@@ -508,6 +509,48 @@ TEST_F(WritingCommandRedactionTest, WhatIsPastedBackNamesEachPersonAsTheSelectio
         }
         ASSERT_FALSE(pasted.isEmpty());
         EXPECT_EQ(pasted.last().toStdString(), c.pasted.toStdString());
+    }
+}
+
+/// The conversations of the written table that go through the program: as people write them, with slips, lower case,
+/// lone surnames, names that are words and forms of one person met apart.
+QList<test::TableConversation> writtenThroughTheProgram()
+{
+    QList<test::TableConversation> rows
+        = test::readConversationTable(QStringLiteral(CORVANE_TEST_DATA_DIR "/redaction/conversations.txt"));
+    rows.removeIf([](const test::TableConversation& c) { return !c.throughTheProgram; });
+    return rows;
+}
+
+// Each conversation of the written table, its turns selected in another application as one draft, a line each: Fix
+// Grammar chosen in the palette, and an instruction typed in the quick action bar, each send the draft with no name
+// in clear, one placeholder per person (its forms met apart joined, as the whole draft is one request) and the
+// ordinary words as written.
+TEST_F(WritingCommandRedactionTest, EachWrittenConversationSelectedAsADraftLeavesWithOnePlaceholderPerPerson)
+{
+    const QList<test::TableConversation> rows = writtenThroughTheProgram();
+    ASSERT_GE(rows.size(), 8);
+    qint64 window = 700;
+    for (test::TableConversation c : rows) {
+        SCOPED_TRACE(c.name);
+        c.joinedFrom = 1;
+        const QString draft = c.turns.join(u'\n');
+        const std::size_t before = server.requestsTo("POST", chatPath).size();
+        const qsizetype pastes = keys->sent.count(QStringLiteral("paste"));
+        ASSERT_NO_FATAL_FAILURE(runFromThePalette(QStringLiteral("Fix Gram"), QStringLiteral("Fix Grammar"), draft));
+        ASSERT_TRUE(processEventsUntil([&] { return keys->sent.count(QStringLiteral("paste")) > pastes; }));
+        const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
+        QStringList grammar;
+        for (auto it = all.begin() + qsizetype(before); it != all.end(); ++it) {
+            grammar << messagesOf(*it).join(u'\n');
+        }
+        ASSERT_EQ(grammar.size(), 1);
+        EXPECT_TRUE(grammar.front().contains(u"Fix grammar mistakes & typos"_qs)) << grammar.front().toStdString();
+        test::expectSentAsTheTableSays(c, { grammar });
+
+        QString asked;
+        ASSERT_NO_FATAL_FAILURE(shortenInPlace(++window, draft, asked));
+        test::expectSentAsTheTableSays(c, { { asked } });
     }
 }
 
