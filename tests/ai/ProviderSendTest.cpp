@@ -4,7 +4,7 @@
 #include "AiTestSupport.h"
 #include "ai/provider/ConversationRedaction.h"
 #include "ai/provider/PIIProviderRedactor.h"
-#include "detector/LanguageTaggerGazetteer.h"
+#include "detector/GazetteerLanguageTagger.h"
 #include "foundation/UserDefaults.h"
 #include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdCld2.h"
