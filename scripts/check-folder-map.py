@@ -8,7 +8,8 @@ The configure step writes, for each library, its folder and the libraries it lin
 that folder and exactly the program libraries it links, and no library may reach itself through its
 links. Then each source's quoted includes are
 followed: a header of another library may only be included where that library is reachable through
-the links, since otherwise the link line no longer tells what depends on what.
+the links, since otherwise the link line no longer tells what depends on what; and a window library
+(ui/) never includes the composition's headers (app/, program/), whatever it links.
 """
 
 import pathlib
@@ -18,6 +19,8 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 MAP = ROOT / "src" / "README.md"
 ROW = re.compile(r"^\|\s*`(corvane_\w+)`\s*\|\s*`([\w/]+)/`\s*\|[^|]*\|([^|]*)\|\s*$")
+# The composition: the windows reach it only through their families' interfaces (host/).
+COMPOSITION = {"corvane_app", "corvane_program"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
@@ -113,6 +116,11 @@ def main():
             if not target.exists():
                 continue
             included_owner = owner_of(target, libraries)
+            if owner.startswith("corvane_ui_") and included_owner in COMPOSITION:
+                line = text.count("\n", 0, text.find(f'"{include}"')) + 1
+                problems.append(f"{path.relative_to(ROOT)}:{line}: the window library {owner} includes {include} of "
+                                f"{included_owner}: a window takes its family's interface from host/, not the composition")
+                continue
             if included_owner is None or included_owner in reachable(owner, libraries, memo):
                 continue
             line = text.count("\n", 0, text.find(f'"{include}"')) + 1
