@@ -8,8 +8,8 @@ The configure step writes, for each library, its folder and the libraries it lin
 that folder and exactly the program libraries it links, and no library may reach itself through its
 links. Then each source's quoted includes are
 followed: a header of another library may only be included where that library is reachable through
-the links, since otherwise the link line no longer tells what depends on what; and a window library
-(ui/) never includes the composition's headers (app/, program/), whatever it links.
+the links, since otherwise the link line no longer tells what depends on what; and no source under ui/
+(the windows) includes the composition's headers (app/, program/), whatever its library links.
 """
 
 import pathlib
@@ -108,7 +108,8 @@ def main():
         if path.suffix not in (".cpp", ".h"):
             continue
         owner = owner_of(path, libraries)
-        if owner is None:
+        window = path.relative_to(ROOT / "src").parts[0] == "ui"
+        if owner is None and not window:
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
         for include in INCLUDE.findall(text):
@@ -116,10 +117,12 @@ def main():
             if not target.exists():
                 continue
             included_owner = owner_of(target, libraries)
-            if owner.startswith("corvane_ui_") and included_owner in COMPOSITION:
+            if window and included_owner in COMPOSITION:
                 line = text.count("\n", 0, text.find(f'"{include}"')) + 1
-                problems.append(f"{path.relative_to(ROOT)}:{line}: the window library {owner} includes {include} of "
-                                f"{included_owner}: a window takes its family's interface from host/, not the composition")
+                problems.append(f"{path.relative_to(ROOT)}:{line}: a window includes {include} of {included_owner}: "
+                                "it takes its family's interface from host/, not the composition")
+                continue
+            if owner is None:
                 continue
             if included_owner is None or included_owner in reachable(owner, libraries, memo):
                 continue
