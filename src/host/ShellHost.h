@@ -104,7 +104,6 @@ Q_SIGNALS:
     void launchJobsFinished();
     /// A captured note was written for the brain; its indexing is due.
     void noteReadyForIndexing(const QUuid& brainId, const QString& notePath);
-
     /// The four-hourly brain auto-sync is due.
     void autoSyncDue();
     /// The application in front changed: `bundleId` and `name` of the one now in front.
