@@ -8,7 +8,8 @@ The configure step writes, for each library, its folder and the libraries it lin
 that folder and exactly the program libraries it links, and no library may reach itself through its
 links. Every other folder holding sources (a program's or a plug-in's) has a row of its own. Then each source's quoted includes are
 followed: a header of another library may only be included where that library is reachable through
-the links, since otherwise the link line no longer tells what depends on what.
+the links, since otherwise the link line no longer tells what depends on what; and no source under ui/
+(the windows) includes the composition's headers (app/, program/), whatever its library links.
 """
 
 import pathlib
@@ -20,6 +21,8 @@ MAP = ROOT / "src" / "README.md"
 ROW = re.compile(r"^\|\s*`(corvane_\w+)`\s*\|\s*`([\w/]+)/`\s*\|[^|]*\|([^|]*)\|\s*$")
 # A folder of a program or plug-in: target, folder and what it is for, no links to list.
 TARGET_ROW = re.compile(r"^\|\s*`(corvane[-\w]*)`\s*\|\s*`([\w/]*)/`\s*\|[^|]*\|\s*$")
+# The composition: the windows reach it only through their families' interfaces (host/).
+COMPOSITION = {"corvane_app", "corvane_program"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 LAYERS = re.compile(r"^## Layers inside `([\w/]+)/`\s*$")
 LAYER_ROW = re.compile(r"^\|\s*([^|`]+?)\s*\|((?:\s*`\w+`)+)\s*\|\s*(one way|none)\s*\|\s*$")
@@ -194,7 +197,8 @@ def main():
         if path.suffix not in (".cpp", ".h"):
             continue
         owner = owner_of(path, libraries)
-        if owner is None:
+        window = path.relative_to(ROOT / "src").parts[0] == "ui"
+        if owner is None and not window:
             continue
         text = path.read_text(encoding="utf-8", errors="replace")
         for include in INCLUDE.findall(text):
@@ -202,6 +206,13 @@ def main():
             if not target.exists():
                 continue
             included_owner = owner_of(target, libraries)
+            if window and included_owner in COMPOSITION:
+                line = text.count("\n", 0, text.find(f'"{include}"')) + 1
+                problems.append(f"{path.relative_to(ROOT)}:{line}: a window includes {include} of {included_owner}: "
+                                "it takes its family's interface from host/, not the composition")
+                continue
+            if owner is None:
+                continue
             if included_owner is None or included_owner in reachable(owner, libraries, memo):
                 continue
             line = text.count("\n", 0, text.find(f'"{include}"')) + 1

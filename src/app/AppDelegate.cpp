@@ -162,7 +162,7 @@ namespace corvane {
 // workflows (WorkflowWiring), the chat (ChatWiring) and what the settings windows ask of the
 // program (PreferenceCommands).
 AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
-    : ProgramHost(parent)
+    : ShellHost(parent)
     , m_environment(std::move(environment))
 {
     // A service missing here would otherwise be a feature that quietly is not there: the program

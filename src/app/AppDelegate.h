@@ -3,10 +3,20 @@
 #include "brain/settings/BrainSettingsController.h"
 
 #include "app/AppEnvironment.h"
-#include "app/ProgramHost.h"
 #include "chat/SuggestedQuestions.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UsageLog.h"
+#include "host/ClassicHost.h"
+#include "host/DashboardHost.h"
+#include "host/MainWindowHost.h"
+#include "host/OnboardingWindowHost.h"
+#include "host/OverlayHost.h"
+#include "host/PaletteHost.h"
+#include "host/PreferencesHost.h"
+#include "host/ShellHost.h"
+#include "host/SupportHost.h"
+#include "host/TemplateHost.h"
+#include "host/TranscriptionHost.h"
 
 #include <QObject>
 #include <QTimer>
@@ -111,8 +121,19 @@ enum class ChatInputMode;
 /// opening, over a main store that opened the workflows and the brains (snippets, brain
 /// controller, menus), exports, the notes filed into brains, the chat, the offers of on-device
 /// models, the data sensitivity and the update checks. Each part keeps its own state; the
-/// delegate keeps the order and the signals the windows listen to.
-class AppDelegate : public ProgramHost
+/// delegate keeps the order and the signals the windows listen to. It is every family of windows'
+/// host, so each window reaches it through the one interface of its family.
+class AppDelegate : public ShellHost,
+                    public MainWindowHost,
+                    public DashboardHost,
+                    public ClassicHost,
+                    public PreferencesHost,
+                    public OnboardingWindowHost,
+                    public PaletteHost,
+                    public OverlayHost,
+                    public TemplateHost,
+                    public SupportHost,
+                    public TranscriptionHost
 {
     Q_OBJECT
 public:
@@ -205,7 +226,8 @@ public:
     /// The satisfaction survey, asked after chats with brains.
     engagement::CSATSurvey& survey() const override { return *m_survey; }
 
-    // ---- what the windows reach through `ProgramHost` ----
+    // ---- what the windows reach through their hosts' interfaces ----
+    WindowRequests& windowRequests() override { return *this; }
     std::shared_ptr<UserDefaults> defaults() const override { return m_environment.defaults; }
     std::shared_ptr<SyncedKeyValueStore> synced() const override { return m_environment.synced; }
     std::shared_ptr<AIEntries> aiEntries() const override { return m_environment.aiEntries; }

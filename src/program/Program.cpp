@@ -19,7 +19,8 @@ AppEnvironment withFileDialogs(AppEnvironment environment)
 
 Program::Program(QApplication& application, AppEnvironment environment, std::unique_ptr<Appearance> appearance)
     : m_delegate(std::make_unique<AppDelegate>(withFileDialogs(std::move(environment))))
-    , m_shell(std::make_unique<ui::ApplicationShell>(application, *m_delegate, std::move(appearance)))
+    , m_shell(
+          std::make_unique<ui::ApplicationShell>(application, WindowHosts::over(*m_delegate), std::move(appearance)))
 { }
 
 Program::~Program() = default;

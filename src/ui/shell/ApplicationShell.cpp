@@ -16,6 +16,10 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
+#include "host/HostPointer.h"
+#include "host/MainWindowHost.h"
+#include "host/OverlayHost.h"
+#include "host/TranscriptionHost.h"
 #include "mainwindow/InstallationMail.h"
 #include "overlay/OverlayTracker.h"
 #include "palette/SuperCommandVM.h"
@@ -93,7 +97,7 @@ QCoro::Task<void> askOnly(std::shared_ptr<AlertService> alerts, AlertQuestion qu
 
 namespace {
 
-AlertBannerPresenter::Services bannerServicesOver(WindowSlots& windows, ProgramHost& delegate)
+AlertBannerPresenter::Services bannerServicesOver(WindowSlots& windows, MainWindowHost& delegate)
 {
     AlertBannerPresenter::Services services;
     services.mainWindow = [&windows] {
@@ -123,21 +127,22 @@ AlertBannerPresenter::Services bannerServicesOver(WindowSlots& windows, ProgramH
 
 } // namespace
 
-ApplicationShell::ApplicationShell(
-    QApplication& application, ProgramHost& programHost, std::unique_ptr<Appearance> appearance)
+ApplicationShell::ApplicationShell(QApplication& application, WindowHosts hosts, std::unique_ptr<Appearance> appearance)
     : m_application(application)
     , m_appearance(appearance ? std::move(appearance) : Appearance::makeDesktop())
-    , m_host(&programHost)
+    , m_hosts(hosts)
+    , m_host(&hosts.shell)
 {
     m_host->setUrlOpener(DesktopLinks(m_host->platform().alerts).opener());
-    ProgramHost* host = m_host;
-    m_host->setWorkflowRecorder(std::make_shared<PanelAudioRecorder>([host] { return host->transcriptionServices(); }));
+    TranscriptionHost* transcription = &m_hosts.transcription;
+    m_host->setWorkflowRecorder(
+        std::make_shared<PanelAudioRecorder>([transcription] { return transcription->transcriptionServices(); }));
     // A menu-bar application keeps running when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     // Said before any floating window is made: each decides its background when it is built.
     const std::shared_ptr<WindowSystem>& windowSystem = m_host->windowSystem();
     setDesktopComposites(!windowSystem || windowSystem->composites());
-    connect(&m_application, &QCoreApplication::aboutToQuit, m_host, &ProgramHost::applicationWillTerminate);
+    connect(&m_application, &QCoreApplication::aboutToQuit, m_host, &ShellHost::applicationWillTerminate);
     if (const std::shared_ptr<DesktopSearchIndex>& search = m_host->platform().searchIndex) {
         search->setActivationHandler([self = QPointer<ApplicationShell>(this)](const QString& title) {
             if (self) {
@@ -149,12 +154,12 @@ ApplicationShell::ApplicationShell(
     if (auto* alerts = qobject_cast<SignalAlertService*>(m_host->platform().alerts.get())) {
         m_alerts = std::make_unique<AlertPresenter>(*alerts);
     }
-    connect(m_host, &ProgramHost::brainMigrationNoticeNeeded, this, &ApplicationShell::showBrainMigrationNotice);
-    connect(m_host, &ProgramHost::progressLoaderRequested, this, &ApplicationShell::openProgressLoader);
-    connect(m_host, &ProgramHost::progressLoaderClosed, this, &ApplicationShell::closeProgressLoader);
+    connect(m_host, &ShellHost::brainMigrationNoticeNeeded, this, &ApplicationShell::showBrainMigrationNotice);
+    connect(m_host, &ShellHost::progressLoaderRequested, this, &ApplicationShell::openProgressLoader);
+    connect(m_host, &ShellHost::progressLoaderClosed, this, &ApplicationShell::closeProgressLoader);
     m_windows = std::make_unique<WindowSlots>(m_host->defaults());
     if (auto* alerts = qobject_cast<SignalAlertService*>(m_host->platform().alerts.get())) {
-        m_banners = std::make_unique<AlertBannerPresenter>(*alerts, bannerServicesOver(*m_windows, *m_host));
+        m_banners = std::make_unique<AlertBannerPresenter>(*alerts, bannerServicesOver(*m_windows, m_hosts.mainWindow));
     }
     WindowOpeners::Services openers;
     openers.windows = m_windows.get();
@@ -170,11 +175,11 @@ ApplicationShell::ApplicationShell(
     openers.makeMainView = [this](const MainWindowRequest& request, const ResolvedMainWindow& resolved) {
         return makeMainView(request, resolved);
     };
-    m_smartReply = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(*m_host));
+    m_smartReply = std::make_unique<ProgramSmartReplyServices>(ProgramSmartReplyServices::over(m_hosts.overlay));
     openers.makeSmartReplyView = [this](const QString& kind, const QString& message) {
-        return makeSmartReplyContent(*m_host, *m_smartReply, kind, message);
+        return makeSmartReplyContent(m_hosts.overlay, *m_smartReply, kind, message);
     };
-    ClassicServices classicServices = classicServicesOver(*m_host);
+    ClassicServices classicServices = classicServicesOver(m_hosts.classic);
     classicServices.openUrl = DesktopLinks(m_host->platform().alerts).opener();
     classicServices.openOnboardingVideos = [this](int index) {
         openOnboardingVideos(index);
@@ -195,7 +200,7 @@ ApplicationShell::ApplicationShell(
         }
     };
     m_classicViews = std::make_unique<ProgramClassicViews>(std::move(classicServices));
-    m_templateServices = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(*m_host));
+    m_templateServices = std::make_unique<ProgramTemplateServices>(ProgramTemplateServices::over(m_hosts.templates));
     m_templateViews = std::make_unique<TemplateViews>(*m_templateServices);
     m_openers = std::make_unique<WindowOpeners>(std::move(openers), *m_classicViews, *m_templateViews);
     connect(m_openers.get(), &WindowOpeners::loadingCompleted, this, [this] {
@@ -203,10 +208,10 @@ ApplicationShell::ApplicationShell(
             m_statusBar->setLoadingCompleted(true);
         }
     });
-    m_palette = std::make_unique<PaletteOpening>(*m_host, *m_openers);
-    m_quickActions = std::make_unique<ShellQuickActions>(*m_host);
+    m_palette = std::make_unique<PaletteOpening>(m_hosts.palette, *m_openers);
+    m_quickActions = std::make_unique<ShellQuickActions>(m_hosts.overlay);
     connect(m_quickActions.get(), &ShellQuickActions::chatRequested, this, &ApplicationShell::openChatWith);
-    m_snippetFinder = std::make_unique<ShellSnippetFinder>(*m_host);
+    m_snippetFinder = std::make_unique<ShellSnippetFinder>(m_hosts.overlay);
     // The empty lists lead to the pane where snippets are made.
     connect(m_quickActions.get(), &ShellQuickActions::snippetsRequested, this,
         [this] { m_openers->openPreferencesWindow(QStringLiteral("Snippets")); });
@@ -215,7 +220,7 @@ ApplicationShell::ApplicationShell(
     // The palette's "Smart Reply" entry shows the smart reply inside the palette.
     m_palette->setEmbeddedViewFactory([this](const palette::EmbeddedViewSpec& view, QWidget* parent) -> QWidget* {
         QPointer<palette::SuperCommandVM> model = m_palette->model();
-        QWidget* content = makeSmartReplyContent(*m_host, *m_smartReply,
+        QWidget* content = makeSmartReplyContent(m_hosts.overlay, *m_smartReply,
             windowOpening::replyKind(view.appType, view.appId), view.inputText, view.threadText, [model] {
                 if (model) {
                     model->closeSuperCommand();
@@ -226,41 +231,43 @@ ApplicationShell::ApplicationShell(
         }
         return content;
     });
-    connect(m_host, &ProgramHost::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
+    connect(m_host, &ShellHost::commandPaletteRequested, m_palette.get(), [this] { m_palette->open(); });
     connectWritingHost();
     // The onboarding sets up providers in the preferences' own sheet, so the wiring is made first.
     m_preferences = std::make_unique<PreferencesWiring>(preferencesShellSide());
-    m_onboardingHost = std::make_unique<ShellOnboardingHost>(*m_host, *m_windows, *m_openers, *m_preferences);
+    m_onboardingHost
+        = std::make_unique<ShellOnboardingHost>(m_hosts.onboarding, *m_windows, *m_openers, *m_preferences);
     // The in-app tips: kept in the settings, shown beside their controls in every window.
     if (std::shared_ptr<UserDefaults> defaults = m_host->defaults()) {
         m_tips = std::make_unique<engagement::TipEngine>(defaults);
         m_tipPresenter = std::make_unique<TipPresenter>(*m_tips);
     }
-    connect(m_host, &ProgramHost::onboardingRequested, this, &ApplicationShell::openOnboarding);
+    connect(m_host, &ShellHost::onboardingRequested, this, &ApplicationShell::openOnboarding);
     // A click on the onboarding reminder opens the video series; the notices are heard once launched.
-    connect(m_host, &ProgramHost::didFinishLaunching, this, [this] {
+    connect(m_host, &ShellHost::didFinishLaunching, this, [this] {
         if (NotificationResponder* responder = m_host->notificationResponder()) {
             connect(responder, &NotificationResponder::onboardingSeriesRequested, this,
                 [this](int index) { openOnboardingVideos(index); });
         }
     });
-    connect(m_host, &ProgramHost::activeAppChanged, this, &ApplicationShell::frontApplicationChanged);
-    connect(m_host, &ProgramHost::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
-    connect(m_host, &ProgramHost::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
-    connect(m_host, &ProgramHost::transcribeWindowRequested, this,
-        [this] { openTranscriptionWindow(*m_host, *m_windows, [this] { m_openers->openAudioModelWindow(); }); });
-    connect(m_host, &ProgramHost::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
-    connect(m_host, &ProgramHost::didFinishLaunching, this, &ApplicationShell::trackSelections);
-    connect(m_host, &ProgramHost::didFinishLaunching, this, &ApplicationShell::trackOverlay);
-    connect(m_host, &ProgramHost::didFinishLaunching, this, &ApplicationShell::followUpdateChecks);
-    connect(m_host, &ProgramHost::mainWindowRequested, this, &ApplicationShell::openMainWindow);
-    connect(m_host, &ProgramHost::launchWindowDue, this, [this] {
+    connect(m_host, &ShellHost::activeAppChanged, this, &ApplicationShell::frontApplicationChanged);
+    connect(m_host, &ShellHost::emailTemplateRequested, m_openers.get(), &WindowOpeners::openEmailTemplate);
+    connect(m_host, &ShellHost::blogTemplateRequested, m_openers.get(), &WindowOpeners::openBlogTemplate);
+    connect(m_host, &ShellHost::transcribeWindowRequested, this, [this] {
+        openTranscriptionWindow(m_hosts.transcription, *m_windows, [this] { m_openers->openAudioModelWindow(); });
+    });
+    connect(m_host, &ShellHost::didFinishLaunching, this, &ApplicationShell::buildStatusItem);
+    connect(m_host, &ShellHost::didFinishLaunching, this, &ApplicationShell::trackSelections);
+    connect(m_host, &ShellHost::didFinishLaunching, this, &ApplicationShell::trackOverlay);
+    connect(m_host, &ShellHost::didFinishLaunching, this, &ApplicationShell::followUpdateChecks);
+    connect(m_host, &ShellHost::mainWindowRequested, this, &ApplicationShell::openMainWindow);
+    connect(m_host, &ShellHost::launchWindowDue, this, [this] {
         QWidget* main = m_windows->window(WindowSlots::mainWindow);
         if (!main || !main->isVisible()) {
             m_openers->zazedEdod();
         }
     });
-    connect(m_host, &ProgramHost::brainChatRequested, this, [this](const QString& brainName, const QUuid& brainId) {
+    connect(m_host, &ShellHost::brainChatRequested, this, [this](const QString& brainName, const QUuid& brainId) {
         MainWindowRequest request;
         request.brainName = brainName;
         if (!brainId.isNull()) {
@@ -268,7 +275,7 @@ ApplicationShell::ApplicationShell(
         }
         m_openers->openLumenoView(request);
     });
-    connect(m_host, &ProgramHost::preferencesRequested, this,
+    connect(m_host, &ShellHost::preferencesRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
     // The quit key of every window of the program passes here first.
     m_application.installEventFilter(this);
@@ -281,12 +288,12 @@ ApplicationShell::ApplicationShell(
 QWidget* ApplicationShell::makeBrainFileList(
     filelist::SourceScope scope, std::optional<ConnectedSource> connectedSource, QWidget* parent)
 {
-    BrainViewModel* brains = m_host->brains();
+    BrainViewModel* brains = m_hosts.mainWindow.brains();
     if (!brains) {
         return nullptr;
     }
     QPointer<WindowOpeners> openers = m_openers.get();
-    filelist::BrainFileListServices services = brainFileListServices(*m_host, [openers] {
+    filelist::BrainFileListServices services = brainFileListServices(m_hosts.mainWindow, [openers] {
         if (openers) {
             openers->openAudioModelWindow();
         }
@@ -297,7 +304,7 @@ QWidget* ApplicationShell::makeBrainFileList(
 
 QWidget* ApplicationShell::openOnboarding()
 {
-    return openOnboardingWindow(*m_host, *m_windows, *m_onboardingHost);
+    return openOnboardingWindow(m_hosts.onboarding, *m_windows, *m_onboardingHost);
 }
 
 QWidget* ApplicationShell::openOnboardingVideos(int index)
@@ -313,7 +320,7 @@ QWidget* ApplicationShell::openOnboardingVideos(int index)
             m_statusBar->rebuildStatusBarMenu();
         }
     };
-    return openOnboardingSeries(*m_host, *m_windows, index, std::move(hooks));
+    return openOnboardingSeries(m_hosts.onboarding, *m_windows, index, std::move(hooks));
 }
 
 void ApplicationShell::followAppearanceSetting()
@@ -341,7 +348,7 @@ void ApplicationShell::followAppearanceSetting()
 PreferencesShellSide ApplicationShell::preferencesShellSide()
 {
     PreferencesShellSide side;
-    side.delegate = m_host;
+    side.delegate = &m_hosts.preferences;
     side.openers = &openers();
     side.statusBar = [this] {
         return statusBar();
@@ -353,7 +360,7 @@ PreferencesShellSide ApplicationShell::preferencesShellSide()
         openOnboardingVideos(index);
     };
     side.quit = [this] {
-        requestQuit(ProgramHost::QuitRoad::menu);
+        requestQuit(ShellHost::QuitRoad::menu);
     };
     return side;
 }
@@ -513,11 +520,11 @@ void ApplicationShell::trackSelections()
     }
     // Switch-offs expire by the wall clock.
     m_pausedFloaterApps = std::make_unique<ExpiringFlags>(*m_host->defaults(), *m_host->platform().clock);
-    m_floaterLists = std::make_unique<ShellFloaterLists>(*m_host);
+    m_floaterLists = std::make_unique<ShellFloaterLists>(m_hosts.overlay);
     m_floaterPanels = std::make_unique<FloaterPanelWindows>(*m_host->defaults(), *m_pausedFloaterApps, *m_floaterLists);
     m_openers->loadingPanel().closeBeforeShowing(&m_floaterPanels->floatingPanel());
     m_openers->loadingPanel().closeBeforeShowing(&m_floaterPanels->diffPanel());
-    QPointer<ProgramHost> delegate = m_host;
+    HostPointer<OverlayHost> delegate = m_hosts.overlay;
     connect(m_floaterPanels.get(), &FloaterPanelWindows::floaterCommand, this,
         [this, delegate](
             const inplace::FloaterCommand& command, const QString&, const QString& appId, const QString& selectedText) {
@@ -533,15 +540,15 @@ void ApplicationShell::trackSelections()
     connect(m_floaterPanels.get(), &FloaterPanelWindows::paletteRequested, this, [this] { m_palette->open(); });
     connect(m_floaterPanels.get(), &FloaterPanelWindows::settingsRequested, this,
         [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
-    if (!m_host->accessibility() || !m_host->inputMonitor()) {
+    if (!m_hosts.overlay.accessibility() || !m_hosts.overlay.inputMonitor()) {
         print(QStringLiteral("Selections are not followed: the desktop offers no accessibility or input watching"));
         return;
     }
     TextSelectionTracker::Services services;
     services.settings = m_host->defaults().get();
     services.pausedApps = m_pausedFloaterApps.get();
-    services.accessibility = m_host->accessibility().get();
-    services.monitor = m_host->inputMonitor().get();
+    services.accessibility = m_hosts.overlay.accessibility().get();
+    services.monitor = m_hosts.overlay.inputMonitor().get();
     services.panels = m_floaterPanels.get();
     services.frontApplicationName = [delegate]() -> QString {
         FrontApplicationTracker* front = delegate ? delegate->frontApplications() : nullptr;
@@ -591,24 +598,26 @@ void ApplicationShell::trackOverlay()
         const QString told = QStringLiteral("overlayUnavailableNoticeShown");
         if (!m_host->defaults()->boolValue(told)) {
             m_host->defaults()->setValue(told, true);
-            m_host->showCustomNotification(QStringLiteral("Text-field overlay is off"),
+            m_hosts.overlay.showCustomNotification(QStringLiteral("Text-field overlay is off"),
                 QStringLiteral("This desktop does not let Corvane place its badge over other applications' text "
                                "fields. The palette and the menus work as usual."));
         }
         return;
     }
-    if (!m_host->accessibility() || !m_host->languageId() || !m_host->syntheticKeys()
+    if (!m_hosts.overlay.accessibility() || !m_hosts.overlay.languageId() || !m_hosts.overlay.syntheticKeys()
         || !m_host->platform().clipboard) {
         print(QStringLiteral("The text-field overlay is off: the focused field cannot be read here"));
         return;
     }
     m_overlayPanels
-        = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *m_host->defaults(), *m_host->accessibility());
-    m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(*m_host, *m_palette);
-    m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(overlay::OverlayServices { *m_overlayRoutes,
-        *m_host->accessibility(), *m_host->syntheticKeys(), *m_host->platform().clipboard, *m_host->scripts() });
-    m_overlayTracker = std::make_unique<overlay::OverlayTracker>(overlay::OverlayTracker::Services {
-        *m_host->accessibility(), *m_pausedFloaterApps, *m_overlayPanels, *m_host->languageId(), *m_host->defaults() });
+        = std::make_unique<OverlayPanels>(*m_pausedFloaterApps, *m_host->defaults(), *m_hosts.overlay.accessibility());
+    m_overlayRoutes = std::make_unique<ShellOverlayRoutes>(m_hosts.overlay, *m_palette);
+    m_overlayHandler = std::make_unique<overlay::OverlayActionHandler>(
+        overlay::OverlayServices { *m_overlayRoutes, *m_hosts.overlay.accessibility(), *m_hosts.overlay.syntheticKeys(),
+            *m_host->platform().clipboard, *m_hosts.overlay.scripts() });
+    m_overlayTracker = std::make_unique<overlay::OverlayTracker>(
+        overlay::OverlayTracker::Services { *m_hosts.overlay.accessibility(), *m_pausedFloaterApps, *m_overlayPanels,
+            *m_hosts.overlay.languageId(), *m_host->defaults() });
     connect(m_overlayPanels.get(), &OverlayPanels::actionChosen, m_overlayHandler.get(),
         &overlay::OverlayActionHandler::handleAction);
     connect(m_overlayPanels.get(), &OverlayPanels::settingsRequested, this,
@@ -666,7 +675,7 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
         // Without a status area the entry is the main window's own Quit, beside which Ctrl+Q asks
         // first: the two ask alike. The status item's entry quits at once.
         const bool windowsOwnMenu = m_statusBar && !m_statusBar->isTrayAvailable();
-        requestQuit(windowsOwnMenu ? ProgramHost::QuitRoad::quitKey : ProgramHost::QuitRoad::menu);
+        requestQuit(windowsOwnMenu ? ShellHost::QuitRoad::quitKey : ShellHost::QuitRoad::menu);
     } else if (action == QLatin1String("knowledgeBase")) {
         m_openers->openHelp();
     } else if (action == QLatin1String("preference")) {
@@ -780,7 +789,7 @@ QWidget* ApplicationShell::openClassicPreferences(int tab)
 QWidget* ApplicationShell::openClassicChat()
 {
     QPointer<WindowOpeners> openers = m_openers.get();
-    ProgramHost* delegate = m_host;
+    MainWindowHost* delegate = &m_hosts.mainWindow;
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("classicChatWindow");
     opening.title = QStringLiteral("Corvane Chat");
@@ -803,7 +812,7 @@ QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const 
     }
     PreferencesWiring* preferences = m_preferences.get();
     QWidget* view = makeLumenoMainView(
-        *m_host, request, resolved,
+        { m_hosts.mainWindow, m_hosts.dashboard, m_hosts.support }, request, resolved,
         [openers] {
             if (openers) {
                 openers->openAudioModelWindow();
@@ -817,7 +826,7 @@ QWidget* ApplicationShell::makeMainView(const MainWindowRequest& request, const 
     }
     // A new window on the chat, with nothing asked yet, is where the assistant introduces itself.
     if (view && resolved.segment == SegmentIcon::chat && request.question.isEmpty()) {
-        QPointer<ProgramHost> delegate = m_host;
+        HostPointer<ChatHost> delegate = m_hosts.mainWindow;
         QTimer::singleShot(0, view, [delegate] {
             if (delegate) {
                 delegate->injectAssistantIntroductionIfPending();
@@ -952,7 +961,7 @@ void ApplicationShell::openChatWith(const ChatOpening& opening)
     }
     // Sent on the user's behalf once the window's chat is in place: building it settles the
     // session's brain and thread, which would drop a message sent before.
-    QPointer<ProgramHost> delegate = m_host;
+    HostPointer<ChatHost> delegate = m_hosts.mainWindow;
     const QString question = opening.question;
     const bool hideFirst = opening.hideFirst;
     const bool storedThread = opening.threadId.has_value();
@@ -992,7 +1001,7 @@ void ApplicationShell::openExplanationOnceAnswered(const QString& question, cons
     // The watch ends with the first answer to this question, whatever became of it.
     auto* watch = new QObject(this);
     QPointer<ApplicationShell> self(this);
-    chat::ViewModel* session = &m_host->chatSession();
+    chat::ViewModel* session = &m_hosts.mainWindow.chatSession();
     connect(session, &chat::ViewModel::answerFinished, watch, [self, watch, session, question, instruction] {
         const QList<chat::MessageRow>& rows = session->messages();
         const auto asked = std::find_if(
@@ -1073,7 +1082,7 @@ QCoro::Task<void> ApplicationShell::followLoadingPanel(
 
 namespace {
 QCoro::Task<void> quitWhenAgreed(
-    QPointer<ApplicationShell> shell, QPointer<ProgramHost> delegate, ProgramHost::QuitRoad road)
+    QPointer<ApplicationShell> shell, HostPointer<ShellHost> delegate, ShellHost::QuitRoad road)
 {
     if (!delegate) {
         co_return;
@@ -1089,17 +1098,17 @@ QCoro::Task<void> quitWhenAgreed(
 }
 } // namespace
 
-void ApplicationShell::requestQuit(ProgramHost::QuitRoad road)
+void ApplicationShell::requestQuit(ShellHost::QuitRoad road)
 {
     // A question already asked waits for a user who may have gone with the session; the session's
     // end does not wait behind it.
-    const bool sessionEnd = road == ProgramHost::QuitRoad::sessionEnd;
+    const bool sessionEnd = road == ShellHost::QuitRoad::sessionEnd;
     if (m_quitting && !sessionEnd) {
         return;
     }
     m_quitting = true;
-    auto running = [](QPointer<ApplicationShell> shell, QPointer<ProgramHost> delegate,
-                       ProgramHost::QuitRoad road) -> QCoro::Task<void> {
+    auto running = [](QPointer<ApplicationShell> shell, HostPointer<ShellHost> delegate,
+                       ShellHost::QuitRoad road) -> QCoro::Task<void> {
         auto deciding = quitWhenAgreed(shell, delegate, road);
         co_await std::move(deciding);
         if (shell) {
@@ -1112,7 +1121,7 @@ void ApplicationShell::requestQuit(ProgramHost::QuitRoad road)
 void ApplicationShell::quitOn(TerminationSignals& signals)
 {
     connect(
-        &signals, &TerminationSignals::quitRequested, this, [this] { requestQuit(ProgramHost::QuitRoad::sessionEnd); });
+        &signals, &TerminationSignals::quitRequested, this, [this] { requestQuit(ShellHost::QuitRoad::sessionEnd); });
 }
 
 bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
@@ -1120,7 +1129,7 @@ bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier && !key->isAutoRepeat()) {
-            requestQuit(ProgramHost::QuitRoad::quitKey);
+            requestQuit(ShellHost::QuitRoad::quitKey);
             return true;
         }
     }
@@ -1129,7 +1138,7 @@ bool ApplicationShell::eventFilter(QObject* watched, QEvent* event)
 
 void ApplicationShell::start()
 {
-    QTimer::singleShot(0, m_host, &ProgramHost::applicationDidFinishLaunching);
+    QTimer::singleShot(0, m_host, &ShellHost::applicationDidFinishLaunching);
 }
 
 } // namespace corvane::ui

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/ProgramHost.h"
 #include "brain/ConnectedSource.h"
 #include "brain/filelist/BrainFileListRules.h"
+#include "host/ShellHost.h"
+#include "host/WindowHosts.h"
 #include "platform/desktop/Appearance.h"
 #include "ui/shell/WindowOpeners.h"
 
@@ -63,18 +64,18 @@ class WindowSlots;
 /// Binds the program's composition to the running QApplication: puts the program's look on it
 /// (style, palette, typeface) and keeps it in step with the appearance, starts the launch sequence
 /// once the event loop runs and tells the composition when the application quits. It reaches the
-/// composition only through `ProgramHost`, as every window does, and must not outlive it.
+/// composition only through its families' interfaces: its own through `ShellHost`, and it hands
+/// each window the one of that window's family. It must not outlive them.
 class ApplicationShell : public QObject
 {
     Q_OBJECT
 public:
     /// Without an `appearance`, the desktop's own (the settings portal, else the palette) is used.
-    ApplicationShell(
-        QApplication& application, ProgramHost& programHost, std::unique_ptr<Appearance> appearance = nullptr);
+    ApplicationShell(QApplication& application, WindowHosts hosts, std::unique_ptr<Appearance> appearance = nullptr);
     ~ApplicationShell() override;
 
     /// The composition the windows are wired to.
-    ProgramHost& host() { return *m_host; }
+    ShellHost& host() { return *m_host; }
     Appearance& appearance() { return *m_appearance; }
     /// Shows the program's questions; absent when the alert service is not the program's own.
     AlertPresenter* alerts() const { return m_alerts.get(); }
@@ -138,7 +139,7 @@ public:
 
     /// Quits after the delegate agrees; only the quit key asks the user first. The session's end
     /// quits even while another road's question waits for an answer.
-    void requestQuit(ProgramHost::QuitRoad road);
+    void requestQuit(ShellHost::QuitRoad road);
     /// Quits by the session's end when `signals` asks; `main()` calls this with the process's one
     /// `TerminationSignals`, which must outlive the shell.
     void quitOn(TerminationSignals& signals);
@@ -186,7 +187,8 @@ private:
 
     QApplication& m_application;
     std::unique_ptr<Appearance> m_appearance;
-    ProgramHost* m_host = nullptr;
+    WindowHosts m_hosts;
+    ShellHost* m_host = nullptr;
     std::unique_ptr<AlertPresenter> m_alerts;
     QPointer<QWidget> m_migrationNotice;
     QPointer<QWidget> m_progressLoader;

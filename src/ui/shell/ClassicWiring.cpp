@@ -1,6 +1,8 @@
 #include "ui/shell/ClassicWiring.h"
 
-#include "app/ProgramHost.h"
+#include "host/ClassicHost.h"
+#include "host/HostPointer.h"
+#include "host/WindowRequests.h"
 #include "platform/Automation.h"
 #include "platform/desktop/PlatformServices.h"
 #include "process/DynamicMenus.h"
@@ -10,7 +12,7 @@
 
 namespace corvane::ui {
 
-ClassicServices classicServicesOver(ProgramHost& delegate)
+ClassicServices classicServicesOver(ClassicHost& delegate)
 {
     const PlatformServices& platform = delegate.platform();
     ClassicServices services;
@@ -27,7 +29,7 @@ ClassicServices classicServicesOver(ProgramHost& delegate)
     services.toneShortcuts = std::make_shared<SettingsToneShortcuts>(*delegate.defaults(), platform.hotKeys);
     // The windows may outlive the delegate on the way out; the delegate's own parts are asked for
     // when used, since the brain controller and the menus come after the shell is built.
-    QPointer<ProgramHost> guarded = &delegate;
+    HostPointer<ClassicHost> guarded = &delegate;
     services.hotKeysAvailable = [guarded] {
         return guarded && guarded->hotKeysAvailable();
     };
@@ -54,7 +56,7 @@ ClassicServices classicServicesOver(ProgramHost& delegate)
     };
     services.openDashboard = [guarded] {
         if (guarded) {
-            Q_EMIT guarded->mainWindowRequested(QStringLiteral("dashboard"));
+            Q_EMIT guarded->windowRequests().mainWindowRequested(QStringLiteral("dashboard"));
         }
     };
     return services;

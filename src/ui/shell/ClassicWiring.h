@@ -6,7 +6,7 @@
 #include <QDialog>
 
 namespace corvane {
-class ProgramHost;
+class ClassicHost;
 }
 
 namespace corvane::ui {
@@ -15,6 +15,6 @@ namespace corvane::ui {
 /// stores, AI engine and platform, its status-menu lists and its brain controller once made. The
 /// roads to the shell's own windows (the onboarding videos, the error window, the providers'
 /// settings, the status menu) are the shell's to fill in.
-ClassicServices classicServicesOver(ProgramHost& delegate);
+ClassicServices classicServicesOver(ClassicHost& delegate);
 
 } // namespace corvane::ui

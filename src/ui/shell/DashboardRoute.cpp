@@ -1,6 +1,5 @@
 #include "ui/shell/DashboardRoute.h"
 
-#include "app/ProgramHost.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
 #include "dashboard/DashboardEvents.h"
@@ -11,6 +10,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "host/DashboardHost.h"
 #include "platform/Accessibility.h"
 #include "platform/AlertService.h"
 #include "platform/Analytics.h"
@@ -134,7 +134,7 @@ private:
     std::shared_ptr<ShellWritingHost> m_host;
 };
 
-std::shared_ptr<dashboard::ActivitySource> activitySource(const ProgramHost& host)
+std::shared_ptr<dashboard::ActivitySource> activitySource(const DashboardHost& host)
 {
     auto identity = std::make_shared<dashboard::AnalyticsIdentity>(host.defaults());
     std::shared_ptr<const Clock> clock = host.platform().clock;
@@ -158,10 +158,10 @@ std::shared_ptr<dashboard::ActivitySource> activitySource(const ProgramHost& hos
 
 } // namespace
 
-MainScreenFactory::Make dashboardScreen(ProgramHost& delegate)
+MainScreenFactory::Make dashboardScreen(DashboardHost& delegate)
 {
     auto shared = std::make_shared<QPointer<HomeDashboardViewModel>>();
-    ProgramHost* app = &delegate;
+    DashboardHost* app = &delegate;
     return [app, shared](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         const std::shared_ptr<UserDefaults> defaults = app->defaults();
         const PlatformServices& platform = app->platform();

@@ -3,7 +3,7 @@
 #include "ui/main/MainContentView.h"
 
 namespace corvane {
-class ProgramHost;
+class DashboardHost;
 }
 
 namespace corvane::ui {
@@ -32,6 +32,6 @@ inline const QString defaultMobileAppStoreUrl = QStringLiteral("https://apps.app
 /// The main window's dashboard screen over the program's stores and settings. The window's one
 /// dashboard model is made with the first page and lives as long as the window's model; each
 /// return to the route makes a new page over it, which refreshes it.
-MainScreenFactory::Make dashboardScreen(ProgramHost& delegate);
+MainScreenFactory::Make dashboardScreen(DashboardHost& delegate);
 
 } // namespace corvane::ui

@@ -1,8 +1,8 @@
 #include "ui/shell/FloaterWiring.h"
 
-#include "app/ProgramHost.h"
 #include "desktop/FrontApplicationTracker.h"
 #include "foundation/DebugLog.h"
+#include "host/OverlayHost.h"
 #include "process/AppState.h"
 #include "process/DynamicMenus.h"
 
@@ -22,7 +22,7 @@ inplace::FloaterMenuLists ShellFloaterLists::floaterMenuLists() const
 }
 
 bool runFloaterCommand(
-    ProgramHost& delegate, const inplace::FloaterCommand& command, const QString& appId, const QString& selectedText)
+    OverlayHost& delegate, const inplace::FloaterCommand& command, const QString& appId, const QString& selectedText)
 {
     using Kind = inplace::FloaterCommand::Kind;
     DynamicMenus* menus = delegate.dynamicMenus();

@@ -3,7 +3,7 @@
 #include "inplace/FloaterMenu.h"
 
 namespace corvane {
-class ProgramHost;
+class OverlayHost;
 }
 
 namespace corvane::ui {
@@ -13,19 +13,19 @@ namespace corvane::ui {
 class ShellFloaterLists final : public inplace::FloaterMenuSource
 {
 public:
-    explicit ShellFloaterLists(ProgramHost& delegate)
+    explicit ShellFloaterLists(OverlayHost& delegate)
         : m_delegate(delegate)
     { }
     inplace::FloaterMenuLists floaterMenuLists() const override;
 
 private:
-    ProgramHost& m_delegate;
+    OverlayHost& m_delegate;
 };
 
 /// Carries out a command of the floater's action menu on the selection it was shown for (the
 /// front application's selection when that was not readable). The update check is the caller's.
 /// Returns false for a command it does not handle.
 bool runFloaterCommand(
-    ProgramHost& delegate, const inplace::FloaterCommand& command, const QString& appId, const QString& selectedText);
+    OverlayHost& delegate, const inplace::FloaterCommand& command, const QString& appId, const QString& selectedText);
 
 } // namespace corvane::ui

@@ -2,7 +2,6 @@
 
 #include "ai/provider/ProviderHealth.h"
 #include "ai/settings/LaunchSettings.h"
-#include "app/ProgramHost.h"
 #include "assistant/ActionCard.h"
 #include "assistant/IndexingDoneNote.h"
 #include "assistant/cards/AssistantLiveIndexingModel.h"
@@ -32,6 +31,8 @@
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "foundation/UserDefaults.h"
+#include "host/HostPointer.h"
+#include "host/MainWindowHost.h"
 #include "integrations/autosync/AutoSyncService.h"
 #include "mainwindow/BrainSpotlightSteps.h"
 #include "mainwindow/IndexingMenuModel.h"
@@ -101,7 +102,7 @@
 
 namespace corvane::ui {
 
-filelist::BrainFileListServices brainFileListServices(ProgramHost& delegate, std::function<void()> openAudioModelWindow)
+filelist::BrainFileListServices brainFileListServices(BrainHost& delegate, std::function<void()> openAudioModelWindow)
 {
     filelist::BrainFileListServices services;
     services.brains = delegate.brains();
@@ -173,7 +174,7 @@ namespace main_window_maker_detail {
 class AppBrainFileChecker final : public BrainFileChecker
 {
 public:
-    explicit AppBrainFileChecker(ProgramHost* app)
+    explicit AppBrainFileChecker(ChatHost* app)
         : m_app(app)
     { }
 
@@ -203,12 +204,12 @@ public:
     }
 
 private:
-    QPointer<ProgramHost> m_app;
+    HostPointer<ChatHost> m_app;
 };
 
 /// The assistant's action cards in replies, with live indexing counts from the main store and
 /// the indexing lock. A card that does not decode is left out of the reply and logged by kind.
-ActionCardViewFactory assistantCardFactory(ProgramHost& delegate)
+ActionCardViewFactory assistantCardFactory(MainWindowHost& delegate)
 {
     std::shared_ptr<IndexingHub> hub = delegate.indexingHub();
     auto source = std::make_shared<const assistant::StoreIndexingStatusSource>(
@@ -243,7 +244,7 @@ bool isIndexingSelectedBrain(const IndexingHub* hub, const BrainViewModel* brain
 
 // The files of a knowledge-base panel with the indexing card above them, at the row's end; the card
 // shows while the run in progress is the selected brain's.
-QWidget* withIndexingCard(QWidget* files, ProgramHost* delegate, QPointer<BrainViewModel> brains, QWidget* parent)
+QWidget* withIndexingCard(QWidget* files, MainWindowHost* delegate, QPointer<BrainViewModel> brains, QWidget* parent)
 {
     std::shared_ptr<mainwindow::IndexingMenuModel> progress = delegate->indexingProgress();
     if (!progress) {
@@ -269,7 +270,8 @@ QWidget* withIndexingCard(QWidget* files, ProgramHost* delegate, QPointer<BrainV
 
 // The knowledge base of the open brain: its files, in a panel of the main window that closes when
 // the chat screen switches it off.
-void followKnowledgeBase(ChatMessageLumenoView* host, ProgramHost* delegate, std::function<void()> openAudioModelWindow)
+void followKnowledgeBase(
+    ChatMessageLumenoView* host, MainWindowHost* delegate, std::function<void()> openAudioModelWindow)
 {
     auto panel = std::make_shared<QPointer<QDialog>>();
     host->model().isKnowledgeBaseVisible.subscribe(
@@ -311,7 +313,7 @@ void followKnowledgeBase(ChatMessageLumenoView* host, ProgramHost* delegate, std
 }
 
 // A connection sheet of the selected brain's integration, over the window.
-void presentConnectionSheet(ProgramHost* delegate, const ExternalIntegration& record, QWidget* parent)
+void presentConnectionSheet(MainWindowHost* delegate, const ExternalIntegration& record, QWidget* parent)
 {
     const std::optional<indexing::IntegrationType> type
         = indexing::integrationTypeFromRaw(record.integrationType.value_or(QString()));
@@ -323,7 +325,7 @@ void presentConnectionSheet(ProgramHost* delegate, const ExternalIntegration& re
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
     QPointer<QDialog> sheet(dialog);
-    QPointer<ProgramHost> opener(delegate);
+    HostPointer<MainWindowHost> opener(delegate);
     ConnectionSheetServices services { delegate->brains(), delegate->integrationSources(),
         [sheet] {
             if (sheet) {
@@ -344,8 +346,8 @@ void presentConnectionSheet(ProgramHost* delegate, const ExternalIntegration& re
 
 // The files that came through the integration the window names, where the integrations page
 // stands; "Back" returns to where they were opened from: the page, or the brain's own files.
-QWidget* makeIntegrationFiles(
-    ProgramHost* delegate, mainwindow::MainWindowModel& window, std::shared_ptr<bool> openedFromPage, QWidget* parent)
+QWidget* makeIntegrationFiles(MainWindowHost* delegate, mainwindow::MainWindowModel& window,
+    std::shared_ptr<bool> openedFromPage, QWidget* parent)
 {
     BrainViewModel* brains = delegate->brains();
     const std::optional<QUuid> chosen = window.externalIntegrationID.get();
@@ -413,8 +415,8 @@ QCoro::Task<std::optional<QString>> embeddingProblem(
 }
 
 // The integrations page of the selected brain: its cards connect, open and delete integrations.
-QWidget* makeIntegrationsPage(
-    ProgramHost* delegate, mainwindow::MainWindowModel& window, std::shared_ptr<bool> openedFromPage, QWidget* parent)
+QWidget* makeIntegrationsPage(MainWindowHost* delegate, mainwindow::MainWindowModel& window,
+    std::shared_ptr<bool> openedFromPage, QWidget* parent)
 {
     IntegrationsPageServices services;
     services.brains = delegate->brains();
@@ -434,7 +436,7 @@ QWidget* makeIntegrationsPage(
             owner->externalIntegrationID.set(record.externalIntergrationID);
         }
     };
-    QPointer<ProgramHost> opener(delegate);
+    HostPointer<MainWindowHost> opener(delegate);
     services.openUrl = [opener](const QUrl& url) {
         return opener && opener->openUrl(url);
     };
@@ -456,9 +458,9 @@ QWidget* makeIntegrationsPage(
 
 // The detail of one of the brain's sources, in a sheet of its own: what a row with content of the
 // knowledge-base panel opens. The integrations source lists the brain's integrations first.
-void openSourceFiles(ProgramHost* delegate, std::function<void()> openAudioModelWindow, const ConnectedSource& source,
-    std::function<void()> addSources, std::function<void(indexing::IntegrationType)> connectIntegration,
-    QWidget* parent)
+void openSourceFiles(MainWindowHost* delegate, std::function<void()> openAudioModelWindow,
+    const ConnectedSource& source, std::function<void()> addSources,
+    std::function<void(indexing::IntegrationType)> connectIntegration, QWidget* parent)
 {
     BrainViewModel* brains = delegate->brains();
     if (!brains) {
@@ -508,7 +510,7 @@ void openSourceFiles(ProgramHost* delegate, std::function<void()> openAudioModel
 // What the knowledge-base panel beside the thread list reaches: the chat session (drops on the
 // general chat, the brain instruction through the list's settings state) and the window (its
 // sheets and the sharing of the brain).
-KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, ProgramHost* delegate,
+KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, MainWindowHost* delegate,
     QPointer<mainwindow::MainWindowModel> window, QPointer<BrainViewModel> brains,
     std::function<void()> openAudioModelWindow)
 {
@@ -657,7 +659,7 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, ProgramHost
 // The thread list with the selected brain's knowledge-base panel to its right: shown while the
 // list asks for it, a brain is selected and the settings panel is closed, so at most one panel
 // shows. The panel is made afresh each time, so its figures are those of the brain shown.
-QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, ProgramHost* delegate, mainwindow::MainWindowModel& window,
+QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, MainWindowHost* delegate, mainwindow::MainWindowModel& window,
     QPointer<BrainViewModel> brains, std::function<void()> openAudioModelWindow, QWidget* parent)
 {
     auto* host = new QWidget(parent);
@@ -730,14 +732,14 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, ProgramHost* delegate,
 
 // The add-sources sheet of the selected brain, over the window while the window asks for it, on
 // the category it names; closing the sheet lowers the request.
-void followAddSourcesSheet(mainwindow::MainWindowModel& window, ProgramHost& delegate, QWidget* host)
+void followAddSourcesSheet(mainwindow::MainWindowModel& window, MainWindowHost& delegate, QWidget* host)
 {
     QPointer<BrainViewModel> brains(delegate.brains());
     std::shared_ptr<IndexingHub> hub = delegate.indexingHub();
     auto shown = std::make_shared<QPointer<sources::AddSourcesSheet>>();
     QPointer<mainwindow::MainWindowModel> owner(&window);
     std::shared_ptr<IntegrationSources> delegateSources = delegate.integrationSources();
-    QPointer<ProgramHost> opener(&delegate);
+    HostPointer<MainWindowHost> opener(&delegate);
     window.shouldShowAddSourcesSheet.subscribe(
         host, [owner, brains, hub, shown, host, delegateSources, opener](const bool& wanted) {
             if (!wanted) {
@@ -806,7 +808,7 @@ void followAddSourcesSheet(mainwindow::MainWindowModel& window, ProgramHost& del
 // The workflow route's screen over the program's workflow store, following the brain selected in
 // the window.
 QWidget* makeWorkflowBuilder(
-    ProgramHost* delegate, mainwindow::MainWindowModel& window, QPointer<BrainViewModel> brains, QWidget* parent)
+    MainWindowHost* delegate, mainwindow::MainWindowModel& window, QPointer<BrainViewModel> brains, QWidget* parent)
 {
     if (!delegate->workflowStorage()) {
         return nullptr;
@@ -814,7 +816,7 @@ QWidget* makeWorkflowBuilder(
     WorkflowBuilderServices services;
     services.model.storage = delegate->workflowStorage();
     services.model.secrets = delegate->platform().secrets.get();
-    QPointer<ProgramHost> app(delegate);
+    HostPointer<MainWindowHost> app(delegate);
     services.model.runServices = [app] {
         return app ? app->workflowRunServices() : WorkflowRunServices {};
     };
@@ -871,7 +873,7 @@ QWidget* makeWorkflowBuilder(
 
 // Leaving the brain's screen, or the brain, leaves its integrations too: the page and the files
 // of one integration give way to the brain's own files.
-void followIntegrationsPage(mainwindow::MainWindowModel& window, ProgramHost& delegate, QWidget* host)
+void followIntegrationsPage(mainwindow::MainWindowModel& window, MainWindowHost& delegate, QWidget* host)
 {
     QPointer<mainwindow::MainWindowModel> owner(&window);
     const auto leave = [owner] {
@@ -905,7 +907,7 @@ void followIntegrationsPage(mainwindow::MainWindowModel& window, ProgramHost& de
 
 // The composer's library button opens the prompt library over the composer's window; the chosen
 // prompt comes back through the composer's shared state.
-void offerPromptLibrary(ChatInputViewOptions& options, ProgramHost* app)
+void offerPromptLibrary(ChatInputViewOptions& options, MainWindowHost* app)
 {
     options.presentPromptLibrary = [app](QWidget* composer) {
         presentPromptLibrary(PromptLibraryServices { app->storeStacks()->prompts(), app->composerState(),
@@ -917,7 +919,7 @@ void offerPromptLibrary(ChatInputViewOptions& options, ProgramHost* app)
 
 // The filter button opens the brain file filter sheet over the chat's two lists (the brain-search
 // filter and the attached files) for the chat's own brain.
-void openBrainFileFilter(ProgramHost* app, QWidget* parent)
+void openBrainFileFilter(MainWindowHost* app, QWidget* parent)
 {
     chat::ViewModel& session = app->chatSession();
     const std::optional<QUuid> brainId = session.session().selectedBrainId;
@@ -930,7 +932,7 @@ void openBrainFileFilter(ProgramHost* app, QWidget* parent)
 
 // The composer's first button: files for the general chat's next message, or the brain's file
 // filter; the chips of the attached files show their pictures.
-void offerFileFilter(ChatInputViewOptions& options, ProgramHost* app)
+void offerFileFilter(ChatInputViewOptions& options, MainWindowHost* app)
 {
     options.makeFileFilter = [app](QWidget* parent) -> QWidget* {
         ChatFileFilterServices services;
@@ -945,7 +947,7 @@ void offerFileFilter(ChatInputViewOptions& options, ProgramHost* app)
 
 } // namespace main_window_maker_detail
 
-RenderServices mainWindowRenderServices(ProgramHost& delegate, Clipboard* clipboard, AlertService* alerts)
+RenderServices mainWindowRenderServices(MainWindowHost& delegate, Clipboard* clipboard, AlertService* alerts)
 {
     RenderServices render = desktopRenderServices(clipboard, alerts, delegate.answerOutputFolders());
     // A link in a reply that no browser takes says so; files say it in their own words.
@@ -1016,10 +1018,12 @@ RenderServices mainWindowRenderServices(ProgramHost& delegate, Clipboard* clipbo
     return render;
 }
 
-QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
+QWidget* makeLumenoMainView(MainWindowHosts hosts, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
     std::function<void()> openAudioModelWindow,
     std::function<QWidget*(mainwindow::MainWindowModel& window, QWidget* parent)> preferences)
 {
+    MainWindowHost& delegate = hosts.window;
+    SupportHost* support = &hosts.support;
     BrainViewModel* brains = delegate.brains();
     if (!brains) {
         return nullptr;
@@ -1090,7 +1094,7 @@ QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& requ
     }
     AlertService* alerts = delegate.platform().alerts.get();
     chat::ThreadListController* list = &threads.listController();
-    ProgramHost* app = &delegate;
+    MainWindowHost* app = &delegate;
     views.screens.threadList = [app, list, alerts, controller, openAudioModelWindow](
                                    mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         ChatListLumenoView::Environment listEnvironment;
@@ -1148,8 +1152,8 @@ QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& requ
             view, app, window, controller, openAudioModelWindow, parent);
     };
     Clipboard* clipboard = delegate.platform().clipboard.get();
-    views.screens.chatThread
-        = [app, clipboard, alerts, openAudioModelWindow](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+    views.screens.chatThread = [app, support, clipboard, alerts, openAudioModelWindow](
+                                   mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
         ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
             ChatInputViewOptions options;
             options.makeChoiceDock = assistantChoiceDock();
@@ -1164,7 +1168,7 @@ QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& requ
         host->followSettingsButton(app->composerState().showChatSettingsView);
         main_window_maker_detail::followKnowledgeBase(host, app, openAudioModelWindow);
         placeAssistantWelcome(host);
-        placeSmartTipCard(*app, host);
+        placeSmartTipCard(*support, host);
         return host;
     };
     if (preferences) {
@@ -1193,12 +1197,12 @@ QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& requ
             view, &BrainSettingsLumenoView::brainDeleted, &window, &mainwindow::MainWindowModel::brainSheetDeleted);
         return view;
     };
-    views.screens.dashboard = dashboardScreen(delegate);
+    views.screens.dashboard = dashboardScreen(hosts.dashboard);
     views.screens.workflows = [app, controller](mainwindow::MainWindowModel& window, QWidget* parent) -> QWidget* {
         return main_window_maker_detail::makeWorkflowBuilder(app, window, controller, parent);
     };
-    views.screens.support = [app](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
-        return makeSupportScreen(*app, parent);
+    views.screens.support = [support](mainwindow::MainWindowModel&, QWidget* parent) -> QWidget* {
+        return makeSupportScreen(*support, parent);
     };
     // Files opened from the integrations page go back to the page when closed.
     auto openedFromPage = std::make_shared<bool>(false);
@@ -1224,9 +1228,9 @@ QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& requ
     return view;
 }
 
-QWidget* makeClassicChatView(ProgramHost& delegate, std::function<void()> learnMore)
+QWidget* makeClassicChatView(MainWindowHost& delegate, std::function<void()> learnMore)
 {
-    ProgramHost* app = &delegate;
+    MainWindowHost* app = &delegate;
     ComposerFactory composer = [app](QWidget* composerParent) -> QWidget* {
         ChatInputViewOptions options;
         options.makeChoiceDock = assistantChoiceDock();

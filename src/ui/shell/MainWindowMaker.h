@@ -16,28 +16,39 @@ class MainWindowModel;
 
 namespace corvane {
 class AlertService;
+class BrainHost;
 class Clipboard;
-class ProgramHost;
+class DashboardHost;
+class MainWindowHost;
+class SupportHost;
 } // namespace corvane
 
 namespace corvane::ui {
 
+/// The main window's families: its own (chat, brain panes, workflows) and those of the screens it
+/// shows of others' (the dashboard, support).
+struct MainWindowHosts
+{
+    MainWindowHost& window;
+    DashboardHost& dashboard;
+    SupportHost& support;
+};
+
 /// The main window's view over the program's brain controller and chat session, with the screens
 /// built so far; null while the program has no brains to show (its store is not open).
 /// `preferences` builds the preferences route's screen (the route shows nothing without it).
-QWidget* makeLumenoMainView(ProgramHost& delegate, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
+QWidget* makeLumenoMainView(MainWindowHosts hosts, const MainWindowRequest& request, const ResolvedMainWindow& resolved,
     std::function<void()> openAudioModelWindow = {},
     std::function<QWidget*(mainwindow::MainWindowModel& window, QWidget* parent)> preferences = {});
 
 /// What a brain file list is built over: the host's brain controller, main store and indexing
 /// hub, and the platform's clipboard. Empty services (no controller) until the store is open.
-filelist::BrainFileListServices brainFileListServices(
-    ProgramHost& delegate, std::function<void()> openAudioModelWindow);
+filelist::BrainFileListServices brainFileListServices(BrainHost& delegate, std::function<void()> openAudioModelWindow);
 
 /// What the main window's chat screen renders replies with: the desktop's openers, the program's
 /// output folders as the only places a reply's file is opened from, the brain-file check of the
 /// brain error banner and the assistant's action cards.
-RenderServices mainWindowRenderServices(ProgramHost& delegate, Clipboard* clipboard, AlertService* alerts);
+RenderServices mainWindowRenderServices(MainWindowHost& delegate, Clipboard* clipboard, AlertService* alerts);
 
 /// The composer's waiting card drawn as the assistant's numbered choice dock.
 ChoiceDockFactory assistantChoiceDock();
@@ -48,6 +59,6 @@ void placeAssistantWelcome(QWidget* host);
 
 /// The classic chat window's content: the chat of the program's session under the classic
 /// title bar; `learnMore` opens the article on custom instructions.
-QWidget* makeClassicChatView(ProgramHost& delegate, std::function<void()> learnMore);
+QWidget* makeClassicChatView(MainWindowHost& delegate, std::function<void()> learnMore);
 
 } // namespace corvane::ui

@@ -2,12 +2,12 @@
 
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/offline/OfflineRuntime.h"
-#include "app/ProgramHost.h"
 #include "desktop/ShortcutNames.h"
 #include "desktop/WindowAutomation.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "host/OnboardingWindowHost.h"
 #include "onboarding/OnDeviceModelHandOver.h"
 #include "onboarding/OnboardingBrainBackend.h"
 #include "onboarding/OnboardingModelRuntime.h"
@@ -37,7 +37,7 @@ using corvane::onboarding::OnboardingMainWindowRequest;
 using corvane::onboarding::OnboardingState;
 
 ShellOnboardingHost::ShellOnboardingHost(
-    ProgramHost& delegate, WindowSlots& windows, WindowOpeners& openers, PreferencesWiring& preferences)
+    OnboardingWindowHost& delegate, WindowSlots& windows, WindowOpeners& openers, PreferencesWiring& preferences)
     : m_delegate(delegate)
     , m_windows(windows)
     , m_openers(&openers)
@@ -201,7 +201,8 @@ private:
 
 } // namespace
 
-QWidget* openOnboardingWindow(ProgramHost& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host)
+QWidget* openOnboardingWindow(
+    OnboardingWindowHost& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host)
 {
     DataSensitivityStore* sensitivity = &delegate.dataSensitivity();
     WindowSlots::Opening opening;
@@ -240,7 +241,8 @@ QWidget* openOnboardingWindow(ProgramHost& delegate, WindowSlots& windows, corva
     return window;
 }
 
-QWidget* openOnboardingSeries(ProgramHost& delegate, WindowSlots& windows, int index, OnboardingSeriesHooks hooks)
+QWidget* openOnboardingSeries(
+    OnboardingWindowHost& delegate, WindowSlots& windows, int index, OnboardingSeriesHooks hooks)
 {
     WindowSlots::Opening opening;
     opening.slot = onboardingVideosWindowSlot;

@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace corvane {
-class ProgramHost;
+class OnboardingWindowHost;
 }
 
 namespace corvane::onboarding {
@@ -32,7 +32,7 @@ class ShellOnboardingHost : public corvane::onboarding::OnboardingHost,
 {
 public:
     ShellOnboardingHost(
-        ProgramHost& delegate, WindowSlots& windows, WindowOpeners& openers, PreferencesWiring& preferences);
+        OnboardingWindowHost& delegate, WindowSlots& windows, WindowOpeners& openers, PreferencesWiring& preferences);
     ~ShellOnboardingHost() override;
 
     bool isCloudStorageAvailable() const override;
@@ -54,7 +54,7 @@ private:
     QCoro::Task<Result<std::shared_ptr<BaseAIProvider>>> createProvider(
         ModelPreference preference, QString systemPrompt, double temperature) override;
 
-    ProgramHost& m_delegate;
+    OnboardingWindowHost& m_delegate;
     WindowSlots& m_windows;
     QPointer<WindowOpeners> m_openers;
     PreferencesWiring& m_preferences;
@@ -71,7 +71,8 @@ inline const QString onboardingWindowSlot = QStringLiteral("onboardingWindow");
 /// Opens the onboarding window (at most 1280 × 720, at least 800 × 600) over a new onboarding
 /// state, or brings the open one forward. Null when the program cannot hold the user's choices (no
 /// synced store).
-QWidget* openOnboardingWindow(ProgramHost& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host);
+QWidget* openOnboardingWindow(
+    OnboardingWindowHost& delegate, WindowSlots& windows, corvane::onboarding::OnboardingHost& host);
 
 /// The slot of the onboarding video series.
 inline const QString onboardingVideosWindowSlot = QStringLiteral("onboardingVideosWindow");
@@ -88,6 +89,7 @@ struct OnboardingSeriesHooks
 /// Opens the onboarding videos window at video `index` (-1: the stored step, from the first once
 /// the series was through), replacing an open one: the four demo videos over the backdrop. The
 /// videos stream from the https host of the setting "onboardingVideoHost".
-QWidget* openOnboardingSeries(ProgramHost& delegate, WindowSlots& windows, int index, OnboardingSeriesHooks hooks = {});
+QWidget* openOnboardingSeries(
+    OnboardingWindowHost& delegate, WindowSlots& windows, int index, OnboardingSeriesHooks hooks = {});
 
 } // namespace corvane::ui

@@ -3,13 +3,13 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/ProgramHost.h"
 #include "chat/ChatThreadStore.h"
 #include "chat/ChatThreads.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "host/OverlayHost.h"
 #include "palette/SuperCommandVM.h"
 #include "process/DynamicMenus.h"
 #include "text/Edition.h"
@@ -17,7 +17,7 @@
 
 namespace corvane::ui {
 
-ShellOverlayRoutes::ShellOverlayRoutes(ProgramHost& delegate, PaletteOpening& palette, QObject* parent)
+ShellOverlayRoutes::ShellOverlayRoutes(OverlayHost& delegate, PaletteOpening& palette, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
     , m_palette(palette)

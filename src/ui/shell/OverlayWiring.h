@@ -7,7 +7,7 @@
 #include <QObject>
 
 namespace corvane {
-class ProgramHost;
+class OverlayHost;
 }
 
 namespace corvane::ui {
@@ -20,7 +20,7 @@ class ShellOverlayRoutes final : public QObject, public overlay::OverlayRoutes
 {
     Q_OBJECT
 public:
-    ShellOverlayRoutes(ProgramHost& delegate, PaletteOpening& palette, QObject* parent = nullptr);
+    ShellOverlayRoutes(OverlayHost& delegate, PaletteOpening& palette, QObject* parent = nullptr);
 
     void runPaletteCommand(const overlay::OverlayPaletteCommand& command) override;
     void openPalette(const QString& text, const QString& filter) override;
@@ -39,7 +39,7 @@ Q_SIGNALS:
 private:
     FeatureModelStorage featureModels() const;
 
-    ProgramHost& m_delegate;
+    OverlayHost& m_delegate;
     PaletteOpening& m_palette;
 };
 

@@ -4,7 +4,6 @@
 #include "ai/engine/BrainNotes.h"
 #include "ai/factory/AIProviderFactory.h"
 #include "ai/provider/BaseAIProvider.h"
-#include "app/ProgramHost.h"
 #include "audio/TranscriptionController.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
@@ -15,6 +14,9 @@
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "host/HostPointer.h"
+#include "host/PaletteHost.h"
+#include "host/WindowRequests.h"
 #include "palette/PaletteServices.h"
 #include "palette/RecentCommands.h"
 #include "palette/SuperCommandVM.h"
@@ -44,7 +46,7 @@ using palette::ToolsAndUtils;
 class PaletteOpening::Desk : public palette::PaletteDesk
 {
 public:
-    Desk(ProgramHost& delegate, WindowOpeners& openers)
+    Desk(PaletteHost& delegate, WindowOpeners& openers)
         : m_delegate(delegate)
         , m_openers(openers)
     { }
@@ -115,7 +117,7 @@ public:
             m_openers.openLumenoView(chat);
             return;
         case ToolsAndUtils::recordNotes:
-            Q_EMIT m_delegate.transcribeWindowRequested();
+            Q_EMIT m_delegate.windowRequests().transcribeWindowRequested();
             return;
         case ToolsAndUtils::readBook:
             m_openers.openBookWindow(QString(), QString());
@@ -133,10 +135,10 @@ public:
             m_openers.openPresetsWindow();
             return;
         case ToolsAndUtils::repurpose:
-            Q_EMIT m_delegate.writingActionRequested(QStringLiteral("Repurpose"));
+            Q_EMIT m_delegate.windowRequests().writingActionRequested(QStringLiteral("Repurpose"));
             return;
         case ToolsAndUtils::workflow:
-            Q_EMIT m_delegate.mainWindowRequested(QStringLiteral("workflow"));
+            Q_EMIT m_delegate.windowRequests().mainWindowRequested(QStringLiteral("workflow"));
             return;
         }
     }
@@ -260,7 +262,7 @@ private:
     }
     WritingHost* host() const { return m_delegate.writingHost().get(); }
 
-    ProgramHost& m_delegate;
+    PaletteHost& m_delegate;
     WindowOpeners& m_openers;
     std::function<void()> m_copySent;
     std::shared_ptr<SharedCapture> m_capture;
@@ -271,7 +273,7 @@ private:
 class PaletteOpening::Workflows : public palette::PaletteWorkflows
 {
 public:
-    explicit Workflows(ProgramHost& delegate)
+    explicit Workflows(PaletteHost& delegate)
         : m_delegate(&delegate)
     { }
 
@@ -282,7 +284,7 @@ public:
     }
 
 private:
-    static QCoro::Task<Result<QString>> runWorkflow(QPointer<ProgramHost> delegate, QUuid workflowId, QString input,
+    static QCoro::Task<Result<QString>> runWorkflow(HostPointer<PaletteHost> delegate, QUuid workflowId, QString input,
         QString brain, std::optional<QUuid> brainId, ModelPreference model, CancelToken token,
         std::function<void(const QString&)> progress)
     {
@@ -321,7 +323,7 @@ private:
         co_return QString(output->content);
     }
 
-    QPointer<ProgramHost> m_delegate;
+    HostPointer<PaletteHost> m_delegate;
 };
 
 /// Additions from the palette go through the main window's brain controller, into the brain
@@ -329,7 +331,7 @@ private:
 class PaletteOpening::Indexing : public palette::PaletteBrainIndexing
 {
 public:
-    explicit Indexing(ProgramHost& delegate)
+    explicit Indexing(PaletteHost& delegate)
         : m_delegate(&delegate)
     { }
 
@@ -350,7 +352,7 @@ public:
 
 private:
     static QCoro::Task<palette::PaletteAddOutcome> add(
-        QPointer<ProgramHost> delegate, QUuid brain, QStringList inputs, bool web)
+        HostPointer<PaletteHost> delegate, QUuid brain, QStringList inputs, bool web)
     {
         using Kind = palette::PaletteAddOutcome::Kind;
         QPointer<BrainViewModel> brains(delegate ? delegate->brains() : nullptr);
@@ -373,10 +375,10 @@ private:
             std::nullopt };
     }
 
-    QPointer<ProgramHost> m_delegate;
+    HostPointer<PaletteHost> m_delegate;
 };
 
-PaletteOpening::PaletteOpening(ProgramHost& delegate, WindowOpeners& openers, QObject* parent)
+PaletteOpening::PaletteOpening(PaletteHost& delegate, WindowOpeners& openers, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
     , m_openers(openers)

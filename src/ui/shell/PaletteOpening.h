@@ -11,7 +11,7 @@
 #include <optional>
 
 namespace corvane {
-class ProgramHost;
+class PaletteHost;
 namespace palette {
 struct EmbeddedViewSpec;
 class RecentCommands;
@@ -31,7 +31,7 @@ class PaletteOpening : public QObject
 {
     Q_OBJECT
 public:
-    PaletteOpening(ProgramHost& delegate, WindowOpeners& openers, QObject* parent = nullptr);
+    PaletteOpening(PaletteHost& delegate, WindowOpeners& openers, QObject* parent = nullptr);
     ~PaletteOpening() override;
 
     /// Opens the palette: on `text` when given (else on the front application's selection), the
@@ -57,7 +57,7 @@ private:
     /// Shows and focuses the window for `opening`, once.
     void show(quint64 opening);
 
-    ProgramHost& m_delegate;
+    PaletteHost& m_delegate;
     WindowOpeners& m_openers;
     std::unique_ptr<Desk> m_desk;
     std::unique_ptr<Workflows> m_workflows;

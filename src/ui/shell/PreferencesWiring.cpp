@@ -2,7 +2,6 @@
 
 #include "ai/offline/OfflineRuntime.h"
 #include "ai/settings/SyncedKeyValues.h"
-#include "app/ProgramHost.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "brain/indexing/IndexingRun.h"
@@ -12,6 +11,8 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "host/HostPointer.h"
+#include "host/PreferencesHost.h"
 #include "mainwindow/MainWindowModel.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/desktop/DesktopLinks.h"
@@ -45,7 +46,7 @@ namespace corvane::ui {
 
 namespace preferences_wiring_detail {
 
-QCoro::Task<void> keepOpenAIKey(ApiKeyStores stores, QPointer<ProgramHost> delegate, QString key)
+QCoro::Task<void> keepOpenAIKey(ApiKeyStores stores, HostPointer<PreferencesHost> delegate, QString key)
 {
     SyncedKeyValues values(std::move(stores));
     auto writing = values.setKeyValue(QStringLiteral("openAIKey"), key);
@@ -117,9 +118,9 @@ public:
     }
     void saveOpenAIKey(const QString& key) override
     {
-        ProgramHost& host = *m_shell.delegate;
+        PreferencesHost& host = *m_shell.delegate;
         detach(keepOpenAIKey(ApiKeyStores { host.platform().secrets, host.defaults(), host.synced() },
-                   QPointer<ProgramHost>(&host), key),
+                   HostPointer<PreferencesHost>(&host), key),
             QStringLiteral("Keeping the OpenAI key"));
     }
     QStringList activeApps() const override { return m_shell.delegate->state().allActiveApps(); }
@@ -137,13 +138,13 @@ private:
 class DesktopUrls final : public corvane::UrlOpener
 {
 public:
-    explicit DesktopUrls(ProgramHost* delegate)
+    explicit DesktopUrls(PreferencesHost* delegate)
         : m_delegate(delegate)
     { }
     bool open(const QUrl& url) override { return m_delegate && DesktopLinks(m_delegate->platform().alerts).open(url); }
 
 private:
-    ProgramHost* m_delegate;
+    PreferencesHost* m_delegate;
 };
 
 // The brain controller runs the indexing of the selected brain; its progress is that brain's.
@@ -214,7 +215,7 @@ PreferencesWiring::~PreferencesWiring() = default;
 
 std::optional<PreferencesServices> PreferencesWiring::services()
 {
-    ProgramHost& delegate = *m_shell.delegate;
+    PreferencesHost& delegate = *m_shell.delegate;
     const PlatformServices& platform = delegate.platform();
     const std::shared_ptr<UserDefaults> defaults = delegate.defaults();
     const std::shared_ptr<SyncedKeyValueStore> synced = delegate.synced();
@@ -280,7 +281,7 @@ QDialog* PreferencesWiring::makeAIProvidersSheet(QWidget* parent)
 QWidget* PreferencesWiring::makeRoute(mainwindow::MainWindowModel& window, QWidget* parent)
 {
     std::optional<PreferencesServices> ready = services();
-    const ProgramHost& program = *m_shell.delegate;
+    const PreferencesHost& program = *m_shell.delegate;
     const std::shared_ptr<HttpClient> http = program.http();
     const std::shared_ptr<Clipboard> clipboard = program.platform().clipboard;
     const std::shared_ptr<SpeechModelCatalogue> speechModels = program.speechModels();

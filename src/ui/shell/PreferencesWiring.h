@@ -11,7 +11,7 @@ class QDialog;
 class QWidget;
 
 namespace corvane {
-class ProgramHost;
+class PreferencesHost;
 class NewPreferencesVM;
 class TextSelectionTracker;
 } // namespace corvane
@@ -30,7 +30,7 @@ class WindowOpeners;
 /// quit. The shell owns them all and outlives the preferences.
 struct PreferencesShellSide
 {
-    ProgramHost* delegate = nullptr;
+    PreferencesHost* delegate = nullptr;
     WindowOpeners* openers = nullptr;
     std::function<StatusBarController*()> statusBar;
     std::function<TextSelectionTracker*()> selectionTracker;

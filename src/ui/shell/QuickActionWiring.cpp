@@ -4,12 +4,12 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/engine/SnippetCommands.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/ProgramHost.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "host/OverlayHost.h"
 #include "inplace/QuickActionContent.h"
 #include "platform/Automation.h"
 #include "store/Entities.h"
@@ -69,7 +69,7 @@ QCoro::Task<void> openInWindow(QPointer<ShellQuickActions> self, std::shared_ptr
 }
 
 /// The user's snippets as entries of the bar; none while the store is closed or unreadable.
-QList<inplace::QuickFilter> storedSnippets(ProgramHost& delegate)
+QList<inplace::QuickFilter> storedSnippets(OverlayHost& delegate)
 {
     QList<inplace::QuickFilter> snippets;
     ObjectStore& store = delegate.storeStacks()->main();
@@ -89,7 +89,7 @@ QList<inplace::QuickFilter> storedSnippets(ProgramHost& delegate)
 }
 
 /// The window in front now, unless it is one of this program's.
-std::optional<qint64> frontWindow(ProgramHost& delegate)
+std::optional<qint64> frontWindow(OverlayHost& delegate)
 {
     const std::shared_ptr<WindowSystem>& windows = delegate.windowSystem();
     if (!windows || !windows->isAvailable()) {
@@ -102,7 +102,7 @@ std::optional<qint64> frontWindow(ProgramHost& delegate)
     return front->windowId;
 }
 
-void bringBack(ProgramHost& delegate, const std::optional<qint64>& window)
+void bringBack(OverlayHost& delegate, const std::optional<qint64>& window)
 {
     const std::shared_ptr<WindowSystem>& windows = delegate.windowSystem();
     if (window && windows && windows->isAvailable()) {
@@ -111,7 +111,7 @@ void bringBack(ProgramHost& delegate, const std::optional<qint64>& window)
     }
 }
 
-void runSnippet(ProgramHost& delegate, const QString& name)
+void runSnippet(OverlayHost& delegate, const QString& name)
 {
     detach(delegate.aiEntries()->snippets().snippetProcess(name), QStringLiteral("Quick action snippet"));
 }
@@ -140,7 +140,7 @@ const QString ShellSnippetFinder::emptyHintText
     = QStringLiteral("No snippets yet. A snippet is an instruction of your own, kept under a name, that runs on "
                      "the selected text.");
 
-ShellQuickActions::ShellQuickActions(ProgramHost& delegate, QObject* parent)
+ShellQuickActions::ShellQuickActions(OverlayHost& delegate, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
 { }
@@ -270,7 +270,7 @@ QCoro::Task<void> ShellQuickActions::callOpenAI(QString instruction, bool openWi
         QStringLiteral("Quick action"));
 }
 
-ShellSnippetFinder::ShellSnippetFinder(ProgramHost& delegate, QObject* parent)
+ShellSnippetFinder::ShellSnippetFinder(OverlayHost& delegate, QObject* parent)
     : QObject(parent)
     , m_delegate(delegate)
 {

@@ -9,7 +9,7 @@
 #include <optional>
 
 namespace corvane {
-class ProgramHost;
+class OverlayHost;
 }
 
 namespace corvane::ui {
@@ -26,7 +26,7 @@ class ShellQuickActions final : public QObject, public QuickActionContentSource
 {
     Q_OBJECT
 public:
-    explicit ShellQuickActions(ProgramHost& delegate, QObject* parent = nullptr);
+    explicit ShellQuickActions(OverlayHost& delegate, QObject* parent = nullptr);
     ~ShellQuickActions() override;
 
     /// Opens the bar centred on the screen (or brings nothing when it is already open).
@@ -58,7 +58,7 @@ private:
     /// instruction on the selection.
     QCoro::Task<void> callOpenAI(QString instruction, bool openWindow);
 
-    ProgramHost& m_delegate;
+    OverlayHost& m_delegate;
     std::unique_ptr<TamselQuickActionBar> m_bar;
     /// The window in front when the bar opened; the command works on its selection.
     std::optional<qint64> m_previousWindow;
@@ -71,7 +71,7 @@ class ShellSnippetFinder final : public QObject
 {
     Q_OBJECT
 public:
-    explicit ShellSnippetFinder(ProgramHost& delegate, QObject* parent = nullptr);
+    explicit ShellSnippetFinder(OverlayHost& delegate, QObject* parent = nullptr);
     ~ShellSnippetFinder() override;
 
     /// Opens the bar on the screen (nothing more while it is open).
@@ -88,7 +88,7 @@ Q_SIGNALS:
 private:
     void run(const inplace::QuickFilter& snippet);
 
-    ProgramHost& m_delegate;
+    OverlayHost& m_delegate;
     std::unique_ptr<QuickActionBarBinding> m_binding;
     std::optional<qint64> m_previousWindow;
 };

@@ -1,7 +1,7 @@
 #include "ui/shell/SmartReplyOpening.h"
 
-#include "app/ProgramHost.h"
 #include "foundation/UserDefaults.h"
+#include "host/OverlayHost.h"
 #include "platform/Automation.h"
 #include "platform/SyntheticKeys.h"
 #include "platform/desktop/PlatformServices.h"
@@ -38,7 +38,7 @@ std::optional<qint64> replyTarget(WindowSystem& windows)
 
 } // namespace smart_reply_opening_detail
 
-QWidget* makeSmartReplyContent(ProgramHost& delegate, ProgramSmartReplyServices& services, const QString& kind,
+QWidget* makeSmartReplyContent(OverlayHost& delegate, ProgramSmartReplyServices& services, const QString& kind,
     const QString& message, const QString& thread, std::function<void()> close)
 {
     const std::shared_ptr<UserDefaults> defaults = delegate.defaults();

@@ -7,7 +7,7 @@
 class QWidget;
 
 namespace corvane {
-class ProgramHost;
+class OverlayHost;
 class ProgramSmartReplyServices;
 } // namespace corvane
 
@@ -22,7 +22,7 @@ namespace corvane::ui {
 ///
 /// Inside the palette, `close` closes the palette instead and `thread` is the mail thread the
 /// palette read (empty where none can be read).
-QWidget* makeSmartReplyContent(ProgramHost& delegate, ProgramSmartReplyServices& services, const QString& kind,
+QWidget* makeSmartReplyContent(OverlayHost& delegate, ProgramSmartReplyServices& services, const QString& kind,
     const QString& message, const QString& thread = QString(), std::function<void()> close = {});
 
 } // namespace corvane::ui

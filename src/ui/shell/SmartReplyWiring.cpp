@@ -5,10 +5,10 @@
 #include "ai/engine/BrainContext.h"
 #include "ai/engine/WritingPrompts.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/ProgramHost.h"
 #include "foundation/DebugLog.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "host/OverlayHost.h"
 #include "platform/LanguageIdentifier.h"
 #include "redaction/BrainDirectory.h"
 #include "store/BrainRecords.h"
@@ -18,7 +18,7 @@
 
 namespace corvane {
 
-ProgramSmartReplyServices::Services ProgramSmartReplyServices::over(const ProgramHost& host)
+ProgramSmartReplyServices::Services ProgramSmartReplyServices::over(const OverlayHost& host)
 {
     return Services { host.aiEntries(), host.defaults(), host.synced(), host.languageId() };
 }

@@ -7,7 +7,7 @@
 
 namespace corvane {
 
-class ProgramHost;
+class OverlayHost;
 class AIEntries;
 class LanguageIdentifier;
 class SyncedKeyValueStore;
@@ -31,7 +31,7 @@ public:
     };
 
     /// The composed program's services of that kind.
-    static Services over(const ProgramHost& host);
+    static Services over(const OverlayHost& host);
 
     explicit ProgramSmartReplyServices(Services services);
 

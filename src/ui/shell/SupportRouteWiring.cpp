@@ -1,6 +1,5 @@
 #include "ui/shell/SupportRouteWiring.h"
 
-#include "app/ProgramHost.h"
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/FilePathHub.h"
 #include "chat/ViewModel.h"
@@ -8,6 +7,9 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
 #include "foundation/UserDefaults.h"
+#include "host/HostPointer.h"
+#include "host/SupportHost.h"
+#include "host/WindowRequests.h"
 #include "mainwindow/InstallationMail.h"
 #include "platform/desktop/DesktopLinks.h"
 #include "platform/desktop/PlatformServices.h"
@@ -29,7 +31,7 @@ namespace corvane::ui {
 
 namespace {
 
-support::SupportChatContext windowContext(ProgramHost& delegate)
+support::SupportChatContext windowContext(SupportHost& delegate)
 {
     support::SupportChatContext context = support::SupportChatContext::forPane(
         u"Support"_s, QDateTime::currentDateTimeUtc(), delegate.supportSystemFacts());
@@ -52,7 +54,7 @@ support::SupportChatContext windowContext(ProgramHost& delegate)
 class DelegateSmartTipRoutes : public support::SmartTipRoutes
 {
 public:
-    explicit DelegateSmartTipRoutes(ProgramHost& delegate)
+    explicit DelegateSmartTipRoutes(SupportHost& delegate)
         : m_delegate(&delegate)
     { }
 
@@ -62,21 +64,21 @@ public:
             return;
         }
         if (!brainName.isEmpty()) {
-            Q_EMIT m_delegate->brainChatRequested(brainName, QUuid());
+            Q_EMIT m_delegate->windowRequests().brainChatRequested(brainName, QUuid());
         } else {
-            Q_EMIT m_delegate->mainWindowRequested(route);
+            Q_EMIT m_delegate->windowRequests().mainWindowRequested(route);
         }
     }
     void openCommandBar() override
     {
         if (m_delegate) {
-            Q_EMIT m_delegate->commandPaletteRequested();
+            Q_EMIT m_delegate->windowRequests().commandPaletteRequested();
         }
     }
     void openOfflineAIPreferences() override
     {
         if (m_delegate) {
-            Q_EMIT m_delegate->preferencesRequested(u"Offline AI"_s);
+            Q_EMIT m_delegate->windowRequests().preferencesRequested(u"Offline AI"_s);
         }
     }
     bool openUrl(const QUrl& url) override
@@ -85,12 +87,12 @@ public:
     }
 
 private:
-    QPointer<ProgramHost> m_delegate;
+    HostPointer<SupportHost> m_delegate;
 };
 
 } // namespace
 
-void placeSmartTipCard(ProgramHost& delegate, QWidget* host)
+void placeSmartTipCard(SupportHost& delegate, QWidget* host)
 {
     auto* header = host->findChild<UnifiedChatHeaderView*>();
     const std::shared_ptr<UserDefaults> defaults = delegate.defaults();
@@ -113,7 +115,7 @@ void placeSmartTipCard(ProgramHost& delegate, QWidget* host)
     services.brainsFolder = [paths] {
         return paths ? paths->getBrainsDirectory() : QString();
     };
-    QPointer<ProgramHost> owner(&delegate);
+    HostPointer<SupportHost> owner(&delegate);
     services.hasSnippets = [owner] {
         // The snippets the menus and shortcuts were last built from.
         return owner && owner->dynamicMenus() && !owner->dynamicMenus()->getSnipps().isEmpty();
@@ -147,7 +149,7 @@ void placeSmartTipCard(ProgramHost& delegate, QWidget* host)
     detach(loading->load(), u"Smart tips catalogue"_s);
 }
 
-QWidget* makeSupportScreen(ProgramHost& delegate, QWidget* parent)
+QWidget* makeSupportScreen(SupportHost& delegate, QWidget* parent)
 {
     support::SupportChatManager& manager = delegate.supportChat();
     const std::shared_ptr<UserDefaults> defaults = delegate.defaults();

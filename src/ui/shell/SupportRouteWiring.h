@@ -5,7 +5,7 @@
 class QWidget;
 
 namespace corvane {
-class ProgramHost;
+class SupportHost;
 
 /// The settings naming the support pages; none is built in.
 namespace supportPages {
@@ -19,10 +19,10 @@ namespace corvane::ui {
 /// The support route's screen over the program's support conversation, with the context of the
 /// window as it is now (selected brain, open chat, file kinds); null when the program has no
 /// support conversation.
-QWidget* makeSupportScreen(ProgramHost& delegate, QWidget* parent);
+QWidget* makeSupportScreen(SupportHost& delegate, QWidget* parent);
 
 /// Puts the smart-tips card into the chat header under `host` (nothing when it has none); the
 /// card downloads the lessons once and hides while none is left.
-void placeSmartTipCard(ProgramHost& delegate, QWidget* host);
+void placeSmartTipCard(SupportHost& delegate, QWidget* host);
 
 } // namespace corvane::ui

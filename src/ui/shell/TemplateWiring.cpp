@@ -3,11 +3,11 @@
 #include "ai/engine/AIEngine.h"
 #include "ai/engine/AIEntries.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/ProgramHost.h"
 #include "brain/indexing/FilePathHub.h"
 #include "desktop/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "host/TemplateHost.h"
 #include "platform/Clipboard.h"
 #include "platform/desktop/PlatformServices.h"
 #include "text/Edition.h"
@@ -16,7 +16,7 @@
 
 namespace corvane {
 
-ProgramTemplateServices::Services ProgramTemplateServices::over(const ProgramHost& host)
+ProgramTemplateServices::Services ProgramTemplateServices::over(const TemplateHost& host)
 {
     return Services { host.aiEntries(), host.writingHost(), host.platform().clipboard, host.defaults(), host.synced(),
         QDir(host.brainPaths()->getAppDirectory()).filePath(QStringLiteral("exports")) };

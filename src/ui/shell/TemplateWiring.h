@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-class ProgramHost;
+class TemplateHost;
 class AIEntries;
 class Clipboard;
 class SyncedKeyValueStore;
@@ -32,7 +32,7 @@ public:
     };
 
     /// The composed program's services of that kind.
-    static Services over(const ProgramHost& host);
+    static Services over(const TemplateHost& host);
 
     explicit ProgramTemplateServices(Services services);
 

@@ -6,7 +6,6 @@
 #include "ai/engine/SnippetCommands.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "app/ProgramHost.h"
 #include "audio/SpeechJob.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
@@ -15,6 +14,8 @@
 #include "desktop/ShellWritingHost.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
+#include "host/HostPointer.h"
+#include "host/TranscriptionHost.h"
 #include "platform/desktop/PlatformServices.h"
 #include "process/AppState.h"
 #include "store/Entities.h"
@@ -68,7 +69,7 @@ QCoro::Task<Result<QString>> completeTranscript(std::shared_ptr<AIEntries> entri
     co_return co_await std::move(asking);
 }
 
-QCoro::Task<bool> pasteTranscript(QPointer<ProgramHost> owner, std::shared_ptr<WritingHost> host,
+QCoro::Task<bool> pasteTranscript(HostPointer<TranscriptionHost> owner, std::shared_ptr<WritingHost> host,
     std::function<QWidget*()> window, QString sourceApp, QString text)
 {
     if (QWidget* shown = window()) {
@@ -88,7 +89,7 @@ QCoro::Task<bool> pasteTranscript(QPointer<ProgramHost> owner, std::shared_ptr<W
 using namespace transcription_opening_detail;
 
 TranscriptActionServices transcriptActionServices(
-    ProgramHost& delegate, std::function<QWidget*()> window, QString sourceApp)
+    TranscriptionHost& delegate, std::function<QWidget*()> window, QString sourceApp)
 {
     TranscriptActionServices services;
     std::shared_ptr<AIEntries> entries = delegate.aiEntries();
@@ -112,7 +113,7 @@ TranscriptActionServices transcriptActionServices(
     services.addToBrain = [notes = &delegate.brainNotes()](QString brain, QString text, QString source) {
         return notes->brainAddTextWithSource(brain, text, source);
     };
-    ProgramHost* owner = &delegate;
+    TranscriptionHost* owner = &delegate;
     services.brains = [owner] {
         return owner->state().brainsState();
     };
@@ -120,7 +121,7 @@ TranscriptActionServices transcriptActionServices(
         owner->selectionCapture().writeInForm(text);
     };
     std::shared_ptr<WritingHost> host = delegate.writingHost();
-    QPointer<ProgramHost> guarded(&delegate);
+    HostPointer<TranscriptionHost> guarded(&delegate);
     services.pasteToSource = [guarded, host, window, sourceApp](QString text) {
         return pasteTranscript(guarded, host, window, sourceApp, std::move(text));
     };
@@ -128,14 +129,14 @@ TranscriptActionServices transcriptActionServices(
 }
 
 QWidget* openTranscriptionWindow(
-    ProgramHost& delegate, ui::WindowSlots& windows, std::function<void()> openSpeechModels)
+    TranscriptionHost& delegate, ui::WindowSlots& windows, std::function<void()> openSpeechModels)
 {
     const QString sourceApp = delegate.writingHost()->activeApp();
     ui::WindowSlots::Opening opening;
     opening.slot = QStringLiteral("audioCaptureWindow");
     opening.title = QStringLiteral("Transcribe Audio");
     opening.size = QSize(600, 480);
-    ProgramHost* owner = &delegate;
+    TranscriptionHost* owner = &delegate;
     opening.content = [owner, sourceApp, openSpeechModels]() -> QWidget* {
         const PlatformServices& platform = owner->platform();
         TranscriptionServices services;

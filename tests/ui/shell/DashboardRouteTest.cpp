@@ -11,6 +11,7 @@
 #include "app/AppDelegate.h"
 #include "desktop/ShortcutNames.h"
 #include "platform/AccessibilityDouble.h"
+#include "platform/AlertService.h"
 #include "platform/Analytics.h"
 #include "platform/Clock.h"
 #include "platform/GlobalHotKeys.h"

@@ -13,6 +13,7 @@
 
 #include "ui/shell/PaletteOpening.h"
 #include <QListView>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 

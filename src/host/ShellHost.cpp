@@ -1,0 +1,1 @@
+#include "host/ShellHost.h"
