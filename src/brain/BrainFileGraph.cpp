@@ -21,6 +21,7 @@ QUuid BrainFileGraph::add(BrainFiles row, std::optional<QList<QUuid>> children)
     if (!m_rows.contains(key)) {
         m_new.insert(key);
     }
+    m_unlisted.insert(key);
     m_rows.insert(key, std::move(row));
     setChildren(key, std::move(children));
     return key;
@@ -38,6 +39,7 @@ BrainFiles& BrainFileGraph::edit(const QUuid& key)
     auto it = m_rows.find(key);
     Q_ASSERT(it != m_rows.end());
     m_changed.insert(key);
+    m_unlisted.insert(key);
     return *it;
 }
 
@@ -80,6 +82,7 @@ void BrainFileGraph::setChildren(const QUuid& key, std::optional<QList<QUuid>> c
     }
     m_children.insert(key, std::move(children));
     m_changedSets.insert(key);
+    m_unlistedSets.insert(key);
 }
 
 QString BrainFileGraph::integrationType(const QUuid& key) const
@@ -259,6 +262,32 @@ Result<void> BrainFileGraph::commit(StoreContext& context, const QList<QUuid>& r
     m_changedSets.subtract(reachable);
     m_activated.clear();
     return {};
+}
+
+BrainFileGraph BrainFileGraph::takeListing()
+{
+    BrainFileGraph listing = *this;
+    // Built from the few changes since the last listing, not by walking every change of the run.
+    listing.m_new.clear();
+    listing.m_changed.clear();
+    listing.m_changedSets.clear();
+    for (const QUuid& key : std::as_const(m_unlisted)) {
+        if (m_new.contains(key)) {
+            listing.m_new.insert(key);
+        } else if (m_changed.contains(key)) {
+            listing.m_changed.insert(key);
+        }
+    }
+    for (const QUuid& key : std::as_const(m_unlistedSets)) {
+        if (m_changedSets.contains(key)) {
+            listing.m_changedSets.insert(key);
+        }
+    }
+    listing.m_unlisted.clear();
+    listing.m_unlistedSets.clear();
+    m_unlisted.clear();
+    m_unlistedSets.clear();
+    return listing;
 }
 
 namespace BrainFileHub {

@@ -76,6 +76,12 @@ public:
     /// failed half-way) are never written. The caller sets the roots where they belong and saves.
     Result<void> commit(StoreContext& context, const QList<QUuid>& roots);
 
+    /// A copy for writing the rows as they stand while this graph keeps its own changes for its
+    /// commit: the copy's changes are only those made here since the last listing was taken. A run
+    /// lists its rows after every save it makes, and a brain's rows are all new in its first run, so
+    /// a copy of every change would write the whole brain again each time.
+    BrainFileGraph takeListing();
+
 private:
     QHash<QUuid, BrainFiles> m_rows;
     QHash<QUuid, std::optional<QList<QUuid>>> m_children;
@@ -84,6 +90,9 @@ private:
     QSet<QUuid> m_changed;
     QSet<QUuid> m_changedSets;
     QSet<QUuid> m_activated;
+    /// Rows added or edited, and sets replaced, since the last listing.
+    QSet<QUuid> m_unlisted;
+    QSet<QUuid> m_unlistedSets;
 };
 
 namespace BrainFileHub {

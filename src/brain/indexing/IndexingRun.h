@@ -94,7 +94,7 @@ struct IndexingRunServices
     /// anything is embedded, so that every file whose passages a save may hold is listed, and after
     /// each save the brain makes while the run goes on, so that the files it holds are listed as
     /// indexed. None: the rows are written only once the run has ended.
-    std::function<Result<void>(const BrainFileGraph& graph)> listRows;
+    std::function<Result<void>(BrainFileGraph& graph)> listRows;
 };
 
 /// What a run was asked to do; captured when it starts.

@@ -127,10 +127,11 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
     };
     // The run lists its rows as it goes, in a context of its own: its steps resume on the run's
     // thread, where the context then stays. A copy is written, so the run's rows still count as
-    // changed for the write at its end, whatever became of a listing.
+    // changed for the write at its end, whatever became of a listing; each listing writes only what
+    // changed since the one before.
     std::shared_ptr<StoreContext> listing = store->newBackgroundContext();
-    services.listRows = [listing, brain, roots](const BrainFileGraph& rows) {
-        BrainFileGraph listed = rows;
+    services.listRows = [listing, brain, roots](BrainFileGraph& rows) {
+        BrainFileGraph listed = rows.takeListing();
         return saveIndexedRows(*listing, listed, brain, roots);
     };
     auto running = indexBrainUnderLease(services, request, std::move(graph), roots, lease, std::move(writeRows));

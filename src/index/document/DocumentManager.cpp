@@ -657,6 +657,12 @@ void DocumentManager::markSaved()
     m_savedFile = std::move(copy->file);
 }
 
+quint64 DocumentManager::KeptRows::next()
+{
+    static std::atomic<quint64> count { 0 };
+    return ++count;
+}
+
 void DocumentManager::addDocuments(const DocumentList& documents)
 {
     print("Adding documents", documents.size());
@@ -697,6 +703,7 @@ qsizetype DocumentManager::deleteIndexes(QList<qint64> indexes)
             }
         }
         m_rows.keepRows(gone);
+        m_keptRows = KeptRows();
         m_held = std::move(kept);
         m_spans = std::move(keptSpans);
     }

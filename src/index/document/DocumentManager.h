@@ -75,6 +75,10 @@ public:
     /// rows after it still match the vector index.
     int damagedRows() const { return m_damagedRows; }
     bool isDirty() const { return m_dirty; }
+    /// Changes each time rows are taken out, and differs between any two stores (one moved into
+    /// another's place gets its own): while it and `size()` are what they were, the rows read then
+    /// are still the first rows, in their order.
+    quint64 rowsKeptSince() const { return m_keptRows.value; }
 
     /// Every row with its texts.
     DocumentList documents() const;
@@ -209,6 +213,20 @@ private:
     mutable std::optional<WrittenCopy> m_written;
     /// Counts the changes of the rows, so that a copy written before one is not taken for the rows.
     quint64 m_changes = 0;
+    /// Set from one count for every store, so that no two stores share a value, copies included.
+    struct KeptRows
+    {
+        static quint64 next();
+        KeptRows() = default;
+        KeptRows(const KeptRows&) { }
+        KeptRows& operator=(const KeptRows&)
+        {
+            value = next();
+            return *this;
+        }
+        quint64 value = next();
+    };
+    KeptRows m_keptRows;
 };
 
 } // namespace corvane

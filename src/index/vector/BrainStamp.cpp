@@ -39,21 +39,43 @@ QString chunkIdsDigest(const DocumentList& chunks)
     return fastDigest(ids.constData(), std::size_t(ids.size()));
 }
 
-QString chunkIdsDigest(const DocumentManager& chunks)
+namespace {
+
+/// Adds the ids of rows `from` onwards, each followed by a line end.
+void addIds(StreamDigest& sum, const DocumentManager& chunks, qsizetype from)
 {
-    // Digested in slices: the ids of a large store are not held joined.
-    StreamDigest digest;
+    // Taken in slices: the ids of a large store are not held joined.
     QByteArray ids;
-    for (qsizetype row = 0; row < chunks.size(); ++row) {
+    for (qsizetype row = from; row < chunks.size(); ++row) {
         ids.append(chunks.rowId(row).toUtf8());
         ids.append('\n');
         if (ids.size() >= 64 * 1024) {
-            digest.add(ids.constData(), std::size_t(ids.size()));
+            sum.add(ids.constData(), std::size_t(ids.size()));
             ids.resize(0);
         }
     }
-    digest.add(ids.constData(), std::size_t(ids.size()));
-    return digest.hex();
+    sum.add(ids.constData(), std::size_t(ids.size()));
+}
+
+} // namespace
+
+QString chunkIdsDigest(const DocumentManager& chunks)
+{
+    StreamDigest sum;
+    addIds(sum, chunks, 0);
+    return sum.hex();
+}
+
+QString CarriedIdsDigest::of(const DocumentManager& chunks)
+{
+    if (m_kept != chunks.rowsKeptSince() || chunks.size() < m_rows) {
+        m_sum = StreamDigest();
+        m_rows = 0;
+        m_kept = chunks.rowsKeptSince();
+    }
+    addIds(m_sum, chunks, m_rows);
+    m_rows = chunks.size();
+    return m_sum.hex();
 }
 
 Result<std::optional<BrainStamp>> BrainStamp::read(const QString& folder, const QString& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "index/vector/StreamDigest.h"
+
 #include "foundation/Result.h"
 #include "index/document/Document.h"
 #include "index/document/DocumentManager.h"
@@ -50,5 +52,19 @@ QString fastDigest(const void* data, std::size_t length);
 QString chunkIdsDigest(const DocumentList& chunks);
 /// The same digest of a chunk store's rows, without reading their texts.
 QString chunkIdsDigest(const DocumentManager& chunks);
+
+/// `chunkIdsDigest` of a store asked again and again as it grows: the ids taken in last time are
+/// carried on while they are still the store's first rows, so each save of a brain that only
+/// gained rows reads its new ids instead of every id of the brain.
+class CarriedIdsDigest
+{
+public:
+    QString of(const DocumentManager& chunks);
+
+private:
+    StreamDigest m_sum;
+    qsizetype m_rows = 0;
+    std::optional<quint64> m_kept;
+};
 
 } // namespace corvane

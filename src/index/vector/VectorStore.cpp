@@ -1284,7 +1284,7 @@ BrainStamp VectorStore::stampNow(const QString& generation) const
     BrainStamp stamp;
     stamp.generation = generation;
     stamp.chunks = m_chunks->size();
-    stamp.chunkIdsDigest = chunkIdsDigest(*m_chunks);
+    stamp.chunkIdsDigest = m_idsDigest.of(*m_chunks);
     if (m_writer) {
         stamp.vectors = m_writer->count();
         stamp.dimension = m_writer->getDimension();
@@ -1348,7 +1348,7 @@ std::optional<AppError> VectorStore::checkStamp()
     if (!generation || *generation != std::optional<QString>(stamp.generation)) {
         return disagree(QStringLiteral("generation"));
     }
-    if (stamp.chunks != m_chunks->size() || stamp.chunkIdsDigest != chunkIdsDigest(*m_chunks)) {
+    if (stamp.chunks != m_chunks->size() || stamp.chunkIdsDigest != m_idsDigest.of(*m_chunks)) {
         return disagree(QStringLiteral("chunk store"));
     }
     // A brain that kept no vectors (full-text only) and is now opened with a writer has none yet.

@@ -287,6 +287,8 @@ private:
     Options m_options;
     mutable std::recursive_mutex m_mutex;
     std::unique_ptr<DocumentManager> m_chunks;
+    /// Carries what the ids' Digest has taken in from one save to the next.
+    mutable CarriedIdsDigest m_idsDigest;
     std::shared_ptr<WriteVectorWrapper> m_writer;
     std::optional<AppError> m_reindex;
     std::optional<BrainStamp> m_stamp;

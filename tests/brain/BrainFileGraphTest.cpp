@@ -1,0 +1,93 @@
+#include "brain/BrainFileGraph.h"
+#include "store/ObjectStore.h"
+#include "store/Relationships.h"
+#include "store/StoreSchemas.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace corvane::brain_file_graph_test {
+
+class BrainFileGraphListing : public ::testing::Test
+{
+protected:
+    QUuid addFile(const QString& path)
+    {
+        BrainFiles row;
+        row.path = path;
+        row.isFile = true;
+        return graph.add(row);
+    }
+
+    /// The row's path as the store holds it; empty when the store has no such row.
+    QString storedPath(const QUuid& key)
+    {
+        auto found = store.viewContext().fetchObject<BrainFiles>(key);
+        return found.ok() && found->has_value() ? (*found)->path.value_or(QString()) : QString();
+    }
+
+    void writeListing()
+    {
+        BrainFileGraph listing = graph.takeListing();
+        StoreContext& context = store.viewContext();
+        ASSERT_TRUE(listing.commit(context, { folder }).ok());
+        ASSERT_TRUE(context.save().ok());
+    }
+
+    /// Changes the stored row behind the graph's back, so that a write of it shows.
+    void overwriteStored(const QUuid& key, const QString& path)
+    {
+        StoreContext& context = store.viewContext();
+        BrainFiles row = **context.fetchObject<BrainFiles>(key);
+        row.path = path;
+        context.update(row);
+        ASSERT_TRUE(context.save().ok());
+    }
+
+    QTemporaryDir dir;
+    ObjectStore store { mainStoreDefinition(), mainStoreProfile(), dir.path() };
+    BrainFileGraph graph;
+    QUuid folder;
+};
+
+TEST_F(BrainFileGraphListing, EachListingWritesOnlyWhatChangedSinceTheLastWhileTheCommitWritesEveryChange)
+{
+    const QUuid a = addFile(QStringLiteral("/docs/a.txt"));
+    const QUuid b = addFile(QStringLiteral("/docs/b.txt"));
+    BrainFiles top;
+    top.path = QStringLiteral("/docs");
+    folder = graph.add(top, QList<QUuid> { a, b });
+
+    writeListing();
+    EXPECT_EQ(storedPath(a), QStringLiteral("/docs/a.txt")) << "a new row is written by the first listing";
+    EXPECT_EQ(storedPath(b), QStringLiteral("/docs/b.txt"));
+
+    overwriteStored(a, QStringLiteral("marker-a"));
+    overwriteStored(b, QStringLiteral("marker-b"));
+    graph.edit(b).path = QStringLiteral("/docs/b2.txt");
+    const QUuid c = addFile(QStringLiteral("/docs/c.txt"));
+    graph.setChildren(folder, QList<QUuid> { a, b, c });
+    writeListing();
+    EXPECT_EQ(storedPath(a), QStringLiteral("marker-a"))
+        << "a row unchanged since the last listing is not written again";
+    EXPECT_EQ(storedPath(b), QStringLiteral("/docs/b2.txt"));
+    EXPECT_EQ(storedPath(c), QStringLiteral("/docs/c.txt"));
+    auto members = store.viewContext().relatedIds(relationships::folderFiles, folder);
+    ASSERT_TRUE(members.ok() && members->has_value());
+    EXPECT_EQ(**members, (QList<QUuid> { a, b, c }));
+
+    // Nothing changed since: a listing writes nothing.
+    overwriteStored(b, QStringLiteral("marker-b"));
+    writeListing();
+    EXPECT_EQ(storedPath(b), QStringLiteral("marker-b"));
+
+    // The listings took nothing from the graph's own changes: its commit writes every row.
+    StoreContext& context = store.viewContext();
+    ASSERT_TRUE(graph.commit(context, { folder }).ok());
+    ASSERT_TRUE(context.save().ok());
+    EXPECT_EQ(storedPath(a), QStringLiteral("/docs/a.txt"));
+    EXPECT_EQ(storedPath(b), QStringLiteral("/docs/b2.txt"));
+}
+
+} // namespace corvane::brain_file_graph_test
