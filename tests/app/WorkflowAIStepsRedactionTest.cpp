@@ -8,7 +8,7 @@
 #include "testing/LaunchOverHome.h"
 #include "workflow/engine/AgentWorkflowManager.h"
 
-#include "PlaceholderEchoChat.h"
+#include "testing/PlaceholderEchoChat.h"
 
 #include <gtest/gtest.h>
 
