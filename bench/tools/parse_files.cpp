@@ -1,4 +1,4 @@
-// bench-deps: corvane_ui_shell
+// bench-deps: corvane_app corvane_ui_shell
 // parse_files [--text] [--password PW] [--no-ocr] FILE...
 // Runs the program's parser dispatch, composed as the program composes it (its text recognition and
 // speech included), on each file and prints its outcome (parsed, failed with its
