@@ -336,10 +336,9 @@ void ChatWiring::make()
     adoptThreadSystemMessages(e.systemMessages, *e.stores);
     std::shared_ptr<AgentChatRoute> agent = makeAgentRoute(e.stores->main(), *e.brainPaths, e.defaults, e.synced,
         e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.platform.secrets, e.providerFactory, e.offline);
-    m_chatSession = makeChatSession(
-        { m_chatThreads.get(), m_brainFileErrors.get(), std::move(agent), e.stores.get(), e.platform.clock,
-            e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, e.brainPaths.get(),
-            e.notifications, e.offline, e.platform.alerts, e.parsers, e.platform.fileChooser, e.redactor.get() });
+    m_chatSession = makeChatSession({ *m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.platform.clock,
+        e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, *e.brainPaths,
+        e.notifications, e.offline, e.platform.alerts, e.parsers, *e.redactor, e.platform.fileChooser });
     makeComposerState(*m_chatSession);
 }
 
@@ -581,24 +580,24 @@ std::shared_ptr<AgentChatRoute> ChatWiring::makeAgentRoute(ObjectStore& main, co
 
 std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependencies dependencies)
 {
-    chat::ChatThreads& threads = *dependencies.threads;
-    chat::BrainFileErrorReporting& brainFiles = *dependencies.brainFiles;
-    StoreStacks& storeStacks = *dependencies.stores;
-    const FilePathHub& paths = *dependencies.paths;
-    std::shared_ptr<AgentChatRoute> agent = std::move(dependencies.agent);
-    std::shared_ptr<Clock> clock = std::move(dependencies.clock);
-    std::shared_ptr<SharedProviders> shared = std::move(dependencies.shared);
-    std::shared_ptr<BrainContextService> brainContext = std::move(dependencies.brainContext);
-    std::shared_ptr<IndexingHub> hub = std::move(dependencies.hub);
-    std::shared_ptr<HttpClient> http = std::move(dependencies.http);
-    std::shared_ptr<UserDefaults> defaults = std::move(dependencies.defaults);
-    std::shared_ptr<SyncedKeyValueStore> synced = std::move(dependencies.synced);
-    std::shared_ptr<NotificationCenter> notifications = std::move(dependencies.notifications);
-    std::shared_ptr<OfflineRuntime> offline = std::move(dependencies.offline);
-    std::shared_ptr<AlertService> alerts = std::move(dependencies.alerts);
-    std::shared_ptr<ParserDispatch> parsers = std::move(dependencies.parsers);
+    chat::ChatThreads& threads = dependencies.threads;
+    chat::BrainFileErrorReporting& brainFiles = dependencies.brainFiles;
+    StoreStacks& storeStacks = dependencies.stores;
+    const FilePathHub& paths = dependencies.paths;
+    std::shared_ptr<AgentChatRoute> agent = dependencies.agent;
+    std::shared_ptr<Clock> clock = dependencies.clock;
+    std::shared_ptr<SharedProviders> shared = dependencies.shared;
+    std::shared_ptr<BrainContextService> brainContext = dependencies.brainContext;
+    std::shared_ptr<IndexingHub> hub = dependencies.hub;
+    std::shared_ptr<HttpClient> http = dependencies.http;
+    std::shared_ptr<UserDefaults> defaults = dependencies.defaults;
+    std::shared_ptr<SyncedKeyValueStore> synced = dependencies.synced;
+    std::shared_ptr<NotificationCenter> notifications = dependencies.notifications;
+    std::shared_ptr<OfflineRuntime> offline = dependencies.offline;
+    std::shared_ptr<AlertService> alerts = dependencies.alerts;
+    std::shared_ptr<ParserDispatch> parsers = dependencies.parsers;
     std::shared_ptr<FileChooser> chooser = std::move(dependencies.chooser);
-    const ProviderRedactor* redactor = dependencies.redactor;
+    const ProviderRedactor* redactor = &dependencies.redactor;
     chat::ViewModelServices services;
     services.threads = &threads;
     services.clock = std::move(clock);

@@ -3,6 +3,7 @@
 #include "assistant/PendingSlots.h"
 #include "chat/ChatSessionHost.h"
 #include "chat/composer/ChatInputModel.h"
+#include "foundation/Required.h"
 
 #include <QObject>
 #include <QStringList>
@@ -53,28 +54,29 @@ class ComposerSessionState;
 class ViewModel;
 } // namespace chat
 
-/// What the chat session is built over; every field is required but `chooser`, absent until the
-/// window layer sets one. `redactor` decides which brains the chat without a brain may search.
+/// What the chat session is built over. Every field is required but `chooser`, absent until the
+/// window layer sets one: leaving a required one out does not build. `redactor` decides which
+/// brains the chat without a brain may search.
 struct ChatSessionDependencies
 {
-    chat::ChatThreads* threads = nullptr;
-    chat::BrainFileErrorReporting* brainFiles = nullptr;
-    std::shared_ptr<AgentChatRoute> agent;
-    StoreStacks* stores = nullptr;
-    std::shared_ptr<Clock> clock;
-    std::shared_ptr<SharedProviders> shared;
-    std::shared_ptr<BrainContextService> brainContext;
-    std::shared_ptr<IndexingHub> hub;
-    std::shared_ptr<HttpClient> http;
-    std::shared_ptr<UserDefaults> defaults;
-    std::shared_ptr<SyncedKeyValueStore> synced;
-    const FilePathHub* paths = nullptr;
-    std::shared_ptr<NotificationCenter> notifications;
-    std::shared_ptr<OfflineRuntime> offline;
-    std::shared_ptr<AlertService> alerts;
-    std::shared_ptr<ParserDispatch> parsers;
+    chat::ChatThreads& threads;
+    chat::BrainFileErrorReporting& brainFiles;
+    Required<AgentChatRoute> agent;
+    StoreStacks& stores;
+    Required<Clock> clock;
+    Required<SharedProviders> shared;
+    Required<BrainContextService> brainContext;
+    Required<IndexingHub> hub;
+    Required<HttpClient> http;
+    Required<UserDefaults> defaults;
+    Required<SyncedKeyValueStore> synced;
+    const FilePathHub& paths;
+    Required<NotificationCenter> notifications;
+    Required<OfflineRuntime> offline;
+    Required<AlertService> alerts;
+    Required<ParserDispatch> parsers;
+    const ProviderRedactor& redactor;
     std::shared_ptr<FileChooser> chooser;
-    const ProviderRedactor* redactor = nullptr;
 };
 
 /// The chat of the program: its threads over the chat store, its session with the agent's and the
