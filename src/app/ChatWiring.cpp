@@ -1,10 +1,12 @@
 #include "app/ChatWiring.h"
-#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "app/BrainWiring.h"
 #include "app/ChatComposition.h"
 #include "app/ChatWiring.h"
+#include "app/LinkOpener.h"
 #include "app/PreferenceCommands.h"
 #include "app/WorkflowWiring.h"
+#include "app/WritingCommands.h"
 
 #include "agent/AgentChatRoute.h"
 #include "agent/RAGQualityTester.h"
@@ -316,9 +318,9 @@ QCoro::Task<void> startComposerChat(chat::ViewModel* session, std::optional<Brai
 
 } // namespace chat_wiring_detail
 
-ChatWiring::ChatWiring(AppDelegate& app)
-    : m_app(app)
-    , m_env(app.environment())
+ChatWiring::ChatWiring(const AppEnvironment& environment, ChatWiringParts parts)
+    : m_env(environment)
+    , m_parts(std::move(parts))
 { }
 
 ChatWiring::~ChatWiring() = default;
@@ -391,7 +393,7 @@ chat::ChatInputServices ChatWiring::composerServices(chat::ChatInputMode mode)
     // A file dropped on the text field goes where a drop on the chat sends it.
     chat::ViewModel* chat = &chatSession();
     QPointer<chat::ComposerSessionState> attachments(&composerState());
-    QPointer<BrainViewModel> indexing(m_app.brains());
+    QPointer<BrainViewModel> indexing(m_parts.brains.brains());
     services.onFilesDropped = [chat, attachments, indexing](const QList<QUrl>& urls) {
         if (!chat->session().selectedBrainId) {
             if (attachments) {
@@ -411,7 +413,7 @@ chat::ChatInputServices ChatWiring::composerServices(chat::ChatInputMode mode)
         chat::ChatThreads* threads = &chatThreads();
         chat::ComposerSessionState* shared = &composerState();
         chat::ViewModel* session = &chatSession();
-        BrainViewModel* brains = m_app.brains();
+        BrainViewModel* brains = m_parts.brains.brains();
         services.startNewChat = [session, brains, threads, shared] {
             std::optional<BrainItemNew> brain = brains ? brains->selectedBrain.get() : std::nullopt;
             return chat_wiring_detail::startComposerChat(session, std::move(brain), threads, shared);
@@ -464,17 +466,17 @@ std::unique_ptr<chat::ChatThreads> ChatWiring::makeChatThreads(
 ChatScreenSources ChatWiring::chatScreenSources()
 {
     const AppEnvironment& e = m_env;
-    QPointer<AppDelegate> self(&m_app);
-    return ChatScreenSources { *m_chatSession, *m_chatThreads, *e.stores, m_app.brains(), m_app.dynamicMenus(),
-        e.defaults, e.synced, e.sharedProviders, e.systemMessages, e.brainPaths, e.offline, e.platform.alerts,
-        e.providerHealth, e.notifications, m_app.offlineModelOffers(),
+    QPointer<ChatWiring> self(this);
+    return ChatScreenSources { *m_chatSession, *m_chatThreads, *e.stores, m_parts.brains.brains(),
+        m_parts.menus.dynamicMenus(), e.defaults, e.synced, e.sharedProviders, e.systemMessages, e.brainPaths,
+        e.offline, e.platform.alerts, e.providerHealth, e.notifications, m_parts.offlineOffers,
         [self](const QString& pane) {
             if (self) {
                 Q_EMIT self->preferencesRequested(pane);
             }
         },
-        m_brainFileErrors.get(), m_app.brainWiring().suggestedQuestionSources(),
-        m_app.brainWiring().sharedQuestionGenerator().get(), m_composerState.get() };
+        m_brainFileErrors.get(), m_parts.brains.suggestedQuestionSources(),
+        m_parts.brains.sharedQuestionGenerator().get(), m_composerState.get() };
 }
 
 QStringList ChatWiring::answerOutputFolders() const
@@ -553,9 +555,9 @@ std::shared_ptr<AgentChatRoute> ChatWiring::makeAgentRoute(ObjectStore& main, co
         return image;
     };
     // The agent exports as the reply's export sheet does: same exporters, same folder.
-    tools->exporter = std::make_shared<agent::ChatContentExporter>(m_app.exports().environment());
+    tools->exporter = std::make_shared<agent::ChatContentExporter>(m_parts.exports.environment());
     // The agent asks the support service through the one client the support screen uses.
-    tools->support = std::make_shared<AgentSupportChatClient>(m_app.supportChat().sharedApi());
+    tools->support = std::make_shared<AgentSupportChatClient>(m_parts.support.sharedApi());
     // Read afresh at each offline answer: the list ships with the program and is small.
     tools->helpDocs = []() -> std::optional<QByteArray> {
         QFile list(QStringLiteral(":/palette/HelpDocs.json"));
@@ -622,8 +624,8 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     AssistantActionsWiring actionWiring;
     actionWiring.stores = stores;
     // Read at each operation: the brain controller is made over a main store that opened.
-    actionWiring.controller = [app = &m_app] {
-        return app->brains();
+    actionWiring.controller = [brains = &m_parts.brains] {
+        return brains->brains();
     };
     actionWiring.hub = std::move(hub);
     actionWiring.retrieval = std::move(brainContext);
@@ -631,7 +633,7 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     actionWiring.http = http;
     actionWiring.defaults = defaults;
     actionWiring.brainsDirectory = paths.getBrainsDirectory();
-    actionWiring.supportAPI = m_app.supportChat().sharedApi();
+    actionWiring.supportAPI = m_parts.support.sharedApi();
     actionWiring.tovalo = isTovalo();
     actionWiring.chooser = std::move(chooser);
     actionWiring.host = this;
@@ -660,7 +662,7 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
         return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
     };
     std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores, shared, m_traceLog,
-        composition_steps::pickerModelSources(shared, m_app.visibleModelStore()),
+        composition_steps::pickerModelSources(shared, m_parts.visibleModels),
         makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
     assistantRoute->setChatModel([host] { return host->openChatModel(); },
@@ -675,9 +677,9 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     services.assistantActions = assistantRoute;
     m_assistantRoute = assistantRoute;
     // A tagged workflow runs on the engine, its model calls on the turn's own provider copy.
-    QPointer<AppDelegate> self(&m_app);
-    services.workflow = std::make_shared<WorkflowChatRoute>([self](std::shared_ptr<BaseAIProvider> provider) {
-        return self ? self->workflowWiring().workflowRunServices(std::move(provider)) : WorkflowRunServices {};
+    QPointer<WorkflowWiring> workflows(&m_parts.workflows);
+    services.workflow = std::make_shared<WorkflowChatRoute>([workflows](std::shared_ptr<BaseAIProvider> provider) {
+        return workflows ? workflows->workflowRunServices(std::move(provider)) : WorkflowRunServices {};
     });
     // The composition grounds every question from its first on: the route is there before it.
     m_chatComposition = std::make_unique<ChatComposition>(ChatComposition::Sources { stores, shared,
@@ -686,7 +688,7 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     auto session = std::make_unique<chat::ViewModel>(std::move(services), seams, seams, seams, nullptr);
     // Every reply that completes in a chat with a brain counts towards the satisfaction survey; a
     // chat without one, a failed or a stopped answer never does, whatever brain the window shows.
-    engagement::CSATSurvey* survey = &m_app.survey();
+    engagement::CSATSurvey* survey = &m_parts.survey;
     connect(session.get(), &chat::ViewModel::brainReplyCompleted, survey,
         [survey](const ModelPreference& model, const QString& brain) {
             survey->triggerBrainChatSurveyIfEligible({ { QStringLiteral("model"), model.model },
@@ -746,12 +748,12 @@ void ChatWiring::setOpenChatTone(const QString& tone)
 bool ChatWiring::openUrl(const QUrl& url)
 {
     // The shell sets the desktop's opener after the delegate is made: asked at the time of opening.
-    return m_app.openUrl(url);
+    return m_parts.links.open(url);
 }
 
 void ChatWiring::openBrainSettings(const QUuid& brainId)
 {
-    Q_EMIT m_app.mainWindowRequested(QStringLiteral("dashboard"));
+    Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
     // The window's observer must exist before the notice is posted: it comes up first.
     QTimer::singleShot(300, this, [notices = m_env.notifications, brainId] {
         notices->post(QStringLiteral("openBrainSettingsForBrain"),
@@ -761,12 +763,12 @@ void ChatWiring::openBrainSettings(const QUuid& brainId)
 
 void ChatWiring::openPreferences(const QString& pane)
 {
-    Q_EMIT m_app.preferencesRequested(pane);
+    Q_EMIT preferencesRequested(pane);
 }
 
 void ChatWiring::snippetsChanged()
 {
-    m_app.preferences().refreshSnippets();
+    m_parts.preferences.refreshSnippets();
 }
 
 } // namespace corvane
