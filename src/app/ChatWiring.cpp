@@ -301,6 +301,50 @@ private:
     BrainReadinessRecords m_records;
 };
 
+/// The chat session's models over the program's providers and model choice.
+class SessionModels : public chat::ChatModelSource
+{
+public:
+    SessionModels(std::shared_ptr<SharedProviders> shared, chat::ChatSessionHost& host,
+        std::shared_ptr<OfflineRuntime> offline, std::shared_ptr<SyncedKeyValueStore> synced,
+        std::shared_ptr<UserDefaults> defaults)
+        : m_shared(std::move(shared))
+        , m_host(host)
+        , m_offline(std::move(offline))
+        , m_synced(std::move(synced))
+        , m_defaults(std::move(defaults))
+    { }
+
+    // The session talks on a copy of the service's adapter, so its conversation is its own.
+    std::shared_ptr<BaseAIProvider> providerFor(const ModelPreference& model) override
+    {
+        return m_shared->chatCopy(model);
+    }
+    QCoro::Task<void> providerArrival(ModelPreference model) override
+    {
+        const std::optional<AIProviderEnum> kind = model.providerKind();
+        return kind ? m_shared->adapterArrival(*kind) : composition_steps::nothingToDo();
+    }
+    void applyModel(const ModelPreference& model) override { m_host.applyModel(model); }
+    ModelPreference defaultChatModel() const override
+    {
+        return FeatureModelStorage(*m_synced, m_defaults.get(), isTovalo()).getDefaultChatModel();
+    }
+    void messageSending() override
+    {
+        if (m_offline->loadingAlert) {
+            m_offline->loadingAlert->forgetAnswers();
+        }
+    }
+
+private:
+    std::shared_ptr<SharedProviders> m_shared;
+    chat::ChatSessionHost& m_host;
+    std::shared_ptr<OfflineRuntime> m_offline;
+    std::shared_ptr<SyncedKeyValueStore> m_synced;
+    std::shared_ptr<UserDefaults> m_defaults;
+};
+
 /// The thread list's composer opens a new conversation of the session's brain for its message;
 /// starting it drops the previous chat's attachments, as it drops its file filter. The session
 /// chooses the model first, as for any move to a brain: a model the user picked in the list's
@@ -606,16 +650,6 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     // A turn waits for the service as long as one send may stay silent, and no longer in all.
     services.firstAnswerLimit = ProviderTimeouts::fromSettings(defaults.get()).generation;
     StoreStacks* stores = &storeStacks;
-    // The session talks on a copy of the service's adapter, so its conversation is its own.
-    services.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
-        return shared->chatCopy(preference);
-    };
-    services.providerArrival
-        = [weak = std::weak_ptr<SharedProviders>(shared)](const ModelPreference& preference) -> QCoro::Task<void> {
-        const std::shared_ptr<SharedProviders> providers = weak.lock();
-        const std::optional<AIProviderEnum> kind = preference.providerKind();
-        return providers && kind ? providers->adapterArrival(*kind) : composition_steps::nothingToDo();
-    };
     services.brainContext = brainContext;
     services.brainFiles = &brainFiles;
     services.agent = std::move(agent);
@@ -644,23 +678,13 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     web.http = http;
     std::shared_ptr<CrossBrainSearchService> crossBrain = actionWiring.crossBrainSearch;
     chat::ChatSessionHost* host = this;
-    services.applyModel = [host](const ModelPreference& preference) {
-        host->applyModel(preference);
-    };
+    services.models = std::make_shared<chat_wiring_detail::SessionModels>(shared, *host, offline, synced, defaults);
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
     // Replies are read aloud when the desktop has a speech program.
     services.synthesizer = EspeakSpeechSynthesizer::find();
-    if (offline && offline->loadingAlert) {
-        services.newMessageAsksAgain = [offline] {
-            offline->loadingAlert->forgetAnswers();
-        };
-    }
     services.offlineReadiness = std::make_shared<OfflineModelReadiness>(
         offlineReadinessServices(std::move(offline), alerts.get()), OfflineReadinessTexts::chat());
-    services.defaultChatModel = [synced, defaults] {
-        return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
-    };
     std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores, shared, m_traceLog,
         composition_steps::pickerModelSources(shared, m_parts.visibleModels),
         makeBrainAssistantActions(std::move(actionWiring)));
