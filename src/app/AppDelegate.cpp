@@ -186,11 +186,12 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     makeOfflineOffers(e.offline, e.platform.alerts);
     makeDataSensitivity(*e.defaults, *e.synced, e.redactionBrains);
     makeUpdateChecks(e.http, e.defaults, e.platform.clock);
-    m_writing = std::make_unique<WritingCommands>(e);
+    m_writing = std::make_unique<WritingCommands>(e.aiEntries, e.writingHost);
     m_workflowWiring = std::make_unique<WorkflowWiring>(e, *m_exports);
     m_brainWiring = std::make_unique<BrainWiring>(e, *m_writing, m_visibleModels, m_offlineOffers, m_links);
     m_preferences = std::make_unique<PreferenceCommands>(e, *m_brainWiring, *m_writing, *m_updates);
-    m_hotKeyWiring = std::make_unique<HotKeyWiring>(e, *m_hotKeys, *m_state, *m_updates, *m_preferences);
+    m_hotKeyWiring = std::make_unique<HotKeyWiring>(
+        e.defaults, e.windowSystem, e.writingHost, *m_hotKeys, *m_state, *m_updates, *m_preferences);
     m_demoSupportBrain = std::make_unique<DemoSupportBrainJob>(e.defaults, *e.stores, *m_brainWiring);
     m_chat = std::make_unique<ChatWiring>(e,
         ChatWiringParts { *m_brainWiring, *m_writing, *m_workflowWiring, *m_preferences, *m_exports, *m_supportChat,

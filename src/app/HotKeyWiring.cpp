@@ -1,5 +1,6 @@
 #include "app/HotKeyWiring.h"
-#include "app/AppEnvironment.h"
+#include "desktop/ShellWritingHost.h"
+#include "foundation/UserDefaults.h"
 
 #include "ai/engine/WritingHost.h"
 #include "app/PreferenceCommands.h"
@@ -15,9 +16,12 @@
 
 namespace corvane {
 
-HotKeyWiring::HotKeyWiring(const AppEnvironment& environment, HotKeys& keys, AppState& state, UpdateChecks& updates,
+HotKeyWiring::HotKeyWiring(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<WindowSystem> windows,
+    std::shared_ptr<ShellWritingHost> host, HotKeys& keys, AppState& state, UpdateChecks& updates,
     PreferenceCommands& notices)
-    : m_env(environment)
+    : m_defaults(std::move(defaults))
+    , m_windows(std::move(windows))
+    , m_host(std::move(host))
     , m_keys(keys)
     , m_state(state)
     , m_updates(updates)
@@ -87,7 +91,7 @@ void HotKeyWiring::setupHotKeys(bool takePaletteKeys)
 
     // Two shortcuts have a switch of their own in the settings; a value that is not a Bool counts
     // as absent.
-    const std::shared_ptr<UserDefaults> defaults = m_env.defaults;
+    const std::shared_ptr<UserDefaults> defaults = m_defaults;
     auto followSwitch = [this, defaults](const QString& setting, const QString& name) {
         const std::optional<QVariant> stored = defaults->value(setting);
         const bool on = !stored || stored->typeId() != QMetaType::Bool || stored->toBool();
@@ -116,11 +120,10 @@ void HotKeyWiring::trackFrontApplication()
 {
     // A desktop that does not say which window is in front (Wayland, a test without one) has no
     // tracker by design: the shortcuts then never pause and the known applications stay as saved.
-    if (!m_env.windowSystem) {
+    if (!m_windows) {
         return;
     }
-    m_frontApplications
-        = std::make_unique<FrontApplicationTracker>(m_env.windowSystem, QCoreApplication::applicationPid());
+    m_frontApplications = std::make_unique<FrontApplicationTracker>(m_windows, QCoreApplication::applicationPid());
     QStringList known = m_state.allActiveApps();
     for (const QString& name : m_frontApplications->runningApplicationNames()) {
         if (!known.contains(name)) {
@@ -149,7 +152,7 @@ void HotKeyWiring::activeAppDidChange(const FrontApplication& application)
         pauseHotkeys(application.name);
     }
     m_activeApp = application.bundleId;
-    m_env.writingHost->setFrontApplication(application.bundleId, application.windowTitle);
+    m_host->setFrontApplication(application.bundleId, application.windowTitle);
     Q_EMIT activeAppChanged(application.bundleId, application.name);
 }
 

@@ -7,13 +7,15 @@
 
 namespace corvane {
 
-struct AppEnvironment;
 class AppState;
 struct FrontApplication;
 class FrontApplicationTracker;
 class HotKeys;
 class PreferenceCommands;
+class ShellWritingHost;
 class UpdateChecks;
+class UserDefaults;
+class WindowSystem;
 
 /// The handlers of the named system-wide shortcuts, and the application in front, whose name
 /// pauses them. What a shortcut asks for is announced by this part's signals.
@@ -21,9 +23,12 @@ class HotKeyWiring : public QObject
 {
     Q_OBJECT
 public:
-    /// `state` keeps the known applications, `updates` is asked for the release check when another
-    /// application comes to the front, `notices` tells the user of a key another program holds.
-    HotKeyWiring(const AppEnvironment& environment, HotKeys& keys, AppState& state, UpdateChecks& updates,
+    /// `defaults` hold the shortcuts' switches, `windows` says which application is in front (none
+    /// on a desktop that does not say), `host` is told it for the writing actions. `state` keeps
+    /// the known applications, `updates` is asked for the release check when another application
+    /// comes to the front, `notices` tells the user of a key another program holds.
+    HotKeyWiring(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<WindowSystem> windows,
+        std::shared_ptr<ShellWritingHost> host, HotKeys& keys, AppState& state, UpdateChecks& updates,
         PreferenceCommands& notices);
     ~HotKeyWiring() override;
 
@@ -52,7 +57,9 @@ Q_SIGNALS:
     void activeAppChanged(const QString& bundleId, const QString& name);
 
 private:
-    const AppEnvironment& m_env;
+    std::shared_ptr<UserDefaults> m_defaults;
+    std::shared_ptr<WindowSystem> m_windows;
+    std::shared_ptr<ShellWritingHost> m_host;
     HotKeys& m_keys;
     AppState& m_state;
     UpdateChecks& m_updates;

@@ -1,5 +1,4 @@
 #include "app/WritingCommands.h"
-#include "app/AppEnvironment.h"
 #include "app/CompositionSteps.h"
 
 #include "ai/engine/AIEntries.h"
@@ -10,6 +9,7 @@
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/HotKeys.h"
 #include "desktop/SelectionCapture.h"
+#include "desktop/ShellWritingHost.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "platform/Clock.h"
@@ -57,16 +57,17 @@ QCoro::Task<void> runOnSelection(std::weak_ptr<AIEntries> entries, std::shared_p
 
 } // namespace writing_detail
 
-WritingCommands::WritingCommands(const AppEnvironment& environment)
-    : m_env(environment)
+WritingCommands::WritingCommands(std::shared_ptr<AIEntries> entries, std::shared_ptr<ShellWritingHost> host)
+    : m_entries(std::move(entries))
+    , m_host(std::move(host))
 { }
 
 WritingCommands::~WritingCommands() = default;
 
 void WritingCommands::runWritingAction(const QString& title, const std::optional<QString>& text)
 {
-    const std::shared_ptr<AIEntries> entries = m_env.aiEntries;
-    const std::shared_ptr<WritingHost> host = m_env.writingHost;
+    const std::shared_ptr<AIEntries> entries = m_entries;
+    const std::shared_ptr<WritingHost> host = m_host;
     if (text) {
         if (!text->isEmpty()) {
             detach(entries->engine().getCompletion(title, *text, WritingAction {}), QStringLiteral("Writing action"));
@@ -96,7 +97,7 @@ void WritingCommands::makeDynamicMenus(ObjectStore& main, UserDefaults& settings
 
 SelectionCapture& WritingCommands::selectionCapture()
 {
-    return m_env.writingHost->selectionCapture();
+    return m_host->selectionCapture();
 }
 
 void WritingCommands::makeWriting(std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths,

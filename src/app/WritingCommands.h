@@ -8,7 +8,6 @@
 namespace corvane {
 
 class AIEntries;
-struct AppEnvironment;
 class AppState;
 class BrainNotes;
 class BrainViewModel;
@@ -18,6 +17,7 @@ class FilePathHub;
 class HotKeys;
 class ObjectStore;
 class SelectionCapture;
+class ShellWritingHost;
 class UserDefaults;
 class WritingHost;
 
@@ -26,7 +26,8 @@ class WritingHost;
 class WritingCommands
 {
 public:
-    explicit WritingCommands(const AppEnvironment& environment);
+    /// The writing actions run through `entries` on what `host` takes from the front application.
+    WritingCommands(std::shared_ptr<AIEntries> entries, std::shared_ptr<ShellWritingHost> host);
     ~WritingCommands();
 
     /// The status menu's lists over the main store; `state` and `keys` give the presets and the
@@ -48,7 +49,8 @@ public:
     BrainNotes& brainNotes() const { return *m_notes; }
 
 private:
-    const AppEnvironment& m_env;
+    std::shared_ptr<AIEntries> m_entries;
+    std::shared_ptr<ShellWritingHost> m_host;
     std::unique_ptr<BrainNotes> m_notes;
     std::unique_ptr<DynamicMenus> m_menus;
 };

@@ -11,7 +11,7 @@ namespace corvane::assistant_test {
 
 using namespace std::chrono_literals;
 
-namespace brainoperations_test_detail {
+namespace first_report_test_detail {
 
 /// How a scripted run tells its start.
 enum class Telling
@@ -65,8 +65,8 @@ QCoro::Task<std::optional<IndexingStartOutcome>> firstOf(
     co_return co_await std::move(waiting);
 }
 
-} // namespace brainoperations_test_detail
-using namespace brainoperations_test_detail;
+} // namespace first_report_test_detail
+using namespace first_report_test_detail;
 
 TEST(FirstIndexingReport, TheFirstWordOfARunAnswersAndASilentRunAnswersNothing)
 {
