@@ -171,16 +171,8 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
         throw AppException(AppError(QStringLiteral("Launch"), 1,
             QStringLiteral("The program was composed without: %1.").arg(missing.join(QStringLiteral(", ")))));
     }
-    // The parts hold nothing yet: each is filled in its place in the order below.
-    m_chat = std::make_unique<ChatWiring>(*this);
-    m_brainWiring = std::make_unique<BrainWiring>(*this);
-    m_writing = std::make_unique<WritingCommands>(*this);
-    m_workflowWiring = std::make_unique<WorkflowWiring>(*this);
-    m_preferences = std::make_unique<PreferenceCommands>(*this);
-    m_hotKeyWiring = std::make_unique<HotKeyWiring>(*this);
-    m_demoSupportBrain = std::make_unique<DemoSupportBrainJob>(*this);
-    m_lifecycle = std::make_unique<AppLifecycle>(*this);
-    // Every service below has been checked just now: each step is handed the ones it uses.
+    // Every service below has been checked just now: each step is handed the ones it uses, and
+    // each part is made once what it reaches is there.
     const AppEnvironment& e = m_environment;
     // Decided before any store or brain folder is resolved, since it says where brain data lives.
     checkIcloudSaveoption();
@@ -188,6 +180,26 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     makeInterfaceState({ e.platform.secrets, e.defaults, e.synced }, e.platform.hotKeys);
     makeSupport(e.defaults, e.synced, e.platform.clock, e.http, e.redactor);
     openStores(*e.stores);
+    // Nothing of these is asked before the chat and the launch: they only have to be there for the
+    // parts that reach them.
+    makeExports(e.aiEntries, e.brainPaths, e.languageId, e.platform.clipboard, e.platform.alerts);
+    makeOfflineOffers(e.offline, e.platform.alerts);
+    makeDataSensitivity(*e.defaults, *e.synced, e.redactionBrains);
+    makeUpdateChecks(e.http, e.defaults, e.platform.clock);
+    m_writing = std::make_unique<WritingCommands>(e.aiEntries, e.writingHost);
+    m_workflowWiring = std::make_unique<WorkflowWiring>(e, *m_exports);
+    m_brainWiring = std::make_unique<BrainWiring>(e, *m_writing, m_visibleModels, m_offlineOffers, m_links);
+    m_preferences = std::make_unique<PreferenceCommands>(e, *m_brainWiring, *m_writing, *m_updates);
+    m_hotKeyWiring = std::make_unique<HotKeyWiring>(
+        e.defaults, e.windowSystem, e.writingHost, *m_hotKeys, *m_state, *m_updates, *m_preferences);
+    m_demoSupportBrain = std::make_unique<DemoSupportBrainJob>(e.defaults, *e.stores, *m_brainWiring);
+    m_chat = std::make_unique<ChatWiring>(e,
+        ChatWiringParts { *m_brainWiring, *m_writing, *m_workflowWiring, *m_preferences, *m_exports, *m_supportChat,
+            *m_survey, m_visibleModels, m_offlineOffers, m_links });
+    m_lifecycle = std::make_unique<AppLifecycle>(e,
+        AppLifecycleParts { *m_dataSensitivity, *m_state, *m_hotKeys, *m_hotKeyWiring, *m_workflowWiring,
+            *m_preferences, *m_brainWiring, *m_updates, *m_chat, m_services });
+    relayPartSignals();
     // Workflows, snippets and the brain controller live in the main store: over a store that did
     // not open they are not read or written, and stay absent until the next launch.
     if (ObjectStore& main = e.stores->main(); main.isLoaded()) {
@@ -196,21 +208,51 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
             *e.offline,
             m_brainWiring->makeQuestionGenerator(
                 e.defaults, e.synced, *e.brainPaths, e.platform.analytics, e.providerFactory));
-        m_writing->makeDynamicMenus(main, *e.defaults, e.aiEntries, e.writingHost);
+        m_writing->makeDynamicMenus(main, *e.defaults, e.aiEntries, e.writingHost, *m_state, *m_hotKeys);
     }
-    makeExports(e.aiEntries, e.brainPaths, e.languageId, e.platform.clipboard, e.platform.alerts);
-    m_writing->makeWriting(e.aiEntries, e.brainPaths, e.platform.clock);
+    m_writing->makeWriting(e.aiEntries, e.brainPaths, e.platform.clock, m_brainWiring->brains());
     // The chat: its threads, its session and the composer's shared state, over the open stores.
     m_chat->make();
-    makeOfflineOffers(e.offline, e.platform.alerts);
-    makeDataSensitivity(*e.defaults, *e.synced, e.redactionBrains);
-    makeUpdateChecks(e.http, e.defaults, e.platform.clock);
     observeIndexingRuns(*e.notifications);
+}
+
+void AppDelegate::relayPartSignals()
+{
+    connect(m_hotKeyWiring.get(), &HotKeyWiring::writingActionRequested, this, &AppDelegate::writingActionRequested);
+    connect(
+        m_hotKeyWiring.get(), &HotKeyWiring::transcribeWindowRequested, this, &AppDelegate::transcribeWindowRequested);
+    connect(m_hotKeyWiring.get(), &HotKeyWiring::commandPaletteRequested, this, &AppDelegate::commandPaletteRequested);
+    connect(m_hotKeyWiring.get(), &HotKeyWiring::mainWindowRequested, this, &AppDelegate::mainWindowRequested);
+    connect(m_hotKeyWiring.get(), &HotKeyWiring::emailTemplateRequested, this, &AppDelegate::emailTemplateRequested);
+    connect(m_hotKeyWiring.get(), &HotKeyWiring::blogTemplateRequested, this, &AppDelegate::blogTemplateRequested);
+    connect(m_hotKeyWiring.get(), &HotKeyWiring::activeAppChanged, this, &AppDelegate::activeAppChanged);
+    connect(m_brainWiring.get(), &BrainWiring::brainChatRequested, this, &AppDelegate::brainChatRequested);
+    connect(m_brainWiring.get(), &BrainWiring::mainWindowRequested, this, &AppDelegate::mainWindowRequested);
+    connect(m_brainWiring.get(), &BrainWiring::noteReadyForIndexing, this, &AppDelegate::noteReadyForIndexing);
+    connect(m_workflowWiring.get(), &WorkflowWiring::noteReadyForIndexing, this, &AppDelegate::noteReadyForIndexing);
+    connect(m_chat.get(), &ChatWiring::mainWindowRequested, this, &AppDelegate::mainWindowRequested);
+    connect(m_chat.get(), &ChatWiring::preferencesRequested, this, &AppDelegate::preferencesRequested);
+    connect(m_preferences.get(), &PreferenceCommands::autoSyncDue, this, &AppDelegate::autoSyncDue);
+    connect(m_updates.get(), &UpdateChecks::scheduledTaskFinished, m_preferences.get(),
+        &PreferenceCommands::saveUserProfile);
+    connect(m_demoSupportBrain.get(), &DemoSupportBrainJob::finished, this, &AppDelegate::demoSupportBrainFinished);
+    connect(m_lifecycle.get(), &AppLifecycle::didFinishLaunching, this, &AppDelegate::didFinishLaunching);
+    connect(m_lifecycle.get(), &AppLifecycle::onboardingRequested, this, &AppDelegate::onboardingRequested);
+    connect(
+        m_lifecycle.get(), &AppLifecycle::brainMigrationNoticeNeeded, this, &AppDelegate::brainMigrationNoticeNeeded);
+    connect(m_lifecycle.get(), &AppLifecycle::launchWindowDue, this, &AppDelegate::launchWindowDue);
+    connect(m_lifecycle.get(), &AppLifecycle::progressLoaderRequested, this, &AppDelegate::progressLoaderRequested);
+    connect(m_lifecycle.get(), &AppLifecycle::progressLoaderClosed, this, &AppDelegate::progressLoaderClosed);
+    connect(m_lifecycle.get(), &AppLifecycle::launchJobsFinished, this, &AppDelegate::launchJobsFinished);
+    // Notes kept anywhere in the program, and the auto-sync schedule (also asked for from outside),
+    // reach the brains through the delegate's own signals.
+    connect(this, &AppDelegate::noteReadyForIndexing, m_brainWiring.get(), &BrainWiring::indexNote);
+    connect(this, &AppDelegate::autoSyncDue, m_brainWiring.get(), &BrainWiring::startAutoSync);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    m_lifecycle->applicationDidFinishLaunching();
+    m_lifecycle->applicationDidFinishLaunching(commandPaletteWired());
 }
 
 void AppDelegate::applicationWillTerminate()
@@ -263,9 +305,9 @@ bool AppDelegate::commandPaletteWired() const
     return isSignalConnected(QMetaMethod::fromSignal(&AppDelegate::commandPaletteRequested));
 }
 
-void AppDelegate::setNotificationResponder(std::unique_ptr<NotificationResponder> responder)
+NotificationResponder* AppDelegate::notificationResponder() const
 {
-    m_notificationResponder = std::move(responder);
+    return m_lifecycle->notificationResponder();
 }
 
 void AppDelegate::checkIcloudSaveoption()
@@ -327,8 +369,6 @@ void AppDelegate::makeUpdateChecks(
     UpdateChecks::Services services { std::move(http), std::move(defaults), std::move(clock),
         QCoreApplication::applicationVersion(), isTovalo() };
     m_updates = std::make_unique<UpdateChecks>(std::move(services));
-    connect(m_updates.get(), &UpdateChecks::scheduledTaskFinished, m_preferences.get(),
-        &PreferenceCommands::saveUserProfile);
 }
 
 void AppDelegate::observeIndexingRuns(NotificationCenter& notifications)

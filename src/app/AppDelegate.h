@@ -3,6 +3,7 @@
 #include "brain/settings/BrainSettingsController.h"
 
 #include "app/AppEnvironment.h"
+#include "app/LinkOpener.h"
 #include "chat/SuggestedQuestions.h"
 #include "foundation/ServiceRegistry.h"
 #include "foundation/UsageLog.h"
@@ -202,16 +203,15 @@ public:
     /// The one offer of on-device models of this launch: each model is offered once, whichever
     /// screen found it missing.
     std::shared_ptr<OfflineModelReadiness> offlineModelOffers() const { return m_offlineOffers; }
-    void setUrlOpener(std::function<bool(const QUrl&)> openUrl) override { m_openUrl = std::move(openUrl); }
-    bool openUrl(const QUrl& url) const override { return m_openUrl && m_openUrl(url); }
+    void setUrlOpener(std::function<bool(const QUrl&)> openUrl) override { m_links.set(std::move(openUrl)); }
+    bool openUrl(const QUrl& url) const override { return m_links.open(url); }
     /// The services registered at launch (the indexing hub and the brain folder paths).
     const ServiceRegistry& services() const { return m_services; }
     ServiceRegistry& services() { return m_services; }
     /// The release and key checks; their six-hour schedule starts at launch when a feed is set.
     UpdateChecks& updateChecks() const override { return *m_updates; }
     /// Where clicks on the program's notifications go; set at launch.
-    NotificationResponder* notificationResponder() const override { return m_notificationResponder.get(); }
-    void setNotificationResponder(std::unique_ptr<NotificationResponder> responder);
+    NotificationResponder* notificationResponder() const override;
     /// What every export is made with: the reply's export sheet, the agent's and the workflows'
     /// export tools share its exporters and folder.
     ExportWiring& exports() const { return *m_exports; }
@@ -319,14 +319,15 @@ private:
         std::shared_ptr<HttpClient> http, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<Clock> clock);
     /// The chat that started an indexing run and the brain's notice hear when it ends.
     void observeIndexingRuns(NotificationCenter& notifications);
+    /// What the parts announce is announced by the delegate, which the windows listen to.
+    void relayPartSignals();
 
     AppEnvironment m_environment;
     std::shared_ptr<VisibleModelStore> m_visibleModels;
     ServiceRegistry m_services;
     std::shared_ptr<OfflineModelReadiness> m_offlineOffers;
-    std::function<bool(const QUrl&)> m_openUrl;
+    LinkOpener m_links;
     std::unique_ptr<UpdateChecks> m_updates;
-    std::unique_ptr<NotificationResponder> m_notificationResponder;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<HotKeys> m_hotKeys;
     std::unique_ptr<RedactionSettings> m_sensitivityRedaction;

@@ -1,6 +1,7 @@
 #include "app/AppLifecycle.h"
 #include "app/AppDelegate.h"
 #include "app/BrainWiring.h"
+#include "app/ChatWiring.h"
 #include "app/CompositionSteps.h"
 #include "app/HotKeyWiring.h"
 #include "app/PreferenceCommands.h"
@@ -116,7 +117,7 @@ QCoro::Task<void> checkBrainMigrationNotice(
     static const QString shownKey = QStringLiteral("modernErrorWindowViewShowed");
     if (needed && !defaults->contains(shownKey)) {
         defaults->setValue(shownKey, true);
-        Q_EMIT delegate->app().brainMigrationNoticeNeeded();
+        Q_EMIT delegate->brainMigrationNoticeNeeded();
     } else {
         delegate->scheduleLaunchWindow();
     }
@@ -153,7 +154,7 @@ QCoro::Task<void> runBackfill(QPointer<AppLifecycle> delegate, std::shared_ptr<C
             co_return;
         }
         // Closed whatever the back-fill answered: its flag is set, so it does not run again.
-        Q_EMIT delegate->app().progressLoaderClosed();
+        Q_EMIT delegate->progressLoaderClosed();
     }
     if (markRepair) {
         auto repairing = markRepair->runOnce();
@@ -178,12 +179,11 @@ QCoro::Task<bool> installDefaultWorkflows(std::shared_ptr<WorkflowStorage> workf
     co_return co_await std::move(loading);
 }
 
-QCoro::Task<void> runInitialDataLoad(QPointer<AppLifecycle> delegate, std::shared_ptr<SyncedKeyValueStore> synced)
+// Without a workflow store (the main store did not open) the load reports "not done", so it is
+// not recorded and runs again at the next launch.
+QCoro::Task<void> runInitialDataLoad(QPointer<AppLifecycle> delegate, std::shared_ptr<SyncedKeyValueStore> synced,
+    std::shared_ptr<WorkflowStorage> workflows)
 {
-    // Without a workflow store (the main store did not open) the load reports "not done", so it
-    // is not recorded and runs again at the next launch.
-    std::shared_ptr<WorkflowStorage> workflows
-        = delegate ? delegate->app().workflowWiring().workflowStorage() : nullptr;
     DataLoadManager manager(*synced, [workflows] { return installDefaultWorkflows(workflows); });
     auto loading = manager.runInitialDataLoad();
     co_await std::move(loading);
@@ -206,12 +206,14 @@ QCoro::Task<void> moveTokens(QPointer<AppLifecycle> delegate, ObjectStore* main,
 
 } // namespace
 
-AppLifecycle::AppLifecycle(AppDelegate& app)
-    : m_app(app)
-    , m_env(app.environment())
+AppLifecycle::AppLifecycle(const AppEnvironment& environment, AppLifecycleParts parts)
+    : m_env(environment)
+    , m_parts(parts)
 { }
 
-void AppLifecycle::applicationDidFinishLaunching()
+AppLifecycle::~AppLifecycle() = default;
+
+void AppLifecycle::applicationDidFinishLaunching(bool paletteWired)
 {
     if (m_launched) {
         return;
@@ -226,10 +228,10 @@ void AppLifecycle::applicationDidFinishLaunching()
     }
     // A level chosen on another machine follows while the program runs; one chosen while it was
     // closed is taken over on the next turn, once the synced store has read the file again.
-    m_app.dataSensitivity().registerForExternalChanges();
+    m_parts.sensitivity.registerForExternalChanges();
     m_env.synced->synchronize();
     QTimer::singleShot(
-        0, &m_app.dataSensitivity(), [sensitivity = &m_app.dataSensitivity()] { sensitivity->syncFromExternal(); });
+        0, &m_parts.sensitivity, [sensitivity = &m_parts.sensitivity] { sensitivity->syncFromExternal(); });
     registerIndexingServices();
     const bool firstRun = !m_env.defaults->contains(QStringLiteral("alreadyInstalled"));
     if (!firstRun) {
@@ -252,15 +254,15 @@ void AppLifecycle::applicationDidFinishLaunching()
     if (m_env.sharedProviders) {
         m_env.sharedProviders->expectBoot();
     }
-    std::function<void()> bootAdapters
-        = [weak = std::weak_ptr<SharedProviders>(m_env.sharedProviders), self = QPointer<AppDelegate>(&m_app)] {
-              if (weak.expired() || !self) {
-                  return;
-              }
-              detach(lifecycle_detail::bootThenLearnWidths(
-                         weak, lifecycle_detail::brainEmbedders(self->stores().main().viewContext())),
-                  QStringLiteral("Adapters set up"));
-          };
+    std::function<void()> bootAdapters = [weak = std::weak_ptr<SharedProviders>(m_env.sharedProviders),
+                                             self = QPointer<AppLifecycle>(this), stores = m_env.stores.get()] {
+        if (weak.expired() || !self) {
+            return;
+        }
+        detach(
+            lifecycle_detail::bootThenLearnWidths(weak, lifecycle_detail::brainEmbedders(stores->main().viewContext())),
+            QStringLiteral("Adapters set up"));
+    };
     detach(DynamicAIVM::fetchProviderDetails(
                m_env.modelCatalogue, m_env.http.get(), DynamicAIVM::catalogueAddress(*m_env.defaults), bootAdapters),
         QStringLiteral("Model catalogue"));
@@ -277,16 +279,16 @@ void AppLifecycle::applicationDidFinishLaunching()
     // One malformed built-in preset is skipped by the loader; a missing resource leaves the list
     // empty and the launch goes on, since nothing below depends on presets.
     if (std::optional<QList<Preset>> presets = loadPresetJson(QStringLiteral("presetsData"))) {
-        m_app.state().presets = std::move(*presets);
+        m_parts.state.presets = std::move(*presets);
     } else {
         print(QStringLiteral("The built-in presets could not be loaded"));
     }
     indexPresets();
-    m_app.hotKeyWiring().setupHotKeys();
+    m_parts.hotKeys.setupHotKeys(paletteWired);
     startPeriodicWork();
     setCrashReportUser();
-    m_app.hotKeyWiring().trackFrontApplication();
-    Q_EMIT m_app.didFinishLaunching();
+    m_parts.hotKeys.trackFrontApplication();
+    Q_EMIT didFinishLaunching();
 }
 
 void AppLifecycle::indexPresets()
@@ -302,7 +304,7 @@ void AppLifecycle::indexPresets()
             print("The presets for the desktop search could not be read: ", stored.error());
         }
     }
-    indexPresetsData(*m_env.platform.searchIndex, m_app.state().presets, custom);
+    indexPresetsData(*m_env.platform.searchIndex, m_parts.state.presets, custom);
 }
 
 void AppLifecycle::refreshAssistantPrompts()
@@ -330,7 +332,7 @@ void AppLifecycle::followOwnNamesForRedaction()
     // says it to the model, which has no other way to tell the program which one is meant.
     const auto refresh = [this] {
         QStringList workflows;
-        if (WorkflowViewModel* models = m_app.workflows()) {
+        if (WorkflowViewModel* models = m_parts.workflows.workflows()) {
             for (const Workflow& workflow : models->workflows()) {
                 workflows.append(workflow.name);
             }
@@ -344,7 +346,7 @@ void AppLifecycle::followOwnNamesForRedaction()
             refresh();
         }
     });
-    if (WorkflowViewModel* models = m_app.workflows()) {
+    if (WorkflowViewModel* models = m_parts.workflows.workflows()) {
         connect(models, &WorkflowViewModel::changed, this, refresh);
     }
 }
@@ -355,7 +357,7 @@ void AppLifecycle::runStoreLaunchJobs(bool firstRun)
     installUsageLog(std::make_shared<UsageLog>([defaults] { return launchJobs::usageEventsAllowed(*defaults); },
         [analytics = m_env.platform.analytics](
             const QString& name, const UsageProperties& properties) { analytics->send(name, properties); }));
-    m_app.preferences().identifyInstallation();
+    m_parts.preferences.identifyInstallation();
     ObjectStore& main = m_env.stores->main();
     m_env.redactionBrains->setBrains(launchJobs::redactionEntries(main));
     followOwnNamesForRedaction();
@@ -365,7 +367,7 @@ void AppLifecycle::runStoreLaunchJobs(bool firstRun)
     // Everything below reads or rewrites the main store; a store that did not open has told the
     // user already, and its jobs run at the next launch.
     if (!main.isLoaded()) {
-        Q_EMIT m_app.launchJobsFinished();
+        Q_EMIT launchJobsFinished();
         return;
     }
     // Held while the jobs start: a job whose worker is done before it is awaited ends at once, and
@@ -375,7 +377,7 @@ void AppLifecycle::runStoreLaunchJobs(bool firstRun)
     if (firstRun) {
         defaults->setValue(QStringLiteral("alreadyInstalled"), true);
         trackLog(QStringLiteral("Onboarding.First"));
-        Q_EMIT m_app.onboardingRequested();
+        Q_EMIT onboardingRequested();
     } else {
         ++m_pendingJobs;
         detach(checkBrainMigrationNotice(this, std::make_shared<MigrationHub>(main), defaults),
@@ -386,7 +388,7 @@ void AppLifecycle::runStoreLaunchJobs(bool firstRun)
     // while too, and the window says the program is busy all along.
     const bool backfill = !defaults->contains(launchJobs::fullyLoadedBackfillKey);
     if (backfill) {
-        Q_EMIT m_app.progressLoaderRequested(launchJobs::backfillProgressTitle);
+        Q_EMIT progressLoaderRequested(launchJobs::backfillProgressTitle);
     }
     // Held until the migration has ended and the jobs after it have started.
     ++m_pendingJobs;
@@ -412,7 +414,8 @@ void AppLifecycle::runJobsAfterBrainMigration(bool backfill)
     ++m_pendingJobs;
     QTimer::singleShot(m_env.initialDataLoadDelay, this, [this] {
         print("Running initial data load");
-        detach(runInitialDataLoad(this, m_env.synced), QStringLiteral("Initial data load"));
+        detach(runInitialDataLoad(this, m_env.synced, m_parts.workflows.workflowStorage()),
+            QStringLiteral("Initial data load"));
     });
     ++m_pendingJobs;
     detach(moveTokens(this, &main, m_env.platform.secrets), QStringLiteral("Integration tokens"));
@@ -427,7 +430,7 @@ void AppLifecycle::scheduleLaunchWindow()
 {
     const auto due = [this] {
         if (m_env.defaults->boolValue(QStringLiteral("canOpenCorvaneLogin"), true)) {
-            Q_EMIT m_app.launchWindowDue();
+            Q_EMIT launchWindowDue();
         }
     };
     // The stores are open by now, which is all the window needs: a relaunch shows it at once
@@ -441,30 +444,30 @@ void AppLifecycle::scheduleLaunchWindow()
 
 void AppLifecycle::startPeriodicWork()
 {
-    m_app.setNotificationResponder(std::make_unique<NotificationResponder>(m_env.platform.notifications.get()));
-    m_app.brainWiring().makeBrainNotices(
-        m_env.defaults, m_env.platform.notifications, m_env.platform.clock, *m_env.stores, *m_env.platform.alerts);
-    m_app.preferences().scheduleAutoSync();
+    m_notificationResponder = std::make_unique<NotificationResponder>(m_env.platform.notifications.get());
+    m_parts.brains.makeBrainNotices(m_env.defaults, m_env.platform.notifications, m_env.platform.clock, *m_env.stores,
+        *m_env.platform.alerts, *m_notificationResponder);
+    m_parts.preferences.scheduleAutoSync();
     // A build without a release feed (a developer's, a distribution's own package) checks no
     // release; its six-hour task still runs, for the usage profile.
     if (releaseFeed::address(*m_env.defaults).isValid()) {
-        detach(m_app.updateChecks().callUpdate(), QStringLiteral("Update check at launch"));
+        detach(m_parts.updates.callUpdate(), QStringLiteral("Update check at launch"));
     }
-    m_app.updateChecks().startSchedule();
+    m_parts.updates.startSchedule();
 }
 
 void AppLifecycle::jobFinished()
 {
     if (--m_pendingJobs == 0) {
-        Q_EMIT m_app.launchJobsFinished();
+        Q_EMIT launchJobsFinished();
     }
 }
 
 void AppLifecycle::registerIndexingServices()
 {
     // Both are required at construction, so every caller that resolves them finds them.
-    m_app.services().registerService<IndexingHub>(m_env.indexing->hub);
-    m_app.services().registerService<FilePathHub>(m_env.brainPaths);
+    m_parts.services.registerService<IndexingHub>(m_env.indexing->hub);
+    m_parts.services.registerService<FilePathHub>(m_env.brainPaths);
 }
 
 void AppLifecycle::setCrashReportUser()
@@ -497,7 +500,7 @@ QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::
 
 } // namespace
 
-QCoro::Task<bool> AppLifecycle::applicationShouldTerminate(AppDelegate::QuitRoad road)
+QCoro::Task<bool> AppLifecycle::applicationShouldTerminate(ProgramHost::QuitRoad road)
 {
     const std::shared_ptr<IndexingHub> hub = m_env.indexing->hub;
     const bool indexing = hub->isAcquired();
@@ -534,10 +537,10 @@ void AppLifecycle::applicationWillTerminate()
     // The event loop has run for the last time: an answer still arriving ends as its Stop would end
     // it, and every finished turn whose write was queued behind it is written now, before the
     // stores close, or the user would find the questions they sent gone at the next launch.
-    m_app.chatSession().stopAllAnswers();
-    m_app.chatThreads().ops().writeQueuedTurns();
+    m_parts.chat.chatSession().stopAllAnswers();
+    m_parts.chat.chatThreads().ops().writeQueuedTurns();
     // A title still on its way would leave the thread "No Name" in the list until its next turn.
-    m_app.chatThreads().ops().nameThreadsAwaitingTitles();
+    m_parts.chat.chatThreads().ops().nameThreadsAwaitingTitles();
     // A run's steps wait on the hub's thread; it ends before the services it uses go. The run is
     // not saved, so the brain keeps its files as they were last saved, all three together.
     if (m_env.indexing && m_env.indexing->hub) {
@@ -545,7 +548,7 @@ void AppLifecycle::applicationWillTerminate()
     }
     // The grabs die with the connection anyway; letting go first keeps the keys usable by the
     // other applications while the rest of the program shuts down.
-    m_app.hotKeys().releaseAll();
+    m_parts.keys.releaseAll();
 }
 
 } // namespace corvane

@@ -1,23 +1,55 @@
 #pragma once
 
-#include "app/AppDelegate.h"
+#include "app/ProgramHost.h"
+
+#include <memory>
 
 namespace corvane {
 
+struct AppEnvironment;
+class AppState;
+class BrainWiring;
+class ChatWiring;
+class DataSensitivityStore;
+class HotKeys;
+class HotKeyWiring;
+class NotificationResponder;
+class PreferenceCommands;
+class ServiceRegistry;
+class UpdateChecks;
+class WorkflowWiring;
+
+/// What the launch and quitting reach of the program's other parts: the sensitivity level that
+/// follows other machines, the presets and shortcuts, the workflows, the installation's profile
+/// and auto-sync, the brain notices, the release checks, the chat that quitting ends, and the
+/// services registered at launch.
+struct AppLifecycleParts
+{
+    DataSensitivityStore& sensitivity;
+    AppState& state;
+    HotKeys& keys;
+    HotKeyWiring& hotKeys;
+    WorkflowWiring& workflows;
+    PreferenceCommands& preferences;
+    BrainWiring& brains;
+    UpdateChecks& updates;
+    ChatWiring& chat;
+    ServiceRegistry& services;
+};
+
 /// The launch and quit sequence of the program: the launch jobs (counted, so the end of them all is
-/// announced once), the periodic work started at launch, and what quitting waits for. Made with the
-/// delegate, whose signals announce each step to the windows.
+/// announced once), the periodic work started at launch, and what quitting waits for. Its signals
+/// announce each step to the windows.
 class AppLifecycle : public QObject
 {
     Q_OBJECT
 public:
-    explicit AppLifecycle(AppDelegate& app);
+    AppLifecycle(const AppEnvironment& environment, AppLifecycleParts parts);
+    ~AppLifecycle() override;
 
-    /// The delegate whose signals announce the launch's steps.
-    AppDelegate& app() const { return m_app; }
-
-    /// Runs the launch sequence; called once, after the event loop has started.
-    void applicationDidFinishLaunching();
+    /// Runs the launch sequence; called once, after the event loop has started. The palette keys
+    /// are taken only when `paletteWired`: a window opener listens for the palette.
+    void applicationDidFinishLaunching(bool paletteWired);
     /// Called when the application is about to quit; nothing is flushed here because every store
     /// writes when it changes.
     void applicationWillTerminate();
@@ -33,8 +65,19 @@ public:
     void scheduleLaunchWindow();
     /// Once per synced account: the local crash reports carry the analytics identity.
     void setCrashReportUser();
-    /// Whether quitting goes ahead (see `AppDelegate::QuitRoad`).
-    QCoro::Task<bool> applicationShouldTerminate(AppDelegate::QuitRoad road);
+    /// Whether quitting goes ahead (see `ProgramHost::QuitRoad`).
+    QCoro::Task<bool> applicationShouldTerminate(ProgramHost::QuitRoad road);
+    /// Where clicks on the program's notifications go; made at launch.
+    NotificationResponder* notificationResponder() const { return m_notificationResponder.get(); }
+
+Q_SIGNALS:
+    void didFinishLaunching();
+    void onboardingRequested();
+    void brainMigrationNoticeNeeded();
+    void launchWindowDue();
+    void progressLoaderRequested(const QString& title);
+    void progressLoaderClosed();
+    void launchJobsFinished();
 
 private:
     /// Registers the indexing services and checks that every one the program resolves is there.
@@ -48,8 +91,9 @@ private:
     void indexPresets();
     void startPeriodicWork();
 
-    AppDelegate& m_app;
     const AppEnvironment& m_env;
+    AppLifecycleParts m_parts;
+    std::unique_ptr<NotificationResponder> m_notificationResponder;
     int m_pendingJobs = 0;
     bool m_launched = false;
 };

@@ -1,7 +1,9 @@
 #include "app/BrainWiring.h"
-#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "app/AppOnboardingBrain.h"
 #include "app/CompositionSteps.h"
+#include "app/LinkOpener.h"
+#include "app/WritingCommands.h"
 
 #include "ai/engine/BrainNotes.h"
 #include "ai/factory/AIProviderFactory.h"
@@ -72,9 +74,14 @@ QCoro::Task<Result<QStringList>> fetchSitemapPages(WebServices web, QString addr
 
 } // namespace brain_wiring_detail
 
-BrainWiring::BrainWiring(AppDelegate& app)
-    : m_app(app)
-    , m_env(app.environment())
+BrainWiring::BrainWiring(const AppEnvironment& environment, WritingCommands& menus,
+    std::shared_ptr<VisibleModelStore> visibleModels, std::shared_ptr<OfflineModelReadiness> offlineOffers,
+    const LinkOpener& links)
+    : m_env(environment)
+    , m_menus(menus)
+    , m_visibleModels(std::move(visibleModels))
+    , m_offlineOffers(std::move(offlineOffers))
+    , m_links(links)
 { }
 
 BrainWiring::~BrainWiring() = default;
@@ -96,22 +103,29 @@ void BrainWiring::makeBrainController(BrainViewModelServices services, ObjectSto
     services.questions = std::move(questions);
     m_questions = services.questions;
     m_brains = std::make_unique<BrainViewModel>(std::move(services));
-    // Notes written outside the window (captured text, a workflow's notes, the palette's text) go
-    // through the controller's indexing like files the user adds.
-    QPointer<BrainViewModel> brains(m_brains.get());
-    connect(
-        &m_app, &AppDelegate::noteReadyForIndexing, m_brains.get(), [brains](const QUuid& brain, const QString& path) {
-            detach(composition_steps::indexNotesInto(brains, brain, QStringList { path }),
-                QStringLiteral("Indexing a note"));
-        });
     AutoSyncService::Services sync;
     sync.store = &main;
     sync.indexing = std::move(indexing);
     sync.listing = std::make_shared<DiskFolderListing>(std::make_shared<UnavailableNotesSource>(), std::move(sources));
     m_autoSyncRun = std::make_unique<AutoSyncService>(std::move(sync));
-    connect(&m_app, &AppDelegate::autoSyncDue, m_autoSyncRun.get(), &AutoSyncService::start);
     // Banners of on-device model downloads show on every brain surface.
     m_brains->setupOfflineModelDownloadObservers(offline.downloads.get());
+}
+
+void BrainWiring::indexNote(const QUuid& brainId, const QString& notePath)
+{
+    if (m_brains) {
+        detach(composition_steps::indexNotesInto(
+                   QPointer<BrainViewModel>(m_brains.get()), brainId, QStringList { notePath }),
+            QStringLiteral("Indexing a note"));
+    }
+}
+
+void BrainWiring::startAutoSync()
+{
+    if (m_autoSyncRun) {
+        m_autoSyncRun->start();
+    }
 }
 
 BrainViewModelServices BrainWiring::brainControllerServices()
@@ -135,13 +149,12 @@ BrainViewModelServices BrainWiring::brainControllerServices(StoreStacks& stores,
     services.brainsDirectory = paths.getBrainsDirectory();
     // New brains start with full-text search only; an embedding model is the user's later choice.
     services.embeddingModel = { QStringLiteral("OpenAI"), modelPreference::bm25ModelId };
-    QPointer<AppDelegate> self(&m_app);
+    QPointer<BrainWiring> self(this);
     // The example brain's and the onboarding's controllers can upload before the launch has made
     // the notices: the permission is then asked at the next upload.
     services.filesUploadStarted = [self] {
-        if (self && self->brainWiring().brainNotices()) {
-            detach(self->brainWiring().brainNotices()->requestPermissionOnFirstUpload(),
-                QStringLiteral("Notification permission"));
+        if (self && self->brainNotices()) {
+            detach(self->brainNotices()->requestPermissionOnFirstUpload(), QStringLiteral("Notification permission"));
         }
     };
     services.indexing = std::move(indexing);
@@ -151,21 +164,16 @@ BrainViewModelServices BrainWiring::brainControllerServices(StoreStacks& stores,
     services.forgetStatistics = [stats = std::move(stats)](const QUuid& brainId) {
         return stats->forget(brainId);
     };
-    services.openUrl = [this](const QUrl& url) {
-        return m_app.openUrl(url);
+    services.openUrl = [links = &m_links](const QUrl& url) {
+        return links->open(url);
     };
     services.revealPath = [this](const QString& path) {
         // Without a file manager that answers, the file's folder opens instead.
-        QPointer<AppDelegate> self(&m_app);
         const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
-        return revealInFileManager(path, this, [self, folder] {
-            if (self) {
-                self->openUrl(folder);
-            }
-        });
+        return revealInFileManager(path, this, [links = &m_links, folder] { links->open(folder); });
     };
     services.redactionBrains = std::move(redactionBrains);
-    services.modelLists = composition_steps::pickerModelSources(std::move(shared), m_app.visibleModelStore());
+    services.modelLists = composition_steps::pickerModelSources(std::move(shared), m_visibleModels);
     WebServices web;
     web.http = std::move(http);
     services.pageMeta = [web](QString address) {
@@ -184,14 +192,14 @@ BrainViewModelServices BrainWiring::brainControllerServices(StoreStacks& stores,
     services.fileChooser = std::move(chooser);
     services.secrets = &secrets;
     services.openBrainChat = [this](const QString& brainName) {
-        Q_EMIT m_app.brainChatRequested(brainName, QUuid());
+        Q_EMIT brainChatRequested(brainName, QUuid());
     };
     services.questions = m_questions;
     // The menus are made right after the program's controller, over the same main store; the
     // example brain's and the onboarding's controllers may save before that.
     services.buildBrains = [this] {
-        if (m_app.dynamicMenus()) {
-            m_app.dynamicMenus()->buildBrains();
+        if (m_menus.dynamicMenus()) {
+            m_menus.dynamicMenus()->buildBrains();
         }
     };
     return services;
@@ -264,8 +272,8 @@ BrainSettingsServices BrainWiring::brainSettingsServices()
     services.offlineEngineInstalled = [shared = m_env.sharedProviders] {
         return shared->modelListSources().offlineCorvaneAllowed;
     };
-    services.openFolder = [this](const QString& folder) {
-        return m_app.openUrl(QUrl::fromLocalFile(folder));
+    services.openFolder = [links = &m_links](const QString& folder) {
+        return links->open(QUrl::fromLocalFile(folder));
     };
     std::weak_ptr<OfflineRuntime> runtime = m_env.offline;
     services.recommendedOfflineChatModel = [runtime]() -> std::optional<QString> {
@@ -276,7 +284,7 @@ BrainSettingsServices BrainWiring::brainSettingsServices()
         const std::optional<OfflineModel> recommended = held->states->recommendedOfflineChatModel();
         return recommended ? std::optional<QString>(recommended->id) : std::nullopt;
     };
-    services.offlineReadiness = m_app.offlineModelOffers();
+    services.offlineReadiness = m_offlineOffers;
     services.storeEdition = isTovalo();
     return services;
 }
@@ -295,7 +303,7 @@ void BrainWiring::addTextToBrain(
     }
     Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_env.stores->main().viewContext());
     if (note && brain && brain->has_value() && !(*brain)->sharedByOther) {
-        Q_EMIT m_app.noteReadyForIndexing((*brain)->objectId, note.value());
+        Q_EMIT noteReadyForIndexing((*brain)->objectId, note.value());
         return;
     }
     m_env.platform.alerts->showError(QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
@@ -303,7 +311,7 @@ void BrainWiring::addTextToBrain(
 
 void BrainWiring::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
     std::shared_ptr<LocalNotifications> notifications, std::shared_ptr<Clock> clock, StoreStacks& stores,
-    AlertService& alerts)
+    AlertService& alerts, NotificationResponder& responder)
 {
     notifications->registerCategory(
         { engagement::zariDeruz::rawValue(engagement::ZariDeruzNotificationType::indexingComplete),
@@ -317,7 +325,7 @@ void BrainWiring::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
                 [held = &stores] { return &held->main(); }, [held = &stores] { return &held->chat(); }));
     engagement::EngagementNotifications* notices = m_brainNotices.get();
     notices->setAlerts(&alerts);
-    m_app.notificationResponder()->setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
+    responder.setEngagementHandler([notices](const QString& requestId, const QString& actionId) {
         return notices->handleResponse(requestId, actionId);
     });
     // A click names the brain by id, and the window opens that brain, under the name it has now.
@@ -329,9 +337,9 @@ void BrainWiring::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
             Result<QList<BrainItemNew>> found = held->main().viewContext().fetch<BrainItemNew>(byId);
             const QString name = found && !found->isEmpty() ? found->first().name.value_or(QString()) : QString();
             if (name.isEmpty()) {
-                Q_EMIT m_app.mainWindowRequested(QStringLiteral("dashboard"));
+                Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
             } else {
-                Q_EMIT m_app.brainChatRequested(name, brainId);
+                Q_EMIT brainChatRequested(name, brainId);
             }
         });
 }

@@ -13,7 +13,6 @@ namespace corvane {
 class AIProviderFactory;
 class AlertService;
 class Analytics;
-class AppDelegate;
 struct AppEnvironment;
 class ArcQuestionGenerator;
 class AutoSyncService;
@@ -23,10 +22,15 @@ class Clock;
 class FileChooser;
 class HttpClient;
 struct IndexingRunEnd;
+class LinkOpener;
 class LocalNotifications;
+class NotificationResponder;
+class OfflineModelReadiness;
 class SecretStore;
 class SnippetsManager;
 class StoreStacks;
+class VisibleModelStore;
+class WritingCommands;
 namespace engagement {
 class EngagementNotifications;
 }
@@ -41,7 +45,11 @@ class BrainWiring : public QObject
 {
     Q_OBJECT
 public:
-    explicit BrainWiring(AppDelegate& app);
+    /// `menus` lists the brains in the status menu, `visibleModels` and `offlineOffers` are what
+    /// the brains' model pickers and settings offer, `links` opens their pages and folders.
+    BrainWiring(const AppEnvironment& environment, WritingCommands& menus,
+        std::shared_ptr<VisibleModelStore> visibleModels, std::shared_ptr<OfflineModelReadiness> offlineOffers,
+        const LinkOpener& links);
     ~BrainWiring() override;
 
     /// Over a main store that opened: the snippets and the brain controller over `controller`.
@@ -60,11 +68,17 @@ public:
         std::shared_ptr<SyncedKeyValueStore> synced, std::shared_ptr<UserDefaults> defaults,
         std::shared_ptr<FileChooser> chooser, SecretStore& secrets);
     BrainViewModelServices brainControllerServices();
-    /// The brain notices over the platform's notifications; clicks on them open the brain's chat.
+    /// The brain notices over the platform's notifications; clicks on them, which `responder`
+    /// hands on, open the brain's chat.
     void makeBrainNotices(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<LocalNotifications> notifications,
-        std::shared_ptr<Clock> clock, StoreStacks& stores, AlertService& alerts);
+        std::shared_ptr<Clock> clock, StoreStacks& stores, AlertService& alerts, NotificationResponder& responder);
     /// An indexing run of the brain of that name ended: its brain-ready notice.
     void noticeIndexingEnded(const IndexingRunEnd& end);
+    /// A note written outside the window (captured text, a workflow's, the palette's) is indexed
+    /// like files the user adds; without a main store there is no controller to index it.
+    void indexNote(const QUuid& brainId, const QString& notePath);
+    /// The folder sync of the brains, when there is one.
+    void startAutoSync();
 
     /// The brain controller over the main and chat stores; none until the main store has opened.
     BrainViewModel* brains() const { return m_brains.get(); }
@@ -91,14 +105,23 @@ public:
     /// providers, with a brain controller of its own; one per onboarding window.
     std::unique_ptr<onboarding::OnboardingBrainBackend> makeOnboardingBrain();
 
+Q_SIGNALS:
+    void brainChatRequested(const QString& brainName, const QUuid& brainId);
+    void mainWindowRequested(const QString& segment);
+    /// Captured text was kept as a note of the brain; `indexNote` indexes it.
+    void noteReadyForIndexing(const QUuid& brainId, const QString& notePath);
+
 private:
     /// The brain controller and the folder sync of its brains.
     void makeBrainController(BrainViewModelServices services, ObjectStore& main,
         std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources,
         OfflineRuntime& offline, std::shared_ptr<ArcQuestionGenerator> questions);
 
-    AppDelegate& m_app;
     const AppEnvironment& m_env;
+    WritingCommands& m_menus;
+    std::shared_ptr<VisibleModelStore> m_visibleModels;
+    std::shared_ptr<OfflineModelReadiness> m_offlineOffers;
+    const LinkOpener& m_links;
     std::unique_ptr<SnippetsManager> m_snippets;
     std::shared_ptr<ArcQuestionGenerator> m_questions;
     std::unique_ptr<BrainViewModel> m_brains;

@@ -1,10 +1,12 @@
 #include "app/ChatWiring.h"
-#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "app/BrainWiring.h"
 #include "app/ChatComposition.h"
 #include "app/ChatWiring.h"
+#include "app/LinkOpener.h"
 #include "app/PreferenceCommands.h"
 #include "app/WorkflowWiring.h"
+#include "app/WritingCommands.h"
 
 #include "agent/AgentChatRoute.h"
 #include "agent/RAGQualityTester.h"
@@ -299,6 +301,50 @@ private:
     BrainReadinessRecords m_records;
 };
 
+/// The chat session's models over the program's providers and model choice.
+class SessionModels : public chat::ChatModelSource
+{
+public:
+    SessionModels(std::shared_ptr<SharedProviders> shared, chat::ChatSessionHost& host,
+        std::shared_ptr<OfflineRuntime> offline, std::shared_ptr<SyncedKeyValueStore> synced,
+        std::shared_ptr<UserDefaults> defaults)
+        : m_shared(std::move(shared))
+        , m_host(host)
+        , m_offline(std::move(offline))
+        , m_synced(std::move(synced))
+        , m_defaults(std::move(defaults))
+    { }
+
+    // The session talks on a copy of the service's adapter, so its conversation is its own.
+    std::shared_ptr<BaseAIProvider> providerFor(const ModelPreference& model) override
+    {
+        return m_shared->chatCopy(model);
+    }
+    QCoro::Task<void> providerArrival(ModelPreference model) override
+    {
+        const std::optional<AIProviderEnum> kind = model.providerKind();
+        return kind ? m_shared->adapterArrival(*kind) : composition_steps::nothingToDo();
+    }
+    void applyModel(const ModelPreference& model) override { m_host.applyModel(model); }
+    ModelPreference defaultChatModel() const override
+    {
+        return FeatureModelStorage(*m_synced, m_defaults.get(), isTovalo()).getDefaultChatModel();
+    }
+    void messageSending() override
+    {
+        if (m_offline->loadingAlert) {
+            m_offline->loadingAlert->forgetAnswers();
+        }
+    }
+
+private:
+    std::shared_ptr<SharedProviders> m_shared;
+    chat::ChatSessionHost& m_host;
+    std::shared_ptr<OfflineRuntime> m_offline;
+    std::shared_ptr<SyncedKeyValueStore> m_synced;
+    std::shared_ptr<UserDefaults> m_defaults;
+};
+
 /// The thread list's composer opens a new conversation of the session's brain for its message;
 /// starting it drops the previous chat's attachments, as it drops its file filter. The session
 /// chooses the model first, as for any move to a brain: a model the user picked in the list's
@@ -316,9 +362,9 @@ QCoro::Task<void> startComposerChat(chat::ViewModel* session, std::optional<Brai
 
 } // namespace chat_wiring_detail
 
-ChatWiring::ChatWiring(AppDelegate& app)
-    : m_app(app)
-    , m_env(app.environment())
+ChatWiring::ChatWiring(const AppEnvironment& environment, ChatWiringParts parts)
+    : m_env(environment)
+    , m_parts(std::move(parts))
 { }
 
 ChatWiring::~ChatWiring() = default;
@@ -336,10 +382,9 @@ void ChatWiring::make()
     adoptThreadSystemMessages(e.systemMessages, *e.stores);
     std::shared_ptr<AgentChatRoute> agent = makeAgentRoute(e.stores->main(), *e.brainPaths, e.defaults, e.synced,
         e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.platform.secrets, e.providerFactory, e.offline);
-    m_chatSession = makeChatSession(
-        { m_chatThreads.get(), m_brainFileErrors.get(), std::move(agent), e.stores.get(), e.platform.clock,
-            e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, e.brainPaths.get(),
-            e.notifications, e.offline, e.platform.alerts, e.parsers, e.platform.fileChooser, e.redactor.get() });
+    m_chatSession = makeChatSession({ *m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.platform.clock,
+        e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, *e.brainPaths,
+        e.notifications, e.offline, e.platform.alerts, e.parsers, *e.redactor, e.platform.fileChooser });
     makeComposerState(*m_chatSession);
 }
 
@@ -392,7 +437,7 @@ chat::ChatInputServices ChatWiring::composerServices(chat::ChatInputMode mode)
     // A file dropped on the text field goes where a drop on the chat sends it.
     chat::ViewModel* chat = &chatSession();
     QPointer<chat::ComposerSessionState> attachments(&composerState());
-    QPointer<BrainViewModel> indexing(m_app.brains());
+    QPointer<BrainViewModel> indexing(m_parts.brains.brains());
     services.onFilesDropped = [chat, attachments, indexing](const QList<QUrl>& urls) {
         if (!chat->session().selectedBrainId) {
             if (attachments) {
@@ -412,7 +457,7 @@ chat::ChatInputServices ChatWiring::composerServices(chat::ChatInputMode mode)
         chat::ChatThreads* threads = &chatThreads();
         chat::ComposerSessionState* shared = &composerState();
         chat::ViewModel* session = &chatSession();
-        BrainViewModel* brains = m_app.brains();
+        BrainViewModel* brains = m_parts.brains.brains();
         services.startNewChat = [session, brains, threads, shared] {
             std::optional<BrainItemNew> brain = brains ? brains->selectedBrain.get() : std::nullopt;
             return chat_wiring_detail::startComposerChat(session, std::move(brain), threads, shared);
@@ -465,17 +510,17 @@ std::unique_ptr<chat::ChatThreads> ChatWiring::makeChatThreads(
 ChatScreenSources ChatWiring::chatScreenSources()
 {
     const AppEnvironment& e = m_env;
-    QPointer<AppDelegate> self(&m_app);
-    return ChatScreenSources { *m_chatSession, *m_chatThreads, *e.stores, m_app.brains(), m_app.dynamicMenus(),
-        e.defaults, e.synced, e.sharedProviders, e.systemMessages, e.brainPaths, e.offline, e.platform.alerts,
-        e.providerHealth, e.notifications, m_app.offlineModelOffers(),
+    QPointer<ChatWiring> self(this);
+    return ChatScreenSources { *m_chatSession, *m_chatThreads, *e.stores, m_parts.brains.brains(),
+        m_parts.menus.dynamicMenus(), e.defaults, e.synced, e.sharedProviders, e.systemMessages, e.brainPaths,
+        e.offline, e.platform.alerts, e.providerHealth, e.notifications, m_parts.offlineOffers,
         [self](const QString& pane) {
             if (self) {
                 Q_EMIT self->preferencesRequested(pane);
             }
         },
-        m_brainFileErrors.get(), m_app.brainWiring().suggestedQuestionSources(),
-        m_app.brainWiring().sharedQuestionGenerator().get(), m_composerState.get() };
+        m_brainFileErrors.get(), m_parts.brains.suggestedQuestionSources(),
+        m_parts.brains.sharedQuestionGenerator().get(), m_composerState.get() };
 }
 
 QStringList ChatWiring::answerOutputFolders() const
@@ -554,9 +599,9 @@ std::shared_ptr<AgentChatRoute> ChatWiring::makeAgentRoute(ObjectStore& main, co
         return image;
     };
     // The agent exports as the reply's export sheet does: same exporters, same folder.
-    tools->exporter = std::make_shared<agent::ChatContentExporter>(m_app.exports().environment());
+    tools->exporter = std::make_shared<agent::ChatContentExporter>(m_parts.exports.environment());
     // The agent asks the support service through the one client the support screen uses.
-    tools->support = std::make_shared<AgentSupportChatClient>(m_app.supportChat().sharedApi());
+    tools->support = std::make_shared<AgentSupportChatClient>(m_parts.support.sharedApi());
     // Read afresh at each offline answer: the list ships with the program and is small.
     tools->helpDocs = []() -> std::optional<QByteArray> {
         QFile list(QStringLiteral(":/palette/HelpDocs.json"));
@@ -581,40 +626,30 @@ std::shared_ptr<AgentChatRoute> ChatWiring::makeAgentRoute(ObjectStore& main, co
 
 std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependencies dependencies)
 {
-    chat::ChatThreads& threads = *dependencies.threads;
-    chat::BrainFileErrorReporting& brainFiles = *dependencies.brainFiles;
-    StoreStacks& storeStacks = *dependencies.stores;
-    const FilePathHub& paths = *dependencies.paths;
-    std::shared_ptr<AgentChatRoute> agent = std::move(dependencies.agent);
-    std::shared_ptr<Clock> clock = std::move(dependencies.clock);
-    std::shared_ptr<SharedProviders> shared = std::move(dependencies.shared);
-    std::shared_ptr<BrainContextService> brainContext = std::move(dependencies.brainContext);
-    std::shared_ptr<IndexingHub> hub = std::move(dependencies.hub);
-    std::shared_ptr<HttpClient> http = std::move(dependencies.http);
-    std::shared_ptr<UserDefaults> defaults = std::move(dependencies.defaults);
-    std::shared_ptr<SyncedKeyValueStore> synced = std::move(dependencies.synced);
-    std::shared_ptr<NotificationCenter> notifications = std::move(dependencies.notifications);
-    std::shared_ptr<OfflineRuntime> offline = std::move(dependencies.offline);
-    std::shared_ptr<AlertService> alerts = std::move(dependencies.alerts);
-    std::shared_ptr<ParserDispatch> parsers = std::move(dependencies.parsers);
+    chat::ChatThreads& threads = dependencies.threads;
+    chat::BrainFileErrorReporting& brainFiles = dependencies.brainFiles;
+    StoreStacks& storeStacks = dependencies.stores;
+    const FilePathHub& paths = dependencies.paths;
+    std::shared_ptr<AgentChatRoute> agent = dependencies.agent;
+    std::shared_ptr<Clock> clock = dependencies.clock;
+    std::shared_ptr<SharedProviders> shared = dependencies.shared;
+    std::shared_ptr<BrainContextService> brainContext = dependencies.brainContext;
+    std::shared_ptr<IndexingHub> hub = dependencies.hub;
+    std::shared_ptr<HttpClient> http = dependencies.http;
+    std::shared_ptr<UserDefaults> defaults = dependencies.defaults;
+    std::shared_ptr<SyncedKeyValueStore> synced = dependencies.synced;
+    std::shared_ptr<NotificationCenter> notifications = dependencies.notifications;
+    std::shared_ptr<OfflineRuntime> offline = dependencies.offline;
+    std::shared_ptr<AlertService> alerts = dependencies.alerts;
+    std::shared_ptr<ParserDispatch> parsers = dependencies.parsers;
     std::shared_ptr<FileChooser> chooser = std::move(dependencies.chooser);
-    const ProviderRedactor* redactor = dependencies.redactor;
+    const ProviderRedactor* redactor = &dependencies.redactor;
     chat::ViewModelServices services;
     services.threads = &threads;
     services.clock = std::move(clock);
     // A turn waits for the service as long as one send may stay silent, and no longer in all.
     services.firstAnswerLimit = ProviderTimeouts::fromSettings(defaults.get()).generation;
     StoreStacks* stores = &storeStacks;
-    // The session talks on a copy of the service's adapter, so its conversation is its own.
-    services.providerFor = [shared](const ModelPreference& preference) -> std::shared_ptr<BaseAIProvider> {
-        return shared->chatCopy(preference);
-    };
-    services.providerArrival
-        = [weak = std::weak_ptr<SharedProviders>(shared)](const ModelPreference& preference) -> QCoro::Task<void> {
-        const std::shared_ptr<SharedProviders> providers = weak.lock();
-        const std::optional<AIProviderEnum> kind = preference.providerKind();
-        return providers && kind ? providers->adapterArrival(*kind) : composition_steps::nothingToDo();
-    };
     services.brainContext = brainContext;
     services.brainFiles = &brainFiles;
     services.agent = std::move(agent);
@@ -623,8 +658,8 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     AssistantActionsWiring actionWiring;
     actionWiring.stores = stores;
     // Read at each operation: the brain controller is made over a main store that opened.
-    actionWiring.controller = [app = &m_app] {
-        return app->brains();
+    actionWiring.controller = [brains = &m_parts.brains] {
+        return brains->brains();
     };
     actionWiring.hub = std::move(hub);
     actionWiring.retrieval = std::move(brainContext);
@@ -632,7 +667,7 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     actionWiring.http = http;
     actionWiring.defaults = defaults;
     actionWiring.brainsDirectory = paths.getBrainsDirectory();
-    actionWiring.supportAPI = m_app.supportChat().sharedApi();
+    actionWiring.supportAPI = m_parts.support.sharedApi();
     actionWiring.tovalo = isTovalo();
     actionWiring.chooser = std::move(chooser);
     actionWiring.host = this;
@@ -643,25 +678,15 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     web.http = http;
     std::shared_ptr<CrossBrainSearchService> crossBrain = actionWiring.crossBrainSearch;
     chat::ChatSessionHost* host = this;
-    services.applyModel = [host](const ModelPreference& preference) {
-        host->applyModel(preference);
-    };
+    services.models = std::make_shared<chat_wiring_detail::SessionModels>(shared, *host, offline, synced, defaults);
     services.defaultSystemMessage = LegacyModelTables::defaultSystemMessage;
     services.genericSystemMessage = BrainItemHub::genericSystemMessage();
     // Replies are read aloud when the desktop has a speech program.
     services.synthesizer = EspeakSpeechSynthesizer::find();
-    if (offline && offline->loadingAlert) {
-        services.newMessageAsksAgain = [offline] {
-            offline->loadingAlert->forgetAnswers();
-        };
-    }
     services.offlineReadiness = std::make_shared<OfflineModelReadiness>(
         offlineReadinessServices(std::move(offline), alerts.get()), OfflineReadinessTexts::chat());
-    services.defaultChatModel = [synced, defaults] {
-        return FeatureModelStorage(*synced, defaults.get(), isTovalo()).getDefaultChatModel();
-    };
     std::shared_ptr<assistant::AssistantChatRoute> assistantRoute = makeAssistantRoute(stores, shared, m_traceLog,
-        composition_steps::pickerModelSources(shared, m_app.visibleModelStore()),
+        composition_steps::pickerModelSources(shared, m_parts.visibleModels),
         makeBrainAssistantActions(std::move(actionWiring)));
     // A local chat model picks actions itself for messages no pattern took.
     assistantRoute->setChatModel([host] { return host->openChatModel(); },
@@ -676,9 +701,9 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     services.assistantActions = assistantRoute;
     m_assistantRoute = assistantRoute;
     // A tagged workflow runs on the engine, its model calls on the turn's own provider copy.
-    QPointer<AppDelegate> self(&m_app);
-    services.workflow = std::make_shared<WorkflowChatRoute>([self](std::shared_ptr<BaseAIProvider> provider) {
-        return self ? self->workflowWiring().workflowRunServices(std::move(provider)) : WorkflowRunServices {};
+    QPointer<WorkflowWiring> workflows(&m_parts.workflows);
+    services.workflow = std::make_shared<WorkflowChatRoute>([workflows](std::shared_ptr<BaseAIProvider> provider) {
+        return workflows ? workflows->workflowRunServices(std::move(provider)) : WorkflowRunServices {};
     });
     // The composition grounds every question from its first on: the route is there before it.
     m_chatComposition = std::make_unique<ChatComposition>(ChatComposition::Sources { stores, shared,
@@ -687,7 +712,7 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
     auto session = std::make_unique<chat::ViewModel>(std::move(services), seams, seams, seams, nullptr);
     // Every reply that completes in a chat with a brain counts towards the satisfaction survey; a
     // chat without one, a failed or a stopped answer never does, whatever brain the window shows.
-    engagement::CSATSurvey* survey = &m_app.survey();
+    engagement::CSATSurvey* survey = &m_parts.survey;
     connect(session.get(), &chat::ViewModel::brainReplyCompleted, survey,
         [survey](const ModelPreference& model, const QString& brain) {
             survey->triggerBrainChatSurveyIfEligible({ { QStringLiteral("model"), model.model },
@@ -747,12 +772,12 @@ void ChatWiring::setOpenChatTone(const QString& tone)
 bool ChatWiring::openUrl(const QUrl& url)
 {
     // The shell sets the desktop's opener after the delegate is made: asked at the time of opening.
-    return m_app.openUrl(url);
+    return m_parts.links.open(url);
 }
 
 void ChatWiring::openBrainSettings(const QUuid& brainId)
 {
-    Q_EMIT m_app.mainWindowRequested(QStringLiteral("dashboard"));
+    Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
     // The window's observer must exist before the notice is posted: it comes up first.
     QTimer::singleShot(300, this, [notices = m_env.notifications, brainId] {
         notices->post(QStringLiteral("openBrainSettingsForBrain"),
@@ -762,12 +787,12 @@ void ChatWiring::openBrainSettings(const QUuid& brainId)
 
 void ChatWiring::openPreferences(const QString& pane)
 {
-    Q_EMIT m_app.preferencesRequested(pane);
+    Q_EMIT preferencesRequested(pane);
 }
 
 void ChatWiring::snippetsChanged()
 {
-    m_app.preferences().refreshSnippets();
+    m_parts.preferences.refreshSnippets();
 }
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include "assistant/PendingSlots.h"
 #include "chat/ChatSessionHost.h"
 #include "chat/composer/ChatInputModel.h"
+#include "foundation/Required.h"
 
 #include <QObject>
 #include <QStringList>
@@ -14,23 +15,27 @@ namespace corvane {
 class AgentChatRoute;
 class AIProviderFactory;
 class AlertService;
-class AppDelegate;
 struct AppEnvironment;
 class BrainContextService;
+class BrainWiring;
 class ChatComposition;
 struct ChatScreenSources;
 class ChoiceAskFeed;
 class Clock;
+class ExportWiring;
 class FileChooser;
 class FilePathHub;
 class HttpClient;
 class HybridRetrieval;
 class IndexingHub;
+class LinkOpener;
 class NotificationCenter;
 class ObjectStore;
+class OfflineModelReadiness;
 class OfflineRuntime;
 class ParserCaller;
 class ParserDispatch;
+class PreferenceCommands;
 class ProviderRedactor;
 class QueryClassifier;
 class SecretStore;
@@ -38,6 +43,9 @@ class SharedProviders;
 class StoreStacks;
 class SyncedKeyValueStore;
 class UserDefaults;
+class VisibleModelStore;
+class WorkflowWiring;
+class WritingCommands;
 namespace agent {
 class RAGQualityTester;
 }
@@ -52,39 +60,63 @@ class ChatThreads;
 class ComposerSessionState;
 class ViewModel;
 } // namespace chat
+namespace engagement {
+class CSATSurvey;
+}
+namespace support {
+class SupportChatManager;
+}
 
-/// What the chat session is built over; every field is required but `chooser`, absent until the
-/// window layer sets one. `redactor` decides which brains the chat without a brain may search.
+/// What the chat session is built over. Every field is required but `chooser`, absent until the
+/// window layer sets one: leaving a required one out does not build. `redactor` decides which
+/// brains the chat without a brain may search.
 struct ChatSessionDependencies
 {
-    chat::ChatThreads* threads = nullptr;
-    chat::BrainFileErrorReporting* brainFiles = nullptr;
-    std::shared_ptr<AgentChatRoute> agent;
-    StoreStacks* stores = nullptr;
-    std::shared_ptr<Clock> clock;
-    std::shared_ptr<SharedProviders> shared;
-    std::shared_ptr<BrainContextService> brainContext;
-    std::shared_ptr<IndexingHub> hub;
-    std::shared_ptr<HttpClient> http;
-    std::shared_ptr<UserDefaults> defaults;
-    std::shared_ptr<SyncedKeyValueStore> synced;
-    const FilePathHub* paths = nullptr;
-    std::shared_ptr<NotificationCenter> notifications;
-    std::shared_ptr<OfflineRuntime> offline;
-    std::shared_ptr<AlertService> alerts;
-    std::shared_ptr<ParserDispatch> parsers;
+    chat::ChatThreads& threads;
+    chat::BrainFileErrorReporting& brainFiles;
+    Required<AgentChatRoute> agent;
+    StoreStacks& stores;
+    Required<Clock> clock;
+    Required<SharedProviders> shared;
+    Required<BrainContextService> brainContext;
+    Required<IndexingHub> hub;
+    Required<HttpClient> http;
+    Required<UserDefaults> defaults;
+    Required<SyncedKeyValueStore> synced;
+    const FilePathHub& paths;
+    Required<NotificationCenter> notifications;
+    Required<OfflineRuntime> offline;
+    Required<AlertService> alerts;
+    Required<ParserDispatch> parsers;
+    const ProviderRedactor& redactor;
     std::shared_ptr<FileChooser> chooser;
-    const ProviderRedactor* redactor = nullptr;
+};
+
+/// The program's other parts the chat reaches: the brains and their menus, the workflows run from
+/// a chat, the snippets, the exports and support the agent uses, the survey after brain chats, what
+/// the model pickers offer, and where links open.
+struct ChatWiringParts
+{
+    BrainWiring& brains;
+    WritingCommands& menus;
+    WorkflowWiring& workflows;
+    PreferenceCommands& preferences;
+    ExportWiring& exports;
+    support::SupportChatManager& support;
+    engagement::CSATSurvey& survey;
+    Required<VisibleModelStore> visibleModels;
+    Required<OfflineModelReadiness> offlineOffers;
+    const LinkOpener& links;
 };
 
 /// The chat of the program: its threads over the chat store, its session with the agent's and the
-/// assistant's routes, the composer's shared state, and the agent's quality harness. Made with the
-/// delegate over the open stores, in the order of `make`.
+/// assistant's routes, the composer's shared state, and the agent's quality harness. Made over the
+/// environment's services and the parts it reaches, in the order of `make`.
 class ChatWiring : public QObject, public chat::ChatSessionHost, public PendingSlots
 {
     Q_OBJECT
 public:
-    explicit ChatWiring(AppDelegate& app);
+    ChatWiring(const AppEnvironment& environment, ChatWiringParts parts);
     ~ChatWiring() override;
 
     /// The threads, the session and the composer's state, over the environment's services.
@@ -104,7 +136,7 @@ public:
     chat::ChatInputServices composerServices(chat::ChatInputMode mode);
     /// What the main window's chat screen is built over: the chat session and threads, the stores,
     /// the brain controller and menus, the services its readiness checks ask, and the preferences
-    /// window (through the delegate's `preferencesRequested`).
+    /// window (through `preferencesRequested`).
     ChatScreenSources chatScreenSources();
     /// The folders where answers leave the files they make (exports, generated images): the only
     /// places a reply's file may be opened from.
@@ -129,6 +161,10 @@ public:
     void openPreferences(const QString& pane) override;
     void snippetsChanged() override;
 
+Q_SIGNALS:
+    void mainWindowRequested(const QString& segment);
+    void preferencesRequested(const QString& pane);
+
 private:
     std::unique_ptr<chat::BrainFileErrorReporting> makeBrainFileErrorReporting(
         StoreStacks& stores, std::shared_ptr<UserDefaults> defaults, std::shared_ptr<FilePathHub> paths);
@@ -145,8 +181,8 @@ private:
     std::unique_ptr<chat::ViewModel> makeChatSession(ChatSessionDependencies dependencies);
     void makeComposerState(chat::ViewModel& session);
 
-    AppDelegate& m_app;
     const AppEnvironment& m_env;
+    ChatWiringParts m_parts;
     std::unique_ptr<agent::RAGQualityTester> m_ragQualityTester;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;
     /// The session's brains, classifiers and inputs: made with it, gone after it.

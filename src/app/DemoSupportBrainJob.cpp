@@ -17,7 +17,7 @@ namespace corvane {
 
 namespace demo_brain_detail {
 
-QCoro::Task<void> addDemoPages(QPointer<AppDelegate> delegate, std::shared_ptr<BrainViewModel> controller,
+QCoro::Task<void> addDemoPages(QPointer<DemoSupportBrainJob> job, std::shared_ptr<BrainViewModel> controller,
     QStringList urls, QString mainDomain, std::shared_ptr<UserDefaults> defaults)
 {
     // The rows are saved by the time the start is known; only then does the brain count as made.
@@ -31,21 +31,27 @@ QCoro::Task<void> addDemoPages(QPointer<AppDelegate> delegate, std::shared_ptr<B
     const IndexingStartOutcome outcome = co_await std::move(adding);
     const bool started = outcome.kind == IndexingStartOutcome::Kind::Started;
     print(QStringLiteral("[Onboarding] Demo support brain run ended, started: "), started);
-    if (delegate) {
-        Q_EMIT delegate->demoSupportBrainFinished(started);
+    if (job) {
+        Q_EMIT job->finished(started);
     }
 }
 
 } // namespace demo_brain_detail
 
+DemoSupportBrainJob::DemoSupportBrainJob(
+    std::shared_ptr<UserDefaults> defaults, StoreStacks& stores, BrainWiring& brains)
+    : m_defaults(std::move(defaults))
+    , m_stores(stores)
+    , m_brains(brains)
+{ }
+
 void DemoSupportBrainJob::createDemoSupportBrainIfNeeded()
 {
-    const std::shared_ptr<UserDefaults> defaults = m_app.environment().defaults;
-    if (defaults->boolValue(AppDelegate::demoSupportBrainCreatedKey)
-        || !m_app.environment().stores->main().isLoaded()) {
+    const std::shared_ptr<UserDefaults> defaults = m_defaults;
+    if (defaults->boolValue(AppDelegate::demoSupportBrainCreatedKey) || !m_stores.main().isLoaded()) {
         return;
     }
-    StoreContext& context = m_app.environment().stores->main().viewContext();
+    StoreContext& context = m_stores.main().viewContext();
     Result<QList<BrainItemNew>> brains = BrainItemHub::getBrainItems(context);
     if (!brains) {
         print(QStringLiteral("[Onboarding] Demo support brain: the brains could not be read"));
@@ -61,7 +67,7 @@ void DemoSupportBrainJob::createDemoSupportBrainIfNeeded()
     }
     // A controller of its own, so the program's selected brain stays as the user left it. Its
     // save gives the brain a folder name no other brain has, and its integration rows.
-    auto controller = std::make_shared<BrainViewModel>(m_app.brainWiring().brainControllerServices());
+    auto controller = std::make_shared<BrainViewModel>(m_brains.brainControllerServices());
     const BrainItemNew record = BrainItemHub::getNewBrain(
         DemoSupportBrain::name(), ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
     if (Result<void> saved = controller->saveBrain(record); !saved) {
@@ -72,7 +78,7 @@ void DemoSupportBrainJob::createDemoSupportBrainIfNeeded()
     QStringList urls = DemoSupportBrain::onHost(DemoSupportBrain::urls(), host);
     const QString mainDomain = DemoSupportBrain::onHost({ DemoSupportBrain::mainDomain() }, host).value(0);
     detach(demo_brain_detail::addDemoPages(
-               QPointer<AppDelegate>(&m_app), std::move(controller), std::move(urls), mainDomain, defaults),
+               QPointer<DemoSupportBrainJob>(this), std::move(controller), std::move(urls), mainDomain, defaults),
         QStringLiteral("Demo support brain"));
 }
 

@@ -1,26 +1,37 @@
 #pragma once
 
+#include <QObject>
+
+#include <memory>
+
 namespace corvane {
 
-class AppDelegate;
+class BrainWiring;
+class StoreStacks;
+class UserDefaults;
 
 /// The example brain of the maker's support pages, once per machine (the flag
 /// "didCreateDemoSupportBrain"; a brain of that name in any case counts as made). It has a brain
 /// controller of its own, so it saves the pages and starts their indexing after the onboarding
 /// window has gone; the flag is set once the pages are saved. The support site's address is the
-/// setting "demoSupportHost" (the maker's when unset). Its end is the delegate's
-/// `demoSupportBrainFinished`.
-class DemoSupportBrainJob
+/// setting "demoSupportHost" (the maker's when unset).
+class DemoSupportBrainJob : public QObject
 {
+    Q_OBJECT
 public:
-    explicit DemoSupportBrainJob(AppDelegate& app)
-        : m_app(app)
-    { }
+    /// `brains` makes the job's own controller over the program's services.
+    DemoSupportBrainJob(std::shared_ptr<UserDefaults> defaults, StoreStacks& stores, BrainWiring& brains);
 
     void createDemoSupportBrainIfNeeded();
 
+Q_SIGNALS:
+    /// The pages' run has ended; `started` when their indexing began.
+    void finished(bool started);
+
 private:
-    AppDelegate& m_app;
+    std::shared_ptr<UserDefaults> m_defaults;
+    StoreStacks& m_stores;
+    BrainWiring& m_brains;
 };
 
 } // namespace corvane

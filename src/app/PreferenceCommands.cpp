@@ -1,6 +1,7 @@
 #include "app/PreferenceCommands.h"
-#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 #include "app/BrainWiring.h"
+#include "app/WritingCommands.h"
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "brain/BrainViewModel.h"
@@ -26,9 +27,12 @@
 
 namespace corvane {
 
-PreferenceCommands::PreferenceCommands(AppDelegate& app)
-    : m_app(app)
-    , m_env(app.environment())
+PreferenceCommands::PreferenceCommands(
+    const AppEnvironment& environment, BrainWiring& brains, WritingCommands& writing, UpdateChecks& updates)
+    : m_env(environment)
+    , m_brains(brains)
+    , m_writing(writing)
+    , m_updates(updates)
 { }
 
 void PreferenceCommands::showCustomNotification(const QString& title, const QString& body)
@@ -44,18 +48,18 @@ void PreferenceCommands::updateLanuchAtLogin()
 void PreferenceCommands::refreshSnippets()
 {
     // Both are made with the launch jobs over a main store that opened.
-    if (m_app.brainWiring().snippets()) {
-        m_app.brainWiring().snippets()->reset();
+    if (m_brains.snippets()) {
+        m_brains.snippets()->reset();
     }
-    if (m_app.dynamicMenus()) {
-        m_app.dynamicMenus()->buildCustomSnippetsMenu();
+    if (m_writing.dynamicMenus()) {
+        m_writing.dynamicMenus()->buildCustomSnippetsMenu();
     }
 }
 
 void PreferenceCommands::changeOpenAIKey(const QString& key)
 {
     print(QStringLiteral("KEY updated"));
-    detach(m_app.updateChecks().checkOpenAI(key), QStringLiteral("Key check"));
+    detach(m_updates.checkOpenAI(key), QStringLiteral("Key check"));
 }
 
 void PreferenceCommands::clearICloudKeyValueStore()
@@ -66,7 +70,7 @@ void PreferenceCommands::clearICloudKeyValueStore()
 
 void PreferenceCommands::deleteAllData()
 {
-    QPointer<BrainViewModel> brains(m_app.brains());
+    QPointer<BrainViewModel> brains(m_brains.brains());
     std::function<Result<int>()> removeBrains = [brains]() -> Result<int> {
         if (!brains) {
             return 0;
@@ -92,7 +96,7 @@ void PreferenceCommands::scheduleAutoSync()
         m_autoSync->setInterval(std::chrono::seconds(delegateServices::autoSyncIntervalSeconds));
         connect(m_autoSync, &QTimer::timeout, this, [this] {
             print("SCHEDULE");
-            Q_EMIT m_app.autoSyncDue();
+            Q_EMIT autoSyncDue();
         });
     }
     m_autoSync->start();
@@ -120,9 +124,8 @@ void PreferenceCommands::saveUserProfile()
 void PreferenceCommands::askNotificationPermissionFromPreferences()
 {
     // The notices are made at launch; the Preferences window opens after it.
-    if (m_app.brainWiring().brainNotices()) {
-        detach(m_app.brainWiring().brainNotices()->requestPermissionFromPreferences(),
-            QStringLiteral("Notification permission"));
+    if (m_brains.brainNotices()) {
+        detach(m_brains.brainNotices()->requestPermissionFromPreferences(), QStringLiteral("Notification permission"));
     }
 }
 

@@ -8,8 +8,10 @@
 
 namespace corvane {
 
-class AppDelegate;
 struct AppEnvironment;
+class BrainWiring;
+class UpdateChecks;
+class WritingCommands;
 
 /// What the settings windows and the maintenance menu ask of the program: notifications, the
 /// launch-at-login item, the snippets, the key checks, the data maintenance, the auto-sync schedule
@@ -18,7 +20,10 @@ class PreferenceCommands : public QObject
 {
     Q_OBJECT
 public:
-    explicit PreferenceCommands(AppDelegate& app);
+    /// `brains` holds the snippets, the brain controller and the brain notices, `writing` the
+    /// menus the snippets show in, `updates` the key checks.
+    PreferenceCommands(
+        const AppEnvironment& environment, BrainWiring& brains, WritingCommands& writing, UpdateChecks& updates);
 
     /// Posts a notification at once (a later one replaces it).
     void showCustomNotification(const QString& title, const QString& body);
@@ -44,9 +49,15 @@ public:
     /// The Preferences switch turned notifications on: asks the desktop when it was not asked yet.
     void askNotificationPermissionFromPreferences();
 
+Q_SIGNALS:
+    /// The auto-sync schedule is due: the brains' folder sync runs.
+    void autoSyncDue();
+
 private:
-    AppDelegate& m_app;
     const AppEnvironment& m_env;
+    BrainWiring& m_brains;
+    WritingCommands& m_writing;
+    UpdateChecks& m_updates;
     bool m_identified = false;
     QTimer* m_autoSync = nullptr;
 };

@@ -1,5 +1,5 @@
 #include "app/WorkflowWiring.h"
-#include "app/AppDelegate.h"
+#include "app/AppEnvironment.h"
 
 #include "ai/engine/BrainNotes.h"
 #include "ai/engine/WebContext.h"
@@ -48,9 +48,9 @@ QCoro::Task<Result<QString>> parseForWorkflow(std::shared_ptr<ParserDispatch> pa
 
 } // namespace app_workflows_detail
 
-WorkflowWiring::WorkflowWiring(AppDelegate& app)
-    : m_app(app)
-    , m_env(app.environment())
+WorkflowWiring::WorkflowWiring(const AppEnvironment& environment, ExportWiring& exports)
+    : m_env(environment)
+    , m_exports(exports)
 { }
 
 WorkflowWiring::~WorkflowWiring() = default;
@@ -62,9 +62,9 @@ void WorkflowWiring::makeWorkflows(ObjectStore& main, SecretStore& secrets)
     WorkflowViewModel::Services services;
     services.storage = m_workflowStorage;
     services.secrets = &secrets;
-    QPointer<AppDelegate> self(&m_app);
+    QPointer<WorkflowWiring> self(this);
     services.runServices = [self] {
-        return self ? self->workflowWiring().workflowRunServices() : WorkflowRunServices {};
+        return self ? self->workflowRunServices() : WorkflowRunServices {};
     };
     m_workflows = std::make_unique<WorkflowViewModel>(std::move(services), QString());
 }
@@ -109,16 +109,18 @@ WorkflowRunServices WorkflowWiring::workflowRunServices(std::shared_ptr<BaseAIPr
             parsers, std::move(url), typedByUser ? WebAddressOrigin::usersOwn : WebAddressOrigin::outside);
     };
     // The workflows export as the reply's export sheet does: same exporters, same folder.
-    tools.exports = m_app.exports().environment();
+    tools.exports = m_exports.environment();
     StoreWorkflowBrains::Services brains;
     brains.store = &m_env.stores->main();
     brains.brainsDirectory = m_env.brainPaths->getBrainsDirectory();
     brains.retrieve = [retrieval = m_env.retrieval](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
     };
-    QPointer<AppDelegate> owner(&m_app);
+    // The note is told through this part's signal, which a const call cannot send: the run holds
+    // the part, not a copy of it.
+    QPointer<WorkflowWiring> owner(const_cast<WorkflowWiring*>(this));
     brains.addNote = [owner](QUuid brainId, QString brainName, QString text, QString label) {
-        return owner ? owner->workflowWiring().addWorkflowNote(brainId, brainName, text, label)
+        return owner ? owner->addWorkflowNote(brainId, brainName, text, label)
                      : Result<void>(AppError(QStringLiteral("Workflow"), 8, QStringLiteral("The program is closing")));
     };
     tools.brains = std::make_shared<StoreWorkflowBrains>(std::move(brains));
@@ -149,7 +151,7 @@ Result<void> WorkflowWiring::addWorkflowNote(
     if (!note) {
         return note.error();
     }
-    Q_EMIT m_app.noteReadyForIndexing(brainId, *note);
+    Q_EMIT noteReadyForIndexing(brainId, *note);
     return {};
 }
 

@@ -2,16 +2,17 @@
 
 #include "foundation/Result.h"
 
+#include <QObject>
 #include <QUuid>
 
 #include <memory>
 
 namespace corvane {
 
-class AppDelegate;
 struct AppEnvironment;
 class AudioRecorder;
 class BaseAIProvider;
+class ExportWiring;
 class ObjectStore;
 class SecretStore;
 struct TranscriptionServices;
@@ -21,11 +22,13 @@ struct WorkflowRunServices;
 
 /// The workflow store over the main store's file, the builder's model over it, and what each run
 /// started outside a chat is given.
-class WorkflowWiring
+class WorkflowWiring : public QObject
 {
+    Q_OBJECT
 public:
-    explicit WorkflowWiring(AppDelegate& app);
-    ~WorkflowWiring();
+    /// `exports` is what a run's export tool writes with, as the reply's export sheet does.
+    WorkflowWiring(const AppEnvironment& environment, ExportWiring& exports);
+    ~WorkflowWiring() override;
 
     /// The workflow store over the main store's file, and the builder's model over it.
     void makeWorkflows(ObjectStore& main, SecretStore& secrets);
@@ -45,9 +48,13 @@ public:
     /// The microphone and speech model as one recording needs them, read at the time of asking.
     TranscriptionServices transcriptionServices() const;
 
+Q_SIGNALS:
+    /// A run kept a note in a brain; the brain controller indexes it.
+    void noteReadyForIndexing(const QUuid& brainId, const QString& notePath);
+
 private:
-    AppDelegate& m_app;
     const AppEnvironment& m_env;
+    ExportWiring& m_exports;
     std::shared_ptr<WorkflowStorage> m_workflowStorage;
     std::shared_ptr<AudioRecorder> m_workflowRecorder;
     std::unique_ptr<WorkflowViewModel> m_workflows;

@@ -1,5 +1,4 @@
 #include "app/WritingCommands.h"
-#include "app/AppDelegate.h"
 #include "app/CompositionSteps.h"
 
 #include "ai/engine/AIEntries.h"
@@ -10,6 +9,7 @@
 #include "desktop/FrontApplicationTracker.h"
 #include "desktop/HotKeys.h"
 #include "desktop/SelectionCapture.h"
+#include "desktop/ShellWritingHost.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "platform/Clock.h"
@@ -57,17 +57,17 @@ QCoro::Task<void> runOnSelection(std::weak_ptr<AIEntries> entries, std::shared_p
 
 } // namespace writing_detail
 
-WritingCommands::WritingCommands(AppDelegate& app)
-    : m_app(app)
-    , m_env(app.environment())
+WritingCommands::WritingCommands(std::shared_ptr<AIEntries> entries, std::shared_ptr<ShellWritingHost> host)
+    : m_entries(std::move(entries))
+    , m_host(std::move(host))
 { }
 
 WritingCommands::~WritingCommands() = default;
 
 void WritingCommands::runWritingAction(const QString& title, const std::optional<QString>& text)
 {
-    const std::shared_ptr<AIEntries> entries = m_env.aiEntries;
-    const std::shared_ptr<WritingHost> host = m_env.writingHost;
+    const std::shared_ptr<AIEntries> entries = m_entries;
+    const std::shared_ptr<WritingHost> host = m_host;
     if (text) {
         if (!text->isEmpty()) {
             detach(entries->engine().getCompletion(title, *text, WritingAction {}), QStringLiteral("Writing action"));
@@ -77,13 +77,13 @@ void WritingCommands::runWritingAction(const QString& title, const std::optional
     detach(writing_detail::runOnSelection(entries, host, WritingAction {}, title), QStringLiteral("Writing action"));
 }
 
-void WritingCommands::makeDynamicMenus(
-    ObjectStore& main, UserDefaults& settings, std::shared_ptr<AIEntries> entries, std::shared_ptr<WritingHost> host)
+void WritingCommands::makeDynamicMenus(ObjectStore& main, UserDefaults& settings, std::shared_ptr<AIEntries> entries,
+    std::shared_ptr<WritingHost> host, AppState& state, HotKeys& keys)
 {
     DynamicMenus::Services services;
     services.store = &main;
-    services.state = &m_app.state();
-    services.hotKeys = &m_app.hotKeys();
+    services.state = &state;
+    services.hotKeys = &keys;
     services.settings = &settings;
     services.runWritingAction = [entries, host](WritingAction action) {
         detach(writing_detail::runOnSelection(entries, host, std::move(action)), QStringLiteral("Tone rewrite"));
@@ -97,11 +97,11 @@ void WritingCommands::makeDynamicMenus(
 
 SelectionCapture& WritingCommands::selectionCapture()
 {
-    return m_env.writingHost->selectionCapture();
+    return m_host->selectionCapture();
 }
 
-void WritingCommands::makeWriting(
-    std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths, std::shared_ptr<Clock> clock)
+void WritingCommands::makeWriting(std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths,
+    std::shared_ptr<Clock> clock, BrainViewModel* brains)
 {
     // Notes go through the brain controller's indexing like files the user adds; without a main
     // store there is no controller and a note is refused.
@@ -118,7 +118,7 @@ void WritingCommands::makeWriting(
         }
         return std::nullopt;
     };
-    notes.startIndexing = [brains = QPointer<BrainViewModel>(m_app.brains())](BrainItemNew brain, QStringList paths) {
+    notes.startIndexing = [brains = QPointer<BrainViewModel>(brains)](BrainItemNew brain, QStringList paths) {
         return composition_steps::indexNotesInto(brains, brain.objectId, std::move(paths));
     };
     notes.indexing = &entries->indexingLock();

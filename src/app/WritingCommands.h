@@ -8,14 +8,16 @@
 namespace corvane {
 
 class AIEntries;
-class AppDelegate;
-struct AppEnvironment;
+class AppState;
 class BrainNotes;
+class BrainViewModel;
 class Clock;
 class DynamicMenus;
 class FilePathHub;
+class HotKeys;
 class ObjectStore;
 class SelectionCapture;
+class ShellWritingHost;
 class UserDefaults;
 class WritingHost;
 
@@ -24,15 +26,18 @@ class WritingHost;
 class WritingCommands
 {
 public:
-    explicit WritingCommands(AppDelegate& app);
+    /// The writing actions run through `entries` on what `host` takes from the front application.
+    WritingCommands(std::shared_ptr<AIEntries> entries, std::shared_ptr<ShellWritingHost> host);
     ~WritingCommands();
 
-    /// The status menu's lists over the main store.
+    /// The status menu's lists over the main store; `state` and `keys` give the presets and the
+    /// shortcuts the menus show.
     void makeDynamicMenus(ObjectStore& main, UserDefaults& settings, std::shared_ptr<AIEntries> entries,
-        std::shared_ptr<WritingHost> host);
-    /// The notes the palette and the transcription window file into a brain.
-    void makeWriting(
-        std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths, std::shared_ptr<Clock> clock);
+        std::shared_ptr<WritingHost> host, AppState& state, HotKeys& keys);
+    /// The notes the palette and the transcription window file into a brain, indexed by `brains`
+    /// (none without a main store: a note is then refused).
+    void makeWriting(std::shared_ptr<AIEntries> entries, std::shared_ptr<FilePathHub> paths,
+        std::shared_ptr<Clock> clock, BrainViewModel* brains);
 
     /// Runs the built-in writing action titled `title` on `text`, or on the front application's
     /// selection when no text is given; an empty text runs nothing.
@@ -44,8 +49,8 @@ public:
     BrainNotes& brainNotes() const { return *m_notes; }
 
 private:
-    AppDelegate& m_app;
-    const AppEnvironment& m_env;
+    std::shared_ptr<AIEntries> m_entries;
+    std::shared_ptr<ShellWritingHost> m_host;
     std::unique_ptr<BrainNotes> m_notes;
     std::unique_ptr<DynamicMenus> m_menus;
 };

@@ -75,16 +75,14 @@ QCoro::Task<IndexingStartOutcome> BrainIndexRuns::reindexBrain(
     QUuid objectId, std::optional<ModelPreference> newModel, std::function<void(IndexingStartOutcome)> onOutcome)
 {
     const auto refuse = [this, &onOutcome](const QString& reason) {
-        if (m_services.showProblem) {
-            m_services.showProblem(reason);
-        }
+        m_services.host->showProblem(reason);
         const IndexingStartOutcome refused = IndexingStartOutcome::rejected(reason);
         if (onOutcome) {
             onOutcome(refused);
         }
         return refused;
     };
-    std::optional<BrainItemNew> target = m_services.storedBrain ? m_services.storedBrain(objectId) : std::nullopt;
+    std::optional<BrainItemNew> target = m_services.host->storedBrain(objectId);
     if (!target || !m_services.indexing || !m_services.store) {
         co_return refuse(BrainSelection::brainNotLoadedMessage);
     }
@@ -95,9 +93,9 @@ QCoro::Task<IndexingStartOutcome> BrainIndexRuns::reindexBrain(
     if (!hub || hub->isAcquired()) {
         co_return refuse(IndexingStartOutcome::lockHeldReason);
     }
-    const std::optional<QUuid> selected = m_services.selectedBrain ? m_services.selectedBrain() : std::nullopt;
-    if ((!selected || *selected != objectId) && m_services.select) {
-        m_services.select(objectId);
+    const std::optional<QUuid> selected = m_services.host->selectedBrain();
+    if (!selected || *selected != objectId) {
+        m_services.host->select(objectId);
     }
     if (newModel) {
         target->previousModel = target->model;
@@ -157,14 +155,13 @@ QCoro::Task<IndexingStartOutcome> BrainIndexRuns::reindexBrain(
         return roots.isEmpty() ? IndexingStartOutcome::nothingIndexable(IndexingStartOutcome::nothingReadableReason)
                                : IndexingStartOutcome::started(0);
     };
-    auto indexing = index(
-        m_services.selectedBrain ? m_services.selectedBrain() : std::nullopt, std::move(addRows), std::move(onOutcome));
+    auto indexing = index(m_services.host->selectedBrain(), std::move(addRows), std::move(onOutcome));
     co_return co_await std::move(indexing);
 }
 
 QCoro::Task<bool> BrainIndexRuns::needsRebuild(QUuid objectId)
 {
-    const std::optional<BrainItemNew> target = m_services.storedBrain ? m_services.storedBrain(objectId) : std::nullopt;
+    const std::optional<BrainItemNew> target = m_services.host->storedBrain(objectId);
     const std::shared_ptr<IndexingSessions> sessions
         = m_services.indexing && m_services.indexing->hub ? m_services.indexing->hub->services().sessions : nullptr;
     if (!target || !sessions) {
@@ -190,17 +187,12 @@ QCoro::Task<IndexingStartOutcome> BrainIndexRuns::index(std::optional<QUuid> obj
         return outcome;
     };
     const auto showProblem = [this](const QString& message) {
-        if (m_services.showProblem) {
-            m_services.showProblem(message);
-        }
+        m_services.host->showProblem(message);
     };
     const auto warn = [this](const QString& message) {
-        if (m_services.warn) {
-            m_services.warn(message);
-        }
+        m_services.host->warn(message);
     };
-    const std::optional<BrainItemNew> target
-        = objectId && m_services.storedBrain ? m_services.storedBrain(*objectId) : std::nullopt;
+    const std::optional<BrainItemNew> target = objectId ? m_services.host->storedBrain(*objectId) : std::nullopt;
     if (!target || !m_services.indexing || !m_services.store) {
         co_return tell(IndexingStartOutcome::rejected(BrainSelection::brainNotLoadedMessage));
     }
@@ -266,11 +258,11 @@ QCoro::Task<IndexingStartOutcome> BrainIndexRuns::index(std::optional<QUuid> obj
         showProblem(reason);
         if (busy) {
             warn(IndexingStartOutcome::lockHeldReason);
-        } else if (m_services.fail) {
+        } else {
             // Said where the add was shown: the progress that was there goes with the run.
             const bool saveFailed = report.error().domain() == indexingErrorDomain
                 && report.error().code() == int(IndexingError::SaveFailed);
-            m_services.fail(saveFailed
+            m_services.host->fail(saveFailed
                     ? QStringLiteral("Adding to %1 stopped. %2").arg(target->name.value_or(QString()), reason)
                     : reason);
         }
@@ -285,9 +277,7 @@ QCoro::Task<IndexingStartOutcome> BrainIndexRuns::index(std::optional<QUuid> obj
     const qsizetype dealtWith = report->indexed + report->failed + report->skipped + report->removed;
     brainIndexProgress.set(fraction(dealtWith, dealtWith));
     lastReport.set(*report);
-    if (m_services.ended) {
-        m_services.ended(*target, *report, top);
-    }
+    m_services.host->ended(*target, *report, top);
     IndexingStartOutcome outcome
         = collected.value_or(IndexingStartOutcome::nothingIndexable(IndexingStartOutcome::nothingReadableReason));
     if (outcome.kind == IndexingStartOutcome::Kind::Started) {

@@ -23,28 +23,38 @@ namespace corvane {
 class ObjectStore;
 
 /// What a brain's indexing runs are built over.
+/// What indexing runs ask of the brain controller they belong to: its records and selection, and
+/// its banners and the follow-up of each run's end.
+class BrainIndexRunHost
+{
+public:
+    virtual ~BrainIndexRunHost() = default;
+    /// The brain of this record id as the store holds it now.
+    virtual std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const = 0;
+    /// The selected brain's record id; none without a selection.
+    virtual std::optional<QUuid> selectedBrain() const = 0;
+    /// Selects the brain of this record id.
+    virtual void select(const QUuid& objectId) = 0;
+    /// Sets the brain surfaces' banner message.
+    virtual void showProblem(const QString& message) = 0;
+    /// Shows a warning banner that closes by itself.
+    virtual void warn(const QString& message) = 0;
+    /// Shows an error banner on the brain surfaces, which stays until the user closes it.
+    virtual void fail(const QString& message) = 0;
+    /// A run of `brain` ended with `report`; `topLevel`: the brain's top-level rows as the run
+    /// saved them, when it read them.
+    virtual void ended(
+        const BrainItemNew& brain, const IndexingReport& report, std::optional<QList<BrainFiles>> topLevel)
+        = 0;
+};
+
 struct BrainIndexRunServices
 {
     QPointer<ObjectStore> store;
     /// The indexing pipeline; without it every request is refused.
     std::shared_ptr<IndexingRunServices> indexing;
-    /// The brain of this record id as the store holds it now.
-    std::function<std::optional<BrainItemNew>(const QUuid& objectId)> storedBrain;
-    /// The selected brain's record id; none without a selection.
-    std::function<std::optional<QUuid>()> selectedBrain;
-    /// Selects the brain of this record id.
-    std::function<void(const QUuid& objectId)> select;
-    /// Sets the brain surfaces' banner message.
-    std::function<void(const QString& message)> showProblem;
-    /// Shows a warning banner that closes by itself.
-    std::function<void(const QString& message)> warn;
-    /// Shows an error banner on the brain surfaces, which stays until the user closes it.
-    std::function<void(const QString& message)> fail;
-    /// A run of `brain` ended with `report`; `topLevel`: the brain's top-level rows as the run
-    /// saved them, when it read them.
-    std::function<void(
-        const BrainItemNew& brain, const IndexingReport& report, std::optional<QList<BrainFiles>> topLevel)>
-        ended;
+    /// The controller the runs belong to; every run reports to it, so it must be given.
+    std::shared_ptr<BrainIndexRunHost> host;
 };
 
 /// Indexing runs of one brain at a time: the request made from the brain's record, the rows an

@@ -27,42 +27,86 @@
 
 namespace corvane {
 
+class BrainViewModel::IndexRunRoutes : public BrainIndexRunHost
+{
+public:
+    explicit IndexRunRoutes(BrainViewModel& brains)
+        : m_brains(brains)
+    { }
+
+    std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const override
+    {
+        return m_brains.m_selection->storedBrain(objectId);
+    }
+    std::optional<QUuid> selectedBrain() const override
+    {
+        const std::optional<BrainItemNew>& selected = m_brains.selectedBrain.get();
+        return selected ? std::optional(selected->objectId) : std::nullopt;
+    }
+    void select(const QUuid& objectId) override { m_brains.selectBrain(objectId); }
+    void showProblem(const QString& message) override { m_brains.bannerMessage.set(message); }
+    void warn(const QString& message) override { m_brains.appendWarning(message); }
+    void fail(const QString& message) override
+    {
+        LumenoErrorItem banner;
+        banner.message = message;
+        banner.type = LumenoErrorType::error;
+        m_brains.errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+    }
+    void ended(const BrainItemNew& brain, const IndexingReport& report, std::optional<QList<BrainFiles>> top) override
+    {
+        m_brains.followRunEnd(brain, report, std::move(top));
+    }
+
+private:
+    BrainViewModel& m_brains;
+};
+
+class BrainViewModel::FileAddRoutes : public FileAddHost
+{
+public:
+    explicit FileAddRoutes(BrainViewModel& brains)
+        : m_brains(brains)
+    { }
+
+    std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const override
+    {
+        return m_brains.m_selection->storedBrain(objectId);
+    }
+    std::optional<BrainItemNew> selectedBrain() const override { return m_brains.selectedBrain.get(); }
+    void filesUploadStarted() override
+    {
+        if (m_brains.m_services.filesUploadStarted) {
+            m_brains.m_services.filesUploadStarted();
+        }
+    }
+    QCoro::Task<IndexingStartOutcome> index(std::optional<QUuid> brain, IndexingRowsAdd addRows,
+        std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor) override
+    {
+        return m_brains.m_runs->index(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
+    }
+    bool lockHeld() const override { return m_brains.m_runs->isLockHeld(); }
+    void showBanner(const LumenoErrorItem& banner) override
+    {
+        m_brains.errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
+    }
+    void closeBanner(const QUuid& bannerId) override
+    {
+        m_brains.errorListView.update([&bannerId](QList<LumenoErrorItem>& list) {
+            list.removeIf([&](const LumenoErrorItem& b) { return b.id == bannerId; });
+        });
+    }
+    void warn(const QString& message) override { m_brains.appendWarning(message); }
+
+private:
+    BrainViewModel& m_brains;
+};
+
 BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_selection(new BrainSelection(services.store, services.redactionBrains, this))
     , m_runs(new BrainIndexRuns(
-          [this, &services] {
-              BrainIndexRunServices run;
-              run.store = services.store;
-              run.indexing = services.indexing;
-              run.storedBrain = [this](const QUuid& objectId) {
-                  return m_selection->storedBrain(objectId);
-              };
-              run.selectedBrain = [this] {
-                  return selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
-              };
-              run.select = [this](const QUuid& objectId) {
-                  selectBrain(objectId);
-              };
-              run.showProblem = [this](const QString& message) {
-                  bannerMessage.set(message);
-              };
-              run.warn = [this](const QString& message) {
-                  appendWarning(message);
-              };
-              run.fail = [this](const QString& message) {
-                  LumenoErrorItem banner;
-                  banner.message = message;
-                  banner.type = LumenoErrorType::error;
-                  errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
-              };
-              run.ended = [this](const BrainItemNew& brain, const IndexingReport& report,
-                              std::optional<QList<BrainFiles>> top) {
-                  followRunEnd(brain, report, std::move(top));
-              };
-              return run;
-          }(),
-          this))
+          BrainIndexRunServices { services.store, services.indexing, std::make_shared<IndexRunRoutes>(*this) }, this))
     , brain(m_selection->brain)
     , selectedBrain(m_selection->selectedBrain)
     , newlyAddedBrain(m_selection->newlyAddedBrain)
@@ -149,33 +193,9 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     }
     m_selection->getBrain();
     FileAddServices fileServices;
+    fileServices.host = std::make_shared<FileAddRoutes>(*this);
     fileServices.brainsDirectory = m_services.brainsDirectory;
-    fileServices.storedBrain = [this](const QUuid& objectId) {
-        return m_selection->storedBrain(objectId);
-    };
-    fileServices.selectedBrain = [this] {
-        return selectedBrain.get();
-    };
     fileServices.fileChooser = m_services.fileChooser;
-    fileServices.filesUploadStarted = m_services.filesUploadStarted;
-    fileServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
-                             std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor) {
-        return m_runs->index(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
-    };
-    fileServices.lockHeld = [this] {
-        return m_runs->isLockHeld();
-    };
-    fileServices.showBanner = [this](const LumenoErrorItem& banner) {
-        errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
-    };
-    fileServices.closeBanner = [this](const QUuid& bannerId) {
-        errorListView.update([&bannerId](QList<LumenoErrorItem>& list) {
-            list.removeIf([&](const LumenoErrorItem& b) { return b.id == bannerId; });
-        });
-    };
-    fileServices.warn = [this](const QString& message) {
-        appendWarning(message);
-    };
     fileServices.keptOf = [this](const InterruptedAdds::Add& add) -> std::optional<InterruptedAddOffers::Kept> {
         const std::optional<BrainItemNew> stored = m_selection->storedBrain(add.brain);
         if (!stored || !m_services.store) {

@@ -342,6 +342,9 @@ public:
     static bool isEmbeddingOffline(const BrainItemNew& brain);
 
 private:
+    /// The controller as its indexing runs and its file adds reach it.
+    class IndexRunRoutes;
+    class FileAddRoutes;
     void askForSuggestedQuestions(const BrainItemNew& brain);
     /// What follows a run's end on the brain surfaces: the banner, the brain list, the top level
     /// and every figure of the brain, and new suggested questions.

@@ -31,8 +31,7 @@ QList<LumenoErrorItem> FileAdds::offerInterrupted()
 {
     return m_addOffers.offerAll(
         [this](const InterruptedAdds::Add& add) -> std::optional<QString> {
-            const std::optional<BrainItemNew> stored
-                = m_services.storedBrain ? m_services.storedBrain(add.brain) : std::nullopt;
+            const std::optional<BrainItemNew> stored = m_services.host->storedBrain(add.brain);
             return stored ? std::optional(stored->name.value_or(add.brainName)) : std::nullopt;
         },
         m_services.keptOf);
@@ -40,15 +39,13 @@ QList<LumenoErrorItem> FileAdds::offerInterrupted()
 
 void FileAdds::showBanner(const LumenoErrorItem& banner)
 {
-    if (m_services.showBanner) {
-        m_services.showBanner(banner);
-    }
+    m_services.host->showBanner(banner);
 }
 
 QCoro::Task<IndexingStartOutcome> FileAdds::startIndexing(
     QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome)
 {
-    const std::optional<BrainItemNew> selected = m_services.selectedBrain ? m_services.selectedBrain() : std::nullopt;
+    const std::optional<BrainItemNew> selected = m_services.host->selectedBrain();
     // The run is for the brain selected now: a caller that selects a brain only for the call (the
     // assistant, from the general chat) has put the selection back before the walk below ends.
     const std::optional<QUuid> target = selected ? std::optional(selected->objectId) : std::nullopt;
@@ -66,15 +63,12 @@ QCoro::Task<IndexingStartOutcome> FileAdds::addFilesToBrain(
 QCoro::Task<IndexingStartOutcome> FileAdds::indexFilesInto(std::optional<QUuid> target, QStringList paths,
     std::function<void(IndexingStartOutcome)> onOutcome, std::optional<QUuid> replacing)
 {
-    if (m_services.filesUploadStarted) {
-        m_services.filesUploadStarted();
-    }
+    m_services.host->filesUploadStarted();
     const std::shared_ptr<int> adding = m_filesBeingAdded;
     ++*adding;
     const auto added = qScopeGuard([adding] { --*adding; });
     const int passed = int(paths.size());
-    const std::optional<BrainItemNew> stored
-        = target && m_services.storedBrain ? m_services.storedBrain(*target) : std::nullopt;
+    const std::optional<BrainItemNew> stored = target ? m_services.host->storedBrain(*target) : std::nullopt;
     // On record until the run has ended: a crash or a quit before then leaves the add for the
     // next launch to offer again. The record is written on the walk's worker, before the walk and
     // so before the run writes anything: its flush to the disk does not hold the window.
@@ -169,7 +163,7 @@ QCoro::Task<IndexingStartOutcome> FileAdds::indexFilesInto(std::optional<QUuid> 
             : IndexingStartOutcome::nothingIndexable(firstError.value_or(IndexingStartOutcome::nothingReadableReason));
     };
     // What the user chose or dropped is theirs to unlock.
-    auto indexing = m_services.index(target, std::move(addRows), std::move(onOutcome), paths);
+    auto indexing = m_services.host->index(target, std::move(addRows), std::move(onOutcome), paths);
     IndexingStartOutcome outcome = co_await std::move(indexing);
     if (self && *onRecord) {
         // Off the window's thread too: the report is in and the window busy showing it.
@@ -185,7 +179,7 @@ QCoro::Task<IndexingStartOutcome> FileAdds::indexNotes(QUuid objectId, QStringLi
 {
     QPointer<FileAdds> self(this);
     const auto lockHeld = [self] {
-        return self && self->m_services.lockHeld && self->m_services.lockHeld();
+        return self && self->m_services.host->lockHeld();
     };
     for (;;) {
         while (lockHeld()) {
@@ -213,7 +207,7 @@ QCoro::Task<IndexingStartOutcome> FileAdds::indexNotes(QUuid objectId, QStringLi
             return added > 0 ? IndexingStartOutcome::started(passed)
                              : IndexingStartOutcome::nothingIndexable(IndexingStartOutcome::nothingReadableReason);
         };
-        auto indexing = m_services.index(objectId, std::move(addRows), {}, {});
+        auto indexing = m_services.host->index(objectId, std::move(addRows), {}, {});
         const IndexingStartOutcome outcome = co_await std::move(indexing);
         // Another run may have taken the lock between the look and the start; the note waits again.
         if (!self
@@ -233,7 +227,7 @@ QCoro::Task<std::optional<IndexingStartOutcome>> FileAdds::openFinderToSelectFil
     QPointer<FileAdds> self(this);
     // The files go to the brain the chooser was opened for: a selection that moves while it is open
     // (a list reload, the brain list of another window) must not carry them into another brain.
-    const std::optional<BrainItemNew> opened = m_services.selectedBrain ? m_services.selectedBrain() : std::nullopt;
+    const std::optional<BrainItemNew> opened = m_services.host->selectedBrain();
     FileChoiceRequest request;
     request.kind = kind;
     request.allowsMultiple = kind != FileChoiceKind::Folder;
@@ -243,9 +237,7 @@ QCoro::Task<std::optional<IndexingStartOutcome>> FileAdds::openFinderToSelectFil
         co_return std::nullopt;
     }
     if (opened && opened->sharedByOther) {
-        if (m_services.warn) {
-            m_services.warn(QStringLiteral("You can't add data to this brain as it is shared by another user."));
-        }
+        m_services.host->warn(QStringLiteral("You can't add data to this brain as it is shared by another user."));
         co_return std::nullopt;
     }
     auto indexing = opened ? addFilesToBrain(opened->objectId, chosen) : startIndexing(chosen);
@@ -269,9 +261,7 @@ void FileAdds::actOnBanner(const QUuid& bannerId)
         opened.message = *list;
         opened.type = LumenoErrorType::warning;
         m_skippedLists.erase(list);
-        if (m_services.closeBanner) {
-            m_services.closeBanner(bannerId);
-        }
+        m_services.host->closeBanner(bannerId);
         showBanner(opened);
         return;
     }
@@ -279,9 +269,7 @@ void FileAdds::actOnBanner(const QUuid& bannerId)
     if (!add) {
         return;
     }
-    if (m_services.closeBanner) {
-        m_services.closeBanner(bannerId);
-    }
+    m_services.host->closeBanner(bannerId);
     detach(addInterrupted(*add), QStringLiteral("An interrupted add, added again"));
 }
 

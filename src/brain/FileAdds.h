@@ -24,32 +24,41 @@
 
 namespace corvane {
 
+/// What adds of files and notes ask of the brains they go into: the brain controller's records,
+/// its selection, its indexing runs and its banners.
+class FileAddHost
+{
+public:
+    virtual ~FileAddHost() = default;
+    /// The brain of this record id as the store holds it now.
+    virtual std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const = 0;
+    /// The selected brain, as the brain surfaces show it.
+    virtual std::optional<BrainItemNew> selectedBrain() const = 0;
+    /// Told each time the user starts adding files to a brain.
+    virtual void filesUploadStarted() = 0;
+    /// Puts the rows into the brain and indexes it, the way every add of the controller does.
+    /// `askPasswordsFor`: what the user chose by hand, whose locked PDFs are asked for a password.
+    virtual QCoro::Task<IndexingStartOutcome> index(std::optional<QUuid> brain, IndexingRowsAdd addRows,
+        std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor)
+        = 0;
+    /// Whether any brain holds the indexing lock now.
+    virtual bool lockHeld() const = 0;
+    /// Shows a banner on the brain surfaces, and closes the one with this id.
+    virtual void showBanner(const LumenoErrorItem& banner) = 0;
+    virtual void closeBanner(const QUuid& bannerId) = 0;
+    /// Shows a warning banner that closes by itself.
+    virtual void warn(const QString& message) = 0;
+};
+
 /// What adds of files and notes are built over.
 struct FileAddServices
 {
+    /// The brains the adds go into; every add goes through it, so it must be given.
+    std::shared_ptr<FileAddHost> host;
     /// Where adds under way are put on record; without it they go without one.
     QString brainsDirectory;
-    /// The brain of this record id as the store holds it now.
-    std::function<std::optional<BrainItemNew>(const QUuid& objectId)> storedBrain;
-    /// The selected brain, as the brain surfaces show it.
-    std::function<std::optional<BrainItemNew>()> selectedBrain;
     /// Asks the user for files or a folder to add; none in a program without windows.
     std::shared_ptr<FileChooser> fileChooser;
-    /// Told each time the user starts adding files to a brain.
-    std::function<void()> filesUploadStarted;
-    /// Puts the rows into the brain and indexes it, the way every add of the controller does; every
-    /// add goes through it, so it must be given. `askPasswordsFor`: what the user chose by hand,
-    /// whose locked PDFs are asked for a password.
-    std::function<QCoro::Task<IndexingStartOutcome>(std::optional<QUuid> brain, IndexingRowsAdd addRows,
-        std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor)>
-        index;
-    /// Whether any brain holds the indexing lock now.
-    std::function<bool()> lockHeld;
-    /// Shows a banner on the brain surfaces, and closes the one with this id.
-    std::function<void(const LumenoErrorItem& banner)> showBanner;
-    std::function<void(const QUuid& bannerId)> closeBanner;
-    /// Shows a warning banner that closes by itself.
-    std::function<void(const QString& message)> warn;
     /// What the brain lists of an add cut short; none: its banner names what was chosen.
     InterruptedAddOffers::KeptOf keptOf;
 };

@@ -183,13 +183,13 @@ void ViewModel::announceModelIfChanged()
 
 ModelPreference ViewModel::getDefaultChatModel() const
 {
-    return m_services.defaultChatModel ? m_services.defaultChatModel() : ModelPreference();
+    return m_services.models ? m_services.models->defaultChatModel() : ModelPreference();
 }
 
 void ViewModel::onTapModelSettings(const ModelPreference& value)
 {
-    if (m_services.applyModel) {
-        m_services.applyModel(value);
+    if (m_services.models) {
+        m_services.models->applyModel(value);
     } else {
         sendWillChange();
         session().currentModel = value;
@@ -249,7 +249,7 @@ void ViewModel::updateChatViewModel(const std::optional<BrainItemNew>& brain)
         }
     } else {
         // Without a stored default the chat keeps the model it has.
-        chosen = m_services.defaultChatModel ? getDefaultChatModel() : state.currentModel;
+        chosen = m_services.models ? getDefaultChatModel() : state.currentModel;
         print(QStringLiteral("🔍 Brain has no chat model configured, using default: ") + chosen.provider + u'/'
             + chosen.model);
         if (!brain && modelPreference::isCorvaneOffline(chosen)) {
@@ -266,8 +266,8 @@ void ViewModel::updateChatViewModel(const std::optional<BrainItemNew>& brain)
     if (prompt == formerDefaultBrainHeadline && !m_services.genericSystemMessage.isEmpty()) {
         prompt = m_services.genericSystemMessage;
     }
-    if (m_services.providerFor) {
-        std::shared_ptr<BaseAIProvider> api = m_services.providerFor(chosen);
+    if (m_services.models) {
+        std::shared_ptr<BaseAIProvider> api = m_services.models->providerFor(chosen);
         if (api) {
             api->updateSystemMsg(prompt);
             api->setTemperature(0.5);
@@ -441,17 +441,17 @@ QCoro::Task<void> ViewModel::sendTapped(QString text, QStringList fileDroped, QS
 
 void ViewModel::ensureSendingProvider()
 {
-    if (m_api || !m_services.providerFor) {
+    if (m_api || !m_services.models) {
         return;
     }
     ChatSessionState& state = session();
     // A message sent before the chat has chosen a model (a new chat, a thread stored without one)
     // goes to the chat feature's model, and the thread keeps that one.
-    if (state.currentModel.provider.isEmpty() && m_services.defaultChatModel) {
+    if (state.currentModel.provider.isEmpty()) {
         sendWillChange();
         state.currentModel = getDefaultChatModel();
     }
-    m_api = m_services.providerFor(state.currentModel);
+    m_api = m_services.models->providerFor(state.currentModel);
     // The open thread's system message was settled before any provider existed to hold it.
     if (m_api && !state.currentSystemMessage.isEmpty()) {
         m_api->updateSystemMsg(state.currentSystemMessage);
@@ -483,10 +483,10 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
     QPointer<ViewModel> self(this);
     ChatSessionState& state = session();
     ensureSendingProvider();
-    if (!m_api && m_services.providerArrival) {
+    if (!m_api && m_services.models) {
         // Sent in the first moments after launch, the message would be told no model is set up
         // while the saved connection of the chosen one is still being read.
-        auto arriving = m_services.providerArrival(state.currentModel);
+        auto arriving = m_services.models->providerArrival(state.currentModel);
         co_await std::move(arriving);
         if (!self) {
             co_return;
@@ -501,8 +501,8 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
         co_return;
     }
 
-    if (m_services.newMessageAsksAgain) {
-        m_services.newMessageAsksAgain();
+    if (m_services.models) {
+        m_services.models->messageSending();
     }
 
     // Whether the thread exists is the store's answer: the loaded list holds only a page of one

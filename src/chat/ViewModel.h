@@ -9,6 +9,7 @@
 #include "chat/ChatBrains.h"
 #include "chat/ChatClassification.h"
 #include "chat/ChatInputs.h"
+#include "chat/ChatModelSource.h"
 #include "chat/ChatRoutes.h"
 #include "chat/ChatThreads.h"
 #include "chat/ContextBlocks.h"
@@ -62,11 +63,10 @@ struct ViewModelServices
 {
     /// The chat's threads, their store and the session state the thread operations share.
     ChatThreads* threads = nullptr;
-    /// The session's provider for a model, when the session has none yet (made at the first send).
-    std::function<std::shared_ptr<BaseAIProvider>(const ModelPreference&)> providerFor;
-    /// Ends once the services still being set up at launch have made the model's provider, or
-    /// have found it has none to make; absent: `providerFor`'s answer is final at once.
-    std::function<QCoro::Task<void>(const ModelPreference&)> providerArrival;
+    /// The session's models: the provider for each, the default and the program's model choice.
+    /// Absent: the session makes no provider of its own, has no default, and a choice only
+    /// records the model.
+    std::shared_ptr<ChatModelSource> models;
     /// The brains' context service (the brain route); absent: a question to a brain with files fails.
     std::shared_ptr<BrainContextSource> brainContext;
     /// What each stored brain holds now: whether it has files to search, or answers from its
@@ -77,16 +77,8 @@ struct ViewModelServices
     std::shared_ptr<ChatAssistantActions> assistantActions;
     /// Durations of the answer (throttle, silence bound); the system clock when absent.
     std::shared_ptr<const Clock> clock;
-    /// Moves the chat to a model (the chat's model choice): a new adapter when it differs from the
-    /// one in use, and the choice becomes the chat's model. Absent: the model is only recorded.
-    std::function<void(const ModelPreference& model)> applyModel;
-    /// The chat feature's default model; absent: an empty preference.
-    std::function<ModelPreference()> defaultChatModel;
     /// Checks the on-device models the chat moves to; absent: nothing is checked.
     std::shared_ptr<OfflineModelReadiness> offlineReadiness;
-    /// Called as the user sends a message: an on-device model the last message was refused
-    /// loading is asked for again, once, by this one.
-    std::function<void()> newMessageAsksAgain;
     /// The system message of a chat without brain instructions, and the one that replaces the
     /// former default brain headline.
     QString defaultSystemMessage;

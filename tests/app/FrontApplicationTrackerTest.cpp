@@ -104,7 +104,7 @@ protected:
         AppEnvironment environment = test::composeOffline(std::move(machine));
         host = environment.writingHost;
         delegate = std::make_unique<AppDelegate>(std::move(environment));
-        delegate->hotKeyWiring().setupHotKeys();
+        delegate->hotKeyWiring().setupHotKeys(delegate->commandPaletteWired());
     }
 
     FrontApplication app(const QString& name, const QString& title = QString())

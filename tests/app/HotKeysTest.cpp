@@ -36,7 +36,7 @@ protected:
         delegate = std::make_unique<AppDelegate>(std::move(environment));
         // The palette keys are taken only while something opens the palette.
         QObject::connect(delegate.get(), &AppDelegate::commandPaletteRequested, delegate.get(), [] {});
-        delegate->hotKeyWiring().setupHotKeys();
+        delegate->hotKeyWiring().setupHotKeys(delegate->commandPaletteWired());
     }
 
     void listApps(QVariantMap apps) { defaults->setValue(HotKeys::disabledAppsKey, apps); }
@@ -70,7 +70,7 @@ TEST(DelegateHotKeysWithoutPalette, ThePaletteKeysWaitForAPaletteAndHeldKeysAreR
     machine.storeFolder = folder.path();
     AppEnvironment environment = test::composeOffline(std::move(machine));
     AppDelegate delegate(std::move(environment));
-    delegate.hotKeyWiring().setupHotKeys();
+    delegate.hotKeyWiring().setupHotKeys(delegate.commandPaletteWired());
     EXPECT_FALSE(doubles.hotKeys->isGrabbed(QStringLiteral("superCmdShortcut")));
     EXPECT_FALSE(doubles.hotKeys->isGrabbed(QStringLiteral("floaterCmdShortcut")));
     EXPECT_EQ(doubles.hotKeys->grabs().size(), takenAtLaunch - 3) << "and fix grammar is held elsewhere";

@@ -437,10 +437,10 @@ TEST_F(AssistantActionsTest, OnlyWebAddressesAreAddedAndTheReplyFollowsTheContro
     EXPECT_FALSE(rejected.summary.contains(QStringLiteral("indexing now")));
     EXPECT_FALSE(rejected.indexingStartedBrain);
 
-    operations->startReport.reset();
+    operations->stalls = true;
     const ActionOutcome silent = run(
         action, slotsOf({ { "urls", QStringLiteral("http://example.org/a") }, { "brain", QStringLiteral("Web") } }));
-    EXPECT_FALSE(silent.summary.contains(QStringLiteral("indexing now")));
+    EXPECT_TRUE(silent.summary.contains(QStringLiteral("indexing is taking a while to start")));
     EXPECT_FALSE(silent.indexingStartedBrain);
 }
 

@@ -203,10 +203,18 @@ TEST_F(BrainManageActionsTest, AddFilesSaysWhyIndexingDidNotStartAndWaitsOnlySoL
     EXPECT_EQ(refused.card->title, QStringLiteral("Add to Work failed"));
     EXPECT_FALSE(refused.indexingStartedBrain);
 
-    // A controller that never reports: the run counts as started with every item.
+    // A run that ends without a report has said by its end that it ran.
     operations->startReport = std::nullopt;
+    const ActionOutcome ended = runAction(action, slots);
+    EXPECT_TRUE(ended.summary.startsWith(QStringLiteral("Started indexing 1 item into **Work**.")));
+
+    // One whose word never comes is not claimed as started.
+    operations->stalls = true;
     const ActionOutcome silent = runAction(action, slots);
-    EXPECT_TRUE(silent.summary.startsWith(QStringLiteral("Started indexing 1 item into **Work**.")));
+    EXPECT_EQ(silent.summary,
+        QStringLiteral("I couldn't add that to **Work**: indexing didn't start yet - check again in a moment."));
+    EXPECT_EQ(silent.card->kind, ActionCardPayload::Kind::error);
+    EXPECT_FALSE(silent.indexingStartedBrain);
 }
 
 TEST_F(BrainManageActionsTest, AutoFileAnswersTheDestinationQuestion)

@@ -4,6 +4,7 @@
 #include "assistant/queries/BrainOperations.h"
 #include "brain/BrainFileGraph.h"
 #include "brain/BrainItemHub.h"
+#include "foundation/CallbackAwaitable.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace corvane::assistant_test {
 
@@ -31,6 +33,8 @@ public:
     std::optional<IndexingStartOutcome> reindexReport;
     QList<std::pair<QString, bool>> autoSync;
     std::optional<IndexingStartOutcome> startReport = IndexingStartOutcome::started(0);
+    /// A run that neither reports nor ends, until the double goes.
+    bool stalls = false;
     /// The brains deleted for real from this store, as the controller would.
     ObjectStore* store = nullptr;
 
@@ -59,6 +63,10 @@ public:
         BrainItemNew, QStringList paths, std::function<void(IndexingStartOutcome)> onOutcome) override
     {
         startedPaths.append(paths);
+        if (stalls) {
+            auto stalling = stall();
+            co_await std::move(stalling);
+        }
         if (startReport && onOutcome) {
             IndexingStartOutcome report = *startReport;
             if (report.kind == IndexingStartOutcome::Kind::Started) {
@@ -83,6 +91,17 @@ public:
         autoSync.append({ brain.name.value_or(QString()), enabled });
         return {};
     }
+
+protected:
+    /// Ends (with an error) only once the double is destroyed.
+    QCoro::Task<void> stall()
+    {
+        auto holding = awaitCallback<void>([this](Completion<void> done) { m_stalled.push_back(std::move(done)); });
+        co_await std::move(holding);
+    }
+
+private:
+    std::vector<Completion<void>> m_stalled;
 };
 
 /// A temporary main store with brains and their file trees.

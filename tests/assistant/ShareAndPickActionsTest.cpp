@@ -219,6 +219,13 @@ TEST_F(ShareAndPickActionsTest, PickingNothingCreatesNothingAndAChoiceIsIndexed)
     const ActionOutcome refused = runAction(action, slots);
     EXPECT_EQ(refused.summary, QStringLiteral("I couldn't add that to **Project X**: Nothing there can be read."));
     EXPECT_FALSE(refused.indexingStartedBrain);
+
+    operations->stalls = true;
+    chooser.setNextChoice({ QStringLiteral("/tmp/d.pdf") });
+    const ActionOutcome silent = runAction(action, slots);
+    EXPECT_EQ(silent.summary,
+        QStringLiteral("I couldn't add that to **Project X**: indexing didn't start yet - check again in a moment."));
+    EXPECT_FALSE(silent.indexingStartedBrain);
 }
 
 } // namespace corvane::assistant_test

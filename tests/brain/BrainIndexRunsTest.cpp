@@ -26,34 +26,38 @@ protected:
         indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices {});
     }
 
-    BrainIndexRunServices services()
+    /// The controller as the runs reach it: it knows the one brain and notes what it is told.
+    class HeardBrains : public BrainIndexRunHost
     {
-        BrainIndexRunServices s;
-        s.store = &main;
-        s.indexing = indexing;
-        s.storedBrain = [this](const QUuid& objectId) -> std::optional<BrainItemNew> {
-            if (objectId != brain.objectId) {
+    public:
+        explicit HeardBrains(BrainIndexRunsTest& test)
+            : m_test(test)
+        { }
+        std::optional<BrainItemNew> storedBrain(const QUuid& objectId) const override
+        {
+            if (objectId != m_test.brain.objectId) {
                 return std::nullopt;
             }
-            return BrainItemHub::getBrainItem(main.viewContext(), *brain.brainId).value();
-        };
-        s.selectedBrain = [] {
-            return std::nullopt;
-        };
-        s.select = [this](const QUuid&) {
-            heard.append(QStringLiteral("selected"));
-        };
-        s.showProblem = [this](const QString& message) {
-            heard.append(QStringLiteral("problem: ") + message);
-        };
-        s.warn = [this](const QString& message) {
-            heard.append(QStringLiteral("warning: ") + message);
-        };
-        s.ended = [this](const BrainItemNew&, const IndexingReport&, std::optional<QList<BrainFiles>>) {
-            heard.append(QStringLiteral("ended"));
-        };
-        return s;
-    }
+            return BrainItemHub::getBrainItem(m_test.main.viewContext(), *m_test.brain.brainId).value();
+        }
+        std::optional<QUuid> selectedBrain() const override { return std::nullopt; }
+        void select(const QUuid&) override { m_test.heard.append(QStringLiteral("selected")); }
+        void showProblem(const QString& message) override
+        {
+            m_test.heard.append(QStringLiteral("problem: ") + message);
+        }
+        void warn(const QString& message) override { m_test.heard.append(QStringLiteral("warning: ") + message); }
+        void fail(const QString&) override { }
+        void ended(const BrainItemNew&, const IndexingReport&, std::optional<QList<BrainFiles>>) override
+        {
+            m_test.heard.append(QStringLiteral("ended"));
+        }
+
+    private:
+        BrainIndexRunsTest& m_test;
+    };
+
+    BrainIndexRunServices services() { return { &main, indexing, std::make_shared<HeardBrains>(*this) }; }
 
     /// The lock as another brain's run holds it.
     IndexingLease holdLockElsewhere()

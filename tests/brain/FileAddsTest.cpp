@@ -5,29 +5,50 @@
 
 namespace corvane::file_adds_test {
 
-/// A note's add over an index that answers from a script, with the lock held for a number of looks.
+/// An index that answers from a script, with the lock held for a number of looks.
+class ScriptedBrains : public FileAddHost
+{
+public:
+    mutable int looks = 0;
+    int heldForLooks = 0;
+    QList<IndexingStartOutcome> answers;
+    QList<QUuid> indexed;
+
+    std::optional<BrainItemNew> storedBrain(const QUuid&) const override { return std::nullopt; }
+    std::optional<BrainItemNew> selectedBrain() const override { return std::nullopt; }
+    void filesUploadStarted() override { }
+    QCoro::Task<IndexingStartOutcome> index(
+        std::optional<QUuid> brain, IndexingRowsAdd, std::function<void(IndexingStartOutcome)>, QStringList) override
+    {
+        indexed.append(brain.value_or(QUuid()));
+        co_return answers.isEmpty() ? IndexingStartOutcome::started(1) : answers.takeFirst();
+    }
+    bool lockHeld() const override
+    {
+        ++looks;
+        return looks <= heldForLooks;
+    }
+    void showBanner(const LumenoErrorItem&) override { }
+    void closeBanner(const QUuid&) override { }
+    void warn(const QString&) override { }
+};
+
+/// A note's add over the scripted index.
 class FileAddsTest : public ::testing::Test
 {
 protected:
     FileAddServices services()
     {
         FileAddServices s;
-        s.lockHeld = [this] {
-            ++looks;
-            return looks <= heldForLooks;
-        };
-        s.index = [this](std::optional<QUuid> brain, IndexingRowsAdd, std::function<void(IndexingStartOutcome)>,
-                      QStringList) -> QCoro::Task<IndexingStartOutcome> {
-            indexed.append(brain.value_or(QUuid()));
-            co_return answers.isEmpty() ? IndexingStartOutcome::started(1) : answers.takeFirst();
-        };
+        s.host = brains;
         return s;
     }
 
-    int looks = 0;
-    int heldForLooks = 0;
-    QList<IndexingStartOutcome> answers;
-    QList<QUuid> indexed;
+    std::shared_ptr<ScriptedBrains> brains = std::make_shared<ScriptedBrains>();
+    int& looks = brains->looks;
+    int& heldForLooks = brains->heldForLooks;
+    QList<IndexingStartOutcome>& answers = brains->answers;
+    QList<QUuid>& indexed = brains->indexed;
 };
 
 TEST_F(FileAddsTest, ANoteWaitsForTheLockInsteadOfBeingRefused)

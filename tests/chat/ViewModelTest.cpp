@@ -227,6 +227,31 @@ public:
 };
 } // namespace view_model_test_detail
 
+/// The session's models as a test sets them: the providers it makes and the default it gives,
+/// and the choices the session passes on.
+class ScriptedModels : public ChatModelSource
+{
+public:
+    /// Makes the provider for a model; none when unset.
+    std::function<std::shared_ptr<BaseAIProvider>(const ModelPreference&)> make;
+    ModelPreference fallback;
+    std::function<void(const ModelPreference&)> apply;
+
+    std::shared_ptr<BaseAIProvider> providerFor(const ModelPreference& model) override
+    {
+        return make ? make(model) : nullptr;
+    }
+    QCoro::Task<void> providerArrival(ModelPreference) override { co_return; }
+    void applyModel(const ModelPreference& model) override
+    {
+        if (apply) {
+            apply(model);
+        }
+    }
+    ModelPreference defaultChatModel() const override { return fallback; }
+    void messageSending() override { }
+};
+
 using namespace view_model_test_detail;
 
 class ViewModelTest : public ::testing::Test, public corvane::test::ProviderFixtureBase
@@ -1512,10 +1537,12 @@ TEST_F(ViewModelTest, AssistantTurnTalksThroughTheOneShotCallAndKeepsTheSwitched
     assistant->switchTo = claude;
     services.assistantActions = assistant;
     QList<ModelPreference> applied;
-    services.applyModel = [&](const ModelPreference& model) {
+    auto models = std::make_shared<ScriptedModels>();
+    models->apply = [&](const ModelPreference& model) {
         applied.append(model);
         threads->session().currentModel = model;
     };
+    services.models = models;
     makeSession();
     QList<ModelPreference> announced;
     QObject::connect(vm.get(), &ViewModel::chatModelChanged, vm.get(),
@@ -1645,9 +1672,9 @@ TEST_F(ViewModelTest, ModelChangesAreAnnouncedOnceAndTheDefaultModelIsTheFeature
     EXPECT_EQ(announced.size(), 2);
 
     ViewModelServices withDefault = services;
-    withDefault.defaultChatModel = [gpt] {
-        return gpt;
-    };
+    auto models = std::make_shared<ScriptedModels>();
+    models->fallback = gpt;
+    withDefault.models = models;
     ViewModel other(withDefault, seams, seams, seams, api);
     EXPECT_EQ(other.getDefaultChatModel(), gpt);
 }
@@ -1655,14 +1682,18 @@ TEST_F(ViewModelTest, ModelChangesAreAnnouncedOnceAndTheDefaultModelIsTheFeature
 TEST_F(ViewModelTest, MovingToABrainPicksItsModelUnlessTheUserJustChoseOne)
 {
     QList<ModelPreference> made;
-    services.providerFor = [&](const ModelPreference& model) -> std::shared_ptr<BaseAIProvider> {
+    auto models = std::make_shared<ScriptedModels>();
+    models->make = [&](const ModelPreference& model) -> std::shared_ptr<BaseAIProvider> {
         made.append(model);
         return provider();
     };
     const ModelPreference fallback { QStringLiteral("OpenAI"), QStringLiteral("gpt-default") };
-    services.defaultChatModel = [fallback] {
-        return fallback;
+    models->fallback = fallback;
+    // The program's model choice ends with the chat on the chosen model.
+    models->apply = [this](const ModelPreference& model) {
+        threads->session().currentModel = model;
     };
+    services.models = models;
     services.defaultSystemMessage = QStringLiteral("default system");
     services.genericSystemMessage = QStringLiteral("generic system");
     ScriptedAlertService alerts;

@@ -3,11 +3,8 @@
 #include "assistant/queries/BrainLookup.h"
 #include "foundation/UsageLog.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 #include <QUrl>
-
-#include <QCoro/QCoroTimer>
 
 namespace corvane::assistant {
 
@@ -25,33 +22,6 @@ ActionCardPayload plainCard(ActionCardPayload::Kind kind, QString title)
     card.kind = kind;
     card.title = std::move(title);
     return card;
-}
-
-struct StartReport
-{
-    std::optional<IndexingStartOutcome> outcome;
-};
-
-/// Starts indexing and waits for the controller's first report, for at most `limit`. The run
-/// itself goes on after the reply; only its start is awaited.
-QCoro::Task<std::optional<IndexingStartOutcome>> firstReport(
-    std::shared_ptr<BrainOperations> operations, BrainItemNew brain, QStringList paths, std::chrono::milliseconds limit)
-{
-    auto report = std::make_shared<StartReport>();
-    QCoro::Task<IndexingStartOutcome> run = operations->startIndexing(brain, paths, [report](IndexingStartOutcome o) {
-        if (!report->outcome) {
-            report->outcome = std::move(o);
-        }
-    });
-    // The run is not awaited here; its end is the indexing-done notifier's business.
-    QCoro::connect(std::move(run), qApp, [](IndexingStartOutcome) {});
-    QElapsedTimer waited;
-    waited.start();
-    while (!report->outcome && waited.elapsed() < limit.count()) {
-        auto tick = QCoro::sleepFor(std::chrono::milliseconds(10));
-        co_await std::move(tick);
-    }
-    co_return report->outcome;
 }
 
 } // namespace brainchange_detail
@@ -258,7 +228,7 @@ QCoro::Task<ActionOutcome> AddURLToBrainAction::execute(
     std::shared_ptr<BrainOperations> operations = brains->services().operations;
     std::optional<IndexingStartOutcome> report;
     if (operations) {
-        auto reporting = firstReport(operations, *brain, accepted, m_services->indexingStartWait);
+        auto reporting = awaitFirstReport(operations, *brain, accepted, false, m_services->indexingStartWait);
         report = co_await std::move(reporting);
     }
     const qsizetype n = accepted.size();

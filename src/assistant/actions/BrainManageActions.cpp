@@ -12,13 +12,10 @@
 #include "store/ObjectStore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QUrl>
-
-#include <QCoro/QCoroTimer>
 
 #include <algorithm>
 
@@ -95,11 +92,6 @@ template<typename Work> auto manageOnFreshContext(const AssistantActionServicesP
     return work(*context);
 }
 
-struct ManageFirstReport
-{
-    std::optional<IndexingStartOutcome> outcome;
-};
-
 QString managePlural(int count, const QString& noun)
 {
     return QString::number(count) + QLatin1Char(' ') + noun + (count == 1 ? QString() : QStringLiteral("s"));
@@ -172,28 +164,13 @@ QCoro::Task<IndexingStartOutcome> AddFilesToBrainAction::startIndexingAndAwaitOu
     std::shared_ptr<BrainOperations> operations, QStringList paths, BrainItemNew brain, std::chrono::milliseconds wait,
     bool reindex)
 {
-    const int count = int(paths.size());
     if (!operations) {
         co_return IndexingStartOutcome::rejected(QStringLiteral("the brain controller is not available."));
     }
-    auto report = std::make_shared<ManageFirstReport>();
-    auto firstReport = [report](IndexingStartOutcome outcome) {
-        // Only the first report counts; a later one is the run going on.
-        if (!report->outcome) {
-            report->outcome = std::move(outcome);
-        }
-    };
-    QCoro::Task<IndexingStartOutcome> run = reindex
-        ? operations->reindex(std::move(brain), firstReport)
-        : operations->startIndexing(std::move(brain), std::move(paths), firstReport);
-    QCoro::connect(std::move(run), qApp, [](IndexingStartOutcome) {});
-    QElapsedTimer waited;
-    waited.start();
-    while (!report->outcome && waited.elapsed() < wait.count()) {
-        auto tick = QCoro::sleepFor(std::chrono::milliseconds(10));
-        co_await std::move(tick);
-    }
-    co_return report->outcome.value_or(IndexingStartOutcome::started(count));
+    auto reporting = awaitFirstReport(std::move(operations), std::move(brain), std::move(paths), reindex, wait);
+    const std::optional<IndexingStartOutcome> report = co_await std::move(reporting);
+    // No word in time: said as not started, never claimed as a run that may not exist.
+    co_return report.value_or(IndexingStartOutcome::rejected(indexingNotStartedYetReason));
 }
 
 QCoro::Task<ActionOutcome> AddFilesToBrainAction::execute(

@@ -24,7 +24,7 @@ public:
     /// The reply for a path the user only typed: a button that opens the picker there.
     static ActionOutcome pickerGuideOutcome(const QString& typedPath, const std::optional<QString>& brainName);
     /// Starts indexing and gives the controller's first report; after `wait` without one the run
-    /// counts as started with every path.
+    /// is said not to have started.
     /// With `reindex`, the brain's own files are indexed again (`BrainOperations::reindex`) and
     /// `paths` only counts them.
     static QCoro::Task<IndexingStartOutcome> startIndexingAndAwaitOutcome(std::shared_ptr<BrainOperations> operations,

@@ -2,15 +2,14 @@
 
 #include "assistant/queries/BrainLookup.h"
 #include "brain/BrainItemHub.h"
+#include "foundation/FirstOutcome.h"
 #include "foundation/KeyValueStore.h"
 #include "foundation/Timeout.h"
 #include "foundation/UsageLog.h"
 #include "platform/FileChooser.h"
 #include "store/ObjectStore.h"
 
-#include <QCoro/QCoroTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QScopeGuard>
 
 namespace corvane::assistant {
@@ -24,11 +23,6 @@ ActionCardPayload cardOf(ActionCardPayload::Kind kind, QString title)
     card.title = std::move(title);
     return card;
 }
-
-struct PickReport
-{
-    std::optional<IndexingStartOutcome> outcome;
-};
 
 } // namespace shareandpick_detail
 
@@ -146,10 +140,10 @@ QCoro::Task<ActionOutcome> ShareBrainAction::execute(
     bool timedOut = false;
     // The time-out abandons the creation rather than ending it, so its end is watched here: a take-down
     // sent before the creation has finished would be overtaken by a share that still goes live.
-    auto creationEnded = std::make_shared<bool>(false);
+    auto creationEnded = FirstOutcome<bool>::make();
     auto creation = [](std::shared_ptr<BrainSharing> layer, BrainItemNew item, CancelToken stop,
-                        std::shared_ptr<bool> ended) -> QCoro::Task<std::optional<QUrl>> {
-        const auto markEnded = qScopeGuard([ended] { *ended = true; });
+                        std::shared_ptr<FirstOutcome<bool>> ended) -> QCoro::Task<std::optional<QUrl>> {
+        const auto markEnded = qScopeGuard([ended] { ended->offer(true); });
         auto creating = layer->createShareLink(std::move(item), std::move(stop));
         co_return co_await std::move(creating);
     };
@@ -164,12 +158,8 @@ QCoro::Task<ActionOutcome> ShareBrainAction::execute(
         if (timedOut) {
             // Give the cancelled creation as long again to notice, then have a layer that made the share
             // despite the cancel take it down again.
-            QElapsedTimer waited;
-            waited.start();
-            while (!*creationEnded && waited.elapsed() < m_platform.linkTimeout.count()) {
-                auto tick = QCoro::sleepFor(std::chrono::milliseconds(10));
-                co_await std::move(tick);
-            }
+            auto ending = FirstOutcome<bool>::awaitFor(creationEnded, m_platform.linkTimeout);
+            (void)co_await std::move(ending);
             auto stopping = sharing->stopSharing(*brain);
             (void)co_await std::move(stopping);
         }
@@ -254,25 +244,11 @@ QCoro::Task<ActionOutcome> PickFileAction::execute(
     const QString name = brain->name.value_or(requested);
     std::optional<IndexingStartOutcome> report;
     if (std::shared_ptr<BrainOperations> operations = brains->services().operations) {
-        auto latch = std::make_shared<PickReport>();
-        QCoro::Task<IndexingStartOutcome> run
-            = operations->startIndexing(*brain, chosen, [latch](IndexingStartOutcome o) {
-                  if (!latch->outcome) {
-                      latch->outcome = std::move(o);
-                  }
-              });
-        QCoro::connect(std::move(run), qApp, [](IndexingStartOutcome) {});
-        QElapsedTimer waited;
-        waited.start();
-        while (!latch->outcome && waited.elapsed() < m_services->indexingStartWait.count()) {
-            auto tick = QCoro::sleepFor(std::chrono::milliseconds(10));
-            co_await std::move(tick);
-        }
-        report = latch->outcome;
+        auto reporting = awaitFirstReport(operations, *brain, chosen, false, m_services->indexingStartWait);
+        report = co_await std::move(reporting);
     }
     if (!report || report->kind != IndexingStartOutcome::Kind::Started) {
-        const QString reason
-            = report ? report->reason : QStringLiteral("indexing didn't start yet - check again in a moment.");
+        const QString reason = report ? report->reason : indexingNotStartedYetReason;
         ActionOutcome outcome { QStringLiteral("I couldn't add that to **") + name + QStringLiteral("**: ") + reason };
         outcome.programWords = { name };
         outcome.card

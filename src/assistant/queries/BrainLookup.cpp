@@ -45,8 +45,6 @@ using namespace brainlookup_detail;
 const QString BrainLookup::indexingBusyMessage
     = QStringLiteral("A brain is being indexed right now - try again when it finishes.");
 
-BrainOperations::~BrainOperations() = default;
-
 BrainLookup::BrainLookup(BrainLookupServices services)
     : m_services(std::move(services))
 { }

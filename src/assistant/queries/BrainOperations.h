@@ -8,7 +8,10 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -38,5 +41,16 @@ public:
     /// Turns auto-sync of the brain on or off, saved in one transaction.
     virtual Result<void> setAutoSync(const BrainItemNew& brain, bool enabled) = 0;
 };
+
+/// Why a run is said not to have started when its first report did not come in time.
+inline const QString indexingNotStartedYetReason
+    = QStringLiteral("indexing didn't start yet - check again in a moment.");
+
+/// Starts a run on `operations` (the brain indexed again when `reindex`, else `paths` added) and
+/// waits for its first report, or for its end when it ends without one, for at most `limit`. The
+/// run goes on after the wait: its end is the indexing-done notices' business. None when nothing
+/// came in time, which the caller must say rather than claim a run that may not exist.
+QCoro::Task<std::optional<IndexingStartOutcome>> awaitFirstReport(std::shared_ptr<BrainOperations> operations,
+    BrainItemNew brain, QStringList paths, bool reindex, std::chrono::milliseconds limit);
 
 } // namespace corvane
