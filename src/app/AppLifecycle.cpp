@@ -500,7 +500,7 @@ QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::
 
 } // namespace
 
-QCoro::Task<bool> AppLifecycle::applicationShouldTerminate(ProgramHost::QuitRoad road)
+QCoro::Task<bool> AppLifecycle::applicationShouldTerminate(ShellHost::QuitRoad road)
 {
     const std::shared_ptr<IndexingHub> hub = m_env.indexing->hub;
     const bool indexing = hub->isAcquired();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramHost.h"
+#include "host/ShellHost.h"
 
 #include <memory>
 
@@ -65,8 +65,8 @@ public:
     void scheduleLaunchWindow();
     /// Once per synced account: the local crash reports carry the analytics identity.
     void setCrashReportUser();
-    /// Whether quitting goes ahead (see `ProgramHost::QuitRoad`).
-    QCoro::Task<bool> applicationShouldTerminate(ProgramHost::QuitRoad road);
+    /// Whether quitting goes ahead (see `ShellHost::QuitRoad`).
+    QCoro::Task<bool> applicationShouldTerminate(ShellHost::QuitRoad road);
     /// Where clicks on the program's notifications go; made at launch.
     NotificationResponder* notificationResponder() const { return m_notificationResponder.get(); }
 
