@@ -2,8 +2,6 @@
 
 #include "store/BrainRecords.h"
 
-#include <QUrl>
-
 namespace corvane::DemoSupportBrain {
 
 QString name()
@@ -11,35 +9,17 @@ QString name()
     return demoBrainName();
 }
 
-QString mainDomain()
+QList<Article> articles()
 {
-    return QStringLiteral("https://help.corvane.app/articles");
-}
-
-QStringList urls()
-{
-    return {
-        QStringLiteral("https://help.corvane.app/articles/connecting-apple-notes"),
-        QStringLiteral("https://help.corvane.app/articles/connecting-obsidian-and-devonthink"),
-        QStringLiteral("https://help.corvane.app/articles/adding-files-to-a-brain"),
+    auto article = [](const QString& title, const QString& resource) {
+        return Article { title + QStringLiteral(".md"), QStringLiteral(":/onboarding/help/") + resource };
     };
-}
-
-QStringList onHost(const QStringList& addresses, const QString& hostSetting)
-{
-    const QUrl host(hostSetting, QUrl::StrictMode);
-    if (hostSetting.isEmpty() || !host.isValid() || host.host().isEmpty()) {
-        return addresses;
-    }
-    QStringList moved;
-    for (const QString& address : addresses) {
-        QUrl url(address);
-        url.setScheme(host.scheme());
-        url.setHost(host.host());
-        url.setPort(host.port());
-        moved.append(url.toString());
-    }
-    return moved;
+    return {
+        article(QStringLiteral("Connecting Apple Notes"), QStringLiteral("connecting-apple-notes.md")),
+        article(QStringLiteral("Connecting Obsidian and DEVONthink"),
+            QStringLiteral("connecting-obsidian-and-devonthink.md")),
+        article(QStringLiteral("Adding Files to a Brain"), QStringLiteral("adding-files-to-a-brain.md")),
+    };
 }
 
 QList<TryAskingQuestion> tryAskingQuestions()

@@ -196,13 +196,9 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
         [](const BrainItemNew& brain) { return brain.name == DemoSupportBrain::name(); });
     ASSERT_NE(example, brains->end());
     EXPECT_EQ(example->model, modelPreference::bm25ModelId);
-    ASSERT_TRUE(processEventsUntil([&] {
-        int asked = 0;
-        for (const test::RecordedRequest& request : server.requests()) {
-            asked += request.path.startsWith(u"/articles/"_qs) ? 1 : 0;
-        }
-        return asked >= 3;
-    })) << "every support page was asked for";
+    for (const test::RecordedRequest& request : server.requests()) {
+        EXPECT_FALSE(request.path.startsWith(u"/articles/"_qs)) << "the shipped articles were fetched";
+    }
     ASSERT_TRUE(processEventsUntil([&] { return demoFinished.count() > 0; }));
     EXPECT_TRUE(demoFinished.first().first().toBool()) << "the run started and ended";
 }
@@ -1563,7 +1559,6 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSendsNoFileTextBeforeThePrivacyCh
     AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
     machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
     AppEnvironment configured = AppEnvironment::compose(std::move(machine));
-    configured.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
     configured.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
     server.on("POST", QStringLiteral("/v1/chat/completions"), test::ScriptedResponse::eventStream(answerChunks()));
     ProviderMetaManager connections(

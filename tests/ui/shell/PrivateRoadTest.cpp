@@ -175,13 +175,10 @@ TEST_F(OnboardingWindowTest, ThePrivateRoadAsksNoServiceUntilAProviderIsChosen)
     }
     test::view_checks::checkedShot(models->window(), onboardingArtifact(u"private-road-model-settings.png"_s));
 
-    // The whole road's log: the model's download the user asked for, and the example brain's
-    // help pages (public pages, fetched with nothing of the user's); no other request.
+    // The whole road's log: the model's download the user asked for, and no other request.
     for (const test::RecordedRequest& request : server.requests()) {
-        const bool download = request.path == u"/tiny.gguf"_s;
-        const bool helpPage = request.method == "GET" && request.path.startsWith(u"/articles/"_s);
-        EXPECT_TRUE(download || helpPage) << request.method.toStdString() << " " << request.path.toStdString() << " "
-                                          << request.body.left(300).toStdString();
+        EXPECT_EQ(request.path, u"/tiny.gguf"_s) << request.method.toStdString() << " " << request.path.toStdString()
+                                                 << " " << request.body.left(300).toStdString();
     }
 }
 
