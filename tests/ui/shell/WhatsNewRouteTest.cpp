@@ -6,14 +6,19 @@
 #include "StatusMenuSteps.h"
 
 #include "engagement/WhatsNewManager.h"
+#include "foundation/ProgramVersion.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/desktop/PlatformServices.h"
 #include "testing/ScriptedServer.h"
 #include "ui/engagement/WhatsNewDialog.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/prefs/PreferencesRoute.h"
+#include "ui/prefs/SupportPane.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +106,46 @@ TEST_F(WhatsNewRoute, TheMenuAskedWhileTheNotesAreUpOpensNoSecondSheet)
     SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
     EXPECT_EQ(synced.stringValue(u"WhatsNewKit.11.8106.0"_s), u"11.8106.0")
         << "the sheet shown was the one that records";
+}
+
+/// The program over a temporary home, running as the version its start sets.
+class ProgramVersionRoute : public program_over_home::ProgramOverHomeTest
+{
+protected:
+    ProgramVersionRoute() { QCoreApplication::setApplicationVersion(programVersion()); }
+    ~ProgramVersionRoute() override { QCoreApplication::setApplicationVersion(m_versionBefore); }
+
+private:
+    const QString m_versionBefore = QCoreApplication::applicationVersion();
+};
+
+// The version the build carries is one the release notes describe: they come by themselves for it,
+// and the Support pane names that same version.
+TEST_F(ProgramVersionRoute, TheReleaseNotesAndTheSupportPaneNameTheOneVersionTheProgramRuns)
+{
+    Program shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    WhatsNewDialog* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }))
+        << "no release notes for version " << programVersion().toStdString();
+    EXPECT_EQ(sheet->titleLabel()->text(), u"What's New in Corvane 12.0");
+    QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<WhatsNewDialog>(); }));
+
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    PreferenceLumenoView* preferences = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (preferences = program_over_home::findVisibleAnywhere<PreferenceLumenoView>()); }));
+    QTest::mouseClick(preferences->paneList()->row(PreferenceLeftSideType::support), Qt::LeftButton);
+    PreferenceLumenoSupportView* support = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (support = program_over_home::findVisibleAnywhere<PreferenceLumenoSupportView>()); }));
+    ASSERT_FALSE(support->rows().isEmpty());
+    LumenoSupportActionView* version = support->rows().first();
+    ASSERT_EQ(version->row(), PermissionType::version);
+    ASSERT_NE(version->chip(), nullptr);
+    EXPECT_EQ(version->chip()->text(), u"12.0001");
 }
 
 } // namespace corvane::ui::whats_new_route_test
