@@ -26,7 +26,7 @@ QList<TryAskingQuestion> tryAskingQuestions()
 {
     return {
         { QStringLiteral("How do I connect Apple Notes to Corvane?"),
-            QStringLiteral("Steps to index your Apple Notes into a Duzev Arizi.") },
+            QStringLiteral("Why Apple Notes is unavailable here, and what to use instead.") },
         { QStringLiteral("How does auto-sync keep my brain up to date?"),
             QStringLiteral("How Corvane automatically re-indexes your connected sources.") },
         { QStringLiteral("How do I get help or contact Corvane support?"),

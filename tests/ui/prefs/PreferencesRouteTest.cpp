@@ -581,14 +581,31 @@ TEST_F(PreferencesRouteTest, TheMobilePaneShowsTheQrCodeOrAWayToTheStore)
     auto route = makeRoute();
     auto* mobile = open<PreferenceLumenoIOSView>(*route, PreferenceLeftSideType::iOS);
     ASSERT_TRUE(processEventsUntil([&] { return mobile->qrState() == PreferenceLumenoIOSView::QrState::loaded; }));
-    EXPECT_EQ(
-        mobile->stepTitles(), (QStringList { u"Scan QR Code"_s, u"Open the app"_s, u"Sign in"_s, u"Start using"_s }));
+    EXPECT_EQ(mobile->stepTitles(),
+        (QStringList { u"Scan QR Code"_s, u"Install the app"_s, u"Sign in"_s, u"Start using"_s }));
+    // On this desktop the phone app keeps its own brains: the pane says so and promises no sign-in
+    // that would join them.
+    auto shownWords = [](QWidget* pane) {
+        QStringList words;
+        for (QLabel* label : pane->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(pane) && !label->text().isEmpty()) {
+                words << label->text();
+            }
+        }
+        return words.join(u'\n');
+    };
+    const QString words = shownWords(mobile);
+    EXPECT_TRUE(words.contains(u"It does not sync with Corvane on Linux"_s)) << words.toStdString();
+    EXPECT_TRUE(words.contains(u"brains made on this computer stay on this computer"_s));
+    EXPECT_FALSE(words.contains(u"Apple ID"_s)) << words.toStdString();
 
     server.on("GET", u"/broken.png"_s, test::ScriptedResponse::json("not a picture"));
     qrPath = u"/broken.png"_s;
     auto broken = makeRoute();
     auto* failing = open<PreferenceLumenoIOSView>(*broken, PreferenceLeftSideType::iOS);
     ASSERT_TRUE(processEventsUntil([&] { return failing->qrState() == PreferenceLumenoIOSView::QrState::failed; }));
+    EXPECT_TRUE(shownWords(failing).contains(u"The code could not be loaded. The app's page opens in the browser."_s))
+        << shownWords(failing).toStdString();
     QTest::mouseClick(failing->appStoreButton(), Qt::LeftButton);
     ASSERT_FALSE(urls.opened.empty());
     EXPECT_EQ(urls.opened.back().host(), u"apps.apple.com");
