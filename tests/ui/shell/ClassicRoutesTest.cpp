@@ -1324,7 +1324,7 @@ TEST_F(ClassicRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAndTheFont
     QMenu* history = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("historyMenu"));
     ASSERT_NE(history, nullptr);
     ASSERT_EQ(history->actions().size(), 18);
-    EXPECT_EQ(history->actions()[0]->text(), u"0 message"_s);
+    EXPECT_EQ(history->actions()[0]->text(), u"0 messages"_s);
     EXPECT_EQ(history->actions()[1]->text(), u"1 message"_s);
     EXPECT_EQ(history->actions()[2]->text(), u"2 messages"_s);
     for (QAction* entry : history->actions()) {
