@@ -1776,5 +1776,28 @@ TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)
     EXPECT_EQ(onboardingWindow(shell), nullptr);
 }
 
+// The try-with-file page leads back to the page the brain was built on, which still shows it, and
+// on again from there.
+TEST_F(OnboardingWindowTest, TheTryWithFilePageGoesBackToTheBuildPage)
+{
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    BoardingTryWithFileNF* tryFile = tryPageWithExampleFile(shell);
+    ASSERT_NE(tryFile, nullptr);
+    ASSERT_NE(tryFile->backButton(), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return tryFile->backButton()->isVisible(); }));
+    EXPECT_EQ(tryFile->backButton()->text(), u"Back"_qs);
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"try-with-file-back.png"_qs));
+
+    clickOnboarding(tryFile->backButton());
+    auto* create = reach<BoardingcreateBrainView>(shell);
+    ASSERT_NE(create, nullptr) << "Back led nowhere";
+    EXPECT_EQ(state->navigation().currentPage.get(), corvane::onboarding::BoardingPageNFEnum::createBrainPage);
+    ASSERT_TRUE(processEventsUntil([&] { return create->createButton()->isVisible(); }));
+    clickWhenReady(create->createButton());
+    EXPECT_NE(reach<BoardingTryWithFileNF>(shell), nullptr) << "the build page does not lead on again";
+}
+
 } // namespace ui_shell_onboarding_window_test
 } // namespace corvane::ui
