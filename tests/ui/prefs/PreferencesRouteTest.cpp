@@ -542,10 +542,17 @@ TEST_F(PreferencesRouteTest, SupportRowsCopyTheirValuesAndOpenTheirLinks)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events.back().first, u"SupportTab.OpenButtonClicked");
     EXPECT_EQ(property(events.back().second, u"info"_s), u"Email Support");
+    // The row shows a button that writes the same e-mail.
+    ASSERT_NE(mail->openButton(), nullptr);
+    EXPECT_TRUE(mail->openButton()->isVisible());
+    EXPECT_EQ(mail->openButton()->text(), u"Write E-mail"_s);
+    QTest::mouseClick(mail->openButton(), Qt::LeftButton);
+    ASSERT_EQ(urls.opened.size(), 2u);
+    EXPECT_EQ(urls.opened.back(), QUrl(u"mailto:support@corvane.app?subject=Corvane%20Question"_s));
 
     LumenoSupportActionView* community = support->rows()[3];
     QTest::mouseClick(community, Qt::LeftButton, {}, QPoint(20, community->height() / 2));
-    EXPECT_EQ(urls.opened.size(), 1u) << "only its Open button opens the community";
+    EXPECT_EQ(urls.opened.size(), 2u) << "only its Open button opens the community";
     QTest::mouseClick(community->openButton(), Qt::LeftButton);
     EXPECT_EQ(urls.opened.back().scheme(), u"https");
 }

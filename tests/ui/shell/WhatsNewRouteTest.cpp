@@ -10,6 +10,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/desktop/PlatformServices.h"
 #include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 #include "ui/engagement/WhatsNewDialog.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/prefs/PreferencesRoute.h"
@@ -146,6 +147,9 @@ TEST_F(ProgramVersionRoute, TheReleaseNotesAndTheSupportPaneNameTheOneVersionThe
     ASSERT_EQ(version->row(), PermissionType::version);
     ASSERT_NE(version->chip(), nullptr);
     EXPECT_EQ(version->chip()->text(), u"12.0001");
+    support->window()->resize(1280, 800);
+    test::view_checks::letTheLoopRun(100);
+    test::view_checks::checkedShot(support->window(), test::view_checks::artifactPath(u"support-pane-version.png"_s));
 }
 
 } // namespace corvane::ui::whats_new_route_test
