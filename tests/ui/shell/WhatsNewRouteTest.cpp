@@ -152,4 +152,46 @@ TEST_F(ProgramVersionRoute, TheReleaseNotesAndTheSupportPaneNameTheOneVersionThe
     test::view_checks::checkedShot(support->window(), test::view_checks::artifactPath(u"support-pane-version.png"_s));
 }
 
+/// The program over a temporary home, its main window up.
+using StatusMenuRoute = program_over_home::ProgramOverHomeTest;
+
+// The status menu's Home, Preferences and chat entries take the main window that is up to their
+// route and bring it forward; no second main window comes.
+TEST_F(StatusMenuRoute, HomePreferencesAndTheChatRaiseTheMainWindowThatIsUp)
+{
+    Program shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    ASSERT_NE(shell.shell().statusBar(), nullptr);
+    auto mainWindows = [] {
+        int shown = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            shown += top->isVisible() && top->findChild<LumenoMainView*>() ? 1 : 0;
+        }
+        return shown;
+    };
+    const struct
+    {
+        QString entry;
+        mainwindow::SegmentIcon route;
+    } steps[] = {
+        { u"Preferences"_s, mainwindow::SegmentIcon::preference },
+        { u"Home"_s, mainwindow::SegmentIcon::dashboard },
+        { u"Vadid Aduz"_s, mainwindow::SegmentIcon::chat },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.entry.toStdString());
+        status_menu_steps::trigger(*shell.shell().statusBar(), { step.entry });
+        test::view_checks::letTheLoopRun(200);
+        EXPECT_EQ(shell.shell().windows().window(WindowSlots::mainWindow), window) << "a new main window was made";
+        EXPECT_EQ(window->findChild<LumenoMainView*>(), main) << "the main view was rebuilt";
+        EXPECT_EQ(mainWindows(), 1);
+        EXPECT_EQ(main->model().route.get(), step.route);
+    }
+    EXPECT_TRUE(processEventsUntil([&] {
+        return program_over_home::findVisibleAnywhere<PreferenceLumenoView>() == nullptr;
+    })) << "Home left the preferences up";
+}
+
 } // namespace corvane::ui::whats_new_route_test
