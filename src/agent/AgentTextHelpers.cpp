@@ -1,4 +1,5 @@
 #include "agent/AgentTextHelpers.h"
+#include "foundation/CountText.h"
 
 #include "agent/ReActPromptTemplates.h"
 #include "foundation/DebugLog.h"
@@ -227,11 +228,6 @@ QString firstWords(const QString& text, int count)
     return words.mid(0, count).join(u' ');
 }
 
-QString plural(qsizetype n, const QString& word)
-{
-    return QString::number(n) + u' ' + word + (n == 1 ? QString() : u"s"_s);
-}
-
 } // namespace text_helpers_detail
 
 QString summarizeObservation(const QString& observation, int maxLength)
@@ -268,10 +264,10 @@ QString summarizeObservation(const QString& observation, int maxLength)
     }
     if (!observation.contains(u"Content from"_s) || observation.contains(u"Web Search Results"_s)) {
         if (observation.contains(u"Web Search Results for"_s)) {
-            return u"Web search completed. Found "_s + plural(observation.count(u"Result"_s), u"result"_s) + u'.';
+            return u"Web search completed. Found "_s + countText(observation.count(u"Result"_s), u"result"_s) + u'.';
         }
         if (observation.contains(u"Web Fetch Results"_s)) {
-            return u"Web fetch completed. Retrieved "_s + plural(observation.count(u"Page "_s), u"page"_s) + u'.';
+            return u"Web fetch completed. Retrieved "_s + countText(observation.count(u"Page "_s), u"page"_s) + u'.';
         }
         return firstGraphemes(observation, maxLength) + u"... [truncated, full content in artifacts]"_s;
     }

@@ -1,4 +1,5 @@
 #include "agent/ReActStreamFormatter.h"
+#include "foundation/CountText.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/StrictJson.h"
@@ -172,9 +173,9 @@ QString ReActStreamFormatter::summarizeObservation(const QString& observation)
     }
     const QString folder = QStringLiteral("📁");
     if (observation.contains(QStringLiteral("Directory")) || observation.contains(folder)) {
-        return QStringLiteral("Found %1 files and %2 directories")
-            .arg(observation.count(QStringLiteral("📄")))
-            .arg(observation.count(folder));
+        return QStringLiteral("Found ") + countText(observation.count(QStringLiteral("📄")), QStringLiteral("file"))
+            + QStringLiteral(" and ")
+            + countText(observation.count(folder), QStringLiteral("directory"), QStringLiteral("directories"));
     }
     return observation.left(200) + QStringLiteral("...");
 }

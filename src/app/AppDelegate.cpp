@@ -192,7 +192,7 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     m_preferences = std::make_unique<PreferenceCommands>(e, *m_brainWiring, *m_writing, *m_updates);
     m_hotKeyWiring = std::make_unique<HotKeyWiring>(
         e.defaults, e.windowSystem, e.writingHost, *m_hotKeys, *m_state, *m_updates, *m_preferences);
-    m_demoSupportBrain = std::make_unique<DemoSupportBrainJob>(e.defaults, *e.stores, *m_brainWiring);
+    m_demoSupportBrain = std::make_unique<DemoSupportBrainJob>(e.defaults, e.brainPaths, *e.stores, *m_brainWiring);
     m_chat = std::make_unique<ChatWiring>(e,
         ChatWiringParts { *m_brainWiring, *m_writing, *m_workflowWiring, *m_preferences, *m_exports, *m_supportChat,
             *m_survey, m_visibleModels, m_offlineOffers, m_links });

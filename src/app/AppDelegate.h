@@ -157,7 +157,6 @@ public:
     static inline const QString assistantPromptsHostKey = QStringLiteral("assistantPromptsHost");
     static inline const QString crashReportUserKey = QStringLiteral("setCrashReportUser");
     static inline const QString demoSupportBrainCreatedKey = QStringLiteral("didCreateDemoSupportBrain");
-    static inline const QString demoSupportHostKey = QStringLiteral("demoSupportHost");
 
     /// Whether a window opener listens to `commandPaletteRequested`: the palette keys are taken
     /// only then.

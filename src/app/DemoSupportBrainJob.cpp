@@ -5,20 +5,55 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/DemoSupportBrain.h"
+#include "brain/FileAdds.h"
+#include "brain/indexing/FilePathHub.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SafePath.h"
 #include "foundation/Tasks.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "vocabulary/ModelPreference.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
+#include <QSaveFile>
 
 namespace corvane {
 
 namespace demo_brain_detail {
 
+/// The articles written into `folder` as files; the paths of those there. A file already there (an
+/// earlier, cut-short run) is taken as it is.
+QStringList writeArticles(const QString& folder)
+{
+    QStringList written;
+    if (!QDir().mkpath(folder)) {
+        print(QStringLiteral("[Onboarding] Demo support brain: its folder could not be made"));
+        return written;
+    }
+    for (const DemoSupportBrain::Article& article : DemoSupportBrain::articles()) {
+        const Result<QString> target = childPath(folder, article.fileName);
+        QFile shipped(article.resource);
+        if (!target || !shipped.open(QIODevice::ReadOnly)) {
+            print(QStringLiteral("[Onboarding] Demo support brain: an article is missing"));
+            continue;
+        }
+        if (!QFileInfo::exists(*target)) {
+            QSaveFile out(*target);
+            if (!out.open(QIODevice::WriteOnly) || out.write(shipped.readAll()) < 0 || !out.commit()) {
+                print(QStringLiteral("[Onboarding] Demo support brain: an article could not be written"));
+                continue;
+            }
+        }
+        written.append(*target);
+    }
+    return written;
+}
+
 QCoro::Task<void> addDemoPages(QPointer<DemoSupportBrainJob> job, std::shared_ptr<BrainViewModel> controller,
-    QStringList urls, QString mainDomain, std::shared_ptr<UserDefaults> defaults)
+    QStringList paths, std::shared_ptr<UserDefaults> defaults)
 {
     // The rows are saved by the time the start is known; only then does the brain count as made.
     auto onOutcome = [defaults](IndexingStartOutcome outcome) {
@@ -26,8 +61,7 @@ QCoro::Task<void> addDemoPages(QPointer<DemoSupportBrainJob> job, std::shared_pt
             defaults->setValue(AppDelegate::demoSupportBrainCreatedKey, true);
         }
     };
-    auto adding
-        = controller->webAdds().addWebAddresses(std::move(urls), std::move(mainDomain), std::nullopt, onOutcome);
+    auto adding = controller->fileAdds().startIndexing(std::move(paths), onOutcome);
     const IndexingStartOutcome outcome = co_await std::move(adding);
     const bool started = outcome.kind == IndexingStartOutcome::Kind::Started;
     print(QStringLiteral("[Onboarding] Demo support brain run ended, started: "), started);
@@ -38,9 +72,10 @@ QCoro::Task<void> addDemoPages(QPointer<DemoSupportBrainJob> job, std::shared_pt
 
 } // namespace demo_brain_detail
 
-DemoSupportBrainJob::DemoSupportBrainJob(
-    std::shared_ptr<UserDefaults> defaults, StoreStacks& stores, BrainWiring& brains)
+DemoSupportBrainJob::DemoSupportBrainJob(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<FilePathHub> paths,
+    StoreStacks& stores, BrainWiring& brains)
     : m_defaults(std::move(defaults))
+    , m_paths(std::move(paths))
     , m_stores(stores)
     , m_brains(brains)
 { }
@@ -74,11 +109,14 @@ void DemoSupportBrainJob::createDemoSupportBrainIfNeeded()
         print(QStringLiteral("[Onboarding] Demo support brain not saved: "), saved.error().code());
         return;
     }
-    const QString host = defaults->stringValue(AppDelegate::demoSupportHostKey);
-    QStringList urls = DemoSupportBrain::onHost(DemoSupportBrain::urls(), host);
-    const QString mainDomain = DemoSupportBrain::onHost({ DemoSupportBrain::mainDomain() }, host).value(0);
+    // Beside the brains' data, under a name no brain folder takes.
+    const Result<QString> folder = childPath(m_paths->getAppDirectory(), QStringLiteral("example_brain_articles"));
+    QStringList paths = folder ? demo_brain_detail::writeArticles(*folder) : QStringList();
+    if (paths.isEmpty()) {
+        return;
+    }
     detach(demo_brain_detail::addDemoPages(
-               QPointer<DemoSupportBrainJob>(this), std::move(controller), std::move(urls), mainDomain, defaults),
+               QPointer<DemoSupportBrainJob>(this), std::move(controller), std::move(paths), defaults),
         QStringLiteral("Demo support brain"));
 }
 

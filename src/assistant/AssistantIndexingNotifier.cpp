@@ -1,4 +1,5 @@
 #include "assistant/AssistantIndexingNotifier.h"
+#include "foundation/CountText.h"
 
 #include "foundation/NotificationCenter.h"
 #include "store/ObjectStore.h"
@@ -88,8 +89,9 @@ QString AssistantIndexingNotifier::doneMessage(const QString& brain, const Brain
             + QString::number(total) + QStringLiteral(" indexed; ") + QString::number(failed)
             + QStringLiteral(" couldn't be indexed. Ask \"status of ") + brain + QStringLiteral("\" for the why.");
     }
-    return QStringLiteral("✅ ") + name + QStringLiteral(" finished indexing - all ") + QString::number(total)
-        + QStringLiteral(" files indexed. Ask me anything from it.");
+    return QStringLiteral("✅ ") + name + QStringLiteral(" finished indexing - ")
+        + (total == 1 ? QString() : QStringLiteral("all ")) + countText(total, QStringLiteral("file"))
+        + QStringLiteral(" indexed. Ask me anything from it.");
 }
 
 QList<chat::HappyChip> AssistantIndexingNotifier::doneChips(const QString& brain)

@@ -1,4 +1,5 @@
 #include "brain/AddWebModel.h"
+#include "foundation/CountText.h"
 
 #include "brain/BoundedTask.h"
 #include "brain/BrainViewModel.h"
@@ -252,7 +253,9 @@ QCoro::Task<void> AddWebModel::add(QStringList urls, QString mainDomain)
         { { QStringLiteral("brainFileType"), video ? QStringLiteral("youTube") : QStringLiteral("webURL") },
             { QStringLiteral("urlCount"), outcome.itemCount } });
     if (!outcome.leftOut.isEmpty()) {
-        errorMessage.set(QStringLiteral("%1 of %2 pages were added. ").arg(outcome.itemCount).arg(count)
+        errorMessage.set(
+            (QStringLiteral("%1 of ").arg(outcome.itemCount) + countText(count, QStringLiteral("page"))
+                + (outcome.itemCount == 1 ? QStringLiteral(" was added. ") : QStringLiteral(" were added. ")))
             + outcome.leftOut.join(QStringLiteral(" ")));
         // What stays in the field is what was left out: adding again adds no page twice.
         QStringList left;

@@ -1,4 +1,5 @@
 #include "brain/BrainViewModel.h"
+#include "foundation/CountText.h"
 
 #include "ai/offline/OfflineModelDownloadManager.h"
 #include "brain/ArcQuestionGenerator.h"
@@ -257,8 +258,8 @@ void BrainViewModel::announceIndexed(const BrainItemNew& brain, int indexed)
     }
     const QString name = brain.name.value_or(QString());
     LumenoErrorItem banner;
-    banner.message = indexed == 1 ? QStringLiteral("Successfully indexed 1 file in ") + name
-                                  : QStringLiteral("Successfully indexed %1 files in %2").arg(indexed).arg(name);
+    banner.message
+        = QStringLiteral("Successfully indexed ") + countText(indexed, QStringLiteral("file")) + u" in " + name;
     banner.type = LumenoErrorType::success;
     banner.autoDismissAfter = 5.0;
     errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });

@@ -2,8 +2,6 @@
 
 #include "store/BrainRecords.h"
 
-#include <QUrl>
-
 namespace corvane::DemoSupportBrain {
 
 QString name()
@@ -11,42 +9,24 @@ QString name()
     return demoBrainName();
 }
 
-QString mainDomain()
+QList<Article> articles()
 {
-    return QStringLiteral("https://help.corvane.app/articles");
-}
-
-QStringList urls()
-{
-    return {
-        QStringLiteral("https://help.corvane.app/articles/connecting-apple-notes"),
-        QStringLiteral("https://help.corvane.app/articles/connecting-obsidian-and-devonthink"),
-        QStringLiteral("https://help.corvane.app/articles/adding-files-to-a-brain"),
+    auto article = [](const QString& title, const QString& resource) {
+        return Article { title + QStringLiteral(".md"), QStringLiteral(":/onboarding/help/") + resource };
     };
-}
-
-QStringList onHost(const QStringList& addresses, const QString& hostSetting)
-{
-    const QUrl host(hostSetting, QUrl::StrictMode);
-    if (hostSetting.isEmpty() || !host.isValid() || host.host().isEmpty()) {
-        return addresses;
-    }
-    QStringList moved;
-    for (const QString& address : addresses) {
-        QUrl url(address);
-        url.setScheme(host.scheme());
-        url.setHost(host.host());
-        url.setPort(host.port());
-        moved.append(url.toString());
-    }
-    return moved;
+    return {
+        article(QStringLiteral("Connecting Apple Notes"), QStringLiteral("connecting-apple-notes.md")),
+        article(QStringLiteral("Connecting Obsidian and DEVONthink"),
+            QStringLiteral("connecting-obsidian-and-devonthink.md")),
+        article(QStringLiteral("Adding Files to a Brain"), QStringLiteral("adding-files-to-a-brain.md")),
+    };
 }
 
 QList<TryAskingQuestion> tryAskingQuestions()
 {
     return {
         { QStringLiteral("How do I connect Apple Notes to Corvane?"),
-            QStringLiteral("Steps to index your Apple Notes into a Duzev Arizi.") },
+            QStringLiteral("Why Apple Notes is unavailable here, and what to use instead.") },
         { QStringLiteral("How does auto-sync keep my brain up to date?"),
             QStringLiteral("How Corvane automatically re-indexes your connected sources.") },
         { QStringLiteral("How do I get help or contact Corvane support?"),

@@ -9,7 +9,8 @@
 namespace corvane {
 
 /// The ready-made brain onboarding builds from a few support articles, so a new user can ask a
-/// brain something before adding sources of their own.
+/// brain something before adding sources of their own. The articles ship inside the program: the
+/// brain is built without asking any service, whichever privacy choice the user made.
 namespace DemoSupportBrain {
 
 struct TryAskingQuestion
@@ -19,14 +20,17 @@ struct TryAskingQuestion
     bool operator==(const TryAskingQuestion&) const = default;
 };
 
+struct Article
+{
+    /// The file the brain lists it as.
+    QString fileName;
+    /// Its resource path.
+    QString resource;
+};
+
 QString name();
-/// The address the articles hang under; they share its host, so they file under one folder.
-QString mainDomain();
 /// The articles: connecting Apple Notes, connecting Obsidian and DEVONthink, adding files.
-QStringList urls();
-/// `addresses` moved to the scheme, host and port of `hostSetting` (the setting that points the
-/// demo brain at another support site), or as they are when the setting is empty or no address.
-QStringList onHost(const QStringList& addresses, const QString& hostSetting);
+QList<Article> articles();
 /// What the chat offers under "try asking" while this brain is selected.
 QList<TryAskingQuestion> tryAskingQuestions();
 

@@ -1,4 +1,5 @@
 #include "chat/TurnWaits.h"
+#include "foundation/CountText.h"
 
 #include "ai/provider/BaseAIProvider.h"
 #include "chat/ChatBannerBoard.h"
@@ -19,9 +20,9 @@ QString durationWords(std::chrono::milliseconds limit)
 {
     const qint64 seconds = std::max<qint64>(1, std::chrono::duration_cast<std::chrono::seconds>(limit).count());
     if (seconds >= 120 && seconds % 60 == 0) {
-        return QStringLiteral("%1 minutes").arg(seconds / 60);
+        return countText(seconds / 60, QStringLiteral("minute"));
     }
-    return seconds == 1 ? QStringLiteral("1 second") : QStringLiteral("%1 seconds").arg(seconds);
+    return countText(seconds, QStringLiteral("second"));
 }
 
 /// The service's host, as the turn's words name it; "the AI service" when it has none.

@@ -1,4 +1,5 @@
 #include "engagement/EngagementNotifications.h"
+#include "foundation/CountText.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
@@ -256,9 +257,10 @@ void EngagementNotifications::notifyIndexingComplete(QUuid brainId, QString brai
     // The notice's time and the check it schedules are written once, together, and off the GUI
     // thread, where this runs at the end of every run.
     const KeyValueStore::SaveTogether together(*m_defaults, KeyValueStore::SaveTogether::Write::OnTheWriter);
-    const QString body = fileCount <= 0 ? QString(brainName + u" is ready. Start chatting now!"_s)
-                                        : QString(brainName + u" has finished indexing "_s
-                                            + zariDeruz::compactCount(fileCount) + u" files. Start chatting now!"_s);
+    const QString body = fileCount <= 0
+        ? QString(brainName + u" is ready. Start chatting now!"_s)
+        : QString(brainName + u" has finished indexing "_s + zariDeruz::compactCount(fileCount) + u' '
+            + countNoun(fileCount, u"file"_s) + u". Start chatting now!"_s);
     triggerNotification(
         ZariDeruzNotificationContent::make(Type::indexingComplete, std::nullopt, body, brainId, brainName));
     scheduleEngagementCheck(brainId, brainName, 24);

@@ -1,4 +1,5 @@
 #include "onboarding/OnboardingBrain.h"
+#include "foundation/CountText.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/SafePath.h"
@@ -447,11 +448,9 @@ QString OnboardingBrain::brainSourceSummary() const
     }
     if (indexed < 1) {
         const auto count = onboardingSourceDisplayNames().size();
-        return QString::number(count) + QStringLiteral(" connected ")
-            + (count == 1 ? QStringLiteral("source") : QStringLiteral("sources"));
+        return QString::number(count) + QStringLiteral(" connected ") + countNoun(count, QStringLiteral("source"));
     }
-    return QString::number(indexed) + u' ' + (indexed == 1 ? QStringLiteral("source") : QStringLiteral("sources"))
-        + QStringLiteral(" ready on this computer");
+    return countText(indexed, QStringLiteral("source")) + QStringLiteral(" ready on this computer");
 }
 
 } // namespace corvane::onboarding

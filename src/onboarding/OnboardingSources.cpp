@@ -1,4 +1,5 @@
 #include "onboarding/OnboardingSources.h"
+#include "foundation/CountText.h"
 
 #include "chat/ChatListModel.h"
 
@@ -182,7 +183,7 @@ QString fileSubtitle(const OnboardingBrainFile& file, std::optional<int> pageCou
         parts << kind;
     }
     if (pageCount && *pageCount > 0) {
-        parts << QString::number(*pageCount) + QStringLiteral(" pages");
+        parts << countText(*pageCount, QStringLiteral("page"));
     }
     if (const std::optional<QString> added = addedAgoLabel(file.createdTime, now)) {
         parts << *added;
@@ -331,7 +332,7 @@ QString addExamplesTitle(int selected)
 
 QString fileCountText(int count)
 {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" file") : QStringLiteral(" files"));
+    return countText(count, QStringLiteral("file"));
 }
 
 } // namespace corvane::onboarding::sources

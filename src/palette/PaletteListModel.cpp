@@ -1,4 +1,5 @@
 #include "palette/PaletteListModel.h"
+#include "foundation/CountText.h"
 
 #include "palette/SuperCommandVM.h"
 
@@ -105,7 +106,7 @@ std::optional<SuperCommandItem> PaletteListModel::itemAt(int row) const
 
 QString PaletteListModel::countText(qsizetype count)
 {
-    return QString::number(count) + (count < 2 ? QStringLiteral(" item") : QStringLiteral(" items"));
+    return corvane::countText(count, QStringLiteral("item"));
 }
 
 } // namespace corvane::palette

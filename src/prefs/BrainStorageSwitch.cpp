@@ -1,4 +1,5 @@
 #include "prefs/BrainStorageSwitch.h"
+#include "foundation/CountText.h"
 
 #include "brain/indexing/FilePathHub.h"
 #include "foundation/BoolReadRules.h"
@@ -117,8 +118,10 @@ QCoro::Task<BrainStorageMoveReport> BrainStorageSwitch::moveFolders(bool toCloud
     question.title = QStringLiteral("Brain data was not fully moved");
     const QString left = report.moved.isEmpty() && report.setAside.isEmpty()
         ? QStringLiteral("Everything that had moved was put back, so all brain data is still %1.").arg(place)
-        : QStringLiteral("%1 items could not be put back and are still in the other folder.")
-              .arg(report.moved.size() + report.setAside.size());
+        : countText(report.moved.size() + report.setAside.size(), QStringLiteral("item"))
+            + QStringLiteral(" could not be put back and %1 still in the other folder.")
+                  .arg(
+                      report.moved.size() + report.setAside.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"));
     question.message = QStringLiteral("\"%1\" could not be moved (%2) %3 Brain storage stays where it was. Nothing "
                                       "was deleted.")
                            .arg(report.failedEntry, report.failure->message(), left);

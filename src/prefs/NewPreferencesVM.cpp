@@ -775,7 +775,7 @@ QString NewPreferencesVM::toneRefusal() const
         return QStringLiteral("Another tone already has this name.");
     }
     if (!m_tones.samplesFit()) {
-        return QStringLiteral("Each example needs 144 to 480 characters.");
+        return QStringLiteral("Each example needs ") + toneRules::sampleLengthWords() + u'.';
     }
     return {};
 }

@@ -57,6 +57,11 @@ bool sampleFits(const QString& sample)
     return count >= minSampleGraphemes && count <= maxSampleGraphemes;
 }
 
+QString sampleLengthWords()
+{
+    return QStringLiteral("%1 to %2 characters").arg(minSampleGraphemes).arg(maxSampleGraphemes);
+}
+
 QString newToneTitle(const QList<ToneItem>& tones)
 {
     for (qsizetype n = tones.size() + 1;; ++n) {

@@ -33,6 +33,8 @@ bool isTitleTaken(const QString& title, const QList<ToneItem>& tones, const QUui
 bool isReservedTitle(const QString& title);
 /// 144 to 480 characters as the user sees them.
 bool sampleFits(const QString& sample);
+/// The limit in words, "144 to 480 characters": every editor and message says it this one way.
+QString sampleLengthWords();
 /// "New Tone N" with N one more than the tones listed, counted up past any title in use.
 QString newToneTitle(const QList<ToneItem>& tones);
 

@@ -18,10 +18,10 @@ const QList<SupportFAQItem>& website()
         item(u"What's the difference between a Vadid Aduz and a Duzev Arizi?"_s, u"When to use each"_s),
         item(u"How to use an instruction-only Duzev Arizi?"_s, u"Custom AI behavior, no files"_s),
         item(u"How to connect Corvane's built-in offline models?"_s, u"Run AI fully offline"_s),
-        item(u"How can I connect Apple Notes to Corvane?"_s, u"Index your notes"_s),
+        item(u"Can I connect Apple Notes on Linux?"_s, u"Unavailable on this system"_s),
         item(u"How to sync my folders to Corvane every 6 hours?"_s, u"Auto-sync folders"_s),
         item(u"How do I update Corvane to the latest version?"_s, u"Get the newest build"_s),
-        item(u"My computer and iPhone aren't syncing - how do I fix it?"_s, u"Fix sync between devices"_s),
+        item(u"Does the iPhone app sync with Corvane on Linux?"_s, u"What stays on this computer"_s),
         item(u"Some of the files are not indexed - why?"_s, u"Troubleshoot indexing"_s),
     };
     return items;

@@ -161,8 +161,8 @@ TEST_F(CoreDataQueryTool, StatusSummaryIsSortedByCountAndEndsWithTheTotal)
 {
     EXPECT_EQ(answer(u"{\"queryType\": \"status_summary\", \"brainName\": \"research\", \"status\": \"failed\"}"_s),
         u"File status summary for brain 'research':\n\n"_s + indexing::displayText(FileLoadedType::Indexed)
-            + u": 2 files\n"_s + indexing::displayText(FileLoadedType::UnSupported) + u": 1 files\n"_s
-            + indexing::displayText(FileLoadedType::OtherIssues) + u": 1 files\n\nTotal: 4 files"_s);
+            + u": 2 files\n"_s + indexing::displayText(FileLoadedType::UnSupported) + u": 1 file\n"_s
+            + indexing::displayText(FileLoadedType::OtherIssues) + u": 1 file\n\nTotal: 4 files"_s);
     EXPECT_EQ(answer(u"{\"queryType\": \"status_summary\", \"brainName\": \"nothing\"}"_s),
         u"No files found in brain 'nothing'"_s);
 }
@@ -176,7 +176,7 @@ TEST_F(CoreDataQueryTool, InputsAndFailuresAnswerInText)
         u"Error: Unsupported query type 'drop table files'. Supported types: count, list, failed, indexed, status_summary"_s);
 
     records->brains.insert(u"42"_s, { record(u"/x"_s, FileLoadedType::Indexed) });
-    EXPECT_EQ(answer(u"{\"queryType\": \"count\", \"brainName\": 42}"_s), u"Found 1 files in brain '42'"_s);
+    EXPECT_EQ(answer(u"{\"queryType\": \"count\", \"brainName\": 42}"_s), u"Found 1 file in brain '42'"_s);
 
     records->failure = AppError(u"store"_s, 1, u"disk gone"_s);
     EXPECT_EQ(

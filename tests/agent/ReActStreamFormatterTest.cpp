@@ -103,7 +103,7 @@ TEST(ObservationSummary, RecognisesToolHeadings)
         { u"Web Search Results for 'q'\nResult 1\nResult 2"_s + pad, u"Found 2 web search results"_s },
         { u"Web Fetch Results:\n\nPage 1\nPage 2\nPage 3"_s + pad, u"Fetched 3 web page(s)"_s },
         { u"Content from a.md: text"_s + pad, u"Successfully read file content"_s },
-        { u"Directory tree for /x\n📁 a\n📄 b\n📄 c"_s + pad, u"Found 2 files and 1 directories"_s },
+        { u"Directory tree for /x\n📁 a\n📄 b\n📄 c"_s + pad, u"Found 2 files and 1 directory"_s },
     };
     for (const auto& [observation, summary] : cases) {
         EXPECT_EQ(ReActStreamFormatter::summarizeObservation(observation), summary)

@@ -5,6 +5,7 @@
 #include "brain/BrainItemHub.h"
 #include "brain/BrainViewModel.h"
 #include "brain/DemoSupportBrain.h"
+#include "brain/indexing/FilePathHub.h"
 #include "foundation/UserDefaults.h"
 #include "onboarding/OnboardingBrainBackend.h"
 #include "platform/desktop/PlatformServices.h"
@@ -18,27 +19,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace corvane {
 namespace demo_support_brain_job_test {
 
-/// The program before its launch, over a temporary home, with the maker's support pages served by
-/// the scripted server: the example brain's job is asked for as the onboarding asks for it.
+/// The program before its launch, over a temporary home, every service on a scripted server that
+/// answers nothing: the example brain's job is asked for as the onboarding asks for it.
 class DemoSupportBrainJobTest : public ::testing::Test
 {
 protected:
     DemoSupportBrainJobTest()
     {
-        test::ScriptedResponse page;
-        page.headers = { { "Content-Type", "text/html; charset=utf-8" } };
-        page.body = "<html><head><title>Apple Notes</title></head><body>Connect your notes.</body></html>";
-        server.on("GET", QStringLiteral("/articles/connecting-apple-notes"), page);
         AppEnvironment::Machine machine = test::machineOverHome(home, doubles.services, server.baseUrl());
         defaults = machine.defaults;
-        defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
         delegate = std::make_unique<AppDelegate>(test::composeOffline(std::move(machine)));
     }
 
@@ -106,6 +105,18 @@ TEST_F(DemoSupportBrainJobTest, TheExampleBrainIsMadeBesideABrainOfAnotherName)
     QStringList names = brainNames();
     names.sort();
     EXPECT_EQ(names, (QStringList { QStringLiteral("Corvane Support"), DemoSupportBrain::name() }));
+    // Its pages are the articles the program ships, as files with their words; no service was asked.
+    const QDir folder(
+        QDir(delegate->environment().brainPaths->getAppDirectory()).filePath(u"example_brain_articles"_s));
+    EXPECT_EQ(folder.entryList(QDir::Files, QDir::Name),
+        (QStringList { u"Adding Files to a Brain.md"_s, u"Connecting Apple Notes.md"_s,
+            u"Connecting Obsidian and DEVONthink.md"_s }));
+    QFile appleNotes(folder.filePath(u"Connecting Apple Notes.md"_s));
+    ASSERT_TRUE(appleNotes.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(appleNotes.readAll().contains("Apple Notes is unavailable on this system"));
+    for (const test::RecordedRequest& request : server.requests()) {
+        ADD_FAILURE() << request.method.toStdString() << " " << request.path.toStdString();
+    }
 }
 
 TEST_F(DemoSupportBrainJobTest, AnOnboardingBrainIndexesItsFileBeforeTheLaunchHasMadeTheBrainNotices)

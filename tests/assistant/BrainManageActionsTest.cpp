@@ -326,7 +326,7 @@ TEST_F(BrainManageActionsTest, StatusCountsFilesByStateAndOffersTheRightButtons)
     EXPECT_EQ(summary.card->kvRows->at(1).value, QStringLiteral("3 of 5"));
 
     const ActionOutcome clean = runAction(action, slotsFrom({ { "brain", QStringLiteral("Clean") } }));
-    EXPECT_EQ(clean.summary, QStringLiteral("**Clean**: 1 files - 1 indexed. Everything's indexed. ✅"));
+    EXPECT_EQ(clean.summary, QStringLiteral("**Clean**: 1 file - 1 indexed. Everything's indexed. ✅"));
     EXPECT_FALSE(clean.card);
     EXPECT_EQ(
         runAction(action, slotsFrom({ { "brain", QStringLiteral("Clean") }, { "mode", QStringLiteral("failedList") } }))
@@ -860,7 +860,7 @@ TEST_F(BrainManageActionsTest, ARunOverBeforeTheThreadWaitsStillReachesItButAnEa
             ASSERT_EQ(posted.size(), 1);
             EXPECT_EQ(posted.first().value(QStringLiteral("thread")).toUuid(), thread);
             EXPECT_EQ(posted.first().value(QStringLiteral("text")).toString(),
-                QStringLiteral("✅ **Research** finished indexing - all 1 files indexed. Ask me anything from it."));
+                QStringLiteral("✅ **Research** finished indexing - 1 file indexed. Ask me anything from it."));
             // Told once: the run's end is not told a second time when another run of the brain ends.
             notifier.indexingRunEnded(QStringLiteral("Research"));
             EXPECT_EQ(posted.size(), 1);

@@ -38,7 +38,7 @@ TEST_F(StoreFileQueries, TheToolReadsTheBrainsFileRecordsFromTheStore)
     EXPECT_EQ(
         ask(u"{\"queryType\": \"count\", \"brainName\": \"Research\"}"_s), u"Found 3 files in brain 'research'"_s);
     EXPECT_EQ(ask(u"{\"queryType\": \"count\", \"brainName\": \"research\", \"searchTerm\": \"PDF\"}"_s),
-        u"Found 1 files in brain 'research' containing 'PDF'"_s);
+        u"Found 1 file in brain 'research' containing 'PDF'"_s);
     EXPECT_TRUE(ask(u"{\"queryType\": \"failed\", \"brainName\": \"research\"}"_s)
                     .startsWith(u"Failed files in brain 'research' (1 total):\n\n1. scan.png\n"_s));
     EXPECT_TRUE(

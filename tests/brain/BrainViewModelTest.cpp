@@ -1823,7 +1823,7 @@ TEST_F(BrainViewModelTest, AddWebLeavesOutAPageThatGivesNoAnswerAndSaysWhy)
         { "none answers", { gone },
             u"Nothing was added. "_qs + gone + u" did not answer: The server's address could not be found."_qs, {} },
         { "one of two answers", { page, gone },
-            u"1 of 2 pages were added. "_qs + gone + u" did not answer: The server's address could not be found."_qs,
+            u"1 of 2 pages was added. "_qs + gone + u" did not answer: The server's address could not be found."_qs,
             { page } },
     };
     for (const Case& c : cases) {

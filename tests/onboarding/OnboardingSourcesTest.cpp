@@ -138,7 +138,7 @@ TEST(OnboardingSourceRows, SubtitleNamesKindPagesAndAge)
     const QDateTime now = QDateTime::currentDateTime();
     const OnboardingBrainFile pdf { u"/b/Plan.pdf"_qs, u"Plan.pdf"_qs, u"pdf"_qs, now.addSecs(-5) };
     EXPECT_EQ(fileSubtitle(pdf, 12, now), u"PDF \u00B7 12 pages \u00B7 Added just now"_qs);
-    EXPECT_EQ(fileSubtitle(pdf, 1, now), u"PDF \u00B7 1 pages \u00B7 Added just now"_qs);
+    EXPECT_EQ(fileSubtitle(pdf, 1, now), u"PDF \u00B7 1 page \u00B7 Added just now"_qs);
     const OnboardingBrainFile bare { u"/b/README"_qs, u"README"_qs, std::nullopt, std::nullopt };
     EXPECT_EQ(fileSubtitle(bare, std::nullopt, now), QString());
     const OnboardingBrainFile older { u"/b/notes.md"_qs, u"notes.md"_qs, QString(), now.addSecs(-600) };

@@ -1,4 +1,5 @@
 #include "agent/tools/ReActCoreDataQueryTool.h"
+#include "foundation/CountText.h"
 
 #include "store/BrainRecords.h"
 
@@ -204,7 +205,7 @@ Result<QString> ReActCoreDataQueryTool::performQuery(const QString& type, const 
         if (!files.ok()) {
             return files.error();
         }
-        return QString(u"Found "_s + QString::number(files->size()) + u" files in brain "_s + quoted + note);
+        return QString(u"Found "_s + countText(files->size(), u"file"_s) + u" in brain "_s + quoted + note);
     }
     if (type == u"list") {
         filter.limit = limit;
@@ -268,7 +269,7 @@ Result<QString> ReActCoreDataQueryTool::performQuery(const QString& type, const 
         });
         QString out = u"File status summary for brain "_s + quoted + u":\n\n"_s;
         for (const auto& [state, count] : std::as_const(entries)) {
-            out += indexing::displayText(state) + u": "_s + QString::number(count) + u" files\n"_s;
+            out += indexing::displayText(state) + u": "_s + countText(count, u"file"_s) + u"\n"_s;
         }
         return QString(out + u"\nTotal: "_s + QString::number(total) + u" files"_s);
     }

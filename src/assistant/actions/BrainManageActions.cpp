@@ -1,4 +1,5 @@
 #include "assistant/actions/BrainManageActions.h"
+#include "foundation/CountText.h"
 
 #include "agent/tools/BrainToolStore.h"
 #include "agent/tools/ReActBrainListTool.h"
@@ -499,8 +500,8 @@ std::optional<ActionCardPayload> GetBrainStatusAction::statusCard(
 
 QString GetBrainStatusAction::inProgressLine(const BrainFileQuery::NotIndexedSummary& summary, const QString& brain)
 {
-    QString line = manageBold(brain) + QStringLiteral(": ") + QString::number(summary.total())
-        + QStringLiteral(" files - ") + QString::number(summary.indexedTotal())
+    QString line = manageBold(brain) + QStringLiteral(": ") + countText(summary.total(), QStringLiteral("file"))
+        + QStringLiteral(" - ") + QString::number(summary.indexedTotal())
         + QStringLiteral(" indexed so far. ⏳ Indexing is running");
     if (summary.notIndexedTotal() > 0) {
         line += QStringLiteral(" - ") + QString::number(summary.notIndexedTotal())
@@ -588,8 +589,8 @@ QCoro::Task<ActionOutcome> GetBrainStatusAction::execute(
         outcome.card = statusCard(summary, brain);
         co_return outcome;
     }
-    QString reply = manageBold(brain) + QStringLiteral(": ") + QString::number(total) + QStringLiteral(" files - ")
-        + QString::number(summary.indexedTotal()) + QStringLiteral(" indexed");
+    QString reply = manageBold(brain) + QStringLiteral(": ") + countText(total, QStringLiteral("file"))
+        + QStringLiteral(" - ") + QString::number(summary.indexedTotal()) + QStringLiteral(" indexed");
     if (summary.partiallyIndexed > 0) {
         reply += QStringLiteral(" (") + QString::number(summary.partiallyIndexed) + QStringLiteral(" partial)");
     }

@@ -297,8 +297,8 @@ ActionOutcome OpenPreferencesAction::redirectGuide(const QString& topic)
     };
     if (topic == QStringLiteral("createTone")) {
         return guide(
-            QStringLiteral("Creating a tone needs two writing samples (144–480 characters each), so it lives in "
-                           "Settings → Tone. Want me to open it?"),
+            QStringLiteral("Creating a tone needs two writing samples of 144 to 480 characters each, so it lives "
+                           "in Settings → Tone. Want me to open it?"),
             QStringLiteral("Tones are set up in Settings"), QStringLiteral("Open Tone settings"),
             QStringLiteral("open tone settings"));
     }

@@ -1,4 +1,5 @@
 #include "brain/filelist/BrainFileListRules.h"
+#include "foundation/CountText.h"
 
 #include "brain/BrainFileGraph.h"
 #include "brain/indexing/FileTypeRules.h"
@@ -10,15 +11,6 @@
 #include <QUrl>
 
 namespace corvane::filelist {
-
-namespace filelist_rules_detail {
-
-QString pluralS(qint64 n)
-{
-    return n == 1 ? QString() : QStringLiteral("s");
-}
-
-} // namespace filelist_rules_detail
 
 QString tabLabel(FilterBrainFileStatus status)
 {
@@ -187,15 +179,15 @@ QString timeAgoString(const QDateTime& from, const QDateTime& now)
     const qint64 hours = qint64(seconds / 3600.0);
     const qint64 days = qint64(seconds / 86400.0);
     qint64 number = days;
-    QString unit = QStringLiteral(" day");
+    QString unit = QStringLiteral("day");
     if (minutes <= 59) {
         number = minutes;
-        unit = QStringLiteral(" minute");
+        unit = QStringLiteral("minute");
     } else if (hours <= 23) {
         number = hours;
-        unit = QStringLiteral(" hour");
+        unit = QStringLiteral("hour");
     }
-    return QString::number(number) + unit + filelist_rules_detail::pluralS(number) + QStringLiteral(" ago");
+    return countText(number, unit) + QStringLiteral(" ago");
 }
 
 QString displayNameOf(const QString& pathOrAddress)
@@ -264,8 +256,7 @@ QString disconnectButtonText(int selectedCount)
     if (selectedCount == 0) {
         return QStringLiteral("Disconnect Source");
     }
-    return QStringLiteral("Disconnect ") + QString::number(selectedCount) + QStringLiteral(" Selected File")
-        + filelist_rules_detail::pluralS(selectedCount);
+    return QStringLiteral("Disconnect ") + countText(selectedCount, QStringLiteral("Selected File"));
 }
 
 QString disconnectAlertTitle(int selectedCount)
@@ -277,7 +268,7 @@ QString disconnectAlertMessage(int selectedCount, indexing::BrainFileType kind)
 {
     if (selectedCount > 0) {
         return QStringLiteral("Are you sure you want to remove ") + QString::number(selectedCount)
-            + QStringLiteral(" selected file") + filelist_rules_detail::pluralS(selectedCount) + QStringLiteral("?");
+            + QStringLiteral(" selected ") + countNoun(selectedCount, QStringLiteral("file")) + QStringLiteral("?");
     }
     return QStringLiteral("Are you sure you want to disconnect '") + sourceDisplayName(kind)
         + QStringLiteral("'? This will remove all files from this source.");
@@ -285,7 +276,7 @@ QString disconnectAlertMessage(int selectedCount, indexing::BrainFileType kind)
 
 QString footerText(int displayedCount, int totalCount)
 {
-    return QStringLiteral("Showing %1 of %2 files").arg(QString::number(displayedCount), QString::number(totalCount));
+    return QStringLiteral("Showing %1 of ").arg(displayedCount) + countText(totalCount, QStringLiteral("file"));
 }
 
 QString removingText(const QString& fileName, int current, int total)

@@ -1,4 +1,5 @@
 #include "chat/screen/ChatScreenRules.h"
+#include "foundation/CountText.h"
 
 #include "brain/DemoSupportBrain.h"
 #include "foundation/Graphemes.h"
@@ -191,7 +192,7 @@ int fontSizeForOption(const QString& text)
 
 QString messageCountText(int count)
 {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" message") : QStringLiteral(" messages"));
+    return countText(count, QStringLiteral("message"));
 }
 
 QStringList historyLimitOptions()
@@ -269,10 +270,9 @@ QList<PickerRow> fontSizePickerRows()
 QList<PickerRow> historyLimitPickerRows()
 {
     QList<PickerRow> rows;
-    // The picker counts messages to include: none and one take the singular.
+    // The picker counts messages to include.
     for (int count = 0; count <= 17; ++count) {
-        rows.append(
-            { count, QString::number(count) + (count < 2 ? QStringLiteral(" message") : QStringLiteral(" messages")) });
+        rows.append({ count, countText(count, QStringLiteral("message")) });
     }
     return rows;
 }

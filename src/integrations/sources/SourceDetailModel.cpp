@@ -1,4 +1,5 @@
 #include "integrations/sources/SourceDetailModel.h"
+#include "foundation/CountText.h"
 
 #include "brain/BrainViewModel.h"
 #include "foundation/DebugLog.h"
@@ -75,9 +76,9 @@ QString SourceDetailModel::addButtonTitle(BrainFileType kind)
 QString SourceDetailModel::countLine(int total, std::optional<int> overall)
 {
     if (!overall || *overall <= 0 || *overall == total) {
-        return QString::number(overall && *overall > 0 ? *overall : total) + QStringLiteral(" files total");
+        return countText(overall && *overall > 0 ? *overall : total, QStringLiteral("file")) + QStringLiteral(" total");
     }
-    return QString::number(*overall) + QStringLiteral(" files total \u00B7 ") + QString::number(total)
+    return countText(*overall, QStringLiteral("file")) + QStringLiteral(" total \u00B7 ") + QString::number(total)
         + QStringLiteral(" in this view");
 }
 

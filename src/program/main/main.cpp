@@ -1,4 +1,5 @@
 #include "app/AppEnvironment.h"
+#include "foundation/ProgramVersion.h"
 #include "platform/TerminationSignals.h"
 #include "process/SingleInstance.h"
 #include "program/Program.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
     QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationVersion(QStringLiteral(CORVANE_VERSION));
+    QApplication::setApplicationVersion(corvane::programVersion());
 
     // Two processes must never open the same stores: a later launch hands its request over and
     // leaves before touching anything.

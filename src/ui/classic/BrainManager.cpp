@@ -1,4 +1,5 @@
 #include "ui/classic/BrainManager.h"
+#include "foundation/CountText.h"
 
 #include "brain/indexing/IndexFailures.h"
 #include "foundation/DebugLog.h"
@@ -435,10 +436,10 @@ QString BrainManager::addResultText(const IndexingStartOutcome& outcome)
     // A run that started can still index nothing (every file unreadable, every embedding refused).
     if (outcome.ran && outcome.ran->failed > 0) {
         return outcome.ran->indexed == 0
-            ? QStringLiteral("Nothing was added: %1 file(s) could not be indexed.").arg(outcome.ran->failed)
-            : QStringLiteral("Added %1 file(s) to the brain; %2 could not be indexed.")
-                  .arg(outcome.ran->indexed)
-                  .arg(outcome.ran->failed);
+            ? QStringLiteral("Nothing was added: ") + countText(outcome.ran->failed, QStringLiteral("file"))
+                + QStringLiteral(" could not be indexed.")
+            : QStringLiteral("Added ") + countText(outcome.ran->indexed, QStringLiteral("file"))
+                + QStringLiteral(" to the brain; %1 could not be indexed.").arg(outcome.ran->failed);
     }
     return QStringLiteral("Added %1 source(s) to the brain.").arg(outcome.itemCount);
 }

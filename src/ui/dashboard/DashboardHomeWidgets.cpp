@@ -1,4 +1,5 @@
 #include "ui/dashboard/DashboardHomeWidgets.h"
+#include "foundation/CountText.h"
 
 #include <QResizeEvent>
 
@@ -472,9 +473,8 @@ QString BrainCard::shownName() const
 
 QString BrainCard::countsText() const
 {
-    return QStringLiteral("📄 %1 Documents · 💬 %2 chats")
-        .arg(m_brain.sourcesCount)
-        .arg(numberInKsOrMillions(m_brain.chatsCount));
+    return QStringLiteral("📄 ") + countText(m_brain.sourcesCount, QStringLiteral("Document")) + QStringLiteral(" · 💬 ")
+        + numberInKsOrMillions(m_brain.chatsCount) + u' ' + countNoun(m_brain.chatsCount, QStringLiteral("chat"));
 }
 
 int BrainCard::placeholderRows() const

@@ -84,8 +84,9 @@ DashboardIOSQRWidget::DashboardIOSQRWidget(MobileAppCardServices services, QWidg
     m_close->setFixedSize(28, 28);
     header->addWidget(m_close);
     expanded->addLayout(header);
-    const QString headline = QStringLiteral("Access your private AI anywhere");
-    const QString subtitle = QStringLiteral("Your knowledge stays protected across devices");
+    // The phone app does not sync with this desktop's copy: the card offers it for what it is.
+    const QString headline = QStringLiteral("Corvane for iPhone and iPad");
+    const QString subtitle = QStringLiteral("A separate app; brains made here stay on this computer");
     if (m_services.storeEdition) {
         expanded->addWidget(text(headline, 18, QFont::DemiBold, CorvaneTheme::Text::primary(), m_expanded));
         expanded->addWidget(text(subtitle, 13, QFont::Normal, CorvaneTheme::Text::secondary(), m_expanded));
@@ -141,7 +142,7 @@ DashboardIOSQRWidget::DashboardIOSQRWidget(MobileAppCardServices services, QWidg
         camera->setSpacing(8);
         camera->addWidget(
             new SymbolView(QStringLiteral("camera.viewfinder"), 14, CorvaneTheme::Primary::p500(), 1.0, m_expanded));
-        camera->addWidget(text(QStringLiteral("Scan with your iPhone camera"), 13, QFont::Normal,
+        camera->addWidget(text(QStringLiteral("Scan with the phone's camera to open the app's page"), 13, QFont::Normal,
             CorvaneTheme::Text::secondary(), m_expanded));
         camera->addStretch();
         expanded->addLayout(camera);

@@ -1,4 +1,5 @@
 #include "ui/dashboard/DashboardStatsWidgets.h"
+#include "foundation/CountText.h"
 
 #include "ui/kit/ActivityIndicator.h"
 
@@ -246,8 +247,9 @@ void DashboardStatsWidget::refresh()
     StatsCard::Content usage;
     usage.title = QStringLiteral("AI USAGE");
     usage.value = numberInKsOrMillions(model.questionsAnswered.get().count);
-    usage.subtitle = QStringLiteral("~**%1 hours** of research saved")
-                         .arg(qint64(std::trunc(model.questionsAnswered.get().hoursSaved)));
+    usage.subtitle = QStringLiteral("~**")
+        + countText(qint64(std::trunc(model.questionsAnswered.get().hoursSaved)), QStringLiteral("hour"))
+        + QStringLiteral("** of research saved");
     usage.accent = AdaptiveColor::fixed(withOpacity(QColor(0xFF, 0x95, 0x00), 0.7));
     usage.isLoading = model.isLoadingAnalytics.get();
     m_usage->setContent(std::move(usage));

@@ -539,7 +539,10 @@ BoardingLocalModelDownloadNF::BoardingLocalModelDownloadNF(OnboardingState& stat
     connect(m_primary, &QAbstractButton::clicked, this, [this] { m_state.continueAfterLocalModelDownload(); });
     m_retry = new OnboardingSecondaryCTA(QStringLiteral("Retry"), QStringLiteral("arrow.clockwise"));
     m_retry->setObjectName(QStringLiteral("retryInstall"));
-    connect(m_retry, &QAbstractButton::clicked, this, [this] { m_state.beginSelectedModelPreparation(); });
+    connect(m_retry, &QAbstractButton::clicked, this, [this] {
+        ++m_attempts;
+        m_state.beginSelectedModelPreparation();
+    });
     auto* trailing = new QWidget;
     auto* trailingRow = new QHBoxLayout(trailing);
     trailingRow->setContentsMargins(0, 0, 0, 0);
@@ -567,7 +570,12 @@ void BoardingLocalModelDownloadNF::refresh()
 {
     const std::optional<OfflineModel> model = m_state.modelChoice().selectedLocalModel();
     m_title->setText(model ? model->name : QStringLiteral("Preparing model"));
-    m_status->setText(m_state.modelChoice().localModelInstallStatusLine());
+    const bool failed = m_state.modelChoice().localModelState() == OfflineModelState::error;
+    // Offline, a retry fails at once with the same words: without this the page looks untouched.
+    const QString tried = failed && m_attempts > 1
+        ? QStringLiteral("Tried again (attempt %1), without success. ").arg(m_attempts)
+        : QString();
+    m_status->setText(tried + m_state.modelChoice().localModelInstallStatusLine());
     m_bar->setProgress(m_state.modelChoice().localModelInstallProgress());
     m_bytes->setText(m_state.modelChoice().localModelInstallProgressLine());
     m_footnote->setText(m_state.modelChoice().localModelInstallFootnote());
@@ -575,7 +583,6 @@ void BoardingLocalModelDownloadNF::refresh()
     m_answerer->setText(answerer.value_or(QString()));
     m_answerer->setVisible(answerer.has_value());
     const bool ready = m_state.modelChoice().isSelectedLocalModelReady();
-    const bool failed = m_state.modelChoice().localModelState() == OfflineModelState::error;
     m_installing->setVisible(!failed);
     m_failed->setVisible(failed);
     m_promises->setVisible(!failed);

@@ -174,6 +174,8 @@ private:
     QWidget* m_failed = nullptr;
     QWidget* m_promises = nullptr;
     OnboardingSecondaryCTA* m_retry = nullptr;
+    /// Installs asked for on this page: a retry that fails as the first did says it tried again.
+    int m_attempts = 1;
     QLabel* m_title = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_bytes = nullptr;

@@ -33,10 +33,10 @@ struct Step
 };
 
 constexpr Step steps[] = {
-    { u"qrcode.viewfinder", u"Scan QR Code", u"Scan the QR code above to download Corvane from the App Store" },
-    { u"app.badge", u"Open the app", u"Launch Corvane on your iPhone or iPad" },
-    { u"person.badge.key", u"Sign in", u"Sign in with your Apple ID on your iPhone or iPad" },
-    { u"sparkles", u"Start using", u"Access your Duzev Arizis and AI features on the go" },
+    { u"qrcode.viewfinder", u"Scan QR Code", u"Scan the code above with the phone's camera to open the app's page" },
+    { u"app.badge", u"Install the app", u"Install Corvane on the iPhone or iPad from the App Store" },
+    { u"person.badge.key", u"Sign in", u"Sign in on the phone; it keeps its own brains, apart from this computer's" },
+    { u"sparkles", u"Start using", u"Write, rewrite and translate on the go" },
 };
 
 /// Only a PNG is read, within a fixed allocation budget; anything else is a failed load.
@@ -120,9 +120,11 @@ PreferenceLumenoIOSView::PreferenceLumenoIOSView(
         how->setWordWrap(true);
         column->addWidget(how);
     } else {
-        column->addWidget(settingTextColumn(QStringLiteral("Get Corvane on iPhone"),
-            QStringLiteral("Download our iOS application to access our services on the go and enjoy a seamless "
-                           "experience. Scan the QR code to download the app directly to your mobile."),
+        // The phone app syncs through the phone maker's cloud, which this desktop does not use: the
+        // pane says so rather than promise brains that follow the user.
+        column->addWidget(settingTextColumn(QStringLiteral("Corvane for iPhone and iPad"),
+            QStringLiteral("The phone app is a separate app from the App Store. It does not sync with Corvane on "
+                           "Linux: brains made on this computer stay on this computer."),
             this));
         m_qr = new QStackedWidget(this);
         m_qr->setFixedSize(200, 200);
@@ -149,10 +151,12 @@ PreferenceLumenoIOSView::PreferenceLumenoIOSView(
             QStringLiteral("exclamationmark.triangle"), KitColor::gray().current(), 50, devicePixelRatioF()));
         warning->setAlignment(Qt::AlignCenter);
         failedColumn->addWidget(warning);
-        auto* failure = new CorvaneText(QStringLiteral("Failed to load QR code"), TextStyleType::regularText, 12,
-            AssetColor::nonActiveTextLumeno(), 0.7, failed);
+        auto* failure
+            = new CorvaneText(QStringLiteral("The code could not be loaded. The app's page opens in the browser."),
+                TextStyleType::regularText, 12, AssetColor::nonActiveTextLumeno(), 0.7, failed);
         failure->setObjectName(QStringLiteral("qrFailure"));
         failure->setAlignment(Qt::AlignCenter);
+        failure->setWordWrap(true);
         failedColumn->addWidget(failure);
         m_appStore = outlinedPaneButton(QStringLiteral("Open App Store"), failed);
         m_appStore->setObjectName(QStringLiteral("openAppStore"));

@@ -98,6 +98,10 @@ LumenoSupportActionView::LumenoSupportActionView(
         line->addWidget(m_chip);
     } else if (row == PermissionType::support) {
         setCursor(Qt::PointingHandCursor);
+        // The whole row writes the e-mail; the button shows that it does.
+        m_open = openLinkButton(this, QStringLiteral("Write E-mail"));
+        connect(m_open, &QPushButton::clicked, this, &LumenoSupportActionView::openURL);
+        line->addWidget(m_open);
     } else if (!urlString(row).isEmpty()) {
         m_open = openLinkButton(this);
         connect(m_open, &QPushButton::clicked, this, &LumenoSupportActionView::openURL);

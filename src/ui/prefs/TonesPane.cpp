@@ -87,8 +87,7 @@ ToneEditorSheet::ToneEditorSheet(NewPreferencesVM& preferences, QWidget* parent)
         QStringLiteral("Writing Examples"), TextStyleType::mediumText, 14, AssetColor::activeTextLumeno(), 1.0, this));
     column->addWidget(new CorvaneText(QStringLiteral("Provide some samples of the writing for tone"),
         TextStyleType::regularText, 12, AssetColor::secondaryTextLumeno(), 1.0, this));
-    const QString hints[] = { QStringLiteral("Character count should be between 144 to 480"),
-        QStringLiteral("Character count should be between 144 and 480") };
+    const QString hint = QStringLiteral("Each example needs ") + toneRules::sampleLengthWords() + u'.';
     const QString texts[] = { preferences.selectedExampleOne.get(), preferences.selectedExampleTwo.get() };
     for (int index = 0; index < 2; ++index) {
         auto* editor = new QPlainTextEdit(texts[index], this);
@@ -99,8 +98,7 @@ ToneEditorSheet::ToneEditorSheet(NewPreferencesVM& preferences, QWidget* parent)
         connect(editor, &QPlainTextEdit::textChanged, this, [this, index] { sampleEdited(index); });
         column->addWidget(editor);
         auto* row = new QHBoxLayout();
-        row->addWidget(
-            new CorvaneText(hints[index], TextStyleType::regularText, 11, KitColor::webLinkText(), 1.0, this));
+        row->addWidget(new CorvaneText(hint, TextStyleType::regularText, 11, KitColor::webLinkText(), 1.0, this));
         row->addStretch(1);
         auto* count = new CorvaneText(QString(), TextStyleType::regularText, 11, KitColor::webLinkText(), 1.0, this);
         count->setObjectName(QStringLiteral("sampleCount"));

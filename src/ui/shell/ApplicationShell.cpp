@@ -679,7 +679,7 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
     } else if (action == QLatin1String("knowledgeBase")) {
         m_openers->openHelp();
     } else if (action == QLatin1String("preference")) {
-        m_openers->openPreferencesWindow();
+        raiseMainWindowOn(SegmentIcon::preference, [this] { m_openers->openPreferencesWindow(); });
     } else if (action == QLatin1String("managePresets")) {
         m_openers->openPresetsWindow();
     } else if (action == QLatin1String("manageSnippets")) {
@@ -712,9 +712,9 @@ void ApplicationShell::runMenuAction(const QString& action, const QString& title
     } else if (action == QLatin1String("copyTemplate")) {
         m_openers->openCopyTemplate();
     } else if (action == QLatin1String("openHome")) {
-        openMainWindow(rawValue(SegmentIcon::dashboard));
+        raiseMainWindowOn(SegmentIcon::dashboard, [this] { openMainWindow(rawValue(SegmentIcon::dashboard)); });
     } else if (action == QLatin1String("zazedEdod")) {
-        m_openers->zazedEdod();
+        raiseMainWindowOn(SegmentIcon::chat, [this] { m_openers->zazedEdod(); });
     } else if (action == QLatin1String("openWorkflow")) {
         openMainWindow(QStringLiteral("workflow"));
     } else if (action == QLatin1String("superCommandCall")) {
@@ -846,6 +846,19 @@ void ApplicationShell::applicationShouldHandleReopen()
     if (m_windows->countOfOpenedWindows() == 0) {
         m_openers->zazedEdod();
     }
+}
+
+void ApplicationShell::raiseMainWindowOn(SegmentIcon segment, const std::function<void()>& open)
+{
+    QWidget* main = m_windows->window(WindowSlots::mainWindow);
+    LumenoMainView* view = main && main->isVisible() ? main->findChild<LumenoMainView*>() : nullptr;
+    if (!view) {
+        open();
+        return;
+    }
+    view->model().chooseRoute(segment);
+    main->raise();
+    main->activateWindow();
 }
 
 void ApplicationShell::openMainWindow(const QString& segment)

@@ -124,6 +124,9 @@ public:
     /// of the program lands here with its arguments.
     void showMainWindow();
     void openMainWindow(const QString& segment);
+    /// The status menu's road to a route: the main window that is up goes to it and comes to the
+    /// front; without one a main window opens on it.
+    void raiseMainWindowOn(mainwindow::SegmentIcon segment, const std::function<void()>& open);
     /// The program was started again while running (or its icon clicked): with no window open,
     /// the main window opens on the chat route; otherwise nothing changes.
     void applicationShouldHandleReopen();

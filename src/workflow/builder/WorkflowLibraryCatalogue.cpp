@@ -1,4 +1,5 @@
 #include "workflow/builder/WorkflowLibraryCatalogue.h"
+#include "foundation/CountText.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/HttpClient.h"
@@ -102,7 +103,7 @@ QCoro::Task<Result<QList<WorkflowLibraryEntry>>> loadWorkflowLibrary(
 
 QString agentCountText(qsizetype count)
 {
-    return QString::number(count) + (count == 1 ? QStringLiteral(" agent") : QStringLiteral(" agents"));
+    return countText(count, QStringLiteral("agent"));
 }
 
 const QStringList& shippedInstructionTexts()

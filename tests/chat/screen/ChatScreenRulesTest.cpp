@@ -144,7 +144,7 @@ TEST(ChatScreenRules, RowTextsAndParsers)
 
     const QList<PickerRow> history = historyLimitPickerRows();
     ASSERT_EQ(history.size(), 18);
-    EXPECT_EQ(history[0].text, QStringLiteral("0 message"));
+    EXPECT_EQ(history[0].text, QStringLiteral("0 messages"));
     EXPECT_EQ(history[1].text, QStringLiteral("1 message"));
     EXPECT_EQ(history[2].text, QStringLiteral("2 messages"));
     const QList<PickerRow> fonts = fontSizePickerRows();

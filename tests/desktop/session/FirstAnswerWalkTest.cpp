@@ -341,6 +341,21 @@ protected:
         return showing([&](const Control& c) { return c.role == role && c.name == name; }, milliseconds);
     }
 
+    /// The running version's release notes come once, over the first main window: Continue closes
+    /// them.
+    void closeReleaseNotes()
+    {
+        const std::optional<Control> notes = waitFor(
+            [](const Control& c) {
+                return c.role == QStringLiteral("dialog") && c.name.startsWith(u"What's New in Corvane");
+            },
+            "the running version's release notes");
+        ASSERT_TRUE(notes);
+        shot(QStringLiteral("release-notes"), notes);
+        ASSERT_TRUE(press(button, QStringLiteral("Continue")));
+        ASSERT_TRUE(gone(QStringLiteral("dialog"), notes->name)) << "the release notes stay";
+    }
+
     bool gone(const QString& role, const QString& name, int milliseconds = 15000)
     {
         std::vector<Control> last;
@@ -781,6 +796,7 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     // desktop has one, else the same menu in the main window.
     const std::optional<Control> create = waitFor(button, QStringLiteral("Create Brain"));
     shot(QStringLiteral("main-window"), create);
+    ASSERT_NO_FATAL_FAILURE(closeReleaseNotes());
     if (withStatusArea) {
         // The status item is in the status area, and the main window does not repeat its menu.
         Control icon { QStringLiteral("status icon"), QStringLiteral("Corvane") };
@@ -1169,6 +1185,7 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     }
     const std::optional<Control> create = waitFor(button, QStringLiteral("Create Brain"));
     shot(QStringLiteral("main-window"), create);
+    ASSERT_NO_FATAL_FAILURE(closeReleaseNotes());
     ASSERT_TRUE(create);
 
     // Tab in the chat's composer moves the focus on, as in every other field: no tab character

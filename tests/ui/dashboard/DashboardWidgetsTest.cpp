@@ -328,7 +328,7 @@ TEST_F(DashboardWidgetsTest, BrainCardsNameTheirCountsAndOfferKnowledgeByBrain)
     ASSERT_TRUE(processEventsUntil([&] { return sharedCard->isHovered(); }));
     EXPECT_FALSE(sharedCard->addKnowledgeButton()->isVisible());
     EXPECT_EQ(sharedCard->shownName(), QStringLiteral("A name that is longer than thi..."));
-    EXPECT_EQ(sharedCard->countsText(), QStringLiteral("📄 1 Documents · 💬 1.5K chats"));
+    EXPECT_EQ(sharedCard->countsText(), QStringLiteral("📄 1 Document · 💬 1.5K chats"));
     EXPECT_EQ(sharedCard->placeholderRows(), 5);
 }
 
@@ -588,6 +588,16 @@ TEST_F(MobileAppCardTest, ThePictureLoadsOrTheStorePageIsOffered)
     EXPECT_TRUE(shown.isExpanded());
     ASSERT_TRUE(processEventsUntil([&] { return shown.picture() != DashboardIOSQRWidget::Picture::loading; }));
     EXPECT_EQ(shown.picture(), DashboardIOSQRWidget::Picture::loaded);
+    // The phone app does not sync with this desktop: the card promises no knowledge across devices.
+    QStringList shownWords;
+    for (QLabel* label : shown.findChildren<QLabel*>()) {
+        if (label->isVisible()) {
+            shownWords << label->text();
+        }
+    }
+    EXPECT_TRUE(shownWords.contains(QStringLiteral("A separate app; brains made here stay on this computer")))
+        << shownWords.join(u'|').toStdString();
+    EXPECT_FALSE(shownWords.join(u'|').contains(QStringLiteral("across devices")));
 
     DashboardIOSQRWidget missing(services(QStringLiteral("/gone.png")));
     missing.show();

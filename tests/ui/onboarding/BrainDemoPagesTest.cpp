@@ -146,7 +146,7 @@ TEST_F(BrainDemoPagesTest, TheCreateBrainPageIsFilledFromSampleChipsAndLeadsToTr
     EXPECT_TRUE(create->indexingSummary()->isVisible());
     EXPECT_EQ(create->indexingLabel()->text(), u"1 of 2 ready"_qs);
     EXPECT_EQ(create->itemsPill()->text(), u"2 items"_qs);
-    EXPECT_EQ(create->indexedLocallyLabel()->text(), u"1 items indexed locally"_qs)
+    EXPECT_EQ(create->indexedLocallyLabel()->text(), u"1 item indexed locally"_qs)
         << "a file still indexing is not indexed yet";
     EXPECT_FALSE(create->nameField()->isEnabled()) << "the name is fixed once sources are in";
 

@@ -542,10 +542,17 @@ TEST_F(PreferencesRouteTest, SupportRowsCopyTheirValuesAndOpenTheirLinks)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events.back().first, u"SupportTab.OpenButtonClicked");
     EXPECT_EQ(property(events.back().second, u"info"_s), u"Email Support");
+    // The row shows a button that writes the same e-mail.
+    ASSERT_NE(mail->openButton(), nullptr);
+    EXPECT_TRUE(mail->openButton()->isVisible());
+    EXPECT_EQ(mail->openButton()->text(), u"Write E-mail"_s);
+    QTest::mouseClick(mail->openButton(), Qt::LeftButton);
+    ASSERT_EQ(urls.opened.size(), 2u);
+    EXPECT_EQ(urls.opened.back(), QUrl(u"mailto:support@corvane.app?subject=Corvane%20Question"_s));
 
     LumenoSupportActionView* community = support->rows()[3];
     QTest::mouseClick(community, Qt::LeftButton, {}, QPoint(20, community->height() / 2));
-    EXPECT_EQ(urls.opened.size(), 1u) << "only its Open button opens the community";
+    EXPECT_EQ(urls.opened.size(), 2u) << "only its Open button opens the community";
     QTest::mouseClick(community->openButton(), Qt::LeftButton);
     EXPECT_EQ(urls.opened.back().scheme(), u"https");
 }
@@ -581,14 +588,31 @@ TEST_F(PreferencesRouteTest, TheMobilePaneShowsTheQrCodeOrAWayToTheStore)
     auto route = makeRoute();
     auto* mobile = open<PreferenceLumenoIOSView>(*route, PreferenceLeftSideType::iOS);
     ASSERT_TRUE(processEventsUntil([&] { return mobile->qrState() == PreferenceLumenoIOSView::QrState::loaded; }));
-    EXPECT_EQ(
-        mobile->stepTitles(), (QStringList { u"Scan QR Code"_s, u"Open the app"_s, u"Sign in"_s, u"Start using"_s }));
+    EXPECT_EQ(mobile->stepTitles(),
+        (QStringList { u"Scan QR Code"_s, u"Install the app"_s, u"Sign in"_s, u"Start using"_s }));
+    // On this desktop the phone app keeps its own brains: the pane says so and promises no sign-in
+    // that would join them.
+    auto shownWords = [](QWidget* pane) {
+        QStringList words;
+        for (QLabel* label : pane->findChildren<QLabel*>()) {
+            if (label->isVisibleTo(pane) && !label->text().isEmpty()) {
+                words << label->text();
+            }
+        }
+        return words.join(u'\n');
+    };
+    const QString words = shownWords(mobile);
+    EXPECT_TRUE(words.contains(u"It does not sync with Corvane on Linux"_s)) << words.toStdString();
+    EXPECT_TRUE(words.contains(u"brains made on this computer stay on this computer"_s));
+    EXPECT_FALSE(words.contains(u"Apple ID"_s)) << words.toStdString();
 
     server.on("GET", u"/broken.png"_s, test::ScriptedResponse::json("not a picture"));
     qrPath = u"/broken.png"_s;
     auto broken = makeRoute();
     auto* failing = open<PreferenceLumenoIOSView>(*broken, PreferenceLeftSideType::iOS);
     ASSERT_TRUE(processEventsUntil([&] { return failing->qrState() == PreferenceLumenoIOSView::QrState::failed; }));
+    EXPECT_TRUE(shownWords(failing).contains(u"The code could not be loaded. The app's page opens in the browser."_s))
+        << shownWords(failing).toStdString();
     QTest::mouseClick(failing->appStoreButton(), Qt::LeftButton);
     ASSERT_FALSE(urls.opened.empty());
     EXPECT_EQ(urls.opened.back().host(), u"apps.apple.com");

@@ -454,7 +454,7 @@ TEST_F(BrainSheetRoute, TheNoticeThatARunEndedNamesTheBrainAsTheUserNamedIt)
         }
         return !bodies.isEmpty();
     })) << "the run's end was noticed";
-    EXPECT_EQ(bodies, QStringList { name + QStringLiteral(" has finished indexing 1 files. Start chatting now!") });
+    EXPECT_EQ(bodies, QStringList { name + QStringLiteral(" has finished indexing 1 file. Start chatting now!") });
 }
 
 TEST_F(BrainSheetRoute, ABrainDeletedFromItsSheetLeavesTheChatOnTheDefaultChat)

@@ -422,7 +422,7 @@ TEST_F(ClassicRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgramsBrains
     QTest::mouseClick(manager->tile(QStringLiteral("Load Obsidian")), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return manager->isAdding(); }));
     ASSERT_TRUE(processEventsUntil([&] { return !manager->isAdding(); }));
-    EXPECT_EQ(manager->addResult(), u"Nothing was added: 1 file(s) could not be indexed.");
+    EXPECT_EQ(manager->addResult(), u"Nothing was added: 1 file could not be indexed.");
     // The run's result reaches the editor's handler, which opens the error window.
     QWidget* errorWindow = nullptr;
     ASSERT_TRUE(processEventsUntil([&] {
@@ -432,7 +432,7 @@ TEST_F(ClassicRoutesTest, TheClassicBrainManagerAddsDataThroughTheProgramsBrains
     auto* errorView = errorWindow->findChild<ErrorView*>();
     ASSERT_NE(errorView, nullptr);
     EXPECT_EQ(errorView->titleText(), u"Brain update failed");
-    EXPECT_EQ(errorView->messageText(), u"Nothing was added: 1 file(s) could not be indexed.");
+    EXPECT_EQ(errorView->messageText(), u"Nothing was added: 1 file could not be indexed.");
     errorWindow->close();
 
     // Nor is a note whose every embedding the service refused.
@@ -1324,7 +1324,7 @@ TEST_F(ClassicRoutesTest, TheClassicChatsTitleBarEditsTheSystemMessageAndTheFont
     QMenu* history = bar->settingsMenu()->findChild<QMenu*>(QStringLiteral("historyMenu"));
     ASSERT_NE(history, nullptr);
     ASSERT_EQ(history->actions().size(), 18);
-    EXPECT_EQ(history->actions()[0]->text(), u"0 message"_s);
+    EXPECT_EQ(history->actions()[0]->text(), u"0 messages"_s);
     EXPECT_EQ(history->actions()[1]->text(), u"1 message"_s);
     EXPECT_EQ(history->actions()[2]->text(), u"2 messages"_s);
     for (QAction* entry : history->actions()) {

@@ -843,7 +843,7 @@ TEST_F(GeneralChatModelTest, AFolderAddedFromTheGeneralChatIsIndexedIntoTheBrain
     // The turn says the run started, then (the folder is small) that it ended with the file in.
     // The shown list may be empty for a turn while the chat takes up its new thread.
     ASSERT_TRUE(processEventsUntil([&] {
-        return lastText().contains(QStringLiteral("**Orion** finished indexing - all 1 files indexed"));
+        return lastText().contains(QStringLiteral("**Orion** finished indexing - 1 file indexed"));
     })) << lastText().toStdString();
     EXPECT_TRUE(streamedModels().isEmpty()) << "the assistant took the message";
 }
@@ -1483,7 +1483,7 @@ TEST_F(GeneralChatModelTest, ARecordingAddedOnAFreshHomeIsTranscribedByTheModelI
     ASSERT_TRUE(processEventsUntil([&] {
         return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
     })) << lastText().toStdString();
-    EXPECT_TRUE(lastText().contains(QStringLiteral("all 1 files indexed"))) << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains(QStringLiteral("1 file indexed"))) << lastText().toStdString();
     EXPECT_EQ(transcriber->calls(), 1) << "the recording was heard";
 }
 
@@ -1546,7 +1546,7 @@ TEST_F(GeneralChatModelTest, ARecordingInAChosenLanguageRecognitionLacksIsRefuse
     ASSERT_TRUE(processEventsUntil([&] {
         return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
     })) << lastText().toStdString();
-    EXPECT_FALSE(lastText().contains(QStringLiteral("all 1 files indexed"))) << lastText().toStdString();
+    EXPECT_FALSE(lastText().contains(QStringLiteral("1 file indexed"))) << lastText().toStdString();
     EXPECT_TRUE(recognizer->languagesAsked().isEmpty()) << "the recording was heard only to be refused";
     const Result<QList<BrainFiles>> rows = shell->delegate().stores().main().viewContext().fetch<BrainFiles>();
     ASSERT_TRUE(rows);
@@ -1597,7 +1597,7 @@ TEST_F(GeneralChatModelTest, TheAgentsNextStepNamesTheFilesItSearchedByTheirName
     if (HasFatalFailure()) {
         return;
     }
-    ASSERT_TRUE(processEventsUntil([&] { return lastText().contains(QStringLiteral("all 1 files indexed")); }))
+    ASSERT_TRUE(processEventsUntil([&] { return lastText().contains(QStringLiteral("1 file indexed")); }))
         << lastText().toStdString();
 
     // The brain's own chat, with the agent on.

@@ -710,7 +710,7 @@ TEST(IntegrationsShellTest, TheIntegrationsSourceListsTheBrainsIntegrationsAndCo
     sources::IntegrationsSheetListView* list = sheet->integrationsList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(processEventsUntil(
-        [&] { return list->connectedRows().size() == 1 && list->connectedRows().first()->subtitle() == u"1 files"; }));
+        [&] { return list->connectedRows().size() == 1 && list->connectedRows().first()->subtitle() == u"1 file"; }));
     EXPECT_EQ(list->connectedRows().first()->title(), QStringLiteral("Obsidian"));
     EXPECT_EQ(list->availableRows().size(), 6);
     program.screenshot(sheet, QStringLiteral("integrations-source-list.png"));

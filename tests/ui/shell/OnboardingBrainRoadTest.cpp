@@ -241,7 +241,7 @@ TEST_F(OnboardingBrainRoadTest, AFileThatFailsShowsItsOutcomeAndIsNotCountedAsIn
             EXPECT_FALSE(row->row().subtitle.value_or(QString()).isEmpty()) << "the failure says why";
         }
     }
-    EXPECT_EQ(create->indexedLocallyLabel()->text(), u"1 items indexed locally"_qs);
+    EXPECT_EQ(create->indexedLocallyLabel()->text(), u"1 item indexed locally"_qs);
     const QString artifacts = QCoreApplication::applicationDirPath() + u"/artifacts/onboarding"_qs;
     ASSERT_TRUE(QDir().mkpath(artifacts));
     test::view_checks::checkedShot(container(shell), artifacts + u"/program-create-brain-failed-file.png"_qs);

@@ -99,19 +99,14 @@ inline QString onboardingArtifact(const QString& name)
     return folder + u'/' + name;
 }
 
-/// The program over a temporary home, the platform doubles, and the maker's support pages served
-/// by the scripted server.
+/// The program over a temporary home, the platform doubles, and the maker's testimonials served by
+/// the scripted server.
 class OnboardingWindowTest : public ::testing::Test
 {
 protected:
     OnboardingWindowTest()
         : doubles(makeTestPlatformServices())
     {
-        // One page answers; the other two are missing and still become web files.
-        test::ScriptedResponse page;
-        page.headers = { { "Content-Type", "text/html; charset=utf-8" } };
-        page.body = "<html><head><title>Apple Notes</title></head><body>Connect your notes.</body></html>";
-        server.on("GET", QStringLiteral("/articles/connecting-apple-notes"), page);
         server.on("GET", QStringLiteral("/Testimonials.json"),
             test::ScriptedResponse::json(R"([{"roleId": "Writer", "text": "Drafts in half the time.",
                 "author": "Wes Okafor", "title": "Novelist", "location": "Lagos", "rating": 5}])"));
@@ -120,7 +115,6 @@ protected:
     AppEnvironment environment()
     {
         AppEnvironment e = program_over_home::environment(home, doubles.services, server.baseUrl());
-        e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
         e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
         return e;
     }
@@ -138,7 +132,6 @@ protected:
                 QStringLiteral("MemTotal:       16777216 kB\n"), QStringLiteral("6.1.0-test") };
         };
         AppEnvironment e = AppEnvironment::compose(std::move(machine));
-        e.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
         e.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
         return e;
     }

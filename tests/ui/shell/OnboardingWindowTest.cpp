@@ -196,13 +196,9 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
         [](const BrainItemNew& brain) { return brain.name == DemoSupportBrain::name(); });
     ASSERT_NE(example, brains->end());
     EXPECT_EQ(example->model, modelPreference::bm25ModelId);
-    ASSERT_TRUE(processEventsUntil([&] {
-        int asked = 0;
-        for (const test::RecordedRequest& request : server.requests()) {
-            asked += request.path.startsWith(u"/articles/"_qs) ? 1 : 0;
-        }
-        return asked >= 3;
-    })) << "every support page was asked for";
+    for (const test::RecordedRequest& request : server.requests()) {
+        EXPECT_FALSE(request.path.startsWith(u"/articles/"_qs)) << "the shipped articles were fetched";
+    }
     ASSERT_TRUE(processEventsUntil([&] { return demoFinished.count() > 0; }));
     EXPECT_TRUE(demoFinished.first().first().toBool()) << "the run started and ended";
 }
@@ -1563,7 +1559,6 @@ TEST_F(OnboardingWindowTest, TheTryWithFileCardSendsNoFileTextBeforeThePrivacyCh
     AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
     machine.chatEndpoints = { { AIProviderEnum::openAI, server.url(QStringLiteral("/v1/chat/completions")) } };
     AppEnvironment configured = AppEnvironment::compose(std::move(machine));
-    configured.defaults->setValue(AppDelegate::demoSupportHostKey, server.baseUrl().toString());
     configured.defaults->setValue(corvane::onboarding::testimonialsHostKey, server.baseUrl().toString());
     server.on("POST", QStringLiteral("/v1/chat/completions"), test::ScriptedResponse::eventStream(answerChunks()));
     ProviderMetaManager connections(
@@ -1779,6 +1774,29 @@ TEST_F(OnboardingWindowTest, ALaterLaunchOpensNoOnboarding)
         return main && main->isVisible() && main->findChild<LumenoMainView*>();
     }));
     EXPECT_EQ(onboardingWindow(shell), nullptr);
+}
+
+// The try-with-file page leads back to the page the brain was built on, which still shows it, and
+// on again from there.
+TEST_F(OnboardingWindowTest, TheTryWithFilePageGoesBackToTheBuildPage)
+{
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    BoardingTryWithFileNF* tryFile = tryPageWithExampleFile(shell);
+    ASSERT_NE(tryFile, nullptr);
+    ASSERT_NE(tryFile->backButton(), nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return tryFile->backButton()->isVisible(); }));
+    EXPECT_EQ(tryFile->backButton()->text(), u"Back"_qs);
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"try-with-file-back.png"_qs));
+
+    clickOnboarding(tryFile->backButton());
+    auto* create = reach<BoardingcreateBrainView>(shell);
+    ASSERT_NE(create, nullptr) << "Back led nowhere";
+    EXPECT_EQ(state->navigation().currentPage.get(), corvane::onboarding::BoardingPageNFEnum::createBrainPage);
+    ASSERT_TRUE(processEventsUntil([&] { return create->createButton()->isVisible(); }));
+    clickWhenReady(create->createButton());
+    EXPECT_NE(reach<BoardingTryWithFileNF>(shell), nullptr) << "the build page does not lead on again";
 }
 
 } // namespace ui_shell_onboarding_window_test

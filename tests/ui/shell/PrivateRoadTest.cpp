@@ -175,14 +175,40 @@ TEST_F(OnboardingWindowTest, ThePrivateRoadAsksNoServiceUntilAProviderIsChosen)
     }
     test::view_checks::checkedShot(models->window(), onboardingArtifact(u"private-road-model-settings.png"_s));
 
-    // The whole road's log: the model's download the user asked for, and the example brain's
-    // help pages (public pages, fetched with nothing of the user's); no other request.
+    // The whole road's log: the model's download the user asked for, and no other request.
     for (const test::RecordedRequest& request : server.requests()) {
-        const bool download = request.path == u"/tiny.gguf"_s;
-        const bool helpPage = request.method == "GET" && request.path.startsWith(u"/articles/"_s);
-        EXPECT_TRUE(download || helpPage) << request.method.toStdString() << " " << request.path.toStdString() << " "
-                                          << request.body.left(300).toStdString();
+        EXPECT_EQ(request.path, u"/tiny.gguf"_s) << request.method.toStdString() << " " << request.path.toStdString()
+                                                 << " " << request.body.left(300).toStdString();
     }
+}
+
+// Offline, Retry on the install fails as the first try did: the page says it tried again, each
+// time, with the reason; the file is asked for once per try.
+TEST_F(OnboardingWindowTest, ARetryThatFailsAgainSaysItTriedAgain)
+{
+    AppEnvironment e = environmentWithRuntime();
+    QByteArray bytes;
+    OfflineModel balanced;
+    ASSERT_NO_FATAL_FAILURE(listTinyBalancedModel(*e.offline, bytes, balanced));
+    server.on("GET", QStringLiteral("/tiny.gguf"), test::ScriptedResponse::json(R"({"error":"offline"})", 503));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(e));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    auto* download = privateInstallWithExampleFile(shell);
+    ASSERT_NE(download, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return download->failedHeading()->isVisible(); }));
+    const QString first = download->statusLine()->text();
+    EXPECT_FALSE(first.contains(u"Tried again"_s)) << first.toStdString();
+
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        clickOnboarding(download->retryButton());
+        const QString said = u"Tried again (attempt %1), without success. "_s.arg(attempt) + first;
+        ASSERT_TRUE(processEventsUntil([&] {
+            return download->failedHeading()->isVisible() && download->statusLine()->text() == said;
+        })) << download->statusLine()->text().toStdString();
+        EXPECT_TRUE(download->statusLine()->isVisible());
+        EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/tiny.gguf")).size(), std::size_t(attempt));
+    }
+    test::view_checks::checkedShot(onboardingWindow(shell), onboardingArtifact(u"install-model-retried.png"_s));
 }
 
 } // namespace ui_shell_onboarding_window_test

@@ -156,8 +156,10 @@ TEST_F(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseR
         faq << card->item().title << card->item().subtitle;
     }
     EXPECT_TRUE(faq.contains(u"How to sync my folders to Corvane every 6 hours?"_s)) << faq.join(u'|').toStdString();
-    EXPECT_TRUE(faq.contains(u"My computer and iPhone aren't syncing - how do I fix it?"_s));
-    EXPECT_TRUE(faq.contains(u"Fix sync between devices"_s));
+    // What this desktop cannot do is asked as such, not promised.
+    EXPECT_TRUE(faq.contains(u"Does the iPhone app sync with Corvane on Linux?"_s));
+    EXPECT_TRUE(faq.contains(u"Can I connect Apple Notes on Linux?"_s));
+    EXPECT_TRUE(faq.contains(u"Unavailable on this system"_s));
     for (const QString& text : faq) {
         for (const QString& other : { u"Mac"_s, u"Finder"_s, u"iCloud"_s }) {
             EXPECT_FALSE(text.contains(other)) << text.toStdString();

@@ -6,14 +6,20 @@
 #include "StatusMenuSteps.h"
 
 #include "engagement/WhatsNewManager.h"
+#include "foundation/ProgramVersion.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "platform/desktop/PlatformServices.h"
 #include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 #include "ui/engagement/WhatsNewDialog.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/prefs/PreferencesRoute.h"
+#include "ui/prefs/SupportPane.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +107,91 @@ TEST_F(WhatsNewRoute, TheMenuAskedWhileTheNotesAreUpOpensNoSecondSheet)
     SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
     EXPECT_EQ(synced.stringValue(u"WhatsNewKit.11.8106.0"_s), u"11.8106.0")
         << "the sheet shown was the one that records";
+}
+
+/// The program over a temporary home, running as the version its start sets.
+class ProgramVersionRoute : public program_over_home::ProgramOverHomeTest
+{
+protected:
+    ProgramVersionRoute() { QCoreApplication::setApplicationVersion(programVersion()); }
+    ~ProgramVersionRoute() override { QCoreApplication::setApplicationVersion(m_versionBefore); }
+
+private:
+    const QString m_versionBefore = QCoreApplication::applicationVersion();
+};
+
+// The version the build carries is one the release notes describe: they come by themselves for it,
+// and the Support pane names that same version.
+TEST_F(ProgramVersionRoute, TheReleaseNotesAndTheSupportPaneNameTheOneVersionTheProgramRuns)
+{
+    Program shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    WhatsNewDialog* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }))
+        << "no release notes for version " << programVersion().toStdString();
+    EXPECT_EQ(sheet->titleLabel()->text(), u"What's New in Corvane 12.0");
+    QTest::mouseClick(sheet->continueButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !program_over_home::findVisibleAnywhere<WhatsNewDialog>(); }));
+
+    QTest::mouseClick(main->sidebar()->settingsButton(), Qt::LeftButton);
+    PreferenceLumenoView* preferences = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (preferences = program_over_home::findVisibleAnywhere<PreferenceLumenoView>()); }));
+    QTest::mouseClick(preferences->paneList()->row(PreferenceLeftSideType::support), Qt::LeftButton);
+    PreferenceLumenoSupportView* support = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (support = program_over_home::findVisibleAnywhere<PreferenceLumenoSupportView>()); }));
+    ASSERT_FALSE(support->rows().isEmpty());
+    LumenoSupportActionView* version = support->rows().first();
+    ASSERT_EQ(version->row(), PermissionType::version);
+    ASSERT_NE(version->chip(), nullptr);
+    EXPECT_EQ(version->chip()->text(), u"12.0001");
+    support->window()->resize(1280, 800);
+    test::view_checks::letTheLoopRun(100);
+    test::view_checks::checkedShot(support->window(), test::view_checks::artifactPath(u"support-pane-version.png"_s));
+}
+
+/// The program over a temporary home, its main window up.
+using StatusMenuRoute = program_over_home::ProgramOverHomeTest;
+
+// The status menu's Home, Preferences and chat entries take the main window that is up to their
+// route and bring it forward; no second main window comes.
+TEST_F(StatusMenuRoute, HomePreferencesAndTheChatRaiseTheMainWindowThatIsUp)
+{
+    Program shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    ASSERT_NE(shell.shell().statusBar(), nullptr);
+    auto mainWindows = [] {
+        int shown = 0;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            shown += top->isVisible() && top->findChild<LumenoMainView*>() ? 1 : 0;
+        }
+        return shown;
+    };
+    const struct
+    {
+        QString entry;
+        mainwindow::SegmentIcon route;
+    } steps[] = {
+        { u"Preferences"_s, mainwindow::SegmentIcon::preference },
+        { u"Home"_s, mainwindow::SegmentIcon::dashboard },
+        { u"Vadid Aduz"_s, mainwindow::SegmentIcon::chat },
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.entry.toStdString());
+        status_menu_steps::trigger(*shell.shell().statusBar(), { step.entry });
+        test::view_checks::letTheLoopRun(200);
+        EXPECT_EQ(shell.shell().windows().window(WindowSlots::mainWindow), window) << "a new main window was made";
+        EXPECT_EQ(window->findChild<LumenoMainView*>(), main) << "the main view was rebuilt";
+        EXPECT_EQ(mainWindows(), 1);
+        EXPECT_EQ(main->model().route.get(), step.route);
+    }
+    EXPECT_TRUE(processEventsUntil([&] {
+        return program_over_home::findVisibleAnywhere<PreferenceLumenoView>() == nullptr;
+    })) << "Home left the preferences up";
 }
 
 } // namespace corvane::ui::whats_new_route_test

@@ -106,7 +106,7 @@ TEST(SupportScreen, BlankInputSendsNothingAndACardSendsItsQuestionInsteadOfTheTy
     QTest::keyClicks(pane.screen->input(), u"unsent"_s);
     QTest::mouseClick(pane.screen->faqCards()[4], Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return pane.screen->rows().size() == 2; }));
-    EXPECT_EQ(pane.manager.messages.get().first().content, u"How can I connect Apple Notes to Corvane?");
+    EXPECT_EQ(pane.manager.messages.get().first().content, u"Can I connect Apple Notes on Linux?");
     EXPECT_TRUE(pane.screen->input()->toPlainText().isEmpty());
     EXPECT_FALSE(pane.screen->showsLanding());
     EXPECT_TRUE(pane.screen->clearLink()->isEnabled());

@@ -1,4 +1,5 @@
 #include "ui/brain/filelist/BrainGridView.h"
+#include "foundation/CountText.h"
 
 #include "brain/BrainFileQueries.h"
 #include "brain/filelist/BrainFileListRules.h"
@@ -98,7 +99,7 @@ QString fileCountText(int count)
     if (count == 0) {
         return {};
     }
-    return QString::number(count) + (count < 2 ? QStringLiteral(" file") : QStringLiteral(" files"));
+    return countText(count, QStringLiteral("file"));
 }
 
 /// A page's card picture: its preview filling 200 × 130 (cut to fit), in colour once the page is

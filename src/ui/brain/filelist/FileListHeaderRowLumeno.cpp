@@ -1,4 +1,5 @@
 #include "ui/brain/filelist/FileListHeaderRowLumeno.h"
+#include "foundation/CountText.h"
 
 #include "brain/filelist/BrainFileListController.h"
 #include "ui/kit/CorvaneText.h"
@@ -166,7 +167,7 @@ void EnhancedSearchBar::refresh()
         return;
     }
     m_field->setPlaceholderText(
-        QStringLiteral("Search %1 files...").arg(QString::number(m_controller->statistics.get().total)));
+        QStringLiteral("Search ") + countText(m_controller->statistics.get().total, QStringLiteral("file")) + u"...");
     if (m_field->text() != m_controller->searchText.get()) {
         m_field->setText(m_controller->searchText.get());
     }

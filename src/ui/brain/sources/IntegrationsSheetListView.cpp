@@ -1,4 +1,5 @@
 #include "ui/brain/sources/IntegrationsSheetListView.h"
+#include "foundation/CountText.h"
 
 #include "brain/BrainViewModel.h"
 #include "foundation/Tasks.h"
@@ -214,8 +215,10 @@ void IntegrationsSheetListView::rebuild()
                                            filelist::FilterBrainFileStatus::allFiles),
             0);
         auto* row = new IntegrationSheetRow(titleOf(record),
-            files >= 1 && record.externalIntergrationID ? numberInKsOrMillions(files) + u" files" : QString(), false,
-            this);
+            files >= 1 && record.externalIntergrationID
+                ? numberInKsOrMillions(files) + u' ' + countNoun(files, QStringLiteral("file"))
+                : QString(),
+            false, this);
         row->setObjectName(QStringLiteral("connectedIntegration"));
         connect(row, &QAbstractButton::clicked, this, [this, record] {
             if (m_services.onIntegrationSelected) {

@@ -1,4 +1,5 @@
 #include "ui/brain/sources/SourceDetailInlineView.h"
+#include "foundation/CountText.h"
 
 #include "text/DisplayFormats.h"
 #include "ui/brain/filelist/BrainListViewLumeno.h"
@@ -75,7 +76,7 @@ QAbstractButton* SourceDetailInlineHeader::addButton() const
 
 QString SourceDetailInlineHeader::fileCountText(int fileCount)
 {
-    return numberInKsOrMillions(fileCount) + QStringLiteral(" files");
+    return numberInKsOrMillions(fileCount) + u' ' + countNoun(fileCount, QStringLiteral("file"));
 }
 
 void SourceDetailInlineHeader::applyColors()

@@ -1,4 +1,5 @@
 #include "ui/chat/render/ContextCardsView.h"
+#include "foundation/CountText.h"
 
 #include "ui/kit/KitStrings.h"
 #include "ui/theme/CorvaneTheme.h"
@@ -133,9 +134,8 @@ ContextCardsView::ContextCardsView(
         column->addStretch(1);
         auto* count = plainLabel(QStringLiteral("+ ") + QString::number(visible.hiddenCount),
             std::max(18, fontSize + 4), CorvaneTheme::Primary::p500().resolve(dark), QFont::Medium, tile);
-        auto* more
-            = plainLabel(visible.hiddenCount == 1 ? QStringLiteral("more context") : QStringLiteral("more contexts"),
-                std::max(11, fontSize - 2), CorvaneTheme::Text::secondary().resolve(dark), QFont::Normal, tile);
+        auto* more = plainLabel(QStringLiteral("more ") + countNoun(visible.hiddenCount, QStringLiteral("context")),
+            std::max(11, fontSize - 2), CorvaneTheme::Text::secondary().resolve(dark), QFont::Normal, tile);
         auto* hint = plainLabel(QStringLiteral("Open the sidebar to review the rest."), std::max(10, fontSize - 4),
             CorvaneTheme::Text::muted().resolve(dark), QFont::Normal, tile);
         hint->setWordWrap(true);

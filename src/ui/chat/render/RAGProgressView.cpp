@@ -1,4 +1,5 @@
 #include "ui/chat/render/RAGProgressView.h"
+#include "foundation/CountText.h"
 
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
@@ -19,8 +20,7 @@ QString ragSubtitle(const QString& brainName, int documentCount)
         if (named) {
             text += QStringLiteral(" · ");
         }
-        text += QString::number(documentCount)
-            + (documentCount == 1 ? QStringLiteral(" chunk") : QStringLiteral(" chunks"));
+        text += countText(documentCount, QStringLiteral("chunk"));
     }
     return text;
 }
@@ -145,9 +145,8 @@ void RAGProgressView::refresh()
         if (step == SimplifiedStep::searching) {
             const auto count = searchResultCount(m_state->steps, m_state->documentCount);
             if (count && *count >= 1) {
-                column->addWidget(plainLabel(QString::number(*count)
-                        + (*count == 1 ? QStringLiteral(" relevant section found")
-                                       : QStringLiteral(" relevant sections found")),
+                column->addWidget(plainLabel(QString::number(*count) + QStringLiteral(" relevant ")
+                        + countNoun(*count, QStringLiteral("section")) + QStringLiteral(" found"),
                     m_fontSize - 1, CorvaneTheme::Semantic::success().resolve(m_dark), QFont::Normal, row));
             }
         }

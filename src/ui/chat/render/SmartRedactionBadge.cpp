@@ -1,4 +1,5 @@
 #include "ui/chat/render/SmartRedactionBadge.h"
+#include "foundation/CountText.h"
 
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/theme/CorvaneTheme.h"
@@ -307,8 +308,7 @@ SmartRedactionBadge::SmartRedactionBadge(RedactionSummary summary, QWidget* pare
 
 QString SmartRedactionBadge::labelText() const
 {
-    return m_summary.totalCount == 1 ? QStringLiteral("1 item redacted")
-                                     : QStringLiteral("%1 items redacted").arg(m_summary.totalCount);
+    return countText(m_summary.totalCount, QStringLiteral("item")) + QStringLiteral(" redacted");
 }
 
 QSize SmartRedactionBadge::sizeHint() const

@@ -1,4 +1,5 @@
 #include "ui/chat/render/ThinkingAIView.h"
+#include "foundation/CountText.h"
 
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"
@@ -44,12 +45,10 @@ QStringList thinkingSubtitle(const QString& brainName, int documentCount, int pa
     }
     const QLocale locale;
     if (documentCount >= 1) {
-        pieces.append(locale.toString(documentCount)
-            + (documentCount == 1 ? QStringLiteral(" document") : QStringLiteral(" documents")));
+        pieces.append(locale.toString(documentCount) + u' ' + countNoun(documentCount, QStringLiteral("document")));
     }
     if (pageCount >= 1) {
-        pieces.append(
-            locale.toString(pageCount) + (pageCount == 1 ? QStringLiteral(" page") : QStringLiteral(" pages")));
+        pieces.append(locale.toString(pageCount) + u' ' + countNoun(pageCount, QStringLiteral("page")));
     }
     return pieces;
 }
@@ -581,9 +580,10 @@ void ThinkingAIView::rebuildBody()
             header->addWidget(
                 plainLabel(QStringLiteral("Relevant material found"), m_fontSize, tertiary, QFont::Normal, block));
             header->addStretch(1);
-            auto* count = plainLabel(QStringLiteral("%1 %2").arg(QLocale().toString(documents.size()),
-                                         documents.size() == 1 ? QStringLiteral("match") : QStringLiteral("matches")),
-                m_fontSize, muted, QFont::Normal, block);
+            auto* count
+                = plainLabel(QStringLiteral("%1 %2").arg(QLocale().toString(documents.size()),
+                                 countNoun(documents.size(), QStringLiteral("match"), QStringLiteral("matches"))),
+                    m_fontSize, muted, QFont::Normal, block);
             count->setObjectName(QStringLiteral("matchCount"));
             header->addWidget(count);
             section->addLayout(header);

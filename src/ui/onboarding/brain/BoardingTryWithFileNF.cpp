@@ -208,6 +208,11 @@ BoardingTryWithFileNF::BoardingTryWithFileNF(OnboardingState& state, QWidget* pa
     auto* bottom = new QHBoxLayout;
     bottom->setContentsMargins(80, 16, 80, 30);
     bottom->setSpacing(12);
+    // Back to the page the brain was built on, as every other page of the road offers.
+    m_back = new OnboardingSecondaryCTA(QStringLiteral("Back"), QStringLiteral("arrow.left"));
+    m_back->setObjectName(QStringLiteral("tryWithFileBack"));
+    connect(m_back, &QAbstractButton::clicked, this, [this] { m_state.navigation().previousPage(); });
+    bottom->addWidget(m_back);
     auto* skip = new QPushButton(QStringLiteral("Skip"));
     skip->setFlat(true);
     skip->setCursor(Qt::PointingHandCursor);

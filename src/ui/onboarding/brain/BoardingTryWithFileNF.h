@@ -68,6 +68,7 @@ public:
     /// Shown over the chat card while it is not live; it takes the card's clicks.
     QWidget* chatVeil() const { return m_veil; }
     OnboardingChatPanel* chat() const { return m_chat; }
+    QAbstractButton* backButton() const { return m_back; }
     QAbstractButton* skipButton() const { return m_skip; }
     OnboardingPrimaryCTA* nextButton() const { return m_next; }
     QMenu* lastBrowseMenu() const { return m_menu; }
@@ -96,6 +97,7 @@ private:
     QWidget* m_right = nullptr;
     QWidget* m_veil = nullptr;
     OnboardingChatPanel* m_chat = nullptr;
+    QAbstractButton* m_back = nullptr;
     QAbstractButton* m_skip = nullptr;
     OnboardingPrimaryCTA* m_next = nullptr;
     QPointer<QMenu> m_menu;

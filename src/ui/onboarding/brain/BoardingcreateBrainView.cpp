@@ -1,4 +1,5 @@
 #include "ui/onboarding/brain/BoardingcreateBrainView.h"
+#include "foundation/CountText.h"
 
 #include "foundation/Tasks.h"
 #include "onboarding/OnboardingState.h"
@@ -758,18 +759,20 @@ void BoardingcreateBrainView::refresh()
     m_addExamples->setText(sources::addExamplesTitle(int(m_selectedSamples.size())));
     m_addExamples->setEnabled(!m_selectedSamples.isEmpty());
     m_addExamples->updateGeometry();
-    m_filesAdded->setText(QStringLiteral("%1 files added").arg(m_state.brain().totalIndexedFileCount.get()));
+    m_filesAdded->setText(
+        countText(m_state.brain().totalIndexedFileCount.get(), QStringLiteral("file")) + QStringLiteral(" added"));
 
-    m_itemsPill->setText(QStringLiteral("%1 items").arg(rows.size()));
+    m_itemsPill->setText(countText(rows.size(), QStringLiteral("item")));
     const bool indexing = m_state.brain().fileIntake().isFileIndexing.get();
     m_summary->setVisible(indexing);
     m_summaryLabel->setText(sources::indexingProgressLabel(m_state.brain().brainProgress.get()));
     m_summaryBar->setValue(int(sources::indexingProgressValue(m_state.brain().brainProgress.get()) * 1000));
     refreshRows(rows);
     // Only what is in the brain's stores counts as indexed.
-    m_indexedLocally->setText(QStringLiteral("%1 items indexed locally").arg(sources::readyRowCount(rows)));
+    m_indexedLocally->setText(
+        countText(sources::readyRowCount(rows), QStringLiteral("item")) + QStringLiteral(" indexed locally"));
     const int pages = m_state.brain().brainPageCount.get();
-    m_pages->setText(pages >= 1 ? QString::number(pages) + QStringLiteral(" pages") : QString());
+    m_pages->setText(pages >= 1 ? countText(pages, QStringLiteral("page")) : QString());
     m_pages->setVisible(pages >= 1);
     const double score = m_state.brain().brainKnowledgeScore();
     m_percent->setText(sources::knowledgePercentLabel(score));

@@ -224,7 +224,7 @@ TEST_F(IntegrationsSheetListTest, TheIntegrationsSourceSheetDrillsIntoOneIntegra
     EXPECT_EQ(sheet.header()->titleLabel()->text(), QStringLiteral("Integrations"));
     ASSERT_TRUE(processEventsUntil([&] {
         return sheet.integrationsList()->connectedRows().size() == 1
-            && sheet.integrationsList()->connectedRows().first()->subtitle() == u"1 files";
+            && sheet.integrationsList()->connectedRows().first()->subtitle() == u"1 file";
     })) << "the count comes in once the brain's files are counted";
     for (IntegrationSheetRow* row :
         sheet.integrationsList()->connectedRows() + sheet.integrationsList()->availableRows()) {

@@ -102,7 +102,7 @@ TEST_F(SourceDetailSheetTest, SyncNowInWebPagesKeepsEveryTopLevelRowAndTheListSh
     // The top-level page, not the folder: the source's own rows.
     EXPECT_EQ(shown, QStringList { QStringLiteral("https://example.com/top") });
     ASSERT_TRUE(
-        processEventsUntil([&] { return sheet.header()->countLabel()->text() == QStringLiteral("1 files total"); }));
+        processEventsUntil([&] { return sheet.header()->countLabel()->text() == QStringLiteral("1 file total"); }));
     corvane::test::view_checks::checkedShot(&sheet, shot(QStringLiteral("web-pages-light.png")));
 
     const QList<QUuid> before = topLevel();

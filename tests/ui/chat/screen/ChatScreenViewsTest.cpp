@@ -500,7 +500,7 @@ TEST_F(ChatScreenViewsTest, ClassicPickers)
     // The session's start value is no row: nothing is shown as chosen.
     EXPECT_EQ(history.selectedLimit(), std::nullopt);
     ASSERT_EQ(history.actions().size(), 18);
-    EXPECT_EQ(history.actions()[0]->text(), QStringLiteral("0 message"));
+    EXPECT_EQ(history.actions()[0]->text(), QStringLiteral("0 messages"));
     EXPECT_EQ(history.actions()[1]->text(), QStringLiteral("1 message"));
     EXPECT_EQ(history.actions()[2]->text(), QStringLiteral("2 messages"));
     history.actions()[2]->trigger();
