@@ -1,12 +1,38 @@
 #include "ui/kit/ScreenRoom.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace corvane::ui {
+
+int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer)
+{
+    int covered = 0;
+    for (const QWidget* control : within->findChildren<QWidget*>()) {
+        const bool isControl = qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control)
+            || qobject_cast<const QComboBox*>(control) || qobject_cast<const QTabBar*>(control);
+        if (!isControl || !control->isVisibleTo(within)
+            || (layer && (control == layer || layer->isAncestorOf(control)))) {
+            continue;
+        }
+        // The part its parents leave of it: a row scrolled out of its list covers nothing.
+        QRect shown(control->mapTo(within, QPoint(0, 0)), control->size());
+        for (const QWidget* up = control->parentWidget(); up && up != within; up = up->parentWidget()) {
+            shown &= QRect(up->mapTo(within, QPoint(0, 0)), up->size());
+        }
+        if (!(shown & area).isEmpty()) {
+            ++covered;
+        }
+    }
+    return covered;
+}
 
 QRect movedInto(const QRect& frame, const QRect& room)
 {

@@ -23,6 +23,11 @@ void keepOnScreen(QWidget* window);
 /// bar and borders come on top of that size, so the window gives up as much as they take.
 void fitOnScreen(QWidget* window);
 
+/// How many controls of `within` (buttons, fields, choosers, tab bars) `area`, in its
+/// coordinates, would lie over where they show; those of `layer` (the thing to be laid there)
+/// are its own and not counted.
+int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer);
+
 /// The height a window's frame adds to its content, once the window is on screen.
 int frameExtraHeight(const QWidget* window);
 
