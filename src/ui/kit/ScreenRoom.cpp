@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabBar>
@@ -16,8 +17,10 @@ int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* l
 {
     int covered = 0;
     for (const QWidget* control : within->findChildren<QWidget*>()) {
+        // A row that answers a click (the sidebar's entries) shows it by its own pointing hand.
         const bool isControl = qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control)
-            || qobject_cast<const QComboBox*>(control) || qobject_cast<const QTabBar*>(control);
+            || qobject_cast<const QComboBox*>(control) || qobject_cast<const QTabBar*>(control)
+            || (control->testAttribute(Qt::WA_SetCursor) && control->cursor().shape() == Qt::PointingHandCursor);
         if (!isControl || !control->isVisibleTo(within)
             || (layer && (control == layer || layer->isAncestorOf(control)))) {
             continue;
@@ -32,6 +35,14 @@ int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* l
         }
     }
     return covered;
+}
+
+QRect wordsOf(const QLabel* label)
+{
+    const QRect room
+        = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    return label->fontMetrics().boundingRect(room, flags, label->text()) & room;
 }
 
 QRect movedInto(const QRect& frame, const QRect& room)
