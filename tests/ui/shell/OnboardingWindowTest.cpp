@@ -562,6 +562,38 @@ TEST_F(OnboardingWindowTest, TheOnDevicePagesShowTheirFiguresClearAndTheChosenMo
         << chosen + 1 << " of " << choice->cards().size() << ") is out of view";
 }
 
+// The private road's list of models scrolls on its own on a short screen, in a page that does not
+// scroll around it: one scroll bar, the footer's Install in view.
+TEST_F(OnboardingWindowTest, TheModelListIsThePrivatePagesOnlyScrollOnAShortWindow)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    QWidget* window = onboardingWindow(shell);
+    started->navigation().currentPage.set(BoardingPageNFEnum::localModelChoicePage);
+    auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
+    ASSERT_NE(choice, nullptr);
+    for (const QSize size : { QSize(1280, 620), QSize(960, 520) }) {
+        SCOPED_TRACE(testing::PrintToString(size.height()));
+        window->resize(size);
+        test::view_checks::letTheLoopRun(100);
+        QStringList scrolling;
+        for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (area->isVisible() && bar->isVisible() && bar->maximum() > 0) {
+                scrolling << area->objectName() + u'/' + QString::fromLatin1(area->widget()->metaObject()->className());
+            }
+        }
+        EXPECT_LE(scrolling.size(), 1) << "scrolls inside a scroll: " << scrolling.join(u", ").toStdString();
+        const QRect install(choice->installButton()->mapTo(window, QPoint(0, 0)), choice->installButton()->size());
+        EXPECT_TRUE(window->rect().contains(install)) << "Install is out of the window";
+        EXPECT_FALSE(choice->installButton()->visibleRegion().isEmpty());
+        test::view_checks::checkedShot(
+            window, onboardingArtifact(QStringLiteral("model-choice-%1.png").arg(size.height())));
+    }
+}
+
 // With the processor runtime the build places beside the program, the private branch offers the
 // catalogue's models, fetches the chosen one through the download manager (its size and checksum
 // checked), starts it and makes it the chat's model.
