@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QStringList>
 #include <QStyleHints>
+#include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
 #include <QWheelEvent>
@@ -350,6 +351,23 @@ inline bool isAncestor(const QWidget* ancestor, const QWidget* widget)
         }
     }
     return false;
+}
+
+/// The controls of `window` (buttons, fields, choosers, tab bars) that `area`, in the window's
+/// coordinates, lies over where they show, named; those inside `layer` (the thing laid over them)
+/// are its own.
+inline QStringList controlsUnder(const QWidget* window, const QRect& area, const QWidget* layer)
+{
+    QStringList covered;
+    for (const QWidget* control : window->findChildren<QWidget*>()) {
+        const bool isControl = qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control)
+            || qobject_cast<const QComboBox*>(control) || qobject_cast<const QTabBar*>(control);
+        if (isControl && control->isVisible() && control != layer && !isAncestor(layer, control)
+            && !(visiblePart(control) & area).isEmpty()) {
+            covered << describe(control);
+        }
+    }
+    return covered;
 }
 
 /// The nearest widget from `widget` up to (not including) `window` that floats over its parent

@@ -154,9 +154,11 @@ ChatListLumenoView::ChatListLumenoView(chat::ThreadListController& controller, E
     }
     // The main column beside the chat-settings panel, which shows only while it is asked for.
     auto* mainRow = new QHBoxLayout(this);
+    m_mainRow = mainRow;
     mainRow->setContentsMargins(0, 0, 0, 0);
     mainRow->setSpacing(0);
     auto* main = new QWidget(this);
+    m_mainColumn = main;
     main->setObjectName(QStringLiteral("threadListColumn"));
     mainRow->addWidget(main, 1);
     if (m_settingsModel) {
@@ -394,9 +396,29 @@ void ChatListLumenoView::setRightToggleOn(bool on)
 
 void ChatListLumenoView::refreshSettingsPanel()
 {
-    if (m_settingsPanel) {
-        m_settingsPanel->setVisible(m_isRightToggleOn);
+    if (!m_settingsPanel) {
+        return;
     }
+    // Beside the list where both fit; in a window too narrow for both (half a laptop's screen) the
+    // panel lies over the list's right-hand side instead of widening the window the user sized.
+    const bool beside = width() >= m_mainColumn->minimumSizeHint().width() + m_settingsPanel->width();
+    const bool inRow = m_mainRow->indexOf(m_settingsPanel) >= 0;
+    if (beside && !inRow) {
+        m_mainRow->addWidget(m_settingsPanel);
+    } else if (!beside && inRow) {
+        m_mainRow->removeWidget(m_settingsPanel);
+    }
+    m_settingsPanel->setVisible(m_isRightToggleOn);
+    if (!beside) {
+        m_settingsPanel->setGeometry(width() - m_settingsPanel->width(), 0, m_settingsPanel->width(), height());
+        m_settingsPanel->raise();
+    }
+}
+
+void ChatListLumenoView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    refreshSettingsPanel();
 }
 
 void ChatListLumenoView::addSource()

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -124,6 +125,7 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildHeader();
@@ -146,6 +148,8 @@ private:
     QAbstractButton* m_settingsToggle = nullptr;
     chat::ChatScreenModel* m_settingsModel = nullptr;
     ChatSettingsView* m_settingsPanel = nullptr;
+    QHBoxLayout* m_mainRow = nullptr;
+    QWidget* m_mainColumn = nullptr;
     ChatSearchBarLumenoView* m_search = nullptr;
     QWidget* m_selectionHeader = nullptr;
     QLabel* m_count = nullptr;

@@ -290,7 +290,15 @@ bool DashboardGreetingWidget::stacksButtons() const
 QSize DashboardGreetingWidget::minimumSizeHint() const
 {
     const QMargins margins = m_row->contentsMargins();
-    const int width = std::max(m_titles->minimumSize().width(), m_buttons->minimumSize().width());
+    // The buttons go one under the other where their row does not fit: the widest of them is
+    // the least the greeting needs.
+    int widestButton = 0;
+    for (int i = 0; i < m_buttons->count(); ++i) {
+        if (const QWidget* button = m_buttons->itemAt(i)->widget(); button && button->isVisibleTo(this)) {
+            widestButton = std::max(widestButton, button->minimumSizeHint().width());
+        }
+    }
+    const int width = std::max(m_titles->minimumSize().width(), widestButton);
     return QSize(width + margins.left() + margins.right(), m_titles->minimumSize().height());
 }
 
@@ -313,7 +321,27 @@ void DashboardGreetingWidget::arrangeForWidth(int width)
         ? 0
         : oneLine(m_ask) + m_callToAction->layout()->spacing() + m_learnMore->sizeHint().width();
     const int titles = std::max({ oneLine(m_headline), oneLine(m_subtitle), callToAction });
-    const int oneRow = titles + m_row->spacing() + m_buttons->sizeHint().width() + margins.left() + margins.right();
+    int buttonsInARow = 0;
+    for (int i = 0; i < m_buttons->count(); ++i) {
+        if (const QWidget* button = m_buttons->itemAt(i)->widget(); button && button->isVisibleTo(this)) {
+            buttonsInARow += (buttonsInARow > 0 ? m_buttons->spacing() : 0) + button->sizeHint().width();
+        }
+    }
+    // Narrower than the buttons' row itself (a window on half a laptop's screen), they go one under
+    // the other, left-aligned, rather than pushing the page past its view.
+    const QBoxLayout::Direction buttonsDirection
+        = width >= buttonsInARow + margins.left() + margins.right() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_buttons->direction() != buttonsDirection) {
+        m_buttons->setDirection(buttonsDirection);
+        for (int i = 0; i < m_buttons->count(); ++i) {
+            if (QWidget* button = m_buttons->itemAt(i)->widget()) {
+                m_buttons->setAlignment(
+                    button, buttonsDirection == QBoxLayout::TopToBottom ? Qt::AlignLeft : Qt::Alignment());
+            }
+        }
+        updateGeometry();
+    }
+    const int oneRow = titles + m_row->spacing() + buttonsInARow + margins.left() + margins.right();
     const QBoxLayout::Direction direction = width >= oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_row->direction() != direction) {
         m_row->setDirection(direction);

@@ -2,6 +2,7 @@
 
 #include "ui/engagement/TipAttachment.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/theme/CorvaneTheme.h"
 
@@ -51,7 +52,8 @@ QRect shownInWindow(const QWidget* widget)
 }
 
 /// The sides a card may take, the tip's own first: where that one would hide a control, below the
-/// control, then above it, then on its other side.
+/// control, then above it, then on its other side, then beside it (a sidebar's row has its
+/// neighbours below and above, and the page's free room beside it).
 QList<TipArrowEdge> edgesToTry(TipArrowEdge preferred)
 {
     QList<TipArrowEdge> edges { preferred };
@@ -59,7 +61,8 @@ QList<TipArrowEdge> edgesToTry(TipArrowEdge preferred)
         : preferred == TipArrowEdge::leading                          ? TipArrowEdge::trailing
         : preferred == TipArrowEdge::top                              ? TipArrowEdge::bottom
                                                                       : TipArrowEdge::top;
-    for (const TipArrowEdge edge : { TipArrowEdge::top, TipArrowEdge::bottom, opposite }) {
+    for (const TipArrowEdge edge :
+        { TipArrowEdge::top, TipArrowEdge::bottom, opposite, TipArrowEdge::leading, TipArrowEdge::trailing }) {
         if (!edges.contains(edge)) {
             edges << edge;
         }
@@ -181,17 +184,22 @@ void TipBubble::mouseReleaseEvent(QMouseEvent* event)
 int TipBubble::controlsUnder(const QRect& card) const
 {
     QWidget* window = parentWidget();
+    return window ? controlsCoveredBy(window, card, this) : 0;
+}
+
+int TipBubble::wordsUnder(const QRect& card) const
+{
+    QWidget* window = parentWidget();
     if (!window) {
         return 0;
     }
     int covered = 0;
-    // Buttons and the fields the user types in (a search field) are what a card must leave clear.
-    for (const QWidget* button : window->findChildren<QWidget*>()) {
-        if ((!qobject_cast<const QAbstractButton*>(button) && !qobject_cast<const QLineEdit*>(button))
-            || button == m_action || isAncestorOf(button) || !button->isVisibleTo(window)) {
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || isAncestorOf(label) || !label->isVisibleTo(window)) {
             continue;
         }
-        const QRect shown = shownInWindow(button);
+        const QRect words = wordsOf(label).translated(label->mapTo(window, QPoint(0, 0)));
+        const QRect shown = shownInWindow(label) & words;
         if (!shown.isEmpty() && shown.intersects(card)) {
             ++covered;
         }
@@ -213,11 +221,14 @@ void TipBubble::placeBeside(const QRect& target)
     // Where every side covers some control, the side that leaves the target clear and covers the
     // fewest others wins; only a window too small to hold the card beside the target sees it
     // covered, as little as the sides allow.
+    // Words under the card (a heading, a count) come after controls: hidden for as long as the
+    // tip shows, they are still better hidden than a control the user needs.
     struct Side
     {
         TipArrowEdge edge;
         qint64 targetCovered;
         int othersCovered;
+        int wordsCovered;
     };
     std::optional<Side> best;
     for (const TipArrowEdge edge : edgesToTry(m_preferred)) {
@@ -225,13 +236,13 @@ void TipBubble::placeBeside(const QRect& target)
         const QRect card(originBeside(target), size());
         const QRect onTarget = card & target;
         const Side side { edge, onTarget.isEmpty() ? 0 : qint64(onTarget.width()) * onTarget.height(),
-            controlsUnder(card) };
-        if (side.targetCovered == 0 && side.othersCovered == 0) {
+            controlsUnder(card), wordsUnder(card) };
+        if (side.targetCovered == 0 && side.othersCovered == 0 && side.wordsCovered == 0) {
             best = side;
             break;
         }
         const auto rank = [](const Side& s) {
-            return std::tuple(s.targetCovered > 0, s.othersCovered, s.targetCovered);
+            return std::tuple(s.targetCovered > 0, s.othersCovered, s.wordsCovered, s.targetCovered);
         };
         if (!best || rank(side) < rank(*best)) {
             best = side;

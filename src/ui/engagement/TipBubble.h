@@ -32,10 +32,11 @@ public:
 
     /// Places the card beside `target` (in the window's coordinates) on the side its arrow
     /// names, moved back inside the window where it would leave it. Where the card would stand
-    /// over a button or a text field of the window (or the target) there, it goes below the target, above it or on
-    /// its other side, the first of them that leaves every button clear; where none does, the one
-    /// that leaves the target clear and covers the fewest buttons. The card covers its target only
-    /// in a window too small to hold it beside it.
+    /// over a control of the window (a button, a field, a row), over its words or over the target
+    /// there, it goes below the target, above it or on its other side, the first of them that
+    /// leaves all of them clear; where none does, the one that leaves the target clear and covers
+    /// the fewest controls, then the fewest words. The card covers its target only in a window too
+    /// small to hold it beside it.
     void placeBeside(const QRect& target);
 
 Q_SIGNALS:
@@ -61,8 +62,10 @@ private:
     void setEdge(chat::TipArrowEdge edge);
     /// Where the card goes on its current side of `target`, inside the window; sets the arrow's point.
     QPoint originBeside(const QRect& target);
-    /// How many of the window's buttons other than the card's own `card` would stand over.
+    /// How many of the window's controls other than the card's own `card` would stand over.
     int controlsUnder(const QRect& card) const;
+    /// How many of the window's texts `card` would hide or cut.
+    int wordsUnder(const QRect& card) const;
 
     chat::InAppTip m_tip;
     chat::TipArrowEdge m_edge;

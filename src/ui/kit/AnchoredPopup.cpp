@@ -22,21 +22,41 @@ AnchoredPopup::AnchoredPopup(QWidget* anchor)
     setFrameShape(QFrame::StyledPanel);
 }
 
+QPoint AnchoredPopup::placeBesideAnchor() const
+{
+    if (!m_anchor) {
+        return pos();
+    }
+    QPoint at = m_anchor->mapToGlobal(QPoint(0, m_anchor->height() + 4));
+    if (m_above) {
+        at.setY(at.y() - m_anchor->height() - height() - 8);
+    }
+    if (const QScreen* screen = m_anchor->screen()) {
+        at.setX(std::clamp(at.x(), screen->availableGeometry().left(),
+            std::max(screen->availableGeometry().left(), screen->availableGeometry().right() - width())));
+    }
+    return at;
+}
+
 void AnchoredPopup::popUp()
 {
     adjustSize();
-    QPoint at = m_anchor ? m_anchor->mapToGlobal(QPoint(0, m_anchor->height() + 4)) : QPoint();
+    m_above = false;
     if (m_anchor) {
         if (const QScreen* screen = m_anchor->screen()) {
             const QRect room = screen->availableGeometry();
-            if (at.y() + height() > room.bottom() && at.y() - m_anchor->height() - height() - 8 >= room.top()) {
-                at.setY(at.y() - m_anchor->height() - height() - 8);
-            }
-            at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+            const QPoint below = m_anchor->mapToGlobal(QPoint(0, m_anchor->height() + 4));
+            m_above
+                = below.y() + height() > room.bottom() && below.y() - m_anchor->height() - height() - 8 >= room.top();
         }
     }
-    move(at);
+    move(placeBesideAnchor());
     show();
+}
+
+void AnchoredPopup::followAnchor()
+{
+    move(placeBesideAnchor());
 }
 
 bool AnchoredPopup::event(QEvent* event)

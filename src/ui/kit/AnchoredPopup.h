@@ -17,6 +17,9 @@ public:
     QWidget* anchor() const { return m_anchor; }
     /// Shows the panel under the anchor, its leading edges aligned.
     void popUp();
+    /// Places the panel again after its height changed: on the side of the anchor it opened on,
+    /// the edge nearest the anchor kept where it was.
+    void followAnchor();
 
 Q_SIGNALS:
     /// The panel closed, for whatever reason.
@@ -29,7 +32,12 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    /// Where the panel goes beside the anchor at its present size.
+    QPoint placeBesideAnchor() const;
+
     QPointer<QWidget> m_anchor;
+    /// The panel opened above its anchor: the screen had no room below.
+    bool m_above = false;
 };
 
 } // namespace corvane::ui

@@ -1,12 +1,49 @@
 #include "ui/kit/ScreenRoom.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace corvane::ui {
+
+int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer)
+{
+    int covered = 0;
+    for (const QWidget* control : within->findChildren<QWidget*>()) {
+        // A row that answers a click (the sidebar's entries) shows it by its own pointing hand.
+        const bool isControl = qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control)
+            || qobject_cast<const QComboBox*>(control) || qobject_cast<const QTabBar*>(control)
+            || (control->testAttribute(Qt::WA_SetCursor) && control->cursor().shape() == Qt::PointingHandCursor);
+        if (!isControl || !control->isVisibleTo(within)
+            || (layer && (control == layer || layer->isAncestorOf(control)))) {
+            continue;
+        }
+        // The part its parents leave of it: a row scrolled out of its list covers nothing.
+        QRect shown(control->mapTo(within, QPoint(0, 0)), control->size());
+        for (const QWidget* up = control->parentWidget(); up && up != within; up = up->parentWidget()) {
+            shown &= QRect(up->mapTo(within, QPoint(0, 0)), up->size());
+        }
+        if (!(shown & area).isEmpty()) {
+            ++covered;
+        }
+    }
+    return covered;
+}
+
+QRect wordsOf(const QLabel* label)
+{
+    const QRect room
+        = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    return label->fontMetrics().boundingRect(room, flags, label->text()) & room;
+}
 
 QRect movedInto(const QRect& frame, const QRect& room)
 {

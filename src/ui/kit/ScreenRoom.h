@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+class QLabel;
 class QScreen;
 class QWidget;
 
@@ -22,6 +23,15 @@ void keepOnScreen(QWidget* window);
 /// As `keepOnScreen`, for a window opened at its screen's whole usable size: the desktop's title
 /// bar and borders come on top of that size, so the window gives up as much as they take.
 void fitOnScreen(QWidget* window);
+
+/// How many controls of `within` (buttons, fields, choosers, tab bars, rows that take a click) `area`, in its
+/// coordinates, would lie over where they show; those of `layer` (the thing to be laid there)
+/// are its own and not counted.
+int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer);
+
+/// Where `label`'s words are drawn, in its coordinates: a label laid out wider than its text
+/// shows nothing in the rest.
+QRect wordsOf(const QLabel* label);
 
 /// The height a window's frame adds to its content, once the window is on screen.
 int frameExtraHeight(const QWidget* window);

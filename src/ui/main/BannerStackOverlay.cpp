@@ -1,5 +1,7 @@
 #include "ui/main/BannerStackOverlay.h"
 
+#include "ui/kit/ScreenRoom.h"
+
 #include <QEvent>
 
 #include <algorithm>
@@ -47,8 +49,12 @@ bool BannerStackOverlay::eventFilter(QObject* watched, QEvent* event)
     const bool headerMoved = watched == m_header
         && (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show
             || event->type() == QEvent::Hide);
-    if ((watched == m_bannersObject && event->type() == QEvent::LayoutRequest)
-        || (watched == m_screen && event->type() == QEvent::Resize) || headerMoved) {
+    // A screen that lays itself out anew (a side panel opened) may have put a control under the
+    // cards.
+    const bool screenChanged = watched == m_screen
+        && (event->type() == QEvent::Resize
+            || (event->type() == QEvent::LayoutRequest && !m_banners->cards().isEmpty()));
+    if ((watched == m_bannersObject && event->type() == QEvent::LayoutRequest) || screenChanged || headerMoved) {
         place();
     }
     return QObject::eventFilter(watched, event);
@@ -60,12 +66,32 @@ void BannerStackOverlay::place()
     const QSize size = m_banners->sizeHint();
     // A success toast lasts five seconds: over the header it would take the settings and
     // knowledge-base buttons from the user for that long.
-    const int clear = m_corner == Corner::topRight && m_header && m_header->isVisibleTo(m_screen)
+    const int clear = m_header && m_header->isVisibleTo(m_screen)
         ? m_header->mapTo(m_screen, QPoint(0, m_header->height())).y()
         : 0;
     const int height = std::min(size.height(), std::max(0, m_screen->height() - clear));
-    const int top = m_corner == Corner::topRight ? clear : m_screen->height() - height;
-    m_banners->setGeometry(m_screen->width() - size.width(), top, size.width(), height);
+    const int right = m_screen->width() - size.width();
+    const int firstRow = m_corner == Corner::topRight ? clear : m_screen->height() - height;
+    const int otherRow = m_corner == Corner::topRight ? m_screen->height() - height : clear;
+    // A failure stays until the user closes it: it takes the owner's corner unless a control shows
+    // there (a side panel's tabs and pickers, a pane's switches), then the first other corner that
+    // leaves every control clear, or else the one covering the fewest.
+    const QPoint corners[] = { { right, firstRow }, { right, otherRow }, { 0, firstRow }, { 0, otherRow } };
+    QPoint at = corners[0];
+    if (!m_banners->cards().isEmpty()) {
+        int fewest = -1;
+        for (const QPoint& corner : corners) {
+            const int covered = controlsCoveredBy(m_screen, QRect(corner, QSize(size.width(), height)), m_banners);
+            if (fewest < 0 || covered < fewest) {
+                fewest = covered;
+                at = corner;
+            }
+            if (covered == 0) {
+                break;
+            }
+        }
+    }
+    m_banners->setGeometry(QRect(at, QSize(size.width(), height)));
     m_banners->raise();
 }
 

@@ -376,6 +376,7 @@ BoardingLocalModelChoiceNF::BoardingLocalModelChoiceNF(OnboardingState& state, Q
     cards->addStretch(1);
     auto* scroll = onboardingScroll(list);
     m_scroll = scroll;
+    setProperty(scrollsItsOwnListProperty, true);
     column->addWidget(scroll, 1);
 
     column->addSpacing(20);

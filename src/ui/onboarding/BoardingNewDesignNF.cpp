@@ -85,8 +85,13 @@ OnboardingWhiteCard::OnboardingWhiteCard(QWidget* page, QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = onboardingScroll(page);
-    layout->addWidget(scroll);
+    // A page whose list scrolls itself, its footer under the list, is not scrolled again: the list
+    // gives up the height a short window lacks, and the footer stays in view.
+    if (page->property(scrollsItsOwnListProperty).toBool()) {
+        layout->addWidget(page);
+    } else {
+        layout->addWidget(onboardingScroll(page));
+    }
     // The shadow is drawn by the view behind the card, not by a graphics effect on it: an effect
     // renders and blurs the whole card again for every change inside it, so a page that animates
     // (a pulsing drop zone, a spinner) kept the program busy drawing and slow to answer a click.

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane::ui {
 
 namespace model_picker_detail {
@@ -54,14 +56,14 @@ ModelPickerPanel::ModelPickerPanel(bool tovaloEdition, QWidget* anchor)
     // Whatever the window system fills the panel with is the panel's own colour.
     setAdaptiveRole(this, QPalette::Window, AssetColor::LumenoBgColor());
     setAdaptiveRole(this, QPalette::Base, AssetColor::LumenoBgColor());
-    setFixedSize(248, 352);
+    setFixedWidth(panelWidth);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 8, 4, 0);
+    column->setContentsMargins(4, 8, 4, 4);
     column->setSpacing(0);
 
     auto* searchRow = new QFrame(this);
     searchRow->setObjectName(QStringLiteral("modelSearchRow"));
-    searchRow->setFixedHeight(30);
+    searchRow->setFixedHeight(searchHeight);
     followAppearance(searchRow, [searchRow] {
         searchRow->setStyleSheet(QStringLiteral("#modelSearchRow { background: %1; border-radius: 4px; }")
                                      .arg(withOpacity(KitColor::gray().current(), 0.1).name(QColor::HexArgb)));
@@ -143,9 +145,33 @@ void ModelPickerPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), 8, 8);
-    painter.fillPath(shape, AssetColor::LumenoBgColor().current());
+    // The edge sets the panel apart from a page of the same ground under it.
+    painter.setPen(QPen(KitColor::textFeildBorderColor().current(), 1));
+    painter.setBrush(AssetColor::LumenoBgColor().current());
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+}
+
+void ModelPickerPanel::fitToRows()
+{
+    // As tall as the rows it lists, up to a long list's height, past which the list scrolls: a
+    // panel taller than its rows would hide what lies under its blank part.
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = panelWidth - margins.left() - margins.right();
+    // The rows just made are not shown yet, and a layout counts no hidden widget: they are added
+    // up one by one.
+    const QMargins listMargins = m_rows->contentsMargins();
+    int rows = listMargins.top() + listMargins.bottom();
+    for (int i = 0; i < m_rows->count(); ++i) {
+        if (const QWidget* row = m_rows->itemAt(i)->widget()) {
+            const int hint = row->hasHeightForWidth() ? row->heightForWidth(inner) : row->sizeHint().height();
+            rows += std::clamp(hint, row->minimumHeight(), row->maximumHeight());
+        }
+    }
+    const int wanted = margins.top() + searchHeight + rows + margins.bottom();
+    setFixedHeight(std::min(tallestHeight, wanted));
+    if (isVisible()) {
+        followAnchor();
+    }
 }
 
 void ModelPickerPanel::rebuild()
@@ -212,6 +238,7 @@ void ModelPickerPanel::rebuild()
         }
     }
     m_rows->addStretch(1);
+    fitToRows();
 }
 
 QWidget* ModelPickerPanel::emptyLine(const QString& text, int indent)

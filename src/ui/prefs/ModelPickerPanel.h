@@ -53,7 +53,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int panelWidth = 248;
+    static constexpr int searchHeight = 30;
+    /// The panel's height once its rows outgrow it.
+    static constexpr int tallestHeight = 352;
+
     void toggle(const QString& provider);
+    /// Gives the panel the height of its rows.
+    void fitToRows();
     /// A dim line in place of rows; `indent` 0 centres it under the field.
     QWidget* emptyLine(const QString& text, int indent = 0);
 

@@ -11,6 +11,7 @@
 #include "ui/prefs/ProviderLogo.h"
 #include "ui/theme/NamedColors.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -302,6 +303,20 @@ void ProviderConnectionSheet::showError()
 QString ProviderConnectionSheet::shownError() const
 {
     return m_error->text();
+}
+
+void ProviderConnectionSheet::done(int result)
+{
+    // The sheet hands the keyboard back to the window it lay over, as the desktop's window manager
+    // does for it where it has one: without one the program would be left with no window active.
+    // With none active (a question over the sheet just closed), the sheet was the user's too.
+    const QWidget* active = QApplication::activeWindow();
+    const bool ours = !active || active == this || isAncestorOf(active);
+    QWidget* under = ours && parentWidget() ? parentWidget()->window() : nullptr;
+    QDialog::done(result);
+    if (under && under->isVisible()) {
+        under->activateWindow();
+    }
 }
 
 QCoro::Task<bool> ProviderConnectionSheet::save()

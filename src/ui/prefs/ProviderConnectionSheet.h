@@ -46,6 +46,7 @@ public:
     /// Runs Save as the button does; resolves once it is done. The first provider saved offers,
     /// once, to serve the features that cannot answer before the sheet closes.
     QCoro::Task<bool> save();
+    void done(int result) override;
 
 Q_SIGNALS:
     /// Save went through; the sheet is closing.

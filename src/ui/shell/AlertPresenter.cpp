@@ -200,7 +200,15 @@ void AlertPresenter::present(quint64 questionId, const AlertQuestion& question)
             choice.input = secret ? secret->text() : QString();
             m_dialogs.remove(questionId);
             dialog->disconnect(this);
+            // The user goes back to the window they were asked over, before the answer's own
+            // steps run: a window the answer opens comes up over it.
+            const QWidget* active = QApplication::activeWindow();
+            QWidget* asker
+                = (!active || active == dialog) && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
             dialog->close();
+            if (asker && asker->isVisible()) {
+                asker->activateWindow();
+            }
             if (m_service) {
                 m_service->answer(questionId, choice);
             }

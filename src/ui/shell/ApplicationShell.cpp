@@ -68,6 +68,7 @@
 #include "ui/templates/TemplateViews.h"
 #include "ui/theme/ThemeStyle.h"
 #include "ui/workflow/PanelAudioRecorder.h"
+#include "vocabulary/PreferencePane.h"
 #include "vocabulary/UserDefaultsKey.h"
 
 #include <algorithm>
@@ -275,8 +276,16 @@ ApplicationShell::ApplicationShell(QApplication& application, WindowHosts hosts,
         }
         m_openers->openLumenoView(request);
     });
-    connect(m_host, &ShellHost::preferencesRequested, this,
-        [this](const QString& pane) { m_openers->openPreferencesWindow(pane); });
+    connect(m_host, &ShellHost::preferencesRequested, this, [this](const QString& pane) {
+        // Asked from the onboarding (its demo's chat), the providers open over the onboarding
+        // window, where the user goes on once one is set up: the main window's preferences would
+        // come up over it and leave it behind when they are done.
+        if (pane == title(PreferenceLeftSideType::aiProviders) && onboardingIsWhereTheUserIs()) {
+            m_onboardingHost->openAIProviders();
+            return;
+        }
+        m_openers->openPreferencesWindow(pane);
+    });
     // The quit key of every window of the program passes here first.
     m_application.installEventFilter(this);
     followAppearanceSetting();
@@ -459,6 +468,26 @@ void ApplicationShell::buildStatusItem()
         // On the chat, as a launch opens it: the "home" route shows nothing at all.
         openMainWindow(rawValue(SegmentIcon::chat));
     }
+}
+
+bool ApplicationShell::onboardingIsWhereTheUserIs() const
+{
+    QWidget* onboarding = m_windows->window(onboardingWindowSlot);
+    if (!onboarding || !onboarding->isVisible()) {
+        return false;
+    }
+    // The window the user acts in, or one of its dialogs (the question just answered); with none
+    // active (one closing, the next not up yet), the onboarding unless the main window is up too.
+    for (const QWidget* at = QApplication::activeWindow(); at; at = at->parentWidget()) {
+        if (at == onboarding) {
+            return true;
+        }
+        if (at->objectName() == WindowSlots::mainWindow) {
+            return false;
+        }
+    }
+    const QWidget* main = m_windows->window(WindowSlots::mainWindow);
+    return !main || !main->isVisible();
 }
 
 void ApplicationShell::giveMainWindowTheStatusMenu()

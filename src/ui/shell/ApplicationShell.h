@@ -161,6 +161,8 @@ private:
     void buildStatusItem();
     /// On a desktop without a status area, the main window's sidebar gets the status menu.
     void giveMainWindowTheStatusMenu();
+    /// Whether the onboarding window is the one the user is working in now.
+    bool onboardingIsWhereTheUserIs() const;
     void openMainWindowOnceHidden(QWidget* onboarding);
     void runMenuAction(const QString& action, const QString& title);
     /// Pastes the preset titled `title` into the application in front; an unknown title does nothing.

@@ -649,14 +649,26 @@ void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
     settle();
     // The on-device model the demo asks is not on this computer: the question offers its download
     // or a provider, never a load; the user goes on with the demo's own set-up.
+    // The question offers a provider: its list opens over the onboarding, and once the user's server
+    // is saved and taken the onboarding is still in front, with no main window come over it.
     if (showing(QStringLiteral("label"), QStringLiteral("Chat Model Not Downloaded"), 15000)) {
         shot(QStringLiteral("demo-model-not-here"), waitFor(button, QStringLiteral("Choose AI Provider")));
         ASSERT_FALSE(showing(button, QStringLiteral("Load Model"), 500));
-        ASSERT_TRUE(press(button, QStringLiteral("Cancel")));
+        ASSERT_TRUE(press(button, QStringLiteral("Choose AI Provider")));
+        ASSERT_NO_FATAL_FAILURE(setUpCustomAI());
+        const std::optional<Control> done = waitFor(
+            [](const Control& c) {
+                return c.window == QStringLiteral("AI Providers") && c.role == button && c.name == u"Done";
+            },
+            "the providers sheet over the onboarding");
+        shot(QStringLiteral("demo-provider-chosen"), done);
+        EXPECT_FALSE(showing(button, QStringLiteral("Create Brain"), 1000))
+            << "the main window came up over the onboarding";
+    } else {
+        shot(QStringLiteral("demo-failed"), waitFor(button, QStringLiteral("Set Up AI Provider")));
+        ASSERT_TRUE(press(button, QStringLiteral("Set Up AI Provider")));
+        ASSERT_NO_FATAL_FAILURE(setUpCustomAI());
     }
-    shot(QStringLiteral("demo-failed"), waitFor(button, QStringLiteral("Set Up AI Provider")));
-    ASSERT_TRUE(press(button, QStringLiteral("Set Up AI Provider")));
-    ASSERT_NO_FATAL_FAILURE(setUpCustomAI());
     ASSERT_TRUE(press(button, QStringLiteral("Done")));
     ASSERT_TRUE(gone(QStringLiteral("dialog"), QStringLiteral("AI Providers"))) << "the providers sheet stays open";
     const std::optional<Control> again = waitFor(question, "a suggested demo question, after the set-up");

@@ -308,18 +308,23 @@ TEST_P(BannerOverTheFrontWindow, AFailureIsDrawnWhereTheUserIsAndStaysUntilClose
         EXPECT_TRUE(shownIn->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
         EXPECT_TRUE(shownIn->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
-    // Drawn whole, at the right-hand side of its window, in the half it belongs in; the corner's
-    // window so on the screen.
+    // Drawn whole in its window, in the lower half where it belongs there and over none of its
+    // controls; the corner's window at the screen's right-hand side.
     const QRect inWindow(card->mapTo(shownIn, QPoint(0, 0)), card->size());
     EXPECT_TRUE(shownIn->rect().contains(inWindow)) << GetParam().name;
     const QRect area = front ? shownIn->rect() : shownIn->screen()->availableGeometry();
     const QRect placed = front ? inWindow : shownIn->geometry();
     EXPECT_TRUE(area.contains(placed));
-    EXPECT_GT(placed.center().x(), area.center().x());
+    if (!front) {
+        EXPECT_GT(placed.center().x(), area.center().x());
+    }
     if (GetParam().low) {
         EXPECT_GT(placed.top(), area.center().y());
-    } else {
-        EXPECT_LT(placed.top(), area.center().y());
+    }
+    // A failure stays until closed: it covers none of its window's controls meanwhile.
+    if (front) {
+        const QStringList covered = test::view_checks::controlsUnder(shownIn, inWindow, card);
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(u", "_s).toStdString();
     }
     EXPECT_EQ(test::view_checks::visiblePart(card), test::view_checks::inWindow(card)) << "nothing covers the card";
     ASSERT_NE(card->contactSupportButton(), nullptr) << "a failure offers to write to support";

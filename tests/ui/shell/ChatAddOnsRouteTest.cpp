@@ -58,7 +58,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -391,6 +394,73 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerShowsAServersListThatArrives
     ASSERT_TRUE(processEventsUntil([&] { return !open; })) << "a choice closes the picker";
     EXPECT_EQ(shell->delegate().chatSession().session().currentModel,
         (ModelPreference { own, QStringLiteral("late-model") }));
+}
+
+// The empty chat's picker is a panel with an edge of its own, as tall as the rows it lists: a
+// short list leaves the page under it in sight, and a long one stops short of the screen's foot
+// and scrolls.
+TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerIsAnEdgedPanelAsTallAsItsRows)
+{
+    nlohmann::json models = nlohmann::json::array();
+    for (int i = 1; i <= 40; ++i) {
+        models.push_back({ { "id", "model-" + std::to_string(i) }, { "object", "model" } });
+    }
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(
+            QByteArray::fromStdString(nlohmann::json { { "object", "list" }, { "data", models } }.dump())));
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("model-1")));
+    const QString own = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    ModelPopoverButtonView* button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewGeneralChat(std::move(environment), button));
+    ASSERT_TRUE(corvane::test::view_checks::click(button));
+    ModelPopoverView* picker = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        picker = button->popover();
+        return picker && picker->isVisible() && picker->groupHeader(own) && picker->groupHeader(own)->isVisible();
+    }));
+    corvane::test::view_checks::letTheLoopRun(50);
+
+    // The space the panel takes below its lowest row: its list's and its own margins, no more.
+    const auto blankBelowRows = [&] {
+        int lowest = 0;
+        for (const QString& provider : picker->groupTitles()) {
+            QAbstractButton* header = picker->groupHeader(provider);
+            lowest = std::max(lowest, header->mapTo(picker, QPoint(0, header->height())).y());
+        }
+        return picker->height() - lowest;
+    };
+    EXPECT_LE(blankBelowRows(), 12) << "a blank part of " << blankBelowRows() << " px hides the page under it";
+    EXPECT_EQ(picker->geometry().top(), button->mapToGlobal(QPoint(0, button->height() + 4)).y())
+        << "the panel left its button";
+    const QImage face = picker->grab().toImage();
+    const int w = face.width();
+    const int h = face.height();
+    for (const auto& [edge, inside] :
+        { std::pair { QPoint(w / 2, h - 1), QPoint(w / 2, h - 3) }, std::pair { QPoint(0, h / 2), QPoint(2, h / 2) },
+            std::pair { QPoint(w - 1, h / 2), QPoint(w - 3, h / 2) } }) {
+        EXPECT_NE(face.pixel(edge), face.pixel(inside))
+            << "no edge at " << edge.x() << ',' << edge.y() << ": the panel runs into the page under it";
+    }
+    QImage seen = main->window()->grab().toImage();
+    {
+        QPainter painter(&seen);
+        painter.drawImage(main->window()->mapFromGlobal(picker->geometry().topLeft()), face);
+    }
+    EXPECT_TRUE(seen.save(artifactPath(QStringLiteral("empty-chat-model-picker-over-the-page.png"))));
+
+    ASSERT_TRUE(corvane::test::view_checks::click(picker->groupHeader(own)));
+    ASSERT_TRUE(processEventsUntil([&] { return picker->modelRow(own, QStringLiteral("model-40")); }));
+    corvane::test::view_checks::letTheLoopRun(50);
+    const int rowsHeight = 40 * picker->modelRow(own, QStringLiteral("model-1"))->height();
+    EXPECT_LT(picker->height(), rowsHeight) << "forty rows make the panel taller than a list should be";
+    EXPECT_GT(picker->height(), face.height()) << "the open group did not make room for its rows";
+    EXPECT_EQ(picker->geometry().top(), button->mapToGlobal(QPoint(0, button->height() + 4)).y());
+    auto* list = picker->findChild<QScrollArea*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the rows below the panel's foot cannot be reached";
+    corvane::test::view_checks::checkedShot(picker, artifactPath(QStringLiteral("empty-chat-model-picker-long.png")));
 }
 
 /// The titles of the thread cards the window shows.

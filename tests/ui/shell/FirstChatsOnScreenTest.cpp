@@ -13,8 +13,10 @@
 #include "app/AppDelegate.h"
 #include "app/ChatWiring.h"
 #include "app/CompositionSteps.h"
+#include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "engagement/Survey.h"
+#include "mainwindow/MainWindowModel.h"
 #include "platform/Clock.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
@@ -32,8 +34,10 @@
 #include "ui/engagement/CSATSurveyView.h"
 #include "ui/kit/Headings.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
+#include "vocabulary/PreferencePane.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -708,6 +712,71 @@ TEST_F(FirstChatsOnScreenTest, AnAttachedFilesTextReachesTheModelApartFromTheQue
     EXPECT_TRUE(sent.startsWith(QStringLiteral("What is asked in this letter?\n\nFile: supply-letter.txt\n\n")))
         << sent.toStdString();
     EXPECT_TRUE(sent.contains(QStringLiteral("Please confirm the pallet count by Monday."))) << sent.toStdString();
+}
+
+/// The banner card shown in `window` now, once one shows; none when none does.
+LumenoErrorItemView* shownBanner(QWidget* window)
+{
+    LumenoErrorItemView* shown = nullptr;
+    processEventsUntil([&] {
+        shown = nullptr;
+        for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
+            shown = card->isVisible() && !card->visibleRegion().isEmpty() ? card : shown;
+        }
+        return shown != nullptr;
+    });
+    return shown;
+}
+
+// A failed model download is said in a banner for as long as the user leaves it, so it stands
+// where it covers no control: beside a thread's settings panel (its tabs and its model picker),
+// and on the Audio pane (its language box).
+TEST_F(FirstChatsOnScreenTest, AFailedDownloadsBannerCoversNoControlOfTheChatSettingsOrTheAudioPane)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QWidget* window = main->window();
+    window->resize(1280, 800);
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("When is the Orion launch?")));
+    QAbstractButton* toggle = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        toggle = nullptr;
+        for (auto* found : window->findChildren<QAbstractButton*>(QStringLiteral("chatSettingsToggle"))) {
+            toggle = found->isVisible() && found->isEnabled() ? found : toggle;
+        }
+        return toggle != nullptr;
+    }));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        ChatSettingsView* settings = visibleIn<ChatSettingsView>(window);
+        return settings && settings->row(ChatSettingsEnum::model)
+            && settings->row(ChatSettingsEnum::model)->isVisible();
+    }));
+    shell->delegate().brains()->handleOfflineModelDownloadFailed(QStringLiteral("gemma-3-1b"));
+
+    const auto uncovered = [&](const QString& where) {
+        SCOPED_TRACE(where.toStdString());
+        LumenoErrorItemView* banner = shownBanner(window);
+        ASSERT_NE(banner, nullptr);
+        view_checks::letTheLoopRun(100);
+        banner = shownBanner(window);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_TRUE(banner->message()->text().startsWith(QStringLiteral("Offline model download failed")))
+            << banner->message()->text().toStdString();
+        const QRect over(banner->mapTo(window, QPoint(0, 0)), banner->size());
+        const QStringList covered = view_checks::controlsUnder(window, over, banner);
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(u", ").toStdString();
+        EXPECT_TRUE(window->rect().contains(over));
+        view_checks::checkedShot(window, view_checks::artifactPath(QStringLiteral("banner-over-") + where + u".png"));
+    };
+    ASSERT_NO_FATAL_FAILURE(uncovered(QStringLiteral("chat-settings")));
+    main->model().chooseRoute(mainwindow::SegmentIcon::preference);
+    main->model().selectedPreference.set(PreferenceLeftSideType::audio);
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* language = window->findChild<QWidget*>(QStringLiteral("languageButton"));
+        return language && language->isVisible();
+    }));
+    ASSERT_NO_FATAL_FAILURE(uncovered(QStringLiteral("audio")));
 }
 
 } // namespace corvane::ui::first_chats_on_screen_test

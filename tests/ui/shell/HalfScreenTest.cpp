@@ -9,6 +9,7 @@
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
+#include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "vocabulary/PreferencePane.h"
@@ -17,6 +18,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +123,66 @@ TEST_F(HalfScreen, HomesBannersLeaveTheGreetingsControlsUncovered)
     }
     EXPECT_TRUE(window->rect().contains(covered));
     checks::checkedShot(window, checks::artifactPath(u"half-screen-dashboard-banner.png"_s));
+}
+
+/// The program's main window on half of a laptop's 1366-pixel screen (683x768), on its dashboard.
+class HalfALaptopScreen : public program_over_home::ProgramOverHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(screen.set(QSize(683, 768)));
+        shell = std::make_unique<Program>(application(), environment());
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
+        window = main->window();
+        window->showNormal();
+        window->resize(683, 768);
+        main->model().chooseRoute(mainwindow::SegmentIcon::dashboard);
+    }
+
+    checks::ScreenOfSize screen;
+    std::unique_ptr<Program> shell;
+    LumenoMainView* main = nullptr;
+    QWidget* window = nullptr;
+};
+
+// The dashboard is read whole by scrolling, and the chat's panel opened on a window the user
+// sized leaves that size as it is: the panel takes its room from the chat beside it.
+TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidth)
+{
+    QScrollArea* dashboard = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (dashboard = window->findChild<QScrollArea*>(u"homeDashboard"_s)); }));
+    checks::letTheLoopRun(100);
+    EXPECT_EQ(window->width(), 683);
+    EXPECT_LE(dashboard->widget()->width(), dashboard->viewport()->width()) << "the dashboard is cut on the right";
+    const QRect shown(dashboard->viewport()->mapTo(window, QPoint(0, 0)), dashboard->viewport()->size());
+    EXPECT_TRUE(window->rect().contains(shown)) << "the dashboard runs past the window";
+    if (dashboard->widget()->height() > dashboard->viewport()->height()) {
+        EXPECT_GE(
+            dashboard->verticalScrollBar()->maximum(), dashboard->widget()->height() - dashboard->viewport()->height())
+            << "the dashboard's foot cannot be reached";
+        EXPECT_TRUE(dashboard->verticalScrollBar()->isVisible()) << "the dashboard is cut with no scroll bar";
+    }
+    EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
+    checks::checkedShot(window, checks::artifactPath(u"half-laptop-dashboard.png"_s));
+
+    // The chat with its panel open, as its toggle opens it.
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().route.get() == mainwindow::SegmentIcon::chat; }));
+    QAbstractButton* toggle = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        toggle = nullptr;
+        for (auto* found : window->findChildren<QAbstractButton*>(u"chatSettingsToggle"_s)) {
+            toggle = found->isVisible() && found->isEnabled() ? found : toggle;
+        }
+        return toggle != nullptr;
+    }));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return main->model().isRightToggleOn.get(); }));
+    checks::letTheLoopRun(200);
+    EXPECT_EQ(window->width(), 683) << "the panel widened the window the user sized";
+    EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
+    checks::checkedShot(window, checks::artifactPath(u"half-laptop-chat-panel.png"_s));
 }
 
 } // namespace corvane::ui::half_screen_test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "program/Program.h"
+#include "ui/shell/AlertPresenter.h"
 #include "ui/shell/OnboardingWindowOpening.h"
 #include "ui/shell/PaletteOpening.h"
 #include "ui/shell/StatusBarController.h"
@@ -26,6 +27,7 @@
 #include "onboarding/OnboardingState.h"
 #include "onboarding/Testimonials.h"
 #include "platform/AccessibilityDouble.h"
+#include "platform/AlertService.h"
 #include "platform/desktop/PlatformServices.h"
 #include "process/Notifications.h"
 #include "redaction/DataSensitivity.h"
@@ -121,10 +123,15 @@ protected:
 
     /// The program on a computer with the processor runtime plug-in installed, where the
     /// onboarding starts in private mode.
-    AppEnvironment environmentWithRuntime(std::optional<std::vector<OfflineModel>> models = std::nullopt)
+    /// With `alerts`, the program asks its questions there instead of the platform's double.
+    AppEnvironment environmentWithRuntime(
+        std::optional<std::vector<OfflineModel>> models = std::nullopt, std::shared_ptr<AlertService> alerts = nullptr)
     {
         AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
         machine.offlineModels = std::move(models);
+        if (alerts) {
+            machine.platform.alerts = std::move(alerts);
+        }
         machine.offlinePluginPaths = { QStringLiteral(CORVANE_LLAMA_RUNTIME) };
         machine.deviceFacts = [] {
             return DeviceFacts { QStringLiteral("x86_64"),

@@ -1,4 +1,8 @@
 #include "OnboardingWindowFixture.h"
+
+#include "ui/prefs/ProviderConnectionSheet.h"
+
+#include <QToolButton>
 #include <QWindow>
 
 namespace corvane::ui {
@@ -346,6 +350,104 @@ TEST_F(OnboardingWindowTest, AnAnswerThatFailsSaysWhyAndOffersTheAIProvidersShee
     sheet->close();
 }
 
+/// The question the program shows now whose title reads `title`, once it shows.
+QDialog* questionTitled(Program& shell, const QString& title)
+{
+    QDialog* found = nullptr;
+    processEventsUntil([&] {
+        for (QDialog* dialog : shell.shell().alerts()->openDialogs()) {
+            auto* heading = dialog->findChild<QLabel*>(QStringLiteral("alertTitle"));
+            if (dialog->isVisible() && heading && heading->text() == title) {
+                found = dialog;
+            }
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+/// The button of `question` that reads `label`.
+QPushButton* choiceOf(QDialog* question, const QString& label)
+{
+    for (QPushButton* button : question ? question->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+        if (button->text() == label) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The demo asks the on-device model, which is not on this computer: the question offers a
+// provider, whose list opens over the onboarding window; once the user's server is saved and
+// taken for the features, the onboarding is the window in front, on the demo, with no main window
+// come up over it.
+TEST_F(OnboardingWindowTest, AProviderChosenFromTheDemosQuestionLeavesTheOnboardingInFront)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-model","object":"model"}]})"));
+    auto alerts = std::make_shared<SignalAlertService>();
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    Program shell(*application, environmentWithRuntime(std::nullopt, alerts));
+    ASSERT_NE(startFirstLaunch(shell), nullptr);
+    QWidget* window = onboardingWindow(shell);
+    ASSERT_NE(window, nullptr);
+    container(shell)->state().navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::seeInActionPage);
+    auto* demo = reach<BoardingSeeInActionNF>(shell);
+    ASSERT_NE(demo, nullptr);
+    ASSERT_TRUE(processEventsUntil([&] { return !demo->chat()->chips().isEmpty(); }));
+    clickOnboarding(demo->chat()->chips().first());
+
+    QDialog* missing = questionTitled(shell, QStringLiteral("Chat Model Not Downloaded"));
+    ASSERT_NE(missing, nullptr) << "the demo asked nothing of the missing model";
+    ASSERT_TRUE(test::view_checks::click(choiceOf(missing, QStringLiteral("Choose AI Provider"))));
+    QPointer<QDialog> sheet;
+    ASSERT_TRUE(processEventsUntil([&] {
+        sheet = window->findChild<QDialog*>(QStringLiteral("aiProvidersSheet"));
+        return sheet && sheet->isVisible() && sheet->findChild<AIProviderPane*>();
+    })) << "the providers did not open over the onboarding";
+    const auto mainWindowShown = [&] {
+        QWidget* main = shell.shell().windows().window(WindowSlots::mainWindow);
+        return main && main->isVisible();
+    };
+    EXPECT_FALSE(mainWindowShown()) << "the main window came up over the onboarding";
+
+    AIProviderBlock* block = sheet->findChild<AIProviderPane*>()->block(AIProviderEnum::lmStudio);
+    ASSERT_NE(block, nullptr);
+    clickOnboarding(block->gear());
+    ProviderConnectionSheet* connection = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (connection = block->sheet()) && connection->isVisible(); }));
+    connection->urlField()->clear();
+    QTest::keyClicks(connection->urlField(), server.url(QStringLiteral("/v1")).toString());
+    QTest::keyClicks(connection->keyField(), QStringLiteral("local-key"));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return !connection->model().checking.get() && !connection->modelRows().isEmpty(); }));
+    ASSERT_TRUE(test::view_checks::click(connection->saveButton()));
+    QDialog* offer = questionTitled(shell, QStringLiteral("Use Custom AI for your features?"));
+    ASSERT_NE(offer, nullptr) << "the saved provider was not offered for the features";
+    QPointer<QDialog> asked(offer);
+    ASSERT_TRUE(test::view_checks::click(choiceOf(offer, QStringLiteral("Yes"))));
+    ASSERT_TRUE(processEventsUntil([&] { return !asked || !asked->isVisible(); }));
+
+    // The window with the keyboard is the onboarding or a sheet over it.
+    const auto inFront = [&] {
+        for (const QWidget* at = QApplication::activeWindow(); at; at = at->parentWidget()) {
+            if (at == window) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(processEventsUntil(inFront)) << "the onboarding is not the window in front after Yes";
+    EXPECT_FALSE(mainWindowShown());
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("road-demo-provider-chosen.png")));
+    ASSERT_TRUE(sheet);
+    clickOnboarding(sheet->findChild<QPushButton*>(QStringLiteral("doneButton")));
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet; }));
+    EXPECT_NE(currentPage<BoardingSeeInActionNF>(shell), nullptr) << "the user is no longer on the demo";
+    EXPECT_FALSE(mainWindowShown());
+}
+
 /// With the processor runtime or without it: with it the onboarding starts in private mode.
 class OnboardingDemoSetupTest : public OnboardingWindowTest, public ::testing::WithParamInterface<bool>
 {
@@ -454,6 +556,38 @@ TEST_F(OnboardingWindowTest, TheOnDevicePagesShowTheirFiguresClearAndTheChosenMo
         return scroll->viewport()->rect().contains(shown);
     })) << "the chosen card ("
         << chosen + 1 << " of " << choice->cards().size() << ") is out of view";
+}
+
+// The private road's list of models scrolls on its own on a short screen, in a page that does not
+// scroll around it: one scroll bar, the footer's Install in view.
+TEST_F(OnboardingWindowTest, TheModelListIsThePrivatePagesOnlyScrollOnAShortWindow)
+{
+    using corvane::onboarding::BoardingPageNFEnum;
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), environment());
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    QWidget* window = onboardingWindow(shell);
+    started->navigation().currentPage.set(BoardingPageNFEnum::localModelChoicePage);
+    auto* choice = reach<BoardingLocalModelChoiceNF>(shell);
+    ASSERT_NE(choice, nullptr);
+    for (const QSize size : { QSize(1280, 620), QSize(960, 520) }) {
+        SCOPED_TRACE(testing::PrintToString(size.height()));
+        window->resize(size);
+        test::view_checks::letTheLoopRun(100);
+        QStringList scrolling;
+        for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (area->isVisible() && bar->isVisible() && bar->maximum() > 0) {
+                scrolling << area->objectName() + u'/' + QString::fromLatin1(area->widget()->metaObject()->className());
+            }
+        }
+        EXPECT_LE(scrolling.size(), 1) << "scrolls inside a scroll: " << scrolling.join(u", ").toStdString();
+        const QRect install(choice->installButton()->mapTo(window, QPoint(0, 0)), choice->installButton()->size());
+        EXPECT_TRUE(window->rect().contains(install)) << "Install is out of the window";
+        EXPECT_FALSE(choice->installButton()->visibleRegion().isEmpty());
+        test::view_checks::checkedShot(
+            window, onboardingArtifact(QStringLiteral("model-choice-%1.png").arg(size.height())));
+    }
 }
 
 // With the processor runtime the build places beside the program, the private branch offers the

@@ -28,6 +28,7 @@
 #include "ui/engagement/TipAttachment.h"
 #include "ui/engagement/TipBubble.h"
 #include "ui/kit/ActionButtons.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/kit/ShortcutGlassButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
@@ -323,6 +324,86 @@ TEST_F(TipsRouteOverHome, TheWelcomeTipWaitsForTheRoleSheetOverTheDashboard)
         << "the welcome tip comes once the sheet is answered";
     EXPECT_EQ(welcome->tip(), InAppTip::DashboardWelcomeTip);
     EXPECT_EQ(shownBubbles().size(), 1);
+}
+
+/// The card's rectangle in its window.
+QRect frameOf(const TipBubble* card)
+{
+    return QRect(card->pos(), card->size());
+}
+
+/// Whether the card's title and message show whole inside it and its window: no line cut.
+bool wordsWhole(const TipBubble* card)
+{
+    for (const QLabel* label : { card->titleLabel(), card->messageLabel() }) {
+        if (label->height() < label->heightForWidth(label->width())
+            || !card->parentWidget()->rect().contains(frameOf(card))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The first two cards of Home stand where they hide what the user reads and uses least: the
+// welcome beside the Home entry leaves the sidebar's rows below it clear, and "Create a Brain"
+// beside its button leaves the page's counts and every control in sight. Each card's words show
+// whole.
+TEST(TipsRoute, HomesCardsLeaveTheSidebarsRowsAndThePagesCountsInSight)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    Program shell(*application, trustingDesktop(home, doubles, server));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    window->resize(1280, 800);
+    ASSERT_NO_FATAL_FAILURE(storeBrains(main, shell.delegate().brains(), { u"Research"_s, u"Harbour"_s }));
+    ASSERT_TRUE(processEventsUntil([&] { return main->sidebar()->brainRows().size() == 2; }));
+    QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
+    ASSERT_NE(homeEntry, nullptr);
+    QTest::mouseClick(homeEntry, Qt::LeftButton);
+    TipBubble* welcome = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (welcome = bubbleOn(homeEntry)); }));
+    checks::letTheLoopRun(100);
+    welcome = bubbleOn(homeEntry);
+    ASSERT_NE(welcome, nullptr);
+    QStringList rowsCovered;
+    for (const SidebarItemView* row : main->sidebar()->findChildren<SidebarItemView*>()) {
+        if (row->isVisible() && row != homeEntry && checks::visiblePart(row).intersects(frameOf(welcome))) {
+            rowsCovered << row->content().title;
+        }
+    }
+    EXPECT_TRUE(rowsCovered.isEmpty()) << "the welcome covers " << rowsCovered.join(u", "_s).toStdString();
+    EXPECT_TRUE(wordsWhole(welcome));
+    checks::checkedShot(window, checks::artifactPath(u"tips-home-welcome-beside-the-rows.png"_s));
+
+    dashboard_view::DashboardGreetingWidget* greeting = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        return (greeting = program_over_home::findVisibleAnywhere<dashboard_view::DashboardGreetingWidget>());
+    }));
+    QTest::mouseClick(welcome->actionButton(), Qt::LeftButton);
+    TipBubble* palette = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (palette = bubbleOn(greeting->paletteButton())); }));
+    QTest::mouseClick(palette->actionButton(), Qt::LeftButton);
+    TipBubble* create = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (create = bubbleOn(greeting->createBrainButton())); }));
+    checks::letTheLoopRun(100);
+    create = bubbleOn(greeting->createBrainButton());
+    ASSERT_NE(create, nullptr);
+    QStringList hidden = checks::controlsUnder(window, frameOf(create), create);
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        const QRect words = wordsOf(label).translated(label->mapTo(window, QPoint(0, 0)));
+        if (label->isVisible() && !label->text().isEmpty() && !create->isAncestorOf(label)
+            && (checks::visiblePart(label) & words).intersects(frameOf(create))) {
+            hidden << label->text();
+        }
+    }
+    EXPECT_TRUE(hidden.isEmpty()) << "\"Create a Brain\" covers " << hidden.join(u", "_s).toStdString();
+    EXPECT_TRUE(wordsWhole(create));
+    checks::checkedShot(window, checks::artifactPath(u"tips-home-create-brain-clear.png"_s));
 }
 
 TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBrainButton)

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane::ui {
 
 namespace context_cards_detail {
@@ -60,7 +62,6 @@ ContextCardsView::ContextCardsView(
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(true);
-    setFixedHeight(132);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* strip = new QWidget;
     strip->setAutoFillBackground(false);
@@ -76,6 +77,8 @@ ContextCardsView::ContextCardsView(
         });
     };
     const QColor gray = KitColor::gray().resolve(dark);
+    int tileHeight = 120;
+    QList<QWidget*> shownTiles;
     for (int i = 0; i < visible.shownCards; ++i) {
         const chat::ContextCardData& card = cards[i];
         auto* tile = new Tile(withOpacity(gray, 0.06), {}, strip);
@@ -108,7 +111,8 @@ ContextCardsView::ContextCardsView(
         preview->setText(
             firstLines(QStringLiteral("\"") + card.preview + QStringLiteral("\""), preview->font(), 260 - 20, 2));
         const QFontMetrics metrics(preview->font());
-        preview->setFixedHeight(metrics.lineSpacing() * 2);
+        // Wrapped at the card's width a large font's line may take a little more than its spacing.
+        preview->setFixedHeight(std::max(metrics.lineSpacing() * 2, preview->heightForWidth(260 - 20)));
         column->addWidget(preview);
         column->addStretch(1);
         auto* foot = new QHBoxLayout;
@@ -120,8 +124,12 @@ ContextCardsView::ContextCardsView(
         foot->addWidget(plainLabel(card.fileType, fontSize - 4, withOpacity(gray, 0.7), QFont::Normal, tile));
         foot->addStretch(1);
         column->addLayout(foot);
+        // As tall as its lines need at the chat's font: at the largest sizes the passage would
+        // otherwise run over the file's type under it.
+        tileHeight = std::max(tileHeight, column->totalSizeHint().height());
         connect(tile, &ClickableFrame::clicked, this, [report, index = card.originalIndex] { report(index); });
         layout->addWidget(tile);
+        shownTiles.append(tile);
     }
     if (visible.hiddenCount > 0) {
         auto* tile
@@ -147,8 +155,14 @@ ContextCardsView::ContextCardsView(
         const int firstHidden = cards[visible.shownCards].originalIndex;
         connect(tile, &ClickableFrame::clicked, this, [report, firstHidden] { report(firstHidden); });
         layout->addWidget(tile);
+        shownTiles.append(tile);
     }
     layout->addStretch(1);
+    for (QWidget* tile : std::as_const(shownTiles)) {
+        tile->setFixedHeight(tileHeight);
+    }
+    const QMargins margins = layout->contentsMargins();
+    setFixedHeight(tileHeight + margins.top() + margins.bottom());
     setWidget(strip);
     if (cards.isEmpty()) {
         setFixedHeight(0);

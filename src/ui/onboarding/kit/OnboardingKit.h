@@ -14,6 +14,10 @@ class QVBoxLayout;
 
 namespace corvane::ui::onboarding {
 
+/// Set true on a page whose list scrolls on its own between its heading and its footer: the
+/// onboarding's card holds it as it is, not in a scroll of its own.
+inline const char* const scrollsItsOwnListProperty = "scrollsItsOwnList";
+
 /// A font of the onboarding pages: the program's typeface at `pixelSize` and `weight`.
 QFont onboardingFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 /// A label of plain text in the onboarding's look; `wrap` lets it take more lines rather than cut.

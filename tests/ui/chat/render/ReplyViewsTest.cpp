@@ -651,6 +651,40 @@ TEST_F(ReplyViewsTest, ContextCardSnippetShowsTwoWholeLines)
     saveShot(strip, QStringLiteral("context-card-snippet.png"));
 }
 
+// At every size the chat's font can take, a source card's lines stand one under the other: the
+// title, the passage's two lines, then the file's type, none running over the next, all inside the
+// card and the strip.
+TEST_F(ReplyViewsTest, ContextCardsKeepTheirLinesApartAtEveryFontSize)
+{
+    const QStringList contexts { QStringLiteral(
+        "# Orion launch plan The Orion launch is on March 3, at the Lisbon office. The keynote starts at 10:00 and "
+        "the press gets the kit a week before.\nSource: /docs/launch-plan.md") };
+    for (const int size : { 14, 20, 29 }) {
+        SCOPED_TRACE(size);
+        ContextCardsView strip(chat::extractFileNames(contexts), size, [](int) {});
+        strip.resize(600, strip.height());
+        strip.show();
+        settle();
+        ASSERT_EQ(strip.tiles().size(), 1);
+        QWidget* card = strip.tiles().first();
+        const auto frameOf = [card](const QWidget* part) {
+            return QRect(part->mapTo(card, QPoint(0, 0)), part->size());
+        };
+        const QLabel* title = card->findChild<QLabel*>(QStringLiteral("cardTitle"));
+        const QLabel* passage = card->findChild<QLabel*>(QStringLiteral("cardPreview"));
+        const QLabel* type = nullptr;
+        for (const QLabel* label : card->findChildren<QLabel*>()) {
+            type = label->text() == u"MD" ? label : type;
+        }
+        ASSERT_TRUE(title && passage && type);
+        EXPECT_LE(frameOf(title).bottom(), frameOf(passage).top()) << "the title runs into the passage";
+        EXPECT_LE(frameOf(passage).bottom(), frameOf(type).top()) << "the passage runs over the file's type";
+        EXPECT_TRUE(card->rect().contains(frameOf(type))) << "the file's type is cut by the card";
+        EXPECT_GE(strip.viewport()->height(), card->height()) << "the card is cut by the strip";
+        saveShot(strip, QStringLiteral("context-card-font-%1.png").arg(size));
+    }
+}
+
 TEST_F(ReplyViewsTest, ContextCardTapOpensTheSidebarOnALaterTurn)
 {
     QStringList contexts;

@@ -70,7 +70,9 @@ TEST_F(ModelPopoverViewTest, OpensOnTheMakersServiceAndSearchesWithoutExpanding)
 {
     openPicker();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(picker->size(), QSize(248, 352));
+    // As wide as ever, and as tall as its rows, up to a long list's height.
+    EXPECT_EQ(picker->width(), 248);
+    EXPECT_LE(picker->height(), 352);
     EXPECT_EQ(QApplication::focusWidget(), picker->searchField());
     EXPECT_EQ(picker->groupTitles(),
         (QStringList { QStringLiteral("Corvane"), QStringLiteral("Corvane Offline"), QStringLiteral("OpenAI"),
