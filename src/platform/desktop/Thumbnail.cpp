@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <sched.h>
 #include <unistd.h>
 #include <vector>
 
@@ -205,7 +206,14 @@ ImageFileThumbnails::ImageFileThumbnails(QString officeSuite, std::chrono::milli
 
 int ImageFileThumbnails::conversionsTheMachineCarries()
 {
-    const int cores = std::max(1, QThread::idealThreadCount());
+    // The cores this process may run on, not the machine's: a program held to one core that
+    // started a suite per core would have them all wait for each other.
+    int cores = std::max(1, QThread::idealThreadCount());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        cores = std::max(1, CPU_COUNT(&allowed));
+    }
     const qint64 memory = thumbnail_detail::availableMemory();
     if (memory < 0) {
         return cores;
