@@ -244,14 +244,17 @@ void IndexingComposition::compose()
     // Notion pages and Drive files tell the run whether they changed; web pages as before.
     e.indexing->checks = std::make_shared<IntegrationChangeChecks>(e.indexing->checks, e.integrationSources);
     e.indexing->credentials = std::make_shared<IntegrationCredentials>(e.platform.secrets.get());
-    // The pictures of indexed files are drawn by one worker with one office profile, after each
-    // file is indexed and never in its way.
-    auto thumbnails = std::make_shared<ImageFileThumbnails>();
+    // The pictures of indexed files are drawn after each file is indexed and never in its way: by
+    // as many workers as the machine carries starts of the office suite, each start with a
+    // profile of its own, so a folder of documents is not drawn one core at a time.
+    const int drawers = ImageFileThumbnails::conversionsTheMachineCarries();
+    auto thumbnails = std::make_shared<ImageFileThumbnails>(
+        ImageFileThumbnails::installedOfficeSuite(), std::chrono::seconds(60), drawers);
     auto rows = std::make_shared<PreviewRowsWriter>(e.stores);
     e.indexing->previews = std::make_shared<FilePreviews>(
         [thumbnails](
             const QStringList& paths, CancelToken stop) { return previewPngs(*thumbnails, paths, std::move(stop)); },
-        [rows](const QString&, const QList<FilePreviews::Picture>& pictures) { rows->write(pictures); });
+        [rows](const QString&, const QList<FilePreviews::Picture>& pictures) { rows->write(pictures); }, 24, drawers);
     // Where the user never chose a speech model the one installed with the program transcribes, as
     // the speech settings show it chosen; an empty choice would leave every recording untranscribed.
     e.indexing->speechModel = [settings] {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace corvane {
@@ -223,6 +224,64 @@ TEST_F(FilePreviewsTest, EndingStopsTheDrawingUnderWay)
     run->add(QUuid::createUuid(), QStringLiteral("/d/after.docx"));
     run->saved();
     EXPECT_TRUE(written.isEmpty());
+}
+
+// Several groups are drawn at once, never more than the workers the previews were given, and a
+// group whose drawing fails leaves the others to be drawn and written.
+TEST_F(FilePreviewsTest, GroupsAreDrawnSideBySideUpToTheBoundAndAFailedOneLeavesTheRest)
+{
+    constexpr int bound = 3;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int running = 0;
+    int mostAtOnce = 0;
+    auto previews = std::make_unique<FilePreviews>(
+        [&](const QStringList& paths, CancelToken) {
+            std::unique_lock lock(mutex);
+            mostAtOnce = std::max(mostAtOnce, ++running);
+            changed.notify_all();
+            // Each drawer waits for the others to join it, so a pool that drew one group at a time
+            // (or more than it may) shows in the count rather than in luck with the scheduler.
+            changed.wait_for(lock, std::chrono::seconds(2), [&] { return running >= bound || mostAtOnce >= bound; });
+            --running;
+            if (paths.contains(QStringLiteral("/d/broken.docx"))) {
+                throw std::runtime_error("the suite crashed");
+            }
+            QHash<QString, QByteArray> drawn;
+            for (const QString& path : paths) {
+                drawn.insert(path, "png of " + path.toUtf8());
+            }
+            return drawn;
+        },
+        [this](const QString& brainId, const QList<FilePreviews::Picture>& pictures) {
+            for (const FilePreviews::Picture& picture : pictures) {
+                written.append({ brainId, picture.path, picture.png });
+            }
+        },
+        1, bound);
+    const std::shared_ptr<FilePreviews::Run> run = previews->begin(QStringLiteral("brain-1"), CancelToken());
+    run->saved();
+    QStringList paths;
+    for (int file = 0; file < 11; ++file) {
+        paths.append(QStringLiteral("/d/%1.docx").arg(file));
+    }
+    paths.insert(4, QStringLiteral("/d/broken.docx"));
+    for (const QString& path : std::as_const(paths)) {
+        run->add(QUuid::createUuid(), path);
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return previews->pending() == 0; }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(mostAtOnce, bound);
+    }
+    QStringList drawnPaths;
+    for (const Written& picture : std::as_const(written)) {
+        drawnPaths.append(picture.path);
+    }
+    paths.removeOne(QStringLiteral("/d/broken.docx"));
+    drawnPaths.sort();
+    paths.sort();
+    EXPECT_EQ(drawnPaths, paths);
 }
 
 } // namespace

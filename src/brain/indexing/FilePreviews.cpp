@@ -1,5 +1,6 @@
 #include "brain/indexing/FilePreviews.h"
 
+#include "foundation/DebugLog.h"
 #include "foundation/MainThread.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <list>
 #include <mutex>
 #include <vector>
 
@@ -44,11 +46,20 @@ struct FilePreviews::Core
         QString path;
     };
 
-    explicit Core(int atOnce)
+    /// A group being drawn: what stops it, and the runs it draws for.
+    struct Drawing
+    {
+        CancelToken stop;
+        std::vector<std::shared_ptr<Run::State>> runs;
+    };
+
+    Core(int atOnce, int workers)
         : atOnce(std::max(1, atOnce))
+        , workers(std::max(1, workers))
     { }
 
     const int atOnce;
+    const int workers;
     std::mutex mutex;
     std::condition_variable wake;
     /// Everything below is guarded by `mutex`.
@@ -57,9 +68,8 @@ struct FilePreviews::Core
     bool ending = false;
     /// Null once the owner is gone: nothing is posted to it any more.
     FilePreviews* owner = nullptr;
-    /// Stops the drawing under way; the runs it draws for.
-    CancelToken drawing;
-    std::vector<std::shared_ptr<Run::State>> drawingFor;
+    /// The groups under way, one per busy worker.
+    std::list<Drawing> drawing;
 
     /// Runs `fn` on the owner's thread, unless the owner is gone. Called under `mutex`. The hand-over
     /// orders what this thread wrote into `fn` before the owner's thread reads it.
@@ -125,11 +135,12 @@ void FilePreviews::Run::drop()
     }
     std::lock_guard lock(core->mutex);
     m_state->dropped = true;
-    // The drawing under way is stopped when no run it draws for is left.
-    if (!core->drawingFor.empty()
-        && std::all_of(core->drawingFor.cbegin(), core->drawingFor.cend(),
-            [](const std::shared_ptr<State>& run) { return run->ended(); })) {
-        core->drawing.cancel();
+    // A group under way is stopped when no run it draws for is left.
+    for (Core::Drawing& drawing : core->drawing) {
+        if (std::all_of(drawing.runs.cbegin(), drawing.runs.cend(),
+                [](const std::shared_ptr<State>& run) { return run->ended(); })) {
+            drawing.stop.cancel();
+        }
     }
     core->post([state = m_state, owner = core->owner] {
         const int files = std::exchange(state->heldFiles, 0);
@@ -138,13 +149,15 @@ void FilePreviews::Run::drop()
     });
 }
 
-FilePreviews::FilePreviews(Drawer drawer, Writer writer, int atOnce)
+FilePreviews::FilePreviews(Drawer drawer, Writer writer, int atOnce, int workers)
     : m_drawer(std::move(drawer))
     , m_writer(std::move(writer))
-    , m_core(std::make_shared<Core>(atOnce))
+    , m_core(std::make_shared<Core>(atOnce, workers))
 {
     m_core->owner = this;
-    m_worker = std::thread([this] { work(); });
+    for (int worker = 0; worker < m_core->workers; ++worker) {
+        m_workers.emplace_back([this] { work(); });
+    }
 }
 
 FilePreviews::~FilePreviews()
@@ -153,11 +166,15 @@ FilePreviews::~FilePreviews()
         std::lock_guard lock(m_core->mutex);
         m_core->ending = true;
         m_core->owner = nullptr;
-        m_core->drawing.cancel();
+        for (Core::Drawing& drawing : m_core->drawing) {
+            drawing.stop.cancel();
+        }
         m_core->queue.clear();
     }
     m_core->wake.notify_all();
-    m_worker.join();
+    for (std::thread& worker : m_workers) {
+        worker.join();
+    }
 }
 
 std::shared_ptr<FilePreviews::Run> FilePreviews::begin(QString brainId, CancelToken cancelled)
@@ -188,6 +205,7 @@ void FilePreviews::work()
     while (true) {
         std::vector<Core::Job> group;
         CancelToken stop;
+        std::list<Core::Drawing>::iterator drawing;
         {
             std::unique_lock lock(core->mutex);
             core->wake.wait(lock, [&core] { return core->ending || !core->queue.empty(); });
@@ -195,7 +213,11 @@ void FilePreviews::work()
                 return;
             }
             QHash<Run::State*, std::pair<std::shared_ptr<Run::State>, int>> skipped;
-            while (!core->queue.empty() && int(group.size()) < core->atOnce) {
+            // A share of what waits, so that a short queue is spread over the workers too rather
+            // than drawn by one while the others sleep.
+            const int share = int((core->queue.size() + core->workers - 1) / core->workers);
+            const int taken = std::clamp(share, 1, core->atOnce);
+            while (!core->queue.empty() && int(group.size()) < taken) {
                 Core::Job job = std::move(core->queue.front());
                 core->queue.pop_front();
                 if (job.run->ended()) {
@@ -209,22 +231,27 @@ void FilePreviews::work()
             for (const auto& [run, files] : std::as_const(skipped)) {
                 core->post([this, run = run, files = files] { deliver(run, {}, files); });
             }
-            core->drawing = stop;
-            core->drawingFor.clear();
-            for (const Core::Job& job : group) {
-                core->drawingFor.push_back(job.run);
+            if (group.empty()) {
+                continue;
             }
-        }
-        if (group.empty()) {
-            continue;
+            drawing = core->drawing.insert(core->drawing.end(), { stop, {} });
+            for (const Core::Job& job : group) {
+                drawing->runs.push_back(job.run);
+            }
         }
         QStringList paths;
         for (const Core::Job& job : group) {
             paths.append(job.path);
         }
-        const QHash<QString, QByteArray> drawn = m_drawer ? m_drawer(paths, stop) : QHash<QString, QByteArray>();
+        QHash<QString, QByteArray> drawn;
+        try {
+            drawn = m_drawer ? m_drawer(paths, stop) : QHash<QString, QByteArray>();
+        } catch (...) {
+            // The group has no pictures; its files are indexed all the same, and the rest go on.
+            print("Previews: a group could not be drawn");
+        }
         std::lock_guard lock(core->mutex);
-        core->drawingFor.clear();
+        core->drawing.erase(drawing);
         // Handed back run by run, in the order the files came.
         std::vector<std::shared_ptr<Run::State>> runs;
         QHash<Run::State*, std::pair<QList<Picture>, int>> byRun;

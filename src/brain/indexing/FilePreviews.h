@@ -12,12 +12,13 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace corvane {
 
 /// The preview pictures of a brain's files, made after the files are indexed and off the indexing
-/// road: a run hands over each file it indexed and goes on; one worker draws them a group at a
-/// time (an office document costs the start of an office suite, so a group pays that once), and
+/// road: a run hands over each file it indexed and goes on; a few workers each draw them a group at
+/// a time (an office document costs the start of an office suite, so a group pays that once), and
 /// the pictures are written to the files' rows once the run has saved them. A file whose picture
 /// cannot be drawn is indexed all the same and simply has none. Lives on the thread it is made on
 /// (the window's in the program), where the pictures are written.
@@ -38,9 +39,10 @@ public:
     /// Writes the pictures of one brain's rows; on this object's thread.
     using Writer = std::function<void(const QString& brainId, const QList<Picture>& pictures)>;
 
-    /// `atOnce` files are handed to the drawer at a time, at most.
-    FilePreviews(Drawer drawer, Writer writer, int atOnce = 24);
-    /// Stops the worker, and the drawing under way with it; nothing more is written.
+    /// `atOnce` files are handed to the drawer at a time, at most; `workers` groups are drawn at
+    /// once, at most, so the drawer is called from that many threads together.
+    FilePreviews(Drawer drawer, Writer writer, int atOnce = 24, int workers = 1);
+    /// Stops the workers, and the drawing under way with them; nothing more is written.
     ~FilePreviews() override;
 
     /// The previews of one indexing run. Files may be handed over from any thread; their pictures
@@ -79,7 +81,7 @@ private:
     Drawer m_drawer;
     Writer m_writer;
     std::shared_ptr<Core> m_core;
-    std::thread m_worker;
+    std::vector<std::thread> m_workers;
 };
 
 } // namespace corvane

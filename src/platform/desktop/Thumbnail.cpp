@@ -13,13 +13,17 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <sched.h>
 #include <unistd.h>
+#include <vector>
 
 namespace corvane {
 
@@ -99,12 +103,27 @@ bool isTextByName(const QString& path)
         .inherits(QStringLiteral("text/plain"));
 }
 
-// One conversion at a time: each starts a whole office suite, and indexing a folder of documents
-// must not start one per worker.
-std::mutex& officeConversions()
+// What one start of the office suite takes while it draws a group of documents, with room to
+// spare: more starts than the free memory holds would push the user's own work out.
+constexpr qint64 memoryPerConversion = qint64(320) << 20;
+
+/// The memory the kernel could hand out now without swapping, or -1 when it does not say.
+qint64 availableMemory()
 {
-    static std::mutex mutex;
-    return mutex;
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly)) {
+        return -1;
+    }
+    while (!meminfo.atEnd()) {
+        const QByteArray line = meminfo.readLine();
+        if (line.startsWith("MemAvailable:")) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            bool read = false;
+            const qint64 kib = fields.size() >= 2 ? fields.at(1).toLongLong(&read) : 0;
+            return read ? kib * 1024 : -1;
+        }
+    }
+    return -1;
 }
 
 } // namespace thumbnail_detail
@@ -125,15 +144,82 @@ QHash<QString, QImage> ThumbnailGenerator::thumbnails(const QStringList& paths, 
     return pictures;
 }
 
-struct ImageFileThumbnails::Profile
+struct ImageFileThumbnails::Profiles
 {
-    QTemporaryDir folder;
+    explicit Profiles(int limit)
+        : limit(std::max(1, limit))
+    { }
+
+    /// A profile lent to one conversion, handed back when it ends.
+    class Lease
+    {
+    public:
+        Lease(Profiles& owner, std::unique_ptr<QTemporaryDir> folder)
+            : m_owner(owner)
+            , m_folder(std::move(folder))
+        { }
+        ~Lease()
+        {
+            {
+                std::lock_guard lock(m_owner.mutex);
+                m_owner.idle.push_back(std::move(m_folder));
+            }
+            m_owner.returned.notify_one();
+        }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        const QTemporaryDir& folder() const { return *m_folder; }
+
+    private:
+        Profiles& m_owner;
+        std::unique_ptr<QTemporaryDir> m_folder;
+    };
+
+    /// Waits while `limit` conversions run; one more start then reuses an idle profile, or makes one.
+    std::unique_ptr<Lease> lend()
+    {
+        std::unique_lock lock(mutex);
+        returned.wait(lock, [this] { return !idle.empty() || made < limit; });
+        std::unique_ptr<QTemporaryDir> folder;
+        if (!idle.empty()) {
+            folder = std::move(idle.back());
+            idle.pop_back();
+        } else {
+            folder = std::make_unique<QTemporaryDir>();
+            ++made;
+        }
+        return std::make_unique<Lease>(*this, std::move(folder));
+    }
+
+    const int limit;
+    std::mutex mutex;
+    std::condition_variable returned;
+    std::vector<std::unique_ptr<QTemporaryDir>> idle;
+    int made = 0;
 };
 
-ImageFileThumbnails::ImageFileThumbnails(QString officeSuite, std::chrono::milliseconds officeTimeout)
+ImageFileThumbnails::ImageFileThumbnails(QString officeSuite, std::chrono::milliseconds officeTimeout, int conversions)
     : m_officeSuite(std::move(officeSuite))
     , m_officeTimeout(officeTimeout)
+    , m_profiles(std::make_unique<Profiles>(conversions))
 { }
+
+int ImageFileThumbnails::conversionsTheMachineCarries()
+{
+    // The cores this process may run on, not the machine's: a program held to one core that
+    // started a suite per core would have them all wait for each other.
+    int cores = std::max(1, QThread::idealThreadCount());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+        cores = std::max(1, CPU_COUNT(&allowed));
+    }
+    const qint64 memory = thumbnail_detail::availableMemory();
+    if (memory < 0) {
+        return cores;
+    }
+    return int(std::clamp<qint64>(memory / thumbnail_detail::memoryPerConversion, 1, cores));
+}
 
 ImageFileThumbnails::~ImageFileThumbnails() = default;
 
@@ -162,14 +248,11 @@ QHash<QString, QImage> ImageFileThumbnails::officeFirstPages(
             waiting.append({ path, file });
         }
     }
-    std::lock_guard oneAtATime(thumbnail_detail::officeConversions());
-    if (!m_profile) {
-        m_profile = std::make_unique<Profile>();
-    }
-    if (!m_profile->folder.isValid()) {
+    const std::unique_ptr<Profiles::Lease> lease = m_profiles->lend();
+    if (!lease->folder().isValid()) {
         return pictures;
     }
-    const QString profile = QUrl::fromLocalFile(m_profile->folder.filePath(QStringLiteral("profile"))).toString();
+    const QString profile = QUrl::fromLocalFile(lease->folder().filePath(QStringLiteral("profile"))).toString();
     while (!waiting.isEmpty() && !stop.isCancelled()) {
         // The suite names each picture after its document: two documents of one name are drawn
         // by different starts, so neither picture overwrites the other.

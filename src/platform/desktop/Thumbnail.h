@@ -39,9 +39,10 @@ class ImageFileThumbnails final : public ThumbnailGenerator
 {
 public:
     /// `officeSuite` is the office suite's program, empty for none (office documents then have no
-    /// picture); a conversion that takes longer than `officeTimeout` is given up.
+    /// picture); a conversion that takes longer than `officeTimeout` is given up. Up to
+    /// `conversions` starts of the suite run at once, each with a profile of its own.
     explicit ImageFileThumbnails(QString officeSuite = installedOfficeSuite(),
-        std::chrono::milliseconds officeTimeout = std::chrono::seconds(60));
+        std::chrono::milliseconds officeTimeout = std::chrono::seconds(60), int conversions = 1);
 
     ~ImageFileThumbnails() override;
 
@@ -52,6 +53,9 @@ public:
 
     /// The installed LibreOffice, found on the search path; empty when there is none.
     static QString installedOfficeSuite();
+    /// How many starts of the office suite this machine carries at once: one per core, as far as
+    /// the memory that is free holds them.
+    static int conversionsTheMachineCarries();
     /// How many times the office suite was started.
     int officeStarts() const { return m_officeStarts.load(); }
 
@@ -62,10 +66,11 @@ private:
     QString m_officeSuite;
     std::chrono::milliseconds m_officeTimeout;
     std::atomic<int> m_officeStarts { 0 };
-    /// The office suite's profile, made at the first conversion and kept for every later one:
-    /// making it is most of a start's cost.
-    struct Profile;
-    std::unique_ptr<Profile> m_profile;
+    /// The office suite's profiles, each made at the first conversion that needs it and kept for
+    /// every later one: making one is most of a start's cost. A running suite locks its profile,
+    /// so two conversions at once take two.
+    struct Profiles;
+    std::unique_ptr<Profiles> m_profiles;
 };
 
 /// Test double: pictures by path, every request counted.

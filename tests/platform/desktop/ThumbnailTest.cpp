@@ -258,5 +258,65 @@ TEST_F(ImageFileThumbnailsTest, AStoppedConversionEndsTheOfficeSuite)
         << "the suite was left running";
 }
 
+// Documents asked for from several threads are drawn by starts of the suite side by side, no more
+// at once than allowed, and never two on one profile (a running suite locks its own).
+TEST_F(ImageFileThumbnailsTest, ConversionsRunSideBySideUpToTheirBoundEachOnAProfileOfItsOwn)
+{
+    constexpr int bound = 2;
+    const QString state = path(QStringLiteral("state"));
+    ASSERT_TRUE(QDir().mkpath(state));
+    const QString picture = writeImage(QStringLiteral("page.png"), { 40, 50 }, "PNG");
+    // The suite waits for another start to join it, then notes how many run and whether its
+    // profile was already in use, and draws a page for each document.
+    const QByteArray script = "#!/bin/sh\n"
+                              "dir='"
+        + state.toUtf8()
+        + "'\n"
+          "touch \"$dir/running.$$\"\n"
+          "for i in $(seq 60); do\n"
+          "  [ \"$(ls \"$dir\" | grep -c '^running')\" -ge 2 ] && break\n"
+          "  sleep 0.05\n"
+          "done\n"
+          "lock=\"$dir/lock.$(echo \"$1\" | md5sum | cut -c1-12)\"\n"
+          "mkdir \"$lock\" 2>/dev/null || echo shared >> \"$dir/log\"\n"
+          "ls \"$dir\" | grep -c '^running' >> \"$dir/log\"\n"
+          "prev=\n"
+          "for a in \"$@\"; do [ \"$prev\" = --outdir ] && out=\"$a\"; prev=\"$a\"; done\n"
+          "for a in \"$@\"; do case \"$a\" in *.odt) cp '"
+        + picture.toUtf8()
+        + "' \"$out/$(basename \"$a\" .odt).png\";; esac; done\n"
+          "sleep 0.2\n"
+          "rmdir \"$lock\" 2>/dev/null\n"
+          "rm \"$dir/running.$$\"\n";
+    const QString suite = writeBytes(QStringLiteral("office"), script);
+    QFile::setPermissions(suite, QFile::ReadOwner | QFile::ExeOwner);
+    ImageFileThumbnails office { suite, std::chrono::seconds(30), bound };
+    QStringList documents;
+    for (const char* name : { "one.odt", "two.odt", "three.odt", "four.odt" }) {
+        documents.append(writeBytes(QString::fromLatin1(name), "not read by the scripted suite"));
+    }
+    std::vector<QImage> pictures(documents.size());
+    std::vector<std::thread> askers;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        askers.emplace_back([&, i] { pictures[i] = office.thumbnail(documents.at(i), previewBox); });
+    }
+    for (std::thread& asker : askers) {
+        asker.join();
+    }
+    for (const QImage& page : pictures) {
+        EXPECT_EQ(page.size(), QSize(40, 50));
+    }
+    EXPECT_EQ(office.officeStarts(), 4);
+    QFile log(state + QStringLiteral("/log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    EXPECT_FALSE(lines.contains("shared")) << "two running suites were given one profile";
+    int most = 0;
+    for (const QByteArray& line : lines) {
+        most = std::max(most, line.toInt());
+    }
+    EXPECT_EQ(most, bound);
+}
+
 } // namespace
 } // namespace corvane
