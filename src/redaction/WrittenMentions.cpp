@@ -95,12 +95,12 @@ void WrittenMentions::record(
 
 void WrittenMentions::merge(const QString& retired, const QString& survivor)
 {
-    const auto from = m_mentions.constFind(retired);
-    if (retired == survivor || from == m_mentions.constEnd()) {
+    if (retired == survivor || !m_mentions.contains(retired)) {
         return;
     }
-    const std::deque<Mention> older = *from;
+    // The survivor's entry first: making it may move the others, so the retired one is looked up after.
     std::deque<Mention>& into = m_mentions[survivor];
+    const std::deque<Mention>& older = *m_mentions.constFind(retired);
     into.insert(into.begin(), older.cbegin(), older.cend());
     while (into.size() > maxMentions) {
         into.pop_front();
