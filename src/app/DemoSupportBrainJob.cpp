@@ -102,7 +102,11 @@ void DemoSupportBrainJob::createDemoSupportBrainIfNeeded()
     }
     // A controller of its own, so the program's selected brain stays as the user left it. Its
     // save gives the brain a folder name no other brain has, and its integration rows.
-    auto controller = std::make_shared<BrainViewModel>(m_brains.brainControllerServices());
+    BrainViewModelServices services = m_brains.brainControllerServices();
+    // The program's own run, which the user did not start: the question whether to be told when
+    // indexing ends waits for the first files the user adds.
+    services.filesUploadStarted = nullptr;
+    auto controller = std::make_shared<BrainViewModel>(std::move(services));
     const BrainItemNew record = BrainItemHub::getNewBrain(
         DemoSupportBrain::name(), ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
     if (Result<void> saved = controller->saveBrain(record); !saved) {
