@@ -1,4 +1,4 @@
-# Fails when a file outside src/ui includes a Qt Widgets header (views are the only widget code), or
+# Fails when a file outside src/ui (and main()) includes a Qt Widgets header (views are the only widget code), or
 # when a file outside src/ui, src/platform/desktop, src/ingest and the on-device text extraction
 # includes a Qt Gui header (the libraries below the views build and run without a display).
 # Usage: cmake -DSOURCE_DIR=<src> -DWIDGETS_INCLUDE_DIR=<.../QtWidgets> -DGUI_INCLUDE_DIR=<.../QtGui>
@@ -28,7 +28,8 @@ file(GLOB_RECURSE sources ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(offenders "")
 foreach(f IN LISTS sources)
   file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
-  if(rel MATCHES "^ui/")
+  # main() stands above the views and makes the widget application they run in.
+  if(rel MATCHES "^ui/" OR rel MATCHES "^program/main/")
     continue()
   endif()
   file(STRINGS ${f} hits REGEX "${widgets_pattern}")
