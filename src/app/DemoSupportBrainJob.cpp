@@ -95,7 +95,13 @@ void DemoSupportBrainJob::createDemoSupportBrainIfNeeded()
     }
     // A controller of its own, so the program's selected brain stays as the user left it. Its
     // save gives the brain a folder name no other brain has, and its integration rows.
-    auto controller = std::make_shared<BrainViewModel>(m_app.brainWiring().brainControllerServices());
+    BrainViewModelServices services = m_app.brainWiring().brainControllerServices();
+    // The example brain is the program's doing, not files the user added: asking here whether the
+    // end of "the indexing" may be announced would put that question, and with it the window's
+    // only modal, over whatever the user is doing when its run starts, and take the ask from the
+    // user's own first files. Those ask instead.
+    services.filesUploadStarted = nullptr;
+    auto controller = std::make_shared<BrainViewModel>(std::move(services));
     const BrainItemNew record = BrainItemHub::getNewBrain(
         DemoSupportBrain::name(), ModelPreference { QStringLiteral("Corvane"), modelPreference::bm25ModelId });
     if (Result<void> saved = controller->saveBrain(record); !saved) {
