@@ -103,8 +103,10 @@ void DemoSupportBrainJob::createDemoSupportBrainIfNeeded()
     // A controller of its own, so the program's selected brain stays as the user left it. Its
     // save gives the brain a folder name no other brain has, and its integration rows.
     BrainViewModelServices services = m_brains.brainControllerServices();
-    // The program's own run, which the user did not start: the question whether to be told when
-    // indexing ends waits for the first files the user adds.
+    // The example brain is the program's doing, not files the user added: asking here whether the
+    // end of "the indexing" may be announced would put that question, and with it the window's
+    // only modal, over whatever the user is doing when its run starts, and take the ask from the
+    // user's own first files. Those ask instead.
     services.filesUploadStarted = nullptr;
     auto controller = std::make_shared<BrainViewModel>(std::move(services));
     const BrainItemNew record = BrainItemHub::getNewBrain(

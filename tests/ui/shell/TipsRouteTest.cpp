@@ -5,11 +5,14 @@
 #include "ProgramOverHome.h"
 #include "ui/shell/StatusBarController.h"
 
+#include "app/AppDelegate.h"
+#include "app/DemoSupportBrainJob.h"
 #include "brain/BrainViewModel.h"
 #include "engagement/TipEngine.h"
 #include "foundation/UserDefaults.h"
 #include "mainwindow/MainWindowModel.h"
 #include "platform/AccessibilityDouble.h"
+#include "platform/AlertService.h"
 #include "platform/desktop/PlatformServices.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
@@ -40,7 +43,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -882,6 +887,100 @@ TEST(TipsRoute, TheBrainTourWaitsForTheBrainsChatAndExplainsEachControlOnceThere
         knowledgeButton = shownHostOf(window, InAppTip::OpenKnowledgeBaseViewTip);
         return bubbleOn(knowledgeButton) != nullptr;
     }));
+}
+
+/// The shown modal question whose title reads `title`, or null.
+QDialog* shownQuestion(const QString& title)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(top);
+        if (!dialog || !dialog->isVisible()) {
+            continue;
+        }
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == title) {
+                return dialog;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A new user makes their first brain while the example brain is still being built from the help
+// articles: that run asks the user nothing, the user's own files ask whether their run's end may be
+// announced, and once that is answered the tour starts on the user's brain.
+TEST(TipsRoute, TheBrainTourStartsOnTheUsersBrainWhileTheExampleBrainIsBuilt)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    const QString notes = home.filePath(u"notes"_s);
+    ASSERT_TRUE(QDir().mkpath(notes));
+    QFile note(notes + u"/first.txt"_s);
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write("The badger sett lies under the old oak by the quarry.\n");
+    note.close();
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    // The program's own questions, which stay on screen as modal dialogs until answered.
+    doubles.services.alerts = std::make_shared<SignalAlertService>();
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    window->resize(1280, 800);
+    BrainSpotlightOverlay* overlay = main->tourOverlay();
+    ASSERT_NE(overlay, nullptr);
+    UserDefaults& defaults = *shell.delegate().environment().defaults;
+    ASSERT_FALSE(defaults.boolValue(AppDelegate::demoSupportBrainCreatedKey));
+    QSignalSpy demoFinished(&shell.delegate(), &AppDelegate::demoSupportBrainFinished);
+
+    shell.delegate().demoSupportBrain().createDemoSupportBrainIfNeeded();
+    checks::letTheLoopRun(200);
+    EXPECT_EQ(shownQuestion(u"Enable Notifications"_s), nullptr) << "the example brain's run asked the user";
+
+    QTest::mouseClick(main->sidebar()->findChild<QAbstractButton*>(u"createBrain"_s), Qt::LeftButton);
+    BrainSettingsLumenoView* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (sheet = program_over_home::findVisibleAnywhere<BrainSettingsLumenoView>()); }));
+    QPointer<sources::AddSourcesSheet> offer;
+    ASSERT_NO_FATAL_FAILURE(saveNamed(sheet, u"Home notes"_s, offer));
+    const QList<sources::SourceOptionRow*> options = offer->optionRows();
+    const auto browse = std::find_if(options.begin(), options.end(),
+        [](sources::SourceOptionRow* option) { return option->badgeText() == u"Browse"_s; });
+    ASSERT_NE(browse, options.end());
+    EXPECT_EQ(shownQuestion(u"Enable Notifications"_s), nullptr) << "asked before the user chose any file";
+    doubles.fileChooser->setNextChoice({ notes + u"/first.txt"_s });
+    QTest::mouseClick(*browse, Qt::LeftButton);
+
+    QDialog* question = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (question = shownQuestion(u"Enable Notifications"_s)); }))
+        << "the user's first files did not ask";
+    checks::checkedShot(question, checks::artifactPath(u"tips-tour-beside-example-brain-ask.png"_s));
+    QPushButton* notNow = nullptr;
+    for (QPushButton* button : question->findChildren<QPushButton*>()) {
+        notNow = button->text() == u"Not Now"_s ? button : notNow;
+    }
+    ASSERT_NE(notNow, nullptr);
+    QTest::mouseClick(notNow, Qt::LeftButton);
+
+    ASSERT_TRUE(processEventsUntil([&] {
+        return overlay->isVisible() && overlay->spotlightRect() && overlay->counterLabel()->isVisible();
+    })) << "the tour did not start on the user's brain";
+    EXPECT_EQ(overlay->counterLabel()->text(), u"1 of %1"_s.arg(main->model().totalTourSteps()));
+    const std::optional<BrainItemNew> users = shell.delegate().brains()->selectedBrain.get();
+    ASSERT_TRUE(users && users->brainId);
+    EXPECT_EQ(users->name, u"Home notes"_s);
+    // The user's file went into their brain: the example brain's run neither took it nor refused it.
+    EXPECT_TRUE(processEventsUntil([&] {
+        SidebarItemView* row = main->sidebar()->rowFor(*users->brainId);
+        return row && row->content().fileCount == u"1"_s;
+    }));
+    checks::checkedShot(window, checks::artifactPath(u"tips-tour-beside-example-brain.png"_s));
+    // The example brain was made all the same, and asked nothing of its own.
+    ASSERT_TRUE(processEventsUntil([&] { return demoFinished.count() > 0; }));
+    EXPECT_TRUE(demoFinished.first().first().toBool());
+    EXPECT_EQ(shownQuestion(u"Enable Notifications"_s), nullptr);
 }
 
 // The tour's first card comes as the add-sources sheet of a new brain is put away, while the
