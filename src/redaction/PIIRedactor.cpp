@@ -125,6 +125,8 @@ struct PIIRedactor::Scope
     /// The shorter forms of the map's people; made again when the map has grown.
     PersonNameForms forms;
     qsizetype formsCount = -1;
+    /// The people's one-word names met straight after a title ("Frau Winter"), which are family names.
+    QSet<QString> namesMetBehindATitle;
     /// How each value was written where it left, for putting back the form the user wrote in each place.
     WrittenMentions mentions;
     quint64 generation = 0;
@@ -534,7 +536,7 @@ inline quint64 firstWordKey(char16_t first, char16_t second, qsizetype blank, ch
     return (quint64(firstTwoKey(first, second)) << 32) | (quint64(blank) << 16) | afterBlank;
 }
 
-KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
+KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, const QSet<QString>& namesMetBehindATitle)
 {
     KnownValues known;
     for (const EntityMapping& mapping : map.mappings()) {
@@ -568,10 +570,13 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms)
     }
     known.surnameForm.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
-        const bool form = !map.mappings().contains(EntityMap::normalize(mapping.original));
+        const QString name = EntityMap::normalize(mapping.original);
+        const bool form = !map.mappings().contains(name);
         known.shortForm.push_back(form);
-        known.surnameForm.push_back(form && mapping.type == PIIEntityType::person
-            && familyNames.value(mapping.placeholder).contains(EntityMap::normalize(mapping.original)));
+        // "Frau Winter" leaves only "Winter" in the map, yet the title made it a family name as surely as a
+        // full name does.
+        known.surnameForm.push_back(mapping.type == PIIEntityType::person
+            && (form ? familyNames.value(mapping.placeholder).contains(name) : namesMetBehindATitle.contains(name)));
         known.folded.push_back(foldedUnits(mapping.original));
     }
     for (qsizetype i = 0; i < known.order.size(); ++i) {
@@ -1075,6 +1080,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
             }
         }
+        if (entity.type == PIIEntityType::person && !entity.text.contains(u' ')
+            && detail::followsATitle(text, entity.start)
+            && !s->namesMetBehindATitle.contains(EntityMap::normalize(entity.text))) {
+            s->namesMetBehindATitle.insert(EntityMap::normalize(entity.text));
+            s->knownCount = -1;
+        }
         // "Herr Brandt" in the question, "Johannes Brandt" in a passage: a person met first by a shorter form is
         // the same person when the full name comes, whichever part of a request is redacted first.
         if (!owner && entity.type == PIIEntityType::person
@@ -1147,7 +1158,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // One pass finds every known value: a long text is read once, not once per value.
     if (s->knownCount != s->map.entityCount()) {
         refreshForms();
-        s->known = detail::knownValuesOf(s->map, s->forms);
+        s->known = detail::knownValuesOf(s->map, s->forms, s->namesMetBehindATitle);
         s->knownCount = s->map.entityCount();
     }
     // Each value's item holds the text of its last occurrence, as written there.
