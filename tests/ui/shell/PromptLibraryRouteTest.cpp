@@ -72,6 +72,14 @@ struct ChatProgram
         ASSERT_NE(main->sidebar()->defaultChatRow(), nullptr);
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     }
+    /// Opens the default chat and hands back its thread list once it shows.
+    void openThreadList(ChatListLumenoView*& threads)
+    {
+        openDefaultChat();
+        if (!::testing::Test::HasFatalFailure()) {
+            ASSERT_TRUE(processEventsUntil([&] { return (threads = visibleIn<ChatListLumenoView>(main->window())); }));
+        }
+    }
 
     QTemporaryDir home;
     test::ScriptedServer server;
@@ -164,13 +172,12 @@ TEST(PromptLibraryRouteTest, CtrlLFromTheThreadListOpensTheLibrary)
     if (HasFatalFailure()) {
         return;
     }
-    program.openDefaultChat();
+    ChatListLumenoView* threads = nullptr;
+    program.openThreadList(threads);
     if (HasFatalFailure()) {
         return;
     }
     QWidget* window = program.main->window();
-    ChatListLumenoView* threads = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (threads = visibleIn<ChatListLumenoView>(window)); }));
     QLineEdit* searchField = threads->searchBar()->field();
     ASSERT_NE(searchField, nullptr);
     window->activateWindow();
@@ -208,13 +215,12 @@ TEST(ThreadListSearchRouteTest, AWordOnlyInTheMessagesSaysNoTitleMatches)
         store.insertTurn(thread, row, thread.dateUpdated->addSecs(-5));
         ASSERT_TRUE(program.shell.delegate().stores().chat().viewContext().save().ok());
     }
-    program.openDefaultChat();
+    ChatListLumenoView* threads = nullptr;
+    program.openThreadList(threads);
     if (HasFatalFailure()) {
         return;
     }
     QWidget* window = program.main->window();
-    ChatListLumenoView* threads = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (threads = visibleIn<ChatListLumenoView>(window)); }));
     ASSERT_TRUE(processEventsUntil([&] { return threads->cards().size() == 1; }));
 
     const auto noMatch = [&] {
