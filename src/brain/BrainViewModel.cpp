@@ -251,15 +251,24 @@ void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
     }
 }
 
-void BrainViewModel::announceIndexed(const BrainItemNew& brain, int indexed)
+void BrainViewModel::announceIndexed(const BrainItemNew& brain, const IndexingReport& report)
 {
-    if (indexed < 1 || !brain.brainId) {
+    if (report.indexed < 1 || !brain.brainId) {
         return;
     }
     const QString name = brain.name.value_or(QString());
+    // A run over pages alone is told in pages; a mixed run names both, as the user added both.
+    const int pages = std::clamp(report.indexedPages, 0, report.indexed);
+    const int files = report.indexed - pages;
+    QStringList parts;
+    if (files > 0) {
+        parts.append(countText(files, QStringLiteral("file")));
+    }
+    if (pages > 0) {
+        parts.append(countText(pages, QStringLiteral("page")));
+    }
     LumenoErrorItem banner;
-    banner.message
-        = QStringLiteral("Successfully indexed ") + countText(indexed, QStringLiteral("file")) + u" in " + name;
+    banner.message = QStringLiteral("Successfully indexed ") + parts.join(QStringLiteral(" and ")) + u" in " + name;
     banner.type = LumenoErrorType::success;
     banner.autoDismissAfter = 5.0;
     errorListView.update([&banner](QList<LumenoErrorItem>& list) { list.append(banner); });
@@ -388,7 +397,7 @@ std::optional<ModelPreference> BrainViewModel::getModelPreference() const
 void BrainViewModel::followRunEnd(
     const BrainItemNew& brain, const IndexingReport& report, std::optional<QList<BrainFiles>> top)
 {
-    announceIndexed(brain, report.indexed);
+    announceIndexed(brain, report);
     m_selection->getBrain();
     // The run's new top-level rows show, and the counts follow them. They were just read from the
     // store as the brain holds them, so there is nothing to write back.

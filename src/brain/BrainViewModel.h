@@ -350,8 +350,8 @@ private:
     /// and every figure of the brain, and new suggested questions.
     void followRunEnd(const BrainItemNew& brain, const IndexingReport& report, std::optional<QList<BrainFiles>> top);
 
-    /// The end-of-run banner: how many files the run indexed into which brain.
-    void announceIndexed(const BrainItemNew& brain, int indexed);
+    /// The end-of-run banner: how many files and web pages the run indexed into which brain.
+    void announceIndexed(const BrainItemNew& brain, const IndexingReport& report);
     /// A warning banner of the brain surfaces that closes by itself after 5 seconds.
     void appendWarning(const QString& message);
     /// The counts by status, the sources and the badge count of a brain a run has just changed,

@@ -896,9 +896,10 @@ QCoro::Task<IndexingReport> IndexingRun::run(QList<QUuid> roots)
     IndexingReport& report = *state->report;
     report.skipped = state->examined - int(collection.toIndex.size());
     for (const QUuid& key : collection.toIndex) {
-        const FileLoadedType status = statusOf(state->graph->row(key));
-        if (status == FileLoadedType::Indexed) {
+        const BrainFiles& row = state->graph->row(key);
+        if (statusOf(row) == FileLoadedType::Indexed) {
             ++report.indexed;
+            report.indexedPages += isWebURL(row.path.value_or(QString())) ? 1 : 0;
         }
     }
     report.failed = int(collection.toIndex.size()) - report.indexed - report.removed;

@@ -123,6 +123,8 @@ struct IndexingReport
     /// Examined and found unchanged.
     int skipped = 0;
     int indexed = 0;
+    /// Of `indexed`, the web pages: the run's end names what it read, a page is no file.
+    int indexedPages = 0;
     int failed = 0;
     /// Removed from the index because they are gone.
     int removed = 0;

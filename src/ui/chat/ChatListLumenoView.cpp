@@ -627,6 +627,17 @@ void ChatListLumenoView::rebuildRows(QVBoxLayout* rows)
         });
         rows->addWidget(card);
     }
+    // The search reads titles only; a blank page would read as though the threads were gone.
+    if (!list.searchText().isEmpty() && list.visibleChatData().isEmpty()) {
+        auto* none = plainLabel(
+            QStringLiteral("No conversation title contains \u201C") + list.searchText() + QStringLiteral("\u201D"),
+            systemFont(13, QFont::Medium), CorvaneTheme::Text::secondary());
+        none->setObjectName(QStringLiteral("noTitleMatches"));
+        none->setWordWrap(true);
+        none->setAlignment(Qt::AlignHCenter);
+        none->setTextFormat(Qt::PlainText);
+        rows->addWidget(none);
+    }
     // Older threads are a click away; the search already reaches all of them.
     if (list.searchText().isEmpty() && list.hasMore()) {
         auto* older = new TextButtonLumenoView(QStringLiteral("Show older conversations"));

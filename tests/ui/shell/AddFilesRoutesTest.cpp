@@ -45,6 +45,7 @@
 #include "ui/engagement/TipBubble.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/IndexingMenuView.h"
+#include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/shell/MainWindowMaker.h"
@@ -960,6 +961,21 @@ TEST_P(AddWebRoutesTest, WebPagesAreAddedThroughTheSheetsTheWindowOffers)
         return;
     }
     const QString page = server.url(QStringLiteral("/orion")).toString();
+    // The run's end tells a page as a page; "1 file" for it reads as though something else went in.
+    const QString brainName = brains->selectedBrain.get()->name.value_or(QString());
+    QStringList told;
+    EXPECT_TRUE(processEventsUntil([&] {
+        told.clear();
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (LumenoErrorItemView* card : top->findChildren<LumenoErrorItemView*>()) {
+                if (card->isVisible() && card->message()->text().startsWith(u"Successfully indexed")) {
+                    told.append(card->message()->text());
+                }
+            }
+        }
+        return !told.isEmpty();
+    }));
+    EXPECT_EQ(told, QStringList { QStringLiteral("Successfully indexed 1 page in ") + brainName });
     QStringList shown;
     for (const BrainFiles& row : brains->topLevelRows().brainFilesArray.get()) {
         shown.append(row.path.value_or(QString()));

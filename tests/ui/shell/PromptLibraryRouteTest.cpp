@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ChatWiring.h"
+#include "chat/ChatThreadStore.h"
 #include "chat/ViewModel.h"
 #include "chat/prompts/PromptLibraryViewModel.h"
 #include "platform/InMemoryClipboard.h"
@@ -19,6 +20,7 @@
 #include "testing/ViewChecks.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatSearchBar.h"
+#include "ui/chat/ChatThreadCardView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/prompts/PromptLibraryLists.h"
@@ -32,6 +34,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -68,6 +71,14 @@ struct ChatProgram
     {
         ASSERT_NE(main->sidebar()->defaultChatRow(), nullptr);
         QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    }
+    /// Opens the default chat and hands back its thread list once it shows.
+    void openThreadList(ChatListLumenoView*& threads)
+    {
+        openDefaultChat();
+        if (!::testing::Test::HasFatalFailure()) {
+            ASSERT_TRUE(processEventsUntil([&] { return (threads = visibleIn<ChatListLumenoView>(main->window())); }));
+        }
     }
 
     QTemporaryDir home;
@@ -161,13 +172,12 @@ TEST(PromptLibraryRouteTest, CtrlLFromTheThreadListOpensTheLibrary)
     if (HasFatalFailure()) {
         return;
     }
-    program.openDefaultChat();
+    ChatListLumenoView* threads = nullptr;
+    program.openThreadList(threads);
     if (HasFatalFailure()) {
         return;
     }
     QWidget* window = program.main->window();
-    ChatListLumenoView* threads = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (threads = visibleIn<ChatListLumenoView>(window)); }));
     QLineEdit* searchField = threads->searchBar()->field();
     ASSERT_NE(searchField, nullptr);
     window->activateWindow();
@@ -179,6 +189,54 @@ TEST(PromptLibraryRouteTest, CtrlLFromTheThreadListOpensTheLibrary)
         [&] { return (library = program_over_home::findVisibleAnywhere<PromptLibraryMainView>()); }));
     EXPECT_TRUE(library->isModal());
     library->close();
+}
+
+// The thread list's search reads titles: a word only in a thread's messages finds no card, and the
+// page says so rather than going blank.
+TEST(ThreadListSearchRouteTest, AWordOnlyInTheMessagesSaysNoTitleMatches)
+{
+    ChatProgram program;
+    program.openMainWindow();
+    if (HasFatalFailure()) {
+        return;
+    }
+    // Stored as an earlier session left it.
+    {
+        chat::ChatThreadStore store(program.shell.delegate().stores().chat());
+        BrainMessages thread;
+        thread.id = QUuid::createUuid();
+        thread.title = QStringLiteral("Weekend plans");
+        thread.selectedBrain = QStringLiteral("default");
+        thread.dateUpdated = QDateTime::currentDateTimeUtc();
+        store.insertThread(thread);
+        chat::MessageRow row;
+        row.sendText = QStringLiteral("When does the last ferry leave?");
+        row.responseText = QStringLiteral("At ten in the evening.");
+        store.insertTurn(thread, row, thread.dateUpdated->addSecs(-5));
+        ASSERT_TRUE(program.shell.delegate().stores().chat().viewContext().save().ok());
+    }
+    ChatListLumenoView* threads = nullptr;
+    program.openThreadList(threads);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QWidget* window = program.main->window();
+    ASSERT_TRUE(processEventsUntil([&] { return threads->cards().size() == 1; }));
+
+    const auto noMatch = [&] {
+        return threads->findChild<QLabel*>(QStringLiteral("noTitleMatches"));
+    };
+    QTest::keyClicks(threads->searchBar()->field(), QStringLiteral("ferry"));
+    ASSERT_TRUE(processEventsUntil([&] { return noMatch() && noMatch()->isVisible(); }));
+    EXPECT_TRUE(threads->cards().isEmpty());
+    EXPECT_EQ(noMatch()->text(), QStringLiteral("No conversation title contains \u201Cferry\u201D"));
+    corvane::test::view_checks::checkedShot(window, artifactPath(QStringLiteral("thread-search-no-title.png")));
+
+    // A word of the title finds the thread again, and the words leave.
+    threads->searchBar()->clearButton()->click();
+    QTest::keyClicks(threads->searchBar()->field(), QStringLiteral("weekend"));
+    ASSERT_TRUE(processEventsUntil([&] { return threads->cards().size() == 1; }));
+    EXPECT_TRUE(processEventsUntil([&] { return noMatch() == nullptr; }));
 }
 
 } // namespace corvane::ui::prompt_library_route_test
