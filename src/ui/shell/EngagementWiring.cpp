@@ -6,8 +6,11 @@
 #include "ui/engagement/WhatsNewDialog.h"
 #include "ui/kit/ScreenRoom.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace corvane::ui {
 
@@ -25,6 +28,22 @@ void openOnScreen(QDialog* dialog)
 {
     dialog->open();
     keepOnScreen(dialog);
+}
+
+/// Whether another of the program's own windows stands over `main` or holds the keyboard: one just
+/// opened may not be the active window yet.
+bool anotherWindowInFront(const QWidget* main)
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != main) {
+        return true;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [main](const QWidget* other) {
+        const Qt::WindowType type = other->windowType();
+        return other != main && other->isVisible() && !other->parentWidget()
+            && (type == Qt::Window || type == Qt::Dialog);
+    });
 }
 
 } // namespace
@@ -45,6 +64,12 @@ void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValue
         }
         auto* dialog = new WhatsNewDialog(*notes, window->window());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        // The notes are their window's sheet: where another of the program's windows is in front
+        // with the keyboard (the first launch's invitation), they wait over their own window
+        // instead of taking the keyboard from the one the user is reading.
+        if (anotherWindowInFront(window->window())) {
+            dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+        }
         QObject::connect(dialog, &QDialog::finished, window, [owner, presented, version = notes->version](int) {
             engagement::WhatsNewManager(presented).markPresented(version);
             if (owner) {
