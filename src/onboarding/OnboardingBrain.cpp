@@ -337,10 +337,14 @@ QCoro::Task<void> OnboardingBrain::refreshKnowledgeStats()
     if (!brain) {
         co_return;
     }
-    // The documents are counted again whenever the file count or the run's state moved on.
+    // The documents are counted again whenever the file count or the run's state moved on, and on
+    // every tick while none were found: the store lists a file once its row is written, before its
+    // run has saved the full-text index, so a count taken in between reads none and nothing else
+    // moves on when the save lands.
     const int seen = totalIndexedFileCount.get() * 4 + (m_intake->isFileIndexing.get() ? 1 : 0)
         + (m_intake->isIndexingComplete.get() ? 2 : 0);
-    if (totalIndexedFileCount.get() >= 1 && seen != m_statsSeenCount && !m_countingChunks) {
+    const bool moved = seen != m_statsSeenCount || brainChunkCount.get() == 0;
+    if (totalIndexedFileCount.get() >= 1 && moved && !m_countingChunks) {
         m_statsSeenCount = seen;
         m_countingChunks = true;
         auto counting = m_brains.documentCount(*brain);

@@ -143,6 +143,31 @@ TEST_F(OnboardingBrainTest, CompletionComesFromThisBrainsRunNotTheProgressMap)
     }
 }
 
+// The store lists a file as soon as its row is written, and its run saves the full-text index after:
+// a count taken in between reads no documents, and the brain must not stay "almost ready" for it.
+TEST_F(OnboardingBrainTest, SourcesAddedThroughTheSheetBecomeSearchableOnceTheirDocumentsAreSaved)
+{
+    ASSERT_TRUE(state->brain().ensureOnboardingBrainCreatedIfNeeded());
+    const QString file = home.filePath(u"keeper-notes.md"_qs);
+    road.files = { { file, u"keeper-notes.md"_qs, u"md"_qs, QDateTime::currentDateTime() } };
+    road.documents = 0;
+    state->brain().checkIndexingStatus();
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->brain().totalIndexedFileCount.get() == 1; }));
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(state->brain().sourcesSearchable()) << "nothing is searchable before the save";
+
+    road.documents = 2;
+    // The watch's next ticks find the same file and the same run state.
+    EXPECT_TRUE(async_test::processEventsUntil([&] {
+        state->brain().checkIndexingStatus();
+        return state->brain().sourcesSearchable();
+    })) << "the chunk count stays "
+        << state->brain().brainChunkCount.get();
+    EXPECT_EQ(state->brain().brainChunkCount.get(), 2);
+}
+
 TEST_F(OnboardingBrainTest, SamplesAreCopiedIntoTheBrainsOwnFolderNeverOverAFile)
 {
     state->brain().selectedBrainName.set(u"../../etc"_qs);
