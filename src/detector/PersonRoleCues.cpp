@@ -121,6 +121,7 @@ PersonRoleCues::PersonRoleCues()
     read(WordListFile::wordsOf(file.section(u"roles.selfNaming"_qs)), m_selfNaming);
     read(WordListFile::wordsOf(file.section(u"roles.thinking"_qs)), m_thinking);
     read(WordListFile::wordsOf(file.section(u"roles.auxiliaries"_qs)), m_auxiliaries);
+    read(WordListFile::wordsOf(file.section(u"roles.beforeVerbs"_qs)), m_beforeVerbs);
     read(WordListFile::wordsOf(file.section(u"roles.asking"_qs)), m_asking);
     read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
     read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
@@ -173,7 +174,13 @@ bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetyp
 bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) const
 {
     qsizetype next = end;
-    const QString word = wordAfter(text, end, &next);
+    QString word = wordAfter(text, end, &next);
+    // "blanco no contestó", "petit n'a pas confirmé": one negation or small adverb may stand before the verb.
+    if (m_beforeVerbs.contains(word)) {
+        qsizetype after = next;
+        word = wordAfter(text, next, &after);
+        next = after;
+    }
     if (m_verbs.contains(word)) {
         return true;
     }

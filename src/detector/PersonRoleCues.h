@@ -67,6 +67,7 @@ private:
     QSet<QString> m_selfNaming;
     QSet<QString> m_thinking;
     QSet<QString> m_auxiliaries;
+    QSet<QString> m_beforeVerbs;
     QSet<QString> m_asking;
     QSet<QString> m_to;
     QSet<QString> m_joiners;

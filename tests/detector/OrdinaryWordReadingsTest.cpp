@@ -78,6 +78,13 @@ TEST(OrdinaryWordReadings, WhereItStandsMakesAKnownFormTheWord)
             { u"Please check the [Bill] of Materials.", true },
             { u"I asked [Bill] about it.", false },
             { u"[Bill] sent the figures.", false },
+            // A sentence that goes on with what a person does opens with the person, a helper verb or a negation
+            // between them; in small letters the opening says nothing of its own.
+            { u"Vale. [Paz] dice que el lunes empieza.", false },
+            { u"Merci. [Petit] a confirmé l'hôtel.", false },
+            { u"¿Y ahora? [Blanco] no contestó.", false },
+            { u"[Blanco] es el color del logo.", true },
+            { u"queremos calma. [paz] dice que vuelve.", false },
         });
     // A family name of someone met keeps them at a sentence's start, where a given name that is a word would not.
     const auto familyName = [](const QString& text, qsizetype at, qsizetype end) {
