@@ -967,6 +967,18 @@ bool TextReading::spanishForm(QStringView word)
     if (word.endsWith(u's') && (listed(word.chopped(1)) || (word.endsWith(u"es") && listed(word.chopped(2))))) {
         return true;
     }
+    // "¿Pedimos vino?", "Compramos pan": what we do, the infinitive's stem with its ending, no dictionary lists.
+    static const std::array<std::pair<QStringView, QStringView>, 3> ours = { {
+        { u"amos", u"ar" },
+        { u"emos", u"er" },
+        { u"imos", u"ir" },
+    } };
+    if (std::any_of(ours.begin(), ours.end(), [&](const auto& form) {
+            return word.size() > form.first.size() + 1 && word.endsWith(form.first)
+                && listed(word.chopped(form.first.size()), form.second);
+        })) {
+        return true;
+    }
     const QStringView w = word.endsWith(u's') ? word.chopped(1) : word;
     static const std::array<std::pair<QStringView, QStringView>, 9> forms = { {
         { u"ado", u"ar" },
