@@ -175,7 +175,7 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
 {
     qsizetype next = end;
     QString word = wordAfter(text, end, &next);
-    // "blanco no contestó", "petit n'a pas confirmé": one negation or small adverb may stand before the verb.
+    // "Osei never replied", "Osei also asked": one negation or small adverb may stand before the verb.
     if (m_beforeVerbs.contains(word)) {
         qsizetype after = next;
         word = wordAfter(text, next, &after);

@@ -806,8 +806,7 @@ bool TextReading::readTitle(const Word& w) const
     // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
     // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
     // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
-    static const WordSet anyLanguage = wordList(u"persons.titlesOfAnyLanguage");
-    w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
+    w.title = m_profile->titles.contains(key(w)) || titlesOfAnyLanguage().contains(key(w)) ? 1 : 0;
     return w.title == 1;
 }
 
