@@ -56,6 +56,16 @@ bool startsSurname(const QStringList& words, qsizetype at)
     return at > 0 && isParticle(words[at]) && isNameWord(words[at - 1]);
 }
 
+/// A given name by its initial, each part of a hyphenated one by its own ("J.-B." of "Jean-Baptiste").
+QString initialsOf(const QString& word)
+{
+    QStringList parts;
+    for (const QString& part : word.split(u'-', Qt::SkipEmptyParts)) {
+        parts << part.left(1) + u'.';
+    }
+    return parts.join(u'-');
+}
+
 QString joined(const QStringList& words, qsizetype from, qsizetype to)
 {
     return words.mid(from, to - from + 1).join(u' ');
@@ -86,13 +96,32 @@ QStringList shorterForms(const QString& bare)
     }
     if (isNameWord(words[0]) && isNameWord(words[n - 1])) {
         const QString initial = words[0].left(1) + u'.';
+        const QString hyphenated = initialsOf(words[0]);
         for (qsizetype k = 1; k < n; ++k) {
             if (isNameWord(words[k]) || startsSurname(words, k)) {
                 forms << initial + u' ' + joined(words, k, n - 1);
+                if (hyphenated != initial) {
+                    forms << hyphenated + u' ' + joined(words, k, n - 1);
+                }
             }
         }
         if (isNameWord(words[1])) {
             forms << words[0] + u' ' + words[1].left(1) + u'.';
+        }
+        // "J. L. Peña", "J.L. Peña Ortiz", "M. A. Smith": every given name by its initial, before the surname whole
+        // or its first part.
+        QStringList initials { hyphenated };
+        for (qsizetype k = 2; k < n && isNameWord(words[k - 1]); ++k) {
+            initials << initialsOf(words[k - 1]);
+            if (!isNameWord(words[k]) && !startsSurname(words, k)) {
+                continue;
+            }
+            for (qsizetype j = k; j < n; ++j) {
+                if (isNameWord(words[j])) {
+                    forms << initials.join(u' ') + u' ' + joined(words, k, j);
+                    forms << initials.join(QString()) + u' ' + joined(words, k, j);
+                }
+            }
         }
     }
     return forms;

@@ -74,6 +74,15 @@ TEST(NameFormReadings, AFullNameIsNamedAgainByItsPartsItsInitialsAndItsSurnameWi
         { u"Don Draper", { u"Don Draper"_qs, u"Don"_qs, u"Draper"_qs, u"D. Draper"_qs, u"Don D."_qs } },
         { u"kwame osei", { u"Kwame Osei"_qs, u"Kwame"_qs, u"Osei"_qs, u"K. Osei"_qs, u"Kwame O."_qs } },
         { u"Okafor", { u"Okafor"_qs } },
+        // Every given name by its initial, a hyphenated one by each part's.
+        { u"Jean-Baptiste Moreau",
+            { u"Jean-Baptiste Moreau"_qs, u"Jean-Baptiste"_qs, u"Moreau"_qs, u"J. Moreau"_qs, u"J.-B. Moreau"_qs,
+                u"Jean-Baptiste M."_qs } },
+        { u"José Luis Peña Ortiz",
+            { u"José Luis Peña Ortiz"_qs, u"José"_qs, u"José Luis"_qs, u"José Luis Peña"_qs, u"Luis"_qs,
+                u"Luis Peña"_qs, u"Luis Peña Ortiz"_qs, u"Peña Ortiz"_qs, u"Ortiz"_qs, u"José L."_qs,
+                u"J. Luis Peña Ortiz"_qs, u"J. Peña Ortiz"_qs, u"J. Ortiz"_qs, u"J. L. Peña"_qs, u"J.L. Peña"_qs,
+                u"J. L. Peña Ortiz"_qs, u"J.L. Peña Ortiz"_qs, u"J. L. P. Ortiz"_qs, u"J.L.P. Ortiz"_qs } },
     };
     for (const Case& c : cases) {
         QStringList forms = NameFormReadings::shorterFormsOf(QString::fromUtf16(c.name));
