@@ -123,6 +123,8 @@ PersonRoleCues::PersonRoleCues()
     read(WordListFile::wordsOf(file.section(u"roles.auxiliaries"_qs)), m_auxiliaries);
     read(WordListFile::wordsOf(file.section(u"roles.beforeVerbs"_qs)), m_beforeVerbs);
     read(WordListFile::wordsOf(file.section(u"roles.asking"_qs)), m_asking);
+    read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
+    read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
     read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
     read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
     read(WordListFile::wordsOf(file.section(u"roles.determiners"_qs)), m_determiners);
@@ -218,6 +220,35 @@ bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
         return true;
     }
     return m_to.contains(word) && m_asking.contains(wordBefore(text, previous));
+}
+
+bool PersonRoleCues::isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const
+{
+    qsizetype after = end;
+    while (after < text.size() && (text[after] == u' ' || text[after] == u'.' || text[after] == u'!')) {
+        ++after;
+    }
+    const bool endsTheLine = after == text.size() || text[after] == u'\n' || text[after] == u'\r';
+    // "hi iris, thanks", and not "Hello Kitty stickers".
+    if ((endsTheLine || text[after] == u',') && m_greetings.contains(wordBefore(text, start))) {
+        return true;
+    }
+    if (!endsTheLine) {
+        return false;
+    }
+    qsizetype before = start;
+    while (before > 0 && text[before - 1] == u' ') {
+        --before;
+    }
+    if (before == start || before == 0 || text[before - 1] != u',') {
+        return false;
+    }
+    const qsizetype comma = before - 1;
+    qsizetype from = comma;
+    while (from > 0 && text[from - 1].isLetter()) {
+        --from;
+    }
+    return from < comma && m_signOffs.contains(text.mid(from, comma - from).toLower());
 }
 
 void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>& out) const

@@ -55,6 +55,16 @@ TEST(OrdinaryWordReadings, AFormMetCapitalisedIsTheWordInLowerCaseUnlessTheSente
             { u"the [iris] of the eye", true },
             { u"can you tell [iris] the figures", false },
             { u"[iris] wants the figures by noon", false },
+            // Greeted before a comma, signing the line after a sign-off, or before a negation and the verb.
+            { u"hi [iris], thanks for the numbers", false },
+            { u"Can you check them? thx, [iris]", false },
+            { u"[iris] no contestó todavía", false },
+            { u"hello [iris] of the eye", true },
+        });
+    expectAnswers(asNamed(u"Will"_qs),
+        {
+            { u"Can you check them? thx, [will]", false },
+            { u"Thanks, [will] do.", true },
         });
     // A name only ever seen as a home folder's ("mark") is the person's again only inside a path.
     expectAnswers(asNamed(u"mark"_qs),
