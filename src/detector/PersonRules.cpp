@@ -1201,11 +1201,20 @@ void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
     // heads a firm's name with the same "Firma".
     static const WordSet spanishSigners = wordList(u"persons.spanishSigners");
     QList<NameToken> more;
-    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+    for (qsizetype name = m_reading.nextCapital(0); name < m_words.size(); name = m_reading.nextCapital(name + 1)) {
+        // "cc: Osei, Whitfield": mail programs write some labels in small letters, at the start of their line.
+        const Word& lower = m_words[std::max<qsizetype>(name - 1, 0)];
+        const bool smallLabel = name > 0 && !lower.capitalised && labels.contains(m_reading.key(lower))
+            && m_reading.opensTextLine(name - 1) && trim(m_reading.gapAfter(name - 1)).startsWith(u':');
+        const qsizetype k = smallLabel ? name - 1 : name;
+        if (k + 1 >= m_words.size()) {
+            continue;
+        }
         const Word& label = m_words[k];
         const bool signer = m_language == spanish && spanishSigners.contains(m_reading.key(label));
-        if (!label.capitalised || !(labels.contains(m_reading.key(label)) || signer)
-            || !trim(m_reading.gapAfter(k)).startsWith(u':')) {
+        if (!smallLabel
+            && (!label.capitalised || !(labels.contains(m_reading.key(label)) || signer)
+                || !trim(m_reading.gapAfter(k)).startsWith(u':'))) {
             continue;
         }
         // A signature closes a letter's last sentence on its line.
@@ -1221,6 +1230,7 @@ void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
         // ("Apologies: Wojtek, Finance" names a department).
         const bool roll = rollCalls.contains(m_reading.key(label));
         qsizetype listed = 0;
+        bool afterAFullName = false;
         qsizetype at = k + 1;
         while (at < m_words.size() && !m_reading.opensTextLine(at)) {
             // Who signs gives a given name that may be a word too before the surname ("Firma: Encarna Soler").
@@ -1254,11 +1264,12 @@ void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
                     || after.startsWith(u'('))) {
                 break;
             }
-            // "To: Osagie Ehigiator, Leith": a word alone after a name and its comma may be where they are, unless
-            // a list knows it as a given name.
-            const bool alone = end == at + 1 && !roll
+            // "To: Osagie Ehigiator, Leith": a word alone after a full name and its comma may be where they are,
+            // unless a list knows it as a given name; "cc: Osei, Whitfield" lists surnames alone from the start.
+            const bool alone = end == at + 1 && !roll && afterAFullName
                 && !(
                     l.given.contains(m_reading.key(m_words[at])) && !l.givenWords.contains(m_reading.key(m_words[at])));
+            afterAFullName = end > at + 1;
             ++listed;
             const bool covered = std::any_of(out.begin(), out.end(),
                 [&](const NameToken& t) { return t.start < m_words[end - 1].end && m_words[at].start < t.end; });

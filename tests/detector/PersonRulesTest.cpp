@@ -46,6 +46,9 @@ TEST(PersonRules, GivenNamesAloneAndSmallFirmsAreFound)
         { u"From: Zephaniah Okonjo", { u"person:Zephaniah Okonjo"_qs } },
         { u"Cc: Torunn Vik, Zephaniah Okonjo", { u"person:Torunn Vik"_qs, u"person:Zephaniah Okonjo"_qs } },
         { u"To: all staff; CC: Finance", {} },
+        // Surnames alone from the list's start, under a label in small letters too; a word alone after a full name
+        // may be where that one is.
+        { u"cc: Okonjo, Vik\nSubject: budget", { u"person:Okonjo"_qs, u"person:Vik"_qs } },
         // Given names of speakers of other languages than the four, and the short forms people go by, are names too.
         { u"Gethin likes oolong, Oluwaseun bought the cake and Siobhán paid.",
             { u"person:Gethin"_qs, u"person:Oluwaseun"_qs, u"person:Siobhán"_qs } },
