@@ -199,6 +199,26 @@ std::optional<QString> NameFormReadings::genitiveStem(const QString& word)
     return std::nullopt;
 }
 
+qsizetype NameFormReadings::particlesBefore(const QString& text, qsizetype start)
+{
+    static const WordSet& particles = wordList(u"reading.surnameParticleWords");
+    qsizetype begin = start;
+    for (;;) {
+        if (begin < 2 || text[begin - 1] != u' ') {
+            return begin;
+        }
+        qsizetype from = begin - 1;
+        while (from > 0 && text[from - 1].isLetter()) {
+            --from;
+        }
+        const QString word = text.mid(from, begin - 1 - from);
+        if (word.isEmpty() || !word.front().isLower() || !particles.contains(QStringView(word))) {
+            return begin;
+        }
+        begin = from;
+    }
+}
+
 bool NameFormReadings::takesAGenitiveS(const QString& name)
 {
     return !name.isEmpty() && name.back().isLower() && name.back() != u's';

@@ -28,6 +28,9 @@ public:
     /// Whether the word is a listed given or family name with a genitive "s" ("Brandts", "Hannelores"), not a name of
     /// its own ending so ("Hannes").
     static bool isGenitiveOfAName(const QString& word);
+    /// Where the particles written straight before `start` begin ("van der " before "Berg"): each a lower-case word the
+    /// lists give surnames, a blank apart; `start` where none stands.
+    static qsizetype particlesBefore(const QString& text, qsizetype start);
     /// The name of a German genitive ("Hannelore" of "Hannelores"), to look up when the word itself is no known form.
     static std::optional<QString> genitiveStem(const QString& word);
     /// Whether a German genitive "s" written straight after the name as written ("Hannelore Brandts", "Roses Idee")

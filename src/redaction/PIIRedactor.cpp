@@ -1038,6 +1038,11 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                     owner = tailOwner;
                 }
             }
+            // "van der Berg asked": the particles the detector left before a surname belong to the form met.
+            if (const qsizetype from = detector::NameFormReadings::particlesBefore(text, entity.start);
+                owner && from < entity.start && s->forms.ownerOf(text.mid(from, entity.end - from)) == owner) {
+                entity = { text.mid(from, entity.end - from), from, entity.end, entity.type, entity.confidence };
+            }
             // "Frau Brandt": the title stays as written, as where the detector leaves it out itself.
             while (owner) {
                 const qsizetype blank = entity.text.indexOf(u' ');

@@ -122,6 +122,10 @@ TEST(NameFormReadings, TheNameInAFoundValueLeavesOutTitlesANounInFrontAndTheNoun
         EXPECT_EQ(NameFormReadings::nameAfterItsTitles(text, at, at + found.size(), found), QString::fromUtf16(c.name))
             << qPrintable(text);
     }
+    const QString particles = u"Yes, van der Berg asked; the Berg"_qs;
+    EXPECT_EQ(NameFormReadings::particlesBefore(particles, particles.indexOf(u"Berg")), particles.indexOf(u"van"));
+    EXPECT_EQ(
+        NameFormReadings::particlesBefore(particles, particles.lastIndexOf(u"Berg")), particles.lastIndexOf(u"Berg"));
     EXPECT_EQ(NameFormReadings::nameLengthIn(u"Johannes Brandts Bericht"_qs), u"Johannes Brandts"_qs.size());
     EXPECT_EQ(NameFormReadings::nameLengthIn(u"Johannes Brandt"_qs), u"Johannes Brandt"_qs.size());
     // A given name after the owner is a second person's, not the owned noun.
