@@ -155,6 +155,11 @@ bool PersonRoleCues::isOpenerBeforeAName(QStringView word) const
     return m_openers.contains(word.toString().toLower());
 }
 
+bool PersonRoleCues::isJoiner(QStringView word) const
+{
+    return m_joiners.contains(word.toString().toLower());
+}
+
 bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetype end) const
 {
     // French and Spanish "a" and "à" ask someone ("dile a Amparo") as often as the English article counts a thing.

@@ -34,6 +34,8 @@ public:
     bool makesOpeningAWord(QStringView word) const;
     /// Whether `word` opens a sentence before a name without being part of it ("Según", "Laut", "Selon").
     bool isOpenerBeforeAName(QStringView word) const;
+    /// Whether `word` joins two people's names ("and", "und", "y").
+    bool isJoiner(QStringView word) const;
     /// Whether the words around `[start, end)`, a given name that is also a common word, make it the word: a
     /// determiner before it ("the Bill", "der Region") or a link to a capitalised word after it ("Bill of
     /// Materials").

@@ -914,12 +914,22 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
     const PersonRoleCues& cues = PersonRoleCues::shipped();
     static const WordSet personal = wordList(u"persons.personalThings");
     bool changed = false;
+    // "Osei, Whitfield and Okafor to review": a name listed before someone this reading found is someone too.
+    std::vector<qsizetype> listedBefore;
+    std::vector<qsizetype> found;
     for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
+        const bool beforeAComma = k + 1 < m_words.size() && m_words[k + 1].capitalised
+            && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd] == u','
+            && m_words[k + 1].start == w.writtenEnd + 2;
+        const bool beforeAJoiner = k + 2 < m_words.size() && !m_words[k + 1].capitalised && m_words[k + 2].capitalised
+            && cues.isJoiner(m_words[k + 1].text);
         // The words after it say it first, in small letters a blank away: most capitals are passed over there.
-        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
-            || m_text[w.writtenEnd] != u' ' || !w.capitalised || w.initial || w.possessive || w.text.size() < 4
-            || (k > 0 && m_words[k - 1].capitalised && !w.sentenceStart)) {
+        if (k + 1 >= m_words.size() || (m_words[k + 1].capitalised && !beforeAComma)
+            || m_words[k + 1].start - w.writtenEnd != (beforeAComma ? 2 : 1)
+            || m_text[w.writtenEnd] != (beforeAComma ? u',' : u' ') || !w.capitalised || w.initial || w.possessive
+            || w.text.size() < 4
+            || (k > 0 && m_words[k - 1].capitalised && !w.sentenceStart && m_text[m_words[k - 1].writtenEnd] != u',')) {
             continue;
         }
         const WordKey& key = m_reading.key(w);
@@ -943,10 +953,29 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
         const bool ownsWithoutApostrophe = k + 2 < m_words.size() && m_reading.lower(m_words[k + 1]) == u"s"
             && m_words[k + 1].start - w.writtenEnd == 1 && personal.contains(m_reading.key(m_words[k + 2]));
         const bool listed = l.family.contains(key) || l.given.contains(key);
-        if (!ownsWithoutApostrophe && !cues.givesAFamilyNameAPersonsPart(m_text, w.writtenEnd, listed)) {
+        if (beforeAComma || beforeAJoiner) {
+            listedBefore.push_back(k);
+        }
+        if (beforeAComma
+            || (!ownsWithoutApostrophe && !cues.givesAFamilyNameAPersonsPart(m_text, w.writtenEnd, listed))) {
             continue;
         }
-        changed = addPersonWhereFree(out, w) || changed;
+        if (addPersonWhereFree(out, w)) {
+            changed = true;
+            found.push_back(w.start);
+        }
+    }
+    // From the list's end back to its start, each next one found first, and only where this reading found the last:
+    // what it reads after the list ("to review", "agree") is what people do; "Zorblix, Meera and Okafor won"
+    // may list a product.
+    for (auto it = listedBefore.rbegin(); it != listedBefore.rend(); ++it) {
+        const qsizetype k = *it;
+        const qsizetype next = m_text[m_words[k].writtenEnd] == u',' ? k + 1 : k + 2;
+        if (std::find(found.begin(), found.end(), m_words[next].start) != found.end()) {
+            // One another reading found already goes on with the list all the same.
+            changed = addPersonWhereFree(out, m_words[k]) || changed;
+            found.push_back(m_words[k].start);
+        }
     }
     if (changed) {
         std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });

@@ -691,6 +691,10 @@ TEST(PersonRules, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
         { u"Tanvir, Meera and Rohan Pillai won the quiz.",
             { u"person:Tanvir"_qs, u"person:Meera"_qs, u"person:Rohan Pillai"_qs } },
         { u"Zorblix, Meera and Rohan Pillai won the quiz.", { u"person:Meera"_qs, u"person:Rohan Pillai"_qs } },
+        // Surnames no list knows, listed before one who does what people do ("to review", "agree"), are people.
+        { u"Action items: Osei, Okafor and Nowak to review the budget.",
+            { u"person:Osei"_qs, u"person:Okafor"_qs, u"person:Nowak"_qs } },
+        { u"Osei, Okafor and Nowak agree.", { u"person:Osei"_qs, u"person:Okafor"_qs, u"person:Nowak"_qs } },
         // Who writes says so with "here"; a common word before it says where something is.
         { u"Hi all, Sigrunn here — the rota is out on Monday.", { u"person:Sigrunn"_qs } },
         { u"Parking here — the gate code changed on Monday.", {} },
