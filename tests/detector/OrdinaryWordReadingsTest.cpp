@@ -85,6 +85,8 @@ TEST(OrdinaryWordReadings, WhereItStandsMakesAKnownFormTheWord)
         {
             { u"[Will] you send it?", true },
             { u"Thanks. [Hope] this helps.", true },
+            { u"Thanks. [Frank] feedback is welcome.", true },
+            { u"[Rose] garden tours start at ten.", true },
             { u"Please check the [Bill] of Materials.", true },
             { u"I asked [Bill] about it.", false },
             { u"[Bill] sent the figures.", false },
