@@ -78,6 +78,12 @@ QStringList wordListNames()
     return lexicon().rules.names;
 }
 
+const WordSet& titlesOfAnyLanguage()
+{
+    static const WordSet& titles = wordList(u"persons.titlesOfAnyLanguage");
+    return titles;
+}
+
 QStringList titlesBeforeNames()
 {
     return WordListFile(u":/detector/persons.txt"_qs).section(u"persons.titlesBeforeNames"_qs);

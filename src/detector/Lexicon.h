@@ -27,6 +27,10 @@ QStringList missingWordLists();
 /// The names of every shipped list of the rules, in the order the files give them.
 QStringList wordListNames();
 
+/// The abbreviated titles of the four languages, which are titles whatever the language a text is taken for, and
+/// the family words that stand before a relative's given name as a title does ("Sra.", "Mme", "Mr.", "Tante").
+const WordSet& titlesOfAnyLanguage();
+
 /// The titles written before a person's name and no part of it ("Frau", "Mme", "Sr"), one a line as the list writes
 /// them, without their full stop.
 QStringList titlesBeforeNames();

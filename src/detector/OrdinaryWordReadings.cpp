@@ -82,7 +82,9 @@ bool isCommonWordOpeningASentence(
         return c == u'.' || c == u'!' || c == u'?' || c == u':' || c == u'\n';
     };
     const bool opens = before == 0 || closing(text[before - 1]);
-    if (!opens) {
+    // Written in small letters the word says what it is without a capital to doubt; and a sentence that goes on
+    // with what a person does ("Paz dice que…", "Petit a confirmé") opens with the person.
+    if (!opens || !spot.front().isUpper() || cues.givesAPersonsPart(text, at, end)) {
         return false;
     }
     if (!familyNameOfAKnownPerson && isCommonWord(spot.toString())) {

@@ -121,7 +121,10 @@ PersonRoleCues::PersonRoleCues()
     read(WordListFile::wordsOf(file.section(u"roles.selfNaming"_qs)), m_selfNaming);
     read(WordListFile::wordsOf(file.section(u"roles.thinking"_qs)), m_thinking);
     read(WordListFile::wordsOf(file.section(u"roles.auxiliaries"_qs)), m_auxiliaries);
+    read(WordListFile::wordsOf(file.section(u"roles.beforeVerbs"_qs)), m_beforeVerbs);
     read(WordListFile::wordsOf(file.section(u"roles.asking"_qs)), m_asking);
+    read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
+    read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
     read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
     read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
     read(WordListFile::wordsOf(file.section(u"roles.determiners"_qs)), m_determiners);
@@ -152,6 +155,11 @@ bool PersonRoleCues::isOpenerBeforeAName(QStringView word) const
     return m_openers.contains(word.toString().toLower());
 }
 
+bool PersonRoleCues::isJoiner(QStringView word) const
+{
+    return m_joiners.contains(word.toString().toLower());
+}
+
 bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetype end) const
 {
     // French and Spanish "a" and "à" ask someone ("dile a Amparo") as often as the English article counts a thing.
@@ -173,7 +181,13 @@ bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetyp
 bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) const
 {
     qsizetype next = end;
-    const QString word = wordAfter(text, end, &next);
+    QString word = wordAfter(text, end, &next);
+    // "Osei never replied", "Osei also asked": one negation or small adverb may stand before the verb.
+    if (m_beforeVerbs.contains(word)) {
+        qsizetype after = next;
+        word = wordAfter(text, next, &after);
+        next = after;
+    }
     if (m_verbs.contains(word)) {
         return true;
     }
@@ -211,6 +225,35 @@ bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
         return true;
     }
     return m_to.contains(word) && m_asking.contains(wordBefore(text, previous));
+}
+
+bool PersonRoleCues::isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const
+{
+    qsizetype after = end;
+    while (after < text.size() && (text[after] == u' ' || text[after] == u'.' || text[after] == u'!')) {
+        ++after;
+    }
+    const bool endsTheLine = after == text.size() || text[after] == u'\n' || text[after] == u'\r';
+    // "hi iris, thanks", and not "Hello Kitty stickers".
+    if ((endsTheLine || text[after] == u',') && m_greetings.contains(wordBefore(text, start))) {
+        return true;
+    }
+    if (!endsTheLine) {
+        return false;
+    }
+    qsizetype before = start;
+    while (before > 0 && text[before - 1] == u' ') {
+        --before;
+    }
+    if (before == start || before == 0 || text[before - 1] != u',') {
+        return false;
+    }
+    const qsizetype comma = before - 1;
+    qsizetype from = comma;
+    while (from > 0 && text[from - 1].isLetter()) {
+        --from;
+    }
+    return from < comma && m_signOffs.contains(text.mid(from, comma - from).toLower());
 }
 
 void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>& out) const

@@ -34,6 +34,8 @@ public:
     bool makesOpeningAWord(QStringView word) const;
     /// Whether `word` opens a sentence before a name without being part of it ("Según", "Laut", "Selon").
     bool isOpenerBeforeAName(QStringView word) const;
+    /// Whether `word` joins two people's names ("and", "und", "y").
+    bool isJoiner(QStringView word) const;
     /// Whether the words around `[start, end)`, a given name that is also a common word, make it the word: a
     /// determiner before it ("the Bill", "der Region") or a link to a capitalised word after it ("Bill of
     /// Materials").
@@ -45,11 +47,12 @@ public:
     /// update"), or its bearer naming themselves ("Ibanez here again"); with `listed`, a name the lists give someone,
     /// whatever a person does ("Kowalczyk sent the draft").
     bool givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const;
-    /// Whether the words around `[start, end)`, a word that may be a name, give it a person's part: asked or told
-    /// before it ("tell iris", "dile a Rosa"), or a person's verb after it ("iris wants", "Rose hat gesagt").
+    /// Whether the words around `[start, end)`, a word that may be a name, give it a person's part: asked, told or
+    /// greeted before it ("tell iris", "dile a Rosa", "hi iris"), a person's verb after it ("iris wants", "Rose hat
+    /// gesagt"), or signing a message after its sign-off ("thx, iris").
     bool givesAPersonsPart(const QString& text, qsizetype start, qsizetype end) const
     {
-        return isAskedBefore(text, start) || isPersonsVerbAfter(text, end);
+        return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isGreetedOrSigned(text, start, end);
     }
 
 private:
@@ -57,6 +60,9 @@ private:
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
     bool isAskedBefore(const QString& text, qsizetype start) const;
+    /// Whether `[start, end)` is greeted before a comma or the line's end ("hi iris,"), or ends its line after a
+    /// sign-off and its comma ("thx, iris").
+    bool isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const;
 
     QSet<QString> m_names;
     /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
@@ -67,6 +73,9 @@ private:
     QSet<QString> m_selfNaming;
     QSet<QString> m_thinking;
     QSet<QString> m_auxiliaries;
+    QSet<QString> m_beforeVerbs;
+    QSet<QString> m_signOffs;
+    QSet<QString> m_greetings;
     QSet<QString> m_asking;
     QSet<QString> m_to;
     QSet<QString> m_joiners;

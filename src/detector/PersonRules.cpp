@@ -914,12 +914,22 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
     const PersonRoleCues& cues = PersonRoleCues::shipped();
     static const WordSet personal = wordList(u"persons.personalThings");
     bool changed = false;
+    // "Osei, Whitfield and Okafor to review": a name listed before someone this reading found is someone too.
+    std::vector<qsizetype> listedBefore;
+    std::vector<qsizetype> found;
     for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& w = m_words[k];
+        const bool beforeAComma = k + 1 < m_words.size() && m_words[k + 1].capitalised
+            && w.writtenEnd + 1 < m_text.size() && m_text[w.writtenEnd] == u','
+            && m_words[k + 1].start == w.writtenEnd + 2;
+        const bool beforeAJoiner = k + 2 < m_words.size() && !m_words[k + 1].capitalised && m_words[k + 2].capitalised
+            && cues.isJoiner(m_words[k + 1].text);
         // The words after it say it first, in small letters a blank away: most capitals are passed over there.
-        if (k + 1 >= m_words.size() || m_words[k + 1].capitalised || m_words[k + 1].start - w.writtenEnd != 1
-            || m_text[w.writtenEnd] != u' ' || !w.capitalised || w.initial || w.possessive || w.text.size() < 4
-            || (k > 0 && m_words[k - 1].capitalised && !w.sentenceStart)) {
+        if (k + 1 >= m_words.size() || (m_words[k + 1].capitalised && !beforeAComma)
+            || m_words[k + 1].start - w.writtenEnd != (beforeAComma ? 2 : 1)
+            || m_text[w.writtenEnd] != (beforeAComma ? u',' : u' ') || !w.capitalised || w.initial || w.possessive
+            || w.text.size() < 4
+            || (k > 0 && m_words[k - 1].capitalised && !w.sentenceStart && m_text[m_words[k - 1].writtenEnd] != u',')) {
             continue;
         }
         const WordKey& key = m_reading.key(w);
@@ -943,10 +953,29 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
         const bool ownsWithoutApostrophe = k + 2 < m_words.size() && m_reading.lower(m_words[k + 1]) == u"s"
             && m_words[k + 1].start - w.writtenEnd == 1 && personal.contains(m_reading.key(m_words[k + 2]));
         const bool listed = l.family.contains(key) || l.given.contains(key);
-        if (!ownsWithoutApostrophe && !cues.givesAFamilyNameAPersonsPart(m_text, w.writtenEnd, listed)) {
+        if (beforeAComma || beforeAJoiner) {
+            listedBefore.push_back(k);
+        }
+        if (beforeAComma
+            || (!ownsWithoutApostrophe && !cues.givesAFamilyNameAPersonsPart(m_text, w.writtenEnd, listed))) {
             continue;
         }
-        changed = addPersonWhereFree(out, w) || changed;
+        if (addPersonWhereFree(out, w)) {
+            changed = true;
+            found.push_back(w.start);
+        }
+    }
+    // From the list's end back to its start, each next one found first, and only where this reading found the last:
+    // what it reads after the list ("to review", "agree") is what people do; "Zorblix, Meera and Okafor won"
+    // may list a product.
+    for (auto it = listedBefore.rbegin(); it != listedBefore.rend(); ++it) {
+        const qsizetype k = *it;
+        const qsizetype next = m_text[m_words[k].writtenEnd] == u',' ? k + 1 : k + 2;
+        if (std::find(found.begin(), found.end(), m_words[next].start) != found.end()) {
+            // One another reading found already goes on with the list all the same.
+            changed = addPersonWhereFree(out, m_words[k]) || changed;
+            found.push_back(m_words[k].start);
+        }
     }
     if (changed) {
         std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
@@ -1201,11 +1230,20 @@ void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
     // heads a firm's name with the same "Firma".
     static const WordSet spanishSigners = wordList(u"persons.spanishSigners");
     QList<NameToken> more;
-    for (qsizetype k = m_reading.nextCapital(0); k + 1 < m_words.size(); k = m_reading.nextCapital(k + 1)) {
+    for (qsizetype name = m_reading.nextCapital(0); name < m_words.size(); name = m_reading.nextCapital(name + 1)) {
+        // "cc: Osei, Whitfield": mail programs write some labels in small letters, at the start of their line.
+        const Word& lower = m_words[std::max<qsizetype>(name - 1, 0)];
+        const bool smallLabel = name > 0 && !lower.capitalised && labels.contains(m_reading.key(lower))
+            && m_reading.opensTextLine(name - 1) && trim(m_reading.gapAfter(name - 1)).startsWith(u':');
+        const qsizetype k = smallLabel ? name - 1 : name;
+        if (k + 1 >= m_words.size()) {
+            continue;
+        }
         const Word& label = m_words[k];
         const bool signer = m_language == spanish && spanishSigners.contains(m_reading.key(label));
-        if (!label.capitalised || !(labels.contains(m_reading.key(label)) || signer)
-            || !trim(m_reading.gapAfter(k)).startsWith(u':')) {
+        if (!smallLabel
+            && (!label.capitalised || !(labels.contains(m_reading.key(label)) || signer)
+                || !trim(m_reading.gapAfter(k)).startsWith(u':'))) {
             continue;
         }
         // A signature closes a letter's last sentence on its line.
@@ -1221,6 +1259,7 @@ void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
         // ("Apologies: Wojtek, Finance" names a department).
         const bool roll = rollCalls.contains(m_reading.key(label));
         qsizetype listed = 0;
+        bool afterAFullName = false;
         qsizetype at = k + 1;
         while (at < m_words.size() && !m_reading.opensTextLine(at)) {
             // Who signs gives a given name that may be a word too before the surname ("Firma: Encarna Soler").
@@ -1254,11 +1293,12 @@ void PersonRules::addPeopleAfterHeaderLabels(QList<NameToken>& out) const
                     || after.startsWith(u'('))) {
                 break;
             }
-            // "To: Osagie Ehigiator, Leith": a word alone after a name and its comma may be where they are, unless
-            // a list knows it as a given name.
-            const bool alone = end == at + 1 && !roll
+            // "To: Osagie Ehigiator, Leith": a word alone after a full name and its comma may be where they are,
+            // unless a list knows it as a given name; "cc: Osei, Whitfield" lists surnames alone from the start.
+            const bool alone = end == at + 1 && !roll && afterAFullName
                 && !(
                     l.given.contains(m_reading.key(m_words[at])) && !l.givenWords.contains(m_reading.key(m_words[at])));
+            afterAFullName = end > at + 1;
             ++listed;
             const bool covered = std::any_of(out.begin(), out.end(),
                 [&](const NameToken& t) { return t.start < m_words[end - 1].end && m_words[at].start < t.end; });

@@ -806,8 +806,7 @@ bool TextReading::readTitle(const Word& w) const
     // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
     // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
     // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
-    static const WordSet anyLanguage = wordList(u"persons.titlesOfAnyLanguage");
-    w.title = m_profile->titles.contains(key(w)) || anyLanguage.contains(key(w)) ? 1 : 0;
+    w.title = m_profile->titles.contains(key(w)) || titlesOfAnyLanguage().contains(key(w)) ? 1 : 0;
     return w.title == 1;
 }
 
@@ -965,6 +964,18 @@ bool TextReading::spanishForm(QStringView word)
         return false;
     }
     if (word.endsWith(u's') && (listed(word.chopped(1)) || (word.endsWith(u"es") && listed(word.chopped(2))))) {
+        return true;
+    }
+    // "¿Pedimos vino?", "Compramos pan": what we do, the infinitive's stem with its ending, no dictionary lists.
+    static const std::array<std::pair<QStringView, QStringView>, 3> ours = { {
+        { u"amos", u"ar" },
+        { u"emos", u"er" },
+        { u"imos", u"ir" },
+    } };
+    if (std::any_of(ours.begin(), ours.end(), [&](const auto& form) {
+            return word.size() > form.first.size() + 1 && word.endsWith(form.first)
+                && listed(word.chopped(form.first.size()), form.second);
+        })) {
         return true;
     }
     const QStringView w = word.endsWith(u's') ? word.chopped(1) : word;

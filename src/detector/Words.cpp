@@ -259,7 +259,7 @@ Split words(const QString& text, const Profile& profile, Split&& reuse)
             std::optional<WordKey> dotted;
             if (mayBeAbbreviation(w.lower)) {
                 dotted = wordKey(withDot(lower, j));
-                known = profile.titles.contains(*dotted)
+                known = profile.titles.contains(*dotted) || titlesOfAnyLanguage().contains(*dotted)
                     || organizationSuffixes().contains(QStringView(text).sliced(i, j + 1 - i))
                     || organizationHeads().contains(*dotted) || isPlaceAbbreviation(*dotted);
             }
@@ -294,8 +294,8 @@ Split words(const QString& text, const Profile& profile, Split&& reuse)
             offerPlainSpelling(w.lower);
         }
         const bool sentenceEnds = dotIsPartOfWord && !w.initial && !profile.titles.contains(w.lower)
-            && !organizationSuffixes().contains(w.text) && !organizationHeads().contains(w.lower)
-            && !isPlaceAbbreviation(w.lower);
+            && !titlesOfAnyLanguage().contains(w.lower) && !organizationSuffixes().contains(w.text)
+            && !organizationHeads().contains(w.lower) && !isPlaceAbbreviation(w.lower);
         // The full stop of a title or an initial ends no sentence; that of "Ltd." may, which a
         // capitalised word after it shows anyway.
         sentenceStart = false;

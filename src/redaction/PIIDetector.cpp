@@ -11,7 +11,6 @@
 #include "platform/DataDetector.h"
 #include "platform/LanguageIdentifier.h"
 #include "platform/LanguageTagger.h"
-#include "platform/WordDictionary.h"
 #include "redaction/DetectionPasses.h"
 #include "redaction/DetectionPrescan.h"
 #include "redaction/DetectionValidators.h"

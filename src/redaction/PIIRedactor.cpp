@@ -1,5 +1,6 @@
 #include "redaction/PIIRedactor.h"
 
+#include "detector/NameFormReadings.h"
 #include "detector/OrdinaryWordReadings.h"
 #include "foundation/AsciiWords.h"
 #include "foundation/DebugLog.h"
@@ -237,8 +238,7 @@ std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(const EntityMa
         return std::nullopt;
     }
     // "Frank" and "Mr. Osei" met apart, then "Frank Osei": the family name says who it is, and the given name joins it.
-    const QString bare = PersonNameForms::bareName(name, true);
-    const QString family = EntityMap::normalize(bare.mid(bare.lastIndexOf(u' ') + 1));
+    const QString family = EntityMap::normalize(detector::NameFormReadings::familyNameOf(name));
     QStringList found;
     std::optional<QString> byFamilyName;
     for (const EntityMapping& form : forms.forms()) {
@@ -298,20 +298,6 @@ std::vector<RetiredToken> retiredTokensOf(const QString& text, const Placeholder
     std::sort(
         tokens.begin(), tokens.end(), [](const RetiredToken& a, const RetiredToken& b) { return a.start < b.start; });
     return tokens;
-}
-
-/// Whether the word before `start` (past blanks) is a title written before names ("Frau", "Mme", "Sr.").
-bool followsATitle(const QString& text, qsizetype start)
-{
-    qsizetype at = start;
-    while (at > 0 && text[at - 1] == u' ') {
-        --at;
-    }
-    qsizetype from = at;
-    while (from > 0 && (text[from - 1].isLetter() || text[from - 1] == u'.')) {
-        --from;
-    }
-    return at < start && from < at && PersonNameForms::isTitle(QStringView(text).mid(from, at - from));
 }
 
 /// Non-overlapping replacements of ranges of one text, applied in one pass.
@@ -612,8 +598,7 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
 bool isGenitiveAfterAName(const QString& text, qsizetype end, const EntityMapping& mapping)
 {
     return mapping.type == PIIEntityType::person && end < text.size() && text[end] == u's'
-        && !isInsideWord(text, end + 1) && !mapping.original.isEmpty() && mapping.original.back().isLower()
-        && mapping.original.back() != u's';
+        && !isInsideWord(text, end + 1) && detector::NameFormReadings::takesAGenitiveS(mapping.original);
 }
 
 /// Calls `found(start, end, index)` for every whole-word occurrence of a known value (`known.order[index]`)
@@ -1011,33 +996,18 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
         // "M. Jean Dupont": a title stays in clear as written, so "M. PERSON_1" is never restored with it twice; and
         // "aus dem Hause Schneider" names Schneider, not a person called "Hause".
-        while (entity.type == PIIEntityType::person) {
-            const qsizetype blank = entity.text.indexOf(u' ');
-            if (blank <= 0) {
-                break;
+        if (entity.type == PIIEntityType::person) {
+            const QString name
+                = detector::NameFormReadings::nameAfterItsTitles(text, entity.start, entity.end, entity.text);
+            if (name != entity.text) {
+                entity = { name, entity.end - name.size(), entity.end, entity.type, entity.confidence };
             }
-            const QString rest = entity.text.mid(blank + 1).trimmed();
-            if (rest.isEmpty() || !rest.front().isLetter()) {
-                break;
-            }
-            const QString first = entity.text.left(blank);
-            const bool title = PersonNameForms::isTitleAlone(first);
-            // "Frau Sonne Albers": after a title the noun is the given name.
-            if (!title
-                && (rest.contains(u' ') || !detector::OrdinaryWordReadings::shipped().isBareGermanNoun(first)
-                    || !PersonNameForms::isNameFormAlone(rest) || detail::followsATitle(text, entity.start))) {
-                break;
-            }
-            entity = { rest, entity.end - rest.size(), entity.end, entity.type, entity.confidence };
         }
         // "Johannes Brandts Bericht": the noun a genitive owns is no part of the name.
         if (entity.type == PIIEntityType::person) {
-            const qsizetype blank = entity.text.lastIndexOf(u' ');
-            const qsizetype ownerStart = blank > 0 ? entity.text.lastIndexOf(u' ', blank - 1) + 1 : 0;
-            if (blank > 1 && entity.text[blank - 1] == u's'
-                && PersonNameForms::isGenitiveOfAName(entity.text.mid(ownerStart, blank - ownerStart))
-                && !PersonNameForms::isNameFormAlone(entity.text.mid(blank + 1))) {
-                const QString owner = entity.text.left(blank);
+            if (const qsizetype length = detector::NameFormReadings::nameLengthIn(entity.text);
+                length < entity.text.size()) {
+                const QString owner = entity.text.left(length);
                 entity = { owner, entity.start, entity.start + owner.size(), entity.type, entity.confidence };
             }
             // "Johannes Brandts", "Hannelores": the genitive's "s" stays after the placeholder of the person named.
@@ -1045,7 +1015,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
                 const QString named = entity.text.chopped(1);
                 const qsizetype last = named.lastIndexOf(u' ') + 1;
-                if (PersonNameForms::isGenitiveOfAName(entity.text.mid(last))
+                if (detector::NameFormReadings::isGenitiveOfAName(entity.text.mid(last))
                     && (s->map.mappings().contains(EntityMap::normalize(named)) || s->forms.ownerOf(named))) {
                     entity = { named, entity.start, entity.end - 1, entity.type, entity.confidence };
                 }
@@ -1063,17 +1033,20 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 // or not.
                 const QString head = entity.text.left(blank);
                 if ((tailOwner || s->map.mappings().contains(EntityMap::normalize(tail)))
-                    && ((detector::OrdinaryWordReadings::shipped().isCommonWord(head)
-                            && !PersonNameForms::isNameFormAlone(head))
-                        || detector::OrdinaryWordReadings::shipped().isOpenerBeforeAName(head))) {
+                    && detector::NameFormReadings::isNoPartOfTheName(head)) {
                     entity = { tail, entity.end - tail.size(), entity.end, entity.type, entity.confidence };
                     owner = tailOwner;
                 }
             }
+            // "van der Berg asked": the particles the detector left before a surname belong to the form met.
+            if (const qsizetype from = detector::NameFormReadings::particlesBefore(text, entity.start);
+                owner && from < entity.start && s->forms.ownerOf(text.mid(from, entity.end - from)) == owner) {
+                entity = { text.mid(from, entity.end - from), from, entity.end, entity.type, entity.confidence };
+            }
             // "Frau Brandt": the title stays as written, as where the detector leaves it out itself.
             while (owner) {
                 const qsizetype blank = entity.text.indexOf(u' ');
-                if (blank <= 0 || !PersonNameForms::isTitle(QStringView(entity.text).left(blank))) {
+                if (blank <= 0 || !detector::NameFormReadings::isTitle(QStringView(entity.text).left(blank))) {
                     break;
                 }
                 const QString rest = entity.text.mid(blank + 1);
@@ -1081,7 +1054,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             }
         }
         if (entity.type == PIIEntityType::person && !entity.text.contains(u' ')
-            && detail::followsATitle(text, entity.start)
+            && detector::NameFormReadings::followsATitle(text, entity.start)
             && !s->namesMetBehindATitle.contains(EntityMap::normalize(entity.text))) {
             s->namesMetBehindATitle.insert(EntityMap::normalize(entity.text));
             s->knownCount = -1;

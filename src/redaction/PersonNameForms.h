@@ -17,7 +17,8 @@ namespace corvane {
 /// ("Frau Brandt", "Mme Dupont"), an initial with the surname ("R. Whitaker") or the given name with
 /// the surname's initial ("Rose W."). Each form stands for the placeholder of the one person it
 /// belongs to; a form two known people share (two Annas) belongs to neither, and a form that is
-/// itself a known value is left to that value.
+/// itself a known value is left to that value. Which words of a name are its forms the detector reads; this only
+/// keeps who each form stands for.
 ///
 /// Immutable once built, so safe to read from any thread.
 class PersonNameForms
@@ -40,25 +41,6 @@ public:
     /// The placeholder of the full name that a value of the map (normalized) was met apart from: "Frank" and "Mr.
     /// Osei" in earlier turns, then "Frank Osei", which took Osei's placeholder; from then on "Frank" is that person.
     std::optional<QString> fullNameOf(const QString& normalizedValue) const;
-
-    /// The name without the titles in front of it and without an English possessive at its end,
-    /// trimmed; with `keepTwoWords` a title that may be a given name too is taken only while at least two
-    /// words stay ("Don Draper" keeps its given name, "Frau Brandt" is "Brandt").
-    static QString bareName(QStringView name, bool keepTwoWords = false);
-    /// Whether the word (without its full stop) is one of the titles written before a name.
-    static bool isTitle(QStringView word);
-    /// Whether the word is a title that is never a given name too ("Frau", "Herr", "M.", "Sra."), unlike
-    /// "Don" or "Lord": such a word is never a form of a person, and a name it stands before is the name
-    /// without it.
-    static bool isTitleAlone(QStringView word);
-    /// Whether a single word of a name may stand for the person alone: a given name or a family name the lists
-    /// know ("Rose", "West"), or a word no dictionary has ("Okafor"). An ordinary word of the languages, German
-    /// nouns included, that no list gives as a name ("Region", "Hause") is the word wherever it comes again, and a
-    /// title is never a name.
-    static bool isNameFormAlone(const QString& word);
-    /// Whether the word is a listed given or family name with a genitive "s" ("Brandts", "Hannelores"), not a
-    /// name of its own ending so ("Hannes").
-    static bool isGenitiveOfAName(const QString& word);
 
 private:
     /// Normalized form to its owner's placeholder; empty for a form two people share.

@@ -1,6 +1,6 @@
 #include "redaction/WrittenMentions.h"
 
-#include "redaction/PersonNameForms.h"
+#include "detector/NameFormReadings.h"
 
 #include <algorithm>
 
@@ -35,35 +35,6 @@ bool tellsApart(QChar c)
     return c.isLetterOrNumber() || c == QChar(textStart) || c == QChar(textEnd);
 }
 
-/// Whether the word right before `before`'s end is a title ("Frau ", "Mrs. ").
-bool endsWithTitle(QStringView before)
-{
-    qsizetype end = before.size();
-    while (end > 0 && before[end - 1].isSpace()) {
-        --end;
-    }
-    if (end == before.size()) {
-        return false;
-    }
-    qsizetype start = end;
-    while (start > 0 && (before[start - 1].isLetter() || before[start - 1] == u'.')) {
-        --start;
-    }
-    QStringView word = before.sliced(start, end - start);
-    while (word.endsWith(u'.')) {
-        word.chop(1);
-    }
-    return !word.isEmpty() && PersonNameForms::isTitle(word);
-}
-
-/// The fullest form written without its given name: the surname a title stands before.
-QString surnameOf(const QString& written)
-{
-    const QString bare = PersonNameForms::bareName(written, true);
-    const qsizetype blank = bare.indexOf(u' ');
-    return blank > 0 ? bare.mid(blank + 1) : bare;
-}
-
 bool isPlaceholderLetter(QChar c)
 {
     return c >= u'A' && c <= u'Z';
@@ -78,7 +49,7 @@ void WrittenMentions::record(
         return;
     }
     Mention mention { written, contextBefore(sent, start), contextAfter(sent, end), false };
-    mention.afterTitle = endsWithTitle(mention.before);
+    mention.afterTitle = detector::NameFormReadings::endsWithATitle(mention.before);
     std::deque<Mention>& mentions = m_mentions[placeholder];
     const auto same = std::find_if(mentions.begin(), mentions.end(), [&mention](const Mention& kept) {
         return kept.written == mention.written && kept.before == mention.before && kept.after == mention.after;
@@ -155,8 +126,8 @@ QString WrittenMentions::chosenFor(
         }
     }
     const QString& chosen = only && only->written.compare(value, Qt::CaseInsensitive) != 0 ? only->written : value;
-    if (endsWithTitle(before)) {
-        return behindTitle ? behindTitle->written : surnameOf(chosen);
+    if (detector::NameFormReadings::endsWithATitle(before)) {
+        return behindTitle ? behindTitle->written : detector::NameFormReadings::surnameOf(chosen);
     }
     return chosen;
 }

@@ -55,6 +55,16 @@ TEST(OrdinaryWordReadings, AFormMetCapitalisedIsTheWordInLowerCaseUnlessTheSente
             { u"the [iris] of the eye", true },
             { u"can you tell [iris] the figures", false },
             { u"[iris] wants the figures by noon", false },
+            // Greeted before a comma, signing the line after a sign-off, or before a negation and the verb.
+            { u"hi [iris], thanks for the numbers", false },
+            { u"Can you check them? thx, [iris]", false },
+            { u"[iris] no contestó todavía", false },
+            { u"hello [iris] of the eye", true },
+        });
+    expectAnswers(asNamed(u"Will"_qs),
+        {
+            { u"Can you check them? thx, [will]", false },
+            { u"Thanks, [will] do.", true },
         });
     // A name only ever seen as a home folder's ("mark") is the person's again only inside a path.
     expectAnswers(asNamed(u"mark"_qs),
@@ -75,9 +85,18 @@ TEST(OrdinaryWordReadings, WhereItStandsMakesAKnownFormTheWord)
         {
             { u"[Will] you send it?", true },
             { u"Thanks. [Hope] this helps.", true },
+            { u"Thanks. [Frank] feedback is welcome.", true },
+            { u"[Rose] garden tours start at ten.", true },
             { u"Please check the [Bill] of Materials.", true },
             { u"I asked [Bill] about it.", false },
             { u"[Bill] sent the figures.", false },
+            // A sentence that goes on with what a person does opens with the person, a helper verb or a negation
+            // between them; in small letters the opening says nothing of its own.
+            { u"Vale. [Paz] dice que el lunes empieza.", false },
+            { u"Merci. [Petit] a confirmé l'hôtel.", false },
+            { u"¿Y ahora? [Blanco] no contestó.", false },
+            { u"[Blanco] es el color del logo.", true },
+            { u"queremos calma. [paz] dice que vuelve.", false },
         });
     // A family name of someone met keeps them at a sentence's start, where a given name that is a word would not.
     const auto familyName = [](const QString& text, qsizetype at, qsizetype end) {

@@ -62,6 +62,7 @@ TEST(PersonRoleCues, AGivenNameThatIsAWordIsAPersonWhereTheSentenceGivesThemAPer
         { u"Grace and favour apartments are rare.", {} },
         { u"Uncle Sam wants you.", {} },
         { u"Will you ask the team?", {} },
+        { u"Papá Noel llega esta noche.", {} },
     });
 }
 

@@ -46,6 +46,9 @@ TEST(PersonRules, GivenNamesAloneAndSmallFirmsAreFound)
         { u"From: Zephaniah Okonjo", { u"person:Zephaniah Okonjo"_qs } },
         { u"Cc: Torunn Vik, Zephaniah Okonjo", { u"person:Torunn Vik"_qs, u"person:Zephaniah Okonjo"_qs } },
         { u"To: all staff; CC: Finance", {} },
+        // Surnames alone from the list's start, under a label in small letters too; a word alone after a full name
+        // may be where that one is.
+        { u"cc: Okonjo, Vik\nSubject: budget", { u"person:Okonjo"_qs, u"person:Vik"_qs } },
         // Given names of speakers of other languages than the four, and the short forms people go by, are names too.
         { u"Gethin likes oolong, Oluwaseun bought the cake and Siobhán paid.",
             { u"person:Gethin"_qs, u"person:Oluwaseun"_qs, u"person:Siobhán"_qs } },
@@ -688,6 +691,10 @@ TEST(PersonRules, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
         { u"Tanvir, Meera and Rohan Pillai won the quiz.",
             { u"person:Tanvir"_qs, u"person:Meera"_qs, u"person:Rohan Pillai"_qs } },
         { u"Zorblix, Meera and Rohan Pillai won the quiz.", { u"person:Meera"_qs, u"person:Rohan Pillai"_qs } },
+        // Surnames no list knows, listed before one who does what people do ("to review", "agree"), are people.
+        { u"Action items: Osei, Okafor and Nowak to review the budget.",
+            { u"person:Osei"_qs, u"person:Okafor"_qs, u"person:Nowak"_qs } },
+        { u"Osei, Okafor and Nowak agree.", { u"person:Osei"_qs, u"person:Okafor"_qs, u"person:Nowak"_qs } },
         // Who writes says so with "here"; a common word before it says where something is.
         { u"Hi all, Sigrunn here — the rota is out on Monday.", { u"person:Sigrunn"_qs } },
         { u"Parking here — the gate code changed on Monday.", {} },

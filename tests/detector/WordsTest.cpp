@@ -34,3 +34,29 @@ TEST(WordsTest, TheMarksBetweenTheWordsAreEachReportedAndAbsentOnesAreNot)
         }
     }
 }
+
+// A text is read as one language, and a short letter often names someone by another's title: the title's full stop
+// ends no sentence there either, so the name after it is read as one, not as a sentence's first word.
+TEST(WordsTest, AnAbbreviatedTitleOfAnyLanguageKeepsItsFullStopAndEndsNoSentence)
+{
+    struct Case
+    {
+        Language language;
+        QString text;
+        QString title;
+    };
+    const Case cases[] = {
+        { german, u"Frau Sommer und Sra. Blanco kommen."_qs, u"Sra."_qs },
+        { spanish, u"Hola, Mrs. Whitaker y Sr. Ortega vienen."_qs, u"Mrs."_qs },
+        { english, u"Please email Sra. Blanco today."_qs, u"Sra."_qs },
+    };
+    for (const Case& c : cases) {
+        const Split split = words(c.text, profiles()[c.language]);
+        const auto title = std::find_if(split.words.begin(), split.words.end(),
+            [&](const Word& w) { return w.text.startsWith(c.title.chopped(1)); });
+        ASSERT_NE(title, split.words.end()) << c.text.toStdString();
+        EXPECT_EQ(title->text.toString(), c.title) << c.text.toStdString();
+        ASSERT_NE(title + 1, split.words.end()) << c.text.toStdString();
+        EXPECT_FALSE((title + 1)->sentenceStart) << c.text.toStdString();
+    }
+}

@@ -69,6 +69,9 @@ inline QList<TableConversation> readConversationTable(const QString& path)
             c.joinedFrom = line.mid(18).trimmed().toLongLong();
         } else if (line.startsWith(u"> ")) {
             c.turns.append(line.mid(2));
+        } else if (line.startsWith(u">> ") && !c.turns.isEmpty()) {
+            // A turn of several lines, as a pasted mail is.
+            c.turns.back() += u'\n' + line.mid(3);
         } else {
             ADD_FAILURE() << "a line of no known kind in " << c.name << ": " << line.toStdString();
         }

@@ -13,7 +13,7 @@
 #include "testing/ConversationTable.h"
 
 #include "brain/BrainViewModel.h"
-#include "redaction/PersonNameForms.h"
+#include "detector/NameFormReadings.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/ViewChecks.h"
 #include "ui/chat/render/MessageListView.h"
@@ -276,7 +276,7 @@ bool writtenForOneOf(const QString& form, const QStringList& turns, const QStrin
             if (std::any_of(names.cbegin(), names.cend(),
                     [&](const QString& n) { return w.startsWith(n, Qt::CaseInsensitive); })) {
                 ++named;
-            } else if (!PersonNameForms::isTitle(w)) {
+            } else if (!detector::NameFormReadings::isTitle(w)) {
                 return false;
             }
         }

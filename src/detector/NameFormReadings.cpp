@@ -1,0 +1,353 @@
+#include "detector/NameFormReadings.h"
+
+#include "detector/Lexicon.h"
+#include "detector/OrdinaryWordReadings.h"
+#include "platform/WordDictionary.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace corvane::detector {
+
+namespace {
+
+/// The titles, case-folded, read once from the list built into the program.
+const QSet<QString>& titles()
+{
+    static const QSet<QString> read = [] {
+        QSet<QString> found;
+        for (const QString& line : titlesBeforeNames()) {
+            found.insert(line.toCaseFolded());
+        }
+        return found;
+    }();
+    return read;
+}
+
+/// A word a name is known by: a capital and at least one more letter ("Rose", "Jean-Luc", "O'Neil"), not an initial
+/// ("R.") and not a particle ("van", "de").
+bool isNameWord(QStringView word)
+{
+    if (word.endsWith(u'.')) {
+        word.chop(1);
+    }
+    if (word.size() < 2 || !word.front().isUpper()) {
+        return false;
+    }
+    qsizetype letters = 0;
+    for (const QChar c : word) {
+        letters += c.isLetter() ? 1 : 0;
+    }
+    return letters >= 2 && !word.contains(u'.');
+}
+
+/// A lower-case word inside a name: "van", "de la", "von".
+bool isParticle(QStringView word)
+{
+    return !word.isEmpty() && word.front().isLower()
+        && std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter(); });
+}
+
+/// Whether the surname starts with the particles at `at`: the first of them, right after a name word ("van der Berg"
+/// of "Jan van der Berg", never "der Berg").
+bool startsSurname(const QStringList& words, qsizetype at)
+{
+    return at > 0 && isParticle(words[at]) && isNameWord(words[at - 1]);
+}
+
+/// A given name by its initial, each part of a hyphenated one by its own ("J.-B." of "Jean-Baptiste").
+QString initialsOf(const QString& word)
+{
+    QStringList parts;
+    for (const QString& part : word.split(u'-', Qt::SkipEmptyParts)) {
+        parts << part.left(1) + u'.';
+    }
+    return parts.join(u'-');
+}
+
+QString joined(const QStringList& words, qsizetype from, qsizetype to)
+{
+    return words.mid(from, to - from + 1).join(u' ');
+}
+
+/// The shorter forms of one name already without its titles.
+QStringList shorterForms(const QString& bare)
+{
+    const QStringList words = bare.split(u' ', Qt::SkipEmptyParts);
+    const qsizetype n = words.size();
+    QStringList forms;
+    if (n < 2) {
+        return forms;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        for (qsizetype j = i; j < n; ++j) {
+            if (i == 0 && j == n - 1) {
+                continue;
+            }
+            const bool startsWell = isNameWord(words[i]) || (j == n - 1 && startsSurname(words, i));
+            // After a given name, the last word is the surname, however ordinary a word it is too ("Don Draper").
+            const bool surname = j == n - 1 && NameFormReadings::isNameFormAlone(words[0]);
+            if (startsWell && isNameWord(words[j])
+                && (i != j || surname || NameFormReadings::isNameFormAlone(words[i]))) {
+                forms << joined(words, i, j);
+            }
+        }
+    }
+    if (isNameWord(words[0]) && isNameWord(words[n - 1])) {
+        const QString initial = words[0].left(1) + u'.';
+        const QString hyphenated = initialsOf(words[0]);
+        for (qsizetype k = 1; k < n; ++k) {
+            if (isNameWord(words[k]) || startsSurname(words, k)) {
+                forms << initial + u' ' + joined(words, k, n - 1);
+                if (hyphenated != initial) {
+                    forms << hyphenated + u' ' + joined(words, k, n - 1);
+                }
+            }
+        }
+        if (isNameWord(words[1])) {
+            forms << words[0] + u' ' + words[1].left(1) + u'.';
+        }
+        // "J. L. Peña", "J.L. Peña Ortiz", "M. A. Smith": every given name by its initial, before the surname whole
+        // or its first part.
+        QStringList initials { hyphenated };
+        for (qsizetype k = 2; k < n && isNameWord(words[k - 1]); ++k) {
+            initials << initialsOf(words[k - 1]);
+            if (!isNameWord(words[k]) && !startsSurname(words, k)) {
+                continue;
+            }
+            for (qsizetype j = k; j < n; ++j) {
+                if (isNameWord(words[j])) {
+                    forms << initials.join(u' ') + u' ' + joined(words, k, j);
+                    forms << initials.join(QString()) + u' ' + joined(words, k, j);
+                }
+            }
+        }
+    }
+    return forms;
+}
+
+} // namespace
+
+bool NameFormReadings::isTitle(QStringView word)
+{
+    const bool stop = word.endsWith(u'.');
+    if (stop) {
+        word.chop(1);
+    }
+    // Alone, a single letter is an initial.
+    if (word.isEmpty() || (word.size() == 1 && !stop)) {
+        return false;
+    }
+    return titles().contains(word.toString().toCaseFolded());
+}
+
+bool NameFormReadings::isTitleAlone(QStringView word)
+{
+    if (!isTitle(word)) {
+        return false;
+    }
+    if (word.endsWith(u'.')) {
+        word.chop(1);
+    }
+    // "M.": a letter with its stop is an initial or a title, never a given name of its own.
+    if (word.size() == 1) {
+        return true;
+    }
+    const QString lower = word.toString().toLower();
+    return (WordDictionary::shipped().spellings(lower) & englishProperName) == 0
+        && !lexicon().given.contains(QStringView(lower));
+}
+
+bool NameFormReadings::isNameFormAlone(const QString& word)
+{
+    const QString lower = word.toLower();
+    const Lexicon& names = lexicon();
+    if (names.given.contains(QStringView(lower)) || names.family.contains(QStringView(lower))) {
+        return true;
+    }
+    if (isTitleAlone(word)) {
+        return false;
+    }
+    // The dictionaries spell a proper name with its capital ("Don", "Draper"), whatever else the word is.
+    constexpr quint8 ordinary = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+    const quint8 spellings = WordDictionary::shipped().spellings(lower);
+    return (spellings & englishProperName) != 0 || (spellings & ordinary) == 0;
+}
+
+bool NameFormReadings::isGenitiveOfAName(const QString& word)
+{
+    const QString whole = word.toLower();
+    QString stem = whole;
+    if (stem.endsWith(u"'s") || stem.endsWith(u"\u2019s")) {
+        stem.chop(2);
+    } else if (stem.size() > 3 && stem.endsWith(u's')) {
+        stem.chop(1);
+    } else {
+        return false;
+    }
+    const Lexicon& names = lexicon();
+    return (names.given.contains(QStringView(stem)) || names.family.contains(QStringView(stem)))
+        && !names.given.contains(QStringView(whole)) && !names.family.contains(QStringView(whole));
+}
+
+std::optional<QString> NameFormReadings::genitiveStem(const QString& word)
+{
+    if (word.size() > 3 && word.endsWith(u's')) {
+        return word.chopped(1);
+    }
+    return std::nullopt;
+}
+
+qsizetype NameFormReadings::particlesBefore(const QString& text, qsizetype start)
+{
+    static const WordSet& particles = wordList(u"reading.surnameParticleWords");
+    qsizetype begin = start;
+    for (;;) {
+        if (begin < 2 || text[begin - 1] != u' ') {
+            return begin;
+        }
+        qsizetype from = begin - 1;
+        while (from > 0 && text[from - 1].isLetter()) {
+            --from;
+        }
+        const QString word = text.mid(from, begin - 1 - from);
+        if (word.isEmpty() || !word.front().isLower() || !particles.contains(QStringView(word))) {
+            return begin;
+        }
+        begin = from;
+    }
+}
+
+bool NameFormReadings::takesAGenitiveS(const QString& name)
+{
+    return !name.isEmpty() && name.back().isLower() && name.back() != u's';
+}
+
+bool NameFormReadings::followsATitle(const QString& text, qsizetype start)
+{
+    qsizetype at = start;
+    while (at > 0 && text[at - 1] == u' ') {
+        --at;
+    }
+    qsizetype from = at;
+    while (from > 0 && (text[from - 1].isLetter() || text[from - 1] == u'.')) {
+        --from;
+    }
+    return at < start && from < at && isTitle(QStringView(text).mid(from, at - from));
+}
+
+bool NameFormReadings::endsWithATitle(QStringView before)
+{
+    qsizetype end = before.size();
+    while (end > 0 && before[end - 1].isSpace()) {
+        --end;
+    }
+    if (end == before.size()) {
+        return false;
+    }
+    qsizetype start = end;
+    while (start > 0 && (before[start - 1].isLetter() || before[start - 1] == u'.')) {
+        --start;
+    }
+    QStringView word = before.sliced(start, end - start);
+    while (word.endsWith(u'.')) {
+        word.chop(1);
+    }
+    return !word.isEmpty() && isTitle(word);
+}
+
+QString NameFormReadings::bareName(QStringView name, bool keepTwoWords)
+{
+    QStringList words = name.toString().split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty()) {
+        return {};
+    }
+    QString& last = words.last();
+    for (const QStringView possessive : { QStringView(u"'s"), QStringView(u"\u2019s") }) {
+        if (last.size() > possessive.size() && last.endsWith(possessive, Qt::CaseInsensitive)) {
+            last.chop(possessive.size());
+            break;
+        }
+    }
+    if (last.size() > 1 && (last.endsWith(u'\'') || last.endsWith(u'\u2019'))) {
+        last.chop(1);
+    }
+    const qsizetype keep = keepTwoWords ? 2 : 1;
+    while (words.size() > 1 && (words.size() > keep ? isTitle(words.front()) : isTitleAlone(words.front()))) {
+        words.removeFirst();
+    }
+    return words.join(u' ');
+}
+
+QStringList NameFormReadings::shorterFormsOf(const QString& name)
+{
+    QString written = name;
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isUpper(); })) {
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            if (written[i].isLetter() && (i == 0 || written[i - 1] == u' ')) {
+                written[i] = written[i].toUpper();
+            }
+        }
+    }
+    const QString bare = bareName(written, true);
+    return QStringList { bare } + shorterForms(bare);
+}
+
+QString NameFormReadings::familyNameOf(const QString& name)
+{
+    const QString bare = bareName(name, true);
+    return bare.mid(bare.lastIndexOf(u' ') + 1);
+}
+
+QString NameFormReadings::surnameOf(const QString& name)
+{
+    const QString bare = bareName(name, true);
+    const qsizetype blank = bare.indexOf(u' ');
+    return blank > 0 ? bare.mid(blank + 1) : bare;
+}
+
+QString NameFormReadings::nameAfterItsTitles(const QString& text, qsizetype start, qsizetype end, const QString& found)
+{
+    QString name = found;
+    qsizetype at = start;
+    const OrdinaryWordReadings& ordinary = OrdinaryWordReadings::shipped();
+    for (;;) {
+        const qsizetype blank = name.indexOf(u' ');
+        if (blank <= 0) {
+            break;
+        }
+        const QString rest = name.mid(blank + 1).trimmed();
+        if (rest.isEmpty() || !rest.front().isLetter()) {
+            break;
+        }
+        const QString first = name.left(blank);
+        if (!isTitleAlone(first)
+            && (rest.contains(u' ') || !ordinary.isBareGermanNoun(first) || !isNameFormAlone(rest)
+                || followsATitle(text, at))) {
+            break;
+        }
+        name = rest;
+        at = end - rest.size();
+    }
+    return name;
+}
+
+qsizetype NameFormReadings::nameLengthIn(const QString& found)
+{
+    const qsizetype blank = found.lastIndexOf(u' ');
+    const qsizetype ownerStart = blank > 0 ? found.lastIndexOf(u' ', blank - 1) + 1 : 0;
+    if (blank > 1 && found[blank - 1] == u's' && isGenitiveOfAName(found.mid(ownerStart, blank - ownerStart))
+        && !isNameFormAlone(found.mid(blank + 1))) {
+        return blank;
+    }
+    return found.size();
+}
+
+bool NameFormReadings::isNoPartOfTheName(const QString& head)
+{
+    const OrdinaryWordReadings& ordinary = OrdinaryWordReadings::shipped();
+    return (ordinary.isCommonWord(head) && !isNameFormAlone(head)) || ordinary.isOpenerBeforeAName(head);
+}
+
+} // namespace corvane::detector
