@@ -1,0 +1,176 @@
+#include "program/Program.h"
+
+#include "MainWindowSteps.h"
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/FilePreviews.h"
+#include "brain/indexing/IndexingRun.h"
+#include "chat/export/DocxWriter.h"
+#include "platform/AlertService.h"
+#include "platform/desktop/LetterPdfWriter.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
+#include "ui/brain/filelist/BrainListFileView.h"
+#include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/brain/filelist/FileListHeaderRowLumeno.h"
+#include "ui/brain/filelist/StatisticsRow.h"
+#include "ui/brain/knowledgebase/ConnectedSourcesView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/brain/sources/SourceDetailSheetView.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace corvane::ui::brain_file_rows_route_test {
+
+using async_test::processEventsUntil;
+using program_over_home::findVisibleAnywhere;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/// The program as `main()` composes it over a fresh home, with a brain that holds a folder of ten
+/// files of mixed kinds and one web page from the scripted server, each added the way the window
+/// adds them.
+class BrainFileRowsRouteTest : public program_over_home::ProgramOverHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        server.on("GET", QStringLiteral("/orion"),
+            test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
+                "<html><head><title>Orion launch</title></head><body><p>The Orion launch is on March "
+                "3.</p></body></html>" });
+        shell = std::make_unique<Program>(application(), environment());
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
+        brains = shell->delegate().brains();
+        ASSERT_NE(brains, nullptr);
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, brains, QStringLiteral("Orion Notes")));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::closeOfferAndEndTour(main));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::clickOnlyBrainRow(main));
+        ASSERT_NO_FATAL_FAILURE(addPage(server.url(QStringLiteral("/orion")).toString()));
+        ASSERT_NO_FATAL_FAILURE(addMixedFolder());
+    }
+
+    /// Types `page` into the "Web Page" panel of the sources the empty brain offers and adds it.
+    void addPage(const QString& page)
+    {
+        QPointer<sources::AddSourcesSheet> offer;
+        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::addThroughWebPanel(offer, { page }));
+        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+        ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    }
+
+    /// Ten files of six kinds in one folder, indexed into the brain as the chooser hands them over.
+    void addMixedFolder()
+    {
+        folder = home.filePath(QStringLiteral("Projects/Orion"));
+        const QString line = QStringLiteral("The Orion launch is on March 3, at the Lisbon office.");
+        writeFile(folder + QStringLiteral("/launch-plan.md"), "# Orion launch plan\n\n" + line.toUtf8());
+        writeFile(folder + QStringLiteral("/agenda.md"), "# Agenda\n\nKeynote, then lunch.\n");
+        writeFile(folder + QStringLiteral("/budget.txt"), "Orion budget: the launch event costs 42,000 euros.\n");
+        writeFile(folder + QStringLiteral("/guests.txt"), "Ana, Bruno, Carla.\n");
+        writeFile(folder + QStringLiteral("/venues.csv"), "venue,seats\nLisbon,300\nPorto,120\n");
+        writeFile(folder + QStringLiteral("/press.html"), "<html><body><p>Orion press kit.</p></body></html>");
+        ASSERT_TRUE(writeTextAsPdf(line, folder + QStringLiteral("/brief.pdf")));
+        ASSERT_TRUE(
+            writeTextAsPdf(QStringLiteral("Signed contract for the venue."), folder + QStringLiteral("/contract.pdf")));
+        for (const QString& name : { QStringLiteral("letter"), QStringLiteral("minutes") }) {
+            const Result<QByteArray> docx = chat::markdownDocx(QStringLiteral("# ") + name + u"\n\n" + line, {});
+            ASSERT_TRUE(docx);
+            writeFile(folder + u'/' + name + QStringLiteral(".docx"), *docx);
+        }
+        ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ folder })).kind, IndexingStartOutcome::Kind::Started);
+        const std::optional<IndexingReport>& report = brains->lastReport.get();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->indexed - report->indexedPages, 10);
+        EXPECT_EQ(report->failed, 0);
+    }
+
+    /// The knowledge-base panel's shown row of the source named `name`, or null.
+    ConnectedSourceRow* shownSourceRow(const QString& name) const
+    {
+        auto* panel = main->window()->findChild<KnowledgeBaseLumenoView*>();
+        auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
+        ConnectedSourceRow* found = nullptr;
+        for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
+            found = row->isVisible() && !row->rect().isEmpty() && row->nameText() == name ? row : found;
+        }
+        return found;
+    }
+
+    /// Opens the source named `name` from the knowledge-base panel; its file list once it shows.
+    BrainListViewLumeno* openSource(const QString& name, qsizetype rows)
+    {
+        ConnectedSourceRow* source = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] {
+            source = shownSourceRow(name);
+            return source && source->isEnabled() && !QApplication::activeModalWidget();
+        }));
+        if (!source) {
+            return nullptr;
+        }
+        QTest::mouseClick(source, Qt::LeftButton);
+        BrainListViewLumeno* list = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] {
+            list = findVisibleAnywhere<BrainListViewLumeno>();
+            return list && list->rows().size() == rows;
+        }));
+        return list;
+    }
+
+    std::unique_ptr<Program> shell;
+    LumenoMainView* main = nullptr;
+    BrainViewModel* brains = nullptr;
+    QString folder;
+};
+
+// The footer counts files, not rows: a folder of ten reads as ten files wherever the list stands,
+// and the page as one.
+TEST_F(BrainFileRowsRouteTest, TheFooterCountsTheFilesUnderTheRowsAndNotTheRows)
+{
+    BrainListViewLumeno* files = openSource(QStringLiteral("Files & Folders"), 1);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->rows().constFirst()->content()->title()->text(), QStringLiteral("Orion"));
+    EXPECT_EQ(files->footer()->text(), QStringLiteral("Showing 10 of 10 files")) << "the folder's row";
+    QTest::mouseDClick(files->rows().constFirst(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return files->rows().size() == 10; }));
+    EXPECT_EQ(files->footer()->text(), QStringLiteral("Showing 10 of 10 files")) << "inside the folder";
+    // The search narrows the files counted along with the rows.
+    QTest::keyClicks(files->searchBar()->findChild<QLineEdit*>(), QStringLiteral(".pdf"));
+    ASSERT_TRUE(processEventsUntil([&] { return files->rows().size() == 2; }));
+    EXPECT_EQ(files->footer()->text(), QStringLiteral("Showing 2 of 2 files"));
+    auto* sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_NE(sheet, nullptr);
+    QPointer<sources::SourceDetailSheetView> closing(sheet);
+    QTest::mouseClick(sheet->header()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !closing || !closing->isVisible(); }));
+
+    BrainListViewLumeno* pages = openSource(QStringLiteral("Web Pages"), 1);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->footer()->text(), QStringLiteral("Showing 1 of 1 file"));
+}
+
+} // namespace corvane::ui::brain_file_rows_route_test
