@@ -147,6 +147,26 @@ protected:
     QString folder;
 };
 
+// The knowledge panel counts the page once, as a page: ten files and a page are ten documents and
+// one page, not eleven documents and one page.
+TEST_F(BrainFileRowsRouteTest, TheKnowledgePanelCountsThePageOnceAsAPage)
+{
+    auto* panel = main->window()->findChild<KnowledgeBaseLumenoView*>();
+    ASSERT_NE(panel, nullptr);
+    const auto figures = [&] {
+        QStringList shown;
+        for (KnowledgeBaseMetricCardView* card : panel->metrics()->cards()) {
+            shown.append(card->valueText() + u' ' + card->labelText());
+        }
+        return shown;
+    };
+    EXPECT_TRUE(processEventsUntil([&] {
+        return figures()
+            == QStringList { QStringLiteral("10 Documents"), QStringLiteral("1 Webpages"),
+                   QStringLiteral("0 Integrations") };
+    })) << figures().join(u',').toStdString();
+}
+
 // The footer counts files, not rows: a folder of ten reads as ten files wherever the list stands,
 // and the page as one.
 TEST_F(BrainFileRowsRouteTest, TheFooterCountsTheFilesUnderTheRowsAndNotTheRows)
