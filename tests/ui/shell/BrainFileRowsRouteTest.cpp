@@ -193,4 +193,51 @@ TEST_F(BrainFileRowsRouteTest, TheFooterCountsTheFilesUnderTheRowsAndNotTheRows)
     EXPECT_EQ(pages->footer()->text(), QStringLiteral("Showing 1 of 1 file"));
 }
 
+/// The share of a picture's pixels that stand out from `ground`: what of an icon a user can see.
+double inkShare(const QImage& picture, const QColor& ground)
+{
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            const int apart = std::max({ std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                std::abs(c.blue() - ground.blue()) });
+            ink += apart >= 40 ? 1 : 0;
+        }
+    }
+    return picture.isNull() ? 0.0 : double(ink) / (picture.width() * picture.height());
+}
+
+// Each row of a folder of mixed kinds shows a picture that stands out from the row: the first page
+// of a PDF or a Word document is mostly white, and drawn bare it vanished into the light row.
+TEST_F(BrainFileRowsRouteTest, EveryFileOfTheFolderShowsAPictureThatStandsOutFromItsRow)
+{
+    FilePreviews& previews = *shell->delegate().environment().indexing->previews;
+    ASSERT_TRUE(processEventsUntil([&] { return previews.pending() == 0; })) << "the pictures were never drawn";
+    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 1);
+    ASSERT_NE(list, nullptr);
+    QTest::mouseDClick(list->rows().constFirst(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 10; }));
+    QStringList previewed;
+    for (BrainFileRowWidget* row : list->rows()) {
+        const BrainListFileView* content = row->content();
+        const QString name = content->title()->text();
+        const QImage shot = row->grab().toImage();
+        const QRect icon(content->iconLabel()->mapTo(row, QPoint(0, 0)), content->iconLabel()->size());
+        // The row's own ground, between the icon and the name.
+        const QColor ground = shot.pixelColor(icon.right() + 6, icon.top() + 2);
+        EXPECT_GT(inkShare(shot.copy(icon), ground), 0.08)
+            << name.toStdString() << " shows " << content->iconName().toStdString();
+        if (content->iconName() == u"preview") {
+            previewed.append(name);
+        }
+    }
+    previewed.sort();
+    EXPECT_EQ(previewed,
+        (QStringList { QStringLiteral("brief.pdf"), QStringLiteral("contract.pdf"), QStringLiteral("letter.docx"),
+            QStringLiteral("minutes.docx") }))
+        << "the documents show their own first page";
+    test::view_checks::checkedShot(list->window(), test::view_checks::artifactPath(QStringLiteral("folder-rows.png")));
+}
+
 } // namespace corvane::ui::brain_file_rows_route_test
