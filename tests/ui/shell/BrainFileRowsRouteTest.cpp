@@ -240,4 +240,44 @@ TEST_F(BrainFileRowsRouteTest, EveryFileOfTheFolderShowsAPictureThatStandsOutFro
     test::view_checks::checkedShot(list->window(), test::view_checks::artifactPath(QStringLiteral("folder-rows.png")));
 }
 
+// The full path shown on resting over a name lies over that row, never over the row below it.
+TEST_F(BrainFileRowsRouteTest, TheFullPathOfARowLiesOverThatRowAndNotItsNeighbour)
+{
+    PopoverDelays& delays = BrainListFileView::delays();
+    const PopoverDelays saved = delays;
+    delays.showMs = 50;
+    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 1);
+    ASSERT_NE(list, nullptr);
+    QTest::mouseDClick(list->rows().constFirst(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 10; }));
+    QWidget* window = list->window();
+    const auto rectIn = [window](QWidget* widget) {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    };
+    for (int index : { 0, 1 }) {
+        BrainListFileView* content = list->rows().at(index)->content();
+        // The offscreen screen has no pointer of its own: the title is told the pointer came in.
+        const QPointF at = content->title()->rect().center();
+        QEnterEvent enter(at, content->title()->mapToGlobal(at), content->title()->mapToGlobal(at));
+        QApplication::sendEvent(content->title(), &enter);
+        EXPECT_TRUE(processEventsUntil([&] { return content->isPathPopoverShown(); }));
+        ASSERT_NE(content->pathPopover(), nullptr);
+        const QString path = folder + u'/' + content->title()->text();
+        EXPECT_EQ(content->pathPopover()->text(), path);
+        const QRect popover = rectIn(content->pathPopover());
+        const QRect own = rectIn(list->rows().at(index));
+        const QRect next = rectIn(list->rows().at(index + 1));
+        EXPECT_GE(popover.top(), own.top()) << popover.top() << " above its row at " << own.top();
+        EXPECT_LE(popover.bottom(), own.bottom()) << popover.bottom() << " below its row at " << own.bottom();
+        EXPECT_FALSE(popover.intersects(next)) << "over the next row";
+        EXPECT_FALSE(popover.intersects(rectIn(list->rows().at(index + 1)->content()->title())));
+        test::view_checks::checkedShot(
+            window, test::view_checks::artifactPath(QStringLiteral("path-popover-%1.png").arg(index)));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(content->title(), &leave);
+        EXPECT_TRUE(processEventsUntil([&] { return !content->isPathPopoverShown(); }));
+    }
+    delays = saved;
+}
+
 } // namespace corvane::ui::brain_file_rows_route_test
