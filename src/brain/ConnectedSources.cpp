@@ -94,9 +94,11 @@ QList<ConnectedSource> ConnectedSources::compute() const
 
 int ConnectedSources::documentsCount() const
 {
+    // Pages have a figure of their own beside this one; counted here too, a brain of ten files
+    // and a page would claim eleven documents and one page.
     int total = 0;
     for (const ConnectedSource& source : cached.get()) {
-        total += source.fileCount;
+        total += source.brainFileType == indexing::BrainFileType::WebURL ? 0 : source.fileCount;
     }
     return total;
 }

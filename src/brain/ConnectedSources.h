@@ -36,6 +36,7 @@ public:
     QCoro::Task<void> refresh();
     /// The selected brain's sources counted now, on this thread; the cache is left alone.
     QList<ConnectedSource> compute() const;
+    /// The files of every source but the web pages, which `pagesCount` counts.
     int documentsCount() const;
     int pagesCount() const;
     int sourcesCount() const;

@@ -307,6 +307,26 @@ int BrainFileListController::visibleTotal() const
     return count;
 }
 
+BrainFileListController::FileTally BrainFileListController::visibleFileTally() const
+{
+    FileTally tally;
+    const int shown = shownCount();
+    for (int i = 0; i < int(brainFilesArray.get().size()); ++i) {
+        if (!isRowVisible(i)) {
+            continue;
+        }
+        const BrainFiles& row = brainFilesArray.get().at(i);
+        int files = 1;
+        if (!row.isFile) {
+            const BrainFileHub::FileCounts counts = getFileCounts(row);
+            files = counts.total;
+        }
+        tally.total += files;
+        tally.shown += i < shown ? files : 0;
+    }
+    return tally;
+}
+
 QList<QUuid> BrainFileListController::visibleIds() const
 {
     QList<QUuid> ids;

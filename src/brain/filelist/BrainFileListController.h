@@ -119,9 +119,17 @@ public:
     bool isRowVisible(int index) const;
     /// The built indexes whose rows are drawn.
     QList<int> visibleIndexes() const;
-    /// How many rows of the whole list (every page) belong to the source and match the search:
-    /// what the footer counts, not the brain's every file.
+    /// How many rows of the whole list (every page) belong to the source and match the search.
     int visibleTotal() const;
+    /// The files the footer counts: those under the drawn rows and those under every row of the
+    /// list that belongs to the source and matches the search. A folder counts the files it holds,
+    /// so a folder of ten reads as ten files, not one.
+    struct FileTally
+    {
+        int shown = 0;
+        int total = 0;
+    };
+    FileTally visibleFileTally() const;
     /// The ids of the drawn rows, in order (rows without an id are left out).
     QList<QUuid> visibleIds() const;
     /// Builds one more page, never past the row count. Called as the list scrolls near its end.

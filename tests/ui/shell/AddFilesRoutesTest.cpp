@@ -884,25 +884,7 @@ protected:
     void expectAPageReadAsItsScriptsLeaveIt(test::ScriptedServer& pages);
 
     /// Types `pages`, one a line, into the add-sources sheet's "Web Page" panel and adds them.
-    void handToWebPanel(const QStringList& pages)
-    {
-        const QList<sources::SourceOptionRow*> options = offer->optionRows();
-        const auto webPage = std::find_if(options.begin(), options.end(),
-            [](sources::SourceOptionRow* option) { return option->option().name == QStringLiteral("Web Page"); });
-        ASSERT_NE(webPage, options.end());
-        QTest::mouseClick(*webPage, Qt::LeftButton);
-        sources::AddWebViewNewUI* panel = nullptr;
-        ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
-        EXPECT_EQ(panel->window(), offer->window()) << "shown inside the add-sources sheet";
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (i > 0) {
-                QTest::keyClick(panel->textArea(), Qt::Key_Return);
-            }
-            QTest::keyClicks(panel->textArea(), pages.at(i));
-        }
-        ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
-        QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
-    }
+    void handToWebPanel(const QStringList& pages) { main_window_steps::addThroughWebPanel(offer, pages); }
 
     /// Types `page` into the add-sources sheet's "Web Page" panel and adds it; returns once the
     /// brain's run has reported.

@@ -13,6 +13,7 @@
 #include "testing/AsyncTestSupport.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/brain/sources/AddWebViewNewUI.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/composer/ExpandableTaggableEditor.h"
@@ -30,6 +31,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -38,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace corvane::ui::main_window_steps {
@@ -244,6 +247,30 @@ inline void openNewBrain(LumenoMainView* main, BrainViewModel* brains, const QSt
         [&] { return (offer = program_over_home::findVisibleAnywhere<sources::AddSourcesSheet>()); }));
     QTest::mouseClick(offer->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+}
+
+/// Opens the "Web Page" panel of the add-sources sheet `offer`, types `pages` into it, one a line,
+/// and adds them.
+inline void addThroughWebPanel(sources::AddSourcesSheet* offer, const QStringList& pages)
+{
+    using async_test::processEventsUntil;
+    const QList<sources::SourceOptionRow*> options = offer->optionRows();
+    const auto webPage = std::find_if(options.begin(), options.end(),
+        [](sources::SourceOptionRow* option) { return option->option().name == QStringLiteral("Web Page"); });
+    ASSERT_NE(webPage, options.end());
+    QTest::mouseClick(*webPage, Qt::LeftButton);
+    sources::AddWebViewNewUI* panel = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (panel = program_over_home::findVisibleAnywhere<sources::AddWebViewNewUI>()); }));
+    EXPECT_EQ(panel->window(), offer->window()) << "shown inside the add-sources sheet";
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            QTest::keyClick(panel->textArea(), Qt::Key_Return);
+        }
+        QTest::keyClicks(panel->textArea(), pages.at(i));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
+    QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
 }
 
 } // namespace corvane::ui::main_window_steps

@@ -12,6 +12,7 @@
 #include <QEnterEvent>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLocale>
@@ -20,6 +21,8 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace corvane::ui {
 
@@ -147,7 +150,16 @@ void FileRowPopover::setContent(const QString& message, const QStringList& extra
         layout()->addWidget(body);
     }
     setFixedWidth(width);
-    adjustSize();
+    // Wrapped text is as tall as it is at this width; measured at another, one line came out three.
+    setFixedHeight(layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : layout()->sizeHint().height());
+}
+
+int FileRowPopover::oneLineWidth(const QString& message)
+{
+    QFont font;
+    font.setPixelSize(12);
+    // The text's advance, the popover's margins, and a little for the label's own rounding.
+    return QFontMetrics(font).horizontalAdvance(message) + 2 * 8 + 4;
 }
 
 QString FileRowPopover::text() const
@@ -313,13 +325,19 @@ void BrainListFileView::setPathShown(bool shown)
         }
         return;
     }
+    const QPoint titleAt = m_title->mapTo(window(), QPoint(0, 0));
+    const QRect row(mapTo(window(), QPoint(0, 0)), size());
     if (!m_pathPopover) {
         m_pathPopover = new FileRowPopover(window());
         const QString full = m_file.urlTitle.value_or(m_file.path.value_or(QString()));
-        m_pathPopover->setContent(full, {}, 320);
+        // As wide as the path on one line, up to the row's end: a wrapped path would be taller than
+        // the row and lie over its neighbour.
+        const int room = std::max(160, row.right() - titleAt.x());
+        m_pathPopover->setContent(full, {}, std::min(room, FileRowPopover::oneLineWidth(full)));
         connect(m_pathPopover, &FileRowPopover::hoverChanged, this, &BrainListFileView::pathPopoverHovered);
     }
-    m_pathPopover->move(m_title->mapTo(window(), QPoint(0, m_title->height() + 2)));
+    // Over the row's own name, centred on the row: hanging below, it covered the next row's name.
+    m_pathPopover->move(titleAt.x(), row.center().y() - m_pathPopover->height() / 2);
     m_pathPopover->show();
     m_pathPopover->raise();
 }

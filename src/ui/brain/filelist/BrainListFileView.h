@@ -47,6 +47,8 @@ public:
     explicit FileRowPopover(QWidget* parent = nullptr);
     /// Fills it with selectable plain text (a scroll area from seven lines on) and optional lines.
     void setContent(const QString& message, const QStringList& extraLines, int width);
+    /// The width that holds `message` on one line.
+    static int oneLineWidth(const QString& message);
     QScrollArea* scrollArea() const { return m_scroll; }
     QString text() const;
 

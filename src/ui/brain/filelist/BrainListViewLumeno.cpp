@@ -353,8 +353,10 @@ void BrainListViewLumeno::rebuildChrome()
     m_search->refresh();
     m_tabs->refresh();
     m_header->refresh();
-    // The rows this list shows (its source's, matching the search), not every file of the brain.
-    m_footer->setCounts(int(c->visibleIndexes().size()), c->visibleTotal());
+    // The files of the rows this list shows (its source's, matching the search), not every file of
+    // the brain, and not its rows: a folder is the files it holds.
+    const filelist::BrainFileListController::FileTally files = c->visibleFileTally();
+    m_footer->setCounts(files.shown, files.total);
     if (m_disconnect) {
         m_disconnect->setVisible(c->showsDisconnectButton());
         m_disconnect->setSelectedFileIDs(c->selectedFileIDs.get());

@@ -10,17 +10,25 @@
 
 namespace corvane::ui {
 
-QPixmap roundedPicture(const QPixmap& source, int size, qreal radius)
+QPixmap roundedPicture(const QPixmap& source, int size, qreal radius, const std::optional<QColor>& edge)
 {
     QPixmap target(size, size);
     target.fill(Qt::transparent);
     QPainter painter(&target);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
-    painter.setClipPath(clip);
     const QPixmap scaled = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled);
+    const QRectF fitted((size - scaled.width()) / 2, (size - scaled.height()) / 2, scaled.width(), scaled.height());
+    QPainterPath clip;
+    clip.addRoundedRect(edge ? fitted : QRectF(0, 0, size, size), radius, radius);
+    painter.setClipPath(clip);
+    painter.drawPixmap(fitted.topLeft(), scaled);
+    if (edge) {
+        // A document's first page is mostly white: without its edge it vanishes into a light row.
+        painter.setClipping(false);
+        painter.setPen(QPen(*edge, 1.0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(fitted.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
     return target;
 }
 
@@ -45,7 +53,7 @@ PaintedTile paintTilePicture(const BrainFiles& row, const filelist::TilePicture&
     if (picture.usesPreview) {
         QPixmap preview;
         if (preview.loadFromData(*row.nsPreviewData)) {
-            painted.pixmap = roundedPicture(preview, size, 5);
+            painted.pixmap = roundedPicture(preview, size, 5, withOpacity(KitColor::primary4().current(), 0.8));
             painted.name = QStringLiteral("preview");
             return painted;
         }

@@ -2,7 +2,10 @@
 
 #include "brain/filelist/TilePicture.h"
 
+#include <QColor>
 #include <QPixmap>
+
+#include <optional>
 
 namespace corvane::ui {
 
@@ -18,8 +21,9 @@ struct PaintedTile
 };
 PaintedTile paintTilePicture(const BrainFiles& row, const filelist::TilePicture& picture, int size, qreal dpr);
 
-/// The picture scaled to fit `size` × `size`, centred, under rounded corners.
-QPixmap roundedPicture(const QPixmap& source, int size, qreal radius);
+/// The picture scaled to fit `size` × `size`, centred, under rounded corners: those of the square,
+/// or, with an `edge`, those of the fitted picture, outlined in that colour.
+QPixmap roundedPicture(const QPixmap& source, int size, qreal radius, const std::optional<QColor>& edge = std::nullopt);
 /// The picture in shades of grey, its transparency kept.
 QPixmap greyscalePicture(const QPixmap& source);
 

@@ -80,9 +80,7 @@ const QString KnowledgeBaseLumenoView::modelDownloadingTooltip
 KnowledgeBaseLumenoView::Figures KnowledgeBaseLumenoView::figuresFor(const BrainViewModel& brains, bool storeEdition)
 {
     Figures figures;
-    for (const ConnectedSource& source : brains.connectedSources().cached.get()) {
-        figures.documentsCount += source.fileCount;
-    }
+    figures.documentsCount = brains.connectedSources().documentsCount();
     figures.pagesCount = brains.connectedSources().pagesCount();
     figures.sourcesCount
         = storeEdition ? brains.connectedSources().notesCount() : brains.connectedSources().sourcesCount();

@@ -179,7 +179,7 @@ TEST_F(KnowledgeBasePanelTest, FiguresComeFromTheBrainsSourcesAndTheEdition)
         { source(BrainFileType::File, 12), source(BrainFileType::WebURL, 3), source(BrainFileType::Notes, 4),
             source(BrainFileType::Integrations, 7, { QStringLiteral("Notion"), QStringLiteral("Zoom") }) });
     const KnowledgeBaseLumenoView::Figures direct = KnowledgeBaseLumenoView::figuresFor(*brains, false);
-    EXPECT_EQ(direct.documentsCount, 26) << "every source's files";
+    EXPECT_EQ(direct.documentsCount, 23) << "every source's files but the pages, which have a figure of their own";
     EXPECT_EQ(direct.pagesCount, 3);
     EXPECT_EQ(direct.sourcesCount, 2) << "the connected applications";
     EXPECT_TRUE(direct.isAutoSyncing);
@@ -194,7 +194,7 @@ TEST_F(KnowledgeBasePanelTest, ThePanelShowsItsPartsInOrderAndItsHeaderActs)
     EXPECT_EQ(panel->width(), KnowledgeBaseLumenoView::panelWidth);
     EXPECT_EQ(cardTexts(),
         (QStringList {
-            QStringLiteral("1.51K Documents"), QStringLiteral("1.5K Webpages"), QStringLiteral("0 Integrations") }));
+            QStringLiteral("12 Documents"), QStringLiteral("1.5K Webpages"), QStringLiteral("0 Integrations") }));
     EXPECT_EQ(panel->addButton()->text(), QStringLiteral("Add Files or Folders"));
     EXPECT_TRUE(panel->addButton()->isEnabled());
     // Top to bottom: header, cards, add button, instruction, sources; the status row is pinned below.
@@ -538,7 +538,7 @@ TEST_F(KnowledgeBasePanelTest, TheNarrowestPanelKeepsLongFiguresAndLinesBesideIt
     storedBrain(QStringLiteral("Research"));
     ASSERT_TRUE(async_test::processEventsUntil([&] { return !brains->connectedSources().cached.get().isEmpty(); }));
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    brains->connectedSources().cached.set({ source(BrainFileType::File, 1'480'000, {}, 12'400, now.addSecs(-50 * 60)),
+    brains->connectedSources().cached.set({ source(BrainFileType::File, 1'605'000, {}, 12'400, now.addSecs(-50 * 60)),
         source(BrainFileType::WebURL, 125'000, {}, 0, now.addSecs(-59)), source(BrainFileType::Notes, 0),
         source(BrainFileType::YouTube, 3'400, {}, 0, now.addDays(-12)),
         source(BrainFileType::Integrations, 880,

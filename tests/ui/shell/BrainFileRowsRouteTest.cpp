@@ -1,0 +1,339 @@
+#include "program/Program.h"
+
+#include "MainWindowSteps.h"
+#include "ProgramOverHome.h"
+
+#include "app/AppDelegate.h"
+#include "brain/BrainViewModel.h"
+#include "brain/indexing/FilePreviews.h"
+#include "brain/indexing/IndexingRun.h"
+#include "chat/export/DocxWriter.h"
+#include "platform/AlertService.h"
+#include "platform/desktop/LetterPdfWriter.h"
+#include "testing/AsyncTestSupport.h"
+#include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
+#include "ui/brain/filelist/BrainListFileView.h"
+#include "ui/brain/filelist/BrainListViewLumeno.h"
+#include "ui/brain/filelist/FileListHeaderRowLumeno.h"
+#include "ui/brain/filelist/StatisticsRow.h"
+#include "ui/brain/knowledgebase/ConnectedSourcesView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
+#include "ui/brain/sources/AddSourcesSheet.h"
+#include "ui/brain/sources/SourceDetailSheetView.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
+#include "ui/main/LumenoMainView.h"
+#include "ui/main/SidebarItemView.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QEnterEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace corvane::ui::brain_file_rows_route_test {
+
+using async_test::processEventsUntil;
+using program_over_home::findVisibleAnywhere;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+/// The program as `main()` composes it over a fresh home, with a brain that holds a folder of ten
+/// files of mixed kinds and one web page from the scripted server, each added the way the window
+/// adds them.
+class BrainFileRowsRouteTest : public program_over_home::ProgramOverHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        server.on("GET", QStringLiteral("/orion"),
+            test::ScriptedResponse { 200, { { "Content-Type", "text/html" } },
+                "<html><head><title>Orion launch</title></head><body><p>The Orion launch is on March "
+                "3.</p></body></html>" });
+        shell = std::make_unique<Program>(application(), environment());
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(*shell, main));
+        brains = shell->delegate().brains();
+        ASSERT_NE(brains, nullptr);
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::createBrain(main, brains, QStringLiteral("Orion Notes")));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::closeOfferAndEndTour(main));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::clickOnlyBrainRow(main));
+        ASSERT_NO_FATAL_FAILURE(addPage(server.url(QStringLiteral("/orion")).toString()));
+        ASSERT_NO_FATAL_FAILURE(addMixedFolder());
+    }
+
+    /// Types `page` into the "Web Page" panel of the sources the empty brain offers and adds it.
+    void addPage(const QString& page)
+    {
+        QPointer<sources::AddSourcesSheet> offer;
+        ASSERT_TRUE(processEventsUntil([&] { return (offer = findVisibleAnywhere<sources::AddSourcesSheet>()); }));
+        ASSERT_NO_FATAL_FAILURE(main_window_steps::addThroughWebPanel(offer, { page }));
+        ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
+        ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+    }
+
+    /// Ten files of six kinds in one folder, indexed into the brain as the chooser hands them over.
+    void addMixedFolder()
+    {
+        folder = home.filePath(QStringLiteral("Projects/Orion"));
+        const QString line = QStringLiteral("The Orion launch is on March 3, at the Lisbon office.");
+        writeFile(folder + QStringLiteral("/launch-plan.md"), "# Orion launch plan\n\n" + line.toUtf8());
+        writeFile(folder + QStringLiteral("/agenda.md"), "# Agenda\n\nKeynote, then lunch.\n");
+        writeFile(folder + QStringLiteral("/budget.txt"), "Orion budget: the launch event costs 42,000 euros.\n");
+        writeFile(folder + QStringLiteral("/guests.txt"), "Ana, Bruno, Carla.\n");
+        writeFile(folder + QStringLiteral("/venues.csv"), "venue,seats\nLisbon,300\nPorto,120\n");
+        writeFile(folder + QStringLiteral("/press.html"), "<html><body><p>Orion press kit.</p></body></html>");
+        ASSERT_TRUE(writeTextAsPdf(line, folder + QStringLiteral("/brief.pdf")));
+        ASSERT_TRUE(
+            writeTextAsPdf(QStringLiteral("Signed contract for the venue."), folder + QStringLiteral("/contract.pdf")));
+        for (const QString& name : { QStringLiteral("letter"), QStringLiteral("minutes") }) {
+            const Result<QByteArray> docx = chat::markdownDocx(QStringLiteral("# ") + name + u"\n\n" + line, {});
+            ASSERT_TRUE(docx);
+            writeFile(folder + u'/' + name + QStringLiteral(".docx"), *docx);
+        }
+        ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ folder })).kind, IndexingStartOutcome::Kind::Started);
+        const std::optional<IndexingReport>& report = brains->lastReport.get();
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->indexed - report->indexedPages, 10);
+        EXPECT_EQ(report->failed, 0);
+    }
+
+    /// The knowledge-base panel's shown row of the source named `name`, or null.
+    ConnectedSourceRow* shownSourceRow(const QString& name) const
+    {
+        auto* panel = main->window()->findChild<KnowledgeBaseLumenoView*>();
+        auto* sources = panel ? panel->findChild<ConnectedSourcesView*>() : nullptr;
+        ConnectedSourceRow* found = nullptr;
+        for (ConnectedSourceRow* row : sources ? sources->rows() : QList<ConnectedSourceRow*>()) {
+            found = row->isVisible() && !row->rect().isEmpty() && row->nameText() == name ? row : found;
+        }
+        return found;
+    }
+
+    /// Opens the source named `name` from the knowledge-base panel; its file list once it shows.
+    BrainListViewLumeno* openSource(const QString& name, qsizetype rows)
+    {
+        ConnectedSourceRow* source = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] {
+            source = shownSourceRow(name);
+            return source && source->isEnabled() && !QApplication::activeModalWidget();
+        }));
+        if (!source) {
+            return nullptr;
+        }
+        QTest::mouseClick(source, Qt::LeftButton);
+        BrainListViewLumeno* list = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] {
+            list = findVisibleAnywhere<BrainListViewLumeno>();
+            return list && list->rows().size() == rows;
+        }));
+        return list;
+    }
+
+    std::unique_ptr<Program> shell;
+    LumenoMainView* main = nullptr;
+    BrainViewModel* brains = nullptr;
+    QString folder;
+};
+
+// The knowledge panel counts the page once, as a page: ten files and a page are ten documents and
+// one page, not eleven documents and one page.
+TEST_F(BrainFileRowsRouteTest, TheKnowledgePanelCountsThePageOnceAsAPage)
+{
+    auto* panel = main->window()->findChild<KnowledgeBaseLumenoView*>();
+    ASSERT_NE(panel, nullptr);
+    const auto figures = [&] {
+        QStringList shown;
+        for (KnowledgeBaseMetricCardView* card : panel->metrics()->cards()) {
+            shown.append(card->valueText() + u' ' + card->labelText());
+        }
+        return shown;
+    };
+    EXPECT_TRUE(processEventsUntil([&] {
+        return figures()
+            == QStringList { QStringLiteral("10 Documents"), QStringLiteral("1 Webpages"),
+                   QStringLiteral("0 Integrations") };
+    })) << figures().join(u',').toStdString();
+}
+
+// The footer counts files, not rows: a folder of ten reads as ten files wherever the list stands,
+// and the page as one.
+TEST_F(BrainFileRowsRouteTest, TheFooterCountsTheFilesUnderTheRowsAndNotTheRows)
+{
+    BrainListViewLumeno* files = openSource(QStringLiteral("Files & Folders"), 1);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->rows().constFirst()->content()->title()->text(), QStringLiteral("Orion"));
+    EXPECT_EQ(files->footer()->text(), QStringLiteral("Showing 10 of 10 files")) << "the folder's row";
+    QTest::mouseDClick(files->rows().constFirst(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return files->rows().size() == 10; }));
+    EXPECT_EQ(files->footer()->text(), QStringLiteral("Showing 10 of 10 files")) << "inside the folder";
+    // The search narrows the files counted along with the rows.
+    QTest::keyClicks(files->searchBar()->findChild<QLineEdit*>(), QStringLiteral(".pdf"));
+    ASSERT_TRUE(processEventsUntil([&] { return files->rows().size() == 2; }));
+    EXPECT_EQ(files->footer()->text(), QStringLiteral("Showing 2 of 2 files"));
+    auto* sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_NE(sheet, nullptr);
+    QPointer<sources::SourceDetailSheetView> closing(sheet);
+    QTest::mouseClick(sheet->header()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !closing || !closing->isVisible(); }));
+
+    BrainListViewLumeno* pages = openSource(QStringLiteral("Web Pages"), 1);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->footer()->text(), QStringLiteral("Showing 1 of 1 file"));
+}
+
+/// The share of a picture's pixels that stand out from `ground`: what of an icon a user can see.
+double inkShare(const QImage& picture, const QColor& ground)
+{
+    int ink = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            const int apart = std::max({ std::abs(c.red() - ground.red()), std::abs(c.green() - ground.green()),
+                std::abs(c.blue() - ground.blue()) });
+            ink += apart >= 40 ? 1 : 0;
+        }
+    }
+    return picture.isNull() ? 0.0 : double(ink) / (picture.width() * picture.height());
+}
+
+// Each row of a folder of mixed kinds shows a picture that stands out from the row: the first page
+// of a PDF or a Word document is mostly white, and drawn bare it vanished into the light row.
+TEST_F(BrainFileRowsRouteTest, EveryFileOfTheFolderShowsAPictureThatStandsOutFromItsRow)
+{
+    FilePreviews& previews = *shell->delegate().environment().indexing->previews;
+    ASSERT_TRUE(processEventsUntil([&] { return previews.pending() == 0; })) << "the pictures were never drawn";
+    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 1);
+    ASSERT_NE(list, nullptr);
+    QTest::mouseDClick(list->rows().constFirst(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 10; }));
+    QStringList previewed;
+    for (BrainFileRowWidget* row : list->rows()) {
+        const BrainListFileView* content = row->content();
+        const QString name = content->title()->text();
+        const QImage shot = row->grab().toImage();
+        const QRect icon(content->iconLabel()->mapTo(row, QPoint(0, 0)), content->iconLabel()->size());
+        // The row's own ground, between the icon and the name.
+        const QColor ground = shot.pixelColor(icon.right() + 6, icon.top() + 2);
+        EXPECT_GT(inkShare(shot.copy(icon), ground), 0.08)
+            << name.toStdString() << " shows " << content->iconName().toStdString();
+        if (content->iconName() == u"preview") {
+            previewed.append(name);
+        }
+    }
+    previewed.sort();
+    EXPECT_EQ(previewed,
+        (QStringList { QStringLiteral("brief.pdf"), QStringLiteral("contract.pdf"), QStringLiteral("letter.docx"),
+            QStringLiteral("minutes.docx") }))
+        << "the documents show their own first page";
+    test::view_checks::checkedShot(list->window(), test::view_checks::artifactPath(QStringLiteral("folder-rows.png")));
+}
+
+// The full path shown on resting over a name lies over that row, never over the row below it.
+TEST_F(BrainFileRowsRouteTest, TheFullPathOfARowLiesOverThatRowAndNotItsNeighbour)
+{
+    PopoverDelays& delays = BrainListFileView::delays();
+    const PopoverDelays saved = delays;
+    delays.showMs = 50;
+    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 1);
+    ASSERT_NE(list, nullptr);
+    QTest::mouseDClick(list->rows().constFirst(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 10; }));
+    QWidget* window = list->window();
+    const auto rectIn = [window](QWidget* widget) {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    };
+    for (int index : { 0, 1 }) {
+        BrainListFileView* content = list->rows().at(index)->content();
+        // The offscreen screen has no pointer of its own: the title is told the pointer came in.
+        const QPointF at = content->title()->rect().center();
+        QEnterEvent enter(at, content->title()->mapToGlobal(at), content->title()->mapToGlobal(at));
+        QApplication::sendEvent(content->title(), &enter);
+        EXPECT_TRUE(processEventsUntil([&] { return content->isPathPopoverShown(); }));
+        ASSERT_NE(content->pathPopover(), nullptr);
+        const QString path = folder + u'/' + content->title()->text();
+        EXPECT_EQ(content->pathPopover()->text(), path);
+        const QRect popover = rectIn(content->pathPopover());
+        const QRect own = rectIn(list->rows().at(index));
+        const QRect next = rectIn(list->rows().at(index + 1));
+        EXPECT_GE(popover.top(), own.top()) << popover.top() << " above its row at " << own.top();
+        EXPECT_LE(popover.bottom(), own.bottom()) << popover.bottom() << " below its row at " << own.bottom();
+        EXPECT_FALSE(popover.intersects(next)) << "over the next row";
+        EXPECT_FALSE(popover.intersects(rectIn(list->rows().at(index + 1)->content()->title())));
+        test::view_checks::checkedShot(
+            window, test::view_checks::artifactPath(QStringLiteral("path-popover-%1.png").arg(index)));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(content->title(), &leave);
+        EXPECT_TRUE(processEventsUntil([&] { return !content->isPathPopoverShown(); }));
+    }
+    delays = saved;
+}
+
+/// The texts of the banner cards shown over `window`.
+QStringList bannersOver(QWidget* window)
+{
+    QStringList shown;
+    for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
+        if (card->isVisible()) {
+            shown.append(card->message()->text());
+        }
+    }
+    return shown;
+}
+
+// "Sync Now" says it is syncing until the sync and its indexing run have ended, and then what it
+// found, on the sheet itself (the window's banners lie under it): first that no folder follows its
+// files, then, with auto-sync on, the new file it took in.
+TEST_F(BrainFileRowsRouteTest, SyncNowSaysItIsSyncingUntilItEndsAndThenWhatItFound)
+{
+    ASSERT_NE(openSource(QStringLiteral("Files & Folders"), 1), nullptr);
+    QPointer<sources::SourceDetailSheetView> sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_NE(sheet, nullptr);
+    QAbstractButton* sync = sheet->header()->syncButton();
+    const QString nothingFollowed
+        = QStringLiteral("No folder of this brain is synced. To sync new files in folder, enable Auto Sync.");
+    QTest::mouseClick(sync, Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return bannersOver(sheet).contains(nothingFollowed); }))
+        << bannersOver(sheet).join(u'|').toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return sync->isEnabled() && sync->text() == QStringLiteral("Sync Now"); }));
+    QTest::mouseClick(sheet->header()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+
+    auto* autoSync = main->window()->findChild<QAbstractButton*>(QStringLiteral("autoSyncSwitch"));
+    ASSERT_NE(autoSync, nullptr);
+    QTest::mouseClick(autoSync, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return brains->selectedBrain.get()->autoSync; }));
+    writeFile(folder + QStringLiteral("/catering.txt"), "The Orion catering is booked for 300 guests.\n");
+    ASSERT_NE(openSource(QStringLiteral("Files & Folders"), 1), nullptr);
+    sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_NE(sheet, nullptr);
+    sync = sheet->header()->syncButton();
+    ASSERT_TRUE(processEventsUntil([&] { return sync->isEnabled(); }));
+    QTest::mouseClick(sync, Qt::LeftButton);
+    // The sync has begun and waits for the indexing lock: until it has indexed what it found, the
+    // button says so and takes no second press.
+    EXPECT_EQ(sync->text(), QStringLiteral("Syncing…"));
+    EXPECT_FALSE(sync->isEnabled());
+    test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-running.png")));
+    const QString found = QStringLiteral("Sync finished: 1 new item.");
+    EXPECT_TRUE(processEventsUntil([&] { return bannersOver(sheet).contains(found); }))
+        << bannersOver(sheet).join(u'|').toStdString();
+    EXPECT_EQ(sync->text(), QStringLiteral("Sync Now"));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->header()->countLabel()->text() == u"11 files total"; }))
+        << sheet->header()->countLabel()->text().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return sync->isEnabled(); }));
+    test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-ended.png")));
+}
+
+} // namespace corvane::ui::brain_file_rows_route_test
