@@ -127,6 +127,16 @@ TEST_F(HalfScreen, HomesBannersLeaveTheGreetingsControlsUncovered)
     checks::checkedShot(window, checks::artifactPath(u"half-screen-dashboard-banner.png"_s));
 }
 
+/// The chat settings' toggle shown and enabled in `root`; none while there is none.
+QAbstractButton* settingsToggleIn(const QWidget* root)
+{
+    QAbstractButton* toggle = nullptr;
+    for (auto* found : root->findChildren<QAbstractButton*>(u"chatSettingsToggle"_s)) {
+        toggle = found->isVisible() && found->isEnabled() ? found : toggle;
+    }
+    return toggle;
+}
+
 /// The program's main window on half of a laptop's 1366-pixel screen (683x768), on its dashboard.
 class HalfALaptopScreen : public program_over_home::ProgramOverHomeTest
 {
@@ -172,13 +182,7 @@ TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidt
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return main->model().route.get() == mainwindow::SegmentIcon::chat; }));
     QAbstractButton* toggle = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        toggle = nullptr;
-        for (auto* found : window->findChildren<QAbstractButton*>(u"chatSettingsToggle"_s)) {
-            toggle = found->isVisible() && found->isEnabled() ? found : toggle;
-        }
-        return toggle != nullptr;
-    }));
+    ASSERT_TRUE(processEventsUntil([&] { return (toggle = settingsToggleIn(window)); }));
     QTest::mouseClick(toggle, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return main->model().isRightToggleOn.get(); }));
     checks::letTheLoopRun(200);
@@ -208,13 +212,7 @@ TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidt
         return conversation != nullptr;
     }));
     QAbstractButton* ownToggle = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        ownToggle = nullptr;
-        for (auto* found : conversation->findChildren<QAbstractButton*>(u"chatSettingsToggle"_s)) {
-            ownToggle = found->isVisible() && found->isEnabled() ? found : ownToggle;
-        }
-        return ownToggle != nullptr;
-    }));
+    ASSERT_TRUE(processEventsUntil([&] { return (ownToggle = settingsToggleIn(conversation)); }));
     QTest::mouseClick(ownToggle, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return conversation->settingsPanel()->isVisible(); }));
     checks::letTheLoopRun(200);
