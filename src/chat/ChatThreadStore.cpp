@@ -301,6 +301,33 @@ Result<void> ChatThreadStore::removeThread(const BrainMessages& thread)
     return {};
 }
 
+Result<int> ChatThreadStore::removeUnusedThreads()
+{
+    FetchRequest request;
+    request.predicate = Predicate::equals(QStringLiteral("title"), untitledThreadTitle);
+    Result<QList<BrainMessages>> untitled = context().fetch<BrainMessages>(request);
+    if (!untitled) {
+        return untitled.error();
+    }
+    int removed = 0;
+    for (const BrainMessages& thread : *untitled) {
+        Result<QList<MessageRowCD>> turns = messages(thread);
+        if (!turns) {
+            context().rollback();
+            return turns.error();
+        }
+        if (turns->isEmpty()) {
+            context().remove(thread);
+            ++removed;
+        }
+    }
+    if (Result<bool> saved = saveIfNeeded(); !saved) {
+        context().rollback();
+        return saved.error();
+    }
+    return removed;
+}
+
 Result<bool> ChatThreadStore::replaceHappyChips(const QUuid& messageId, const QList<HappyChip>& chips)
 {
     Result<std::optional<MessageRowCD>> message = messageById(messageId);

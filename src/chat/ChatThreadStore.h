@@ -81,6 +81,9 @@ public:
     MessageRowCD insertTurn(const BrainMessages& thread, const MessageRow& row, const QDateTime& now);
     /// Schedules the deletion of the thread with its turns and their attachment records.
     Result<void> removeThread(const BrainMessages& thread);
+    /// Deletes and saves the threads that were started and never written in: still untitled, with
+    /// no turn. How many went; on a failure none did.
+    Result<int> removeUnusedThreads();
     /// Schedules the deletion of every turn of the thread (and their attachments).
     Result<void> removeMessages(const BrainMessages& thread);
     /// Replaces the chips of a stored turn: one record per turn, the newest list.

@@ -169,7 +169,8 @@ ChatListLumenoView::ChatListLumenoView(chat::ThreadListController& controller, E
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(buildHeader());
+    m_header = buildHeader();
+    column->addWidget(m_header);
     column->addWidget(divider(0.3, this));
 
     m_search = new ChatSearchBarLumenoView(this);
@@ -396,22 +397,9 @@ void ChatListLumenoView::setRightToggleOn(bool on)
 
 void ChatListLumenoView::refreshSettingsPanel()
 {
-    if (!m_settingsPanel) {
-        return;
-    }
-    // Beside the list where both fit; in a window too narrow for both (half a laptop's screen) the
-    // panel lies over the list's right-hand side instead of widening the window the user sized.
-    const bool beside = width() >= m_mainColumn->minimumSizeHint().width() + m_settingsPanel->width();
-    const bool inRow = m_mainRow->indexOf(m_settingsPanel) >= 0;
-    if (beside && !inRow) {
-        m_mainRow->addWidget(m_settingsPanel);
-    } else if (!beside && inRow) {
-        m_mainRow->removeWidget(m_settingsPanel);
-    }
-    m_settingsPanel->setVisible(m_isRightToggleOn);
-    if (!beside) {
-        m_settingsPanel->setGeometry(width() - m_settingsPanel->width(), 0, m_settingsPanel->width(), height());
-        m_settingsPanel->raise();
+    if (m_settingsPanel) {
+        placeSidePanel(*this, *m_mainRow, *m_mainColumn, *m_settingsPanel, m_isRightToggleOn,
+            m_header ? m_header->mapTo(this, QPoint(0, m_header->height())).y() : 0);
     }
 }
 

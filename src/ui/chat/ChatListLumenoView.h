@@ -150,6 +150,7 @@ private:
     ChatSettingsView* m_settingsPanel = nullptr;
     QHBoxLayout* m_mainRow = nullptr;
     QWidget* m_mainColumn = nullptr;
+    QWidget* m_header = nullptr;
     ChatSearchBarLumenoView* m_search = nullptr;
     QWidget* m_selectionHeader = nullptr;
     QLabel* m_count = nullptr;

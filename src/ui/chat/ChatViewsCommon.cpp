@@ -5,6 +5,7 @@
 #include "ui/theme/IconTable.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 
 #include <QResizeEvent>
@@ -124,6 +125,22 @@ QCoro::Task<void> askThenRun(
     }
 }
 } // namespace
+
+void placeSidePanel(QWidget& host, QHBoxLayout& row, QWidget& column, QWidget& panel, bool open, int top)
+{
+    const bool beside = host.width() >= column.minimumSizeHint().width() + panel.width();
+    const bool inRow = row.indexOf(&panel) >= 0;
+    if (beside && !inRow) {
+        row.insertWidget(row.indexOf(&column) + 1, &panel);
+    } else if (!beside && inRow) {
+        row.removeWidget(&panel);
+    }
+    panel.setVisible(open);
+    if (!beside) {
+        panel.setGeometry(host.width() - panel.width(), top, panel.width(), std::max(0, host.height() - top));
+        panel.raise();
+    }
+}
 
 void confirmThen(
     AlertService* alerts, AlertQuestion question, QObject* guard, std::function<void()> onFirst, const QString& what)

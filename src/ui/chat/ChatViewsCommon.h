@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QLabel>
 
+class QHBoxLayout;
+
 #include <functional>
 
 namespace corvane::ui::chatviews {
@@ -53,6 +55,12 @@ private:
 /// `what` names the question in the debug log, never user text.
 void confirmThen(
     AlertService* alerts, AlertQuestion question, QObject* guard, std::function<void()> onFirst, const QString& what);
+
+/// Shows or hides `panel` (fixed width) on the right of `column`, in `row`, where both fit `host`;
+/// where the host is too narrow for both (half a laptop's screen) the panel lies over the column's
+/// right-hand side from `top` down, below the header that holds its toggle, instead of widening
+/// the window the user sized. Called again whenever the host's width changes.
+void placeSidePanel(QWidget& host, QHBoxLayout& row, QWidget& column, QWidget& panel, bool open, int top);
 
 /// "N conversation" or "N conversations".
 QString conversationsText(qsizetype count);

@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,6 +263,53 @@ protected:
             paintedReply(list->rows().first()).toStdString(), (painted.isEmpty() ? reply : painted).toStdString());
     }
 
+    /// Opens the chat's settings panel by its toggle; its font row once it shows.
+    DropDownRow* openFontRow()
+    {
+        QAbstractButton* toggle = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] {
+            toggle = nullptr;
+            for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("chatSettingsToggle"))) {
+                toggle = found->isVisible() && found->isEnabled() ? found : toggle;
+            }
+            return toggle != nullptr;
+        }));
+        if (!toggle) {
+            return nullptr;
+        }
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        DropDownRow* font = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] {
+            ChatSettingsView* settings = visibleIn<ChatSettingsView>(main->window());
+            font = settings ? settings->row(ChatSettingsEnum::font) : nullptr;
+            return font && font->isVisible();
+        }));
+        return font;
+    }
+
+    /// Picks `size` (as "18 pt") in the font row's list; `offered` gets what the list offered.
+    static void chooseFont(DropDownRow* font, const QString& size, QStringList* offered = nullptr)
+    {
+        // Clicked as a mouse clicks: the list opens under the loop and stays open.
+        ASSERT_TRUE(corvane::test::view_checks::click(font->button()));
+        ASSERT_TRUE(processEventsUntil([&] { return font->isPopupOpen(); }));
+        if (offered) {
+            *offered = font->popupChoices();
+        }
+        QAbstractButton* chosen = nullptr;
+        for (QAbstractButton* choice :
+            font->popup()->findChildren<QAbstractButton*>(QStringLiteral("dropDownChoice"))) {
+            chosen = choice->text() == size ? choice : chosen;
+        }
+        ASSERT_NE(chosen, nullptr) << font->popupChoices().join(u", ").toStdString();
+        // The list scrolls: the user brings the size into view first.
+        if (auto* list = font->popup()->findChild<QScrollArea*>()) {
+            list->ensureWidgetVisible(chosen);
+            corvane::test::view_checks::letTheLoopRun();
+        }
+        ASSERT_TRUE(corvane::test::view_checks::click(chosen));
+    }
+
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
@@ -439,32 +487,12 @@ TEST_F(FirstChatsOnScreenTest, TheFontRowNamesTheSizeTheReplyIsDrawnIn)
     };
     EXPECT_EQ(paintedSizes(reply()), QSet<int> { 14 });
 
-    QAbstractButton* toggle = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        toggle = nullptr;
-        for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("chatSettingsToggle"))) {
-            toggle = found->isVisible() && found->isEnabled() ? found : toggle;
-        }
-        return toggle != nullptr;
-    }));
-    QTest::mouseClick(toggle, Qt::LeftButton);
-    DropDownRow* font = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        ChatSettingsView* settings = visibleIn<ChatSettingsView>(main->window());
-        font = settings ? settings->row(ChatSettingsEnum::font) : nullptr;
-        return font && font->isVisible();
-    }));
+    DropDownRow* font = openFontRow();
+    ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->buttonText(), QStringLiteral("14 pt"));
-    // Clicked as a mouse clicks: the list opens under the loop and stays open.
-    ASSERT_TRUE(corvane::test::view_checks::click(font->button()));
-    ASSERT_TRUE(processEventsUntil([&] { return font->isPopupOpen(); }));
-    EXPECT_EQ(font->popupChoices().first(), QStringLiteral("14 pt"));
-    QAbstractButton* eighteen = nullptr;
-    for (QAbstractButton* choice : font->popup()->findChildren<QAbstractButton*>(QStringLiteral("dropDownChoice"))) {
-        eighteen = choice->text() == QStringLiteral("18 pt") ? choice : eighteen;
-    }
-    ASSERT_NE(eighteen, nullptr) << font->popupChoices().join(u", ").toStdString();
-    ASSERT_TRUE(corvane::test::view_checks::click(eighteen));
+    QStringList offered;
+    ASSERT_NO_FATAL_FAILURE(chooseFont(font, QStringLiteral("18 pt"), &offered));
+    EXPECT_EQ(offered.value(0), QStringLiteral("14 pt"));
     ASSERT_TRUE(processEventsUntil([&] { return paintedSizes(reply()) == QSet<int> { 18 }; })) << [&] {
         const QList<int> sizes = paintedSizes(reply()).values();
         return testing::PrintToString(std::vector<int>(sizes.begin(), sizes.end()));
@@ -475,6 +503,56 @@ TEST_F(FirstChatsOnScreenTest, TheFontRowNamesTheSizeTheReplyIsDrawnIn)
     ASSERT_NE(settings->row(ChatSettingsEnum::font), nullptr);
     EXPECT_EQ(settings->row(ChatSettingsEnum::font)->buttonText(), QStringLiteral("18 pt"));
     EXPECT_EQ(shell->delegate().environment().defaults->integerValue(QStringLiteral("fontSizeKey")), 18);
+}
+
+// A question of ten lines shows every line in its bubble at the chat's default font and at its
+// largest, where the lines also wrap: the text the bubble lays out at its width fills it, no line
+// cut and no blank block, and the bubble ends above the reply.
+TEST_F(FirstChatsOnScreenTest, ATenLineQuestionShowsEveryLineAtTheDefaultAndTheLargestFont)
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    QStringList lines;
+    for (int n = 1; n <= 9; ++n) {
+        lines << QStringLiteral("Point %1 of the plan").arg(n);
+    }
+    lines << QStringLiteral("And the last point, which runs on long enough to wrap in a narrow bubble");
+    ASSERT_NO_FATAL_FAILURE(askAndWatch(lines.join(u'\n')));
+    for (const QString& size : { QString(), QStringLiteral("29 pt") }) {
+        SCOPED_TRACE(size.isEmpty() ? "default font" : size.toStdString());
+        if (!size.isEmpty()) {
+            DropDownRow* font = openFontRow();
+            ASSERT_NE(font, nullptr);
+            ASSERT_NO_FATAL_FAILURE(chooseFont(font, size));
+        }
+        const int pixels = size.isEmpty() ? 14 : 29;
+        MessageRowView* row = nullptr;
+        QLabel* bubble = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            row = shownTurns() && !shownTurns()->rows().isEmpty() ? shownTurns()->rows().first() : nullptr;
+            bubble = row ? row->findChild<QLabel*>(QStringLiteral("userBubble")) : nullptr;
+            return bubble && bubble->isVisible() && bubble->font().pixelSize() == pixels;
+        }));
+        view_checks::letTheLoopRun(100);
+        EXPECT_EQ(bubble->text(), lines.join(u'\n'));
+        const QRect textArea = bubble->contentsRect();
+        const QFontMetrics metrics(bubble->font());
+        const QRect laidOut = metrics.boundingRect(
+            QRect(textArea.topLeft(), QSize(textArea.width(), 100'000)), Qt::TextWordWrap, bubble->text());
+        EXPECT_GE(laidOut.height(), 10 * metrics.lineSpacing()) << "fewer than ten lines";
+        EXPECT_LE(laidOut.bottom(), textArea.bottom())
+            << "the last line is cut by " << laidOut.bottom() - textArea.bottom() << " px";
+        // As tall as its lines, the text from the top: no blank block above or below it.
+        EXPECT_LT(textArea.height() - laidOut.height(), metrics.lineSpacing()) << "a blank block in the bubble";
+        EXPECT_TRUE(bubble->rect().contains(textArea));
+        const QRect inRow(bubble->mapTo(row, QPoint(0, 0)), bubble->size());
+        EXPECT_TRUE(row->rect().contains(inRow)) << "the bubble runs past its row";
+        auto* reply = row->findChild<QWidget*>(QStringLiteral("reply"));
+        ASSERT_NE(reply, nullptr);
+        EXPECT_LE(inRow.bottom(), reply->mapTo(row, QPoint(0, 0)).y()) << "the reply lies over the bubble";
+        view_checks::checkedShot(
+            main->window(), view_checks::artifactPath(QStringLiteral("ten-line-question-%1.png").arg(pixels)));
+    }
 }
 
 // The first brain chat earns the satisfaction survey, which waits until the user has left the

@@ -8,6 +8,8 @@
 #include "program/Program.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
+#include "ui/chat/screen/ChatMessageLumenoView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoErrorView.h"
@@ -125,6 +127,16 @@ TEST_F(HalfScreen, HomesBannersLeaveTheGreetingsControlsUncovered)
     checks::checkedShot(window, checks::artifactPath(u"half-screen-dashboard-banner.png"_s));
 }
 
+/// The chat settings' toggle shown and enabled in `root`; none while there is none.
+QAbstractButton* settingsToggleIn(const QWidget* root)
+{
+    QAbstractButton* toggle = nullptr;
+    for (auto* found : root->findChildren<QAbstractButton*>(u"chatSettingsToggle"_s)) {
+        toggle = found->isVisible() && found->isEnabled() ? found : toggle;
+    }
+    return toggle;
+}
+
 /// The program's main window on half of a laptop's 1366-pixel screen (683x768), on its dashboard.
 class HalfALaptopScreen : public program_over_home::ProgramOverHomeTest
 {
@@ -166,23 +178,54 @@ TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidt
     EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
     checks::checkedShot(window, checks::artifactPath(u"half-laptop-dashboard.png"_s));
 
-    // The chat with its panel open, as its toggle opens it.
+    // The chat's list with its panel open, as its toggle opens it.
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return main->model().route.get() == mainwindow::SegmentIcon::chat; }));
     QAbstractButton* toggle = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        toggle = nullptr;
-        for (auto* found : window->findChildren<QAbstractButton*>(u"chatSettingsToggle"_s)) {
-            toggle = found->isVisible() && found->isEnabled() ? found : toggle;
-        }
-        return toggle != nullptr;
-    }));
+    ASSERT_TRUE(processEventsUntil([&] { return (toggle = settingsToggleIn(window)); }));
     QTest::mouseClick(toggle, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return main->model().isRightToggleOn.get(); }));
     checks::letTheLoopRun(200);
     EXPECT_EQ(window->width(), 683) << "the panel widened the window the user sized";
     EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
     checks::checkedShot(window, checks::artifactPath(u"half-laptop-chat-panel.png"_s));
+
+    // The toggle stays in reach, and a click there puts the panel away again.
+    auto* listPanel = window->findChild<ChatSettingsView*>();
+    ASSERT_NE(listPanel, nullptr);
+    EXPECT_FALSE(QRect(listPanel->mapTo(window, QPoint(0, 0)), listPanel->size())
+                     .intersects(QRect(toggle->mapTo(window, QPoint(0, 0)), toggle->size())))
+        << "the panel covers its own toggle";
+    ASSERT_TRUE(checks::click(toggle));
+    ASSERT_TRUE(processEventsUntil([&] { return !main->model().isRightToggleOn.get(); }));
+
+    // A conversation's own panel, opened by its header's toggle, leaves the width as it is too.
+    auto* newChat = window->findChild<QAbstractButton*>(u"newChatButton"_s);
+    ASSERT_NE(newChat, nullptr);
+    QTest::mouseClick(newChat, Qt::LeftButton);
+    ChatMessageLumenoView* conversation = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        conversation = nullptr;
+        for (auto* found : window->findChildren<ChatMessageLumenoView*>()) {
+            conversation = found->isVisible() ? found : conversation;
+        }
+        return conversation != nullptr;
+    }));
+    QAbstractButton* ownToggle = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (ownToggle = settingsToggleIn(conversation)); }));
+    QTest::mouseClick(ownToggle, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return conversation->settingsPanel()->isVisible(); }));
+    checks::letTheLoopRun(200);
+    EXPECT_EQ(window->width(), 683) << "the conversation's panel widened the window the user sized";
+    const QRect panel(
+        conversation->settingsPanel()->mapTo(window, QPoint(0, 0)), conversation->settingsPanel()->size());
+    EXPECT_TRUE(window->rect().contains(panel)) << "the panel runs past the window";
+    EXPECT_FALSE(panel.intersects(QRect(ownToggle->mapTo(window, QPoint(0, 0)), ownToggle->size())))
+        << "the panel covers its own toggle";
+    EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
+    checks::checkedShot(window, checks::artifactPath(u"half-laptop-conversation-panel.png"_s));
+    ASSERT_TRUE(checks::click(ownToggle));
+    EXPECT_TRUE(processEventsUntil([&] { return !conversation->settingsPanel()->isVisible(); }));
 }
 
 } // namespace corvane::ui::half_screen_test

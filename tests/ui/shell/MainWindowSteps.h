@@ -216,7 +216,8 @@ inline void chooseOwnServerForChat(AppEnvironment& environment, const QUrl& serv
             QStringLiteral("accuracyZazedEdod"));
 }
 
-/// Types `text` into the composer the window shows and sends it with Return.
+/// Types `text` into the composer the window shows, each line break as Shift+Return, and sends it
+/// with Return.
 inline void sendFromComposer(LumenoMainView* main, const QString& text)
 {
     using async_test::processEventsUntil;
@@ -227,7 +228,13 @@ inline void sendFromComposer(LumenoMainView* main, const QString& text)
     main->window()->activateWindow();
     QTest::mouseClick(editor->viewport(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return editor && QApplication::focusWidget() == editor; }));
-    QTest::keyClicks(editor, text);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (n > 0) {
+            QTest::keyClick(editor, Qt::Key_Return, Qt::ShiftModifier);
+        }
+        QTest::keyClicks(editor, lines[n]);
+    }
     ASSERT_TRUE(processEventsUntil([&] {
         return composer && composer->toolbar()->shownAction() == chat::ChatInputModel::ActionButton::Send;
     })) << (composer ? "the composer offers no send: " + std::to_string(int(composer->toolbar()->shownAction()))

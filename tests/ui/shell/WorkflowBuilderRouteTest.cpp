@@ -791,4 +791,43 @@ TEST(WorkflowBuilderRouteTest, ALibraryWorkflowIsTheProgramsTextAndTheSameFileIm
     EXPECT_TRUE(systems[0].contains(u"Write it the way PERSON_"_qs)) << systems[0].toStdString();
 }
 
+// The agents of a workflow stand in one column, one under the other: every card starts where the
+// first does and is as wide, whatever its chips say ("initial" for the first, "previousAgent" for
+// the rest), in a window whose agent column is narrow and in a wide one.
+TEST(WorkflowBuilderRouteTest, TheAgentsCardsStandInOneColumn)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
+    for (int agents = 1; agents <= 3; ++agents) {
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
+    }
+    for (const int width : { window->width(), 1440 }) {
+        SCOPED_TRACE(width);
+        window->resize(width, window->height());
+        corvane::test::view_checks::letTheLoopRun(100);
+        QList<QRect> cards;
+        for (AgentSection* section : list->sections()) {
+            ASSERT_NE(section->card(), nullptr);
+            cards.append(QRect(section->card()->mapTo(window, QPoint(0, 0)), section->card()->size()));
+        }
+        for (qsizetype n = 1; n < cards.size(); ++n) {
+            EXPECT_EQ(cards[n].left(), cards[0].left()) << "card " << n + 1 << " is out of line with the first";
+            EXPECT_EQ(cards[n].width(), cards[0].width()) << "card " << n + 1;
+        }
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
+        QDir().mkpath(folder);
+        corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-agents-%1.png").arg(width));
+    }
+}
+
 } // namespace corvane::ui::workflow_route_test

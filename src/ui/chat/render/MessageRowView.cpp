@@ -660,7 +660,12 @@ void MessageRowView::rebuildBubble()
     // A wrapping label asks for little width: only a question longer than the bubble wraps.
     const int natural = QFontMetrics(text->font()).horizontalAdvance(text->text()) + 24;
     text->setWordWrap(natural > 800 - 120 - 40 || text->text().contains(u'\n'));
-    text->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 6px 10px; }")
+    // The room around the text is the label's margin, not a style padding: a wrapping label
+    // answers its height for a width with the padding taken off twice, which left a blank block
+    // over the text at large sizes. The text starts at the top whatever height the row gives it.
+    text->setContentsMargins(10, 6, 10, 6);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; }")
                             .arg(CorvaneTheme::Primary::subtle().resolve(dark).name(QColor::HexArgb)));
     row->addWidget(text);
     static_cast<QVBoxLayout*>(m_bubble->layout())->addLayout(row);

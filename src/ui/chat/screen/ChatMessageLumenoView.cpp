@@ -1,8 +1,10 @@
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 
 #include "chat/ViewModel.h"
+#include "ui/chat/ChatViewsCommon.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/chat/screen/RightSideBarContexts.h"
+#include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/CustomPopover.h"
 
 #include <QHBoxLayout>
@@ -48,7 +50,10 @@ ChatMessageLumenoView::ChatMessageLumenoView(
 
 void ChatMessageLumenoView::refreshSettingsPanel()
 {
-    m_settings->setVisible(m_model->showChatSettingsView.get());
+    const QWidget* header = m_content->header();
+    chatviews::placeSidePanel(*this, *static_cast<QHBoxLayout*>(layout()), *m_content, *m_settings,
+        m_model->showChatSettingsView.get(), header ? header->mapTo(this, QPoint(0, header->height())).y() : 0);
+    m_messages->raise();
 }
 
 void ChatMessageLumenoView::followSettingsButton(Published<bool>& flag)
@@ -166,6 +171,7 @@ QStringList ChatMessageLumenoView::bannerTexts() const
 void ChatMessageLumenoView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    refreshSettingsPanel();
     placeOverlays();
 }
 

@@ -169,8 +169,19 @@ AgentListView::AgentListView(Workflow workflow, WorkflowViewModel& model, AgentL
     m_rowsHost = new QWidget(scroll);
     m_rowsHost->setAcceptDrops(true);
     m_rowsHost->installEventFilter(this);
-    m_rows = new QVBoxLayout(m_rowsHost);
+    // One centred column for all rows, each as wide as the column: centred one by one, a row whose
+    // chips need more room than its share stood wider than the others and out of line with them.
+    auto* centred = new QHBoxLayout(m_rowsHost);
+    centred->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget(m_rowsHost);
+    column->setObjectName(QStringLiteral("agentColumn"));
+    column->setMaximumWidth(700);
+    m_rows = new QVBoxLayout(column);
+    m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
+    centred->addStretch(1);
+    centred->addWidget(column, 10);
+    centred->addStretch(1);
     scroll->setWidget(m_rowsHost);
     // The card shows through: rows sit on the card colour, not on the window's.
     scroll->viewport()->setAutoFillBackground(false);
@@ -241,12 +252,8 @@ void AgentListView::rebuild()
     for (qsizetype index = 0; index < agents.size(); ++index) {
         const Agent& agent = agents.at(index);
         const bool open = m_controller->expandedAgentId() == agent.id;
-        auto* holder = new QWidget(m_rowsHost);
-        auto* centred = new QHBoxLayout(holder);
-        centred->setContentsMargins(0, 0, 0, 0);
-        auto* line = new QWidget(holder);
+        auto* line = new QWidget(m_rows->parentWidget());
         line->setObjectName(QStringLiteral("agentRow"));
-        line->setMaximumWidth(700);
         auto* lineRow = new QHBoxLayout(line);
         lineRow->setContentsMargins(0, 0, 0, 0);
         lineRow->setSpacing(0);
@@ -302,10 +309,7 @@ void AgentListView::rebuild()
             stack->addWidget(new DottedLineConnector(line));
         }
         lineRow->addLayout(stack, 1);
-        centred->addStretch(1);
-        centred->addWidget(line, 10);
-        centred->addStretch(1);
-        m_rows->addWidget(holder);
+        m_rows->addWidget(line);
     }
     m_rows->addStretch(1);
 }
