@@ -34,8 +34,8 @@ QList<BoardingPageNFEnum> OnboardingNavigation::roadPages() const
         return road;
     }
     const bool onDevice = m_takesOnDevicePages();
-    for (std::optional<BoardingPageNFEnum> next = onboardingPageLink(road.last()).next; next && !road.contains(*next);
-         next = onboardingPageLink(road.last()).next) {
+    for (std::optional<BoardingPageNFEnum> next = linkedPage(road.last(), 1); next && !road.contains(*next);
+         next = linkedPage(road.last(), 1)) {
         road.append(*next);
         // The mode page leads into the on-device pages only when the private mode takes them.
         if (*next == BoardingPageNFEnum::privacyModePage && onDevice) {
@@ -57,8 +57,39 @@ QString OnboardingNavigation::stepLabel(BoardingPageNFEnum page) const
 
 void OnboardingNavigation::goToPage(BoardingPageNFEnum page, bool animated)
 {
+    show(page, animated, false);
+}
+
+void OnboardingNavigation::show(BoardingPageNFEnum page, bool animated, bool back)
+{
     m_pageChangeAnimated = animated;
+    // Set before the page is: a page that gives way as it is built asks which way the user went.
+    m_wentBack = back;
     currentPage.set(page);
+}
+
+std::optional<BoardingPageNFEnum> OnboardingNavigation::linkedPage(BoardingPageNFEnum page, int offset) const
+{
+    std::optional<BoardingPageNFEnum> target = page;
+    // Each page is passed over at most once, so the walk ends even on a graph with a loop.
+    for (qsizetype skipped = 0; target && skipped <= m_passedOver.size(); ++skipped) {
+        const OnboardingPageLink& link = onboardingPageLink(*target);
+        target = offset > 0 ? link.next : link.back;
+        if (!target || !m_passedOver.contains(*target)) {
+            return target;
+        }
+    }
+    return std::nullopt;
+}
+
+void OnboardingNavigation::passOver(BoardingPageNFEnum page)
+{
+    if (!m_passedOver.contains(page)) {
+        m_passedOver.append(page);
+    }
+    if (currentPage.get() == page) {
+        moveToAdjacentPage(m_wentBack ? -1 : 1);
+    }
 }
 
 std::optional<BoardingPageNFEnum> OnboardingNavigation::pageAfterCurrent() const
@@ -69,7 +100,7 @@ std::optional<BoardingPageNFEnum> OnboardingNavigation::pageAfterCurrent() const
         return pages.at(at + 1);
     }
     // Past the end of the numbered path the road goes on where the page graph says.
-    return onboardingPageLink(currentPage.get()).next;
+    return linkedPage(currentPage.get(), 1);
 }
 
 void OnboardingNavigation::moveToAdjacentPage(int offset)
@@ -78,10 +109,9 @@ void OnboardingNavigation::moveToAdjacentPage(int offset)
     const qsizetype at = pages.indexOf(currentPage.get());
     if (at < 0) {
         // A page off the numbered path walks its own row of the page graph instead.
-        const OnboardingPageLink& link = onboardingPageLink(currentPage.get());
-        const std::optional<BoardingPageNFEnum> target = offset > 0 ? link.next : link.back;
+        const std::optional<BoardingPageNFEnum> target = linkedPage(currentPage.get(), offset);
         if (target) {
-            goToPage(*target);
+            show(*target, true, offset < 0);
         } else if (offset > 0) {
             m_complete();
         }
@@ -89,9 +119,9 @@ void OnboardingNavigation::moveToAdjacentPage(int offset)
     }
     const qsizetype target = at + offset;
     if (target >= 0 && target < pages.size()) {
-        goToPage(pages.at(target));
+        show(pages.at(target), true, offset < 0);
     } else if (offset > 0 && target >= pages.size()) {
-        if (const std::optional<BoardingPageNFEnum> onward = onboardingPageLink(currentPage.get()).next) {
+        if (const std::optional<BoardingPageNFEnum> onward = linkedPage(currentPage.get(), 1)) {
             goToPage(*onward);
         } else {
             m_complete();

@@ -47,12 +47,20 @@ public:
     /// The page after the current one on the numbered path, as the list stands now; past its end,
     /// the page graph's next page (none: the onboarding completes).
     std::optional<BoardingPageNFEnum> pageAfterCurrent() const;
+    /// A page that turned out to have nothing to show (a quote that could not be fetched): the
+    /// road goes past it from now on, its count leaves it out, and while it is the current page
+    /// the user is taken on the way they were going, so Back never lands on it again.
+    void passOver(BoardingPageNFEnum page);
 
     bool isEnableAccessPage() const { return currentPage.get() == BoardingPageNFEnum::superCommandPage; }
     bool isBrowserPermissionPage() const { return currentPage.get() == BoardingPageNFEnum::browserPermissionPage; }
     bool isBrainCreatePage() const { return currentPage.get() == BoardingPageNFEnum::createBrainPage; }
 
 private:
+    void show(BoardingPageNFEnum page, bool animated, bool back);
+    /// The page of the graph `offset` steps from `page`, past the pages passed over.
+    std::optional<BoardingPageNFEnum> linkedPage(BoardingPageNFEnum page, int offset) const;
+
     const KeyValueStore& m_defaults;
     std::function<bool()> m_takesOnDevicePages;
     std::function<void()> m_complete;
@@ -60,6 +68,9 @@ private:
     /// The sensitivity page was on the road when the onboarding began: choosing there keeps it
     /// counted, so the total does not shrink under the user.
     bool m_sensitivityCounted = false;
+    /// The last move went back: a page passed over while current goes on backwards too.
+    bool m_wentBack = false;
+    QList<BoardingPageNFEnum> m_passedOver;
 };
 
 } // namespace corvane::onboarding

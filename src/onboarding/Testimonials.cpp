@@ -79,19 +79,29 @@ void TestimonialViewModel::loadTestimonials()
     // A new address each time, so no cache between here and the host answers with an old list.
     const quint32 r = QRandomGenerator::global()->bounded(100001u);
     const QString address = testimonialsHost(m_defaults) + QStringLiteral("/Testimonials.json?r=") + QString::number(r);
+    ++m_downloads;
+    isLoading.set(true);
     detach(loadFromRemoteURL(address), QStringLiteral("Testimonials"));
 }
 
 QCoro::Task<void> TestimonialViewModel::loadFromRemoteURL(QString urlString)
 {
+    QPointer<TestimonialViewModel> self(this);
+    // However the download ends, it is over: the last one to end says so.
+    const auto ended = [self] {
+        if (self && --self->m_downloads == 0) {
+            self->isLoading.set(false);
+        }
+    };
     const QUrl url(urlString, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
+        ended();
         co_return;
     }
-    QPointer<TestimonialViewModel> self(this);
     HttpRequest request = HttpRequest::get(url);
     request.maxResponseBytes = maxTestimonialsBytes;
-    request.timeout = std::chrono::seconds(30);
+    // The user waits on the page for it: a host that does not answer soon is not waited for long.
+    request.timeout = std::chrono::seconds(10);
     auto fetching = m_http.send(std::move(request));
     Result<HttpResponse> response = co_await std::move(fetching);
     if (!self) {
@@ -99,15 +109,16 @@ QCoro::Task<void> TestimonialViewModel::loadFromRemoteURL(QString urlString)
     }
     if (!response) {
         print(QStringLiteral("Error loading remote URL: ") + response.error().message());
+        ended();
         co_return;
     }
     // The status is not looked at: what decodes as a list is the list.
     std::optional<QList<Testimonial>> decoded = decodeTestimonials(response->body);
-    if (!decoded) {
-        co_return;
+    if (decoded) {
+        testimonials.set(*decoded);
+        selectTestimonialForUserRole();
     }
-    testimonials.set(*decoded);
-    selectTestimonialForUserRole();
+    ended();
 }
 
 void TestimonialViewModel::selectTestimonialForUserRole()

@@ -52,6 +52,8 @@ public:
 
     Published<QList<Testimonial>> testimonials { this };
     Published<std::optional<Testimonial>> currentTestimonial { this };
+    /// A download is under way: a page with no quote yet can tell "not yet" from "none".
+    Published<bool> isLoading { this, false };
 
     /// Starts a download and returns at once; a failed or unreadable one changes nothing.
     void loadTestimonials();
@@ -62,6 +64,7 @@ private:
 
     HttpClient& m_http;
     KeyValueStore& m_defaults;
+    int m_downloads = 0;
 };
 
 } // namespace corvane::onboarding

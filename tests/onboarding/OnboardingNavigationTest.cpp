@@ -113,6 +113,33 @@ TEST_F(OnboardingNavigationTest, TheWholeRoadRunsFromWelcomeToTheClosingPageWith
     EXPECT_EQ(stores.host.calls.size(), 3);
 }
 
+// A page with nothing to show gives way in the direction the user was going, and from then on
+// the road, its count and both neighbours' Back and Next go past it.
+TEST_F(OnboardingNavigationTest, APagePassedOverGivesWayAndLeavesTheRoad)
+{
+    OnboardingNavigation& road = state->navigation();
+    show(userRolePage);
+    road.moveToAdjacentPage(1);
+    ASSERT_EQ(road.currentPage.get(), testimonialsPage);
+    road.passOver(testimonialsPage);
+    EXPECT_EQ(road.currentPage.get(), seeInActionPage) << "forward, as the user went";
+    road.previousPage();
+    EXPECT_EQ(road.currentPage.get(), userRolePage);
+    road.moveToAdjacentPage(1);
+    EXPECT_EQ(road.currentPage.get(), seeInActionPage);
+    EXPECT_FALSE(road.roadPages().contains(testimonialsPage));
+    EXPECT_EQ(road.stepLabel(createBrainPage), u"Step 7 of 13"_qs);
+
+    // Met going back, it gives way backwards: Back is never sent forward again.
+    const std::unique_ptr<OnboardingState> other = stores.makeState();
+    OnboardingNavigation& back = other->navigation();
+    back.currentPage.set(seeInActionPage);
+    back.previousPage();
+    ASSERT_EQ(back.currentPage.get(), testimonialsPage);
+    back.passOver(testimonialsPage);
+    EXPECT_EQ(back.currentPage.get(), userRolePage);
+}
+
 TEST_F(OnboardingNavigationTest, EveryPageOffThePathFollowsItsGraphRowAndNoneFallsBackToWelcome)
 {
     const QList<BoardingPageNFEnum> numbered { welcomePage, dataSensitivityPage, iCloudStoragePage };

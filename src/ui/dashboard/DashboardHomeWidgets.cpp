@@ -199,9 +199,12 @@ DashboardGreetingWidget::DashboardGreetingWidget(HomeDashboardViewModel& model, 
         AssetColor::activeTextLumeno(), 1.0, this);
     m_headline->wrapWhenNarrow();
     titles->addWidget(m_headline);
-    m_subtitle
+    auto* subtitle
         = new DashboardLabel(QStringLiteral("Ask anything across your documents. Sensitive data stays protected."), 14,
             QFont::Normal, AssetColor::nonActiveTextLumeno(), 1.0, this);
+    // Longer than the page of a window on half a laptop's screen: it wraps there too.
+    subtitle->wrapWhenNarrow();
+    m_subtitle = subtitle;
     titles->addWidget(m_subtitle);
     m_callToAction = new QWidget(this);
     auto* cta = new QHBoxLayout(m_callToAction);
@@ -690,11 +693,76 @@ void DashboardBrainsWidget::refresh()
         }
     }
     m_cards = kept;
-    for (int i = 0; i < m_cards.size(); ++i) {
-        m_grid->addWidget(m_cards.at(i), i / 3, i % 3);
-        m_cards.at(i)->show();
+    m_columns = 0;
+    layOutCards();
+    for (BrainCard* card : std::as_const(m_cards)) {
+        card->show();
     }
     m_more->setVisible(!none && (m_page + 1) * brainsPerPage < sorted.size());
+}
+
+namespace {
+
+/// The least width a card takes in a layout: the one it was given, else its hints' (a card that
+/// may not shrink keeps its preferred width).
+int narrowestWidth(const QWidget* card)
+{
+    if (card->minimumWidth() > 0) {
+        return card->minimumWidth();
+    }
+    const bool shrinks = card->sizePolicy().horizontalPolicy() & QSizePolicy::ShrinkFlag;
+    return std::max(card->minimumSizeHint().width(), shrinks ? 0 : card->sizeHint().width());
+}
+
+} // namespace
+
+void DashboardBrainsWidget::layOutCards()
+{
+    // Three columns where they fit; fewer on a narrow page (half a laptop's screen), so the cards
+    // never push the page wider than its view.
+    int widest = 0;
+    for (const BrainCard* card : std::as_const(m_cards)) {
+        widest = std::max(widest, narrowestWidth(card));
+    }
+    // The card's own width is current as it is resized; its grid's follows only on the next pass.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int room = width() - margins.left() - margins.right();
+    const int spacing = m_grid->horizontalSpacing();
+    const int columns = widest <= 0 || room <= 0 ? 3 : std::clamp((room + spacing) / (widest + spacing), 1, 3);
+    if (columns == m_columns) {
+        return;
+    }
+    m_columns = columns;
+    for (BrainCard* card : std::as_const(m_cards)) {
+        m_grid->removeWidget(card);
+    }
+    for (int c = 0; c < 3; ++c) {
+        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    }
+    for (int i = 0; i < m_cards.size(); ++i) {
+        m_grid->addWidget(m_cards.at(i), i / columns, i % columns);
+    }
+}
+
+QSize DashboardBrainsWidget::minimumSizeHint() const
+{
+    // One card wide at the least: the grid folds to fewer columns below its width.
+    QSize hint = DashboardCard::minimumSizeHint();
+    int widest = 0;
+    for (const BrainCard* card : std::as_const(m_cards)) {
+        widest = std::max(widest, narrowestWidth(card));
+    }
+    if (widest > 0 && layout()) {
+        const QMargins margins = layout()->contentsMargins();
+        hint.setWidth(std::min(hint.width(), widest + margins.left() + margins.right()));
+    }
+    return hint;
+}
+
+void DashboardBrainsWidget::resizeEvent(QResizeEvent* event)
+{
+    DashboardCard::resizeEvent(event);
+    layOutCards();
 }
 
 DashboardSuggestionsWidget::DashboardSuggestionsWidget(HomeDashboardViewModel& model,

@@ -166,9 +166,14 @@ public:
     QList<BrainCard*> cards() const;
     HoverButton* showMoreButton() const { return m_more; }
     bool showsEmptyState() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
+    void layOutCards();
 
     QPointer<HomeDashboardViewModel> m_model;
     std::function<void(BrainCardItem)> m_onBrainSelect;
@@ -178,6 +183,8 @@ private:
     QWidget* m_gridHost = nullptr;
     QGridLayout* m_grid = nullptr;
     QList<BrainCard*> m_cards;
+    /// The columns the cards are laid in now; 0 before they are laid.
+    int m_columns = 0;
     HoverButton* m_more = nullptr;
 };
 

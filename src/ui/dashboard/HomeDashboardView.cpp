@@ -4,6 +4,7 @@
 #include "ui/dashboard/DashboardActivityWidget.h"
 #include "ui/dashboard/DashboardInsightsWidget.h"
 #include "ui/dashboard/DashboardStatsWidgets.h"
+#include "ui/engagement/TipAttachment.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QHBoxLayout>
@@ -46,6 +47,9 @@ HomeDashboardView::HomeDashboardView(corvane::dashboard::HomeDashboardViewModel&
     auto* column = new QVBoxLayout(canvas);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(40);
+    // The welcome card stands beside the sidebar's Home entry, level with the greeting: below
+    // Home lie the sidebar's rows, so the greeting steps down out of the card's way instead.
+    makeRoomForTip(canvas, chat::InAppTip::DashboardWelcomeTip);
 
     DashboardGreetingWidget::Actions greeting = std::move(services.greeting);
     DashboardNavigator* nav = m_navigator.get();

@@ -1,5 +1,6 @@
 #include "ui/engagement/TipAttachment.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -9,6 +10,15 @@ namespace tip_attachment_detail {
 const char* const tipProperty = "inAppTip";
 const char* const tipArrowProperty = "inAppTipArrowEdge";
 const char* const tipHeldProperty = "inAppTipHeld";
+const char* const tipRoomProperty = "inAppTipRoom";
+
+/// The pages that said they make room, few and long-lived: a card looks here rather than through
+/// every widget of its window.
+QList<QPointer<QWidget>>& roomPages()
+{
+    static QList<QPointer<QWidget>> pages;
+    return pages;
+}
 } // namespace tip_attachment_detail
 
 void attachTip(QWidget* control, chat::InAppTip tip)
@@ -33,6 +43,29 @@ void holdTip(QWidget* control, bool held)
 bool isTipHeld(const QWidget* control)
 {
     return control->property(tip_attachment_detail::tipHeldProperty).toBool();
+}
+
+void makeRoomForTip(QWidget* page, chat::InAppTip tip)
+{
+    using namespace tip_attachment_detail;
+    page->setProperty(tipRoomProperty, chat::inAppTip::name(tip));
+    roomPages().removeIf([](const QPointer<QWidget>& gone) { return gone.isNull(); });
+    if (!roomPages().contains(page)) {
+        roomPages().append(page);
+    }
+}
+
+QList<QWidget*> pagesMakingRoomFor(chat::InAppTip tip, const QWidget* window)
+{
+    using namespace tip_attachment_detail;
+    QList<QWidget*> pages;
+    for (const QPointer<QWidget>& page : std::as_const(roomPages())) {
+        if (page && page->window() == window
+            && page->property(tipRoomProperty).toString() == chat::inAppTip::name(tip)) {
+            pages.append(page);
+        }
+    }
+    return pages;
 }
 
 } // namespace corvane::ui

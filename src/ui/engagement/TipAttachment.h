@@ -2,6 +2,8 @@
 
 #include "chat/screen/ChatScreenTips.h"
 
+#include <QList>
+
 #include <optional>
 
 class QWidget;
@@ -19,5 +21,11 @@ std::optional<chat::InAppTip> attachedTip(const QWidget* control);
 /// guide of its own shows there).
 void holdTip(QWidget* control, bool held);
 bool isTipHeld(const QWidget* control);
+/// Lets the tip's card have the top of `page` (a widget with a layout): while the card shows in
+/// the page's window, the page's content starts below the card instead of under it. For a card
+/// whose control stands beside the page's first lines, where every side of the control is taken.
+void makeRoomForTip(QWidget* page, chat::InAppTip tip);
+/// The pages that make room for the tip's card in `window`.
+QList<QWidget*> pagesMakingRoomFor(chat::InAppTip tip, const QWidget* window);
 
 } // namespace corvane::ui

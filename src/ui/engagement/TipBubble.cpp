@@ -7,11 +7,13 @@
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +33,10 @@ using chat::TipArrowEdge;
 
 namespace {
 const char* const anchorProperty = "tipAnchor";
+/// A page's own top margin, kept while it makes room for a card.
+const char* const ownTopProperty = "tipRoomOwnTop";
+/// Between a card and the page content moved below it.
+constexpr int roomGap = 12;
 
 bool dark()
 {
@@ -383,7 +389,61 @@ void TipAnchor::hideBubble()
         if (m_engine) {
             m_engine->release(m_tip, this);
         }
+        fitRooms();
     }
+}
+
+namespace {
+
+/// Where `page` starts in `window` when nothing is scrolled: a scroll area's page is measured from
+/// the area's view, so a page scrolled down does not ask for more room.
+int unscrolledTop(const QWidget* page, const QWidget* window)
+{
+    const QWidget* parent = page->parentWidget();
+    const auto* area = parent ? qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) : nullptr;
+    const QWidget* from = area && area->viewport() == parent ? parent : page;
+    return from->mapTo(window, QPoint(0, 0)).y();
+}
+
+} // namespace
+
+bool TipAnchor::fitRooms()
+{
+    // The card's window, not the host's: the host may be on its way out.
+    QWidget* window = m_bubble ? m_bubble->parentWidget() : m_roomWindow.data();
+    m_roomWindow = window;
+    if (!window) {
+        return false;
+    }
+    bool moved = false;
+    for (QWidget* page : pagesMakingRoomFor(m_tip, window)) {
+        QLayout* layout = page->layout();
+        if (!layout) {
+            continue;
+        }
+        QMargins margins = layout->contentsMargins();
+        const QVariant own = page->property(ownTopProperty);
+        const int ownTop = own.isValid() ? own.toInt() : margins.top();
+        int top = ownTop;
+        if (m_bubble && m_bubble->isVisible() && page->isVisible()) {
+            const int below = m_bubble->geometry().bottom() + 1 + roomGap - unscrolledTop(page, window);
+            top = std::max(ownTop, below);
+            page->setProperty(ownTopProperty, ownTop);
+        } else {
+            page->setProperty(ownTopProperty, QVariant());
+        }
+        if (margins.top() != top) {
+            margins.setTop(top);
+            layout->setContentsMargins(margins);
+            moved = true;
+        }
+    }
+    if (moved) {
+        // Laid out now: the card's side is chosen by what lies where it would stand.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    return moved;
 }
 
 void TipAnchor::watchParents()
@@ -461,7 +521,14 @@ void TipAnchor::refresh()
         });
         m_bubble->show();
     }
-    m_bubble->placeBeside(QRect(m_host->mapTo(window, QPoint(0, 0)), m_host->size()));
+    const QRect target(m_host->mapTo(window, QPoint(0, 0)), m_host->size());
+    m_bubble->placeBeside(target);
+    // The page that makes room moves its content below the card; the card then takes the side
+    // that is clear now, and the room follows that side once more.
+    if (fitRooms()) {
+        m_bubble->placeBeside(target);
+        fitRooms();
+    }
 }
 
 void TipAnchor::dismiss()

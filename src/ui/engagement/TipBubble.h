@@ -106,6 +106,9 @@ protected:
 private:
     void hideBubble();
     void watchParents();
+    /// Moves the content of the pages that make room for this card below the card while it shows,
+    /// and back once it has gone; true when some page's content moved.
+    bool fitRooms();
 
     QWidget* m_host;
     chat::InAppTip m_tip;
@@ -115,6 +118,8 @@ private:
     /// the card follows their moves too.
     QList<QPointer<QWidget>> m_watched;
     QPointer<TipBubble> m_bubble;
+    /// The window whose pages made room for the card last.
+    QPointer<QWidget> m_roomWindow;
     bool m_refreshQueued = false;
     bool m_dismissed = false;
 };

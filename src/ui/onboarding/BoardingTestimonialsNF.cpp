@@ -1,5 +1,6 @@
 #include "ui/onboarding/BoardingTestimonialsNF.h"
 
+#include "onboarding/OnboardingNavigation.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/Testimonials.h"
 #include "ui/onboarding/kit/EngineAccent.h"
@@ -8,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,15 +29,23 @@ BoardingTestimonialsNF::BoardingTestimonialsNF(OnboardingState& state, QWidget* 
     column->setContentsMargins(60, 0, 60, 40);
     column->setSpacing(16);
     column->addStretch(1);
+    m_heading = new QWidget;
+    auto* heading = new QVBoxLayout(m_heading);
+    heading->setContentsMargins(0, 0, 0, 12);
+    heading->setSpacing(16);
     auto* title = onboardingLabel(QStringLiteral("People like you use Corvane"), 36, QFont::Bold,
         onboardingColor(CorvaneTheme::Text::primary()), true);
     title->setAlignment(Qt::AlignCenter);
-    column->addWidget(title);
+    heading->addWidget(title);
     auto* subtitle = onboardingLabel(QStringLiteral("Hear from someone who does the same kind of work"), 18,
         QFont::Normal, onboardingColor(CorvaneTheme::Text::secondary()), true);
     subtitle->setAlignment(Qt::AlignCenter);
-    column->addWidget(subtitle);
-    column->addSpacing(12);
+    heading->addWidget(subtitle);
+    column->addWidget(m_heading);
+    m_waiting = onboardingLabel(QStringLiteral("Fetching a word from someone who does your kind of work\u2026"), 16,
+        QFont::Normal, onboardingColor(CorvaneTheme::Text::secondary()), true);
+    m_waiting->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_waiting);
 
     auto* panel = new OnboardingPanel;
     m_card = panel;
@@ -67,6 +77,14 @@ BoardingTestimonialsNF::BoardingTestimonialsNF(OnboardingState& state, QWidget* 
     column->addLayout(actions);
 
     m_model->currentTestimonial.subscribe(this, [this](const std::optional<Testimonial>&) { refresh(); });
+    m_model->isLoading.subscribe(this, [this](const bool&) {
+        refresh();
+        if (m_loaded && !m_model->isLoading.get() && !m_model->currentTestimonial.get()) {
+            // After the answer's turn: the page that gives way is this one.
+            QTimer::singleShot(0, this,
+                [this] { m_state.navigation().passOver(corvane::onboarding::BoardingPageNFEnum::testimonialsPage); });
+        }
+    });
     refresh();
 }
 
@@ -84,7 +102,10 @@ void BoardingTestimonialsNF::showEvent(QShowEvent* event)
 void BoardingTestimonialsNF::refresh()
 {
     const std::optional<Testimonial>& shown = m_model->currentTestimonial.get();
+    // A heading over no quote would promise what the page cannot show.
+    m_heading->setVisible(shown.has_value());
     m_card->setVisible(shown.has_value());
+    m_waiting->setVisible(!shown && m_model->isLoading.get());
     if (!shown) {
         return;
     }

@@ -1,5 +1,7 @@
 #include "ui/prefs/AIProviderPane.h"
 
+#include "ai/factory/AIProviderFactory.h"
+#include "foundation/Tasks.h"
 #include "prefs/NewPreferencesVM.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/prefs/ProviderConnectionSheet.h"
@@ -8,6 +10,7 @@
 #include "ui/theme/NamedColors.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -81,6 +84,20 @@ AIProviderBlock::AIProviderBlock(NewPreferencesVM& preferences, AIProviderEnum p
         aiProvider::title(provider), TextStyleType::regularText, 12, CorvaneTheme::Text::primary(), 1.0, m_header);
     title->setObjectName(QStringLiteral("providerTitle"));
     row->addWidget(title);
+    m_connected = new QWidget(m_header);
+    m_connected->setObjectName(QStringLiteral("providerConnected"));
+    auto* mark = new QHBoxLayout(m_connected);
+    mark->setContentsMargins(8, 0, 0, 0);
+    mark->setSpacing(4);
+    auto* tick = new QLabel(m_connected);
+    tick->setPixmap(symbolPixmap(
+        QStringLiteral("checkmark.circle.fill"), CorvaneTheme::Semantic::success().current(), 13, devicePixelRatioF()));
+    mark->addWidget(tick);
+    mark->addWidget(new CorvaneText(QStringLiteral("Connected"), TextStyleType::mediumText, 11,
+        CorvaneTheme::Semantic::success(), 1.0, m_connected));
+    m_connected->setAccessibleName(aiProvider::title(provider) + QStringLiteral(" is connected"));
+    m_connected->hide();
+    row->addWidget(m_connected);
     row->addStretch(1);
     m_gear = new QToolButton(m_header);
     m_gear->setObjectName(QStringLiteral("providerSettings"));
@@ -101,6 +118,22 @@ AIProviderBlock::AIProviderBlock(NewPreferencesVM& preferences, AIProviderEnum p
     row->addWidget(m_chevron);
     m_column->addWidget(m_header);
     showList();
+    detach(showConnection(), QStringLiteral("Provider connection mark"));
+}
+
+QCoro::Task<void> AIProviderBlock::showConnection()
+{
+    const std::shared_ptr<AIProviderFactory> factory = m_preferences->services().factory;
+    if (!factory) {
+        co_return;
+    }
+    QPointer<AIProviderBlock> self(this);
+    // The factory's own test of a saved connection: the one the chat's provider is made from.
+    auto reading = factory->canAnswer(m_provider);
+    const bool connected = co_await std::move(reading);
+    if (self) {
+        m_connected->setVisible(connected);
+    }
 }
 
 bool AIProviderBlock::eventFilter(QObject* watched, QEvent* event)
@@ -163,7 +196,10 @@ void AIProviderBlock::openSheet()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;
     // What the sheet saved shows in the open list at once.
-    connect(sheet, &ProviderConnectionSheet::saved, this, [this] { showList(); });
+    connect(sheet, &ProviderConnectionSheet::saved, this, [this] {
+        showList();
+        detach(showConnection(), QStringLiteral("Provider connection mark"));
+    });
     connect(sheet, &ProviderConnectionSheet::closedByUser, this, [this] {
         m_open = false;
         showList();

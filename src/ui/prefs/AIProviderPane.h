@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,9 @@ public:
     ProviderModelList* modelList() const { return m_list; }
     /// The settings sheet while it is shown.
     ProviderConnectionSheet* sheet() const;
+    /// "Connected" beside the name: shown while a connection is saved for the provider, which is
+    /// what a feature set to one of its models is sent with.
+    QWidget* connectedMark() const { return m_connected; }
 
     /// The open-or-close step of the header.
     void toggle();
@@ -68,6 +73,8 @@ protected:
 
 private:
     void showList();
+    /// Reads afresh whether the provider has a saved connection and shows the mark by it.
+    QCoro::Task<void> showConnection();
 
     NewPreferencesVM* m_preferences;
     AIProviderEnum m_provider;
@@ -76,6 +83,7 @@ private:
     QWidget* m_header;
     QToolButton* m_gear;
     QToolButton* m_chevron;
+    QWidget* m_connected;
     QVBoxLayout* m_column;
     ProviderModelList* m_list = nullptr;
     QPointer<ProviderConnectionSheet> m_sheet;

@@ -491,6 +491,24 @@ protected:
         }
     }
 
+    /// Past the role: the quote of someone in that role shows only when its host sends one, so a
+    /// walk meets it or goes straight on to the demo; either way the demo's questions come.
+    void pastAnyQuote()
+    {
+        const std::optional<Control> next = waitFor(
+            [](const Control& c) {
+                return (c.role == button && c.name.endsWith(u'?'))
+                    || (c.role == QStringLiteral("label") && c.name.startsWith(u"People like you use Corvane"));
+            },
+            "the demo or a quote", 60000);
+        ASSERT_TRUE(next);
+        if (next->role == QStringLiteral("label")) {
+            shot(QStringLiteral("people-like-you"), next);
+            ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("people-like-you"), { "Next" }));
+            ASSERT_TRUE(press(button, QStringLiteral("Next")));
+        }
+    }
+
     /// Opens the program's status menu (in the status area when the desktop has one, else the
     /// main window's menu button) and picks its entry `downs` entries down.
     void openMenuEntry(int downs)
@@ -630,11 +648,11 @@ void FirstAnswerWalk::walkOnboarding(const QString& starterFolder)
         { "storage", "Where should your Brain live?", "push button", "Keep on this computer", "Continue" },
         { "meet-the-brain", "Meet your ", nullptr, nullptr, "Continue" },
         { "role", "What best describes your role?", "check box", "Writer", "Next" },
-        { "people-like-you", "People like you use Corvane", nullptr, nullptr, "Next" },
     };
     for (const OnboardingPage& page : opening) {
         ASSERT_NO_FATAL_FAILURE(onboardingPage(page));
     }
+    ASSERT_NO_FATAL_FAILURE(pastAnyQuote());
 
     // The demo's first question finds no provider; the failed answer offers the set-up, and the
     // user's own server answers from then on. The suggested questions change from one launch to
@@ -1087,9 +1105,7 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     ASSERT_TRUE(page("role", "What best describes your role?"));
     ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("role"), { "Skip", "Next" }));
     ASSERT_TRUE(press(button, QStringLiteral("Skip")));
-    ASSERT_TRUE(page("people-like-you", "People like you use Corvane"));
-    ASSERT_NO_FATAL_FAILURE(footerOnScreen(QStringLiteral("people-like-you"), { "Next" }));
-    ASSERT_TRUE(press(button, QStringLiteral("Next")));
+    ASSERT_NO_FATAL_FAILURE(pastAnyQuote());
     // The demo offers no skip: Next waits for one question, whose failure (nothing answers yet)
     // says what sets it up.
     const std::optional<Control> demoQuestion = waitFor(

@@ -5,7 +5,6 @@
 #include "testing/AsyncTestSupport.h"
 #include "testing/ViewChecks.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"
-#include "ui/onboarding/BoardingTestimonialsNF.h"
 #include "ui/onboarding/BoardingUserRoleNF.h"
 #include "ui/onboarding/brain/BoardingAskBrainNF.h"
 #include "ui/onboarding/brain/BoardingSeeInActionNF.h"
@@ -111,14 +110,12 @@ TEST_F(BrainDemoPagesTest, TheCreateBrainPageIsFilledFromSampleChipsAndLeadsToTr
 {
     open(BoardingPageNFEnum::userRolePage);
     clickShown(page<BoardingUserRoleNF>()->skipButton());
-    // A quote from the role, then the role's demo brain; the road then goes on.
-    ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingTestimonialsNF>() != nullptr; }));
-    clickShown(page<BoardingTestimonialsNF>()->nextButton());
+    // The host has no quote for the role: the road goes on to the role's demo brain by itself.
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingSeeInActionNF>() != nullptr; }));
     state->nextPage();
     ASSERT_TRUE(async_test::processEventsUntil([&] { return page<BoardingcreateBrainView>() != nullptr; }));
     auto* create = page<BoardingcreateBrainView>();
-    EXPECT_EQ(create->header()->stepLabel()->text(), u"STEP 8 OF 14"_qs);
+    EXPECT_EQ(create->header()->stepLabel()->text(), u"STEP 7 OF 13"_qs) << "the quote's page is not counted";
     EXPECT_EQ(create->header()->titleLabel()->text(), u"Build your Duzev Arizi"_qs);
     EXPECT_FALSE(create->skipFootnote()->isVisible());
     EXPECT_FALSE(create->createButton()->isEnabled());

@@ -140,21 +140,23 @@ TEST_F(RolePageTest, TheChosenRoleBringsTheQuoteOfThatRoleFromTheHost)
     EXPECT_EQ(state->navigation().currentPage.get(), seeInActionPage) << "the role's demo brain follows";
 }
 
-TEST_F(RolePageTest, WithoutAQuoteFromTheHostThePageShowsNoneAndGoesOn)
+TEST_F(RolePageTest, WithoutAQuoteFromTheHostThePageGivesWayTheWayTheUserWent)
 {
     stores.server.on("GET", u"/Testimonials.json"_qs, test::ScriptedResponse::json("<html>down</html>", 503));
-    state->navigation().currentPage.set(testimonialsPage);
+    state->navigation().currentPage.set(seeInActionPage);
     container = std::make_unique<BoardingNewDesignNF>(*state);
     container->show();
+    // Back from the demo meets no quote: the road goes on back to the role, not forward again.
+    state->navigation().previousPage();
     auto* quotes = qobject_cast<BoardingTestimonialsNF*>(container->currentPageView());
     ASSERT_NE(quotes, nullptr);
-    ASSERT_TRUE(async_test::processEventsUntil(
-        [&] { return !stores.server.requestsTo("GET", u"/Testimonials.json"_qs).empty(); }));
-    QTest::qWait(200);
-    EXPECT_FALSE(quotes->quoteCard()->isVisible()) << "there is no list of our own";
+    EXPECT_FALSE(quotes->heading()->isVisibleTo(quotes)) << "no heading before a quote";
+    EXPECT_TRUE(quotes->waitingLabel()->isVisibleTo(quotes));
+    ASSERT_TRUE(async_test::processEventsUntil([&] { return state->navigation().currentPage.get() == userRolePage; }));
     EXPECT_FALSE(quotes->testimonials().currentTestimonial.get().has_value());
-    QTest::mouseClick(quotes->nextButton(), Qt::LeftButton);
-    EXPECT_EQ(state->navigation().currentPage.get(), seeInActionPage);
+    state->nextPage();
+    EXPECT_EQ(state->navigation().currentPage.get(), seeInActionPage) << "the page passed over stays passed over";
+    EXPECT_EQ(stores.server.requestsTo("GET", u"/Testimonials.json"_qs).size(), 1u);
 }
 
 /// A player that plays nothing: the test moves its position and duration.

@@ -333,6 +333,21 @@ protected:
         return shown;
     }
 
+    /// The providers whose row shows "Connected" beside its name, as the pane draws them.
+    static QStringList connectedRows(AIProviderPane* pane)
+    {
+        QStringList connected;
+        for (AIProviderBlock* block : pane->blocks()) {
+            QWidget* mark = block->connectedMark();
+            const auto* words = mark->findChild<CorvaneText*>();
+            const auto* title = block->header()->findChild<CorvaneText*>(QStringLiteral("providerTitle"));
+            if (mark->isVisible() && words && words->text() == QStringLiteral("Connected") && title) {
+                connected << title->text();
+            }
+        }
+        return connected;
+    }
+
     /// Types an address and a key into a provider's sheet and saves it once its check passed;
     /// true when the sheet closed.
     bool connectProvider(QWidget* window, PreferenceLumenoView* preferences, AIProviderEnum provider,
@@ -743,6 +758,8 @@ TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
     ASSERT_TRUE(processEventsUntil([&] { return (providers = findVisible<AIProviderPane>(window)); }));
     AIProviderBlock* custom = providers->block(AIProviderEnum::lmStudio);
     ASSERT_NE(custom, nullptr);
+    corvane::test::view_checks::letTheLoopRun(50);
+    EXPECT_TRUE(connectedRows(providers).isEmpty()) << "nothing is set up yet";
     QTest::mouseClick(custom->gear(), Qt::LeftButton);
     ProviderConnectionSheet* sheet = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (sheet = custom->sheet()) && sheet->isVisible(); }));
@@ -756,6 +773,17 @@ TEST_F(EndToEndTest, ANewUserConnectsTheirServerInPreferencesAndAsksABrain)
     shoot(sheet, QStringLiteral("p1-custom-ai.png"));
     QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return custom->sheet() == nullptr; }));
+    // The row says so at once, and again when the pane is built anew; no other row claims it.
+    EXPECT_TRUE(processEventsUntil([&] {
+        return connectedRows(providers) == QStringList { QStringLiteral("Custom AI") };
+    })) << connectedRows(providers).join(QStringLiteral(", ")).toStdString();
+    shoot(window, QStringLiteral("p1-custom-ai-connected.png"));
+    QTest::mouseClick(preferences->paneList()->row(PreferenceLeftSideType::general), Qt::LeftButton);
+    QTest::mouseClick(preferences->paneList()->row(PreferenceLeftSideType::aiProviders), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return (providers = findVisible<AIProviderPane>(window)); }));
+    EXPECT_TRUE(processEventsUntil([&] {
+        return connectedRows(providers) == QStringList { QStringLiteral("Custom AI") };
+    })) << connectedRows(providers).join(QStringLiteral(", ")).toStdString();
 
     QTest::mouseClick(preferences->paneList()->row(PreferenceLeftSideType::modelSettings), Qt::LeftButton);
     ModelSettingsPane* models = nullptr;

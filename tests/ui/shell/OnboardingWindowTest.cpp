@@ -211,6 +211,61 @@ TEST_F(OnboardingWindowTest, TheFirstLaunchWalksEveryPageOfTheRoadIntoTheMainWin
 // stores the user's answer: the switch's position on Next, "off" on Skip whatever the switch shows.
 // The keyboard is on the first page's way on from the start: Tab draws the ring where it went,
 // and Return goes on as Continue does, here and on the next page.
+// With no quote to be had (the host answers with an error page), the page never shows a heading
+// over nothing: while the answer is on its way it says it is fetching one, then it gives way to
+// the demo, the count leaves it out, and Back from the demo returns to the role.
+TEST_F(OnboardingWindowTest, WithoutAQuoteTheRoadGoesFromTheRoleToTheDemoAndBack)
+{
+    test::ScriptedResponse down;
+    down.status = 503;
+    down.headers = { { "Content-Type", "text/html" } };
+    down.chunks
+        = { test::ScriptedChunk { "<html>down</html>", std::chrono::milliseconds(0), QStringLiteral("quote") } };
+    // A host of its own: the fixture's serves a quote.
+    server.on("GET", QStringLiteral("/down/Testimonials.json"), down);
+    AppEnvironment configured = environment();
+    configured.defaults->setValue(
+        corvane::onboarding::testimonialsHostKey, QString(server.baseUrl().toString() + QStringLiteral("/down")));
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* started = startFirstLaunch(shell);
+    ASSERT_NE(started, nullptr);
+    QWidget* window = onboardingWindow(shell);
+    started->navigation().currentPage.set(corvane::onboarding::BoardingPageNFEnum::meetDuzevAriziPage);
+    auto* meet = reach<BoardingMeetDuzevAriziNF>(shell);
+    ASSERT_NE(meet, nullptr);
+    clickOnboarding(meet->continueButton());
+    auto* role = reach<BoardingUserRoleNF>(shell);
+    ASSERT_NE(role, nullptr);
+    clickOnboarding(role->skipButton());
+
+    auto* quote = reach<BoardingTestimonialsNF>(shell);
+    ASSERT_NE(quote, nullptr);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !server.requestsTo("GET", QStringLiteral("/down/Testimonials.json")).empty(); }));
+    EXPECT_TRUE(quote->waitingLabel()->isVisible());
+    EXPECT_FALSE(quote->heading()->isVisible()) << "a heading with no quote under it";
+    EXPECT_FALSE(quote->quoteCard()->isVisible());
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("road-quote-on-its-way.png")));
+
+    server.release(QStringLiteral("quote"));
+    auto* demo = reach<BoardingSeeInActionNF>(shell);
+    ASSERT_NE(demo, nullptr) << "the page with nothing to show gives way";
+    test::view_checks::checkedShot(window, onboardingArtifact(QStringLiteral("road-demo-after-no-quote.png")));
+    clickOnboarding(demo->backButton());
+    ASSERT_NE(reach<BoardingUserRoleNF>(shell), nullptr) << "Back goes to the role, past the empty page";
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/down/Testimonials.json")).size(), 1u);
+    clickOnboarding(currentPage<BoardingUserRoleNF>(shell)->skipButton());
+    demo = reach<BoardingSeeInActionNF>(shell);
+    ASSERT_NE(demo, nullptr) << "and on again, straight to the demo";
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return !demo->chat()->chips().isEmpty() && demo->chat()->chips().first()->isVisible(); }));
+    clickOnboarding(demo->chat()->chips().first());
+    ASSERT_TRUE(processEventsUntil([&] { return demo->nextButton()->isEnabled(); }));
+    clickOnboarding(demo->nextButton());
+    ASSERT_NE(reach<BoardingcreateBrainView>(shell), nullptr);
+    EXPECT_EQ(shownStep(window), u"step 7 of 13"_qs) << "the page passed over is not counted";
+}
+
 TEST_F(OnboardingWindowTest, TheFirstPagesTakeReturnAndRingWhatTabReaches)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());

@@ -189,6 +189,11 @@ TEST_F(TipsRouteOverHome, AClickOnATipsCardReachesTheControlItStandsOver)
     TipBubble* bubble = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (bubble = bubbleOn(homeEntry)) && bubble->isVisible(); }));
     checks::letTheLoopRun(50);
+    // The page makes room for the card at its top; scrolled down, its controls pass under it.
+    auto* dashboard = window->findChild<QScrollArea*>(u"homeDashboard"_s);
+    ASSERT_NE(dashboard, nullptr);
+    dashboard->verticalScrollBar()->setValue(240);
+    checks::letTheLoopRun(50);
 
     // A control of the window the card stands over, and a point of it under the card's face.
     const QRect card(bubble->mapTo(window, QPoint(0, 0)), bubble->size());
@@ -349,6 +354,51 @@ bool wordsWhole(const TipBubble* card)
     return true;
 }
 
+/// The window's controls and words `card` lies over, its own and `target`'s left out.
+QStringList coveredBy(QWidget* window, const TipBubble* card, const QWidget* target)
+{
+    QStringList covered;
+    for (const QString& control : checks::controlsUnder(window, frameOf(card), card)) {
+        covered << control;
+    }
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        const QRect words = wordsOf(label).translated(label->mapTo(window, QPoint(0, 0)));
+        if (label->isVisible() && !label->text().isEmpty() && !card->isAncestorOf(label)
+            && !(target && target->isAncestorOf(label))
+            && (checks::visiblePart(label) & words).intersects(frameOf(card))) {
+            covered << label->text();
+        }
+    }
+    if (target) {
+        covered.removeAll(checks::describe(target));
+    }
+    return covered;
+}
+
+/// Home of a window of `size` with two brains in the sidebar, and the welcome card beside its Home
+/// entry once it has settled; null when it did not show.
+TipBubble* welcomeOnHome(Program& shell, QSize size, LumenoMainView*& main, QWidget*& homeEntry)
+{
+    main = main_window_launch::openPastRoleSheet(shell);
+    if (!main) {
+        return nullptr;
+    }
+    main->window()->showNormal();
+    main->window()->resize(size);
+    storeBrains(main, shell.delegate().brains(), { u"Research"_s, u"Harbour"_s });
+    if (!processEventsUntil([&] { return main->sidebar()->brainRows().size() == 2; })) {
+        return nullptr;
+    }
+    homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
+    if (!homeEntry) {
+        return nullptr;
+    }
+    QTest::mouseClick(homeEntry, Qt::LeftButton);
+    processEventsUntil([&] { return bubbleOn(homeEntry) != nullptr; });
+    checks::letTheLoopRun(100);
+    return bubbleOn(homeEntry);
+}
+
 // The first two cards of Home stand where they hide what the user reads and uses least: the
 // welcome beside the Home entry leaves the sidebar's rows below it clear, and "Create a Brain"
 // beside its button leaves the page's counts and every control in sight. Each card's words show
@@ -361,20 +411,11 @@ TEST(TipsRoute, HomesCardsLeaveTheSidebarsRowsAndThePagesCountsInSight)
     test::ScriptedServer server;
     TestPlatformServices doubles = makeTestPlatformServices();
     Program shell(*application, trustingDesktop(home, doubles, server));
-    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
-    ASSERT_NE(main, nullptr);
-    QWidget* window = main->window();
-    window->resize(1280, 800);
-    ASSERT_NO_FATAL_FAILURE(storeBrains(main, shell.delegate().brains(), { u"Research"_s, u"Harbour"_s }));
-    ASSERT_TRUE(processEventsUntil([&] { return main->sidebar()->brainRows().size() == 2; }));
-    QWidget* homeEntry = main->sidebar()->findChild<QWidget*>(u"homeEntry"_s);
-    ASSERT_NE(homeEntry, nullptr);
-    QTest::mouseClick(homeEntry, Qt::LeftButton);
-    TipBubble* welcome = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (welcome = bubbleOn(homeEntry)); }));
-    checks::letTheLoopRun(100);
-    welcome = bubbleOn(homeEntry);
+    LumenoMainView* main = nullptr;
+    QWidget* homeEntry = nullptr;
+    TipBubble* welcome = welcomeOnHome(shell, QSize(1280, 800), main, homeEntry);
     ASSERT_NE(welcome, nullptr);
+    QWidget* window = main->window();
     QStringList rowsCovered;
     for (const SidebarItemView* row : main->sidebar()->findChildren<SidebarItemView*>()) {
         if (row->isVisible() && row != homeEntry && checks::visiblePart(row).intersects(frameOf(welcome))) {
@@ -398,17 +439,48 @@ TEST(TipsRoute, HomesCardsLeaveTheSidebarsRowsAndThePagesCountsInSight)
     checks::letTheLoopRun(100);
     create = bubbleOn(greeting->createBrainButton());
     ASSERT_NE(create, nullptr);
-    QStringList hidden = checks::controlsUnder(window, frameOf(create), create);
-    for (const QLabel* label : window->findChildren<QLabel*>()) {
-        const QRect words = wordsOf(label).translated(label->mapTo(window, QPoint(0, 0)));
-        if (label->isVisible() && !label->text().isEmpty() && !create->isAncestorOf(label)
-            && (checks::visiblePart(label) & words).intersects(frameOf(create))) {
-            hidden << label->text();
-        }
-    }
+    const QStringList hidden = coveredBy(window, create, nullptr);
     EXPECT_TRUE(hidden.isEmpty()) << "\"Create a Brain\" covers " << hidden.join(u", "_s).toStdString();
     EXPECT_TRUE(wordsWhole(create));
     checks::checkedShot(window, checks::artifactPath(u"tips-home-create-brain-clear.png"_s));
+}
+
+// The welcome card stands beside Home, over none of the page's controls or words, on the window
+// sizes people use: a laptop's short screens, a large one, half a small laptop's screen.
+TEST(TipsRoute, TheWelcomeCardStandsBesideHomeOverNothingAtEveryWindowSize)
+{
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    for (const QSize size : { QSize(1280, 720), QSize(1280, 800), QSize(1920, 1080), QSize(683, 768) }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        checks::ScreenOfSize screen;
+        ASSERT_TRUE(screen.set(size));
+        QTemporaryDir home;
+        test::ScriptedServer server;
+        TestPlatformServices doubles = makeTestPlatformServices();
+        Program shell(*application, trustingDesktop(home, doubles, server));
+        LumenoMainView* main = nullptr;
+        QWidget* homeEntry = nullptr;
+        TipBubble* welcome = welcomeOnHome(shell, size, main, homeEntry);
+        ASSERT_NE(welcome, nullptr);
+        QWidget* window = main->window();
+        const QString name = QStringLiteral("tips-welcome-%1x%2.png").arg(size.width()).arg(size.height());
+        checks::checkedShot(window, checks::artifactPath(name));
+        EXPECT_EQ(window->size(), size);
+        EXPECT_TRUE(wordsWhole(welcome));
+        const QStringList covered = coveredBy(window, welcome, homeEntry);
+        EXPECT_TRUE(covered.isEmpty()) << "the welcome covers " << covered.join(u" | "_s).toStdString();
+
+        // Once the card has gone, the greeting is back at the top of the page.
+        auto* greeting = program_over_home::findVisibleAnywhere<dashboard_view::DashboardGreetingWidget>();
+        ASSERT_NE(greeting, nullptr);
+        const int besideTheCard = greeting->mapTo(window, QPoint(0, 0)).y();
+        const QRect card = frameOf(welcome);
+        QTest::mouseClick(welcome->actionButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return bubbleOn(homeEntry) == nullptr; }));
+        EXPECT_TRUE(processEventsUntil([&] { return greeting->mapTo(window, QPoint(0, 0)).y() < besideTheCard; }));
+        EXPECT_LT(greeting->mapTo(window, QPoint(0, 0)).y(), card.bottom());
+    }
 }
 
 TEST(TipsRoute, TheWelcomeHandsOnToTheGreetingsPaletteButtonAndThenToItsCreateBrainButton)
