@@ -556,13 +556,11 @@ protected:
             [&](const x11::ManagedWindow& w) { return w.id == active && (!titled || w.title == control.window); });
     }
 
-    /// The banner whose words `said` matches lies over none of its window's controls: its panel
-    /// (the innermost one holding the words) leaves every control outside it whole and clear.
-    void bannerCoversNoControl(const QString& step, const std::function<bool(const Control&)>& said)
+    /// The innermost panel around the words `said` matches, in a reading of the screen; empty when
+    /// the words are not there or stand in no panel.
+    static QRect panelAround(const std::vector<Control>& now, const std::function<bool(const Control&)>& said)
     {
-        const std::vector<Control> now = showingControls(program.processId());
         const auto words = std::find_if(now.begin(), now.end(), said);
-        ASSERT_NE(words, now.end()) << step.toStdString() << ": no banner";
         QRect panel;
         for (auto it = now.begin(); it != words; ++it) {
             if (it->window == words->window && it->role == QStringLiteral("filler") && it->frame.contains(words->frame)
@@ -570,11 +568,21 @@ protected:
                 panel = it->frame;
             }
         }
-        ASSERT_FALSE(panel.isEmpty()) << step.toStdString() << ": the banner's words stand in no panel";
+        return panel;
+    }
+
+    /// The banner whose words `said` matches lies over none of its window's controls: its panel
+    /// leaves every control outside it whole and clear.
+    void bannerCoversNoControl(const QString& step, const std::function<bool(const Control&)>& said)
+    {
+        const std::vector<Control> now = showingControls(program.processId());
+        const QRect panel = panelAround(now, said);
+        ASSERT_FALSE(panel.isEmpty()) << step.toStdString() << ": no banner on screen";
+        const QString window = std::find_if(now.begin(), now.end(), said)->window;
         static const QSet<QString> controls { button, QStringLiteral("text"), QStringLiteral("check box"),
             QStringLiteral("combo box"), QStringLiteral("toggle button"), QStringLiteral("page tab") };
         for (const Control& c : now) {
-            if (c.window == words->window && controls.contains(c.role) && c.frame.intersects(panel)
+            if (c.window == window && controls.contains(c.role) && c.frame.intersects(panel)
                 && !panel.contains(c.frame)) {
                 ADD_FAILURE() << step.toStdString() << ": the banner at " << panel.x() << ',' << panel.y() << ' '
                               << panel.width() << 'x' << panel.height() << " lies over " << c.role.toStdString()
@@ -1280,11 +1288,11 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     windowsInside(QStringLiteral("main-window"));
     // The on-device model's failed download is said in a banner that stays until it is closed: it
     // stands where it hides none of the chat's controls.
+    const auto downloadFailed = [](const Control& c) {
+        return c.role == QStringLiteral("label")
+            && c.name.startsWith(QStringLiteral("Offline model download failed: Network error: "));
+    };
     if (onDevice) {
-        const auto downloadFailed = [](const Control& c) {
-            return c.role == QStringLiteral("label")
-                && c.name.startsWith(QStringLiteral("Offline model download failed: Network error: "));
-        };
         ASSERT_TRUE(waitFor(downloadFailed, "the failed download's banner", 10000));
         ASSERT_NO_FATAL_FAILURE(bannerCoversNoControl(QStringLiteral("download-failed-banner"), downloadFailed));
     }
@@ -1477,6 +1485,13 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
         "the Tiny row's failure", 90000);
     shot(QStringLiteral("speech-download-failed"), said);
     ASSERT_TRUE(said);
+    // The failure is said in a banner too, which stands over none of the pane's controls.
+    const auto notDownloaded = [](const Control& c) {
+        return c.role == QStringLiteral("label")
+            && c.name.startsWith(QStringLiteral("The Tiny model was not downloaded"));
+    };
+    ASSERT_TRUE(waitFor(notDownloaded, "the failed download's banner", 10000));
+    ASSERT_NO_FATAL_FAILURE(bannerCoversNoControl(QStringLiteral("speech-download-banner"), notDownloaded));
     EXPECT_TRUE(waitFor(tinysDownload, "the failed row's Download again", 5000));
 
     // Back in the main window: the support pane on a fresh install says, before anything is typed,
@@ -1497,6 +1512,38 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     EXPECT_TRUE(waitFor(button, QStringLiteral("Open FAQ"), 5000));
     EXPECT_FALSE(showing([](const Control& c) { return c.name.contains(QStringLiteral("Invalid API URL")); }, 500))
         << "a raw error on the support pane";
+
+    // Home's welcome tip stands beside the sidebar, over none of its rows, and leaves the
+    // dashboard's "Active" whole; the failed download's banner hides none of Home's controls.
+    ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("Home")));
+    const auto welcomeTip = [](const Control& c) {
+        return c.role == QStringLiteral("label") && c.name.startsWith(QStringLiteral("Your home dashboard shows "));
+    };
+    const std::optional<Control> tip = waitFor(welcomeTip, "Home's welcome tip");
+    ASSERT_TRUE(tip);
+    const std::optional<Control> active = waitFor(QStringLiteral("label"), QStringLiteral("Active"));
+    ASSERT_TRUE(active);
+    shot(QStringLiteral("home-welcome-tip"), tip);
+    {
+        const std::vector<Control> home = showingControls(program.processId());
+        const QRect card = panelAround(home, welcomeTip);
+        ASSERT_FALSE(card.isEmpty()) << "the welcome tip's words stand in no card";
+        for (const QString& row : { QStringLiteral("Home"), QStringLiteral("Vadid Aduz"),
+                 QStringLiteral("Corvane Support (Demo)"), QStringLiteral("My Brain") }) {
+            for (const Control& c : home) {
+                if (c.role == QStringLiteral("filler") && c.name == row) {
+                    EXPECT_FALSE(card.intersects(c.frame))
+                        << "the welcome tip lies over the sidebar's " << row.toStdString();
+                }
+            }
+        }
+        EXPECT_FALSE(card.intersects(active->frame)) << "the welcome tip cuts the dashboard's \"Active\"";
+    }
+    // The banner stays until the user closes it, unless a later one of the same kind took its
+    // place (the speech model's, on the Audio pane).
+    if (onDevice && showing(downloadFailed, 2000)) {
+        ASSERT_NO_FATAL_FAILURE(bannerCoversNoControl(QStringLiteral("home-download-banner"), downloadFailed));
+    }
 
     // A web page whose address does not answer: the panel that was asked says why, and stays.
     // From the brain's knowledge panel, its Web Pages source, as the user adds one there.
