@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -46,37 +48,76 @@ bool anotherWindowInFront(const QWidget* main)
     });
 }
 
+/// Whether a window the program keeps in front of `main` is up: one the window manager is told to
+/// keep over it (the first launch's invitation), or a dialog of its own.
+bool windowKeptOver(const QWidget* main)
+{
+    const QWindow* handle = main->windowHandle();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return handle && std::any_of(windows.cbegin(), windows.cend(), [main, handle](const QWidget* other) {
+        const Qt::WindowType type = other->windowType();
+        if (other == main || !other->isVisible() || !other->windowHandle()
+            || (type != Qt::Window && type != Qt::Dialog)) {
+            return false;
+        }
+        for (const QWindow* above = other->windowHandle()->transientParent(); above; above = above->transientParent()) {
+            if (above == handle) {
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+/// How often the waiting notes look again whether their window is in front.
+constexpr int whatsNewWaitMs = 400;
+
+/// The notes of the running version over `window` once nothing is kept over it: they are a sheet of
+/// the window, modal to it, and a window kept over it (the first launch's invitation) is of that
+/// window's family, so notes shown now would both cover it and hold its keys and clicks until they
+/// are closed. They wait instead until no such window is up.
+void presentWhatsNewOnceInFront(
+    QPointer<mainwindow::MainWindowModel> owner, std::shared_ptr<KeyValueStore> presented, QWidget* window)
+{
+    if (!owner || !owner->showWhatsNew.get() || whatsNewSheetOver(window)) {
+        return;
+    }
+    if (windowKeptOver(window->window())) {
+        QTimer::singleShot(whatsNewWaitMs, window,
+            [owner, presented, window] { presentWhatsNewOnceInFront(owner, presented, window); });
+        return;
+    }
+    engagement::WhatsNewManager manager(presented);
+    const std::optional<engagement::ReleaseNotes> notes = manager.recordToShow(QCoreApplication::applicationVersion());
+    if (!notes) {
+        owner->showWhatsNew.set(false);
+        return;
+    }
+    auto* dialog = new WhatsNewDialog(*notes, window->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Where another of the program's windows is in front with the keyboard (the onboarding), the
+    // notes wait over their own window instead of taking the keyboard from the one the user reads.
+    if (anotherWindowInFront(window->window())) {
+        dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    QObject::connect(dialog, &QDialog::finished, window, [owner, presented, version = notes->version](int) {
+        engagement::WhatsNewManager(presented).markPresented(version);
+        if (owner) {
+            owner->showWhatsNew.set(false);
+        }
+    });
+    openOnScreen(dialog);
+}
+
 } // namespace
 
 void followWhatsNew(mainwindow::MainWindowModel& model, std::shared_ptr<KeyValueStore> presented, QWidget* window)
 {
     QPointer<mainwindow::MainWindowModel> owner(&model);
     model.showWhatsNew.subscribe(window, [owner, presented, window](bool show) {
-        if (!show || !owner || whatsNewSheetOver(window)) {
-            return;
+        if (show && owner) {
+            presentWhatsNewOnceInFront(owner, presented, window);
         }
-        engagement::WhatsNewManager manager(presented);
-        const std::optional<engagement::ReleaseNotes> notes
-            = manager.recordToShow(QCoreApplication::applicationVersion());
-        if (!notes) {
-            owner->showWhatsNew.set(false);
-            return;
-        }
-        auto* dialog = new WhatsNewDialog(*notes, window->window());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        // The notes are their window's sheet: where another of the program's windows is in front
-        // with the keyboard (the first launch's invitation), they wait over their own window
-        // instead of taking the keyboard from the one the user is reading.
-        if (anotherWindowInFront(window->window())) {
-            dialog->setAttribute(Qt::WA_ShowWithoutActivating);
-        }
-        QObject::connect(dialog, &QDialog::finished, window, [owner, presented, version = notes->version](int) {
-            engagement::WhatsNewManager(presented).markPresented(version);
-            if (owner) {
-                owner->showWhatsNew.set(false);
-            }
-        });
-        openOnScreen(dialog);
     });
 }
 

@@ -167,6 +167,48 @@ Atom atom(const char* name)
 {
     return XInternAtom(connection(), name, False);
 }
+
+/// A property of 32-bit items (Xlib hands them out as longs); empty when the window has none.
+std::vector<long> longs(Window window, const char* name, Atom type, long most)
+{
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(
+            connection(), window, atom(name), 0, most, False, type, &actual, &format, &count, &after, &data)
+            == Success
+        && data && format == 32) {
+        const auto* items = reinterpret_cast<const long*>(data);
+        values.assign(items, items + count);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return values;
+}
+
+QString utf8Property(Window window, const char* name)
+{
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    QString text;
+    if (XGetWindowProperty(connection(), window, atom(name), 0, 1024, False, atom("UTF8_STRING"), &actual, &format,
+            &count, &after, &data)
+            == Success
+        && data && format == 8) {
+        text = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
+    }
+    if (data) {
+        XFree(data);
+    }
+    return text;
+}
 } // namespace
 
 qint64 createWindow(const WindowNames& names)
@@ -269,24 +311,10 @@ void chord(std::initializer_list<const char*> keys)
 }
 
 namespace {
-std::optional<long> windowProcess(Display* display, Window window)
+std::optional<long> windowProcess(Display*, Window window)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::optional<long> pid;
-    if (XGetWindowProperty(
-            display, window, atom("_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data)
-            == Success
-        && data && count == 1 && format == 32) {
-        pid = *reinterpret_cast<long*>(data);
-    }
-    if (data) {
-        XFree(data);
-    }
-    return pid;
+    const std::vector<long> pid = longs(window, "_NET_WM_PID", XA_CARDINAL, 1);
+    return pid.size() == 1 ? std::optional<long>(pid.front()) : std::nullopt;
 }
 
 QRect findIcon(Display* display, Window window, qint64 processId, bool docked)
@@ -356,6 +384,51 @@ void announceActiveWindow(qint64 window)
     XChangeProperty(connection(), DefaultRootWindow(connection()), atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
         PropModeReplace, reinterpret_cast<const unsigned char*>(&id), 1);
     XSync(connection(), False);
+}
+
+QRect workArea()
+{
+    Display* display = connection();
+    const std::vector<long> area = longs(DefaultRootWindow(display), "_NET_WORKAREA", XA_CARDINAL, 4);
+    if (area.size() == 4) {
+        return QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3]));
+    }
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, DefaultRootWindow(display), &attributes);
+    return QRect(0, 0, attributes.width, attributes.height);
+}
+
+std::vector<ManagedWindow> windowsOf(qint64 processId)
+{
+    Display* display = connection();
+    const Window root = DefaultRootWindow(display);
+    std::vector<ManagedWindow> found;
+    for (const long client : longs(root, "_NET_CLIENT_LIST", XA_WINDOW, 1024)) {
+        const Window window = Window(client);
+        XWindowAttributes attributes;
+        if (windowProcess(display, window) != processId || !XGetWindowAttributes(display, window, &attributes)
+            || attributes.map_state != IsViewable) {
+            continue;
+        }
+        int x = 0;
+        int y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, root, 0, 0, &x, &y, &child);
+        QRect frame(x, y, attributes.width, attributes.height);
+        // Left, right, top, bottom: what the window manager draws around the window.
+        const std::vector<long> extents = longs(window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+        if (extents.size() == 4) {
+            frame.adjust(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+        }
+        found.push_back({ qint64(window), utf8Property(window, "_NET_WM_NAME"), frame });
+    }
+    return found;
+}
+
+qint64 activeWindow()
+{
+    const std::vector<long> active = longs(DefaultRootWindow(connection()), "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
+    return active.empty() ? 0 : qint64(active.front());
 }
 
 } // namespace x11

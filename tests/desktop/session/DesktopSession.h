@@ -13,6 +13,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace corvane::desktop {
 
@@ -82,6 +83,25 @@ QRect statusIcon(qint64 processId);
 QImage grabScreen();
 /// Writes the root window's `_NET_ACTIVE_WINDOW` as a window manager would (it may name any id).
 void announceActiveWindow(qint64 window);
+
+/// The part of the screen the window manager gives to windows (its work area): the screen less
+/// the panels that reserve an edge, such as the status area's.
+QRect workArea();
+
+/// A window the window manager manages, as it stands on screen.
+struct ManagedWindow
+{
+    qint64 id = 0;
+    QString title;
+    /// With the window manager's title bar and borders around it.
+    QRect frame;
+};
+
+/// The mapped top-level windows of the process with that id, in the window manager's order.
+std::vector<ManagedWindow> windowsOf(qint64 processId);
+
+/// The window the window manager has made active (`_NET_ACTIVE_WINDOW`); 0 while none is.
+qint64 activeWindow();
 } // namespace x11
 
 } // namespace corvane::desktop

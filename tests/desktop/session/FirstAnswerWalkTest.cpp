@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -352,6 +353,7 @@ protected:
             "the running version's release notes");
         ASSERT_TRUE(notes);
         shot(QStringLiteral("release-notes"), notes);
+        windowsInside(QStringLiteral("release-notes"));
         ASSERT_TRUE(press(button, QStringLiteral("Continue")));
         ASSERT_TRUE(gone(QStringLiteral("dialog"), notes->name)) << "the release notes stay";
     }
@@ -383,6 +385,20 @@ protected:
     bool press(const QString& role, const QString& name, int milliseconds = 30000)
     {
         const std::optional<Control> control = waitFor(role, name, milliseconds);
+        if (!control) {
+            return false;
+        }
+        x11::click(control->frame.center());
+        settle();
+        return true;
+    }
+
+    /// As `press`, for the control of that name in the window `window` only.
+    bool pressIn(const QString& window, const QString& role, const QString& name)
+    {
+        const std::optional<Control> control
+            = waitFor([&](const Control& c) { return c.window == window && c.role == role && c.name == name; },
+                QString(role + QStringLiteral(" \"") + name + QStringLiteral("\" in ") + window).toStdString());
         if (!control) {
             return false;
         }
@@ -529,12 +545,82 @@ protected:
         settle();
     }
 
-    /// Escape on the window in front closes it: `shown` was on screen, and is gone after the key.
+    /// Every window of the program lies whole, title bar and borders too, in the part of the screen
+    /// the desktop gives windows: a sheet past its edge hides its footer, one under the status
+    /// area's panel its title.
+    void windowsInside(const QString& step)
+    {
+        const QRect area = x11::workArea();
+        const std::vector<x11::ManagedWindow> windows = x11::windowsOf(program.processId());
+        EXPECT_FALSE(windows.empty()) << step.toStdString() << ": the window manager holds no window of the program";
+        for (const x11::ManagedWindow& window : windows) {
+            EXPECT_TRUE(area.contains(window.frame))
+                << step.toStdString() << ": \"" << window.title.toStdString() << "\" at " << window.frame.x() << ','
+                << window.frame.y() << ' ' << window.frame.width() << 'x' << window.frame.height()
+                << " is not inside the desktop's " << area.x() << ',' << area.y() << ' ' << area.width() << 'x'
+                << area.height();
+        }
+    }
+
+    /// Whether the window the window manager made active is the program's window `control` is in (by
+    /// its title; any of the program's windows when none has that title).
+    bool activeWindowHolds(const Control& control) const
+    {
+        const qint64 active = x11::activeWindow();
+        const std::vector<x11::ManagedWindow> windows = x11::windowsOf(program.processId());
+        const bool titled = std::any_of(
+            windows.begin(), windows.end(), [&](const x11::ManagedWindow& w) { return w.title == control.window; });
+        return std::any_of(windows.begin(), windows.end(),
+            [&](const x11::ManagedWindow& w) { return w.id == active && (!titled || w.title == control.window); });
+    }
+
+    /// The innermost panel around the words `said` matches, in a reading of the screen; empty when
+    /// the words are not there or stand in no panel.
+    static QRect panelAround(const std::vector<Control>& now, const std::function<bool(const Control&)>& said)
+    {
+        const auto words = std::find_if(now.begin(), now.end(), said);
+        QRect panel;
+        for (auto it = now.begin(); it != words; ++it) {
+            if (it->window == words->window && it->role == QStringLiteral("filler") && it->frame.contains(words->frame)
+                && it->frame != words->frame) {
+                panel = it->frame;
+            }
+        }
+        return panel;
+    }
+
+    /// The banner whose words `said` matches lies over none of its window's controls: its panel
+    /// leaves every control outside it whole and clear.
+    void bannerCoversNoControl(const QString& step, const std::function<bool(const Control&)>& said)
+    {
+        const std::vector<Control> now = showingControls(program.processId());
+        const QRect panel = panelAround(now, said);
+        ASSERT_FALSE(panel.isEmpty()) << step.toStdString() << ": no banner on screen";
+        const QString window = std::find_if(now.begin(), now.end(), said)->window;
+        static const QSet<QString> controls { button, QStringLiteral("text"), QStringLiteral("check box"),
+            QStringLiteral("combo box"), QStringLiteral("toggle button"), QStringLiteral("page tab") };
+        for (const Control& c : now) {
+            if (c.window == window && controls.contains(c.role) && c.frame.intersects(panel)
+                && !panel.contains(c.frame)) {
+                ADD_FAILURE() << step.toStdString() << ": the banner at " << panel.x() << ',' << panel.y() << ' '
+                              << panel.width() << 'x' << panel.height() << " lies over " << c.role.toStdString()
+                              << " \"" << c.name.toStdString() << "\" at " << c.frame.x() << ',' << c.frame.y();
+            }
+        }
+    }
+
+    /// Escape on the window in front closes it: `shown` was on screen, inside the desktop, and is
+    /// gone after the key.
     void escapeCloses(const QString& step, const std::function<bool(const Control&)>& shown)
     {
         const std::optional<Control> open = waitFor(shown, step.toStdString());
         ASSERT_TRUE(open);
         shot(step, open);
+        windowsInside(step);
+        // A key goes to the window the window manager has made active: Escape is pressed once the
+        // window `shown` is in has come to the front, as a user presses it on what they see.
+        EXPECT_TRUE(waitUntil([&] { return activeWindowHolds(*open); }, 10000))
+            << step.toStdString() << ": the window manager never made its window the active one";
         x11::chord({ "Escape" });
         const bool closed = waitUntil(
             [&] {
@@ -1215,6 +1301,17 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     shot(QStringLiteral("main-window"), create);
     ASSERT_NO_FATAL_FAILURE(closeReleaseNotes());
     ASSERT_TRUE(create);
+    windowsInside(QStringLiteral("main-window"));
+    // The on-device model's failed download is said in a banner that stays until it is closed: it
+    // stands where it hides none of the chat's controls.
+    const auto downloadFailed = [](const Control& c) {
+        return c.role == QStringLiteral("label")
+            && c.name.startsWith(QStringLiteral("Offline model download failed: Network error: "));
+    };
+    if (onDevice) {
+        ASSERT_TRUE(waitFor(downloadFailed, "the failed download's banner", 10000));
+        ASSERT_NO_FATAL_FAILURE(bannerCoversNoControl(QStringLiteral("download-failed-banner"), downloadFailed));
+    }
 
     // Tab in the chat's composer moves the focus on, as in every other field: no tab character
     // joins the message.
@@ -1276,6 +1373,8 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     QImage open = x11::grabScreen();
     sheet = changedArea(closed, open);
     EXPECT_TRUE(open.save(shots + QStringLiteral("/%1-export-sheet.png").arg(++shotNumber, 2, 10, QChar(u'0'))));
+    EXPECT_TRUE(x11::workArea().contains(sheet)) << "the Export sheet at " << sheet.x() << ',' << sheet.y() << ' '
+                                                 << sheet.width() << 'x' << sheet.height() << " runs off the desktop";
     x11::chord({ "Escape" });
     QImage escaped;
     EXPECT_TRUE(waitUntil([&] {
@@ -1284,12 +1383,7 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     })) << "Escape leaves the Export sheet open";
     EXPECT_TRUE(escaped.save(shots + QStringLiteral("/%1-export-escaped.png").arg(++shotNumber, 2, 10, QChar(u'0'))));
     // Once closed by the key, the sheet is gone for the next click too: Copy answers its first one.
-    const std::optional<Control> copy
-        = waitFor([&](const Control& c) { return c.window == mainWindow && c.role == button && c.name == u"Copy"; },
-            "the message's Copy");
-    ASSERT_TRUE(copy);
-    x11::click(copy->frame.center());
-    settle();
+    ASSERT_TRUE(pressIn(mainWindow, button, QStringLiteral("Copy")));
     x11::movePointer(exporting->frame.center());
     settle();
     EXPECT_GT(sameIn(closed, x11::grabScreen(), sheet), 0.97) << "the click after Escape opened the sheet again";
@@ -1311,11 +1405,35 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     if (showing(
             [](const Control& c) { return c.role == QStringLiteral("label") && c.name.startsWith(u"1 of "); }, 10000)) {
         // Pressed as soon as it shows, as a user who knows the tour does: the card stands where it
-        // first showed, so the click is not the backdrop's.
-        ASSERT_TRUE(press(button, QStringLiteral("Skip")));
+        // first showed, so the click is not the backdrop's. The card's own Skip, in the main
+        // window: another window's Skip left standing is not the tour's.
+        ASSERT_TRUE(pressIn(mainWindow, button, QStringLiteral("Skip")));
         ASSERT_TRUE(gone(button, QStringLiteral("Skip"))) << "the tour stays after Skip";
     }
     ASSERT_TRUE(press(button, QStringLiteral("Knowledge Base")));
+    // The panel's sheets, each put away by Escape with the panel left open: the brain's details
+    // from the gear beside the panel's heading, and the files chooser of its first source.
+    const std::optional<Control> heading = waitFor(
+        [&](const Control& c) {
+            return c.window == mainWindow && c.role == QStringLiteral("label") && c.name == u"Knowledge Base";
+        },
+        "the knowledge panel's heading");
+    ASSERT_TRUE(heading);
+    const std::optional<Control> gear = waitFor(
+        [&](const Control& c) {
+            return c.window == mainWindow && c.role == button && c.frame.left() > heading->frame.right()
+                && c.frame.left() < heading->frame.right() + 40
+                && std::abs(c.frame.center().y() - heading->frame.center().y()) < 8;
+        },
+        "the knowledge panel's settings button");
+    ASSERT_TRUE(gear);
+    x11::click(gear->frame.center());
+    settle();
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("brain-details"),
+        [](const Control& c) { return c.window == QStringLiteral("Brain Details") && !c.frame.isEmpty(); }));
+    ASSERT_TRUE(press(QStringLiteral("label"), QStringLiteral("Files & Folders")));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("files-and-folders"),
+        [](const Control& c) { return c.role == QStringLiteral("text") && c.name == QStringLiteral("File name:"); }));
     ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("knowledge-panel"),
         [](const Control& c) { return c.role == QStringLiteral("label") && c.name == QStringLiteral("Documents"); }));
 
@@ -1338,6 +1456,15 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     }
     ASSERT_TRUE(program.state() == QProcess::Running) << "Need help? ended the program";
 
+    // The palette, its first entry, and the running version's notes again, its ninth.
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry(1));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("palette"),
+        [](const Control& c) { return c.window == QStringLiteral("Corvane") && !c.frame.isEmpty(); }));
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry(9));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("whats-new"), [](const Control& c) {
+        return c.role == QStringLiteral("dialog") && c.name.startsWith(u"What's New in Corvane ");
+    }));
+
     // Preferences, its sixth; the Custom AI sheet over AI Providers.
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(6));
     ASSERT_TRUE(press(button, QStringLiteral("AI Providers")));
@@ -1345,6 +1472,12 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("custom-ai-sheet"),
         [](const Control& c) { return c.window == QStringLiteral("Custom AI") && !c.frame.isEmpty(); }));
     EXPECT_TRUE(waitFor(button, QStringLiteral("Custom AI settings"), 5000)) << "Escape closed Preferences too";
+    // A new tone's sheet over the Tone pane.
+    ASSERT_TRUE(press(button, QStringLiteral("Tone")));
+    ASSERT_TRUE(press(button, QStringLiteral("Add Tone")));
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("add-tone"),
+        [](const Control& c) { return c.window == QStringLiteral("Add Tone") && !c.frame.isEmpty(); }));
+    EXPECT_TRUE(waitFor(button, QStringLiteral("Add Tone"), 5000)) << "Escape closed Preferences too";
 
     // Audio: the Tiny speech model's download with no network ends on its row, in words, and the
     // row offers it again.
@@ -1368,6 +1501,13 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
         "the Tiny row's failure", 90000);
     shot(QStringLiteral("speech-download-failed"), said);
     ASSERT_TRUE(said);
+    // The failure is said in a banner too, which stands over none of the pane's controls.
+    const auto notDownloaded = [](const Control& c) {
+        return c.role == QStringLiteral("label")
+            && c.name.startsWith(QStringLiteral("The Tiny model was not downloaded"));
+    };
+    ASSERT_TRUE(waitFor(notDownloaded, "the failed download's banner", 10000));
+    ASSERT_NO_FATAL_FAILURE(bannerCoversNoControl(QStringLiteral("speech-download-banner"), notDownloaded));
     EXPECT_TRUE(waitFor(tinysDownload, "the failed row's Download again", 5000));
 
     // Back in the main window: the support pane on a fresh install says, before anything is typed,
@@ -1388,6 +1528,38 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
     EXPECT_TRUE(waitFor(button, QStringLiteral("Open FAQ"), 5000));
     EXPECT_FALSE(showing([](const Control& c) { return c.name.contains(QStringLiteral("Invalid API URL")); }, 500))
         << "a raw error on the support pane";
+
+    // Home's welcome tip stands beside the sidebar, over none of its rows, and leaves the
+    // dashboard's "Active" whole; the failed download's banner hides none of Home's controls.
+    ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("Home")));
+    const auto welcomeTip = [](const Control& c) {
+        return c.role == QStringLiteral("label") && c.name.startsWith(QStringLiteral("Your home dashboard shows "));
+    };
+    const std::optional<Control> tip = waitFor(welcomeTip, "Home's welcome tip");
+    ASSERT_TRUE(tip);
+    const std::optional<Control> active = waitFor(QStringLiteral("label"), QStringLiteral("Active"));
+    ASSERT_TRUE(active);
+    shot(QStringLiteral("home-welcome-tip"), tip);
+    {
+        const std::vector<Control> home = showingControls(program.processId());
+        const QRect card = panelAround(home, welcomeTip);
+        ASSERT_FALSE(card.isEmpty()) << "the welcome tip's words stand in no card";
+        for (const QString& row : { QStringLiteral("Home"), QStringLiteral("Vadid Aduz"),
+                 QStringLiteral("Corvane Support (Demo)"), QStringLiteral("My Brain") }) {
+            for (const Control& c : home) {
+                if (c.role == QStringLiteral("filler") && c.name == row) {
+                    EXPECT_FALSE(card.intersects(c.frame))
+                        << "the welcome tip lies over the sidebar's " << row.toStdString();
+                }
+            }
+        }
+        EXPECT_FALSE(card.intersects(active->frame)) << "the welcome tip cuts the dashboard's \"Active\"";
+    }
+    // The banner stays until the user closes it, unless a later one of the same kind took its
+    // place (the speech model's, on the Audio pane).
+    if (onDevice && showing(downloadFailed, 2000)) {
+        ASSERT_NO_FATAL_FAILURE(bannerCoversNoControl(QStringLiteral("home-download-banner"), downloadFailed));
+    }
 
     // A web page whose address does not answer: the panel that was asked says why, and stays.
     // From the brain's knowledge panel, its Web Pages source, as the user adds one there.

@@ -15,9 +15,9 @@
 
 namespace corvane::ui::main_window_launch {
 
-/// Starts the shell, opens the main window and answers its first-run role sheet, as a user does on
-/// a fresh home; the window's view, or null (with the failure reported) when a step did not come.
-inline LumenoMainView* openPastRoleSheet(Program& shell)
+/// Starts the shell and opens the main window on a fresh home, up to its first-run role sheet; the
+/// window's view, or null (with the failure reported) when a step did not come.
+inline LumenoMainView* openAtRoleSheet(Program& shell)
 {
     using async_test::processEventsUntil;
     QSignalSpy launched(&shell.delegate(), &AppDelegate::didFinishLaunching);
@@ -39,9 +39,25 @@ inline LumenoMainView* openPastRoleSheet(Program& shell)
         ADD_FAILURE() << "no role sheet on a fresh home";
         return nullptr;
     }
+    return main;
+}
+
+/// Answers the role sheet with its first role and Save; false when the sheet stays.
+inline bool answerRoleSheet(LumenoMainView* main)
+{
     QTest::mouseClick(main->roleSheet()->roleCards().first(), Qt::LeftButton);
     QTest::mouseClick(main->roleSheet()->saveButton(), Qt::LeftButton);
-    EXPECT_TRUE(processEventsUntil([&] { return !main->roleSheet(); }));
+    return async_test::processEventsUntil([&] { return !main->roleSheet(); });
+}
+
+/// Starts the shell, opens the main window and answers its first-run role sheet, as a user does on
+/// a fresh home; the window's view, or null (with the failure reported) when a step did not come.
+inline LumenoMainView* openPastRoleSheet(Program& shell)
+{
+    LumenoMainView* main = openAtRoleSheet(shell);
+    if (main) {
+        EXPECT_TRUE(answerRoleSheet(main)) << "the role sheet stays after Save";
+    }
     return main;
 }
 

@@ -8,6 +8,7 @@
 #include "engagement/WhatsNewManager.h"
 #include "foundation/ProgramVersion.h"
 #include "foundation/SyncedKeyValueStore.h"
+#include "mainwindow/MainWindowModel.h"
 #include "platform/desktop/PlatformServices.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
@@ -56,6 +57,37 @@ TEST_F(WhatsNewRoute, TheRunningVersionsNotesComeOnceAfterTheRoleSheet)
     SyncedKeyValueStore& synced = *shell.delegate().environment().synced;
     EXPECT_EQ(synced.stringValue(u"WhatsNewKit.11.8106.0"_s), u"11.8106.0");
     EXPECT_FALSE(engagement::WhatsNewManager(shell.delegate().environment().synced).recordToShow(u"11.8106"_s));
+}
+
+// The notes are a sheet modal to the main window, and the first launch's invitation is kept in
+// front of that window: notes shown while it is up would cover it and hold its keys. They wait
+// while it is up, the invitation's Escape reaches it, and the notes come once it has gone.
+TEST_F(WhatsNewRoute, TheNotesWaitWhileTheInvitationIsUpAndComeOnceItCloses)
+{
+    Program shell(application(), environment());
+    LumenoMainView* main = main_window_launch::openAtRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    QWidget* window = main->window();
+    // As the onboarding's end opens it: in front of the main window, with the keyboard.
+    QWidget* invitation = shell.shell().openers().openCorvaneTryView(true, window);
+    ASSERT_NE(invitation, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(invitation));
+    // The role answered asks for the notes at once; the main window's own delay asks again.
+    ASSERT_TRUE(main_window_launch::answerRoleSheet(main));
+    test::view_checks::letTheLoopRun(mainwindow::MainWindowModel::whatsNewDelayMs + 500);
+    EXPECT_EQ(program_over_home::findVisibleAnywhere<WhatsNewDialog>(), nullptr)
+        << "the notes came over the invitation";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a modal window holds the invitation's keys";
+
+    // Escape as the window system delivers it, where a modal window would hold it back.
+    ASSERT_NE(invitation->windowHandle(), nullptr);
+    QTest::keyClick(invitation->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !invitation->isVisible(); })) << "Escape did not reach the invitation";
+    WhatsNewDialog* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }))
+        << "the notes never came after the invitation";
+    EXPECT_EQ(sheet->parentWidget()->window(), window);
+    EXPECT_EQ(main->window()->findChildren<WhatsNewDialog*>().size(), 1) << "one sheet for the two asks";
 }
 
 // The status menu's "What's New" shows the notes at any time, seen or not, and records nothing.

@@ -251,9 +251,23 @@ void BrainSettingsLumenoView::fitToRoom()
 
 void BrainSettingsLumenoView::showEvent(QShowEvent* event)
 {
+    m_fittedToFrame = false;
     fitToRoom();
     QDialog::showEvent(event);
     keepOnScreen(this);
+}
+
+void BrainSettingsLumenoView::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // The desktop puts its title bar and borders round the sheet only once it is on screen, and
+    // they differ from those of the window under it (a maximised window has no borders): the sheet
+    // is fitted again to the frame it got, once, so a sheet the user then moves stays where put.
+    if (isVisible() && !m_fittedToFrame && frameExtraHeight(this) > 0) {
+        m_fittedToFrame = true;
+        fitToRoom();
+        keepOnScreen(this);
+    }
 }
 
 void BrainSettingsLumenoView::refreshBottomBar()

@@ -76,9 +76,12 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void fitToRoom();
+    /// Whether the sheet has been fitted to the frame the desktop gave it since it was last shown.
+    bool m_fittedToFrame = false;
     void setAdvancedExpanded(bool expanded);
     void refreshBottomBar();
 
