@@ -6,6 +6,7 @@
 #include "foundation/HttpClient.h"
 #include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
+#include "index/document/ChunkFileTail.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/fulltext/BM25.h"
@@ -851,6 +852,12 @@ QString stagedPath(const QString& folder, const QString& name)
     return folder + u'/' + name + BrainStamp::stagedSuffix;
 }
 
+/// The rows a save adds to the chunk store in place, when it writes only those.
+QString stagedTailPath(const QString& folder)
+{
+    return stagedPath(folder, DocumentManager::fileName + QStringLiteral(".tail"));
+}
+
 /// The files a save writes beside their own, in the order they are put in place: the stamp last,
 /// since the folder agrees with its stamp only once the others are there.
 QStringList stagedNames()
@@ -865,7 +872,7 @@ bool anyStagedFile(const QString& folder)
             return true;
         }
     }
-    return QFile::exists(folder + u'/' + BrainStamp::stagedFileName);
+    return QFile::exists(stagedTailPath(folder)) || QFile::exists(folder + u'/' + BrainStamp::stagedFileName);
 }
 
 void removeStagedFiles(const QString& folder)
@@ -873,6 +880,7 @@ void removeStagedFiles(const QString& folder)
     for (const QString& name : stagedNames()) {
         QFile::remove(stagedPath(folder, name));
     }
+    QFile::remove(stagedTailPath(folder));
     QFile::remove(folder + u'/' + BrainStamp::stagedFileName);
 }
 
@@ -919,13 +927,9 @@ Result<void> syncDecision(const QString& folder, const SaveEvents& told = {})
 
 Result<void> placeStagedFiles(const QString& folder, const SaveEvents& told = {})
 {
-    QStringList names = stagedNames();
-    names.append(BrainStamp::fileName);
-    for (const QString& name : std::as_const(names)) {
-        const QString staged
-            = name == BrainStamp::fileName ? folder + u'/' + BrainStamp::stagedFileName : stagedPath(folder, name);
+    auto place = [&](const QString& staged, const QString& name) -> Result<void> {
         if (!QFile::exists(staged)) {
-            continue;
+            return {};
         }
         const QByteArray from = QFile::encodeName(staged);
         const QByteArray to = QFile::encodeName(folder + u'/' + name);
@@ -936,6 +940,24 @@ Result<void> placeStagedFiles(const QString& folder, const SaveEvents& told = {}
         if (told) {
             told(VectorStore::SaveEvent::Placed, name);
         }
+        return {};
+    };
+    for (const QString& name : stagedNames()) {
+        if (Result<void> placed = place(stagedPath(folder, name), name); !placed) {
+            return placed;
+        }
+    }
+    // Written in place before the stamp moves, as a copy of the chunk store would be renamed then.
+    if (const QString tail = stagedTailPath(folder); QFile::exists(tail)) {
+        if (Result<void> applied = ChunkFileTail::apply(tail, folder + u'/' + DocumentManager::fileName); !applied) {
+            return applied;
+        }
+        if (told) {
+            told(VectorStore::SaveEvent::Placed, DocumentManager::fileName);
+        }
+    }
+    if (Result<void> placed = place(folder + u'/' + BrainStamp::stagedFileName, BrainStamp::fileName); !placed) {
+        return placed;
     }
     // The names the folder holds now are those of the decided save, after a power cut as well.
     if (Result<void> synced = syncToDisk(folder); !synced) {
@@ -1217,8 +1239,14 @@ Result<void> VectorStore::writeAll()
         if (std::optional<AppError> fault = failed(SaveStep::Chunks)) {
             return *fault;
         }
-        if (Result<void> written = m_chunks->saveTo(stagedPath(m_folder, DocumentManager::fileName)); !written) {
-            return written;
+        Result<bool> appended = m_chunks->stageAppend(stagedTailPath(m_folder));
+        if (!appended) {
+            return appended.error();
+        }
+        if (!*appended) {
+            if (Result<void> written = m_chunks->saveTo(stagedPath(m_folder, DocumentManager::fileName)); !written) {
+                return written;
+            }
         }
     }
     if (stopped(SaveStep::Chunks)) {
