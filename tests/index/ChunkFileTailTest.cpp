@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 
 namespace corvane::chunk_file_tail_test {
 
@@ -187,6 +188,30 @@ TEST_F(ChunkFileTailTest, AStoreThatOnlyGainedRowsStagesThemAndItsFileReadsAsIfW
     const DocumentManager loaded(store());
     ASSERT_EQ(loaded.loadState(), DocumentManager::LoadState::Loaded);
     EXPECT_EQ(loaded.documents(), chunks.documents());
+}
+
+// A reader that does not hold the brain folder's lock may come while a save writes its rows in:
+// it reads the store once they are in instead of taking the half-written file for a damaged one.
+TEST_F(ChunkFileTailTest, AStoreReadWhileItsNewRowsGoInIsReadOnceTheyAreIn)
+{
+    const QString source = QStringLiteral("/notes/a.md");
+    DocumentManager chunks(store());
+    chunks.addDocuments({ hashed(QStringLiteral("1"), QStringLiteral("one"), source, 0) });
+    ASSERT_TRUE(chunks.save().ok());
+    chunks.addDocuments({ hashed(QStringLiteral("2"), QStringLiteral("two"), source, 1) });
+    const Result<bool> staged = chunks.stageAppend(ChunkFileTail::pathFor(store()));
+    ASSERT_TRUE(staged.ok() && *staged);
+    // The first byte of the rows is in: the file is no chunk list until the rest follows.
+    writeAt(store(), bytesOf(store()).size() - 1, ",");
+    std::thread saving([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_TRUE(ChunkFileTail::apply(ChunkFileTail::pathFor(store()), store()).ok());
+    });
+    const DocumentManager reader(store());
+    saving.join();
+    ASSERT_EQ(reader.loadState(), DocumentManager::LoadState::Loaded);
+    EXPECT_EQ(reader.size(), 2);
+    EXPECT_EQ(reader.document(1)->text(), QStringLiteral("two"));
 }
 
 TEST_F(ChunkFileTailTest, RowsTakenOutOrAFilePutInItsPlaceHaveTheStoreWriteEveryRow)

@@ -1,6 +1,7 @@
 #include "IndexTestSupport.h"
 #include "SaveCutScenario.h"
 #include "foundation/AtomicFile.h"
+#include "index/document/ChunkFileTail.h"
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/BrainStamp.h"
@@ -243,7 +244,7 @@ TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfASaveThatOnlyAddsLeavesOneO
         ASSERT_EQ(runProcess(growRun, step), QProcess::CrashExit) << "killed at the step";
         const bool staged = step == QStringLiteral("chunks") || step == QStringLiteral("stamp")
             || step == QStringLiteral("committed");
-        EXPECT_EQ(QFile::exists(chunkStore + QStringLiteral(".tail.next")), staged) << "the new rows alone";
+        EXPECT_EQ(QFile::exists(ChunkFileTail::pathFor(chunkStore)), staged) << "the new rows alone";
         EXPECT_FALSE(QFile::exists(chunkStore + BrainStamp::stagedSuffix)) << "no copy of the whole store";
 
         const bool decided = step == QStringLiteral("committed");
@@ -267,7 +268,7 @@ TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfASaveThatOnlyAddsLeavesOneO
         }
         EXPECT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
         expectBrainHolds(kept);
-        EXPECT_FALSE(QFile::exists(chunkStore + QStringLiteral(".tail.next")));
+        EXPECT_FALSE(QFile::exists(ChunkFileTail::pathFor(chunkStore)));
 
         ASSERT_EQ(runProcess(growRun, QStringLiteral("none"), &code), QProcess::NormalExit);
         EXPECT_EQ(code, 0) << "the run that follows is never refused";

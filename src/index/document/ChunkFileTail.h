@@ -24,6 +24,9 @@ public:
     /// file is still the one the rows were staged for.
     static constexpr qint64 guardLength = 64;
 
+    /// Where the tail of the store file at `storePath` is staged: beside it, named after it.
+    static QString pathFor(const QString& storePath) { return storePath + QStringLiteral(".tail.next"); }
+
     /// Writes the tail file at `tailPath` (complete under its name or not there): the bytes
     /// `payload` writes go at offset `at` of `storePath`, whose size must be `at` plus the one
     /// byte they replace. The room they need in the store file is set aside now, so that a full

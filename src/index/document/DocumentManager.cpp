@@ -6,6 +6,7 @@
 #include "foundation/DebugLog.h"
 #include "index/document/ChunkFileTail.h"
 #include "index/document/FastJsonMember.h"
+#include "index/document/FileVersion.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QIODevice>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -385,7 +387,19 @@ QString newChunkId()
 DocumentManager::DocumentManager(QString path)
     : m_path(std::move(path))
 {
-    load();
+    // A save may be writing its new rows into the file while it is read (readers that do not hold
+    // the brain folder's lock): the bytes are then no list until it is done, which it is within
+    // moments. A file that does not parse rows no rows, so loading again starts from empty.
+    constexpr int attempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        const std::optional<FileVersion> before = FileVersion::of(m_path);
+        load();
+        const bool changing = before != FileVersion::of(m_path) || QFile::exists(ChunkFileTail::pathFor(m_path));
+        if (m_loadState != LoadState::Unreadable || !changing || attempt == attempts) {
+            return;
+        }
+        QThread::msleep(20);
+    }
 }
 
 DocumentManager::DocumentManager(DocumentList documents)

@@ -855,7 +855,7 @@ QString stagedPath(const QString& folder, const QString& name)
 /// The rows a save adds to the chunk store in place, when it writes only those.
 QString stagedTailPath(const QString& folder)
 {
-    return stagedPath(folder, DocumentManager::fileName + QStringLiteral(".tail"));
+    return ChunkFileTail::pathFor(folder + u'/' + DocumentManager::fileName);
 }
 
 /// The files a save writes beside their own, in the order they are put in place: the stamp last,
