@@ -1,7 +1,7 @@
 #include "IndexTestSupport.h"
 #include "SaveCutScenario.h"
 #include "foundation/AtomicFile.h"
-#include "index/document/ChunkFileTail.h"
+#include "foundation/FileTail.h"
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/BrainStamp.h"
@@ -9,6 +9,8 @@
 #include "index/vector/VectorStore.h"
 #include "rag/HashingEmbedder.h"
 #include "testing/AsyncTestSupport.h"
+
+#include "testing/FileInPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -28,15 +30,13 @@
 
 namespace corvane::vector_store_save_test {
 
+using test::bytesOf;
+using test::inodeOf;
+using test::writeAt;
+
 using async_test::awaitResult;
 using namespace test::save_cut;
 using Step = VectorStore::SaveStep;
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 /// The texts of the store's chunks by source, in row order.
 QMap<QString, QStringList> textsIn(const VectorStore& store)
@@ -212,14 +212,6 @@ TEST_F(VectorStoreSaveTest, WhatDecidesASaveIsOnTheDiskBeforeItsFilesMove)
     expectBrainHolds(textsAfter(nextRun));
 }
 
-ino_t inodeOf(const QString& path)
-{
-    struct stat info
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
-
 /// The grow run's texts as they are before its last save.
 QMap<QString, QStringList> textsBeforeItsLastNote()
 {
@@ -234,6 +226,7 @@ QMap<QString, QStringList> textsBeforeItsLastNote()
 TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfASaveThatOnlyAddsLeavesOneOfItsSavesWhole)
 {
     const QString chunkStore = folder() + u'/' + DocumentManager::fileName;
+    const QString vectorIndex = folder() + u'/' + VectorStore::indexFileName;
     for (const QString& step : saveSteps) {
         SCOPED_TRACE(step.toStdString());
         ASSERT_TRUE(QDir(folder()).removeRecursively());
@@ -244,8 +237,10 @@ TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfASaveThatOnlyAddsLeavesOneO
         ASSERT_EQ(runProcess(growRun, step), QProcess::CrashExit) << "killed at the step";
         const bool staged = step == QStringLiteral("chunks") || step == QStringLiteral("stamp")
             || step == QStringLiteral("committed");
-        EXPECT_EQ(QFile::exists(ChunkFileTail::pathFor(chunkStore)), staged) << "the new rows alone";
+        EXPECT_EQ(QFile::exists(FileTail::pathFor(chunkStore)), staged) << "the new rows alone";
         EXPECT_FALSE(QFile::exists(chunkStore + BrainStamp::stagedSuffix)) << "no copy of the whole store";
+        EXPECT_EQ(QFile::exists(FileTail::pathFor(vectorIndex)), staged || step == QStringLiteral("vectors"));
+        EXPECT_FALSE(QFile::exists(vectorIndex + BrainStamp::stagedSuffix));
 
         const bool decided = step == QStringLiteral("committed");
         if (decided) {
@@ -255,6 +250,10 @@ TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfASaveThatOnlyAddsLeavesOneO
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
             ASSERT_TRUE(file.seek(file.size() - 1));
             ASSERT_EQ(file.write(","), 1);
+            // And the first bytes of the new vector, its header still counting the rows before.
+            QFile vectors(vectorIndex);
+            ASSERT_TRUE(vectors.open(QIODevice::Append));
+            ASSERT_EQ(vectors.write(QByteArray(16, '\0')), 16);
         }
         const QMap<QString, QStringList> kept = decided ? textsAfter(growRun) : textsBeforeItsLastNote();
         // A question comes first, before any run opens the brain to settle it.
@@ -268,7 +267,7 @@ TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfASaveThatOnlyAddsLeavesOneO
         }
         EXPECT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
         expectBrainHolds(kept);
-        EXPECT_FALSE(QFile::exists(ChunkFileTail::pathFor(chunkStore)));
+        EXPECT_FALSE(QFile::exists(FileTail::pathFor(chunkStore)));
 
         ASSERT_EQ(runProcess(growRun, QStringLiteral("none"), &code), QProcess::NormalExit);
         EXPECT_EQ(code, 0) << "the run that follows is never refused";
@@ -380,6 +379,7 @@ TEST_F(VectorStoreSaveTest, ASessionThatOnlyAddsWritesItsRowsIntoItsChunkStoreAn
         ASSERT_TRUE(awaitResult(store->addDocumentsBatch(batchOf(firstRun), embedder)).ok());
         ASSERT_TRUE(store->saveLocal().ok());
         const ino_t written = inodeOf(chunkStore);
+        const ino_t vectorsWritten = inodeOf(folder() + u'/' + VectorStore::indexFileName);
         QMap<QString, QByteArray> before;
         for (const QString& name : files) {
             before.insert(name, bytesOf(folder() + u'/' + name));
@@ -411,6 +411,8 @@ TEST_F(VectorStoreSaveTest, ASessionThatOnlyAddsWritesItsRowsIntoItsChunkStoreAn
             QStringList(
                 { QStringLiteral("index.faiss"), QStringLiteral("index.json"), QStringLiteral("index.stamp") }));
         EXPECT_EQ(inodeOf(chunkStore), written) << "the rows went into the file the last save wrote";
+        EXPECT_EQ(inodeOf(folder() + u'/' + VectorStore::indexFileName), vectorsWritten) << "and their vectors";
+        EXPECT_EQ(store->vectorCount(), store->chunkCount());
         EXPECT_EQ(bytesOf(chunkStore), DocumentManager::serialize(store->documents()))
             << "the file is what writing every row gives";
         store.reset();

@@ -4,7 +4,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
-#include "index/document/ChunkFileTail.h"
+#include "foundation/FileTail.h"
 #include "index/document/FastJsonMember.h"
 #include "index/document/FileVersion.h"
 
@@ -394,7 +394,7 @@ DocumentManager::DocumentManager(QString path)
     for (int attempt = 1;; ++attempt) {
         const std::optional<FileVersion> before = FileVersion::of(m_path);
         load();
-        const bool changing = before != FileVersion::of(m_path) || QFile::exists(ChunkFileTail::pathFor(m_path));
+        const bool changing = before != FileVersion::of(m_path) || QFile::exists(FileTail::pathFor(m_path));
         if (m_loadState != LoadState::Unreadable || !changing || attempt == attempts) {
             return;
         }
@@ -676,27 +676,28 @@ Result<bool> DocumentManager::stageAppend(const QString& tailPath) const
     // The rows go in place of the closing bracket.
     const qint64 from = m_savedBytes - 1;
     qint64 at = from;
-    Result<void> staged = ChunkFileTail::stage(tailPath, m_path, from, [&](QIODevice& device) -> Result<void> {
-        QByteArray part;
-        part.reserve(slice + slice / 4);
-        qint64 written = 0;
-        auto flush = [&](bool whatever) -> Result<void> {
-            return flushSlice(device, part, whatever, written);
-        };
-        for (qsizetype i = m_savedRows; i < rows; ++i) {
-            if (i > 0) {
-                part.append(',');
-                ++at;
-            }
-            at += appendHeldElement(part, i, at, copy.spans);
-            if (Result<void> flushed = flush(false); !flushed) {
-                return flushed;
-            }
-        }
-        part.append(']');
-        ++at;
-        return flush(true);
-    });
+    Result<void> staged
+        = FileTail::stage(tailPath, m_path, { from, m_savedBytes, {} }, [&](QIODevice& device) -> Result<void> {
+              QByteArray part;
+              part.reserve(slice + slice / 4);
+              qint64 written = 0;
+              auto flush = [&](bool whatever) -> Result<void> {
+                  return flushSlice(device, part, whatever, written);
+              };
+              for (qsizetype i = m_savedRows; i < rows; ++i) {
+                  if (i > 0) {
+                      part.append(',');
+                      ++at;
+                  }
+                  at += appendHeldElement(part, i, at, copy.spans);
+                  if (Result<void> flushed = flush(false); !flushed) {
+                      return flushed;
+                  }
+              }
+              part.append(']');
+              ++at;
+              return flush(true);
+          });
     if (!staged) {
         print("Failed to save file: ", staged.error());
         return staged.error();

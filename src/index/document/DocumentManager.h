@@ -96,7 +96,7 @@ public:
     /// it was; the store still counts as changed until `markSaved`.
     Result<void> saveTo(const QString& path) const;
     /// Stages the rows added since the store's last save to be written after the last element of its
-    /// own file (`ChunkFileTail`, at `tailPath`), when that file is still the one the store saved
+    /// own file (`FileTail`, at `tailPath`), when that file is still the one the store saved
     /// last and no row was taken out since: a brain that only gained rows writes those instead of
     /// every row. False, with nothing written, when the rows must be written whole (`saveTo`). The
     /// store still counts as changed until the tail is applied and `markSaved` called.

@@ -18,7 +18,7 @@ class SavedChunkFile
 public:
     /// Opens the file at `path`, whose elements must not change in place while it is held: the
     /// store's saves either write a new file and rename it over the old one or add their rows after
-    /// the last element (`ChunkFileTail`).
+    /// the last element (`FileTail`).
     static Result<std::shared_ptr<const SavedChunkFile>> open(const QString& path);
 
     ~SavedChunkFile();

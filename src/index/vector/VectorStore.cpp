@@ -2,11 +2,11 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/FileTail.h"
 #include "foundation/Graphemes.h"
 #include "foundation/HttpClient.h"
 #include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
-#include "index/document/ChunkFileTail.h"
 #include "index/embeddings/EmbeddingRoute.h"
 #include "index/embeddings/OpenAIAPI.h"
 #include "index/fulltext/BM25.h"
@@ -852,10 +852,10 @@ QString stagedPath(const QString& folder, const QString& name)
     return folder + u'/' + name + BrainStamp::stagedSuffix;
 }
 
-/// The rows a save adds to the chunk store in place, when it writes only those.
-QString stagedTailPath(const QString& folder)
+/// What a save adds to the brain's file `name` in place, when it writes only that.
+QString stagedTailPath(const QString& folder, const QString& name)
 {
-    return ChunkFileTail::pathFor(folder + u'/' + DocumentManager::fileName);
+    return FileTail::pathFor(folder + u'/' + name);
 }
 
 /// The files a save writes beside their own, in the order they are put in place: the stamp last,
@@ -868,19 +868,19 @@ QStringList stagedNames()
 bool anyStagedFile(const QString& folder)
 {
     for (const QString& name : stagedNames()) {
-        if (QFile::exists(stagedPath(folder, name))) {
+        if (QFile::exists(stagedPath(folder, name)) || QFile::exists(stagedTailPath(folder, name))) {
             return true;
         }
     }
-    return QFile::exists(stagedTailPath(folder)) || QFile::exists(folder + u'/' + BrainStamp::stagedFileName);
+    return QFile::exists(folder + u'/' + BrainStamp::stagedFileName);
 }
 
 void removeStagedFiles(const QString& folder)
 {
     for (const QString& name : stagedNames()) {
         QFile::remove(stagedPath(folder, name));
+        QFile::remove(stagedTailPath(folder, name));
     }
-    QFile::remove(stagedTailPath(folder));
     QFile::remove(folder + u'/' + BrainStamp::stagedFileName);
 }
 
@@ -946,14 +946,14 @@ Result<void> placeStagedFiles(const QString& folder, const SaveEvents& told = {}
         if (Result<void> placed = place(stagedPath(folder, name), name); !placed) {
             return placed;
         }
-    }
-    // Written in place before the stamp moves, as a copy of the chunk store would be renamed then.
-    if (const QString tail = stagedTailPath(folder); QFile::exists(tail)) {
-        if (Result<void> applied = ChunkFileTail::apply(tail, folder + u'/' + DocumentManager::fileName); !applied) {
-            return applied;
-        }
-        if (told) {
-            told(VectorStore::SaveEvent::Placed, DocumentManager::fileName);
+        // A save that wrote only what it adds to the file puts that in where a copy would be renamed.
+        if (const QString tail = stagedTailPath(folder, name); QFile::exists(tail)) {
+            if (Result<void> applied = FileTail::apply(tail, folder + u'/' + name); !applied) {
+                return applied;
+            }
+            if (told) {
+                told(VectorStore::SaveEvent::Placed, name);
+            }
         }
     }
     if (Result<void> placed = place(folder + u'/' + BrainStamp::stagedFileName, BrainStamp::fileName); !placed) {
@@ -1185,6 +1185,7 @@ Result<void> VectorStore::writeAll()
     if (Result<void> settled = settleWhileSaving(m_folder); !settled) {
         return settled;
     }
+    settleVectorTail();
     auto stopped = [this](SaveStep step) {
         return afterSaveStep && !afterSaveStep(step);
     };
@@ -1223,12 +1224,20 @@ Result<void> VectorStore::writeAll()
     if (stopped(SaveStep::FullText)) {
         return stop;
     }
+    bool vectorsAppended = false;
     if (m_writer) {
         if (std::optional<AppError> fault = failed(SaveStep::Vectors)) {
             return *fault;
         }
-        if (Result<void> written = m_writer->writeIndexToFile(stagedPath(m_folder, indexFileName)); !written) {
-            return written;
+        Result<bool> appended = m_writer->stageAppend(stagedTailPath(m_folder, indexFileName));
+        if (!appended) {
+            return appended.error();
+        }
+        vectorsAppended = *appended;
+        if (!vectorsAppended) {
+            if (Result<void> written = m_writer->writeIndexToFile(stagedPath(m_folder, indexFileName)); !written) {
+                return written;
+            }
         }
     }
     if (stopped(SaveStep::Vectors)) {
@@ -1239,7 +1248,7 @@ Result<void> VectorStore::writeAll()
         if (std::optional<AppError> fault = failed(SaveStep::Chunks)) {
             return *fault;
         }
-        Result<bool> appended = m_chunks->stageAppend(stagedTailPath(m_folder));
+        Result<bool> appended = m_chunks->stageAppend(stagedTailPath(m_folder, DocumentManager::fileName));
         if (!appended) {
             return appended.error();
         }
@@ -1294,17 +1303,30 @@ Result<void> VectorStore::writeAll()
     m_pendingFullTextSourceDeletes.clear();
     m_pendingFullTextIdDeletes.clear();
     m_stamp = stamp;
+    m_vectorTailPending = vectorsAppended;
     if (stopped(SaveStep::Committed)) {
         return stop;
     }
     if (Result<void> placed = placeStagedFiles(m_folder, saveEvents); !placed) {
         return placed;
     }
+    settleVectorTail();
     keepToOwner(m_folder);
     if (chunksChanged) {
         m_chunks->markSaved();
     }
     return {};
+}
+
+void VectorStore::settleVectorTail()
+{
+    if (!m_vectorTailPending || !m_writer || QFile::exists(stagedTailPath(m_folder, indexFileName))) {
+        return;
+    }
+    m_vectorTailPending = false;
+    if (Result<void> settled = m_writer->settleAppended(); !settled) {
+        print("The vector index keeps its new rows in memory: ", settled.error());
+    }
 }
 
 BrainStamp VectorStore::stampNow(const QString& generation) const

@@ -1,8 +1,10 @@
-#include "index/document/ChunkFileTail.h"
+#include "foundation/FileTail.h"
 
 #include "IndexTestSupport.h"
 #include "foundation/AtomicFile.h"
 #include "index/document/DocumentManager.h"
+
+#include "testing/FileInPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -14,37 +16,11 @@
 #include <sys/stat.h>
 #include <thread>
 
-namespace corvane::chunk_file_tail_test {
+namespace corvane::chunk_store_append_test {
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-/// Overwrites part of the file in place, as a write cut short leaves it.
-void writeAt(const QString& path, qint64 at, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(at));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-ino_t inodeOf(const QString& path)
-{
-    struct stat info
-    {
-    };
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
-}
+using test::bytesOf;
+using test::inodeOf;
+using test::writeAt;
 
 Document hashed(const QString& id, const QString& text, const QString& source, qint64 position)
 {
@@ -53,112 +29,17 @@ Document hashed(const QString& id, const QString& text, const QString& source, q
     return d;
 }
 
-auto writes(const QByteArray& bytes)
-{
-    return [bytes](QIODevice& device) -> Result<void> {
-        if (device.write(bytes) != bytes.size()) {
-            return AppError(fileErrorDomain, int(FileError::WriteFailed), device.errorString());
-        }
-        return {};
-    };
-}
-
-class ChunkFileTailTest : public ::testing::Test
+class ChunkStoreAppendTest : public ::testing::Test
 {
 protected:
     QString store() const { return dir.filePath(QStringLiteral("index.json")); }
-    QString tail() const { return dir.filePath(QStringLiteral("index.json.tail.next")); }
+    QString tail() const { return FileTail::pathFor(store()); }
     QTemporaryDir dir;
 };
 
-// The bytes before the closing bracket never change; the new rows go in its place. Whatever part
-// of them a cut left written, writing the tail again gives the one file the save meant.
-TEST_F(ChunkFileTailTest, ApplyingAgainAfterACutAtAnyPointGivesTheFileTheSaveMeant)
-{
-    const QByteArray before = R"([{"a":1},{"b":2}])";
-    const QByteArray added = R"(,{"c":3},{"d":4}])";
-    const QByteArray after = before.left(before.size() - 1) + added;
-    const qint64 at = before.size() - 1;
-    struct Cut
-    {
-        const char* name;
-        std::function<void(const QString&)> leave;
-    };
-    const Cut cuts[] = {
-        { "before any byte",
-            [](const QString&) {
-            } },
-        { "after the first byte",
-            [&](const QString& path) {
-                writeAt(path, at, added.left(1));
-            } },
-        { "half-way",
-            [&](const QString& path) {
-                writeAt(path, at, added.left(added.size() / 2));
-            } },
-        { "every byte but the last",
-            [&](const QString& path) {
-                writeAt(path, at, added.chopped(1));
-            } },
-        { "every byte, not yet on the disk",
-            [&](const QString& path) {
-                writeAt(path, at, added);
-            } },
-    };
-    for (const Cut& cut : cuts) {
-        SCOPED_TRACE(cut.name);
-        writeBytes(store(), before);
-        ASSERT_TRUE(ChunkFileTail::stage(tail(), store(), at, writes(added)).ok());
-        EXPECT_EQ(bytesOf(store()), before) << "staging leaves the store file as it was";
-        cut.leave(store());
-        const ino_t inode = inodeOf(store());
-
-        const Result<void> applied = ChunkFileTail::apply(tail(), store());
-        ASSERT_TRUE(applied.ok()) << applied.error().message().toStdString();
-        EXPECT_EQ(bytesOf(store()), after);
-        EXPECT_EQ(inodeOf(store()), inode) << "written in place";
-        EXPECT_FALSE(QFile::exists(tail()));
-    }
-}
-
-TEST_F(ChunkFileTailTest, AStoreFileThatIsNoLongerTheOneStagedForIsLeftAsItIs)
-{
-    const QByteArray before = QByteArray(R"([{"x":")") + QByteArray(100, 'x') + R"("}])";
-    const qint64 at = before.size() - 1;
-    struct Case
-    {
-        const char* name;
-        QByteArray inPlace;
-    };
-    const Case cases[] = {
-        // Another save put a whole file of its own there, as long as the staged one or shorter.
-        { "replaced by another of the same length", QByteArray(R"([{"y":")") + QByteArray(100, 'y') + R"("}])" },
-        { "replaced by a shorter one", R"([])" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        writeBytes(store(), before);
-        ASSERT_TRUE(ChunkFileTail::stage(tail(), store(), at, writes(R"(,{"z":1}])")).ok());
-        writeBytes(store(), c.inPlace);
-        const Result<void> applied = ChunkFileTail::apply(tail(), store());
-        ASSERT_FALSE(applied.ok());
-        EXPECT_TRUE(applied.error().message().contains(u"no longer ends where its last save left it"))
-            << applied.error().message().toStdString();
-        EXPECT_EQ(bytesOf(store()), c.inPlace);
-        EXPECT_TRUE(QFile::exists(tail())) << "kept, so nothing decided is thrown away";
-    }
-
-    // A tail is staged only right before the store file's last byte.
-    writeBytes(store(), before);
-    QFile::remove(tail());
-    EXPECT_FALSE(ChunkFileTail::stage(tail(), store(), at - 1, writes("]")).ok());
-    EXPECT_FALSE(QFile::exists(tail()));
-    EXPECT_EQ(bytesOf(store()), before);
-}
-
 // A store that only gained rows since its last save writes those rows into its own file; the file
 // is then byte for byte what writing every row gives, so any reader of the format reads it.
-TEST_F(ChunkFileTailTest, AStoreThatOnlyGainedRowsStagesThemAndItsFileReadsAsIfWrittenWhole)
+TEST_F(ChunkStoreAppendTest, AStoreThatOnlyGainedRowsStagesThemAndItsFileReadsAsIfWrittenWhole)
 {
     const QString source = QStringLiteral("/notes/a.md");
     DocumentManager chunks(store());
@@ -176,7 +57,7 @@ TEST_F(ChunkFileTailTest, AStoreThatOnlyGainedRowsStagesThemAndItsFileReadsAsIfW
         ASSERT_TRUE(*staged);
         EXPECT_EQ(bytesOf(store()), saved) << "nothing changes before the tail is applied";
         EXPECT_LT(QFileInfo(tail()).size(), saved.size() / 2 + 200) << "only the new row is staged";
-        ASSERT_TRUE(ChunkFileTail::apply(tail(), store()).ok());
+        ASSERT_TRUE(FileTail::apply(tail(), store()).ok());
         chunks.markSaved();
         EXPECT_FALSE(chunks.isDirty());
         EXPECT_EQ(inodeOf(store()), inode);
@@ -192,20 +73,20 @@ TEST_F(ChunkFileTailTest, AStoreThatOnlyGainedRowsStagesThemAndItsFileReadsAsIfW
 
 // A reader that does not hold the brain folder's lock may come while a save writes its rows in:
 // it reads the store once they are in instead of taking the half-written file for a damaged one.
-TEST_F(ChunkFileTailTest, AStoreReadWhileItsNewRowsGoInIsReadOnceTheyAreIn)
+TEST_F(ChunkStoreAppendTest, AStoreReadWhileItsNewRowsGoInIsReadOnceTheyAreIn)
 {
     const QString source = QStringLiteral("/notes/a.md");
     DocumentManager chunks(store());
     chunks.addDocuments({ hashed(QStringLiteral("1"), QStringLiteral("one"), source, 0) });
     ASSERT_TRUE(chunks.save().ok());
     chunks.addDocuments({ hashed(QStringLiteral("2"), QStringLiteral("two"), source, 1) });
-    const Result<bool> staged = chunks.stageAppend(ChunkFileTail::pathFor(store()));
+    const Result<bool> staged = chunks.stageAppend(FileTail::pathFor(store()));
     ASSERT_TRUE(staged.ok() && *staged);
     // The first byte of the rows is in: the file is no chunk list until the rest follows.
     writeAt(store(), bytesOf(store()).size() - 1, ",");
     std::thread saving([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_TRUE(ChunkFileTail::apply(ChunkFileTail::pathFor(store()), store()).ok());
+        EXPECT_TRUE(FileTail::apply(FileTail::pathFor(store()), store()).ok());
     });
     const DocumentManager reader(store());
     saving.join();
@@ -214,7 +95,7 @@ TEST_F(ChunkFileTailTest, AStoreReadWhileItsNewRowsGoInIsReadOnceTheyAreIn)
     EXPECT_EQ(reader.document(1)->text(), QStringLiteral("two"));
 }
 
-TEST_F(ChunkFileTailTest, RowsTakenOutOrAFilePutInItsPlaceHaveTheStoreWriteEveryRow)
+TEST_F(ChunkStoreAppendTest, RowsTakenOutOrAFilePutInItsPlaceHaveTheStoreWriteEveryRow)
 {
     const QString source = QStringLiteral("/notes/a.md");
     auto saved = [&] {
@@ -266,4 +147,4 @@ TEST_F(ChunkFileTailTest, RowsTakenOutOrAFilePutInItsPlaceHaveTheStoreWriteEvery
     EXPECT_FALSE(*staged);
 }
 
-} // namespace corvane::chunk_file_tail_test
+} // namespace corvane::chunk_store_append_test
