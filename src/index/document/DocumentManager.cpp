@@ -608,7 +608,7 @@ Result<void> DocumentManager::saveTo(const QString& path) const
                 at += saved->length();
                 continue;
             }
-            at += appendHeldElement(part, i, at, copy.spans);
+            at += appendHeldElement(part, i, at, copy.spans[size_t(i)]);
             if (Result<void> flushed = flush(false); !flushed) {
                 return flushed;
             }
@@ -637,7 +637,7 @@ Result<void> DocumentManager::saveTo(const QString& path) const
     return {};
 }
 
-qint64 DocumentManager::appendHeldElement(QByteArray& out, qsizetype row, qint64 at, BlockArray<SavedSpan>& spans) const
+qint64 DocumentManager::appendHeldElement(QByteArray& out, qsizetype row, qint64 at, SavedSpan& saved) const
 {
     // A row not saved is held whole.
     const Document& document = *m_held[size_t(row)];
@@ -648,7 +648,7 @@ qint64 DocumentManager::appendHeldElement(QByteArray& out, qsizetype row, qint64
     // A row whose element a span cannot hold keeps its texts.
     const std::optional<SavedSpan> span = SavedSpan::of(at, length, !document.content.metadata.context.has_value());
     if (readsBack && span) {
-        spans[size_t(row)] = *span;
+        saved = *span;
     }
     return length;
 }
@@ -669,10 +669,8 @@ Result<bool> DocumentManager::stageAppend(const QString& tailPath) const
     const qsizetype rows = m_rows.size();
     WrittenCopy copy;
     copy.changes = m_changes;
-    copy.spans.resize(size_t(rows));
-    for (qsizetype i = 0; i < m_savedRows && !m_spans.empty(); ++i) {
-        copy.spans[size_t(i)] = m_spans[size_t(i)];
-    }
+    copy.firstRow = m_savedRows;
+    copy.spans.resize(size_t(rows - m_savedRows));
     // The rows go in place of the closing bracket.
     const qint64 from = m_savedBytes - 1;
     qint64 at = from;
@@ -689,7 +687,7 @@ Result<bool> DocumentManager::stageAppend(const QString& tailPath) const
                       part.append(',');
                       ++at;
                   }
-                  at += appendHeldElement(part, i, at, copy.spans);
+                  at += appendHeldElement(part, i, at, copy.spans[size_t(i - m_savedRows)]);
                   if (Result<void> flushed = flush(false); !flushed) {
                       return flushed;
                   }
@@ -721,11 +719,12 @@ void DocumentManager::markSaved()
         m_dirty = true;
         return;
     }
-    if (!copy || copy->spans.size() != size_t(m_rows.size())) {
+    if (!copy || copy->firstRow + qsizetype(copy->spans.size()) != m_rows.size()) {
         return;
     }
-    for (size_t i = 0; i < m_held.size(); ++i) {
-        if (!copy->spans[i].isSaved() || !m_held[i]) {
+    const size_t first = size_t(copy->firstRow);
+    for (size_t i = first; i < m_held.size(); ++i) {
+        if (!copy->spans[i - first].isSaved() || !m_held[i]) {
             continue;
         }
         const Document& held = *m_held[i];
@@ -738,7 +737,15 @@ void DocumentManager::markSaved()
             m_held[i]->content.metadata.context.reset();
         }
     }
-    m_spans = std::move(copy->spans);
+    if (first == 0) {
+        m_spans = std::move(copy->spans);
+    } else {
+        // Rows added since a save keep a place each once any row was saved.
+        m_spans.resize(m_held.size());
+        for (size_t i = first; i < m_held.size(); ++i) {
+            m_spans[i] = copy->spans[i - first];
+        }
+    }
     m_savedFile = std::move(copy->file);
     m_savedBytes = copy->bytes;
     m_savedRows = m_rows.size();

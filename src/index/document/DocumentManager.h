@@ -185,11 +185,13 @@ private:
         quint64 m_bits = 0;
     };
     static_assert(sizeof(SavedSpan) == 8);
-    /// What the last `saveTo` wrote, for `markSaved` to take on.
+    /// What the last `saveTo` or `stageAppend` wrote, for `markSaved` to take on.
     struct WrittenCopy
     {
         std::shared_ptr<const SavedChunkFile> file;
+        /// The rows from `firstRow` on; those before it lie where the last save left them.
         BlockArray<SavedSpan> spans;
+        qsizetype firstRow = 0;
         quint64 changes = 0;
         /// The file's length once written.
         qint64 bytes = 0;
@@ -200,9 +202,9 @@ private:
     /// The text, context and hash of a saved row's element; nothing when it cannot be read back.
     std::optional<Document> savedElement(qint64 row) const;
     /// Appends the element of row `row`, which holds its texts, to `out`, where it starts at
-    /// offset `at` of the file, and records where it lies in `spans` when it reads back whole.
+    /// offset `at` of the file, and records where it lies in `span` when it reads back whole.
     /// Returns its length.
-    qint64 appendHeldElement(QByteArray& out, qsizetype row, qint64 at, BlockArray<SavedSpan>& spans) const;
+    qint64 appendHeldElement(QByteArray& out, qsizetype row, qint64 at, SavedSpan& span) const;
     /// The row's text hash, held or read back from its element.
     QString md5Of(qint64 row) const;
     void load();
