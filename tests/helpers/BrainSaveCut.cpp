@@ -3,9 +3,10 @@
 // size, no file it writes may grow past that many bytes: every write beyond fails as a full disk
 // fails it, part-way through whichever file of the save reaches the limit first. A step written
 // "hold:<step>" does not die there: the save stops after the step, says "held" on its output and
-// goes on once a line comes on its input, as a save another process must not disturb.
+// goes on once a line comes on its input, as a save another process must not disturb. The grow run
+// saves its first note whole before the save that dies.
 //
-//   corvane_test_save_cut <folder> <first|next|large>
+//   corvane_test_save_cut <folder> <first|next|large|grow>
 //       <[hold:]generation|fulltext|vectors|chunks|stamp|committed|none> [largest file in bytes]
 
 #include "SaveCutScenario.h"
@@ -32,12 +33,20 @@ QCoro::Task<int> runOnce(QString folder, QString run, std::optional<VectorStore:
         std::fprintf(stderr, "the brain needs re-indexing: %s\n", qPrintable(store->needsReindex()->message()));
         co_return 2;
     }
-    if (run != save_cut::firstRun) {
+    if (run == save_cut::growRun) {
+        auto adding = store->addDocumentsBatch(
+            save_cut::batchOf(run, save_cut::grownNotes.first()), std::make_shared<HashingEmbedder>());
+        if (Result<AddOutcome> added = co_await std::move(adding); !added || !store->saveLocal()) {
+            std::fprintf(stderr, "the run's first save failed\n");
+            co_return 4;
+        }
+    } else if (run != save_cut::firstRun) {
         if (Result<qsizetype> removed = store->deleteSources({ save_cut::noteB }); !removed) {
             co_return 3;
         }
     }
-    auto adding = store->addDocumentsBatch(save_cut::batchOf(run), std::make_shared<HashingEmbedder>());
+    auto adding = store->addDocumentsBatch(
+        save_cut::batchOf(run, save_cut::grownNotes.last()), std::make_shared<HashingEmbedder>());
     if (Result<AddOutcome> added = co_await std::move(adding); !added) {
         std::fprintf(stderr, "add failed: %s\n", qPrintable(added.error().message()));
         co_return 4;
@@ -66,7 +75,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4 && args.size() != 5) {
-        std::fprintf(stderr, "usage: %s <folder> <first|next|large> <step|none> [largest file]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> <first|next|large|grow> <step|none> [largest file]\n", argv[0]);
         return 64;
     }
     if (args.size() == 5) {

@@ -28,9 +28,15 @@ inline QString largeText(int i)
     return QStringLiteral("word%1 ").arg(i).repeated(4000);
 }
 
+/// After the first run, a run that only adds: two notes, each saved as it is added, so that the
+/// second save finds the first one's chunk store and writes its rows into it.
+inline const QString growRun = QStringLiteral("grow");
+
 inline const QString noteA = QStringLiteral("/notes/a.md");
 inline const QString noteB = QStringLiteral("/notes/b.md");
 inline const QString noteC = QStringLiteral("/notes/c.md");
+inline const QString noteD = QStringLiteral("/notes/d.md");
+inline const QString noteE = QStringLiteral("/notes/e.md");
 
 inline Document chunkOf(const QString& source, const QString& text, qint64 position)
 {
@@ -46,9 +52,14 @@ inline Document chunkOf(const QString& source, const QString& text, qint64 posit
 /// The chunk texts each run leaves, by source, once its save is complete.
 inline QMap<QString, QStringList> textsAfter(const QString& run)
 {
-    if (run == firstRun) {
-        return { { noteA, { QStringLiteral("alpha one"), QStringLiteral("alpha two") } },
+    if (run == firstRun || run == growRun) {
+        QMap<QString, QStringList> texts = { { noteA, { QStringLiteral("alpha one"), QStringLiteral("alpha two") } },
             { noteB, { QStringLiteral("bravo") } } };
+        if (run == growRun) {
+            texts.insert(noteD, { QStringLiteral("delta one"), QStringLiteral("delta two") });
+            texts.insert(noteE, { QStringLiteral("echo") });
+        }
+        return texts;
     }
     QMap<QString, QStringList> texts = { { noteA, { QStringLiteral("alpha one"), QStringLiteral("alpha three") } },
         { noteC, { QStringLiteral("charlie") } } };
@@ -60,13 +71,16 @@ inline QMap<QString, QStringList> textsAfter(const QString& run)
     return texts;
 }
 
-/// What the run hands the store.
-inline QMap<QString, DocumentList> batchOf(const QString& run)
+/// The notes of the grow run, in the order they are added and saved.
+inline const QStringList grownNotes = { noteD, noteE };
+
+/// What the run hands the store (for the grow run, its note `only`, else all of it).
+inline QMap<QString, DocumentList> batchOf(const QString& run, const QString& only = QString())
 {
     QMap<QString, DocumentList> batch;
     const QMap<QString, QStringList> texts = textsAfter(run);
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
-        if (run != firstRun && it.key() == noteB) {
+        if (run == growRun ? it.key() != only : run != firstRun && it.key() == noteB) {
             continue;
         }
         DocumentList chunks;

@@ -1,6 +1,7 @@
 #include "IndexTestSupport.h"
 #include "SaveCutScenario.h"
 #include "foundation/AtomicFile.h"
+#include "foundation/FileTail.h"
 #include "index/document/DocumentManager.h"
 #include "index/fulltext/BM25.h"
 #include "index/vector/BrainStamp.h"
@@ -8,6 +9,8 @@
 #include "index/vector/VectorStore.h"
 #include "rag/HashingEmbedder.h"
 #include "testing/AsyncTestSupport.h"
+
+#include "testing/FileInPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +30,13 @@
 
 namespace corvane::vector_store_save_test {
 
+using test::bytesOf;
+using test::inodeOf;
+using test::writeAt;
+
 using async_test::awaitResult;
 using namespace test::save_cut;
 using Step = VectorStore::SaveStep;
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 /// The texts of the store's chunks by source, in row order.
 QMap<QString, QStringList> textsIn(const VectorStore& store)
@@ -53,6 +54,10 @@ class HashWidths : public BrainDimensions
 public:
     int brainDimension(const QString&, const ModelPreference&) override { return test::HashingEmbedder::dimension; }
 };
+
+/// The steps of a save a process can be killed after, by their names on its command line.
+const QStringList saveSteps = { QStringLiteral("generation"), QStringLiteral("fulltext"), QStringLiteral("vectors"),
+    QStringLiteral("chunks"), QStringLiteral("stamp"), QStringLiteral("committed") };
 
 class VectorStoreSaveTest : public testing::Test
 {
@@ -110,10 +115,8 @@ protected:
 
 TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfItsSaveLeavesTheLastCompleteSaveAndTheNextRunGoesOn)
 {
-    const QStringList steps = { QStringLiteral("generation"), QStringLiteral("fulltext"), QStringLiteral("vectors"),
-        QStringLiteral("chunks"), QStringLiteral("stamp"), QStringLiteral("committed") };
     for (const QString& run : { firstRun, nextRun }) {
-        for (const QString& step : steps) {
+        for (const QString& step : saveSteps) {
             SCOPED_TRACE(QString(run + u'/' + step).toStdString());
             ASSERT_TRUE(QDir(folder()).removeRecursively());
             failures.clear();
@@ -209,6 +212,69 @@ TEST_F(VectorStoreSaveTest, WhatDecidesASaveIsOnTheDiskBeforeItsFilesMove)
     expectBrainHolds(textsAfter(nextRun));
 }
 
+/// The grow run's texts as they are before its last save.
+QMap<QString, QStringList> textsBeforeItsLastNote()
+{
+    QMap<QString, QStringList> texts = textsAfter(growRun);
+    texts.remove(grownNotes.last());
+    return texts;
+}
+
+// A session that only adds writes its new rows into the chunk store its last save wrote, and a cut
+// at any step of that save leaves the brain as after it or as after the save before, never a mix:
+// cut once the save is decided, the rows are written again over whatever part of them went in.
+TEST_F(VectorStoreSaveTest, AProcessKilledAtAnyStepOfASaveThatOnlyAddsLeavesOneOfItsSavesWhole)
+{
+    const QString chunkStore = folder() + u'/' + DocumentManager::fileName;
+    const QString vectorIndex = folder() + u'/' + VectorStore::indexFileName;
+    for (const QString& step : saveSteps) {
+        SCOPED_TRACE(step.toStdString());
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        failures.clear();
+        int code = -1;
+        ASSERT_EQ(runProcess(firstRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+        ASSERT_EQ(code, 0);
+        ASSERT_EQ(runProcess(growRun, step), QProcess::CrashExit) << "killed at the step";
+        const bool staged = step == QStringLiteral("chunks") || step == QStringLiteral("stamp")
+            || step == QStringLiteral("committed");
+        EXPECT_EQ(QFile::exists(FileTail::pathFor(chunkStore)), staged) << "the new rows alone";
+        EXPECT_FALSE(QFile::exists(chunkStore + BrainStamp::stagedSuffix)) << "no copy of the whole store";
+        EXPECT_EQ(QFile::exists(FileTail::pathFor(vectorIndex)), staged || step == QStringLiteral("vectors"));
+        EXPECT_FALSE(QFile::exists(vectorIndex + BrainStamp::stagedSuffix));
+
+        const bool decided = step == QStringLiteral("committed");
+        if (decided) {
+            // The first byte of the rows written in place of the closing bracket, as a cut while
+            // they went in leaves the file: no longer a chunk list on its own.
+            QFile file(chunkStore);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.seek(file.size() - 1));
+            ASSERT_EQ(file.write(","), 1);
+            // And the first bytes of the new vector, its header still counting the rows before.
+            QFile vectors(vectorIndex);
+            ASSERT_TRUE(vectors.open(QIODevice::Append));
+            ASSERT_EQ(vectors.write(QByteArray(16, '\0')), 16);
+        }
+        const QMap<QString, QStringList> kept = decided ? textsAfter(growRun) : textsBeforeItsLastNote();
+        // A question comes first, before any run opens the brain to settle it.
+        for (const QStringList& texts : kept) {
+            for (const QString& text : texts) {
+                EXPECT_EQ(ask(text).value(0), text);
+            }
+        }
+        if (!decided) {
+            EXPECT_FALSE(ask(QStringLiteral("echo")).contains(QStringLiteral("echo")));
+        }
+        EXPECT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
+        expectBrainHolds(kept);
+        EXPECT_FALSE(QFile::exists(FileTail::pathFor(chunkStore)));
+
+        ASSERT_EQ(runProcess(growRun, QStringLiteral("none"), &code), QProcess::NormalExit);
+        EXPECT_EQ(code, 0) << "the run that follows is never refused";
+        expectBrainHolds(textsAfter(growRun));
+    }
+}
+
 /// A full disk at each write of a save, as the file calls report it.
 AppError diskFullAt(Step step)
 {
@@ -296,6 +362,64 @@ TEST_F(VectorStoreSaveTest, ASessionsFailedSaveKeepsWhatItsEarlierSaveWroteAndTh
         store.reset();
         expectBrainHolds(textsAfter(nextRun));
         EXPECT_EQ(ask(QStringLiteral("alpha one")).value(0), QStringLiteral("alpha one"));
+        EXPECT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
+    }
+}
+
+TEST_F(VectorStoreSaveTest, ASessionThatOnlyAddsWritesItsRowsIntoItsChunkStoreAndAFailedSaveKeepsTheLastOne)
+{
+    const QString chunkStore = folder() + u'/' + DocumentManager::fileName;
+    const QStringList files = { QStringLiteral("index.faiss"), QStringLiteral("index.json"), BrainStamp::fileName };
+    for (Step step : { Step::Generation, Step::FullText, Step::Vectors, Step::Chunks, Step::Stamp, Step::Committed }) {
+        SCOPED_TRACE(int(step));
+        ASSERT_TRUE(QDir(folder()).removeRecursively());
+        failures.clear();
+        auto embedder = std::make_shared<test::HashingEmbedder>();
+        std::shared_ptr<VectorStore> store = VectorStore::open(folder(), options());
+        ASSERT_TRUE(awaitResult(store->addDocumentsBatch(batchOf(firstRun), embedder)).ok());
+        ASSERT_TRUE(store->saveLocal().ok());
+        const ino_t written = inodeOf(chunkStore);
+        const ino_t vectorsWritten = inodeOf(folder() + u'/' + VectorStore::indexFileName);
+        QMap<QString, QByteArray> before;
+        for (const QString& name : files) {
+            before.insert(name, bytesOf(folder() + u'/' + name));
+        }
+
+        ASSERT_TRUE(awaitResult(store->addDocumentsBatch(batchOf(growRun, noteD), embedder)).ok());
+        store->failSaveStep = [step](Step at) {
+            return at == step ? std::optional(diskFullAt(step)) : std::nullopt;
+        };
+        const Result<void> failed = store->saveLocal();
+        ASSERT_FALSE(failed.ok());
+        EXPECT_TRUE(failed.error().message().startsWith(QStringLiteral("Your disk is full: 1 file was not added")))
+            << failed.error().message().toStdString();
+        for (const QString& name : files) {
+            EXPECT_EQ(bytesOf(folder() + u'/' + name), before.value(name)) << name.toStdString();
+        }
+        EXPECT_TRUE(QDir(folder()).entryList({ QStringLiteral("*.next") }).isEmpty());
+        EXPECT_FALSE(ask(QStringLiteral("delta one")).contains(QStringLiteral("delta one"))) << "not in the brain yet";
+
+        store->failSaveStep = nullptr;
+        QStringList placed;
+        store->saveEvents = [&placed](VectorStore::SaveEvent event, const QString& name) {
+            if (event == VectorStore::SaveEvent::Placed) {
+                placed.append(name);
+            }
+        };
+        ASSERT_TRUE(store->saveLocal().ok());
+        EXPECT_EQ(placed,
+            QStringList(
+                { QStringLiteral("index.faiss"), QStringLiteral("index.json"), QStringLiteral("index.stamp") }));
+        EXPECT_EQ(inodeOf(chunkStore), written) << "the rows went into the file the last save wrote";
+        EXPECT_EQ(inodeOf(folder() + u'/' + VectorStore::indexFileName), vectorsWritten) << "and their vectors";
+        EXPECT_EQ(store->vectorCount(), store->chunkCount());
+        EXPECT_EQ(bytesOf(chunkStore), DocumentManager::serialize(store->documents()))
+            << "the file is what writing every row gives";
+        store.reset();
+        QMap<QString, QStringList> expected = textsAfter(firstRun);
+        expected.insert(noteD, textsAfter(growRun).value(noteD));
+        expectBrainHolds(expected);
+        EXPECT_EQ(ask(QStringLiteral("delta two")).value(0), QStringLiteral("delta two"));
         EXPECT_TRUE(failures.isEmpty()) << failures.value(0).message().toStdString();
     }
 }

@@ -4,7 +4,9 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/FileTail.h"
 #include "index/document/FastJsonMember.h"
+#include "index/document/FileVersion.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -13,6 +15,7 @@
 #include <QIODevice>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -333,6 +336,26 @@ std::optional<simdjson::padded_string> readPadded(const QString& path)
     return buffer;
 }
 
+/// Stores are written in slices of this size, so that a large one is never held twice in memory
+/// as text.
+constexpr qsizetype slice = qsizetype(4) << 20;
+
+/// Writes out `part` once it holds a slice, or whatever it holds when `whatever`, adding what was
+/// written to `written`.
+Result<void> flushSlice(QIODevice& device, QByteArray& part, bool whatever, qint64& written)
+{
+    if (part.isEmpty() || (!whatever && part.size() < slice)) {
+        return {};
+    }
+    errno = 0;
+    if (device.write(part) != part.size()) {
+        return AppError(fileErrorDomain, int(FileError::WriteFailed), writeFailureReason(device));
+    }
+    written += part.size();
+    part.resize(0);
+    return {};
+}
+
 } // namespace documentmanager_detail
 
 using namespace documentmanager_detail;
@@ -364,7 +387,19 @@ QString newChunkId()
 DocumentManager::DocumentManager(QString path)
     : m_path(std::move(path))
 {
-    load();
+    // A save may be writing its new rows into the file while it is read (readers that do not hold
+    // the brain folder's lock): the bytes are then no list until it is done, which it is within
+    // moments. A file that does not parse rows no rows, so loading again starts from empty.
+    constexpr int attempts = 100;
+    for (int attempt = 1;; ++attempt) {
+        const std::optional<FileVersion> before = FileVersion::of(m_path);
+        load();
+        const bool changing = before != FileVersion::of(m_path) || QFile::exists(FileTail::pathFor(m_path));
+        if (m_loadState != LoadState::Unreadable || !changing || attempt == attempts) {
+            return;
+        }
+        QThread::msleep(20);
+    }
 }
 
 DocumentManager::DocumentManager(DocumentList documents)
@@ -512,21 +547,10 @@ Result<void> DocumentManager::saveTo(const QString& path) const
     copy.spans.resize(size_t(m_rows.size()));
     qint64 written = 0;
     Result<void> saved = writeFileAtomically(path, [&](QIODevice& device) -> Result<void> {
-        // Streamed in slices so that a large store is never held twice in memory as text.
-        constexpr qsizetype slice = qsizetype(4) << 20;
         QByteArray part;
         part.reserve(slice + slice / 4);
         auto flush = [&](bool whatever) -> Result<void> {
-            if (part.isEmpty() || (!whatever && part.size() < slice)) {
-                return {};
-            }
-            errno = 0;
-            if (device.write(part) != part.size()) {
-                return AppError(fileErrorDomain, int(FileError::WriteFailed), writeFailureReason(device));
-            }
-            written += part.size();
-            part.resize(0);
-            return {};
+            return flushSlice(device, part, whatever, written);
         };
         // Saved rows that follow each other in the last file are copied as one run of its bytes,
         // the commas between them included.
@@ -584,19 +608,7 @@ Result<void> DocumentManager::saveTo(const QString& path) const
                 at += saved->length();
                 continue;
             }
-            // A row not saved is held whole.
-            const Document& document = *m_held[size_t(i)];
-            const qsizetype before = part.size();
-            const bool readsBack = appendElement(part, document) && readsBackWhole(document.text())
-                && readsBackWhole(document.contextText()) && readsBackWhole(document.md5);
-            const qsizetype length = part.size() - before;
-            // A row whose element a span cannot hold keeps its texts.
-            const std::optional<SavedSpan> span
-                = SavedSpan::of(at, length, !document.content.metadata.context.has_value());
-            if (readsBack && span) {
-                copy.spans[size_t(i)] = *span;
-            }
-            at += length;
+            at += appendHeldElement(part, i, at, copy.spans[size_t(i)]);
             if (Result<void> flushed = flush(false); !flushed) {
                 return flushed;
             }
@@ -620,8 +632,79 @@ Result<void> DocumentManager::saveTo(const QString& path) const
         return {};
     }
     copy.file = std::move(*file);
+    copy.bytes = written;
     m_written = std::move(copy);
     return {};
+}
+
+qint64 DocumentManager::appendHeldElement(QByteArray& out, qsizetype row, qint64 at, SavedSpan& saved) const
+{
+    // A row not saved is held whole.
+    const Document& document = *m_held[size_t(row)];
+    const qsizetype before = out.size();
+    const bool readsBack = appendElement(out, document) && readsBackWhole(document.text())
+        && readsBackWhole(document.contextText()) && readsBackWhole(document.md5);
+    const qsizetype length = out.size() - before;
+    // A row whose element a span cannot hold keeps its texts.
+    const std::optional<SavedSpan> span = SavedSpan::of(at, length, !document.content.metadata.context.has_value());
+    if (readsBack && span) {
+        saved = *span;
+    }
+    return length;
+}
+
+Result<bool> DocumentManager::stageAppend(const QString& tailPath) const
+{
+    m_written.reset();
+    // The file must be the one the last save left, untouched since (another process's save puts a
+    // file of its own in its place), with the rows it holds still the store's first rows.
+    if (m_loadState != LoadState::Loaded || !m_savedFile || m_savedKept != m_keptRows.value
+        || m_savedRows > m_rows.size() || m_savedBytes < 2 || !m_savedFile->isFileAt(m_path, m_savedBytes)) {
+        return false;
+    }
+    QByteArray last;
+    if (!m_savedFile->appendTo(last, m_savedBytes - 1, 1) || last != "]") {
+        return false;
+    }
+    const qsizetype rows = m_rows.size();
+    WrittenCopy copy;
+    copy.changes = m_changes;
+    copy.firstRow = m_savedRows;
+    copy.spans.resize(size_t(rows - m_savedRows));
+    // The rows go in place of the closing bracket.
+    const qint64 from = m_savedBytes - 1;
+    qint64 at = from;
+    Result<void> staged
+        = FileTail::stage(tailPath, m_path, { from, m_savedBytes, {} }, [&](QIODevice& device) -> Result<void> {
+              QByteArray part;
+              part.reserve(slice + slice / 4);
+              qint64 written = 0;
+              auto flush = [&](bool whatever) -> Result<void> {
+                  return flushSlice(device, part, whatever, written);
+              };
+              for (qsizetype i = m_savedRows; i < rows; ++i) {
+                  if (i > 0) {
+                      part.append(',');
+                      ++at;
+                  }
+                  at += appendHeldElement(part, i, at, copy.spans[size_t(i - m_savedRows)]);
+                  if (Result<void> flushed = flush(false); !flushed) {
+                      return flushed;
+                  }
+              }
+              part.append(']');
+              ++at;
+              return flush(true);
+          });
+    if (!staged) {
+        print("Failed to save file: ", staged.error());
+        return staged.error();
+    }
+    print(QStringLiteral("Staged the JSON file's new rows (") + QString::number(at - from) + QStringLiteral(" bytes)"));
+    copy.file = m_savedFile;
+    copy.bytes = at;
+    m_written = std::move(copy);
+    return true;
 }
 
 void DocumentManager::markSaved()
@@ -636,11 +719,12 @@ void DocumentManager::markSaved()
         m_dirty = true;
         return;
     }
-    if (!copy || copy->spans.size() != size_t(m_rows.size())) {
+    if (!copy || copy->firstRow + qsizetype(copy->spans.size()) != m_rows.size()) {
         return;
     }
-    for (size_t i = 0; i < m_held.size(); ++i) {
-        if (!copy->spans[i].isSaved() || !m_held[i]) {
+    const size_t first = size_t(copy->firstRow);
+    for (size_t i = first; i < m_held.size(); ++i) {
+        if (!copy->spans[i - first].isSaved() || !m_held[i]) {
             continue;
         }
         const Document& held = *m_held[i];
@@ -653,8 +737,19 @@ void DocumentManager::markSaved()
             m_held[i]->content.metadata.context.reset();
         }
     }
-    m_spans = std::move(copy->spans);
+    if (first == 0) {
+        m_spans = std::move(copy->spans);
+    } else {
+        // Rows added since a save keep a place each once any row was saved.
+        m_spans.resize(m_held.size());
+        for (size_t i = first; i < m_held.size(); ++i) {
+            m_spans[i] = copy->spans[i - first];
+        }
+    }
     m_savedFile = std::move(copy->file);
+    m_savedBytes = copy->bytes;
+    m_savedRows = m_rows.size();
+    m_savedKept = m_keptRows.value;
 }
 
 quint64 DocumentManager::KeptRows::next()

@@ -28,8 +28,9 @@ QString chunkMd5(const QString& text);
 QString newChunkId();
 
 /// A brain's chunk store "index.json": element r is the chunk whose vector is row r of the brain's
-/// "index.faiss". Loaded once at creation, written only by `save`, always whole. A store made from
-/// a list instead of a file lives in memory only (the segment extractors' tests use one).
+/// "index.faiss". Loaded once at creation, written only by `save`, `saveTo` and `stageAppend`.
+/// A store made from a list instead of a file lives in memory only (the segment extractors' tests
+/// use one).
 ///
 /// Once a save has put rows in the file, the store lets go of their texts and contexts (most of what
 /// a row weighs) and reads them back from the file that save wrote when they are asked for, so an
@@ -94,7 +95,14 @@ public:
     /// Writes every row, flushed to disk, to `path` instead of the store's own file, which stays as
     /// it was; the store still counts as changed until `markSaved`.
     Result<void> saveTo(const QString& path) const;
-    /// The rows are now what the store's own file holds (a copy written by `saveTo` was put there).
+    /// Stages the rows added since the store's last save to be written after the last element of its
+    /// own file (`FileTail`, at `tailPath`), when that file is still the one the store saved
+    /// last and no row was taken out since: a brain that only gained rows writes those instead of
+    /// every row. False, with nothing written, when the rows must be written whole (`saveTo`). The
+    /// store still counts as changed until the tail is applied and `markSaved` called.
+    Result<bool> stageAppend(const QString& tailPath) const;
+    /// The rows are now what the store's own file holds (a copy written by `saveTo` was put there,
+    /// or the tail staged by `stageAppend` written into it).
     /// The texts that copy holds are let go of; a copy written before the rows last changed leaves
     /// the store changed.
     void markSaved();
@@ -177,18 +185,26 @@ private:
         quint64 m_bits = 0;
     };
     static_assert(sizeof(SavedSpan) == 8);
-    /// What the last `saveTo` wrote, for `markSaved` to take on.
+    /// What the last `saveTo` or `stageAppend` wrote, for `markSaved` to take on.
     struct WrittenCopy
     {
         std::shared_ptr<const SavedChunkFile> file;
+        /// The rows from `firstRow` on; those before it lie where the last save left them.
         BlockArray<SavedSpan> spans;
+        qsizetype firstRow = 0;
         quint64 changes = 0;
+        /// The file's length once written.
+        qint64 bytes = 0;
     };
 
     /// The row with its texts, read back when they were let go of.
     Document withTexts(qint64 row) const;
     /// The text, context and hash of a saved row's element; nothing when it cannot be read back.
     std::optional<Document> savedElement(qint64 row) const;
+    /// Appends the element of row `row`, which holds its texts, to `out`, where it starts at
+    /// offset `at` of the file, and records where it lies in `span` when it reads back whole.
+    /// Returns its length.
+    qint64 appendHeldElement(QByteArray& out, qsizetype row, qint64 at, SavedSpan& span) const;
     /// The row's text hash, held or read back from its element.
     QString md5Of(qint64 row) const;
     void load();
@@ -210,6 +226,11 @@ private:
     /// One per row once a save let texts go; empty while every row holds its texts.
     BlockArray<SavedSpan> m_spans;
     std::shared_ptr<const SavedChunkFile> m_savedFile;
+    /// What `m_savedFile` held once its last save was in: its length, its rows, and `m_keptRows`
+    /// then, so that rows taken out since tell that the file's rows are no longer the first rows.
+    qint64 m_savedBytes = 0;
+    qsizetype m_savedRows = 0;
+    quint64 m_savedKept = 0;
     mutable std::optional<WrittenCopy> m_written;
     /// Counts the changes of the rows, so that a copy written before one is not taken for the rows.
     quint64 m_changes = 0;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvane {
@@ -47,6 +48,18 @@ Result<void> SavedChunkFile::appendTo(QByteArray& out, qint64 offset, qint64 len
         done += got;
     }
     return {};
+}
+
+bool SavedChunkFile::isFileAt(const QString& path, qint64 size) const
+{
+    struct stat held
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(m_descriptor, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino && qint64(named.st_size) == size;
 }
 
 } // namespace corvane

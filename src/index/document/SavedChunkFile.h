@@ -16,8 +16,9 @@ namespace corvane {
 class SavedChunkFile
 {
 public:
-    /// Opens the file at `path`, which must not change in place while it is held (the store's saves
-    /// write a new file and rename it over the old one).
+    /// Opens the file at `path`, whose elements must not change in place while it is held: the
+    /// store's saves either write a new file and rename it over the old one or add their rows after
+    /// the last element (`FileTail`).
     static Result<std::shared_ptr<const SavedChunkFile>> open(const QString& path);
 
     ~SavedChunkFile();
@@ -26,6 +27,8 @@ public:
 
     /// Appends the `length` bytes at `offset` to `out`; fails when the file no longer holds them.
     Result<void> appendTo(QByteArray& out, qint64 offset, qint64 length) const;
+    /// Whether `path` names this very file and it is `size` bytes long.
+    bool isFileAt(const QString& path, qint64 size) const;
 
 private:
     explicit SavedChunkFile(int descriptor)

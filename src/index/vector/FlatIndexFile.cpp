@@ -1,6 +1,6 @@
 #include "index/vector/FlatIndexFile.h"
 
-#include "index/vector/FileBytes.h"
+#include "foundation/FileBytes.h"
 
 #include <faiss/IndexFlat.h>
 #include <faiss/index_io.h>

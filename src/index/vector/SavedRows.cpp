@@ -1,7 +1,9 @@
 #include "index/vector/SavedRows.h"
 
-#include "index/vector/FileBytes.h"
+#include "foundation/FileBytes.h"
 #include "index/vector/StreamDigest.h"
+
+#include <QFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,6 +177,32 @@ bool SavedRows::unchanged() const
     }
     const std::optional<Version> version = versionOf(m_fd);
     return version && version->size == m_size && version->modifiedNs == m_modifiedNs;
+}
+
+bool SavedRows::isWholeFileAt(const QString& path) const
+{
+    if (m_fd < 0 || !unchanged() || m_size != offsetOf(m_count)) {
+        return false;
+    }
+    if (m_ranges.empty() ? m_count != 0 : m_ranges.size() != 1 || m_ranges.front().fileRow != 0) {
+        return false;
+    }
+    struct stat held
+    {
+    };
+    struct stat named
+    {
+    };
+    return ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino && named.st_size == m_size;
+}
+
+void SavedRows::keepAfterOwnChange()
+{
+    if (const std::optional<Version> version = m_fd >= 0 ? versionOf(m_fd) : std::nullopt;
+        version && version->size == m_size) {
+        m_modifiedNs = version->modifiedNs;
+    }
 }
 
 bool SavedRows::read(qint64 row, float* into) const

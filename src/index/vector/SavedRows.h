@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <sys/types.h>
@@ -33,6 +34,12 @@ public:
 
     /// False when the file was changed since it was taken over: its rows are not the ones saved.
     bool unchanged() const;
+    /// Whether `path` names the file the rows were taken from, unchanged, holding these very rows
+    /// in order and no others (none removed since): new rows can follow them there.
+    bool isWholeFileAt(const QString& path) const;
+    /// This process set room aside in the file after the rows, which counts as a change of the
+    /// file (its modification time) though no byte of it changed: it stays the file of these rows.
+    void keepAfterOwnChange();
     /// Reads one row; false on a read error.
     bool read(qint64 row, float* into) const;
     /// Writes every row, in order, into `to` from `offset` on; false with errno set on a failure.

@@ -1,5 +1,6 @@
 #include "index/vector/VectorIndex.h"
 
+#include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
 #include "index/document/FileVersion.h"
@@ -714,6 +715,47 @@ Result<void> WriteVectorWrapper::writeIndexToFile(const QString& path)
     }
     syncFolderOf(path);
     print(QStringLiteral("Index successfully written to its file"));
+    return {};
+}
+
+Result<bool> WriteVectorWrapper::stageAppend(const QString& tailPath)
+{
+    auto core = handle();
+    if (!core) {
+        return writeVectorError(WriteVectorError::WriteClosed, closedText);
+    }
+    const std::optional<FileTail::Placement> placement = core->appendPlacement(core->path);
+    if (!placement) {
+        return false;
+    }
+    Result<void> staged = FileTail::stage(tailPath, core->path, *placement, [&](QIODevice& device) -> Result<void> {
+        errno = 0;
+        if (!core->writeAddedTo(device)) {
+            return AppError(fileErrorDomain, int(FileError::WriteFailed), writeFailureReason(device));
+        }
+        return {};
+    });
+    // Setting room aside for the rows stamps the file as changed; its bytes are what they were.
+    core->saved.keepAfterOwnChange();
+    if (!staged) {
+        print(QStringLiteral("Error writing index to file: ") + staged.error().message());
+        return staged.error();
+    }
+    return true;
+}
+
+Result<void> WriteVectorWrapper::settleAppended()
+{
+    auto core = handle();
+    if (!core) {
+        return writeVectorError(WriteVectorError::WriteClosed, closedText);
+    }
+    const int written = ::open(QFile::encodeName(core->path).constData(), O_RDONLY | O_CLOEXEC);
+    if (written < 0) {
+        return writeVectorError(
+            WriteVectorError::WriteFailed, QStringLiteral("Error reading index file: ") + systemError(errno));
+    }
+    core->settleInto(written);
     return {};
 }
 

@@ -134,6 +134,14 @@ public:
     /// Writes the index, flushed to disk, to `path` instead of its own file (which stays as it
     /// was): a save that changes several files readies each copy before any of them is placed.
     Result<void> writeIndexToFile(const QString& path);
+    /// Stages the rows added since the last save to go into the index's own file after its rows
+    /// (`FileTail`, at `tailPath`), when that file holds exactly the rows saved last (none removed
+    /// since, nothing else wrote it): a brain that only gained rows writes those instead of every
+    /// row. False, with nothing written, when the index must be written whole (`writeIndexToFile`).
+    /// The rows count as not saved until `settleAppended`.
+    Result<bool> stageAppend(const QString& tailPath);
+    /// The tail `stageAppend` staged is in the index's own file: its rows are read from there.
+    Result<void> settleAppended();
 
     /// The dimension; -1 once closed.
     int getDimension() const;

@@ -2,6 +2,7 @@
 
 #include "foundation/AtomicFile.h"
 #include "foundation/DebugLog.h"
+#include "foundation/FileTail.h"
 #include "foundation/Graphemes.h"
 #include "foundation/HttpClient.h"
 #include "foundation/PrivateFiles.h"
@@ -851,6 +852,12 @@ QString stagedPath(const QString& folder, const QString& name)
     return folder + u'/' + name + BrainStamp::stagedSuffix;
 }
 
+/// What a save adds to the brain's file `name` in place, when it writes only that.
+QString stagedTailPath(const QString& folder, const QString& name)
+{
+    return FileTail::pathFor(folder + u'/' + name);
+}
+
 /// The files a save writes beside their own, in the order they are put in place: the stamp last,
 /// since the folder agrees with its stamp only once the others are there.
 QStringList stagedNames()
@@ -861,7 +868,7 @@ QStringList stagedNames()
 bool anyStagedFile(const QString& folder)
 {
     for (const QString& name : stagedNames()) {
-        if (QFile::exists(stagedPath(folder, name))) {
+        if (QFile::exists(stagedPath(folder, name)) || QFile::exists(stagedTailPath(folder, name))) {
             return true;
         }
     }
@@ -872,6 +879,7 @@ void removeStagedFiles(const QString& folder)
 {
     for (const QString& name : stagedNames()) {
         QFile::remove(stagedPath(folder, name));
+        QFile::remove(stagedTailPath(folder, name));
     }
     QFile::remove(folder + u'/' + BrainStamp::stagedFileName);
 }
@@ -919,13 +927,9 @@ Result<void> syncDecision(const QString& folder, const SaveEvents& told = {})
 
 Result<void> placeStagedFiles(const QString& folder, const SaveEvents& told = {})
 {
-    QStringList names = stagedNames();
-    names.append(BrainStamp::fileName);
-    for (const QString& name : std::as_const(names)) {
-        const QString staged
-            = name == BrainStamp::fileName ? folder + u'/' + BrainStamp::stagedFileName : stagedPath(folder, name);
+    auto place = [&](const QString& staged, const QString& name) -> Result<void> {
         if (!QFile::exists(staged)) {
-            continue;
+            return {};
         }
         const QByteArray from = QFile::encodeName(staged);
         const QByteArray to = QFile::encodeName(folder + u'/' + name);
@@ -936,6 +940,24 @@ Result<void> placeStagedFiles(const QString& folder, const SaveEvents& told = {}
         if (told) {
             told(VectorStore::SaveEvent::Placed, name);
         }
+        return {};
+    };
+    for (const QString& name : stagedNames()) {
+        if (Result<void> placed = place(stagedPath(folder, name), name); !placed) {
+            return placed;
+        }
+        // A save that wrote only what it adds to the file puts that in where a copy would be renamed.
+        if (const QString tail = stagedTailPath(folder, name); QFile::exists(tail)) {
+            if (Result<void> applied = FileTail::apply(tail, folder + u'/' + name); !applied) {
+                return applied;
+            }
+            if (told) {
+                told(VectorStore::SaveEvent::Placed, name);
+            }
+        }
+    }
+    if (Result<void> placed = place(folder + u'/' + BrainStamp::stagedFileName, BrainStamp::fileName); !placed) {
+        return placed;
     }
     // The names the folder holds now are those of the decided save, after a power cut as well.
     if (Result<void> synced = syncToDisk(folder); !synced) {
@@ -1163,6 +1185,7 @@ Result<void> VectorStore::writeAll()
     if (Result<void> settled = settleWhileSaving(m_folder); !settled) {
         return settled;
     }
+    settleVectorTail();
     auto stopped = [this](SaveStep step) {
         return afterSaveStep && !afterSaveStep(step);
     };
@@ -1201,12 +1224,20 @@ Result<void> VectorStore::writeAll()
     if (stopped(SaveStep::FullText)) {
         return stop;
     }
+    bool vectorsAppended = false;
     if (m_writer) {
         if (std::optional<AppError> fault = failed(SaveStep::Vectors)) {
             return *fault;
         }
-        if (Result<void> written = m_writer->writeIndexToFile(stagedPath(m_folder, indexFileName)); !written) {
-            return written;
+        Result<bool> appended = m_writer->stageAppend(stagedTailPath(m_folder, indexFileName));
+        if (!appended) {
+            return appended.error();
+        }
+        vectorsAppended = *appended;
+        if (!vectorsAppended) {
+            if (Result<void> written = m_writer->writeIndexToFile(stagedPath(m_folder, indexFileName)); !written) {
+                return written;
+            }
         }
     }
     if (stopped(SaveStep::Vectors)) {
@@ -1217,8 +1248,14 @@ Result<void> VectorStore::writeAll()
         if (std::optional<AppError> fault = failed(SaveStep::Chunks)) {
             return *fault;
         }
-        if (Result<void> written = m_chunks->saveTo(stagedPath(m_folder, DocumentManager::fileName)); !written) {
-            return written;
+        Result<bool> appended = m_chunks->stageAppend(stagedTailPath(m_folder, DocumentManager::fileName));
+        if (!appended) {
+            return appended.error();
+        }
+        if (!*appended) {
+            if (Result<void> written = m_chunks->saveTo(stagedPath(m_folder, DocumentManager::fileName)); !written) {
+                return written;
+            }
         }
     }
     if (stopped(SaveStep::Chunks)) {
@@ -1266,17 +1303,30 @@ Result<void> VectorStore::writeAll()
     m_pendingFullTextSourceDeletes.clear();
     m_pendingFullTextIdDeletes.clear();
     m_stamp = stamp;
+    m_vectorTailPending = vectorsAppended;
     if (stopped(SaveStep::Committed)) {
         return stop;
     }
     if (Result<void> placed = placeStagedFiles(m_folder, saveEvents); !placed) {
         return placed;
     }
+    settleVectorTail();
     keepToOwner(m_folder);
     if (chunksChanged) {
         m_chunks->markSaved();
     }
     return {};
+}
+
+void VectorStore::settleVectorTail()
+{
+    if (!m_vectorTailPending || !m_writer || QFile::exists(stagedTailPath(m_folder, indexFileName))) {
+        return;
+    }
+    m_vectorTailPending = false;
+    if (Result<void> settled = m_writer->settleAppended(); !settled) {
+        print("The vector index keeps its new rows in memory: ", settled.error());
+    }
 }
 
 BrainStamp VectorStore::stampNow(const QString& generation) const

@@ -278,6 +278,8 @@ private:
     std::optional<AppError> checkStamp();
     /// The stamp of the files as they are now in memory, with `generation`.
     BrainStamp stampNow(const QString& generation) const;
+    /// Once the index's new rows a decided save staged are in its file, has the writer read them there.
+    void settleVectorTail();
     /// Stamps the files as they are now with `generation`.
     Result<void> writeStamp(const QString& generation);
     Result<void> writeAll();
@@ -292,6 +294,9 @@ private:
     std::shared_ptr<WriteVectorWrapper> m_writer;
     std::optional<AppError> m_reindex;
     std::optional<BrainStamp> m_stamp;
+    /// A decided save staged the index's new rows to go into its file, and the writer still holds
+    /// them as unsaved until they are there.
+    bool m_vectorTailPending = false;
     DocumentList m_pendingFullText;
     QStringList m_pendingFullTextSourceDeletes;
     QStringList m_pendingFullTextIdDeletes;

@@ -1,6 +1,6 @@
 #include "index/vector/WriteVectorCore.h"
 
-#include "index/vector/FileBytes.h"
+#include "foundation/FileBytes.h"
 #include "index/vector/FlatIndexFile.h"
 
 #include <faiss/IndexFlat.h>
@@ -99,6 +99,27 @@ bool WriteVectorCore::writeTo(int fd) const
         const size_t bytes = size_t(rows * added->rowBytes());
         written = written && writeAt(fd, first, bytes, offset);
         offset += off_t(bytes);
+    });
+    return written;
+}
+
+std::optional<FileTail::Placement> WriteVectorCore::appendPlacement(const QString& path) const
+{
+    if (!saved.isWholeFileAt(path)) {
+        return std::nullopt;
+    }
+    const auto header = FlatIndexHeader { qint32(dimension), count(), trained }.bytes();
+    const qint64 size = FlatIndexHeader::size + saved.count() * added->rowBytes();
+    return FileTail::Placement { size, size,
+        QByteArray(reinterpret_cast<const char*>(header.data()), qsizetype(header.size())) };
+}
+
+bool WriteVectorCore::writeAddedTo(QIODevice& device) const
+{
+    bool written = true;
+    added->forEachRun(0, [&](const float* first, qint64 rows) {
+        const qint64 bytes = rows * added->rowBytes();
+        written = written && device.write(reinterpret_cast<const char*>(first), bytes) == bytes;
     });
     return written;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "foundation/FileTail.h"
 #include "index/vector/SavedRows.h"
 #include "index/vector/StreamDigest.h"
 #include "index/vector/VectorBlocks.h"
 
+#include <QIODevice>
 #include <QString>
 
 #include <cstdio>
@@ -38,6 +40,12 @@ public:
     bool writeTo(int fd) const;
     /// The file `fd` reads now holds every row: from here on the rows are read from it.
     void settleInto(int fd);
+    /// Where the rows added since the last save go in the file at `path`, with the header that
+    /// then counts every row, when that file holds exactly the saved rows; nothing when every row
+    /// must be written (`writeTo`).
+    std::optional<FileTail::Placement> appendPlacement(const QString& path) const;
+    /// Writes the rows added since the last save, in order; false on a failed write.
+    bool writeAddedTo(QIODevice& device) const;
 
     QString path;
     int dimension;
