@@ -3,9 +3,9 @@
 // by the clock (60 pieces a second) → the chat session → the screen model → the chat column with
 // its message rows, offscreen. Reported: the GUI thread's processor time over the wall time (busy),
 // the gaps of a 5 ms heartbeat over 50 ms (stalls, the longest gap), for the whole reply and for
-// its last quarter (a flat cost shows the same figures in both), and how many rows out of sight are
-// parked; and the time from handing the session a thread of 2,000 turns to the chat's first paint.
-// Run with QT_QPA_PLATFORM=offscreen.
+// its last quarter (a flat cost shows the same figures in both), the area painted per piece, and
+// how many rows out of sight are parked; and the time from handing the session a thread of 2,000 turns to the chat's
+// first paint. Run with QT_QPA_PLATFORM=offscreen.
 #include "BenchRedactor.h"
 #include "ai/provider/BaseAIProvider.h"
 #include "chat/ChatThreads.h"
@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -189,6 +190,23 @@ struct Screen
     std::unique_ptr<ui::ChatMessageLumenoView> host;
 };
 
+/// The area widgets were asked to paint, summed over every widget a paint reaches (a parent and the
+/// child it draws under both count), so that drawing again what did not change shows.
+class PaintedArea final : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) {
+                pixels += double(rect.width()) * rect.height();
+            }
+        }
+        return false;
+    }
+    double pixels = 0;
+};
+
 /// How the GUI thread fared over a stretch of wall time.
 struct Stretch
 {
@@ -224,6 +242,8 @@ void streamIntoTheLastOfFortyTurns(benchmark::State& state)
             }
         }
     });
+    PaintedArea painted;
+    qApp->installEventFilter(&painted);
     for (auto _ : state) {
         bool finished = false;
         QObject::connect(screen.vm.get(), &chat::ViewModel::answerFinished, &heartbeat, [&] { finished = true; });
@@ -252,6 +272,8 @@ void streamIntoTheLastOfFortyTurns(benchmark::State& state)
         = 100.0 * (cpu - lastQuarter.cpuStart) / (wallSeconds - double(lastQuarter.wallStartMs) / 1000.0);
     state.counters["last_quarter_stalls"] = lastQuarter.stalls;
     state.counters["last_quarter_longest_gap_ms"] = double(lastQuarter.longestGapMs);
+    qApp->removeEventFilter(&painted);
+    state.counters["painted_px_per_piece"] = painted.pixels / pieces;
     const QList<ui::MessageRowView*> rows = screen.host->content()->messageList()->rows();
     state.counters["rows_made"] = double(rows.size());
     state.counters["rows_parked"] = double(

@@ -3,7 +3,9 @@
 #   tests/desktop/session/desktop-session.sh [--tray] bench/tools/idle_memory.sh PROGRAM [SECONDS]
 # Runs PROGRAM (build/src/corvane) over a new empty home inside the desktop session, as a first
 # launch; prints the milliseconds until its first window is mapped, then, SECONDS (10) later, its
-# resident memory and the part of it that is the graphics driver's.
+# resident memory, how much of it is the process's own (anonymous: heaps, stacks) and how much is
+# mapped files (libraries, fonts, resources), its proportional share (libraries shared with other
+# processes count in part), and the part that is the graphics driver's.
 set -euo pipefail
 program=${1:?usage: idle_memory.sh PROGRAM [SECONDS]}
 settle=${2:-10}
@@ -24,7 +26,11 @@ for _ in $(seq 1000); do
 done
 sleep "$settle"
 rss=$(awk '/^VmRSS:/{print $2}' "/proc/$pid/status")
+anon=$(awk '/^RssAnon:/{print $2}' "/proc/$pid/status")
+files=$(awk '/^RssFile:/{print $2}' "/proc/$pid/status")
+pss=$(awk '/^Pss:/{print $2}' "/proc/$pid/smaps_rollup")
 driver=$(awk '/^[0-9a-f]+-[0-9a-f]+ /{name=$6} /^Rss:/{if (name ~ /LLVM|dri\/|libGLX|libgallium/) sum+=$2} END{print sum+0}' "/proc/$pid/smaps")
 kill "$pid"
 wait "$pid" 2>/dev/null || true
-echo "first_window_ms=$first_ms rss_MiB=$((rss / 1024)) graphics_driver_MiB=$((driver / 1024))"
+echo "first_window_ms=$first_ms rss_MiB=$((rss / 1024)) anon_MiB=$((anon / 1024)) files_MiB=$((files / 1024))" \
+  "pss_MiB=$((pss / 1024)) graphics_driver_MiB=$((driver / 1024))"

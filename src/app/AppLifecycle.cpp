@@ -219,6 +219,10 @@ void AppLifecycle::applicationDidFinishLaunching(bool paletteWired)
         return;
     }
     m_launched = true;
+    // A first launch sets some forty settings before its first window shows, each a rewrite of its
+    // file flushed to the disk: they are written together, one file each, as the launch's steps end.
+    const KeyValueStore::SaveTogether settingsTogether(*m_env.defaults);
+    const KeyValueStore::SaveTogether syncedTogether(*m_env.synced);
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_env.defaults->stringValue(AppDelegate::traceSwitchKey));
     // The detector builds its patterns and word lists once, for a fifth of a second: on a worker from the start, so

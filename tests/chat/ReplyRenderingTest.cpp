@@ -113,6 +113,9 @@ TEST(ReplySegmentsTest, SignificantChangeCountsUserPerceivedCharacters)
         { "more than 50 added", base120, base120 + QString(51, u' '), true },
         { "15 emoji are 15 characters", base120, base120 + QString::fromUtf8("🇫🇷").repeated(15), false },
         { "25 emoji are 25 characters", base120, base120 + QString::fromUtf8("🇫🇷").repeated(25), true },
+        { "360 code units of 90 flags are a short text", QString::fromUtf8("🇫🇷").repeated(90),
+            QString::fromUtf8("🇫🇷").repeated(90) + QStringLiteral("ab"), true },
+        { "an accent joins the last letter", base120, base120 + QString(30, QChar(0x301)), false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

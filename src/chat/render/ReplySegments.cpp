@@ -4,6 +4,7 @@
 #include "text/ModelReplyText.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <QUrl>
 
 namespace corvane::chat {
@@ -66,10 +67,44 @@ ProcessedReply processReplyText(const QString& text)
     return result;
 }
 
+namespace segments_detail {
+
+/// Whether `text` has fewer than `count` user-perceived characters, reading no more of a long
+/// text than that many characters can take.
+bool hasFewerGraphemesThan(QStringView text, qsizetype count)
+{
+    if (text.size() < count) {
+        return true;
+    }
+    // Hardly any character takes more than 16 code units; past that the whole text is counted.
+    const QStringView start = text.first(std::min(text.size(), count * 16));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, start.data(), start.size());
+    qsizetype found = 0;
+    // The cut at the end of `start` may split one character in two: one more is needed to be sure.
+    while (finder.toNextBoundary() > 0) {
+        if (++found > count) {
+            return false;
+        }
+    }
+    return start.size() == text.size() ? found < count : graphemeCount(text.toString()) < count;
+}
+
+} // namespace segments_detail
+
 bool hasSignificantContentChange(const QString& lastProcessed, const QString& next)
 {
     if (next == lastProcessed) {
         return false;
+    }
+    if (next.size() > lastProcessed.size() && next.startsWith(lastProcessed)) {
+        // Grown at its end, as a streaming reply grows: what was added is counted rather than both
+        // texts, so each piece costs the piece and not the reply. The two counts differ by the
+        // added one (less one when the added text begins by joining the old text's last character).
+        const QString added = next.sliced(lastProcessed.size());
+        if (graphemeCount(added) > 50 || segments_detail::hasFewerGraphemesThan(next, 100)) {
+            return true;
+        }
+        return graphemeCount(added.trimmed()) > 20;
     }
     const qsizetype lastCount = graphemeCount(lastProcessed);
     const qsizetype nextCount = graphemeCount(next);

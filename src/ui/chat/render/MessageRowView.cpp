@@ -50,6 +50,25 @@ void clearLayout(QLayout* layout)
     }
 }
 
+/// A column of reply parts that, handed less height than its parts take, lays them out at their
+/// own heights anyway and lets the last run past its bottom. A part that grows asks its column to
+/// lay out again before the rows around it have made room; a plain box layout would squeeze the
+/// parts above to fit, moving every one of them on screen (all painted again) only to move them
+/// back a moment later once the room is there.
+class GrowingColumnLayout : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    void setGeometry(const QRect& rect) override
+    {
+        QRect room = rect;
+        const int needed = hasHeightForWidth() ? heightForWidth(rect.width()) : minimumSize().height();
+        room.setHeight(std::max(rect.height(), needed));
+        QVBoxLayout::setGeometry(room);
+    }
+};
+
 /// A text segment drawn as Markdown: prose documents and code cards in their order. A segment that
 /// grows while the reply streams is drawn again in place: its views are kept, prose views take
 /// their new documents and code cards whose code is unchanged stay as they are (highlighting
@@ -64,7 +83,7 @@ public:
     {
         setObjectName(QStringLiteral("markdownSegment"));
         setAttribute(Qt::WA_StaticContents);
-        m_layout = new QVBoxLayout(this);
+        m_layout = new GrowingColumnLayout(this);
         m_layout->setContentsMargins(0, 4, 0, 4);
         m_layout->setSpacing(0);
         setContent(content, growing);
@@ -253,7 +272,7 @@ MessageRowView::MessageRowView(
     ragLayout->setContentsMargins(0, 0, 0, 8);
     m_body = new QWidget(m_reply);
     m_body->setObjectName(QStringLiteral("replyBody"));
-    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout = new message_row_detail::GrowingColumnLayout(m_body);
     m_bodyLayout->setContentsMargins(15, 10, 15, 10);
     m_bodyLayout->setSpacing(0);
     m_status = new QWidget(m_reply);

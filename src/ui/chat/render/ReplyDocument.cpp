@@ -767,8 +767,13 @@ qsizetype GrowingReply::update(const QString& markdown)
     if (markdown == m_source) {
         return m_blocks.size();
     }
-    const auto [mine, theirs] = std::mismatch(m_source.cbegin(), m_source.cend(), markdown.cbegin(), markdown.cend());
-    const qsizetype common = mine - m_source.cbegin();
+    // A reply that streams grows at its end: telling so is a block compare, where looking for
+    // the first difference goes character by character over the whole reply.
+    qsizetype common = m_source.size();
+    if (!markdown.startsWith(m_source)) {
+        const auto mine = std::mismatch(m_source.cbegin(), m_source.cend(), markdown.cbegin(), markdown.cend()).first;
+        common = mine - m_source.cbegin();
+    }
     while (!m_checkpoints.empty()
         && !(m_checkpoints.back().offset <= common && startsStableBlock(markdown, m_checkpoints.back().offset))) {
         m_checkpoints.pop_back();

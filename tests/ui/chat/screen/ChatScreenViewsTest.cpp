@@ -4,6 +4,7 @@
 #include "chat/screen/RoleBasedQuestions.h"
 #include "foundation/Tasks.h"
 #include "testing/ViewChecks.h"
+#include "ui/chat/render/CodeBlockView.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/screen/ChatEmptyLumenoView.h"
@@ -62,12 +63,55 @@ corvane::test::ScriptedResponse streamed(std::vector<const char*> pieces, int ga
     response.headers.push_back({ "Content-Type", "text/event-stream" });
     return response;
 }
+
+/// Counts the moves and paints the watched widgets and everything inside them receive while the
+/// reply streams.
+class MovesAndPaints : public QObject
+{
+public:
+    explicit MovesAndPaints(std::function<bool()> streaming)
+        : m_streaming(std::move(streaming))
+    { }
+    void watch(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget* inner : widget->findChildren<QWidget*>()) {
+            inner->installEventFilter(this);
+        }
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (m_streaming()) {
+            moves += event->type() == QEvent::Move ? 1 : 0;
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+        }
+        return false;
+    }
+    int moves = 0;
+    int paints = 0;
+
+private:
+    std::function<bool()> m_streaming;
+};
 } // namespace screen_views_detail
 
 using namespace screen_views_detail;
 
 class ChatScreenViewsTest : public ::testing::Test, public ChatScreenFixture
 {
+protected:
+    /// A chat screen of 900 by 600 that has sent `question`.
+    std::unique_ptr<ChatMessageLumenoView> screenAsking(const QString& question)
+    {
+        RenderServices render;
+        render.animations = false;
+        auto host = std::make_unique<ChatMessageLumenoView>(screenServices(), ComposerFactory {}, render);
+        host->resize(900, 600);
+        host->show();
+        settle();
+        detach(host->model().sendMessage(question, {}, false), QStringLiteral("send"));
+        return host;
+    }
 };
 
 TEST_F(ChatScreenViewsTest, EmptyStateOfAChatWithoutABrain)
@@ -431,17 +475,94 @@ TEST_F(ChatScreenViewsTest, QuestionTypedInTheChatScreenIsAnsweredInTheList)
     EXPECT_TRUE(host.settingsPanel()->isHidden());
 }
 
+TEST_F(ChatScreenViewsTest, ALongStreamedReplyIsFollowedToItsEndWithoutDrawingWhatItLeavesAboveAgain)
+{
+    // Each piece must cost the piece, not the part of the reply on screen: the list follows the
+    // reply by moving what is shown, the prose and code card above the growing end keep their
+    // places, and only what is new is drawn.
+    std::vector<QByteArray> pieces { QByteArrayLiteral("An opening paragraph that runs over many lines. ").repeated(60)
+        + QByteArrayLiteral("\\n\\n```python\\nprint('kept')\\n```\\n\\nThen") };
+    for (int i = 0; i < 240; ++i) {
+        pieces.push_back(QByteArrayLiteral(" word") + QByteArray::number(i) + QByteArrayLiteral(" and a few more"));
+    }
+    std::vector<const char*> texts;
+    for (const QByteArray& piece : pieces) {
+        texts.push_back(piece.constData());
+    }
+    server.on("POST", QStringLiteral("/v1/chat/completions"), streamed(texts, 8));
+    const std::unique_ptr<ChatMessageLumenoView> asking = screenAsking(QStringLiteral("Explain at length"));
+    ChatMessageLumenoView& host = *asking;
+    MessageListView* list = host.content()->messageList();
+    const auto streaming = [&] {
+        return vm->isThreadStreaming(vm->currentUUID());
+    };
+    const auto prose = [&] {
+        QList<AutoHeightTextView*> views;
+        for (AutoHeightTextView* view : list->findChildren<AutoHeightTextView*>()) {
+            if (view->objectName() != QStringLiteral("code")) {
+                views.append(view);
+            }
+        }
+        std::sort(views.begin(), views.end(),
+            [&](QWidget* a, QWidget* b) { return a->mapTo(list, QPoint()).y() < b->mapTo(list, QPoint()).y(); });
+        return views;
+    };
+    // The list has scrolled the whole code card into sight, the prose after it grows, and the
+    // opening paragraph is still the taller.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const QList<AutoHeightTextView*> views = prose();
+        const QList<CodeBlockView*> cards = list->findChildren<CodeBlockView*>();
+        if (views.size() != 2 || cards.size() != 1 || cards.constFirst()->isHighlighting()) {
+            return false;
+        }
+        const QWidget* card = cards.constFirst();
+        return card->mapTo(list->viewport(), QPoint(0, card->height())).y() < list->viewport()->height()
+            && views.constLast()->height() > 120;
+    }));
+    ASSERT_TRUE(streaming());
+    CodeBlockView* card = list->findChildren<CodeBlockView*>().constFirst();
+    MovesAndPaints above(streaming);
+    above.watch(prose().constFirst());
+    above.watch(card);
+    const int cardTop = card->mapTo(list->viewport(), QPoint()).y();
+
+    ASSERT_TRUE(processEventsUntil([&] { return !streaming(); }));
+    settle();
+
+    EXPECT_EQ(above.moves, 0) << "the parts above the growing end keep their places in the reply";
+    EXPECT_EQ(above.paints, 0) << "what the list scrolls up is moved on screen, not drawn again";
+    EXPECT_LT(card->mapTo(list->viewport(), QPoint()).y(), cardTop - 300) << "the list followed the reply";
+    // Once the reply's actions are in, the list follows to its end once more: the whole reply
+    // reads on screen, its end in sight, every part as tall as its text.
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(processEventsUntil([&] { return bar->value() == bar->maximum(); }));
+    settle();
+    const QList<AutoHeightTextView*> views = prose();
+    ASSERT_EQ(views.size(), 2);
+    AutoHeightTextView* end = views.constLast();
+    EXPECT_TRUE(end->document()->toPlainText().endsWith(QStringLiteral("word239 and a few more")));
+    EXPECT_TRUE(views.constFirst()->document()->toPlainText().startsWith(QStringLiteral("An opening paragraph")));
+    EXPECT_EQ(card->code().trimmed(), QStringLiteral("print('kept')"));
+    for (AutoHeightTextView* view : views) {
+        EXPECT_TRUE(view->fitsItsText());
+    }
+    const int endBottom = end->mapTo(list->viewport(), QPoint(0, end->height())).y();
+    EXPECT_GT(endBottom, 0);
+    EXPECT_LE(endBottom, list->viewport()->height());
+    MessageRowView* row = list->rows().constFirst();
+    EXPECT_EQ(row->height(), row->heightForWidth(row->width()));
+    const QImage onScreen = host.screen()->grabWindow(host.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, fresh) << "the screen reads as a fresh paint of the reply";
+    saveShot(host, QStringLiteral("chat-long-reply-end.png"));
+}
+
 TEST_F(ChatScreenViewsTest, UpwardWheelDuringAStreamPausesFollowingWithAToast)
 {
     server.on("POST", QStringLiteral("/v1/chat/completions"),
         streamed({ "one ", "two ", "three ", "four ", "five ", "six ", "seven ", "eight" }, 150));
-    RenderServices render;
-    render.animations = false;
-    ChatMessageLumenoView host(screenServices(), {}, render);
-    host.resize(900, 600);
-    host.show();
-    settle();
-    detach(host.model().sendMessage(QStringLiteral("Count slowly"), {}, false), QStringLiteral("send"));
+    const std::unique_ptr<ChatMessageLumenoView> asking = screenAsking(QStringLiteral("Count slowly"));
+    ChatMessageLumenoView& host = *asking;
     ASSERT_TRUE(processEventsUntil(
         [&] { return host.content()->isWheelMonitorInstalled() && vm->isThreadStreaming(vm->currentUUID()); }));
     QWidget* viewport = host.content()->messageList()->viewport();
