@@ -609,6 +609,22 @@ protected:
         }
     }
 
+    /// The window of that title lies whole on the screen: none of it, and so none of its buttons,
+    /// under the screen's edge.
+    void windowOnScreen(const QString& title)
+    {
+        const std::optional<Control> window = waitFor(
+            // The window itself is listed first among its controls, under its own title.
+            [&](const Control& c) { return c.window == title && c.name == title && !c.frame.isEmpty(); },
+            QString(QStringLiteral("the window \"") + title + u'"').toStdString());
+        ASSERT_TRUE(window);
+        const QRect screen = x11::grabScreen().rect();
+        EXPECT_TRUE(screen.contains(window->frame))
+            << title.toStdString() << " at " << window->frame.x() << ',' << window->frame.y() << ' '
+            << window->frame.width() << 'x' << window->frame.height() << " is not whole on the " << screen.width()
+            << 'x' << screen.height() << " screen";
+    }
+
     /// Escape on the window in front closes it: `shown` was on screen, inside the desktop, and is
     /// gone after the key.
     void escapeCloses(const QString& step, const std::function<bool(const Control&)>& shown)
@@ -1439,17 +1455,20 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
 
     // Classic Settings, the status menu's seventh entry.
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(7));
+    ASSERT_NO_FATAL_FAILURE(windowOnScreen(QStringLiteral("Corvane Settings")));
     ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("classic-settings"),
         [](const Control& c) { return c.window == QStringLiteral("Corvane Settings") && !c.frame.isEmpty(); }));
 
     // Older Preferences, its tenth.
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(10));
+    ASSERT_NO_FATAL_FAILURE(windowOnScreen(QStringLiteral("Corvane Preferences")));
     ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("older-preferences"),
         [](const Control& c) { return c.window == QStringLiteral("Corvane Preferences") && !c.frame.isEmpty(); }));
     // Need help?, after Older Preferences and Quit in the status area's menu, before Quit in the
     // window's own: a desktop with no web browser gets the address in a window of its own.
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(withStatusArea ? 12 : 11));
     if (showing([](const Control& c) { return c.window == QStringLiteral("No Browser Opened the Help Page"); }, 5000)) {
+        ASSERT_NO_FATAL_FAILURE(windowOnScreen(QStringLiteral("No Browser Opened the Help Page")));
         ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("help-without-browser"), [](const Control& c) {
             return c.window == QStringLiteral("No Browser Opened the Help Page") && !c.frame.isEmpty();
         }));

@@ -31,6 +31,7 @@
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/dashboard/DashboardHomeWidgets.h"
 #include "ui/engagement/CSATSurveyView.h"
 #include "ui/kit/Headings.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -806,55 +807,75 @@ LumenoErrorItemView* shownBanner(QWidget* window)
     return shown;
 }
 
-// A failed model download is said in a banner for as long as the user leaves it, so it stands
-// where it covers no control: beside a thread's settings panel (its tabs and its model picker),
-// and on the Audio pane (its language box).
-TEST_F(FirstChatsOnScreenTest, AFailedDownloadsBannerCoversNoControlOfTheChatSettingsOrTheAudioPane)
+/// The failed download's banner as the window shows it at `where`: over none of its controls and
+/// inside it.
+void bannerLeavesEveryControlClear(QWidget* window, const QString& where)
+{
+    SCOPED_TRACE(where.toStdString());
+    LumenoErrorItemView* banner = shownBanner(window);
+    ASSERT_NE(banner, nullptr);
+    view_checks::letTheLoopRun(100);
+    banner = shownBanner(window);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->message()->text().startsWith(QStringLiteral("Offline model download failed")))
+        << banner->message()->text().toStdString();
+    const QRect over(banner->mapTo(window, QPoint(0, 0)), banner->size());
+    const QStringList covered = view_checks::controlsUnder(window, over, banner);
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(u", ").toStdString();
+    EXPECT_TRUE(window->rect().contains(over));
+    view_checks::checkedShot(window, view_checks::artifactPath(QStringLiteral("banner-over-") + where + u".png"));
+}
+
+// A failed download is said in a banner that stays until closed; on a laptop's short screen, a
+// taller one and a large one it lies over none of the controls of Home's header, the chat's
+// settings (their tabs and Model picker) or the Audio pane (its language box).
+TEST_F(FirstChatsOnScreenTest, AFailedDownloadsBannerCoversNoControlOfHomeTheChatSettingsOrTheAudioPane)
 {
     ASSERT_NO_FATAL_FAILURE(launch());
     QWidget* window = main->window();
-    window->resize(1280, 800);
+    view_checks::ScreenOfSize screen;
     QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("When is the Orion launch?")));
-    QAbstractButton* toggle = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        toggle = nullptr;
-        for (auto* found : window->findChildren<QAbstractButton*>(QStringLiteral("chatSettingsToggle"))) {
-            toggle = found->isVisible() && found->isEnabled() ? found : toggle;
-        }
-        return toggle != nullptr;
-    }));
-    QTest::mouseClick(toggle, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] {
-        ChatSettingsView* settings = visibleIn<ChatSettingsView>(window);
-        return settings && settings->row(ChatSettingsEnum::model)
-            && settings->row(ChatSettingsEnum::model)->isVisible();
-    }));
     shell->delegate().brains()->handleOfflineModelDownloadFailed(QStringLiteral("gemma-3-1b"));
+    for (const QSize size : { QSize(1280, 720), QSize(1280, 800), QSize(1920, 1080) }) {
+        const QString at = QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
+        ASSERT_TRUE(screen.set(size));
+        window->showNormal();
+        window->resize(size);
 
-    const auto uncovered = [&](const QString& where) {
-        SCOPED_TRACE(where.toStdString());
-        LumenoErrorItemView* banner = shownBanner(window);
-        ASSERT_NE(banner, nullptr);
-        view_checks::letTheLoopRun(100);
-        banner = shownBanner(window);
-        ASSERT_NE(banner, nullptr);
-        EXPECT_TRUE(banner->message()->text().startsWith(QStringLiteral("Offline model download failed")))
-            << banner->message()->text().toStdString();
-        const QRect over(banner->mapTo(window, QPoint(0, 0)), banner->size());
-        const QStringList covered = view_checks::controlsUnder(window, over, banner);
-        EXPECT_TRUE(covered.isEmpty()) << covered.join(u", ").toStdString();
-        EXPECT_TRUE(window->rect().contains(over));
-        view_checks::checkedShot(window, view_checks::artifactPath(QStringLiteral("banner-over-") + where + u".png"));
-    };
-    ASSERT_NO_FATAL_FAILURE(uncovered(QStringLiteral("chat-settings")));
-    main->model().chooseRoute(mainwindow::SegmentIcon::preference);
-    main->model().selectedPreference.set(PreferenceLeftSideType::audio);
-    ASSERT_TRUE(processEventsUntil([&] {
-        auto* language = window->findChild<QWidget*>(QStringLiteral("languageButton"));
-        return language && language->isVisible();
-    }));
-    ASSERT_NO_FATAL_FAILURE(uncovered(QStringLiteral("audio")));
+        main->model().chooseRoute(mainwindow::SegmentIcon::dashboard);
+        ASSERT_TRUE(processEventsUntil([&] { return visibleIn<dashboard_view::DashboardGreetingWidget>(window); }));
+        ASSERT_NO_FATAL_FAILURE(bannerLeavesEveryControlClear(window, QStringLiteral("home") + at));
+
+        QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+        QAbstractButton* toggle = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            toggle = nullptr;
+            for (auto* found : window->findChildren<QAbstractButton*>(QStringLiteral("chatSettingsToggle"))) {
+                toggle = found->isVisible() && found->isEnabled() ? found : toggle;
+            }
+            return toggle != nullptr;
+        }));
+        view_checks::letTheLoopRun(50);
+        // The panel the user opened on the first size stays open on the next.
+        if (!visibleIn<ChatSettingsView>(window)) {
+            QTest::mouseClick(toggle, Qt::LeftButton);
+        }
+        ASSERT_TRUE(processEventsUntil([&] {
+            ChatSettingsView* settings = visibleIn<ChatSettingsView>(window);
+            return settings && settings->row(ChatSettingsEnum::model)
+                && settings->row(ChatSettingsEnum::model)->isVisible();
+        }));
+        ASSERT_NO_FATAL_FAILURE(bannerLeavesEveryControlClear(window, QStringLiteral("chat-settings") + at));
+
+        main->model().chooseRoute(mainwindow::SegmentIcon::preference);
+        main->model().selectedPreference.set(PreferenceLeftSideType::audio);
+        ASSERT_TRUE(processEventsUntil([&] {
+            auto* language = window->findChild<QWidget*>(QStringLiteral("languageButton"));
+            return language && language->isVisible();
+        }));
+        ASSERT_NO_FATAL_FAILURE(bannerLeavesEveryControlClear(window, QStringLiteral("audio") + at));
+    }
 }
 
 } // namespace corvane::ui::first_chats_on_screen_test

@@ -75,6 +75,12 @@ TipBubble* bubbleOn(QWidget* host)
     return bubble && bubble->isVisible() ? bubble : nullptr;
 }
 
+/// The card's rectangle in its window.
+QRect frameOf(const TipBubble* card)
+{
+    return QRect(card->pos(), card->size());
+}
+
 /// The program over a fresh home on a desktop that trusts it, so the greeting shows its palette
 /// button.
 AppEnvironment trustingDesktop(const QTemporaryDir& home, TestPlatformServices& doubles, test::ScriptedServer& server)
@@ -246,6 +252,12 @@ TEST_F(TipsRouteOverHome, TheWelcomeTipLeavesWithTheDashboardAndComesBackWithIt)
             main->window(), checks::artifactPath(u"tips-welcome-left-"_s + elsewhere->objectName() + u".png"_s));
         QTest::mouseClick(homeEntry, Qt::LeftButton);
         EXPECT_TRUE(processEventsUntil([&] { return bubbleOn(homeEntry) != nullptr; })) << "the dashboard came back";
+        // The page that came back makes room for the card again: its greeting starts below it.
+        EXPECT_TRUE(processEventsUntil([&] {
+            auto* greeting = program_over_home::findVisibleAnywhere<dashboard_view::DashboardGreetingWidget>();
+            TipBubble* card = bubbleOn(homeEntry);
+            return greeting && card && greeting->mapTo(main->window(), QPoint(0, 0)).y() > frameOf(card).bottom();
+        })) << "the greeting is under the card";
     }
 }
 
@@ -334,12 +346,6 @@ TEST_F(TipsRouteOverHome, TheWelcomeTipWaitsForTheRoleSheetOverTheDashboard)
         << "the welcome tip comes once the sheet is answered";
     EXPECT_EQ(welcome->tip(), InAppTip::DashboardWelcomeTip);
     EXPECT_EQ(shownBubbles().size(), 1);
-}
-
-/// The card's rectangle in its window.
-QRect frameOf(const TipBubble* card)
-{
-    return QRect(card->pos(), card->size());
 }
 
 /// Whether the card's title and message show whole inside it and its window: no line cut.
