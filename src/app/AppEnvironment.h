@@ -176,6 +176,10 @@ struct AppEnvironment
 
     // ---- the AI layer (see `composeAIServices`) ----
     std::shared_ptr<HttpClient> http;
+    /// `http`, made now when nothing set it, knowing the values the platform's secret store handed out.
+    const std::shared_ptr<HttpClient>& ensureHttp();
+    /// A client of its own over the same secret values, for a session whose cookies stay apart.
+    static std::shared_ptr<HttpClient> makeHttp(const PlatformServices& platform);
     /// Redaction of what leaves for an AI service; `composeAIServices` composes it when it is not
     /// set yet, since every provider needs it.
     std::shared_ptr<ProviderRedactor> redactor;
