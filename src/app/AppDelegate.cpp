@@ -190,11 +190,15 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     m_workflowWiring = std::make_unique<WorkflowWiring>(
         WorkflowWiringServices { e.defaults, e.synced, e.stores, e.brainPaths, e.parsers, e.http, e.redactor,
             e.sharedProviders, e.retrieval, e.platform.secrets, e.platform.clock, e.platform.alerts,
-            e.webSearchResultsPage, e.brainFolders ? e.brainFolders->ubiquityContainer : std::nullopt,
-            e.platform.speechRecognizer, e.platform.audioDecoder, e.platform.audioCapture, e.speechLane,
-            e.speechModels },
+            e.webSearchResultsPage, e.cloudFolder(), e.platform.speechRecognizer, e.platform.audioDecoder,
+            e.platform.audioCapture, e.speechLane, e.speechModels },
         *m_exports);
-    m_brainWiring = std::make_unique<BrainWiring>(e, *m_writing, m_visibleModels, m_offlineOffers, m_links);
+    m_brainWiring = std::make_unique<BrainWiring>(
+        BrainWiringServices { e.defaults, e.synced, e.stores, e.brainPaths, e.indexing, e.brainContext, e.http,
+            e.sharedProviders, e.offline, e.piiRedactor, e.redactionStats, e.redactionBrains, e.redactionSettings,
+            e.platform.secrets, e.platform.clock, e.platform.alerts, e.platform.fileChooser, e.indexingProgress,
+            e.cloudFolder() },
+        *m_writing, m_visibleModels, m_offlineOffers, m_links);
     m_preferences = std::make_unique<PreferenceCommands>(
         PreferenceServices { e.defaults, e.synced, e.stores, e.platform.alerts, e.platform.analytics,
             e.platform.loginItem, e.platform.notifications },
@@ -209,7 +213,12 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
             e.platform.fileChooser, e.webSearchResultsPage },
         ChatWiringParts { *m_brainWiring, *m_writing, *m_workflowWiring, *m_preferences, *m_exports, *m_supportChat,
             *m_survey, m_visibleModels, m_offlineOffers, m_links });
-    m_lifecycle = std::make_unique<AppLifecycle>(e,
+    m_lifecycle = std::make_unique<AppLifecycle>(
+        AppLifecycleServices { e.defaults, e.synced, e.stores, e.brainPaths, e.indexing, e.http, e.redactor,
+            e.sharedProviders, e.modelCatalogue, e.offline, e.providerHealth, e.redactionBrains, e.fileModifications,
+            e.platform.secrets, e.platform.clock, e.platform.alerts, e.platform.analytics, e.platform.notifications,
+            e.platform.crashReporter, e.platform.searchIndex, e.assistantPromptsHost, e.brainFolders,
+            e.initialDataLoadDelay, e.launchWindowDelay },
         AppLifecycleParts { *m_dataSensitivity, *m_state, *m_hotKeys, *m_hotKeyWiring, *m_workflowWiring,
             *m_preferences, *m_brainWiring, *m_updates, *m_chat, m_services });
     relayPartSignals();

@@ -93,6 +93,8 @@ struct AppEnvironment
     void composeStores();
     /// Where brain folders were and are kept; the user's own folders when absent.
     std::optional<MigrationHub::AppContainerPaths> brainFolders;
+    /// The cloud folder of `brainFolders`, when the user chose one.
+    std::optional<QString> cloudFolder() const { return brainFolders ? brainFolders->ubiquityContainer : std::nullopt; }
     /// What brain sync last saw of each indexed file; read at launch.
     std::shared_ptr<PListManager> fileModifications;
     /// How long after launch the run-once data loads start.
