@@ -144,11 +144,16 @@ std::shared_ptr<BrainDimensions> brainWidths()
         QFileInfo(brain().folder).absolutePath(), [](const ModelPreference&) { return std::shared_ptr<Embedder>(); });
 }
 
-RAGPipelineServices services()
+std::shared_ptr<HybridRetrieval> retrieval()
+{
+    return std::make_shared<HybridRetrieval>(
+        std::make_shared<test::HashingEmbedder>(), brainWidths(), [](const AppError&) {});
+}
+
+RAGPipelineServices services(std::shared_ptr<HybridRetrieval> searching = retrieval())
 {
     RAGPipelineServices s;
-    s.search = std::make_shared<BrainStoreSearch>(std::make_shared<HybridRetrieval>(
-        std::make_shared<test::HashingEmbedder>(), brainWidths(), [](const AppError&) {}));
+    s.search = std::make_shared<BrainStoreSearch>(std::move(searching));
     // No gateway and the ranking setting never set: the score-based ranking, as for a user of another
     // provider who has not turned smart ranking on.
     s.reranker = std::make_shared<ReRankService>(ReRankService::Services {});
@@ -443,11 +448,12 @@ template<typename Forget> void askAfresh(benchmark::State& state, Forget forget)
 {
     RAGConfig config;
     config.verboseLogging = false;
-    RAGPipeline pipeline(config, services());
+    const std::shared_ptr<HybridRetrieval> searching = retrieval();
+    RAGPipeline pipeline(config, services(searching));
     const RAGRunRequest r = request(questions[0]);
     for (auto _ : state) {
         state.PauseTiming();
-        forget(pipeline, r);
+        forget(pipeline, r, *searching);
         state.ResumeTiming();
         auto running = pipeline.executeWithMetadata(r);
         benchmark::DoNotOptimize(QCoro::waitFor(std::move(running)).documents.size());
@@ -457,7 +463,7 @@ template<typename Forget> void askAfresh(benchmark::State& state, Forget forget)
 /// The first question after the brain's files changed: index and chunk store read from disk.
 void BM_PipelineQuestionColdStores(benchmark::State& state)
 {
-    askAfresh(state, [](RAGPipeline&, const RAGRunRequest&) {
+    askAfresh(state, [](RAGPipeline&, const RAGRunRequest&, HybridRetrieval&) {
         ReadIndex::dropLoadedIndexes();
         // Touching the chunk store's file makes the cache read it again.
         const QString json = brain().folder + QStringLiteral("/index.json");
@@ -472,7 +478,10 @@ BENCHMARK(BM_PipelineQuestionColdStores)->Unit(benchmark::kMillisecond)->Iterati
 /// The question's first asking: no word's row count known from an earlier question.
 void BM_PipelineQuestionFreshWordCounts(benchmark::State& state)
 {
-    askAfresh(state, [](RAGPipeline&, const RAGRunRequest&) { BM25::forgetKnownWordCounts(); });
+    askAfresh(state, [](RAGPipeline&, const RAGRunRequest&, HybridRetrieval& searching) {
+        BM25::forgetKnownWordCounts();
+        searching.keptRowIds().clear();
+    });
 }
 BENCHMARK(BM_PipelineQuestionFreshWordCounts)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -480,8 +489,9 @@ BENCHMARK(BM_PipelineQuestionFreshWordCounts)->Unit(benchmark::kMillisecond)->Mi
 void BM_PipelineQuestionLaterAsking(benchmark::State& state)
 {
     const auto earlier = int(state.range(0)) - 1;
-    askAfresh(state, [earlier](RAGPipeline& pipeline, const RAGRunRequest& r) {
+    askAfresh(state, [earlier](RAGPipeline& pipeline, const RAGRunRequest& r, HybridRetrieval& searching) {
         BM25::forgetKnownWordCounts();
+        searching.keptRowIds().clear();
         for (int i = 0; i < earlier; ++i) {
             auto running = pipeline.executeWithMetadata(r);
             benchmark::DoNotOptimize(QCoro::waitFor(std::move(running)).documents.size());

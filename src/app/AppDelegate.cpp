@@ -187,16 +187,38 @@ AppDelegate::AppDelegate(AppEnvironment environment, QObject* parent)
     makeDataSensitivity(*e.defaults, *e.synced, e.redactionBrains);
     makeUpdateChecks(e.http, e.defaults, e.platform.clock);
     m_writing = std::make_unique<WritingCommands>(e.aiEntries, e.writingHost);
-    m_workflowWiring = std::make_unique<WorkflowWiring>(e, *m_exports);
-    m_brainWiring = std::make_unique<BrainWiring>(e, *m_writing, m_visibleModels, m_offlineOffers, m_links);
-    m_preferences = std::make_unique<PreferenceCommands>(e, *m_brainWiring, *m_writing, *m_updates);
+    m_workflowWiring = std::make_unique<WorkflowWiring>(
+        WorkflowWiringServices { e.defaults, e.synced, e.stores, e.brainPaths, e.parsers, e.http, e.redactor,
+            e.sharedProviders, e.retrieval, e.platform.secrets, e.platform.clock, e.platform.alerts,
+            e.webSearchResultsPage, e.cloudFolder(), e.platform.speechRecognizer, e.platform.audioDecoder,
+            e.platform.audioCapture, e.speechLane, e.speechModels },
+        *m_exports);
+    m_brainWiring = std::make_unique<BrainWiring>(
+        BrainWiringServices { e.defaults, e.synced, e.stores, e.brainPaths, e.indexing, e.brainContext, e.http,
+            e.sharedProviders, e.offline, e.piiRedactor, e.redactionStats, e.redactionBrains, e.redactionSettings,
+            e.platform.secrets, e.platform.clock, e.platform.alerts, e.platform.fileChooser, e.indexingProgress,
+            e.cloudFolder() },
+        *m_writing, m_visibleModels, m_offlineOffers, m_links);
+    m_preferences = std::make_unique<PreferenceCommands>(
+        PreferenceServices { e.defaults, e.synced, e.stores, e.platform.alerts, e.platform.analytics,
+            e.platform.loginItem, e.platform.notifications },
+        *m_brainWiring, *m_writing, *m_updates);
     m_hotKeyWiring = std::make_unique<HotKeyWiring>(
         e.defaults, e.windowSystem, e.writingHost, *m_hotKeys, *m_state, *m_updates, *m_preferences);
     m_demoSupportBrain = std::make_unique<DemoSupportBrainJob>(e.defaults, e.brainPaths, *e.stores, *m_brainWiring);
-    m_chat = std::make_unique<ChatWiring>(e,
+    m_chat = std::make_unique<ChatWiring>(
+        ChatWiringServices { e.defaults, e.synced, e.notifications, e.stores, e.brainPaths, e.indexing, e.parsers,
+            e.http, e.redactor, e.providerFactory, e.providerHealth, e.sharedProviders, e.offline, e.brainContext,
+            e.retrieval, e.queryClassifier, e.platform.secrets, e.platform.clock, e.platform.alerts, e.systemMessages,
+            e.platform.fileChooser, e.webSearchResultsPage },
         ChatWiringParts { *m_brainWiring, *m_writing, *m_workflowWiring, *m_preferences, *m_exports, *m_supportChat,
             *m_survey, m_visibleModels, m_offlineOffers, m_links });
-    m_lifecycle = std::make_unique<AppLifecycle>(e,
+    m_lifecycle = std::make_unique<AppLifecycle>(
+        AppLifecycleServices { e.defaults, e.synced, e.stores, e.brainPaths, e.indexing, e.http, e.redactor,
+            e.sharedProviders, e.modelCatalogue, e.offline, e.providerHealth, e.redactionBrains, e.fileModifications,
+            e.platform.secrets, e.platform.clock, e.platform.alerts, e.platform.analytics, e.platform.notifications,
+            e.platform.crashReporter, e.platform.searchIndex, e.assistantPromptsHost, e.brainFolders,
+            e.initialDataLoadDelay, e.launchWindowDelay },
         AppLifecycleParts { *m_dataSensitivity, *m_state, *m_hotKeys, *m_hotKeyWiring, *m_workflowWiring,
             *m_preferences, *m_brainWiring, *m_updates, *m_chat, m_services });
     relayPartSignals();
@@ -427,7 +449,7 @@ void AppDelegate::openStores(StoreStacks& stores)
 
 support::SupportSystemFacts AppDelegate::supportSystemFacts() const
 {
-    return corvane::supportSystemFacts(m_environment);
+    return corvane::supportSystemFacts(*m_environment.defaults, m_environment.synced.get());
 }
 
 ArcQuestionGenerator* AppDelegate::questionGenerator() const

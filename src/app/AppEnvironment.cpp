@@ -182,11 +182,23 @@ QCoro::Task<QString> pdfText(std::shared_ptr<ParserDispatch> parsers, QByteArray
 
 } // namespace app_environment_detail
 
-void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
+std::shared_ptr<HttpClient> AppEnvironment::makeHttp(const PlatformServices& platform)
+{
+    return std::make_shared<HttpClient>(
+        QUrl(), platform.secrets ? platform.secrets->handedOut() : std::shared_ptr<const SecretValues>());
+}
+
+const std::shared_ptr<HttpClient>& AppEnvironment::ensureHttp()
 {
     if (!http) {
-        http = std::make_shared<HttpClient>();
+        http = makeHttp(platform);
     }
+    return http;
+}
+
+void AppEnvironment::composeAIServices(std::map<AIProviderEnum, QUrl> endpoints)
+{
+    ensureHttp();
     // The providers cannot be built without the redactor: it is composed here when nothing did before.
     if (!redactor) {
         composeRedaction();
@@ -660,7 +672,7 @@ std::shared_ptr<ParserDispatch> AppEnvironment::makeParsers(const PlatformServic
     services.speech = platform.speech;
     services.alerts = platform.alerts.get();
     services.pdfPageReader = std::move(pdfPageReader);
-    services.web.http = std::make_shared<HttpClient>();
+    services.web.http = makeHttp(platform);
     services.web.pages = pages ? std::move(pages) : std::make_shared<DirectPageFetcher>();
     services.web.secrets = platform.secrets;
     services.web.alerts = platform.alerts.get();

@@ -93,6 +93,8 @@ struct AppEnvironment
     void composeStores();
     /// Where brain folders were and are kept; the user's own folders when absent.
     std::optional<MigrationHub::AppContainerPaths> brainFolders;
+    /// The cloud folder of `brainFolders`, when the user chose one.
+    std::optional<QString> cloudFolder() const { return brainFolders ? brainFolders->ubiquityContainer : std::nullopt; }
     /// What brain sync last saw of each indexed file; read at launch.
     std::shared_ptr<PListManager> fileModifications;
     /// How long after launch the run-once data loads start.
@@ -176,6 +178,10 @@ struct AppEnvironment
 
     // ---- the AI layer (see `composeAIServices`) ----
     std::shared_ptr<HttpClient> http;
+    /// `http`, made now when nothing set it, knowing the values the platform's secret store handed out.
+    const std::shared_ptr<HttpClient>& ensureHttp();
+    /// A client of its own over the same secret values, for a session whose cookies stay apart.
+    static std::shared_ptr<HttpClient> makeHttp(const PlatformServices& platform);
     /// Redaction of what leaves for an AI service; `composeAIServices` composes it when it is not
     /// set yet, since every provider needs it.
     std::shared_ptr<ProviderRedactor> redactor;

@@ -206,8 +206,8 @@ QCoro::Task<void> moveTokens(QPointer<AppLifecycle> delegate, ObjectStore* main,
 
 } // namespace
 
-AppLifecycle::AppLifecycle(const AppEnvironment& environment, AppLifecycleParts parts)
-    : m_env(environment)
+AppLifecycle::AppLifecycle(AppLifecycleServices services, AppLifecycleParts parts)
+    : m_services(std::move(services))
     , m_parts(parts)
 { }
 
@@ -224,30 +224,28 @@ void AppLifecycle::applicationDidFinishLaunching(bool paletteWired)
     const KeyValueStore::SaveTogether settingsTogether(*m_env.defaults);
     const KeyValueStore::SaveTogether syncedTogether(*m_env.synced);
     // The switch is decided once per launch; changing the setting takes effect at the next one.
-    applyTraceSwitch(m_env.defaults->stringValue(AppDelegate::traceSwitchKey));
+    applyTraceSwitch(m_services.defaults->stringValue(AppDelegate::traceSwitchKey));
     // The detector builds its patterns and word lists once, for a fifth of a second: on a worker from the start, so
     // the first question sent finds them built rather than waiting for them.
-    if (m_env.redactor) {
-        prepareRedactor(m_env.redactor);
-    }
+    prepareRedactor(m_services.redactor.shared());
     // A level chosen on another machine follows while the program runs; one chosen while it was
     // closed is taken over on the next turn, once the synced store has read the file again.
     m_parts.sensitivity.registerForExternalChanges();
-    m_env.synced->synchronize();
+    m_services.synced->synchronize();
     QTimer::singleShot(
         0, &m_parts.sensitivity, [sensitivity = &m_parts.sensitivity] { sensitivity->syncFromExternal(); });
     registerIndexingServices();
-    const bool firstRun = !m_env.defaults->contains(QStringLiteral("alreadyInstalled"));
+    const bool firstRun = !m_services.defaults->contains(QStringLiteral("alreadyInstalled"));
     if (!firstRun) {
         // Users who had the program before meet the assistant once too.
-        assistant::AssistantWelcomeCopy::armIntroForExistingUserIfNeeded(*m_env.defaults);
+        assistant::AssistantWelcomeCopy::armIntroForExistingUserIfNeeded(*m_services.defaults);
     }
     // Before the first request or event that carries them.
     ensureInstallationIds(
-        *m_env.defaults, *m_env.synced, CorvaneAIProvider::uniqueKeyEntry, m_env.platform.clock->now());
+        *m_services.defaults, *m_services.synced, CorvaneAIProvider::uniqueKeyEntry, m_services.clock->now());
     // Keys that earlier versions kept in clear move into the secret store before anything asks for them.
-    const ApiKeyStores keyStores { m_env.platform.secrets, m_env.defaults, m_env.synced };
-    detach(prepareSettingsThenCheckProviders(keyStores, isTovalo(), m_env.providerHealth.get()),
+    const ApiKeyStores keyStores { m_services.secrets, m_services.defaults, m_services.synced };
+    detach(prepareSettingsThenCheckProviders(keyStores, isTovalo(), m_services.providerHealth.get()),
         QStringLiteral("Settings at launch"));
     // The adapters read their model lists from the catalogue, so they are set up after every
     // attempt to fetch it (successful or not), and once at launch without one.
@@ -255,11 +253,9 @@ void AppLifecycle::applicationDidFinishLaunching(bool paletteWired)
     // their questions are embedded at.
     // A message sent before the catalogue has answered waits for the adapters as one sent while
     // they are set up does, rather than being told that no model is set up.
-    if (m_env.sharedProviders) {
-        m_env.sharedProviders->expectBoot();
-    }
-    std::function<void()> bootAdapters = [weak = std::weak_ptr<SharedProviders>(m_env.sharedProviders),
-                                             self = QPointer<AppLifecycle>(this), stores = m_env.stores.get()] {
+    m_services.sharedProviders->expectBoot();
+    std::function<void()> bootAdapters = [weak = std::weak_ptr<SharedProviders>(m_services.sharedProviders.shared()),
+                                             self = QPointer<AppLifecycle>(this), stores = m_services.stores.get()] {
         if (weak.expired() || !self) {
             return;
         }
@@ -267,18 +263,18 @@ void AppLifecycle::applicationDidFinishLaunching(bool paletteWired)
             lifecycle_detail::bootThenLearnWidths(weak, lifecycle_detail::brainEmbedders(stores->main().viewContext())),
             QStringLiteral("Adapters set up"));
     };
-    detach(DynamicAIVM::fetchProviderDetails(
-               m_env.modelCatalogue, m_env.http.get(), DynamicAIVM::catalogueAddress(*m_env.defaults), bootAdapters),
+    detach(DynamicAIVM::fetchProviderDetails(m_services.modelCatalogue, m_services.http.get(),
+               DynamicAIVM::catalogueAddress(*m_services.defaults), bootAdapters),
         QStringLiteral("Model catalogue"));
     refreshAssistantPrompts();
     {
-        FeatureModelStorage storage(*m_env.synced, m_env.defaults.get(), isTovalo());
-        const modelMigrations::Stores stores { &storage, m_env.defaults.get(), nullptr, isTovalo() };
+        FeatureModelStorage storage(*m_services.synced, m_services.defaults.get(), isTovalo());
+        const modelMigrations::Stores stores { &storage, m_services.defaults.get(), nullptr, isTovalo() };
         modelMigrations::runAtLaunch(stores);
         storage.validateAndResetIfNeeded();
         modelMigrations::initializeModels(stores);
     }
-    m_env.offline->runAtLaunch();
+    m_services.offline->runAtLaunch();
     runStoreLaunchJobs(firstRun);
     // One malformed built-in preset is skipped by the loader; a missing resource leaves the list
     // empty and the launch goes on, since nothing below depends on presets.
@@ -297,34 +293,34 @@ void AppLifecycle::applicationDidFinishLaunching(bool paletteWired)
 
 void AppLifecycle::indexPresets()
 {
-    if (!m_env.platform.searchIndex) {
+    if (!m_services.searchIndex) {
         return;
     }
     QList<PresetData> custom;
-    if (ObjectStore& main = m_env.stores->main(); main.isLoaded()) {
+    if (ObjectStore& main = m_services.stores->main(); main.isLoaded()) {
         if (Result<QList<PresetData>> stored = main.viewContext().fetch<PresetData>()) {
             custom = *stored;
         } else {
             print("The presets for the desktop search could not be read: ", stored.error());
         }
     }
-    indexPresetsData(*m_env.platform.searchIndex, m_parts.state.presets, custom);
+    indexPresetsData(*m_services.searchIndex, m_parts.state.presets, custom);
 }
 
 void AppLifecycle::refreshAssistantPrompts()
 {
     // Once per launch, no retry: the local copy (or the built-in texts) serve until the next one.
     assistant::AssistantPromptStore::RefreshOptions options;
-    QUrl host = m_env.assistantPromptsHost;
+    QUrl host = m_services.assistantPromptsHost;
     if (host.isValid() && !host.isEmpty()) {
         options.allowLoopbackHttp = true;
     } else {
-        host = QUrl(m_env.defaults->stringValue(AppDelegate::assistantPromptsHostKey), QUrl::StrictMode);
+        host = QUrl(m_services.defaults->stringValue(AppDelegate::assistantPromptsHostKey), QUrl::StrictMode);
     }
     if (!host.isValid() || host.host().isEmpty()) {
         return;
     }
-    detach(assistant::AssistantPromptStore::refreshFromRemote(m_env.http,
+    detach(assistant::AssistantPromptStore::refreshFromRemote(m_services.http,
                assistant::AssistantPromptStore::cacheBustedRemoteURL(host),
                assistant::AssistantPromptStore::defaultFilePath(), options),
         QStringLiteral("Assistant prompts"));
@@ -341,10 +337,10 @@ void AppLifecycle::followOwnNamesForRedaction()
                 workflows.append(workflow.name);
             }
         }
-        m_env.redactionBrains->setOwnNames(launchJobs::ownNamesForRedaction(m_env.stores->main(), workflows));
+        m_services.redactionBrains->setOwnNames(launchJobs::ownNamesForRedaction(m_services.stores->main(), workflows));
     };
     refresh();
-    connect(&m_env.stores->main(), &ObjectStore::didSave, this, [refresh](const StoreChanges& changes) {
+    connect(&m_services.stores->main(), &ObjectStore::didSave, this, [refresh](const StoreChanges& changes) {
         if (changes.entities.contains(QLatin1String(SnippetItem::entityName))
             || changes.entities.contains(QLatin1String(ToneItem::entityName))) {
             refresh();
@@ -357,15 +353,15 @@ void AppLifecycle::followOwnNamesForRedaction()
 
 void AppLifecycle::runStoreLaunchJobs(bool firstRun)
 {
-    const std::shared_ptr<UserDefaults> defaults = m_env.defaults;
+    const std::shared_ptr<UserDefaults> defaults = m_services.defaults;
     installUsageLog(std::make_shared<UsageLog>([defaults] { return launchJobs::usageEventsAllowed(*defaults); },
-        [analytics = m_env.platform.analytics](
+        [analytics = m_services.analytics](
             const QString& name, const UsageProperties& properties) { analytics->send(name, properties); }));
     m_parts.preferences.identifyInstallation();
-    ObjectStore& main = m_env.stores->main();
-    m_env.redactionBrains->setBrains(launchJobs::redactionEntries(main));
+    ObjectStore& main = m_services.stores->main();
+    m_services.redactionBrains->setBrains(launchJobs::redactionEntries(main));
     followOwnNamesForRedaction();
-    if (Result<void> read = m_env.fileModifications->read(); !read) {
+    if (Result<void> read = m_services.fileModifications->read(); !read) {
         print("The file-modification list could not be read: ", read.error());
     }
     // Everything below reads or rewrites the main store; a store that did not open has told the
@@ -397,16 +393,16 @@ void AppLifecycle::runStoreLaunchJobs(bool firstRun)
     // Held until the migration has ended and the jobs after it have started.
     ++m_pendingJobs;
     detach(migrateBrainFoldersThenRunLaterJobs(this, std::make_shared<MigrationHub>(main), defaults,
-               m_env.brainFolders.value_or(MigrationHub::AppContainerPaths::system()), backfill),
+               m_services.brainFolders.value_or(MigrationHub::AppContainerPaths::system()), backfill),
         QStringLiteral("Brain folder migration"));
     jobFinished();
 }
 
 void AppLifecycle::runJobsAfterBrainMigration(bool backfill)
 {
-    const std::shared_ptr<UserDefaults> defaults = m_env.defaults;
-    ObjectStore& main = m_env.stores->main();
-    auto markRepair = std::make_shared<IndexedMarkRepair>(main, *defaults, m_env.brainPaths->getBrainsDirectory());
+    const std::shared_ptr<UserDefaults> defaults = m_services.defaults;
+    ObjectStore& main = m_services.stores->main();
+    auto markRepair = std::make_shared<IndexedMarkRepair>(main, *defaults, m_services.brainPaths->getBrainsDirectory());
     if (backfill || markRepair->isNeeded()) {
         ++m_pendingJobs;
         detach(runBackfill(this, backfill ? std::make_shared<CoreDataManualMigration>(main, *defaults) : nullptr,
@@ -416,45 +412,45 @@ void AppLifecycle::runJobsAfterBrainMigration(bool backfill)
     launchJobs::callWhisperModelMigration(*defaults);
 
     ++m_pendingJobs;
-    QTimer::singleShot(m_env.initialDataLoadDelay, this, [this] {
+    QTimer::singleShot(m_services.initialDataLoadDelay, this, [this] {
         print("Running initial data load");
-        detach(runInitialDataLoad(this, m_env.synced, m_parts.workflows.workflowStorage()),
+        detach(runInitialDataLoad(this, m_services.synced, m_parts.workflows.workflowStorage()),
             QStringLiteral("Initial data load"));
     });
     ++m_pendingJobs;
-    detach(moveTokens(this, &main, m_env.platform.secrets), QStringLiteral("Integration tokens"));
+    detach(moveTokens(this, &main, m_services.secrets), QStringLiteral("Integration tokens"));
     // Brains made before every kind was listed gain the records they lack, once.
-    if (Result<int> added = IntegrationRegistry::ensureAll(main.viewContext(), *m_env.synced); !added) {
+    if (Result<int> added = IntegrationRegistry::ensureAll(main.viewContext(), *m_services.synced); !added) {
         print("The integrations of the brains were not completed: ", added.error());
     }
-    launchJobs::saveCurrentDateOnceToICloudOnly(*m_env.synced, *m_env.platform.clock);
+    launchJobs::saveCurrentDateOnceToICloudOnly(*m_services.synced, *m_services.clock);
 }
 
 void AppLifecycle::scheduleLaunchWindow()
 {
     const auto due = [this] {
-        if (m_env.defaults->boolValue(QStringLiteral("canOpenCorvaneLogin"), true)) {
+        if (m_services.defaults->boolValue(QStringLiteral("canOpenCorvaneLogin"), true)) {
             Q_EMIT launchWindowDue();
         }
     };
     // The stores are open by now, which is all the window needs: a relaunch shows it at once
     // rather than after a wait the user sees as a program that did not start.
-    if (m_env.launchWindowDelay <= std::chrono::milliseconds(0)) {
+    if (m_services.launchWindowDelay <= std::chrono::milliseconds(0)) {
         due();
         return;
     }
-    QTimer::singleShot(m_env.launchWindowDelay, this, due);
+    QTimer::singleShot(m_services.launchWindowDelay, this, due);
 }
 
 void AppLifecycle::startPeriodicWork()
 {
-    m_notificationResponder = std::make_unique<NotificationResponder>(m_env.platform.notifications.get());
-    m_parts.brains.makeBrainNotices(m_env.defaults, m_env.platform.notifications, m_env.platform.clock, *m_env.stores,
-        *m_env.platform.alerts, *m_notificationResponder);
+    m_notificationResponder = std::make_unique<NotificationResponder>(m_services.notifications.get());
+    m_parts.brains.makeBrainNotices(m_services.defaults, m_services.notifications, m_services.clock, *m_services.stores,
+        *m_services.alerts, *m_notificationResponder);
     m_parts.preferences.scheduleAutoSync();
     // A build without a release feed (a developer's, a distribution's own package) checks no
     // release; its six-hour task still runs, for the usage profile.
-    if (releaseFeed::address(*m_env.defaults).isValid()) {
+    if (releaseFeed::address(*m_services.defaults).isValid()) {
         detach(m_parts.updates.callUpdate(), QStringLiteral("Update check at launch"));
     }
     m_parts.updates.startSchedule();
@@ -470,18 +466,18 @@ void AppLifecycle::jobFinished()
 void AppLifecycle::registerIndexingServices()
 {
     // Both are required at construction, so every caller that resolves them finds them.
-    m_parts.services.registerService<IndexingHub>(m_env.indexing->hub);
-    m_parts.services.registerService<FilePathHub>(m_env.brainPaths);
+    m_parts.services.registerService<IndexingHub>(m_services.indexing->hub);
+    m_parts.services.registerService<FilePathHub>(m_services.brainPaths);
 }
 
 void AppLifecycle::setCrashReportUser()
 {
-    if (m_env.synced->contains(AppDelegate::crashReportUserKey)) {
+    if (m_services.synced->contains(AppDelegate::crashReportUserKey)) {
         return;
     }
-    m_env.synced->setValue(AppDelegate::crashReportUserKey, true);
-    m_env.platform.crashReporter->setUser(
-        { { QStringLiteral("anonymousId"), m_env.defaults->stringValue(anonymousIdKey) } });
+    m_services.synced->setValue(AppDelegate::crashReportUserKey, true);
+    m_services.crashReporter->setUser(
+        { { QStringLiteral("anonymousId"), m_services.defaults->stringValue(anonymousIdKey) } });
 }
 
 namespace {
@@ -506,7 +502,7 @@ QCoro::Task<void> endIndexingRun(std::shared_ptr<IndexingHub> hub, std::chrono::
 
 QCoro::Task<bool> AppLifecycle::applicationShouldTerminate(ShellHost::QuitRoad road)
 {
-    const std::shared_ptr<IndexingHub> hub = m_env.indexing->hub;
+    const std::shared_ptr<IndexingHub> hub = m_services.indexing->hub;
     const bool indexing = hub->isAcquired();
     if (road == AppDelegate::QuitRoad::sessionEnd) {
         // The session is going whatever the answer: the run saves as after a confirmed quit, or
@@ -521,7 +517,7 @@ QCoro::Task<bool> AppLifecycle::applicationShouldTerminate(ShellHost::QuitRoad r
         co_return true;
     }
     QPointer<AppLifecycle> self(this);
-    QPointer<AlertService> alerts(m_env.platform.alerts.get());
+    QPointer<AlertService> alerts(m_services.alerts.get());
     auto asking = alerts->ask({ indexing ? AppDelegate::quitWhileIndexingQuestion : AppDelegate::quitQuestion,
         QString(), { QStringLiteral("Quit"), QStringLiteral("Cancel") }, AlertStyle::Warning });
     const AlertAnswer answer = co_await std::move(asking);
@@ -547,8 +543,8 @@ void AppLifecycle::applicationWillTerminate()
     m_parts.chat.chatThreads().ops().nameThreadsAwaitingTitles();
     // A run's steps wait on the hub's thread; it ends before the services it uses go. The run is
     // not saved, so the brain keeps its files as they were last saved, all three together.
-    if (m_env.indexing && m_env.indexing->hub) {
-        m_env.indexing->hub->endRunThread();
+    if (m_services.indexing->hub) {
+        m_services.indexing->hub->endRunThread();
     }
     // The grabs die with the connection anyway; letting go first keeps the keys usable by the
     // other applications while the rest of the program shuts down.

@@ -1,13 +1,38 @@
 #pragma once
 
+#include "foundation/Required.h"
 #include "host/ShellHost.h"
+#include "store/MigrationHub.h"
 
+#include <QUrl>
+
+#include <chrono>
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
-struct AppEnvironment;
+class AlertService;
+class Analytics;
 class AppState;
+class BrainDirectorySnapshot;
+class Clock;
+class CrashReporter;
+class DesktopSearchIndex;
+class DynamicAIVM;
+class FilePathHub;
+class HttpClient;
+struct IndexingRunServices;
+class LocalNotifications;
+class OfflineRuntime;
+class PListManager;
+class ProviderHealth;
+class ProviderRedactor;
+class SecretStore;
+class SharedProviders;
+class StoreStacks;
+class SyncedKeyValueStore;
+class UserDefaults;
 class BrainWiring;
 class ChatWiring;
 class DataSensitivityStore;
@@ -18,6 +43,38 @@ class PreferenceCommands;
 class ServiceRegistry;
 class UpdateChecks;
 class WorkflowWiring;
+
+/// The program's services the launch and quitting run over.
+struct AppLifecycleServices
+{
+    Required<UserDefaults> defaults;
+    Required<SyncedKeyValueStore> synced;
+    Required<StoreStacks> stores;
+    Required<FilePathHub> brainPaths;
+    Required<IndexingRunServices> indexing;
+    Required<HttpClient> http;
+    Required<ProviderRedactor> redactor;
+    Required<SharedProviders> sharedProviders;
+    Required<DynamicAIVM> modelCatalogue;
+    Required<OfflineRuntime> offline;
+    Required<ProviderHealth> providerHealth;
+    Required<BrainDirectorySnapshot> redactionBrains;
+    Required<PListManager> fileModifications;
+    Required<SecretStore> secrets;
+    Required<Clock> clock;
+    Required<AlertService> alerts;
+    Required<Analytics> analytics;
+    Required<LocalNotifications> notifications;
+    Required<CrashReporter> crashReporter;
+    /// The desktop's search the presets are offered to; none on a desktop without one.
+    std::shared_ptr<DesktopSearchIndex> searchIndex;
+    /// The host of the assistant's prompt document; empty: the setting's.
+    QUrl assistantPromptsHost;
+    /// Where brain folders were and are kept; the user's own folders when absent.
+    std::optional<MigrationHub::AppContainerPaths> brainFolders;
+    std::chrono::milliseconds initialDataLoadDelay;
+    std::chrono::milliseconds launchWindowDelay;
+};
 
 /// What the launch and quitting reach of the program's other parts: the sensitivity level that
 /// follows other machines, the presets and shortcuts, the workflows, the installation's profile
@@ -44,7 +101,7 @@ class AppLifecycle : public QObject
 {
     Q_OBJECT
 public:
-    AppLifecycle(const AppEnvironment& environment, AppLifecycleParts parts);
+    AppLifecycle(AppLifecycleServices services, AppLifecycleParts parts);
     ~AppLifecycle() override;
 
     /// Runs the launch sequence; called once, after the event loop has started. The palette keys
@@ -91,7 +148,7 @@ private:
     void indexPresets();
     void startPeriodicWork();
 
-    const AppEnvironment& m_env;
+    AppLifecycleServices m_services;
     AppLifecycleParts m_parts;
     std::unique_ptr<NotificationResponder> m_notificationResponder;
     int m_pendingJobs = 0;

@@ -74,10 +74,10 @@ QCoro::Task<Result<QStringList>> fetchSitemapPages(WebServices web, QString addr
 
 } // namespace brain_wiring_detail
 
-BrainWiring::BrainWiring(const AppEnvironment& environment, WritingCommands& menus,
+BrainWiring::BrainWiring(BrainWiringServices services, WritingCommands& menus,
     std::shared_ptr<VisibleModelStore> visibleModels, std::shared_ptr<OfflineModelReadiness> offlineOffers,
     const LinkOpener& links)
-    : m_env(environment)
+    : m_services(std::move(services))
     , m_menus(menus)
     , m_visibleModels(std::move(visibleModels))
     , m_offlineOffers(std::move(offlineOffers))
@@ -130,10 +130,9 @@ void BrainWiring::startAutoSync()
 
 BrainViewModelServices BrainWiring::brainControllerServices()
 {
-    const AppEnvironment& e = m_env;
+    const BrainWiringServices& e = m_services;
     return brainControllerServices(*e.stores, *e.brainPaths, e.indexing, e.piiRedactor, e.redactionStats,
-        e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.platform.fileChooser,
-        *e.platform.secrets);
+        e.redactionBrains, e.sharedProviders, e.http, e.synced, e.defaults, e.fileChooser, *e.secrets);
 }
 
 BrainViewModelServices BrainWiring::brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
@@ -208,7 +207,7 @@ BrainViewModelServices BrainWiring::brainControllerServices(StoreStacks& stores,
 chat::QuestionSources BrainWiring::suggestedQuestionSources() const
 {
     chat::QuestionSources sources;
-    sources.userRole = m_env.defaults->stringValue(QStringLiteral("userRole"));
+    sources.userRole = m_services.defaults->stringValue(QStringLiteral("userRole"));
     std::weak_ptr<ArcQuestionGenerator> questions = m_questions;
     QPointer<BrainViewModel> brains = m_brains.get();
     sources.cachedQuestions
@@ -260,22 +259,22 @@ BrainSettingsServices BrainWiring::brainSettingsServices()
 {
     BrainSettingsServices services;
     services.brains = m_brains.get();
-    services.store = &m_env.stores->main();
-    services.brainsDirectory = m_env.brainPaths->getBrainsDirectory();
-    services.engineFor = [synced = m_env.synced, defaults = m_env.defaults](const QString& feature) {
+    services.store = &m_services.stores->main();
+    services.brainsDirectory = m_services.brainPaths->getBrainsDirectory();
+    services.engineFor = [synced = m_services.synced, defaults = m_services.defaults](const QString& feature) {
         FeatureModelStorage models(*synced, defaults.get(), isTovalo());
         return models.getSelection(feature).value_or(ModelPreference());
     };
-    services.globalRedactionEnabled = [redaction = m_env.redactionSettings] {
+    services.globalRedactionEnabled = [redaction = m_services.redactionSettings] {
         return redaction->readEnabled();
     };
-    services.offlineEngineInstalled = [shared = m_env.sharedProviders] {
+    services.offlineEngineInstalled = [shared = m_services.sharedProviders] {
         return shared->modelListSources().offlineCorvaneAllowed;
     };
     services.openFolder = [links = &m_links](const QString& folder) {
         return links->open(QUrl::fromLocalFile(folder));
     };
-    std::weak_ptr<OfflineRuntime> runtime = m_env.offline;
+    std::weak_ptr<OfflineRuntime> runtime = m_services.offline.shared();
     services.recommendedOfflineChatModel = [runtime]() -> std::optional<QString> {
         const std::shared_ptr<OfflineRuntime> held = runtime.lock();
         if (!held) {
@@ -292,21 +291,19 @@ BrainSettingsServices BrainWiring::brainSettingsServices()
 void BrainWiring::addTextToBrain(
     const QString& brainName, const QString& text, const QString& appId, const QString& url, const QString& windowTitle)
 {
-    const std::optional<QString> cloudFolder
-        = m_env.brainFolders ? m_env.brainFolders->ubiquityContainer : std::nullopt;
-    const QString brains = getDocumentsDirectory(*m_env.defaults, cloudFolder);
-    const QDateTime now = m_env.platform.clock->now();
+    const QString brains = getDocumentsDirectory(*m_services.defaults, m_services.cloudFolder);
+    const QDateTime now = m_services.clock->now();
     const Result<QString> note
         = createNote(NoteContent { text, appId, brainName, windowTitle, url }, brains, now.toLocalTime());
     if (!note) {
         print("Error writing markdown file: ", note.error());
     }
-    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_env.stores->main().viewContext());
+    Result<std::optional<BrainItemNew>> brain = getBrainObject(brainName, m_services.stores->main().viewContext());
     if (note && brain && brain->has_value() && !(*brain)->sharedByOther) {
         Q_EMIT noteReadyForIndexing((*brain)->objectId, note.value());
         return;
     }
-    m_env.platform.alerts->showError(QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
+    m_services.alerts->showError(QStringLiteral("Brain error"), QStringLiteral("Can't add files to this brain."));
 }
 
 void BrainWiring::makeBrainNotices(std::shared_ptr<UserDefaults> defaults,
@@ -354,19 +351,17 @@ void BrainWiring::noticeIndexingEnded(const IndexingRunEnd& end)
     }
     // By id: two brains may share a name. The brains as the window last listed them answer from
     // memory; the store is read only for a brain they do not hold yet.
-    if (m_env.redactionBrains) {
-        for (const BrainRedactionEntry& listed : m_env.redactionBrains->brains()) {
-            if (listed.brainId == brainId) {
-                m_brainNotices->notifyIndexingComplete(
-                    brainId, listed.name.isEmpty() ? end.brainName : listed.name, end.ran->indexed);
-                return;
-            }
+    for (const BrainRedactionEntry& listed : m_services.redactionBrains->brains()) {
+        if (listed.brainId == brainId) {
+            m_brainNotices->notifyIndexingComplete(
+                brainId, listed.name.isEmpty() ? end.brainName : listed.name, end.ran->indexed);
+            return;
         }
     }
     FetchRequest byId;
     byId.predicate = Predicate::equals(QStringLiteral("brainId"), brainId);
     byId.limit = 1;
-    Result<QList<BrainItemNew>> found = m_env.stores->main().viewContext().fetch<BrainItemNew>(byId);
+    Result<QList<BrainItemNew>> found = m_services.stores->main().viewContext().fetch<BrainItemNew>(byId);
     if (!found || found->isEmpty()) {
         return;
     }
@@ -385,14 +380,14 @@ std::unique_ptr<onboarding::OnboardingBrainBackend> BrainWiring::makeOnboardingB
     // the question is read. The first files added outside the onboarding ask instead.
     controllerServices.filesUploadStarted = nullptr;
     services.controller = std::make_shared<BrainViewModel>(std::move(controllerServices));
-    services.store = &m_env.stores->main();
-    services.brainsDirectory = m_env.brainPaths->getBrainsDirectory();
-    services.dataFolder = m_env.brainPaths->getAppDirectory();
-    services.hub = m_env.indexing->hub;
-    services.context = m_env.brainContext;
+    services.store = &m_services.stores->main();
+    services.brainsDirectory = m_services.brainPaths->getBrainsDirectory();
+    services.dataFolder = m_services.brainPaths->getAppDirectory();
+    services.hub = m_services.indexing->hub;
+    services.context = m_services.brainContext;
     services.questions = m_questions;
-    services.chooser = m_env.platform.fileChooser;
-    return std::make_unique<AppOnboardingBrain>(std::move(services), m_env.indexingProgress);
+    services.chooser = m_services.fileChooser;
+    return std::make_unique<AppOnboardingBrain>(std::move(services), m_services.indexingProgress);
 }
 
 } // namespace corvane

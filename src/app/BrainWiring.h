@@ -1,42 +1,86 @@
 #pragma once
 
-#include "app/AppEnvironment.h"
 #include "brain/settings/BrainSettingsController.h"
 #include "chat/SuggestedQuestions.h"
+#include "foundation/Required.h"
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
 class AIProviderFactory;
 class AlertService;
 class Analytics;
-struct AppEnvironment;
 class ArcQuestionGenerator;
 class AutoSyncService;
+class BrainContextService;
+class BrainDirectorySnapshot;
 class BrainViewModel;
 struct BrainViewModelServices;
 class Clock;
 class FileChooser;
+class FilePathHub;
 class HttpClient;
 struct IndexingRunEnd;
+struct IndexingRunServices;
+class IntegrationSources;
 class LinkOpener;
 class LocalNotifications;
 class NotificationResponder;
+class ObjectStore;
 class OfflineModelReadiness;
+class OfflineRuntime;
+class PIIRedactor;
+class RedactionSettings;
+class RedactionStatsManager;
 class SecretStore;
+class SharedProviders;
 class SnippetsManager;
 class StoreStacks;
+class SyncedKeyValueStore;
+class UserDefaults;
 class VisibleModelStore;
 class WritingCommands;
+namespace mainwindow {
+class IndexingMenuModel;
+}
 namespace engagement {
 class EngagementNotifications;
 }
 namespace onboarding {
 class OnboardingBrainBackend;
 }
+
+/// The program's services the brains are made over.
+struct BrainWiringServices
+{
+    Required<UserDefaults> defaults;
+    Required<SyncedKeyValueStore> synced;
+    Required<StoreStacks> stores;
+    Required<FilePathHub> brainPaths;
+    Required<IndexingRunServices> indexing;
+    Required<BrainContextService> brainContext;
+    Required<HttpClient> http;
+    Required<SharedProviders> sharedProviders;
+    Required<OfflineRuntime> offline;
+    Required<PIIRedactor> piiRedactor;
+    Required<RedactionStatsManager> redactionStats;
+    Required<BrainDirectorySnapshot> redactionBrains;
+    Required<RedactionSettings> redactionSettings;
+    Required<SecretStore> secrets;
+    Required<Clock> clock;
+    Required<AlertService> alerts;
+    /// Files the user picks; none in a program without windows.
+    std::shared_ptr<FileChooser> fileChooser;
+    /// The files the indexing run in progress has taken up, for the onboarding's brain.
+    std::shared_ptr<mainwindow::IndexingMenuModel> indexingProgress;
+    /// The cloud folder the brains live in, when the user chose one.
+    std::optional<QString> cloudFolder;
+};
 
 /// The brains of the program's main store: the snippets, the brain controller, the folder sync
 /// of its brains, the suggested questions and the brain-ready notices. Controllers of their own
@@ -47,9 +91,8 @@ class BrainWiring : public QObject
 public:
     /// `menus` lists the brains in the status menu, `visibleModels` and `offlineOffers` are what
     /// the brains' model pickers and settings offer, `links` opens their pages and folders.
-    BrainWiring(const AppEnvironment& environment, WritingCommands& menus,
-        std::shared_ptr<VisibleModelStore> visibleModels, std::shared_ptr<OfflineModelReadiness> offlineOffers,
-        const LinkOpener& links);
+    BrainWiring(BrainWiringServices services, WritingCommands& menus, std::shared_ptr<VisibleModelStore> visibleModels,
+        std::shared_ptr<OfflineModelReadiness> offlineOffers, const LinkOpener& links);
     ~BrainWiring() override;
 
     /// Over a main store that opened: the snippets and the brain controller over `controller`.
@@ -60,7 +103,7 @@ public:
         std::shared_ptr<SyncedKeyValueStore> synced, const FilePathHub& paths, std::shared_ptr<Analytics> analytics,
         std::shared_ptr<AIProviderFactory> factory);
     /// What a brain controller is built over (the program's one, and the example brain's and the
-    /// onboarding's own, which take the environment's services).
+    /// onboarding's own, which take the program's services).
     BrainViewModelServices brainControllerServices(StoreStacks& stores, const FilePathHub& paths,
         std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<PIIRedactor> redactor,
         std::shared_ptr<RedactionStatsManager> stats, std::shared_ptr<BrainDirectorySnapshot> redactionBrains,
@@ -117,7 +160,7 @@ private:
         std::shared_ptr<IndexingRunServices> indexing, std::shared_ptr<IntegrationSources> sources,
         OfflineRuntime& offline, std::shared_ptr<ArcQuestionGenerator> questions);
 
-    const AppEnvironment& m_env;
+    BrainWiringServices m_services;
     WritingCommands& m_menus;
     std::shared_ptr<VisibleModelStore> m_visibleModels;
     std::shared_ptr<OfflineModelReadiness> m_offlineOffers;

@@ -362,8 +362,8 @@ QCoro::Task<void> startComposerChat(chat::ViewModel* session, std::optional<Brai
 
 } // namespace chat_wiring_detail
 
-ChatWiring::ChatWiring(const AppEnvironment& environment, ChatWiringParts parts)
-    : m_env(environment)
+ChatWiring::ChatWiring(ChatWiringServices services, ChatWiringParts parts)
+    : m_services(std::move(services))
     , m_parts(std::move(parts))
 { }
 
@@ -371,7 +371,7 @@ ChatWiring::~ChatWiring() = default;
 
 void ChatWiring::make()
 {
-    const AppEnvironment& e = m_env;
+    const ChatWiringServices& e = m_services;
     m_brainFileErrors = makeBrainFileErrorReporting(*e.stores, e.defaults, e.brainPaths);
     // One developer trace for the whole chat: the route notes why the sorter let a message
     // through, and the line is written when the thread store saves that message's row.
@@ -381,10 +381,10 @@ void ChatWiring::make()
     // The pickers offer what the stored threads carry from the first chat screen on.
     adoptThreadSystemMessages(e.systemMessages, *e.stores);
     std::shared_ptr<AgentChatRoute> agent = makeAgentRoute(e.stores->main(), *e.brainPaths, e.defaults, e.synced,
-        e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.platform.secrets, e.providerFactory, e.offline);
-    m_chatSession = makeChatSession({ *m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.platform.clock,
+        e.http, e.retrieval, e.queryClassifier, e.indexing->parsers, e.secrets, e.providerFactory, e.offline);
+    m_chatSession = makeChatSession({ *m_chatThreads, *m_brainFileErrors, std::move(agent), *e.stores, e.clock,
         e.sharedProviders, e.brainContext, e.indexing->hub, e.http, e.defaults, e.synced, *e.brainPaths,
-        e.notifications, e.offline, e.platform.alerts, e.parsers, *e.redactor, e.platform.fileChooser });
+        e.notifications, e.offline, e.alerts, e.parsers, *e.redactor, e.fileChooser });
     makeComposerState(*m_chatSession);
 }
 
@@ -431,9 +431,9 @@ chat::ChatInputServices ChatWiring::composerServices(chat::ChatInputMode mode)
     services.session = &chatSession();
     services.shared = &composerState();
     services.mode = mode;
-    services.workflows = std::make_shared<chat::SqliteWorkflowLookup>(m_env.stores->main().filePath());
-    services.defaults = m_env.defaults.get();
-    services.notifications = m_env.notifications.get();
+    services.workflows = std::make_shared<chat::SqliteWorkflowLookup>(m_services.stores->main().filePath());
+    services.defaults = m_services.defaults.get();
+    services.notifications = m_services.notifications.get();
     // A file dropped on the text field goes where a drop on the chat sends it.
     chat::ViewModel* chat = &chatSession();
     QPointer<chat::ComposerSessionState> attachments(&composerState());
@@ -509,11 +509,11 @@ std::unique_ptr<chat::ChatThreads> ChatWiring::makeChatThreads(
 
 ChatScreenSources ChatWiring::chatScreenSources()
 {
-    const AppEnvironment& e = m_env;
+    const ChatWiringServices& e = m_services;
     QPointer<ChatWiring> self(this);
     return ChatScreenSources { *m_chatSession, *m_chatThreads, *e.stores, m_parts.brains.brains(),
         m_parts.menus.dynamicMenus(), e.defaults, e.synced, e.sharedProviders, e.systemMessages, e.brainPaths,
-        e.offline, e.platform.alerts, e.providerHealth, e.notifications, m_parts.offlineOffers,
+        e.offline, e.alerts, e.providerHealth, e.notifications, m_parts.offlineOffers,
         [self](const QString& pane) {
             if (self) {
                 Q_EMIT self->preferencesRequested(pane);
@@ -525,7 +525,7 @@ ChatScreenSources ChatWiring::chatScreenSources()
 
 QStringList ChatWiring::answerOutputFolders() const
 {
-    return agent::answerOutputFolders(m_env.brainPaths->getAppDirectory());
+    return agent::answerOutputFolders(m_services.brainPaths->getAppDirectory());
 }
 
 std::unique_ptr<chat::BrainFileErrorReporting> ChatWiring::makeBrainFileErrorReporting(
@@ -615,10 +615,10 @@ std::shared_ptr<AgentChatRoute> ChatWiring::makeAgentRoute(ObjectStore& main, co
         tools->supportSite = QString::fromUtf16(AppURLs::supportSite);
     }
     m_ragQualityTester = chat_wiring_detail::makeRAGQualityTester(std::move(synced), defaults, http, std::move(factory),
-        offline, agentServices, tools, m_env.webSearchResultsPage);
+        offline, agentServices, tools, m_services.webSearchResultsPage);
     return std::make_shared<AgentChatRoute>(
         std::move(http),
-        [defaults, page = m_env.webSearchResultsPage] {
+        [defaults, page = m_services.webSearchResultsPage] {
             return AppEnvironment::webSearchSettingsOf(defaults.get(), page);
         },
         std::move(agentServices), std::move(tools));
@@ -735,7 +735,7 @@ std::unique_ptr<chat::ViewModel> ChatWiring::makeChatSession(ChatSessionDependen
 void ChatWiring::injectAssistantIntroductionIfPending()
 {
     // The connect action is offered in every edition but Tovalo.
-    corvane::injectAssistantIntroductionIfPending(*m_chatThreads, *m_chatSession, *m_env.defaults, !isTovalo(),
+    corvane::injectAssistantIntroductionIfPending(*m_chatThreads, *m_chatSession, *m_services.defaults, !isTovalo(),
         assistant::AssistantWelcomeCopy::loadStored(assistant::AssistantWelcomeCopy::promptDocumentPath()));
 }
 
@@ -757,7 +757,7 @@ void ChatWiring::applyModel(const ModelPreference& preference)
 void ChatWiring::switchChatModel(const QString& provider, const QString& model)
 {
     const ModelPreference chosen { provider, model };
-    FeatureModelStorage storage(*m_env.synced, m_env.defaults.get(), isTovalo());
+    FeatureModelStorage storage(*m_services.synced, m_services.defaults.get(), isTovalo());
     storage.saveSelection(chosen, QStringLiteral("accuracyZazedEdod"));
     // The same switch as the chat's own model menu: the open chat answers with the new model
     // from its next message, with a copy of its own and the thread replayed into it.
@@ -779,7 +779,7 @@ void ChatWiring::openBrainSettings(const QUuid& brainId)
 {
     Q_EMIT mainWindowRequested(QStringLiteral("dashboard"));
     // The window's observer must exist before the notice is posted: it comes up first.
-    QTimer::singleShot(300, this, [notices = m_env.notifications, brainId] {
+    QTimer::singleShot(300, this, [notices = m_services.notifications, brainId] {
         notices->post(QStringLiteral("openBrainSettingsForBrain"),
             QVariantMap { { QStringLiteral("brainID"), QVariant::fromValue(brainId) } });
     });

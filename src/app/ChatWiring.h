@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -15,7 +16,6 @@ namespace corvane {
 class AgentChatRoute;
 class AIProviderFactory;
 class AlertService;
-struct AppEnvironment;
 class BrainContextService;
 class BrainWiring;
 class ChatComposition;
@@ -28,6 +28,7 @@ class FilePathHub;
 class HttpClient;
 class HybridRetrieval;
 class IndexingHub;
+struct IndexingRunServices;
 class LinkOpener;
 class NotificationCenter;
 class ObjectStore;
@@ -36,6 +37,7 @@ class OfflineRuntime;
 class ParserCaller;
 class ParserDispatch;
 class PreferenceCommands;
+class ProviderHealth;
 class ProviderRedactor;
 class QueryClassifier;
 class SecretStore;
@@ -58,6 +60,7 @@ namespace chat {
 class BrainFileErrorReporting;
 class ChatThreads;
 class ComposerSessionState;
+class SavedSystemMessages;
 class ViewModel;
 } // namespace chat
 namespace engagement {
@@ -95,6 +98,36 @@ struct ChatSessionDependencies
 /// The program's other parts the chat reaches: the brains and their menus, the workflows run from
 /// a chat, the snippets, the exports and support the agent uses, the survey after brain chats, what
 /// the model pickers offer, and where links open.
+/// The program's services the chat is made over.
+struct ChatWiringServices
+{
+    Required<UserDefaults> defaults;
+    Required<SyncedKeyValueStore> synced;
+    Required<NotificationCenter> notifications;
+    Required<StoreStacks> stores;
+    Required<FilePathHub> brainPaths;
+    Required<IndexingRunServices> indexing;
+    Required<ParserDispatch> parsers;
+    Required<HttpClient> http;
+    Required<ProviderRedactor> redactor;
+    Required<AIProviderFactory> providerFactory;
+    Required<ProviderHealth> providerHealth;
+    Required<SharedProviders> sharedProviders;
+    Required<OfflineRuntime> offline;
+    Required<BrainContextService> brainContext;
+    Required<HybridRetrieval> retrieval;
+    Required<QueryClassifier> queryClassifier;
+    Required<SecretStore> secrets;
+    Required<Clock> clock;
+    Required<AlertService> alerts;
+    /// The saved system messages the pickers offer; none: only the built-in ones.
+    std::shared_ptr<chat::SavedSystemMessages> systemMessages;
+    /// Files the user picks; none in a program without windows.
+    std::shared_ptr<FileChooser> fileChooser;
+    /// Where the web search's results page is read; empty: the public one.
+    QUrl webSearchResultsPage;
+};
+
 struct ChatWiringParts
 {
     BrainWiring& brains;
@@ -111,15 +144,15 @@ struct ChatWiringParts
 
 /// The chat of the program: its threads over the chat store, its session with the agent's and the
 /// assistant's routes, the composer's shared state, and the agent's quality harness. Made over the
-/// environment's services and the parts it reaches, in the order of `make`.
+/// program's services and the parts it reaches, in the order of `make`.
 class ChatWiring : public QObject, public chat::ChatSessionHost, public PendingSlots
 {
     Q_OBJECT
 public:
-    ChatWiring(const AppEnvironment& environment, ChatWiringParts parts);
+    ChatWiring(ChatWiringServices services, ChatWiringParts parts);
     ~ChatWiring() override;
 
-    /// The threads, the session and the composer's state, over the environment's services.
+    /// The threads, the session and the composer's state, over the program's services.
     void make();
 
     chat::ChatThreads& chatThreads() const { return *m_chatThreads; }
@@ -181,7 +214,7 @@ private:
     std::unique_ptr<chat::ViewModel> makeChatSession(ChatSessionDependencies dependencies);
     void makeComposerState(chat::ViewModel& session);
 
-    const AppEnvironment& m_env;
+    ChatWiringServices m_services;
     ChatWiringParts m_parts;
     std::unique_ptr<agent::RAGQualityTester> m_ragQualityTester;
     std::unique_ptr<chat::ChatThreads> m_chatThreads;

@@ -104,9 +104,7 @@ std::shared_ptr<SavedConnectionEmbedder> IndexingComposition::savedConnectionEmb
 {
     AppEnvironment& e = m_environment;
     if (!e.embeddings) {
-        if (!e.http) {
-            e.http = std::make_shared<HttpClient>();
-        }
+        e.ensureHttp();
         e.embeddings = std::make_shared<SavedConnectionEmbedder>(
             SavedConnectionEmbedder::Services { e.http, e.platform.secrets, e.synced, e.embeddingEndpoints });
     }
@@ -163,9 +161,7 @@ void IndexingComposition::compose()
     AppEnvironment& e = m_environment;
     std::shared_ptr<UserDefaults> settings = e.defaults;
     e.ensureBrainPaths();
-    if (!e.http) {
-        e.http = std::make_shared<HttpClient>();
-    }
+    e.ensureHttp();
     if (!e.embeddingPacer) {
         e.embeddingPacer = std::make_shared<EmbeddingRateLimiterManager>(EmbeddingRateLimiterManager::Options {});
     }

@@ -1,5 +1,4 @@
 #include "app/PreferenceCommands.h"
-#include "app/AppEnvironment.h"
 #include "app/BrainWiring.h"
 #include "app/WritingCommands.h"
 
@@ -7,8 +6,13 @@
 #include "brain/BrainViewModel.h"
 #include "engagement/EngagementNotifications.h"
 #include "foundation/DebugLog.h"
+#include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
+#include "foundation/UserDefaults.h"
+#include "platform/AlertService.h"
 #include "platform/Analytics.h"
+#include "platform/LocalNotifications.h"
+#include "platform/LoginItem.h"
 #include "process/DelegateServices.h"
 #include "process/DynamicMenus.h"
 #include "process/InstallationIds.h"
@@ -28,8 +32,8 @@
 namespace corvane {
 
 PreferenceCommands::PreferenceCommands(
-    const AppEnvironment& environment, BrainWiring& brains, WritingCommands& writing, UpdateChecks& updates)
-    : m_env(environment)
+    PreferenceServices services, BrainWiring& brains, WritingCommands& writing, UpdateChecks& updates)
+    : m_services(std::move(services))
     , m_brains(brains)
     , m_writing(writing)
     , m_updates(updates)
@@ -37,12 +41,12 @@ PreferenceCommands::PreferenceCommands(
 
 void PreferenceCommands::showCustomNotification(const QString& title, const QString& body)
 {
-    corvane::showCustomNotification(*m_env.platform.notifications, title, body);
+    corvane::showCustomNotification(*m_services.notifications, title, body);
 }
 
 void PreferenceCommands::updateLanuchAtLogin()
 {
-    corvane::updateLanuchAtLogin(*m_env.defaults, *m_env.platform.loginItem);
+    corvane::updateLanuchAtLogin(*m_services.defaults, *m_services.loginItem);
 }
 
 void PreferenceCommands::refreshSnippets()
@@ -64,7 +68,7 @@ void PreferenceCommands::changeOpenAIKey(const QString& key)
 
 void PreferenceCommands::clearICloudKeyValueStore()
 {
-    detach(dataMaintenance::clearICloudKeyValueStore(m_env.synced, m_env.platform.alerts),
+    detach(dataMaintenance::clearICloudKeyValueStore(m_services.synced, m_services.alerts),
         QStringLiteral("Clearing the synced store"));
 }
 
@@ -77,18 +81,18 @@ void PreferenceCommands::deleteAllData()
         }
         return brains->deleteAllBrains();
     };
-    detach(dataMaintenance::deleteAllData(&m_env.stores->main(), m_env.platform.alerts, std::move(removeBrains)),
+    detach(dataMaintenance::deleteAllData(&m_services.stores->main(), m_services.alerts, std::move(removeBrains)),
         QStringLiteral("Deleting all data"));
 }
 
 QString PreferenceCommands::getLastFailedActionAndModel()
 {
-    return delegateServices::getLastFailedActionAndModel(*m_env.defaults);
+    return delegateServices::getLastFailedActionAndModel(*m_services.defaults);
 }
 
 void PreferenceCommands::scheduleAutoSync()
 {
-    if (!delegateServices::autoSyncAllowed(*m_env.defaults)) {
+    if (!delegateServices::autoSyncAllowed(*m_services.defaults)) {
         return;
     }
     if (!m_autoSync) {
@@ -109,15 +113,15 @@ bool PreferenceCommands::isAutoSyncScheduled() const
 
 void PreferenceCommands::saveUserProfile()
 {
-    FeatureModelStorage models(*m_env.synced, m_env.defaults.get(), isTovalo());
+    FeatureModelStorage models(*m_services.synced, m_services.defaults.get(), isTovalo());
     // The stores have no cloud account on this desktop, so the account identity stays empty.
     const analyticsProfile::ProfileInputs inputs { QCoreApplication::applicationVersion(),
-        analyticsProfile::selectedAiEngineName(*m_env.defaults, isTovalo()), isTovalo(), QString() };
-    const UsageProperties profile = analyticsProfile::userProfile(inputs, *m_env.defaults, models);
+        analyticsProfile::selectedAiEngineName(*m_services.defaults, isTovalo()), isTovalo(), QString() };
+    const UsageProperties profile = analyticsProfile::userProfile(inputs, *m_services.defaults, models);
     // The switch is read at every call: a profile built while analytics is off is dropped.
-    if (launchJobs::usageEventsAllowed(*m_env.defaults)) {
+    if (launchJobs::usageEventsAllowed(*m_services.defaults)) {
         identifyInstallation(profile);
-        m_env.platform.analytics->send(QStringLiteral("$set"), profile);
+        m_services.analytics->send(QStringLiteral("$set"), profile);
     }
 }
 
@@ -131,15 +135,15 @@ void PreferenceCommands::askNotificationPermissionFromPreferences()
 
 void PreferenceCommands::identifyInstallation(const UsageProperties& userProperties)
 {
-    if (m_identified || !launchJobs::usageEventsAllowed(*m_env.defaults)) {
+    if (m_identified || !launchJobs::usageEventsAllowed(*m_services.defaults)) {
         return;
     }
-    const QString anonymousId = m_env.defaults->stringValue(anonymousIdKey);
+    const QString anonymousId = m_services.defaults->stringValue(anonymousIdKey);
     if (anonymousId.isEmpty()) {
         return;
     }
     m_identified = true;
-    m_env.platform.analytics->identify(anonymousId, userProperties);
+    m_services.analytics->identify(anonymousId, userProperties);
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Required.h"
 #include "foundation/UsageLog.h"
 
 #include <QObject>
@@ -8,10 +9,28 @@
 
 namespace corvane {
 
-struct AppEnvironment;
+class AlertService;
+class Analytics;
 class BrainWiring;
+class LocalNotifications;
+class LoginItem;
+class StoreStacks;
+class SyncedKeyValueStore;
 class UpdateChecks;
+class UserDefaults;
 class WritingCommands;
+
+/// The services the commands act on.
+struct PreferenceServices
+{
+    Required<UserDefaults> defaults;
+    Required<SyncedKeyValueStore> synced;
+    Required<StoreStacks> stores;
+    Required<AlertService> alerts;
+    Required<Analytics> analytics;
+    Required<LoginItem> loginItem;
+    Required<LocalNotifications> notifications;
+};
 
 /// What the settings windows and the maintenance menu ask of the program: notifications, the
 /// launch-at-login item, the snippets, the key checks, the data maintenance, the auto-sync schedule
@@ -23,7 +42,7 @@ public:
     /// `brains` holds the snippets, the brain controller and the brain notices, `writing` the
     /// menus the snippets show in, `updates` the key checks.
     PreferenceCommands(
-        const AppEnvironment& environment, BrainWiring& brains, WritingCommands& writing, UpdateChecks& updates);
+        PreferenceServices services, BrainWiring& brains, WritingCommands& writing, UpdateChecks& updates);
 
     /// Posts a notification at once (a later one replaces it).
     void showCustomNotification(const QString& title, const QString& body);
@@ -54,7 +73,7 @@ Q_SIGNALS:
     void autoSyncDue();
 
 private:
-    const AppEnvironment& m_env;
+    PreferenceServices m_services;
     BrainWiring& m_brains;
     WritingCommands& m_writing;
     UpdateChecks& m_updates;

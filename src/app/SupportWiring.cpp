@@ -2,7 +2,8 @@
 
 #include "ai/factory/FeatureModelStorage.h"
 #include "ai/offline/DeviceInfo.h"
-#include "app/AppEnvironment.h"
+#include "foundation/SyncedKeyValueStore.h"
+#include "foundation/UserDefaults.h"
 #include "process/DelegateServices.h"
 #include "process/InstallationIds.h"
 #include "text/Edition.h"
@@ -22,7 +23,7 @@ std::shared_ptr<support::SupportChatManager> makeSupportChat(std::shared_ptr<Htt
     return std::make_shared<support::SupportChatManager>(std::move(defaults), std::move(api));
 }
 
-support::SupportSystemFacts supportSystemFacts(const AppEnvironment& environment)
+support::SupportSystemFacts supportSystemFacts(const UserDefaults& defaults, SyncedKeyValueStore* synced)
 {
     support::SupportSystemFacts facts;
     facts.appVersion = support::appVersionText(
@@ -33,13 +34,13 @@ support::SupportSystemFacts supportSystemFacts(const AppEnvironment& environment
                                                 : u"Corvane"_s;
     // What the features really use: the engine choice alone says "Corvane AI" when every feature
     // answers through the user's own server.
-    if (environment.synced) {
-        FeatureModelStorage models(*environment.synced, environment.defaults.get(), edition == Edition::Tovalo);
-        facts.aiEngine = analyticsProfile::aiEnginesInUse(*environment.defaults, models, edition == Edition::Tovalo);
+    if (synced) {
+        FeatureModelStorage models(*synced, &defaults, edition == Edition::Tovalo);
+        facts.aiEngine = analyticsProfile::aiEnginesInUse(defaults, models, edition == Edition::Tovalo);
     } else {
-        facts.aiEngine = analyticsProfile::selectedAiEngineName(*environment.defaults, edition == Edition::Tovalo);
+        facts.aiEngine = analyticsProfile::selectedAiEngineName(defaults, edition == Edition::Tovalo);
     }
-    facts.anonymousId = environment.defaults->stringValue(anonymousIdKey);
+    facts.anonymousId = defaults.stringValue(anonymousIdKey);
     facts.osVersion
         = QSysInfo::prettyProductName() + u" ("_s + QSysInfo::kernelType() + u' ' + QSysInfo::kernelVersion() + u')';
     facts.hardware = DeviceInfo().chipBrandString() + u" ("_s + getCPUArchitecture() + u')';

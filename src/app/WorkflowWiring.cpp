@@ -48,8 +48,8 @@ QCoro::Task<Result<QString>> parseForWorkflow(std::shared_ptr<ParserDispatch> pa
 
 } // namespace app_workflows_detail
 
-WorkflowWiring::WorkflowWiring(const AppEnvironment& environment, ExportWiring& exports)
-    : m_env(environment)
+WorkflowWiring::WorkflowWiring(WorkflowWiringServices services, ExportWiring& exports)
+    : m_services(std::move(services))
     , m_exports(exports)
 { }
 
@@ -75,8 +75,8 @@ WorkflowRunServices WorkflowWiring::workflowRunServices() const
     // run never changes the provider the chat uses, and it is a conversation of its own, its
     // placeholders numbered apart from any other run's.
     const ModelPreference chosen
-        = FeatureModelStorage(*m_env.synced, m_env.defaults.get(), isTovalo()).getDefaultChatModel();
-    return workflowRunServices(m_env.sharedProviders->chatCopy(chosen));
+        = FeatureModelStorage(*m_services.synced, m_services.defaults.get(), isTovalo()).getDefaultChatModel();
+    return workflowRunServices(m_services.sharedProviders->chatCopy(chosen));
 }
 
 WorkflowRunServices WorkflowWiring::workflowRunServices(std::shared_ptr<BaseAIProvider> model) const
@@ -86,8 +86,8 @@ WorkflowRunServices WorkflowWiring::workflowRunServices(std::shared_ptr<BaseAIPr
         return run;
     }
     run.workflows = m_workflowStorage;
-    run.runs = std::make_shared<SqliteWorkflowRunStorage>(m_env.stores->main().filePath());
-    run.alerts = m_env.platform.alerts.get();
+    run.runs = std::make_shared<SqliteWorkflowRunStorage>(m_services.stores->main().filePath());
+    run.alerts = m_services.alerts.get();
     ToolServices tools;
     if (model) {
         tools.model = std::make_shared<ProviderModelCall>(model);
@@ -95,13 +95,13 @@ WorkflowRunServices WorkflowWiring::workflowRunServices(std::shared_ptr<BaseAIPr
             return model->getTrainingExamples(tone);
         };
     }
-    tools.searchWeb
-        = [http = m_env.http, defaults = m_env.defaults, redactor = m_env.redactor, page = m_env.webSearchResultsPage](
-              QString query, QString site, QString redactionScope, std::optional<QString> conversation, CancelToken) {
-              return searchLinksRedacted(http, redactor, AppEnvironment::webSearchSettingsOf(defaults.get(), page),
-                  std::move(query), std::move(site), std::move(redactionScope), std::move(conversation));
-          };
-    const std::shared_ptr<ParserDispatch> parsers = m_env.parsers;
+    tools.searchWeb = [http = m_services.http, defaults = m_services.defaults, redactor = m_services.redactor,
+                          page = m_services.webSearchResultsPage](QString query, QString site, QString redactionScope,
+                          std::optional<QString> conversation, CancelToken) {
+        return searchLinksRedacted(http, redactor, AppEnvironment::webSearchSettingsOf(defaults.get(), page),
+            std::move(query), std::move(site), std::move(redactionScope), std::move(conversation));
+    };
+    const std::shared_ptr<ParserDispatch> parsers = m_services.parsers;
     // The one web reader, as the agent's web tools read pages; it carries the typed hosts of the
     // settings, and an address the user typed for the run is read as the brain's Add URL reads it.
     tools.readPage = [parsers](QUrl url, bool typedByUser, CancelToken) {
@@ -111,9 +111,9 @@ WorkflowRunServices WorkflowWiring::workflowRunServices(std::shared_ptr<BaseAIPr
     // The workflows export as the reply's export sheet does: same exporters, same folder.
     tools.exports = m_exports.environment();
     StoreWorkflowBrains::Services brains;
-    brains.store = &m_env.stores->main();
-    brains.brainsDirectory = m_env.brainPaths->getBrainsDirectory();
-    brains.retrieve = [retrieval = m_env.retrieval](RetrievalRequest request) {
+    brains.store = &m_services.stores->main();
+    brains.brainsDirectory = m_services.brainPaths->getBrainsDirectory();
+    brains.retrieve = [retrieval = m_services.retrieval](RetrievalRequest request) {
         return retrieval->askQuestion(std::move(request));
     };
     // The note is told through this part's signal, which a const call cannot send: the run holds
@@ -125,12 +125,12 @@ WorkflowRunServices WorkflowWiring::workflowRunServices(std::shared_ptr<BaseAIPr
     };
     tools.brains = std::make_shared<StoreWorkflowBrains>(std::move(brains));
     tools.recorder = m_workflowRecorder;
-    tools.http = m_env.http.get();
+    tools.http = m_services.http.get();
     tools.files = std::make_shared<FileAccessPolicy>();
-    tools.alerts = m_env.platform.alerts.get();
-    tools.secrets = m_env.platform.secrets.get();
+    tools.alerts = m_services.alerts.get();
+    tools.secrets = m_services.secrets.get();
     tools.pdfForms = std::make_shared<QpdfForms>();
-    tools.redaction = m_env.redactor;
+    tools.redaction = m_services.redactor.shared();
     tools.parseFile = [parsers](QString path) {
         return app_workflows_detail::parseForWorkflow(parsers, std::move(path));
     };
@@ -141,10 +141,8 @@ WorkflowRunServices WorkflowWiring::workflowRunServices(std::shared_ptr<BaseAIPr
 Result<void> WorkflowWiring::addWorkflowNote(
     const QUuid& brainId, const QString& brainName, const QString& text, const QString& label)
 {
-    const std::optional<QString> cloudFolder
-        = m_env.brainFolders ? m_env.brainFolders->ubiquityContainer : std::nullopt;
-    const QString brains = getDocumentsDirectory(*m_env.defaults, cloudFolder);
-    const QDateTime now = m_env.platform.clock->now();
+    const QString brains = getDocumentsDirectory(*m_services.defaults, m_services.cloudFolder);
+    const QDateTime now = m_services.clock->now();
     Result<QString> note
         = createNote(NoteContent { text, QStringLiteral("Workflow"), brainName, label.trimmed(), QString() }, brains,
             now.toLocalTime());
@@ -158,11 +156,11 @@ Result<void> WorkflowWiring::addWorkflowNote(
 TranscriptionServices WorkflowWiring::transcriptionServices() const
 {
     TranscriptionServices services;
-    services.recognizer = m_env.platform.speechRecognizer;
-    services.decoder = m_env.platform.audioDecoder;
-    services.capture = m_env.platform.audioCapture;
-    services.lane = m_env.speechLane;
-    std::weak_ptr<SpeechModelCatalogue> models = m_env.speechModels;
+    services.recognizer = m_services.speechRecognizer;
+    services.decoder = m_services.audioDecoder;
+    services.capture = m_services.audioCapture;
+    services.lane = m_services.speechLane;
+    std::weak_ptr<SpeechModelCatalogue> models = m_services.speechModels;
     services.modelCheck = [models]() -> std::optional<AppError> {
         if (const auto catalogue = models.lock()) {
             return catalogue->chosenModelProblem();

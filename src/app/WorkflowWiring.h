@@ -1,24 +1,70 @@
 #pragma once
 
+#include "foundation/Required.h"
 #include "foundation/Result.h"
 
 #include <QObject>
+#include <QString>
+#include <QUrl>
 #include <QUuid>
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
-struct AppEnvironment;
+class AlertService;
+class AudioCapture;
+class AudioDecoder;
 class AudioRecorder;
 class BaseAIProvider;
+class Clock;
 class ExportWiring;
+class FilePathHub;
+class HttpClient;
+class HybridRetrieval;
 class ObjectStore;
+class ParserDispatch;
+class ProviderRedactor;
 class SecretStore;
+class SerialLane;
+class SharedProviders;
+class SpeechModelCatalogue;
+class SpeechRecognizer;
+class StoreStacks;
+class SyncedKeyValueStore;
+class UserDefaults;
 struct TranscriptionServices;
 class WorkflowStorage;
 class WorkflowViewModel;
 struct WorkflowRunServices;
+
+/// The program's services the workflows run over.
+struct WorkflowWiringServices
+{
+    Required<UserDefaults> defaults;
+    Required<SyncedKeyValueStore> synced;
+    Required<StoreStacks> stores;
+    Required<FilePathHub> brainPaths;
+    Required<ParserDispatch> parsers;
+    Required<HttpClient> http;
+    Required<ProviderRedactor> redactor;
+    Required<SharedProviders> sharedProviders;
+    Required<HybridRetrieval> retrieval;
+    Required<SecretStore> secrets;
+    Required<Clock> clock;
+    Required<AlertService> alerts;
+    /// Where the web search's results page is read; empty: the public one.
+    QUrl webSearchResultsPage;
+    /// The cloud folder the brains live in, when the user chose one.
+    std::optional<QString> cloudFolder;
+    /// The microphone and the speech model, for audio agents; none where the machine has none.
+    std::shared_ptr<SpeechRecognizer> speechRecognizer;
+    std::shared_ptr<AudioDecoder> audioDecoder;
+    std::shared_ptr<AudioCapture> audioCapture;
+    std::shared_ptr<SerialLane> speechLane;
+    std::shared_ptr<SpeechModelCatalogue> speechModels;
+};
 
 /// The workflow store over the main store's file, the builder's model over it, and what each run
 /// started outside a chat is given.
@@ -27,7 +73,7 @@ class WorkflowWiring : public QObject
     Q_OBJECT
 public:
     /// `exports` is what a run's export tool writes with, as the reply's export sheet does.
-    WorkflowWiring(const AppEnvironment& environment, ExportWiring& exports);
+    WorkflowWiring(WorkflowWiringServices services, ExportWiring& exports);
     ~WorkflowWiring() override;
 
     /// The workflow store over the main store's file, and the builder's model over it.
@@ -53,7 +99,7 @@ Q_SIGNALS:
     void noteReadyForIndexing(const QUuid& brainId, const QString& notePath);
 
 private:
-    const AppEnvironment& m_env;
+    WorkflowWiringServices m_services;
     ExportWiring& m_exports;
     std::shared_ptr<WorkflowStorage> m_workflowStorage;
     std::shared_ptr<AudioRecorder> m_workflowRecorder;

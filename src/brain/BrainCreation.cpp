@@ -99,12 +99,10 @@ Result<void> BrainCreation::saveBrain(BrainItemNew record)
     m_newlyAdded.set(false);
     canSaveData.set(true);
     m_selected.set(record);
-    if (m_services.reloadBrains) {
-        m_services.reloadBrains();
-    }
+    m_services.host->reloadBrains();
     // Menus and pickers outside the brain surfaces list brains by name.
-    if (isNew && m_services.buildBrains) {
-        m_services.buildBrains();
+    if (isNew) {
+        m_services.host->buildBrains();
     }
     return {};
 }

@@ -10,12 +10,23 @@
 #include <QString>
 #include <QUuid>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane {
 
 class ObjectStore;
+
+/// What a save of a brain tells the brain controller.
+class BrainCreationHost
+{
+public:
+    virtual ~BrainCreationHost() = default;
+    /// Reloads the brain list after a save, keeping the selection by record.
+    virtual void reloadBrains() = 0;
+    /// Rebuilds the application-wide list of brain names, after a brain was created.
+    virtual void buildBrains() = 0;
+};
 
 /// What making and saving brains is built over.
 struct BrainCreationServices
@@ -23,10 +34,8 @@ struct BrainCreationServices
     QPointer<ObjectStore> store;
     /// The embedding model a new brain starts with.
     ModelPreference embeddingModel;
-    /// Reloads the brain list after a save, keeping the selection by record.
-    std::function<void()> reloadBrains;
-    /// Rebuilds the application-wide list of brain names, after a brain was created.
-    std::function<void()> buildBrains;
+    /// The brain controller; every save tells it, so it must be given.
+    std::shared_ptr<BrainCreationHost> host;
 };
 
 /// The brain in hand as it is made and saved: a new, unsaved brain put in hand, the check of a

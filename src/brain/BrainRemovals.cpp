@@ -171,12 +171,10 @@ Result<QStringList> removeRecords(StoreContext& context, const BrainItemNew& bra
 Result<void> BrainRemovals::removeEntries(RemovalPlan plan, std::optional<QUuid> integrationRecord)
 {
     const auto fail = [this](int code, const QString& message) -> Result<void> {
-        if (m_services.showProblem) {
-            m_services.showProblem(message);
-        }
+        m_services.host->showProblem(message);
         return AppError(QStringLiteral("Corvane.Brain"), code, message);
     };
-    const std::optional<BrainItemNew> target = m_services.target ? m_services.target() : std::nullopt;
+    const std::optional<BrainItemNew> target = m_services.host->target();
     if (!target || !m_services.store) {
         return fail(3, BrainViewModel::brainNotLoadedMessage);
     }
@@ -198,9 +196,7 @@ Result<void> BrainRemovals::removeEntries(RemovalPlan plan, std::optional<QUuid>
         }
         lease = std::make_shared<IndexingLease>(std::move(*taken));
     }
-    if (m_services.setRunning) {
-        m_services.setRunning(true);
-    }
+    m_services.host->setRunning(true);
     showFileDupModal.set(true);
     isDeletingFiles.set(true);
     deletionProgressTotal.set(0);
@@ -216,20 +212,16 @@ QCoro::Task<void> BrainRemovals::removeInBackground(
 {
     QPointer<BrainRemovals> self(this);
     const auto finish = [self](const std::optional<QString>& problem) {
-        if (self->m_services.setRunning) {
-            self->m_services.setRunning(false);
-        }
+        self->m_services.host->setRunning(false);
         self->showFileDupModal.set(false);
         self->isDeletingFiles.set(false);
         self->deletionProgressCurrent.set(0);
         self->deletionProgressTotal.set(0);
         self->deletionProgressFileName.set(QString());
-        if (problem && self->m_services.showProblem) {
-            self->m_services.showProblem(*problem);
+        if (problem) {
+            self->m_services.host->showProblem(*problem);
         }
-        if (self->m_services.ended) {
-            self->m_services.ended();
-        }
+        self->m_services.host->ended();
     };
     std::shared_ptr<StoreContext> context = m_services.store->newBackgroundContext();
     auto recording = offload([context, target, plan, integrationRecord] {
@@ -258,8 +250,8 @@ QCoro::Task<void> BrainRemovals::removeInBackground(
         deletionProgressCurrent.set(++position);
         deletionProgressFileName.set(QFileInfo(path).fileName());
     }
-    if (target.brainId && m_services.countChanged) {
-        m_services.countChanged(*target.brainId);
+    if (target.brainId) {
+        m_services.host->countChanged(*target.brainId);
     }
 
     Result<qsizetype> removed = qsizetype(0);
@@ -292,8 +284,8 @@ QCoro::Task<void> BrainRemovals::removeInBackground(
         trackLog(QStringLiteral("Brain.Remove.File.Failed"), { { QStringLiteral("info"), removed.error().message() } });
         problem = fileNotRemovedTitle + QStringLiteral(": ") + removed.error().message();
     }
-    if (target.brainId && m_services.countChanged) {
-        m_services.countChanged(*target.brainId);
+    if (target.brainId) {
+        m_services.host->countChanged(*target.brainId);
     }
     finish(problem);
 }

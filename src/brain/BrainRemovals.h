@@ -25,7 +25,24 @@ class IndexingLease;
 class ObjectStore;
 class SecretStore;
 
-/// What removals of files are built over, and what they tell the brain controller.
+/// What removals ask of the brain controller, and what they tell it.
+class BrainRemovalHost
+{
+public:
+    virtual ~BrainRemovalHost() = default;
+    /// The brain files are taken from, as the store holds it now; none without a selection.
+    virtual std::optional<BrainItemNew> target() const = 0;
+    /// A refusal or a failure, for the brain surfaces' banner.
+    virtual void showProblem(const QString& message) = 0;
+    /// The controller's run flag: a removal counts as one, so no add starts while it runs.
+    virtual void setRunning(bool running) = 0;
+    /// The brain's cached file count no longer holds.
+    virtual void countChanged(const QUuid& brainId) = 0;
+    /// A removal ended, whether or not it failed: the lists and sources show what is left.
+    virtual void ended() = 0;
+};
+
+/// What removals of files are built over.
 struct BrainRemovalServices
 {
     QPointer<ObjectStore> store;
@@ -33,16 +50,8 @@ struct BrainRemovalServices
     std::shared_ptr<IndexingRunServices> indexing;
     /// Where a removed integration's tokens are forgotten.
     QPointer<SecretStore> secrets;
-    /// The brain files are taken from, as the store holds it now; none without a selection.
-    std::function<std::optional<BrainItemNew>()> target;
-    /// A refusal or a failure, for the brain surfaces' banner.
-    std::function<void(const QString& message)> showProblem;
-    /// The controller's run flag: a removal counts as one, so no add starts while it runs.
-    std::function<void(bool running)> setRunning;
-    /// The brain's cached file count no longer holds.
-    std::function<void(const QUuid& brainId)> countChanged;
-    /// A removal ended, whether or not it failed: the lists and sources show what is left.
-    std::function<void()> ended;
+    /// The brain controller; every removal asks it for its brain, so it must be given.
+    std::shared_ptr<BrainRemovalHost> host;
 };
 
 /// Removals of files, folders and connected sources from the selected brain, and how far the

@@ -103,6 +103,74 @@ private:
     BrainViewModel& m_brains;
 };
 
+class BrainViewModel::AddRoutes : public BrainAddHost
+{
+public:
+    explicit AddRoutes(BrainViewModel& brains)
+        : m_brains(brains)
+    { }
+
+    std::optional<QUuid> selectedBrain() const override
+    {
+        const std::optional<BrainItemNew>& selected = m_brains.selectedBrain.get();
+        return selected ? std::optional(selected->objectId) : std::nullopt;
+    }
+    QCoro::Task<IndexingStartOutcome> index(std::optional<QUuid> brain, IndexingRowsAdd addRows,
+        std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor) override
+    {
+        return m_brains.m_runs->index(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
+    }
+    void warn(const QString& message) override { m_brains.appendWarning(message); }
+
+private:
+    BrainViewModel& m_brains;
+};
+
+class BrainViewModel::RemovalRoutes : public BrainRemovalHost
+{
+public:
+    explicit RemovalRoutes(BrainViewModel& brains)
+        : m_brains(brains)
+    { }
+
+    std::optional<BrainItemNew> target() const override
+    {
+        const std::optional<BrainItemNew>& selected = m_brains.selectedBrain.get();
+        return selected ? m_brains.m_selection->storedBrain(selected->objectId) : std::nullopt;
+    }
+    void showProblem(const QString& message) override { m_brains.bannerMessage.set(message); }
+    void setRunning(bool running) override { m_brains.isLoading.set(running); }
+    void countChanged(const QUuid& brainId) override { m_brains.m_badges->invalidateBrainFileCount(brainId); }
+    void ended() override
+    {
+        m_brains.m_selection->getBrain();
+        // The knowledge panel's sources and counts show what is left, not what was removed.
+        detach(m_brains.m_connectedSources->refresh(), QStringLiteral("Connected sources"));
+    }
+
+private:
+    BrainViewModel& m_brains;
+};
+
+class BrainViewModel::CreationRoutes : public BrainCreationHost
+{
+public:
+    explicit CreationRoutes(BrainViewModel& brains)
+        : m_brains(brains)
+    { }
+
+    void reloadBrains() override { m_brains.m_selection->getBrain(); }
+    void buildBrains() override
+    {
+        if (m_brains.m_services.buildBrains) {
+            m_brains.m_services.buildBrains();
+        }
+    }
+
+private:
+    BrainViewModel& m_brains;
+};
+
 BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     : ObservableObject(parent)
     , m_selection(new BrainSelection(services.store, services.redactionBrains, this))
@@ -131,56 +199,26 @@ BrainViewModel::BrainViewModel(BrainViewModelServices services, QObject* parent)
     BrainCreationServices creationServices;
     creationServices.store = m_services.store;
     creationServices.embeddingModel = m_services.embeddingModel;
-    creationServices.reloadBrains = [this] {
-        m_selection->getBrain();
-    };
-    creationServices.buildBrains = m_services.buildBrains;
+    creationServices.host = std::make_shared<CreationRoutes>(*this);
     m_creation = new BrainCreation(std::move(creationServices), selectedBrain, newlyAddedBrain, this);
     BrainRemovalServices removalServices;
     removalServices.store = m_services.store;
     removalServices.indexing = m_services.indexing;
     removalServices.secrets = m_services.secrets;
-    removalServices.target = [this] {
-        return selectedBrain.get() ? m_selection->storedBrain(selectedBrain.get()->objectId) : std::nullopt;
-    };
-    removalServices.showProblem = [this](const QString& message) {
-        bannerMessage.set(message);
-    };
-    removalServices.setRunning = [this](bool running) {
-        isLoading.set(running);
-    };
-    removalServices.countChanged = [this](const QUuid& brainId) {
-        m_badges->invalidateBrainFileCount(brainId);
-    };
-    removalServices.ended = [this] {
-        m_selection->getBrain();
-        // The knowledge panel's sources and counts show what is left, not what was removed.
-        detach(m_connectedSources->refresh(), QStringLiteral("Connected sources"));
-    };
+    removalServices.host = std::make_shared<RemovalRoutes>(*this);
     m_removals = new BrainRemovals(std::move(removalServices), this);
+    const auto adds = std::make_shared<AddRoutes>(*this);
     WebAddServices webServices;
     webServices.pageMeta = m_services.pageMeta;
     webServices.childLinks = m_services.childLinks;
     webServices.sitemapURLs = m_services.sitemapURLs;
-    webServices.selectedBrain = [this] {
-        return selectedBrain.get() ? std::optional(selectedBrain.get()->objectId) : std::nullopt;
-    };
-    webServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
-                            std::function<void(IndexingStartOutcome)> onOutcome) {
-        return m_runs->index(brain, std::move(addRows), std::move(onOutcome));
-    };
+    webServices.host = adds;
     m_webAdds = new WebAdds(std::move(webServices), this);
     IntegrationAddServices integrationServices;
     integrationServices.store = m_services.store;
     integrationServices.secrets = m_services.secrets;
     integrationServices.fileChooser = m_services.fileChooser;
-    integrationServices.index = [this](std::optional<QUuid> brain, IndexingRowsAdd addRows,
-                                    std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor) {
-        return m_runs->index(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
-    };
-    integrationServices.warn = [this](const QString& message) {
-        appendWarning(message);
-    };
+    integrationServices.host = adds;
     m_integrationAdds
         = new IntegrationAdds(std::move(integrationServices), selectedBrain, newlyAddedBrain, m_integrations, this);
     // However the selection moves (a pick, a save, a removal), the counts of another brain go.

@@ -342,9 +342,12 @@ public:
     static bool isEmbeddingOffline(const BrainItemNew& brain);
 
 private:
-    /// The controller as its indexing runs and its file adds reach it.
+    /// The controller as its parts reach it: its indexing runs, its adds, removals and saves.
     class IndexRunRoutes;
     class FileAddRoutes;
+    class AddRoutes;
+    class RemovalRoutes;
+    class CreationRoutes;
     void askForSuggestedQuestions(const BrainItemNew& brain);
     /// What follows a run's end on the brain surfaces: the banner, the brain list, the top level
     /// and every figure of the brain, and new suggested questions.

@@ -41,14 +41,7 @@ QCoro::Task<IndexingStartOutcome> IntegrationAdds::indexSelectedBrain(
 QCoro::Task<IndexingStartOutcome> IntegrationAdds::indexInto(std::optional<QUuid> brain, IndexingRowsAdd addRows,
     std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor)
 {
-    if (!m_services.index) {
-        const IndexingStartOutcome refused = IndexingStartOutcome::rejected(BrainSelection::brainNotLoadedMessage);
-        if (onOutcome) {
-            onOutcome(refused);
-        }
-        co_return refused;
-    }
-    auto indexing = m_services.index(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
+    auto indexing = m_services.host->index(brain, std::move(addRows), std::move(onOutcome), std::move(askPasswordsFor));
     co_return co_await std::move(indexing);
 }
 
@@ -215,9 +208,7 @@ QCoro::Task<std::optional<IndexingStartOutcome>> IntegrationAdds::chooseIntegrat
         co_return std::nullopt;
     }
     if (m_selected.get() && m_selected.get()->sharedByOther) {
-        if (m_services.warn) {
-            m_services.warn(QStringLiteral("You can't add data to this brain as it is shared by another user."));
-        }
+        m_services.host->warn(QStringLiteral("You can't add data to this brain as it is shared by another user."));
         co_return std::nullopt;
     }
     auto adding = addIntegrationPaths(chosen, integrationRecord);

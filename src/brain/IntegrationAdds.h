@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brain/BrainAddHost.h"
 #include "brain/IndexingStartOutcome.h"
 #include "foundation/Observable.h"
 #include "foundation/Result.h"
@@ -35,13 +36,8 @@ struct IntegrationAddServices
     QPointer<SecretStore> secrets;
     /// Asks the user for the folder an integration reads; none in a program without windows.
     std::shared_ptr<FileChooser> fileChooser;
-    /// Puts the rows into the brain and indexes it, the way every add of the controller does;
-    /// `askPasswordsFor`: what the user chose by hand, whose locked PDFs are asked for a password.
-    std::function<QCoro::Task<IndexingStartOutcome>(std::optional<QUuid> brain, IndexingRowsAdd addRows,
-        std::function<void(IndexingStartOutcome)> onOutcome, QStringList askPasswordsFor)>
-        index;
-    /// Shows a warning banner on the brain surfaces.
-    std::function<void(const QString& message)> warn;
+    /// The brain controller; every add goes through it, so it must be given.
+    std::shared_ptr<BrainAddHost> host;
 };
 
 /// Adds of content through the selected brain's integrations: Notion pages, folders read by a

@@ -23,7 +23,7 @@ QCoro::Task<IndexingStartOutcome> WebAdds::addWebAddresses(QStringList urls, QSt
 {
     // The brain is the one chosen now: a slow page must not carry its rows into a brain the user
     // switched to while it loaded.
-    const std::optional<QUuid> brain = m_services.selectedBrain ? m_services.selectedBrain() : std::nullopt;
+    const std::optional<QUuid> brain = m_services.host->selectedBrain();
     auto adding = addWebAddressesInto(
         brain, std::move(urls), std::move(mainDomain), std::move(mainMeta), std::move(onOutcome), cancel);
     co_return co_await std::move(adding);
@@ -32,7 +32,7 @@ QCoro::Task<IndexingStartOutcome> WebAdds::addWebAddresses(QStringList urls, QSt
 QCoro::Task<IndexingStartOutcome> WebAdds::addAnsweringWebAddresses(
     QStringList urls, QString mainDomain, CancelToken cancel)
 {
-    const std::optional<QUuid> brain = m_services.selectedBrain ? m_services.selectedBrain() : std::nullopt;
+    const std::optional<QUuid> brain = m_services.host->selectedBrain();
     auto adding = addWebAddressesInto(brain, std::move(urls), std::move(mainDomain), std::nullopt, {}, cancel, true);
     co_return co_await std::move(adding);
 }
@@ -124,14 +124,7 @@ QCoro::Task<IndexingStartOutcome> WebAdds::addWebAddressesInto(std::optional<QUu
         roots.append(WebAddressFiles::convertURLsToBrainFile(graph, pages, mainDomain, mainMeta, metas, options));
         return IndexingStartOutcome::started(passed);
     };
-    if (!m_services.index) {
-        const IndexingStartOutcome outcome = IndexingStartOutcome::rejected(BrainViewModel::brainNotLoadedMessage);
-        if (onOutcome) {
-            onOutcome(outcome);
-        }
-        co_return outcome;
-    }
-    auto indexing = m_services.index(brain, std::move(addRows), std::move(onOutcome));
+    auto indexing = m_services.host->index(brain, std::move(addRows), std::move(onOutcome), {});
     IndexingStartOutcome outcome = co_await std::move(indexing);
     if (outcome.kind == IndexingStartOutcome::Kind::Started) {
         outcome.leftOut = leftOut;

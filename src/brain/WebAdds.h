@@ -1,5 +1,6 @@
 #pragma once
 
+#include "brain/BrainAddHost.h"
 #include "brain/IndexingStartOutcome.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Result.h"
@@ -15,6 +16,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -28,12 +30,8 @@ struct WebAddServices
     std::function<QCoro::Task<QStringList>(QString address)> childLinks;
     /// The page addresses of a site's sitemaps; fails when none could be read.
     std::function<QCoro::Task<Result<QStringList>>(QString address)> sitemapURLs;
-    /// The selected brain's record id; none without a selection.
-    std::function<std::optional<QUuid>()> selectedBrain;
-    /// Puts the rows into the brain and indexes it, the way every add of the controller does.
-    std::function<QCoro::Task<IndexingStartOutcome>(
-        std::optional<QUuid> brain, IndexingRowsAdd addRows, std::function<void(IndexingStartOutcome)> onOutcome)>
-        index;
+    /// The brain controller; every add goes through it, so it must be given.
+    std::shared_ptr<BrainAddHost> host;
 };
 
 /// Adds of web pages to a brain: the addresses checked, the pages' titles fetched a few at a time,

@@ -495,9 +495,10 @@ QCoro::Task<Result<QByteArray>> HttpStream::readAll()
     return detail::httpCollectBody(m_transfer);
 }
 
-HttpClient::HttpClient(QUrl baseUrl)
+HttpClient::HttpClient(QUrl baseUrl, std::shared_ptr<const SecretValues> secrets)
     : m_manager(std::make_unique<QNetworkAccessManager>())
     , m_baseUrl(std::move(baseUrl))
+    , m_secrets(std::move(secrets))
 {
     // Each transfer owns its reply and deletes it; automatic deletion would race with that.
     m_manager->setAutoDeleteReplies(false);
@@ -532,27 +533,29 @@ bool carriesCredentials(const HttpHeaders& headers)
     return false;
 }
 
-bool carriesCredentials(const HttpRequest& request)
+bool carriesCredentials(const HttpRequest& request, const SecretValues* secrets)
 {
     if (request.carriesSecret || carriesCredentials(request.headers)) {
         return true;
     }
-    const SecretValues& secrets = SecretValues::instance();
+    if (!secrets) {
+        return false;
+    }
     const QByteArray address = request.url.toEncoded();
-    if (secrets.occurIn(address) || secrets.occurIn(QUrl::fromPercentEncoding(address).toUtf8())) {
+    if (secrets->occurIn(address) || secrets->occurIn(QUrl::fromPercentEncoding(address).toUtf8())) {
         return true;
     }
     for (const auto& header : request.headers) {
-        if (secrets.occurIn(header.second)) {
+        if (secrets->occurIn(header.second)) {
             return true;
         }
     }
     return false;
 }
 
-bool carriesSecret(const HttpRequest& request)
+bool carriesSecret(const HttpRequest& request, const SecretValues* secrets)
 {
-    return carriesCredentials(request) || SecretValues::instance().occurIn(request.body);
+    return carriesCredentials(request, secrets) || (secrets && secrets->occurIn(request.body));
 }
 
 } // namespace detail
@@ -586,7 +589,7 @@ HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelTo
     // Keys travel in clear only to this computer: every keyed send of the program meets this one
     // rule, a value of the secret store wherever the sender put it. The body is searched only for
     // the sends the rule may refuse.
-    if (!keyMayTravelTo(url) && detail::carriesSecret(request)) {
+    if (!keyMayTravelTo(url) && detail::carriesSecret(request, m_secrets.get())) {
         return Failure(detail::httpFailure(HttpError::KeyInClear,
             QStringLiteral("A key is only sent over https to a server on another computer. Change the address to "
                            "https.")));
@@ -598,10 +601,10 @@ HttpClient::Started HttpClient::start(const HttpRequest& request, const CancelTo
     // A key must only ever reach the server it was meant for: Qt would carry every header across a
     // redirect to any host, so a request with credentials follows redirects within its origin only.
     networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-        !request.followRedirects                  ? QNetworkRequest::ManualRedirectPolicy
-            : detail::carriesCredentials(request) ? QNetworkRequest::SameOriginRedirectPolicy
-            : request.urlFromOutside              ? QNetworkRequest::UserVerifiedRedirectPolicy
-                                                  : QNetworkRequest::NoLessSafeRedirectPolicy);
+        !request.followRedirects                                   ? QNetworkRequest::ManualRedirectPolicy
+            : detail::carriesCredentials(request, m_secrets.get()) ? QNetworkRequest::SameOriginRedirectPolicy
+            : request.urlFromOutside                               ? QNetworkRequest::UserVerifiedRedirectPolicy
+                                                                   : QNetworkRequest::NoLessSafeRedirectPolicy);
 
     QNetworkAccessManager& manager = managerHere();
     QNetworkReply* reply = nullptr;

@@ -20,6 +20,8 @@ class QNetworkAccessManager;
 
 namespace corvane {
 
+class SecretValues;
+
 /// The error domain of every failure `HttpClient` reports.
 inline const QString httpErrorDomain = QStringLiteral("http");
 
@@ -117,11 +119,11 @@ namespace detail {
 class HttpTransfer;
 /// True when the headers carry a key, a token, a cookie or credentials of another kind.
 bool carriesCredentials(const HttpHeaders& headers);
-/// True when the request carries a secret: by its headers' names, as its sender marked it, or a
-/// value of the secret store in its address or a header's value.
-bool carriesCredentials(const HttpRequest& request);
-/// The same, its body searched for a value of the secret store too.
-bool carriesSecret(const HttpRequest& request);
+/// True when the request carries a secret: by its headers' names, as its sender marked it, or one
+/// of `secrets` (when given) in its address or a header's value.
+bool carriesCredentials(const HttpRequest& request, const SecretValues* secrets);
+/// The same, its body searched for one of `secrets` too.
+bool carriesSecret(const HttpRequest& request, const SecretValues* secrets);
 /// What a broken exchange tells the user, from Qt's error code alone (`QNetworkReply::NetworkError`).
 QString httpNetworkMessage(int code);
 } // namespace detail
@@ -178,13 +180,16 @@ public:
     /// `baseUrl` resolves relative request addresses; a base path is a folder, so base
     /// "https://host/v1" with "chat/completions" asks for "https://host/v1/chat/completions",
     /// while "/models" asks for "https://host/models".
-    explicit HttpClient(QUrl baseUrl = QUrl());
+    /// `secrets`: the values the secret store handed out, kept to https or this computer wherever a
+    /// sender puts them; without them only marked requests and credential headers are.
+    explicit HttpClient(QUrl baseUrl = QUrl(), std::shared_ptr<const SecretValues> secrets = {});
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
     void setBaseUrl(QUrl baseUrl) { m_baseUrl = std::move(baseUrl); }
     const QUrl& baseUrl() const { return m_baseUrl; }
+    const SecretValues* secretValues() const { return m_secrets.get(); }
 
     /// The request's address after resolving it against the base address (invalid if it cannot be).
     QUrl resolve(const QUrl& url) const;
@@ -229,6 +234,7 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> m_manager;
     QUrl m_baseUrl;
+    std::shared_ptr<const SecretValues> m_secrets;
 };
 
 } // namespace corvane

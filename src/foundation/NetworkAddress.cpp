@@ -242,7 +242,7 @@ QCoro::Task<Result<HttpResponse>> fetchFromOutside(
         // A key goes only to the server it was meant for.
         const bool sameOrigin = next.scheme() == url.scheme() && next.host() == url.host()
             && next.port(next.scheme() == u"https" ? 443 : 80) == url.port(url.scheme() == u"https" ? 443 : 80);
-        if (!sameOrigin && detail::carriesCredentials(request)) {
+        if (!sameOrigin && detail::carriesCredentials(request, http->secretValues())) {
             co_return AppError(outsideAddressErrorDomain, int(OutsideAddressError::refused),
                 QStringLiteral("The server redirected a request with credentials to another server; it was not "
                                "followed."));

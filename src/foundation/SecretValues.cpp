@@ -6,12 +6,6 @@
 
 namespace corvane {
 
-SecretValues& SecretValues::instance()
-{
-    static SecretValues values;
-    return values;
-}
-
 bool SecretValues::namesCredential(const QByteArray& name)
 {
     const QByteArray lowered = name.toLower();

@@ -8,9 +8,10 @@
 
 namespace corvane {
 
-/// The secrets this process has held (`SecretString` tells it each one), in the forms a request
-/// carries them in: as UTF-8 text and percent-encoded. The HTTP client asks it whether a request
-/// holds one, so the rule of where keys travel follows the value, not a flag each sender sets.
+/// The secrets the secret store has handed out or been given, in the forms a request carries them
+/// in: as UTF-8 text and percent-encoded. The HTTP clients the program composes ask it whether a
+/// request holds one, so the rule of where keys travel follows the value, not a flag each sender
+/// sets. The store owns it; a client made without it knows only marks and credential headers.
 ///
 /// Values shorter than `shortestValue` characters are not kept: text that short turns up in
 /// ordinary requests, and no service issues keys of that size. At most `heldValues` are kept, the
@@ -20,8 +21,6 @@ class SecretValues
 public:
     static constexpr qsizetype shortestValue = 8;
     static constexpr qsizetype heldValues = 512;
-
-    static SecretValues& instance();
 
     /// Keeps the value; a JSON object's string members named like credentials ("apiKey",
     /// "accessToken", "password", …) are kept on their own too, for a record kept as one secret.

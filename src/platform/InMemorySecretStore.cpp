@@ -87,6 +87,7 @@ QCoro::Task<Result<std::optional<SecretString>>> InMemorySecretStore::get(QStrin
 
 QCoro::Task<Result<void>> InMemorySecretStore::set(QString service, QString account, SecretString value)
 {
+    handOut(value);
     return change(std::move(service), std::move(account), std::move(value));
 }
 

@@ -198,9 +198,12 @@ QCoro::Task<Result<std::optional<SecretString>>> LinuxSecretStore::get(QString s
             co_return detail::secretStoreClosed();
         }
         switch (answer.kind) {
-        case KeychainAnswer::Ok:
+        case KeychainAnswer::Ok: {
             self->noteKeyringAnswered();
-            co_return std::optional<SecretString>(SecretString(answer.text));
+            SecretString value(answer.text);
+            self->handOut(value);
+            co_return std::optional<SecretString>(std::move(value));
+        }
         case KeychainAnswer::NotFound:
             self->noteKeyringAnswered();
             co_return std::optional<SecretString>();
@@ -218,6 +221,8 @@ QCoro::Task<Result<std::optional<SecretString>>> LinuxSecretStore::get(QString s
 
 QCoro::Task<Result<void>> LinuxSecretStore::set(QString service, QString account, SecretString value)
 {
+    // Known from the moment it is given: a sender may use it before the keyring has answered.
+    handOut(value);
     return change(std::move(service), std::move(account), std::move(value));
 }
 

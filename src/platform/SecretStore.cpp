@@ -2,6 +2,11 @@
 
 namespace corvane {
 
+SecretStore::SecretStore(QObject* parent)
+    : QObject(parent)
+    , m_handedOut(std::make_shared<SecretValues>())
+{ }
+
 SecretStore::~SecretStore() = default;
 
 namespace detail {

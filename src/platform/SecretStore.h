@@ -2,12 +2,14 @@
 
 #include "foundation/Result.h"
 #include "foundation/SecretString.h"
+#include "foundation/SecretValues.h"
 
 #include <QObject>
 #include <QString>
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace corvane {
@@ -48,7 +50,7 @@ class SecretStore : public QObject
 {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit SecretStore(QObject* parent = nullptr);
     ~SecretStore() override;
 
     /// The stored secret, no value when the entry does not exist, or the keyring's failure.
@@ -64,12 +66,23 @@ public:
     /// True only once the keyring is known to hold secrets across sessions.
     bool isPersistent() const { return persistence() == SecretPersistence::Keyring; }
 
+    /// Every value this store has handed out or been given, for the HTTP clients that must keep
+    /// them off plain connections to other computers. Shared, so a client may outlive the store.
+    std::shared_ptr<const SecretValues> handedOut() const { return m_handedOut; }
+
+protected:
+    /// Called by each store with a value it read or was given.
+    void handOut(const SecretString& value) { m_handedOut->remember(value.reveal()); }
+
 Q_SIGNALS:
     void persistenceChanged(corvane::SecretPersistence persistence);
     /// An entry was stored, replaced or deleted through this store: what was read of it before may
     /// be stale. Empty service and account: the keyring says another program changed some entry,
     /// which one is not known.
     void entryChanged(const QString& service, const QString& account);
+
+private:
+    std::shared_ptr<SecretValues> m_handedOut;
 };
 
 namespace detail {

@@ -11,6 +11,7 @@
 #include "ai/engine/AIEntries.h"
 #include "ai/provider/DynamicAIVM.h"
 #include "platform/AccessKeys.h"
+#include "platform/InMemorySecretStore.h"
 #include "platform/SecretStore.h"
 
 #include "ai/factory/AIProviderFactory.h"
@@ -80,6 +81,40 @@ TEST(AppEnvironment, TheModelStepsReachTheServiceSavedForTheChosenModel)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].header("Authorization"), "Bearer gsk-saved");
     EXPECT_TRUE(sent[0].body.contains("llama-3.3-70b"));
+}
+
+// The client the program composes knows the keys its own secret store holds, and only those: a
+// saved key goes in clear to no other computer wherever a sender puts it, while a key another
+// store holds is nothing to this program.
+TEST(AppEnvironment, TheComposedClientKeepsTheStoresKeysOffPlainConnectionsToOtherComputers)
+{
+    QTemporaryDir folder;
+    AppEnvironment environment;
+    environment.defaults = UserDefaults::createTemporary();
+    environment.synced = std::make_shared<SyncedKeyValueStore>(folder.filePath(QStringLiteral("synced.json")));
+    environment.platform = makeTestPlatformServices().services;
+    environment.composeAIServices({});
+    ASSERT_TRUE(environment.http);
+    ProviderMetaManager connections(
+        ProviderMetaManager::defaultKey, environment.platform.secrets.get(), environment.synced.get());
+    ASSERT_TRUE(awaitResult(connections.saveSelection(
+        ProviderMeta { QStringLiteral("http://192.0.2.10/v1"), QStringLiteral("gsk-saved-7f3a9c2e") },
+        QStringLiteral("Groq"))));
+    const TestPlatformServices elsewhere = makeTestPlatformServices();
+    ASSERT_TRUE(awaitResult(elsewhere.secrets->set(
+        QStringLiteral("other"), QStringLiteral("other"), SecretString(QStringLiteral("sk-other-program-1")))));
+
+    test::ScriptedServer server(QStringLiteral("192.0.2.2"));
+    server.on("POST", QStringLiteral("/v1"), test::ScriptedResponse::json(R"({"ok":true})"));
+    const auto sent = [&](const char* user) {
+        const QByteArray body = QByteArray(R"({"user":")") + user + R"("})";
+        return awaitResult(environment.http->send(HttpRequest::post(server.url(QStringLiteral("/v1")), body)));
+    };
+    const Result<HttpResponse> refused = sent("gsk-saved-7f3a9c2e");
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(isHttpError(refused.error(), HttpError::KeyInClear)) << refused.error().describe().toStdString();
+    EXPECT_TRUE(sent("sk-other-program-1")) << "the other store's key is no key here";
+    EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1")).size(), 1u);
 }
 
 TEST(AppEnvironment, LaunchDownloadsTheCatalogueAndResetsChoicesOfTheOtherEdition)

@@ -142,7 +142,7 @@ protected:
     support::SupportChatContext supportContext() const
     {
         return support::SupportChatContext::forPane(
-            u"Support"_s, QDateTime::currentDateTimeUtc(), supportSystemFacts(delegate->environment()));
+            u"Support"_s, QDateTime::currentDateTimeUtc(), delegate->supportSystemFacts());
     }
 
     /// Every request since the brain was chosen, as the text that left: the chat requests' bodies and
@@ -322,7 +322,7 @@ TEST_F(PersonShortForms, TheSupportChatAndTicketSendEachPersonAsOnePlaceholder)
     }
 
     support::SupportTicketForm form(delegate->supportChat(), delegate->environment().defaults, supportContext(),
-        [this] { return supportSystemFacts(delegate->environment()); });
+        [this] { return delegate->supportSystemFacts(); });
     form.email.set(u"walker@example.org"_s);
     form.body.set(form.body.get() + u"\nRose still waits, and so does Frau Brandt."_s);
     ASSERT_TRUE(form.submit());

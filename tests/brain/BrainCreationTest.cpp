@@ -27,17 +27,26 @@ protected:
         selection.brain.set(stored);
     }
 
+    /// The controller as a save reaches it, writing down what it is told.
+    class HeardController : public BrainCreationHost
+    {
+    public:
+        explicit HeardController(QStringList& heard)
+            : m_heard(heard)
+        { }
+        void reloadBrains() override { m_heard.append(QStringLiteral("reload")); }
+        void buildBrains() override { m_heard.append(QStringLiteral("names")); }
+
+    private:
+        QStringList& m_heard;
+    };
+
     BrainCreationServices services()
     {
         BrainCreationServices s;
         s.store = &main;
         s.embeddingModel = ModelPreference { QStringLiteral("OpenAI"), QStringLiteral("custom-embedder") };
-        s.reloadBrains = [this] {
-            heard.append(QStringLiteral("reload"));
-        };
-        s.buildBrains = [this] {
-            heard.append(QStringLiteral("names"));
-        };
+        s.host = std::make_shared<HeardController>(heard);
         return s;
     }
 

@@ -37,36 +37,52 @@ protected:
         indexing->hub = std::make_shared<IndexingHub>(IndexingHubServices {});
     }
 
+    /// The controller as the removals reach it, writing down what they tell it.
+    class HeardController : public BrainRemovalHost
+    {
+    public:
+        explicit HeardController(BrainRemovalsTest& test)
+            : m_test(test)
+        { }
+        std::optional<BrainItemNew> target() const override { return m_test.target; }
+        void showProblem(const QString& message) override
+        {
+            m_test.heard.append(QStringLiteral("problem: ") + message);
+        }
+        void setRunning(bool running) override
+        {
+            m_test.heard.append(running ? QStringLiteral("running") : QStringLiteral("idle"));
+        }
+        void countChanged(const QUuid& brainId) override
+        {
+            // The first recount comes while the removal runs, its records saved and its chunks not
+            // yet taken out. Read then rather than when the removal is started: with the workers
+            // quick enough, every step can be done before the call that starts it returns.
+            if (!m_test.heard.contains(QStringLiteral("recount"))) {
+                m_test.recountWhileDeleting = m_test.removals->isDeletingFiles.get();
+                m_test.recountWithLockHeld = m_test.indexing->hub->isAcquired();
+            }
+            m_test.heard.append(
+                brainId == m_test.brain.brainId ? QStringLiteral("recount") : QStringLiteral("recount another"));
+        }
+        void ended() override
+        {
+            m_test.heard.append(QStringLiteral("ended"));
+            // What the controller reads once it hears the end: nothing may still look busy.
+            m_test.endedWhileDeleting = m_test.removals->isDeletingFiles.get();
+            m_test.endedWithLockHeld = m_test.indexing->hub->isAcquired();
+        }
+
+    private:
+        BrainRemovalsTest& m_test;
+    };
+
     BrainRemovalServices services()
     {
         BrainRemovalServices s;
         s.store = &main;
         s.indexing = indexing;
-        s.target = [this] {
-            return target;
-        };
-        s.showProblem = [this](const QString& message) {
-            heard.append(QStringLiteral("problem: ") + message);
-        };
-        s.setRunning = [this](bool running) {
-            heard.append(running ? QStringLiteral("running") : QStringLiteral("idle"));
-        };
-        s.countChanged = [this](const QUuid& brainId) {
-            // The first recount comes while the removal runs, its records saved and its chunks not
-            // yet taken out. Read then rather than when the removal is started: with the workers
-            // quick enough, every step can be done before the call that starts it returns.
-            if (!heard.contains(QStringLiteral("recount"))) {
-                recountWhileDeleting = removals->isDeletingFiles.get();
-                recountWithLockHeld = indexing->hub->isAcquired();
-            }
-            heard.append(brainId == brain.brainId ? QStringLiteral("recount") : QStringLiteral("recount another"));
-        };
-        s.ended = [this] {
-            heard.append(QStringLiteral("ended"));
-            // What the controller reads once it hears the end: nothing may still look busy.
-            endedWhileDeleting = removals->isDeletingFiles.get();
-            endedWithLockHeld = indexing->hub->isAcquired();
-        };
+        s.host = std::make_shared<HeardController>(*this);
         return s;
     }
 

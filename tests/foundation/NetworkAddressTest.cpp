@@ -3,6 +3,7 @@
 #include "foundation/NetworkAddress.h"
 #include "foundation/HttpClient.h"
 #include "foundation/SecretString.h"
+#include "foundation/SecretValues.h"
 
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
@@ -119,9 +120,12 @@ TEST(NetworkAddress, AValueOfTheSecretStoreLeavesInClearOnlyForThisComputerWhoev
 {
     const SecretString key(QStringLiteral("sk-unmarked-7f3a9c2e"));
     const SecretString record(QStringLiteral(R"({"chatURL":"http://192.0.2.10/v1","apiKey":"lan-key-5d8e1b4f"})"));
+    auto handedOut = std::make_shared<SecretValues>();
+    handedOut->remember(key.reveal());
+    handedOut->remember(record.reveal());
     ScriptedServer server;
     server.on("POST", QStringLiteral("/v1/chat"), ScriptedResponse::json(R"({"ok":true})"));
-    HttpClient http;
+    HttpClient http(QUrl(), handedOut);
     struct Case
     {
         const char* name;
@@ -161,9 +165,11 @@ TEST(NetworkAddress, AValueOfTheSecretStoreLeavesInClearOnlyForThisComputerWhoev
     EXPECT_EQ(server.requestsTo("POST", QStringLiteral("/v1/chat")).size(), std::size(cases));
     // What is no secret goes on as before: the record's address, and text that only shares a piece
     // with a key.
-    EXPECT_FALSE(detail::carriesSecret(HttpRequest::post(QUrl(QStringLiteral("http://192.0.2.10/v1")), "{}")));
+    EXPECT_FALSE(
+        detail::carriesSecret(HttpRequest::post(QUrl(QStringLiteral("http://192.0.2.10/v1")), "{}"), handedOut.get()));
     EXPECT_FALSE(detail::carriesSecret(
-        HttpRequest::post(QUrl(QStringLiteral("http://192.0.2.10/v1/chat")), R"({"input":"sk-unmarked"})")));
+        HttpRequest::post(QUrl(QStringLiteral("http://192.0.2.10/v1/chat")), R"({"input":"sk-unmarked"})"),
+        handedOut.get()));
 }
 
 ScriptedResponse redirectTo(const QString& location, int status = 302)

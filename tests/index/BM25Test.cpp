@@ -697,9 +697,10 @@ void expectTheIndexFill(BM25& store, const QString& question, const QStringList&
         EXPECT_EQ(filled[i].position, ranked[i].position) << i;
     }
     // Read without their texts, the same rows come in the same order with the same ranks, over the
-    // whole brain and in its sources.
-    for (const QStringList& in : { QStringList(), sources }) {
-        const DocumentList bare = store.bm25AllThenAnyQuery(question, in, limit, BM25::HitColumns::idAndRank);
+    // whole brain and in its sources, their ids read or kept from the question before.
+    KeptRowIds kept;
+    for (const QStringList& in : { QStringList(), sources, QStringList() }) {
+        const DocumentList bare = store.bm25AllThenAnyQuery(question, in, limit, BM25::HitColumns::idAndRank, &kept);
         ASSERT_EQ(ids(bare), ids(filled));
         for (qsizetype i = 0; i < bare.size(); ++i) {
             EXPECT_EQ(bare[i].relevanceScore, filled[i].relevanceScore) << i;
@@ -1366,6 +1367,7 @@ TEST(BM25KeptPostings, KeptRowIdsAnswerOnlyTheSaveTheyWereReadIn)
         ASSERT_TRUE(writer.setGeneration(generation).ok());
         ASSERT_TRUE(writer.insertDocuments(documents).ok());
     };
+    KeptRowIds kept;
     const auto expectTheStoredRows = [&](const QString& idPrefix) {
         BM25 reader;
         ASSERT_TRUE(reader.initialize(folder.path()).ok());
@@ -1373,7 +1375,7 @@ TEST(BM25KeptPostings, KeptRowIdsAnswerOnlyTheSaveTheyWereReadIn)
         ASSERT_EQ(read.size(), 50);
         for (int asking = 0; asking < 3; ++asking) {
             SCOPED_TRACE(asking);
-            const DocumentList bare = reader.bm25AllThenAnyQuery(question, {}, 50, BM25::HitColumns::idAndRank);
+            const DocumentList bare = reader.bm25AllThenAnyQuery(question, {}, 50, BM25::HitColumns::idAndRank, &kept);
             ASSERT_EQ(ids(bare), ids(read));
             for (qsizetype i = 0; i < bare.size(); ++i) {
                 EXPECT_TRUE(bare[i].id.startsWith(idPrefix)) << i;

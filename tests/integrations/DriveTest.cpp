@@ -30,8 +30,8 @@ QUrlQuery formOf(const RecordedRequest& request)
 struct DriveFixture : ::testing::Test
 {
     ScriptedServer server;
-    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>();
     InMemorySecretStore secrets;
+    std::shared_ptr<HttpClient> http = std::make_shared<HttpClient>(QUrl(), secrets.handedOut());
     DriveCredentialStore store { &secrets, QStringLiteral("connection-1") };
     DriveOAuthConfig config;
 
@@ -159,8 +159,10 @@ TEST_F(DriveFixture, ARefreshTokenGoesOnlyOverHttpsOrToThisComputer)
     ScriptedServer elsewhere(QStringLiteral("192.0.2.2"));
     elsewhere.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"access_token":"a","expires_in":3600})"));
     server.on("POST", QStringLiteral("/token"), ScriptedResponse::json(R"({"access_token":"a","expires_in":3600})"));
-    DriveCredentials old;
-    old.refreshToken = SecretString(QStringLiteral("refresh-0"));
+    storeTokens(QStringLiteral("access-0"), QDateTime::currentDateTimeUtc().addSecs(-60));
+    const std::optional<DriveCredentials> kept = stored();
+    ASSERT_TRUE(kept);
+    const DriveCredentials old = *kept;
     config.tokenUrl = elsewhere.url(QStringLiteral("/token"));
     const Result<DriveCredentials> refused = async_test::awaitResult(DriveSignIn::refresh(http, config, store, old));
     ASSERT_FALSE(refused.ok());

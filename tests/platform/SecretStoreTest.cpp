@@ -46,6 +46,20 @@ TEST_P(SecretStoreContract, SetGetReplaceRemove)
     EXPECT_TRUE(async_test::awaitResult(store->remove(kService, kAccount)).ok()) << "removing a missing entry succeeds";
 }
 
+// The clients a store serves know what it was given, and only they: another store's values stay
+// apart, so one test (or program) never learns what another kept.
+TEST_P(SecretStoreContract, HandsOutWhatItWasGivenToItsOwnClientsOnly)
+{
+    const QByteArray body = R"({"key":"sk-given-5d8e1b4f"})";
+    EXPECT_FALSE(store->handedOut()->occurIn(body));
+    ASSERT_TRUE(
+        async_test::awaitResult(store->set(kService, kAccount, SecretString(QStringLiteral("sk-given-5d8e1b4f"))))
+            .ok());
+    EXPECT_TRUE(store->handedOut()->occurIn(body));
+    const std::unique_ptr<SecretStore> other = GetParam()();
+    EXPECT_FALSE(other->handedOut()->occurIn(body));
+}
+
 TEST_P(SecretStoreContract, EntriesAreKeptApartByServiceAndAccount)
 {
     ASSERT_TRUE(async_test::awaitResult(

@@ -309,8 +309,8 @@ class APIToolTest : public ::testing::Test
 {
 protected:
     ScriptedServer server;
-    HttpClient http;
     InMemorySecretStore secrets;
+    HttpClient http { QUrl(), secrets.handedOut() };
     APICallsToolLogic tool { ToolServices { nullptr, &http, nullptr, nullptr, &secrets } };
 
     Result<ToolResult> runAgent(Agent agent, QString input)

@@ -1808,7 +1808,6 @@ void BM25::forgetKnownWordCounts()
         knownWordRows().clear();
     }
     KeptPostings::instance().clear();
-    KeptRowIds::instance().clear();
 }
 
 size_t BM25::keptPostingsBytes()
@@ -2209,7 +2208,7 @@ std::shared_ptr<const QuestionPostings> BM25::questionPostings(
     if (!question->lengths) {
         return nullptr;
     }
-    if (m_hitColumns == HitColumns::idAndRank) {
+    if (m_hitColumns == HitColumns::idAndRank && m_keptIds) {
         question->keptIds = keptIdsKey(stamp);
     }
     question->indexRows = stamp.indexRows;
@@ -2286,13 +2285,14 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
     std::vector<qint64> bestRows;
     std::vector<std::optional<QString>> keptIds;
     qsizetype known = 0;
-    if (question.keptIds) {
+    const bool keeping = question.keptIds && m_keptIds;
+    if (keeping) {
         bestRows.reserve(best.size());
         for (const ScoredRow& row : best) {
             bestRows.push_back(row.row);
         }
         keptIds.resize(best.size());
-        known = KeptRowIds::instance().find(*question.keptIds, bestRows, keptIds);
+        known = m_keptIds->find(*question.keptIds, bestRows, keptIds);
         for (size_t at = 0; at < best.size(); ++at) {
             if (keptIds[at]) {
                 texts[at].emplace().id = *keptIds[at];
@@ -2302,11 +2302,11 @@ std::optional<DocumentList> BM25::rankFromPostings(const RowPick& pick, int limi
     if (known < qsizetype(best.size()) && !readRows(best, texts)) {
         return std::nullopt;
     }
-    if (question.keptIds && known < qsizetype(best.size())) {
+    if (keeping && known < qsizetype(best.size())) {
         for (size_t at = 0; at < best.size(); ++at) {
             keptIds[at] = texts[at]->id;
         }
-        KeptRowIds::instance().keep(*question.keptIds, bestRows, keptIds);
+        m_keptIds->keep(*question.keptIds, bestRows, keptIds);
     }
     DocumentList found;
     found.reserve(qsizetype(best.size()));
@@ -2551,14 +2551,21 @@ bool BM25::knownToMissAWord(const QString& query)
     return state && missedUnder(&state->stamp);
 }
 
-DocumentList BM25::bm25AllThenAnyQuery(const QString& query, const QStringList& sources, int limit, HitColumns columns)
+DocumentList BM25::bm25AllThenAnyQuery(
+    const QString& query, const QStringList& sources, int limit, HitColumns columns, KeptRowIds* keptIds)
 {
     struct Reading
     {
         HitColumns& columns;
-        ~Reading() { columns = HitColumns::all; }
-    } reading { m_hitColumns };
+        KeptRowIds*& kept;
+        ~Reading()
+        {
+            columns = HitColumns::all;
+            kept = nullptr;
+        }
+    } reading { m_hitColumns, m_keptIds };
     m_hitColumns = columns;
+    m_keptIds = keptIds;
     // Both queries and the check before them read in one snapshot, which starts one read
     // transaction instead of three and reads the index's state once.
     const ReadSnapshot snapshot(m_db, m_statements);

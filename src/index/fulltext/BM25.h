@@ -105,8 +105,10 @@ public:
     /// The chunks that hold every term of the question (`bm25Query`), best first, then the best of
     /// those that hold only some of them (`bm25ORQuery`) up to `limit`; the second ones get ranks
     /// below the last of the first, in their own order.
-    DocumentList bm25AllThenAnyQuery(
-        const QString& query, const QStringList& sources = {}, int limit = 100, HitColumns columns = HitColumns::all);
+    /// `keptIds`: where the ids of the rows found under `HitColumns::idAndRank` are kept between
+    /// questions (the retrieval's own); without it each question reads them from the store.
+    DocumentList bm25AllThenAnyQuery(const QString& query, const QStringList& sources = {}, int limit = 100,
+        HitColumns columns = HitColumns::all, KeptRowIds* keptIds = nullptr);
     DocumentList bm25ContextQuery(const QString& query, const QStringList& sources = {}, int limit = 50) override;
 
     QString replaceStopWords(const QString& query) const;
@@ -282,6 +284,8 @@ private:
     std::shared_ptr<const bm25_detail::QuestionPostings> m_postings;
     /// What the rows of the question being asked carry.
     HitColumns m_hitColumns = HitColumns::all;
+    /// The running question's kept ids, if it has any.
+    KeptRowIds* m_keptIds = nullptr;
     /// The last question's words as `beginQuery` left them.
     struct LastQuestion
     {

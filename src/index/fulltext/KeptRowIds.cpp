@@ -2,12 +2,6 @@
 
 namespace corvane {
 
-KeptRowIds& KeptRowIds::instance()
-{
-    static KeptRowIds kept;
-    return kept;
-}
-
 qsizetype KeptRowIds::find(const Key& key, const std::vector<qint64>& rows, std::vector<std::optional<QString>>& ids)
 {
     const QMutexLocker locked(&m_lock);

@@ -14,7 +14,8 @@ namespace corvane {
 /// generation they were read in: the best rows of a brain's questions recur between its saves, and
 /// reading each one's id back from the store was a good part of a question that needs no more of
 /// them. Only rows already found are kept, so a save costs the next questions nothing to read
-/// ahead. Safe from any thread.
+/// ahead. The retrieval that asks the questions owns one and lends it to each query. Safe from any
+/// thread.
 class KeptRowIds
 {
 public:
@@ -31,9 +32,6 @@ public:
     /// The most rows kept for one store, and the most stores.
     static constexpr qsizetype rowsPerStore = 20000;
     static constexpr qsizetype stores = 16;
-
-    /// The one the program's stores share.
-    static KeptRowIds& instance();
 
     /// Fills `ids[i]` with the id kept for `rows[i]` under `key` where one is; how many it filled.
     qsizetype find(const Key& key, const std::vector<qint64>& rows, std::vector<std::optional<QString>>& ids);

@@ -236,7 +236,7 @@ DocumentList chunksOfIds(const std::shared_ptr<const DocumentManager>& chunks, c
 
 /// `fullText`: the store's connection when the question's checks took it already.
 DocumentList fullTextHits(const RetrievalRequest& request, const std::shared_ptr<const DocumentManager>& chunks,
-    std::optional<KeptFullText> fullText)
+    std::optional<KeptFullText> fullText, KeptRowIds& keptIds)
 {
     if (!fullText) {
         if (std::optional<KeptFullText> taken = KeptFullText::take(request.folder)) {
@@ -247,7 +247,7 @@ DocumentList fullTextHits(const RetrievalRequest& request, const std::shared_ptr
         return {};
     }
     const DocumentList hits = fullText->store().bm25AllThenAnyQuery(
-        request.question, request.filterFilePaths, 100, BM25::HitColumns::idAndRank);
+        request.question, request.filterFilePaths, 100, BM25::HitColumns::idAndRank, &keptIds);
     trackLog(QStringLiteral("BrainQuery.BM25"), { { QStringLiteral("bm25Results"), hits.size() } });
     QHash<QString, float> rank;
     QStringList ids;
@@ -493,7 +493,7 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
     const bool segments = request.extractSegments && !modelPreference::isOfflineAI(request.modelPreference)
         && !modelPreference::isCustomAI(request.modelPreference)
         && !modelPreference::isCorvaneOffline(request.modelPreference);
-    auto search = [request, query, counts, segments]() -> hybridretrieval_detail::FoundPassages {
+    auto search = [request, query, counts, segments, kept = m_keptIds]() -> hybridretrieval_detail::FoundPassages {
         // A save cut short by a crash may have left its copies beside the brain's files: once it
         // is completed or undone, the folder holds one complete save to answer from.
         if (Result<void> settled = VectorStore::settleCutSave(request.folder, false); !settled) {
@@ -522,8 +522,8 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
                 semantic = vectorHits(request, query, *chunks, &searchedRows);
             }
         };
-        auto searchText = [&textual, &request, &chunks, &fullText] {
-            textual = hybridretrieval_detail::fullTextHits(request, chunks, std::move(fullText));
+        auto searchText = [&textual, &request, &chunks, &fullText, &kept] {
+            textual = hybridretrieval_detail::fullTextHits(request, chunks, std::move(fullText), *kept);
         };
         if (!request.useBM25) {
             searchVectors();

@@ -3,6 +3,7 @@
 #include "foundation/AppError.h"
 #include "index/document/Document.h"
 #include "index/fulltext/AgenticBM25SearchService.h"
+#include "index/fulltext/KeptRowIds.h"
 #include "index/vector/BrainDimensions.h"
 #include "index/vector/VectorStore.h"
 #include "vocabulary/ModelPreference.h"
@@ -139,6 +140,10 @@ public:
 
     QCoro::Task<DocumentList> askQuestion(RetrievalRequest request);
 
+    /// The ids of the full-text rows its questions found, kept between questions (benchmarks of a
+    /// first question clear them).
+    KeptRowIds& keptRowIds() { return *m_keptIds; }
+
     /// The vector step alone: rows of the brain near `query`, filtered, thresholded, as chunks with
     /// their distance in `similarityScore`, nearest first. Searched on every core the process may use.
     /// `searchedRows`, when given, is set to the rows of the index searched (-1 when none was).
@@ -152,6 +157,8 @@ private:
     FullTextOnlySearch m_fullTextOnly;
     ModelDimensions m_modelDimensions;
     SentQuestion m_sentQuestion;
+    // Shared with the questions still running when the retrieval goes.
+    std::shared_ptr<KeptRowIds> m_keptIds = std::make_shared<KeptRowIds>();
 };
 
 } // namespace corvane

@@ -228,7 +228,7 @@ TEST_F(RepliesAsWrittenTest, TheSupportReplyShowsThePeopleAsTheMessageNamedThem)
     const qsizetype before = manager.messages.get().size();
     ASSERT_TRUE(manager.send(message,
         support::SupportChatContext::forPane(
-            u"Support"_s, QDateTime::currentDateTimeUtc(), supportSystemFacts(shell->delegate().environment()))));
+            u"Support"_s, QDateTime::currentDateTimeUtc(), shell->delegate().supportSystemFacts())));
     ASSERT_TRUE(processEventsUntil([&] { return manager.messages.get().size() == before + 2; }));
     EXPECT_EQ(manager.messages.get().last().content.toStdString(), message.toStdString());
     const auto asked = server.requestsTo("POST", u"/support/chat"_s);
