@@ -74,5 +74,43 @@ TEST(SourceDetailModelTest, WithoutABrainNothingIsSyncedOrAdded)
     EXPECT_EQ(model.add(), SourceDetailModel::AddAction::addWebPages);
 }
 
+// What the end of a sync says: the busy refusal, no followed folder, nothing changed, and each
+// kind of change counted in agreeing words.
+TEST(SourceDetailModelTest, TheEndOfASyncSaysWhatItFound)
+{
+    const QUuid brain = QUuid::createUuid();
+    const auto report = [](int followed, int added, int gone, int restored, int unread) {
+        AutoSyncReport made;
+        made.foldersFollowed = followed;
+        made.changes.added = added;
+        made.changes.markedGone = gone;
+        made.changes.restored = restored;
+        made.foldersNotListed = unread;
+        return made;
+    };
+    AutoSyncReport busy;
+    busy.skipped = { brain };
+    const struct
+    {
+        AutoSyncReport report;
+        const char* message;
+        LumenoErrorType type;
+    } cases[] = {
+        { busy, "Brain is currently updating, please wait for it to complete.", LumenoErrorType::warning },
+        { report(0, 0, 0, 0, 0), "No folder of this brain is synced. To sync new files in folder, enable Auto Sync.",
+            LumenoErrorType::warning },
+        { report(2, 0, 0, 0, 0), "Sync finished: nothing changed in the synced folders.", LumenoErrorType::success },
+        { report(1, 1, 0, 0, 0), "Sync finished: 1 new item.", LumenoErrorType::success },
+        { report(1, 3, 2, 1, 0), "Sync finished: 3 new items, 2 removed, 1 restored.", LumenoErrorType::success },
+        { report(3, 0, 0, 0, 1), "Sync finished: nothing changed in the synced folders; 1 folder could not be read.",
+            LumenoErrorType::warning },
+    };
+    for (const auto& c : cases) {
+        const SourceDetailModel::SyncOutcome outcome = SourceDetailModel::syncOutcome(c.report, brain);
+        EXPECT_EQ(outcome.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(outcome.type, c.type) << c.message;
+    }
+}
+
 } // namespace
 } // namespace corvane

@@ -175,7 +175,9 @@ QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<Aut
     auto graph = std::make_shared<BrainFileGraph>(std::move(*loaded.graph));
     const QStringList ignored = brain.ignoreFileArray.value_or(QStringList());
     QList<std::pair<QUuid, BrainFileHub::LocalEntry>> listings;
-    for (const QUuid& folder : autosync::foldersToList(*graph, roots)) {
+    const QList<QUuid> followed = autosync::foldersToList(*graph, roots);
+    report->foldersFollowed += int(followed.size());
+    for (const QUuid& folder : followed) {
         CancelToken token;
         auto listing = services.listing->list(graph->path(folder), graph->integrationType(folder), ignored, token,
             graph->row(folder).externalIntegration);

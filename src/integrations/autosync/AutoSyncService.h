@@ -24,6 +24,8 @@ struct AutoSyncReport
     QList<QUuid> synced;
     /// Brains left for the next pass: the lock was held elsewhere, or the store refused.
     QList<QUuid> skipped;
+    /// Folders that follow their files (auto-sync on for them), listed or not.
+    int foldersFollowed = 0;
     /// Folders that could not be listed in time or at all; they were left as they were.
     int foldersNotListed = 0;
     autosync::SyncChanges changes;

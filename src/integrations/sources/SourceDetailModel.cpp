@@ -91,14 +91,14 @@ QString SourceDetailModel::countLine() const
     return countLine(counted ? int(counted->total) : m_source.fileCount, std::nullopt);
 }
 
-void SourceDetailModel::banner(const QString& message)
+void SourceDetailModel::banner(const QString& message, LumenoErrorType type)
 {
     if (!m_services.brains) {
         return;
     }
     LumenoErrorItem item;
     item.message = message;
-    item.type = LumenoErrorType::warning;
+    item.type = type;
     item.autoDismissAfter = 5.0;
     m_services.brains->errorListView.update([&item](QList<LumenoErrorItem>& list) { list.append(item); });
 }
@@ -154,15 +154,44 @@ QCoro::Task<void> SourceDetailModel::syncNow()
     if (!self) {
         co_return;
     }
-    if (report.skipped.contains(brain->objectId)) {
-        banner(busyMessage);
-    }
+    const SyncOutcome outcome = syncOutcome(report, brain->objectId);
+    banner(outcome.message, outcome.type);
     isSyncing.set(false);
     // The cached figures of the source are counted again for the header.
     if (m_services.brains) {
         auto counting = m_services.brains->sourceFigures().refreshSourceMetadata(kind(), std::nullopt);
         co_await std::move(counting);
     }
+}
+
+SourceDetailModel::SyncOutcome SourceDetailModel::syncOutcome(const AutoSyncReport& report, const QUuid& brainKey)
+{
+    if (report.skipped.contains(brainKey)) {
+        return { busyMessage, LumenoErrorType::warning };
+    }
+    // Only folders that follow their files take part: without one, a sync finds nothing, and a
+    // silent end looked as though the button did nothing.
+    if (report.foldersFollowed == 0) {
+        return { QStringLiteral("No folder of this brain is synced. To sync new files in folder, enable Auto Sync."),
+            LumenoErrorType::warning };
+    }
+    QStringList found;
+    if (report.changes.added > 0) {
+        found << countText(report.changes.added, QStringLiteral("new item"));
+    }
+    if (report.changes.markedGone > 0) {
+        found << QString::number(report.changes.markedGone) + QStringLiteral(" removed");
+    }
+    if (report.changes.restored > 0) {
+        found << QString::number(report.changes.restored) + QStringLiteral(" restored");
+    }
+    QString message = found.isEmpty() ? QStringLiteral("Sync finished: nothing changed in the synced folders")
+                                      : QStringLiteral("Sync finished: ") + found.join(QStringLiteral(", "));
+    if (report.foldersNotListed > 0) {
+        message += QStringLiteral("; ") + countText(report.foldersNotListed, QStringLiteral("folder"))
+            + QStringLiteral(" could not be read");
+    }
+    return { message + u'.', report.foldersNotListed > 0 ? LumenoErrorType::warning : LumenoErrorType::success };
 }
 
 } // namespace corvane

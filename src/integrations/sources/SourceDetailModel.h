@@ -1,6 +1,7 @@
 #pragma once
 
 #include "brain/ConnectedSource.h"
+#include "brain/LumenoErrorItem.h"
 #include "brain/indexing/IndexingVocabulary.h"
 #include "foundation/Observable.h"
 #include "integrations/autosync/AutoSyncService.h"
@@ -74,12 +75,22 @@ public:
     /// "Sync Now" can be pressed: no sync from here is under way and no run indexes.
     bool canSync() const;
     Published<bool> isSyncing { this, false };
-    /// Re-reads the brain's synced folders. Refused with a banner while a run indexes or when the
-    /// brain is shared by another user. Returns when the sync has been handed to indexing.
+    /// Re-reads the brain's synced folders and indexes what changed; `isSyncing` holds until the
+    /// run has ended, and a banner then says what the sync found. Refused with a banner while a run
+    /// indexes or when the brain is shared by another user.
     QCoro::Task<void> syncNow();
 
+    /// What a sync of the brain `brainKey` tells the user when it ends, and how.
+    struct SyncOutcome
+    {
+        QString message;
+        LumenoErrorType type = LumenoErrorType::success;
+        bool operator==(const SyncOutcome&) const = default;
+    };
+    static SyncOutcome syncOutcome(const AutoSyncReport& report, const QUuid& brainKey);
+
 private:
-    void banner(const QString& message);
+    void banner(const QString& message, LumenoErrorType type = LumenoErrorType::warning);
 
     ConnectedSource m_source;
     Services m_services;

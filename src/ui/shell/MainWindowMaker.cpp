@@ -79,6 +79,7 @@
 #include "ui/kit/Headings.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/main/MainContentView.h"
 #include "ui/main/SideBarIntegrationsSectionView.h"
 #include "ui/shell/DashboardRoute.h"
 #include "ui/shell/EngagementWiring.h"
@@ -456,6 +457,23 @@ QWidget* makeIntegrationsPage(MainWindowHost* delegate, mainwindow::MainWindowMo
     return page;
 }
 
+// What a banner card of the window reaches: the support e-mail, with the installation's details, and
+// the clipboard.
+BannerServices brainBannerServices(MainWindowHost& delegate)
+{
+    BannerServices services;
+    services.openUrl = DesktopLinks(delegate.platform().alerts).opener();
+    services.copyText = [clipboard = delegate.platform().clipboard](const QString& text) {
+        return clipboard && clipboard->setText(text).ok();
+    };
+    if (std::shared_ptr<UserDefaults> defaults = delegate.defaults()) {
+        services.mailContext = [defaults] {
+            return installationMailContext(*defaults, isTovalo());
+        };
+    }
+    return services;
+}
+
 // The detail of one of the brain's sources, in a sheet of its own: what a row with content of the
 // knowledge-base panel opens. The integrations source lists the brain's integrations first.
 void openSourceFiles(MainWindowHost* delegate, std::function<void()> openAudioModelWindow,
@@ -504,6 +522,13 @@ void openSourceFiles(MainWindowHost* delegate, std::function<void()> openAudioMo
     auto* sheet = new sources::SourceDetailSheetView(source, std::move(services), parent->window());
     *shown = sheet;
     sheet->setObjectName(QStringLiteral("sourceFiles"));
+    // The brain's banners over the sheet too: those of the window lie under it, where a sync's end
+    // or a refusal reached no one.
+    auto* port = new mainwindow::BrainControllerPort(*brains, sheet);
+    auto* banners
+        = new BrainBannerOverlay(*port, brainBannerServices(*delegate), BrainBannerOverlay::Corner::topRight, sheet);
+    // Below the row of the add button, which a five-second toast would otherwise take.
+    banners->keepBelow(sheet->addButton() ? static_cast<QWidget*>(sheet->addButton()) : sheet->header());
     sheet->show();
 }
 
@@ -1083,15 +1108,10 @@ QWidget* makeLumenoMainView(MainWindowHosts hosts, const MainWindowRequest& requ
     opening.initialSourceTabOnOpen = resolved.sourceTab;
 
     LumenoMainView::Services views;
-    views.openUrl = DesktopLinks(delegate.platform().alerts).opener();
-    views.copyText = [clipboard = delegate.platform().clipboard](const QString& text) {
-        return clipboard && clipboard->setText(text).ok();
-    };
-    if (std::shared_ptr<UserDefaults> defaults = delegate.defaults()) {
-        views.supportMail = [defaults] {
-            return installationMailContext(*defaults, isTovalo());
-        };
-    }
+    BannerServices banners = main_window_maker_detail::brainBannerServices(delegate);
+    views.openUrl = std::move(banners.openUrl);
+    views.copyText = std::move(banners.copyText);
+    views.supportMail = std::move(banners.mailContext);
     AlertService* alerts = delegate.platform().alerts.get();
     chat::ThreadListController* list = &threads.listController();
     MainWindowHost* app = &delegate;

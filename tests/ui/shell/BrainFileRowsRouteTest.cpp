@@ -280,4 +280,69 @@ TEST_F(BrainFileRowsRouteTest, TheFullPathOfARowLiesOverThatRowAndNotItsNeighbou
     delays = saved;
 }
 
+/// The texts of the banner cards shown over `window`.
+QStringList bannersOver(QWidget* window)
+{
+    QStringList shown;
+    for (LumenoErrorItemView* card : window->findChildren<LumenoErrorItemView*>()) {
+        if (card->isVisible()) {
+            shown.append(card->message()->text());
+        }
+    }
+    return shown;
+}
+
+// "Sync Now" says it is syncing until the sync and its indexing run have ended, and then what it
+// found, on the sheet itself (the window's banners lie under it): first that no folder follows its
+// files, then, with auto-sync on, the new file it took in.
+TEST_F(BrainFileRowsRouteTest, SyncNowSaysItIsSyncingUntilItEndsAndThenWhatItFound)
+{
+    ASSERT_NE(openSource(QStringLiteral("Files & Folders"), 1), nullptr);
+    QPointer<sources::SourceDetailSheetView> sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_NE(sheet, nullptr);
+    QAbstractButton* sync = sheet->header()->syncButton();
+    const QString nothingFollowed
+        = QStringLiteral("No folder of this brain is synced. To sync new files in folder, enable Auto Sync.");
+    QTest::mouseClick(sync, Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return bannersOver(sheet).contains(nothingFollowed); }))
+        << bannersOver(sheet).join(u'|').toStdString();
+    // The card lies over none of the sheet's controls above its list.
+    for (LumenoErrorItemView* card : sheet->findChildren<LumenoErrorItemView*>()) {
+        const QRect over(card->mapTo(sheet, QPoint(0, 0)), card->size());
+        for (QAbstractButton* control : { sync, sheet->addButton(), sheet->header()->closeButton() }) {
+            EXPECT_FALSE(
+                card->isVisible() && over.intersects(QRect(control->mapTo(sheet, QPoint(0, 0)), control->size())))
+                << card->message()->text().toStdString() << " over " << control->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(processEventsUntil([&] { return sync->isEnabled() && sync->text() == QStringLiteral("Sync Now"); }));
+    QTest::mouseClick(sheet->header()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
+
+    auto* autoSync = main->window()->findChild<QAbstractButton*>(QStringLiteral("autoSyncSwitch"));
+    ASSERT_NE(autoSync, nullptr);
+    QTest::mouseClick(autoSync, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return brains->selectedBrain.get()->autoSync; }));
+    writeFile(folder + QStringLiteral("/catering.txt"), "The Orion catering is booked for 300 guests.\n");
+    ASSERT_NE(openSource(QStringLiteral("Files & Folders"), 1), nullptr);
+    sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_NE(sheet, nullptr);
+    sync = sheet->header()->syncButton();
+    ASSERT_TRUE(processEventsUntil([&] { return sync->isEnabled(); }));
+    QTest::mouseClick(sync, Qt::LeftButton);
+    // The sync has begun and waits for the indexing lock: until it has indexed what it found, the
+    // button says so and takes no second press.
+    EXPECT_EQ(sync->text(), QStringLiteral("Syncing…"));
+    EXPECT_FALSE(sync->isEnabled());
+    test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-running.png")));
+    const QString found = QStringLiteral("Sync finished: 1 new item.");
+    EXPECT_TRUE(processEventsUntil([&] { return bannersOver(sheet).contains(found); }))
+        << bannersOver(sheet).join(u'|').toStdString();
+    EXPECT_EQ(sync->text(), QStringLiteral("Sync Now"));
+    EXPECT_TRUE(processEventsUntil([&] { return sheet->header()->countLabel()->text() == u"11 files total"; }))
+        << sheet->header()->countLabel()->text().toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return sync->isEnabled(); }));
+    test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-ended.png")));
+}
+
 } // namespace corvane::ui::brain_file_rows_route_test
