@@ -7,6 +7,8 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
+#include <QEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -210,6 +212,36 @@ void SidebarItemView::enterEvent(QEnterEvent*)
 void SidebarItemView::leaveEvent(QEvent*)
 {
     setHovered(false);
+}
+
+void SidebarItemView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (QWidget* top = window(); top != m_watchedWindow) {
+        if (m_watchedWindow) {
+            m_watchedWindow->removeEventFilter(this);
+        }
+        m_watchedWindow = top;
+        top->installEventFilter(this);
+    }
+}
+
+bool SidebarItemView::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window a modal question blocks is told of no pointer leaving it: a row under the pointer as
+    // the question came (a menu's entry closing over it) stayed lit beside the selected one. Blocked,
+    // no row is under the pointer; freed, the row is lit only if the pointer is over it now.
+    if (watched == m_watchedWindow) {
+        if (event->type() == QEvent::WindowBlocked && m_hovered) {
+            setHovered(false);
+        } else if (event->type() == QEvent::WindowUnblocked) {
+            const bool over = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+            if (over != m_hovered) {
+                setHovered(over);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SidebarItemView::mouseReleaseEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -62,6 +63,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
@@ -71,6 +74,8 @@ private:
     std::function<void(QMenu&)> m_fillMenu;
     bool m_hovered = false;
     QToolButton* m_more = nullptr;
+    /// The window whose blocking by a modal question the row follows.
+    QPointer<QWidget> m_watchedWindow;
 };
 
 /// The create-brain button below the brain list.
