@@ -527,7 +527,8 @@ void openSourceFiles(MainWindowHost* delegate, std::function<void()> openAudioMo
     auto* port = new mainwindow::BrainControllerPort(*brains, sheet);
     auto* banners
         = new BrainBannerOverlay(*port, brainBannerServices(*delegate), BrainBannerOverlay::Corner::topRight, sheet);
-    banners->keepBelow(sheet->header());
+    // Below the row of the add button, which a five-second toast would otherwise take.
+    banners->keepBelow(sheet->addButton() ? static_cast<QWidget*>(sheet->addButton()) : sheet->header());
     sheet->show();
 }
 

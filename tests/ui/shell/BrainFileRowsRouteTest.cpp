@@ -5,11 +5,12 @@
 
 #include "app/AppDelegate.h"
 #include "brain/BrainViewModel.h"
-#include "brain/indexing/FilePreviews.h"
 #include "brain/indexing/IndexingRun.h"
 #include "chat/export/DocxWriter.h"
 #include "platform/AlertService.h"
 #include "platform/desktop/LetterPdfWriter.h"
+#include "store/ObjectStore.h"
+#include "store/StoreStacks.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
@@ -121,14 +122,16 @@ protected:
         return found;
     }
 
-    /// Opens the source named `name` from the knowledge-base panel; its file list once it shows.
-    BrainListViewLumeno* openSource(const QString& name, qsizetype rows)
+    /// Opens the source named `name` from the knowledge-base panel once it counts `files` (the panel
+    /// lays its rows out again as the count lands); its file list once it shows `rows` rows.
+    BrainListViewLumeno* openSource(const QString& name, int files, qsizetype rows)
     {
         ConnectedSourceRow* source = nullptr;
         EXPECT_TRUE(processEventsUntil([&] {
             source = shownSourceRow(name);
-            return source && source->isEnabled() && !QApplication::activeModalWidget();
-        }));
+            return source && source->isEnabled() && source->source().fileCount == files
+                && !QApplication::activeModalWidget();
+        })) << (source ? source->source().fileCount : -1);
         if (!source) {
             return nullptr;
         }
@@ -171,7 +174,7 @@ TEST_F(BrainFileRowsRouteTest, TheKnowledgePanelCountsThePageOnceAsAPage)
 // and the page as one.
 TEST_F(BrainFileRowsRouteTest, TheFooterCountsTheFilesUnderTheRowsAndNotTheRows)
 {
-    BrainListViewLumeno* files = openSource(QStringLiteral("Files & Folders"), 1);
+    BrainListViewLumeno* files = openSource(QStringLiteral("Files & Folders"), 10, 1);
     ASSERT_NE(files, nullptr);
     EXPECT_EQ(files->rows().constFirst()->content()->title()->text(), QStringLiteral("Orion"));
     EXPECT_EQ(files->footer()->text(), QStringLiteral("Showing 10 of 10 files")) << "the folder's row";
@@ -188,7 +191,7 @@ TEST_F(BrainFileRowsRouteTest, TheFooterCountsTheFilesUnderTheRowsAndNotTheRows)
     QTest::mouseClick(sheet->header()->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !closing || !closing->isVisible(); }));
 
-    BrainListViewLumeno* pages = openSource(QStringLiteral("Web Pages"), 1);
+    BrainListViewLumeno* pages = openSource(QStringLiteral("Web Pages"), 1, 1);
     ASSERT_NE(pages, nullptr);
     EXPECT_EQ(pages->footer()->text(), QStringLiteral("Showing 1 of 1 file"));
 }
@@ -212,9 +215,18 @@ double inkShare(const QImage& picture, const QColor& ground)
 // of a PDF or a Word document is mostly white, and drawn bare it vanished into the light row.
 TEST_F(BrainFileRowsRouteTest, EveryFileOfTheFolderShowsAPictureThatStandsOutFromItsRow)
 {
-    FilePreviews& previews = *shell->delegate().environment().indexing->previews;
-    ASSERT_TRUE(processEventsUntil([&] { return previews.pending() == 0; })) << "the pictures were never drawn";
-    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 1);
+    // The pictures are drawn after the run, off its way: the documents' rows have them once stored.
+    const QStringList documents { QStringLiteral("brief.pdf"), QStringLiteral("contract.pdf"),
+        QStringLiteral("letter.docx"), QStringLiteral("minutes.docx") };
+    ASSERT_TRUE(processEventsUntil([&] {
+        const Result<QList<BrainFiles>> rows = shell->delegate().stores().main().viewContext().fetch<BrainFiles>();
+        int drawn = 0;
+        for (const BrainFiles& row : rows ? *rows : QList<BrainFiles>()) {
+            drawn += documents.contains(row.path.value_or(QString()).section(u'/', -1)) && row.nsPreviewData ? 1 : 0;
+        }
+        return drawn == documents.size();
+    })) << "the pictures were never drawn";
+    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 10, 1);
     ASSERT_NE(list, nullptr);
     QTest::mouseDClick(list->rows().constFirst(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 10; }));
@@ -233,10 +245,7 @@ TEST_F(BrainFileRowsRouteTest, EveryFileOfTheFolderShowsAPictureThatStandsOutFro
         }
     }
     previewed.sort();
-    EXPECT_EQ(previewed,
-        (QStringList { QStringLiteral("brief.pdf"), QStringLiteral("contract.pdf"), QStringLiteral("letter.docx"),
-            QStringLiteral("minutes.docx") }))
-        << "the documents show their own first page";
+    EXPECT_EQ(previewed, documents) << "the documents show their own first page";
     test::view_checks::checkedShot(list->window(), test::view_checks::artifactPath(QStringLiteral("folder-rows.png")));
 }
 
@@ -246,7 +255,7 @@ TEST_F(BrainFileRowsRouteTest, TheFullPathOfARowLiesOverThatRowAndNotItsNeighbou
     PopoverDelays& delays = BrainListFileView::delays();
     const PopoverDelays saved = delays;
     delays.showMs = 50;
-    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 1);
+    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 10, 1);
     ASSERT_NE(list, nullptr);
     QTest::mouseDClick(list->rows().constFirst(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 10; }));
@@ -297,7 +306,7 @@ QStringList bannersOver(QWidget* window)
 // files, then, with auto-sync on, the new file it took in.
 TEST_F(BrainFileRowsRouteTest, SyncNowSaysItIsSyncingUntilItEndsAndThenWhatItFound)
 {
-    ASSERT_NE(openSource(QStringLiteral("Files & Folders"), 1), nullptr);
+    ASSERT_NE(openSource(QStringLiteral("Files & Folders"), 10, 1), nullptr);
     QPointer<sources::SourceDetailSheetView> sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
     ASSERT_NE(sheet, nullptr);
     QAbstractButton* sync = sheet->header()->syncButton();
@@ -306,6 +315,15 @@ TEST_F(BrainFileRowsRouteTest, SyncNowSaysItIsSyncingUntilItEndsAndThenWhatItFou
     QTest::mouseClick(sync, Qt::LeftButton);
     EXPECT_TRUE(processEventsUntil([&] { return bannersOver(sheet).contains(nothingFollowed); }))
         << bannersOver(sheet).join(u'|').toStdString();
+    // The card lies over none of the sheet's controls above its list.
+    for (LumenoErrorItemView* card : sheet->findChildren<LumenoErrorItemView*>()) {
+        const QRect over(card->mapTo(sheet, QPoint(0, 0)), card->size());
+        for (QAbstractButton* control : { sync, sheet->addButton(), sheet->header()->closeButton() }) {
+            EXPECT_FALSE(
+                card->isVisible() && over.intersects(QRect(control->mapTo(sheet, QPoint(0, 0)), control->size())))
+                << card->message()->text().toStdString() << " over " << control->text().toStdString();
+        }
+    }
     EXPECT_TRUE(processEventsUntil([&] { return sync->isEnabled() && sync->text() == QStringLiteral("Sync Now"); }));
     QTest::mouseClick(sheet->header()->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return !sheet || !sheet->isVisible(); }));
@@ -315,7 +333,7 @@ TEST_F(BrainFileRowsRouteTest, SyncNowSaysItIsSyncingUntilItEndsAndThenWhatItFou
     QTest::mouseClick(autoSync, Qt::LeftButton);
     ASSERT_TRUE(processEventsUntil([&] { return brains->selectedBrain.get()->autoSync; }));
     writeFile(folder + QStringLiteral("/catering.txt"), "The Orion catering is booked for 300 guests.\n");
-    ASSERT_NE(openSource(QStringLiteral("Files & Folders"), 1), nullptr);
+    ASSERT_NE(openSource(QStringLiteral("Files & Folders"), 10, 1), nullptr);
     sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
     ASSERT_NE(sheet, nullptr);
     sync = sheet->header()->syncButton();

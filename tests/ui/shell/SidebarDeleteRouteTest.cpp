@@ -96,7 +96,8 @@ TEST_F(SidebarDeleteRouteTest, AfterADeleteOnlyTheRowOfWhatTheWindowShowsIsLit)
         marsId = brain.name == QStringLiteral("Mars") && brain.brainId ? *brain.brainId : marsId;
     }
     ASSERT_FALSE(marsId.isNull());
-    EXPECT_EQ(litRows(), QStringList { QStringLiteral("Pluto") }) << "the new brain is the one shown";
+    ASSERT_TRUE(processEventsUntil([&] { return litRows() == QStringList { QStringLiteral("Pluto") }; }))
+        << "the new brain is the one shown, not " << litRows().join(u',').toStdString();
 
     // The menu's Delete closes over the row below: that row takes the pointer.
     const QPoint overVenus = venus->mapToGlobal(venus->rect().center());
