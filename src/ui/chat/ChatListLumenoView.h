@@ -95,6 +95,8 @@ public:
     bool isRightToggleOn() const { return m_isRightToggleOn; }
     void setRightToggleOn(bool on);
     bool isKnowledgeBaseVisible() const { return m_isKnowledgeBaseVisible; }
+    /// The header above the list, with New Chat and the panels' toggles.
+    QWidget* header() const { return m_header; }
     void setKnowledgeBaseVisible(bool visible);
     /// Escape: closes the settings panel, else the knowledge-base panel.
     void closePanel();

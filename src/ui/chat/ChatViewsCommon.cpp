@@ -128,7 +128,9 @@ QCoro::Task<void> askThenRun(
 
 void placeSidePanel(QWidget& host, QHBoxLayout& row, QWidget& column, QWidget& panel, bool open, int top)
 {
-    const bool beside = host.width() >= column.minimumSizeHint().width() + panel.width();
+    // A panel that narrows down to a floor (the knowledge panel) counts and lies over at that floor.
+    const int least = std::max(panel.minimumWidth(), panel.minimumSizeHint().width());
+    const bool beside = host.width() >= column.minimumSizeHint().width() + least;
     const bool inRow = row.indexOf(&panel) >= 0;
     if (beside && !inRow) {
         row.insertWidget(row.indexOf(&column) + 1, &panel);
@@ -137,7 +139,7 @@ void placeSidePanel(QWidget& host, QHBoxLayout& row, QWidget& column, QWidget& p
     }
     panel.setVisible(open);
     if (!beside) {
-        panel.setGeometry(host.width() - panel.width(), top, panel.width(), std::max(0, host.height() - top));
+        panel.setGeometry(host.width() - least, top, least, std::max(0, host.height() - top));
         panel.raise();
     }
 }

@@ -56,9 +56,9 @@ private:
 void confirmThen(
     AlertService* alerts, AlertQuestion question, QObject* guard, std::function<void()> onFirst, const QString& what);
 
-/// Shows or hides `panel` (fixed width) on the right of `column`, in `row`, where both fit `host`;
+/// Shows or hides `panel` on the right of `column`, in `row`, where both fit `host`;
 /// where the host is too narrow for both (half a laptop's screen) the panel lies over the column's
-/// right-hand side from `top` down, below the header that holds its toggle, instead of widening
+/// right-hand side from `top` down, at its least width, below the header that holds its toggle, instead of widening
 /// the window the user sized. Called again whenever the host's width changes.
 void placeSidePanel(QWidget& host, QHBoxLayout& row, QWidget& column, QWidget& panel, bool open, int top);
 

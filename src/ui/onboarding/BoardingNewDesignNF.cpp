@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -115,8 +116,14 @@ BoardingNewDesignNF::BoardingNewDesignNF(OnboardingState& state, QWidget* parent
     setAutoFillBackground(true);
     setMaximumSize(1280, 720);
     // The pages are placed by hand, so no page's layout tells the window how small it may go:
-    // without a floor the window shrank until the pages' own columns were squeezed and cut.
-    setMinimumSize(smallestWidth, smallestHeight);
+    // without a floor the window shrank until the pages' own columns were squeezed and cut. A
+    // screen narrower than the floor (a window on half a laptop's screen) lowers it to its own
+    // width: a wider window ran off the screen and cut the right of every page.
+    fitFloorToScreen(QGuiApplication::primaryScreen());
+    connect(qApp, &QGuiApplication::primaryScreenChanged, this, &BoardingNewDesignNF::fitFloorToScreen);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        connect(screen, &QScreen::availableGeometryChanged, this, [this, screen] { fitFloorToScreen(screen); });
+    }
     m_state.navigation().currentPage.subscribe(
         this, [this](const BoardingPageNFEnum& page) { showPage(page, m_state.navigation().isPageChangeAnimated()); });
     showPage(m_state.navigation().currentPage.get(), false);
@@ -282,6 +289,13 @@ void BoardingNewDesignNF::placeCard()
     const int height = std::min(cardHeight, this->height());
     m_card->setGeometry((this->width() - width) / 2, (this->height() - height) / 2, width, height);
     update();
+}
+
+void BoardingNewDesignNF::fitFloorToScreen(QScreen* screen)
+{
+    const int width
+        = screen ? std::clamp(screen->availableSize().width(), narrowestWidth, smallestWidth) : smallestWidth;
+    setMinimumSize(width, smallestHeight);
 }
 
 void BoardingNewDesignNF::resizeEvent(QResizeEvent* event)

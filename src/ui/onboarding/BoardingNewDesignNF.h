@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScreen;
+
 class QAbstractButton;
 class QScrollArea;
 
@@ -49,6 +51,9 @@ public:
     /// this size, scrolling what does not fit.
     static constexpr int smallestWidth = 800;
     static constexpr int smallestHeight = 600;
+    /// On a screen narrower than `smallestWidth` the pages keep them whole down to the screen's
+    /// width, and at least this wide.
+    static constexpr int narrowestWidth = 640;
 
     /// The page on screen (inside the card for card pages).
     QWidget* currentPageView() const { return m_page; }
@@ -58,6 +63,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private Q_SLOTS:
+    /// The floor of the window's width, lowered on a screen narrower than `smallestWidth`.
+    void fitFloorToScreen(QScreen* screen);
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

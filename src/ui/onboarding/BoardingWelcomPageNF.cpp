@@ -206,12 +206,17 @@ void TokenChip::paintEvent(QPaintEvent*)
     }
 }
 
+namespace {
+constexpr int pageSideMargin = 48;
+} // namespace
+
 BoardingWelcomPageNF::BoardingWelcomPageNF(OnboardingState& state, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
 {
     auto* content = new QWidget;
     auto* body = new QHBoxLayout(content);
+    m_body = body;
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(48);
     m_left = makeLeftColumn();
@@ -219,6 +224,7 @@ BoardingWelcomPageNF::BoardingWelcomPageNF(OnboardingState& state, QWidget* pare
     auto* demoArea = new QHBoxLayout;
     demoArea->addStretch(1);
     QWidget* demo = makeDemonstration();
+    m_demo = demo;
     demo->setMaximumWidth(480);
     demoArea->addWidget(demo, 100, Qt::AlignVCenter);
     demoArea->addStretch(1);
@@ -376,8 +382,9 @@ QWidget* BoardingWelcomPageNF::makeFooter(QWidget* content)
         onboardingLabel(QStringLiteral("Your sensitive data stays protected."), 13, QFont::Medium, tertiary));
     m_continue = new OnboardingPrimaryCTA(QStringLiteral("Continue"), QStringLiteral("arrow.right"));
     connect(m_continue, &QAbstractButton::clicked, this, [this] { m_state.nextPage(); });
-    auto* scaffold = new OnboardingScreenScaffold(content, leading, m_continue, nullptr, QMargins(48, 56, 48, 36));
-    scaffold->bottomBar()->layout()->setContentsMargins(48, 19, 48, 18);
+    auto* scaffold = new OnboardingScreenScaffold(
+        content, leading, m_continue, nullptr, QMargins(pageSideMargin, 56, pageSideMargin, 36));
+    scaffold->bottomBar()->layout()->setContentsMargins(pageSideMargin, 19, pageSideMargin, 18);
     return scaffold;
 }
 
@@ -407,6 +414,16 @@ void BoardingWelcomPageNF::setRevealed(int revealed, bool animated)
 bool BoardingWelcomPageNF::isLoopRunning() const
 {
     return m_timer->isActive();
+}
+
+void BoardingWelcomPageNF::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Beside the promise where there is room for both; in a narrower window (half a laptop's
+    // screen) the demonstration goes under it, whole, and the page scrolls.
+    const int room = width() - 2 * pageSideMargin;
+    const bool beside = room >= m_left->width() + m_body->spacing() + m_demo->minimumSizeHint().width();
+    m_body->setDirection(beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void BoardingWelcomPageNF::showEvent(QShowEvent* event)

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QTimer;
 class QVariantAnimation;
@@ -62,6 +63,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setRevealed(int revealed, bool animated);
@@ -75,6 +77,8 @@ private:
     int m_step = 0;
     QTimer* m_timer = nullptr;
     QWidget* m_left = nullptr;
+    QWidget* m_demo = nullptr;
+    QBoxLayout* m_body = nullptr;
     QWidget* m_pill = nullptr;
     OnboardingPrimaryCTA* m_continue = nullptr;
     QList<TokenChip*> m_tokens;

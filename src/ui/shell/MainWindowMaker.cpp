@@ -63,6 +63,7 @@
 #include "ui/brain/sources/SourceDetailSheetView.h"
 #include "ui/chat/ChatFilefilterView.h"
 #include "ui/chat/ChatListLumenoView.h"
+#include "ui/chat/ChatViewsCommon.h"
 #include "ui/chat/ClassicThreadViews.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/export/ExportView.h"
@@ -95,6 +96,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QThread>
 #include <QTimer>
@@ -681,13 +683,30 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, MainWindowH
     return hooks;
 }
 
+/// A row that tells when its width changes, so the panel in it is placed again.
+class PanelHost : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    std::function<void()> resized;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (resized) {
+            resized();
+        }
+    }
+};
+
 // The thread list with the selected brain's knowledge-base panel to its right: shown while the
 // list asks for it, a brain is selected and the settings panel is closed, so at most one panel
 // shows. The panel is made afresh each time, so its figures are those of the brain shown.
 QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, MainWindowHost* delegate, mainwindow::MainWindowModel& window,
     QPointer<BrainViewModel> brains, std::function<void()> openAudioModelWindow, QWidget* parent)
 {
-    auto* host = new QWidget(parent);
+    auto* host = new PanelHost(parent);
     host->setObjectName(QStringLiteral("threadListHost"));
     auto* row = new QHBoxLayout(host);
     row->setContentsMargins(0, 0, 0, 0);
@@ -696,7 +715,17 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, MainWindowHost* delega
     row->addWidget(list, 1);
     auto panel = std::make_shared<QPointer<QWidget>>();
     QPointer<mainwindow::MainWindowModel> windowModel(&window);
-    auto follow = [list, delegate, windowModel, brains, openAudioModelWindow, panel, row, host] {
+    // Beside the list where both fit, else over its right-hand side below its header: opening it
+    // never widens the window the user sized (half a laptop's screen).
+    auto place = [list, panel, row, host] {
+        if (*panel) {
+            QWidget* header = list->header();
+            chatviews::placeSidePanel(
+                *host, *row, *list, **panel, true, header ? header->mapTo(host, QPoint(0, header->height())).y() : 0);
+        }
+    };
+    host->resized = place;
+    auto follow = [list, delegate, windowModel, brains, openAudioModelWindow, panel, row, host, place] {
         const bool wanted = list->isKnowledgeBaseVisible() && !list->isRightToggleOn() && brains
             && brains->selectedBrain.get().has_value();
         if (!wanted) {
@@ -743,8 +772,8 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, MainWindowHost* delega
                 }
             });
         }
-        row->addWidget(side);
         *panel = side;
+        place();
     };
     QObject::connect(list, &ChatListLumenoView::knowledgeBaseVisibleChanged, host, follow);
     QObject::connect(list, &ChatListLumenoView::rightToggleChanged, host, follow);

@@ -419,10 +419,15 @@ TEST_F(GeneralChatModelTest, TheComposersGearOpensAndClosesTheOpenChatsSettingsP
     const auto panelShown = [&](bool shown) {
         return processEventsUntil([&] { return host->settingsPanel()->isVisible() == shown; });
     };
+    const int width = main->window()->width();
     QTest::mouseClick(gear, Qt::LeftButton);
     ASSERT_TRUE(panelShown(true)) << "the composer's gear opens the panel";
-    // The panel stands beside the chat, which narrows for it.
-    EXPECT_GE(host->settingsPanel()->geometry().left(), host->content()->geometry().right());
+    // The panel stands at the chat's right edge (beside it where both fit, over it where not),
+    // in the window as the user sized it.
+    corvane::test::view_checks::letTheLoopRun(50);
+    EXPECT_EQ(main->window()->width(), width) << "the panel widened the window";
+    EXPECT_EQ(host->settingsPanel()->geometry().right(), host->rect().right());
+    EXPECT_TRUE(host->rect().contains(host->settingsPanel()->geometry()));
     QTest::mouseClick(gear, Qt::LeftButton);
     EXPECT_TRUE(panelShown(false)) << "a second click closes it";
 
@@ -434,6 +439,14 @@ TEST_F(GeneralChatModelTest, TheComposersGearOpensAndClosesTheOpenChatsSettingsP
     ASSERT_TRUE(panelShown(true));
     QTest::mouseClick(header->settingsToggle(), Qt::LeftButton);
     EXPECT_TRUE(panelShown(false)) << "and the header's closes what the composer's opened";
+
+    // In a window with room for both the chat narrows for the panel beside it.
+    main->window()->resize(1440, main->window()->height());
+    QTest::mouseClick(gear, Qt::LeftButton);
+    ASSERT_TRUE(panelShown(true));
+    corvane::test::view_checks::letTheLoopRun(50);
+    EXPECT_GE(host->settingsPanel()->geometry().left(), host->content()->geometry().right());
+    EXPECT_EQ(main->window()->width(), 1440);
 }
 
 // Research the agent could not finish because the model's server failed reads as failed, beside

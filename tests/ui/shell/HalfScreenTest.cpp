@@ -8,6 +8,7 @@
 #include "program/Program.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
@@ -226,6 +227,31 @@ TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidt
     checks::checkedShot(window, checks::artifactPath(u"half-laptop-conversation-panel.png"_s));
     ASSERT_TRUE(checks::click(ownToggle));
     EXPECT_TRUE(processEventsUntil([&] { return !conversation->settingsPanel()->isVisible(); }));
+}
+
+// A new brain opens its chat's list with the knowledge panel, which lies over the list below its
+// header on a window the user sized, and leaves that size as it is.
+TEST_F(HalfALaptopScreen, ANewBrainsKnowledgePanelKeepsTheWindowsWidth)
+{
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, shell->delegate().brains(), u"Orion"_s));
+    KnowledgeBaseLumenoView* knowledge = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        knowledge = nullptr;
+        for (auto* found : window->findChildren<KnowledgeBaseLumenoView*>()) {
+            knowledge = found->isVisible() ? found : knowledge;
+        }
+        return knowledge != nullptr;
+    })) << "the new brain's knowledge panel does not show";
+    checks::letTheLoopRun(200);
+    EXPECT_EQ(window->width(), 683) << "the knowledge panel widened the window the user sized";
+    const QRect panel(knowledge->mapTo(window, QPoint(0, 0)), knowledge->size());
+    EXPECT_TRUE(window->rect().contains(panel)) << "the panel runs past the window";
+    auto* newChat = window->findChild<QAbstractButton*>(u"newChatButton"_s);
+    ASSERT_NE(newChat, nullptr);
+    EXPECT_FALSE(panel.intersects(QRect(newChat->mapTo(window, QPoint(0, 0)), newChat->size())))
+        << "the panel covers the list's header";
+    EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
+    checks::checkedShot(window, checks::artifactPath(u"half-laptop-knowledge-panel.png"_s));
 }
 
 } // namespace corvane::ui::half_screen_test

@@ -191,5 +191,30 @@ TEST_F(OnboardingFitTest, OnAScreenOfItsOwnSizeTheWindowKeepsItsFooterOnTheScree
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// On half a laptop's screen (683 of its 1366 pixels) the window is no wider than the screen, and
+// every page shows its controls and texts whole there: the ask page's question field and its Send
+// ran past the screen's edge in a window that would not go below 800.
+TEST_F(OnboardingFitTest, OnHalfALaptopsScreenTheWindowFitsAndEveryPageShowsWhole)
+{
+    ASSERT_TRUE(screen.set(QSize(683, 768)));
+    Program shell(application(), environment());
+    QWidget* window = openOnboarding(shell);
+    ASSERT_NE(window, nullptr);
+    auto* container = window->findChild<BoardingNewDesignNF*>();
+    window->resize(683, 768);
+    checks::letTheLoopRun(50);
+    EXPECT_LE(window->width(), 683) << "the window is wider than the screen";
+    for (const BoardingPageNFEnum page : corvane::onboarding::allOnboardingPages()) {
+        showPage(container, page);
+        const QString name
+            = QString::fromLatin1(container->currentPageView()->metaObject()->className()).section(u':', -1);
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_LE(window->width(), 683);
+        checks::checkedShot(window, checks::artifactPath(QStringLiteral("onboarding-half-laptop-%1.png").arg(name)));
+        const QStringList faults = notWhollySeen(window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+}
+
 } // namespace ui_shell_onboarding_fit_test
 } // namespace corvane::ui

@@ -44,6 +44,7 @@ BoardingSeeInActionNF::BoardingSeeInActionNF(OnboardingState& state, QWidget* pa
     root->addLayout(titles);
 
     auto* columns = new QHBoxLayout;
+    m_columns = columns;
     columns->setContentsMargins(40, 0, 40, 0);
     columns->setSpacing(24);
     auto* left = new RoundedFrame;
@@ -174,6 +175,15 @@ void BoardingSeeInActionNF::showEvent(QShowEvent* event)
         m_state.initializeDemoContent();
     }
     refresh();
+}
+
+void BoardingSeeInActionNF::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // On half a laptop's screen the columns come closer to the edges, so the chat's suggested
+    // questions keep their whole width beside the file list.
+    const int side = width() < 720 ? 24 : 40;
+    m_columns->setContentsMargins(side, 0, side, 0);
 }
 
 void BoardingSeeInActionNF::paintEvent(QPaintEvent*)

@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QHBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -35,6 +36,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refresh();
@@ -42,6 +44,7 @@ private:
     corvane::onboarding::OnboardingState& m_state;
     QLabel* m_brainName = nullptr;
     QScrollArea* m_scroll = nullptr;
+    QHBoxLayout* m_columns = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QStringList m_shown;
     QList<QLabel*> m_labels;

@@ -15,6 +15,7 @@
 #include "ui/theme/IconTable.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -354,7 +355,8 @@ QWidget* BoardingcreateBrainView::makeSampleChips()
     connect(m_addExamples, &QAbstractButton::clicked, this, [this] { addSelectedSamples(); });
     heading->addWidget(m_addExamples);
     column->addLayout(heading);
-    auto* chips = new QHBoxLayout;
+    auto* chips = new QGridLayout;
+    m_chipGrid = chips;
     chips->setSpacing(10);
     for (const sources::SampleDocument& sample : m_samples) {
         auto* chip = new CreateRowButton;
@@ -370,7 +372,7 @@ QWidget* BoardingcreateBrainView::makeSampleChips()
         layout->addWidget(name, 1);
         const QString displayName = sample.displayName;
         connect(chip, &QAbstractButton::clicked, this, [this, displayName] { toggleSample(displayName); });
-        chips->addWidget(chip, 1);
+        chips->addWidget(chip, 0, int(m_chips.size()));
         m_chips << chip;
     }
     column->addLayout(chips);
@@ -803,6 +805,20 @@ void BoardingcreateBrainView::resizeEvent(QResizeEvent* event)
         const bool stacked = direction == QBoxLayout::TopToBottom;
         columns->setStretch(0, stacked ? 0 : 1);
         columns->setStretch(columns->count() - 1, stacked ? 1 : 0);
+    }
+    // Four example files in a row need more than a narrow window has: two to a row there.
+    const int perRow = width() < examplesInOneRowWidth ? 2 : 4;
+    if (m_chipGrid && m_chipsPerRow != perRow) {
+        m_chipsPerRow = perRow;
+        for (QAbstractButton* chip : std::as_const(m_chips)) {
+            m_chipGrid->removeWidget(chip);
+        }
+        for (int column = 0; column < 4; ++column) {
+            m_chipGrid->setColumnStretch(column, column < perRow ? 1 : 0);
+        }
+        for (qsizetype i = 0; i < m_chips.size(); ++i) {
+            m_chipGrid->addWidget(m_chips.at(i), int(i) / perRow, int(i) % perRow);
+        }
     }
     holdStatesSize();
 }

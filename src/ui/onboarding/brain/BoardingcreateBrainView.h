@@ -11,6 +11,7 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -98,6 +99,8 @@ public:
     /// Below this width the side cards (the next steps, the brain's knowledge) go under the main
     /// card.
     static constexpr int sideBySideWidth = 1100;
+    /// Below this width the example files stand two to a row instead of four.
+    static constexpr int examplesInOneRowWidth = 760;
     bool stacksSideCards() const;
 
 protected:
@@ -148,6 +151,8 @@ private:
     QPointer<IconPickerView> m_picker;
     DropZone* m_dropZone = nullptr;
     QList<QAbstractButton*> m_chips;
+    QGridLayout* m_chipGrid = nullptr;
+    int m_chipsPerRow = 0;
     OnboardingPrimaryCTA* m_addExamples = nullptr;
     QLabel* m_filesAdded = nullptr;
     QList<QAbstractButton*> m_addRows;

@@ -332,12 +332,14 @@ void ChatBubble::setMessage(const OnboardingChatMessage& message, const std::opt
             chip->setLook(onboardingColor(CorvaneTheme::Primary::subtle()), -1);
             auto* chipLayout = new QHBoxLayout(chip);
             chipLayout->setContentsMargins(8, 2, 8, 2);
-            chipLayout->addWidget(onboardingLabel(source, 11, QFont::Medium, accent));
+            // Wrapped at its words where the list is narrow rather than widening it.
+            chipLayout->addWidget(onboardingLabel(source, 11, QFont::Medium, accent, true));
             m_sourcesLayout->addWidget(chip);
         }
         m_sourcesLayout->addStretch(1);
     }
     m_sourcesRow->setVisible(!m_sources.isEmpty());
+    fitText();
 }
 
 void ChatBubble::setAvailableWidth(int width)
@@ -358,6 +360,13 @@ void ChatBubble::fitText()
     const int around = 60 + 3 * m_row->spacing() + 24 + (m_style == Style::compact ? 16 : 0);
     const int room = m_available > 0 ? std::max(m_available - around, 1) : widest;
     m_text->setMinimumWidth(std::min({ line, widest, room }));
+    // The sources stand one under the other where their row would be wider than the list: a row
+    // wider than the list widened the whole conversation, and the questions, set against its
+    // right edge, were cut there.
+    m_sourcesLayout->setDirection(QBoxLayout::LeftToRight);
+    if (m_sourcesLayout->minimumSize().width() > room) {
+        m_sourcesLayout->setDirection(QBoxLayout::TopToBottom);
+    }
 }
 
 QString ChatBubble::shownFailure() const
