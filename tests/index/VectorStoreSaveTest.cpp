@@ -89,8 +89,9 @@ protected:
         EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(u' ').toStdString();
     }
 
-    /// The texts of the passages a question finds, best first, through the program's retrieval.
-    QStringList ask(const QString& question)
+    /// The texts of the passages a question finds, best first, through the program's retrieval;
+    /// `words`: its words searched beside its meaning, as the program does unless told otherwise.
+    QStringList ask(const QString& question, bool words = true)
     {
         auto embedder = std::make_shared<test::HashingEmbedder>();
         HybridRetrieval retrieval(
@@ -102,6 +103,7 @@ protected:
         request.modelPreference = options().preference;
         request.reRank = false;
         request.extractSegments = false;
+        request.useBM25 = words;
         QStringList texts;
         for (const Document& found : awaitResult(retrieval.askQuestion(request))) {
             texts.append(found.text());
@@ -532,6 +534,10 @@ TEST_F(VectorStoreSaveTest, EachQuestionChecksTheStampAsItIsOnDiskThen)
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures[0].code(), int(VectorStoreError::NeedsReindex));
     EXPECT_TRUE(failures[0].message().contains(u"full-text store")) << failures[0].message().toStdString();
+    // Its meaning alone is not answered from that brain either.
+    EXPECT_TRUE(ask(QStringLiteral("charlie"), false).isEmpty());
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_TRUE(failures[1].message().contains(u"full-text store")) << failures[1].message().toStdString();
 }
 
 } // namespace corvane::vector_store_save_test

@@ -325,15 +325,15 @@ std::optional<AppError> vectorsDisagreement(const QString& folder, qint64 vector
     return std::nullopt;
 }
 
-/// Why the folder's files, as read now, are not the save its stamp names; nothing when they are or
-/// when the brain was never stamped (its row counts are all it can tell, checked by the searches).
-/// The full-text store's connection it takes is left in `fullText` for the question's own search.
-/// The vector index's rows are left to the caller in `vectors` (-1: nothing to check), as the
-/// question's own search of it counts them.
-std::optional<AppError> readDisagreement(const QString& folder, const std::shared_ptr<const DocumentManager>& chunks,
-    std::optional<KeptFullText>& fullText, qint64& vectors)
+/// Why the folder's chunk store, as read now, is not the save its stamp names; nothing when it is
+/// or when the brain was never stamped (its row counts are all it can tell, checked by the
+/// searches). The stamp is left in `stamp` for the check of the full-text store, the vector
+/// index's rows in `vectors` (-1: nothing to check), as the question's own search of it counts them.
+std::optional<AppError> chunksDisagreement(const QString& folder, const std::shared_ptr<const DocumentManager>& chunks,
+    std::optional<BrainStamp>& stamp, qint64& vectors)
 {
     vectors = -1;
+    stamp.reset();
     Result<std::optional<BrainStamp>> read = BrainStamp::readKnown(folder);
     if (read && !*read) {
         return std::nullopt;
@@ -341,20 +341,31 @@ std::optional<AppError> readDisagreement(const QString& folder, const std::share
     if (!read) {
         return disagree(QStringLiteral("unreadable stamp"));
     }
-    const BrainStamp& stamp = **read;
-    if (chunks->loadState() != DocumentManager::LoadState::Loaded || stamp.chunks != chunks->size()
-        || stamp.chunkIdsDigest != idsDigestOf(chunks)) {
+    if (chunks->loadState() != DocumentManager::LoadState::Loaded || (*read)->chunks != chunks->size()
+        || (*read)->chunkIdsDigest != idsDigestOf(chunks)) {
         return disagree(QStringLiteral("chunk store"));
     }
-    vectors = stamp.vectors;
-    // One snapshot for the check of the store's save generation and the question's queries: a save
-    // landing between them would otherwise be searched under the generation checked before it.
+    vectors = (*read)->vectors;
+    stamp = std::move(**read);
+    return std::nullopt;
+}
+
+/// Why the folder's full-text store is not the save `stamp` names (nothing for a brain never
+/// stamped). The connection it takes is left in `fullText` for the question's own queries, which
+/// then read the store as this check did: a save landing between them would otherwise be searched
+/// under the generation checked before it.
+std::optional<AppError> fullTextDisagreement(
+    const QString& folder, const std::optional<BrainStamp>& stamp, std::optional<KeptFullText>& fullText)
+{
+    if (!stamp) {
+        return std::nullopt;
+    }
     if (std::optional<KeptFullText> taken = KeptFullText::take(folder, KeptFullText::Reading::oneSnapshot)) {
         fullText.emplace(std::move(*taken));
     }
     Result<std::optional<QString>> generation
         = fullText ? fullText->store().generation() : Result<std::optional<QString>>(std::optional<QString>());
-    if (!generation || *generation != std::optional<QString>(stamp.generation)) {
+    if (!generation || *generation != std::optional<QString>(stamp->generation)) {
         return disagree(QStringLiteral("full-text store"));
     }
     return std::nullopt;
@@ -504,13 +515,17 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         const VectorStore::FolderReading reading = VectorStore::readingFolder(request.folder);
         const std::shared_ptr<const DocumentManager> chunks
             = chunkStoreCache::load(request.folder + u'/' + DocumentManager::fileName);
-        std::optional<KeptFullText> fullText;
+        std::optional<BrainStamp> stamp;
         qint64 vectors = -1;
         if (std::optional<AppError> disagreement
-            = hybridretrieval_detail::readDisagreement(request.folder, chunks, fullText, vectors)) {
+            = hybridretrieval_detail::chunksDisagreement(request.folder, chunks, stamp, vectors)) {
             return { {}, std::move(disagreement) };
         }
         // The full-text question takes about as long as the vector search or longer: both run at once.
+        // The full-text store's check of its save goes with its question: the vector search does
+        // not wait for it, and a store that disagrees still loses the whole answer once both end.
+        std::optional<KeptFullText> fullText;
+        std::optional<AppError> fullTextDisagrees;
         DocumentList textual;
         DocumentList semantic;
         // The vector search runs here on every core, as it does alone: this thread begins it at once
@@ -522,10 +537,17 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
                 semantic = vectorHits(request, query, *chunks, &searchedRows);
             }
         };
-        auto searchText = [&textual, &request, &chunks, &fullText, &kept] {
-            textual = hybridretrieval_detail::fullTextHits(request, chunks, std::move(fullText), *kept);
+        auto searchText = [&textual, &request, &chunks, &stamp, &fullText, &fullTextDisagrees, &kept] {
+            fullTextDisagrees = hybridretrieval_detail::fullTextDisagreement(request.folder, stamp, fullText);
+            if (!fullTextDisagrees) {
+                textual = hybridretrieval_detail::fullTextHits(request, chunks, std::move(fullText), *kept);
+            }
         };
         if (!request.useBM25) {
+            fullTextDisagrees = hybridretrieval_detail::fullTextDisagreement(request.folder, stamp, fullText);
+            if (fullTextDisagrees) {
+                return { {}, std::move(fullTextDisagrees) };
+            }
             searchVectors();
         } else if (usableCores() > 1) {
             runAlongside(searchText, searchVectors);
@@ -534,6 +556,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
             // and the thread beside would cost its start.
             searchVectors();
             searchText();
+        }
+        if (fullTextDisagrees) {
+            return { {}, std::move(fullTextDisagrees) };
         }
         // Checked once the files were read, still under the same reading: the search's own count
         // of the index's rows spares opening its file again.

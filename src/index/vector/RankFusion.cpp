@@ -109,19 +109,31 @@ DocumentList rankFusion(const DocumentList& semanticDocs, const DocumentList& te
     rank(textualDocs, textual, &Entry::textualRank);
     firstCopies(semanticDocs, &Entry::semanticFirst);
     firstCopies(textualDocs, &Entry::textualFirst);
-    DocumentList fused;
-    fused.reserve(order.size());
-    for (const QString& id : order) {
-        const Entry entry = entries.value(id);
+    // Ranked by score first, chunks met earlier first among equals, and only the chunks kept are
+    // copied: a question's search waits for this step before its answer.
+    struct Scored
+    {
+        float score;
+        const Entry* entry;
+    };
+    std::vector<Scored> scored;
+    scored.reserve(size_t(order.size()));
+    for (const QString& id : std::as_const(order)) {
+        const Entry& entry = *entries.constFind(id);
         const float semanticPart = entry.semanticRank >= 0 ? 1.0f / float(entry.semanticRank + 1) : 0.0f;
         const float textualPart = entry.textualRank >= 0 ? 1.0f / float(entry.textualRank + 1) : 0.0f;
-        fused.append(entry.semanticFirst >= 0 ? semanticDocs[entry.semanticFirst] : textualDocs[entry.textualFirst]);
-        fused.back().absoluteScore = textualPart + semanticPart;
+        scored.push_back({ textualPart + semanticPart, &entry });
     }
-    std::stable_sort(fused.begin(), fused.end(),
-        [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
-    if (maxResults >= 0 && fused.size() > maxResults) {
-        fused.resize(maxResults);
+    std::stable_sort(scored.begin(), scored.end(), [](const Scored& a, const Scored& b) { return a.score > b.score; });
+    if (maxResults >= 0 && qsizetype(scored.size()) > maxResults) {
+        scored.resize(size_t(maxResults));
+    }
+    DocumentList fused;
+    fused.reserve(qsizetype(scored.size()));
+    for (const Scored& kept : scored) {
+        const Entry& entry = *kept.entry;
+        fused.append(entry.semanticFirst >= 0 ? semanticDocs[entry.semanticFirst] : textualDocs[entry.textualFirst]);
+        fused.back().absoluteScore = kept.score;
     }
     return fused;
 }
