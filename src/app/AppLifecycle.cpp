@@ -221,8 +221,8 @@ void AppLifecycle::applicationDidFinishLaunching(bool paletteWired)
     m_launched = true;
     // A first launch sets some forty settings before its first window shows, each a rewrite of its
     // file flushed to the disk: they are written together, one file each, as the launch's steps end.
-    const KeyValueStore::SaveTogether settingsTogether(*m_env.defaults);
-    const KeyValueStore::SaveTogether syncedTogether(*m_env.synced);
+    const KeyValueStore::SaveTogether settingsTogether(*m_services.defaults);
+    const KeyValueStore::SaveTogether syncedTogether(*m_services.synced);
     // The switch is decided once per launch; changing the setting takes effect at the next one.
     applyTraceSwitch(m_services.defaults->stringValue(AppDelegate::traceSwitchKey));
     // The detector builds its patterns and word lists once, for a fifth of a second: on a worker from the start, so
