@@ -3,8 +3,8 @@
 // mails and minutes with about 3%, and on what people type to the assistant with about 3% and 8%, with the Linux
 // tagger, language identification and data detector.
 #include "detector/GazetteerLanguageTagger.h"
-#include "platform/DataDetectorPatterns.h"
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
+#include "platform/PatternDataDetector.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 

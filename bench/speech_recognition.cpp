@@ -6,7 +6,7 @@
 // a minute of English made offline serves: `espeak-ng -v en-us -s 150 -f text.txt -w speech.wav`
 // over about 150 words of plain prose, cut to its first 60 s.
 #include "platform/AudioDecoder.h"
-#include "platform/SpeechPocketSphinx.h"
+#include "platform/PocketSphinxRecognizer.h"
 #include "platform/WaveAudio.h"
 
 #include <benchmark/benchmark.h>

@@ -7,8 +7,8 @@
 #include "../BenchConversation.h"
 #include "../BenchProse.h"
 #include "detector/GazetteerLanguageTagger.h"
-#include "platform/DataDetectorPatterns.h"
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
+#include "platform/PatternDataDetector.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/SpeechJob.h"
+#include "audio/SerialLane.h"
 
 #include <QCoro/QCoroTask>
 

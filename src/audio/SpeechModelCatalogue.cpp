@@ -8,7 +8,7 @@
 #include "foundation/PrivateFiles.h"
 #include "foundation/Tasks.h"
 #include "platform/SpeechTranscription.h"
-#include "platform/SpeechWhisper.h"
+#include "platform/WhisperRecognizer.h"
 
 #include <QDir>
 #include <QFile>

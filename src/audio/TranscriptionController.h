@@ -1,6 +1,6 @@
 #pragma once
 
-#include "audio/SpeechJob.h"
+#include "audio/SerialLane.h"
 #include "foundation/CancelToken.h"
 #include "foundation/Result.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/UsageLog.h"
 #include "ingest/PdfLayout.h"
 #include "ingest/PdfPageRuns.h"
-#include "ingest/PdfSections.h"
+#include "ingest/PdfSectionTree.h"
 #include "platform/desktop/TextRecognition.h"
 #include "text/StringHelpers.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/Observable.h"
 #include "mainwindow/MainWindowPorts.h"
 #include "mainwindow/MainWindowRoutes.h"
-#include "onboarding/UserRoles.h"
+#include "onboarding/UserRolesViewModel.h"
 #include "vocabulary/PreferencePane.h"
 
 #include <QCoro/QCoroTask>

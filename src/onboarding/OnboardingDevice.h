@@ -2,7 +2,7 @@
 
 #include "ai/offline/DeviceInfo.h"
 #include "foundation/Observable.h"
-#include "onboarding/DeviceReadiness.h"
+#include "onboarding/DeviceReadinessFacts.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

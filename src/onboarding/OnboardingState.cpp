@@ -3,7 +3,7 @@
 #include "foundation/KeyValueStore.h"
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/Tasks.h"
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 #include "onboarding/OnboardingFigures.h"
 #include "redaction/RedactionSettings.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/Observable.h"
-#include "onboarding/DeviceReadiness.h"
+#include "onboarding/DeviceReadinessFacts.h"
 #include "onboarding/OnboardingBrain.h"
 #include "onboarding/OnboardingChatModel.h"
 #include "onboarding/OnboardingChoices.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/Graphemes.h"
 #include "index/fulltext/WordTagger.h"
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
 
 #include <QSet>
 

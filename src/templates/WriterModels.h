@@ -1,7 +1,7 @@
 #pragma once
 
 #include "templates/TemplateForms.h"
-#include "templates/TemplateRuns.h"
+#include "templates/TemplateModel.h"
 
 #include <QStringList>
 

@@ -6,7 +6,7 @@
 #include "ai/factory/FeatureModelStorage.h"
 #include "app/SupportWiring.h"
 #include "brain/BrainViewModel.h"
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 #include "onboarding/RoleContent.h"
 #include "support/SupportChatAPI.h"
 #include "support/SupportChatManager.h"

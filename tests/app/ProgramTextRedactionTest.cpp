@@ -19,7 +19,7 @@
 #include "foundation/SyncedKeyValueStore.h"
 #include "foundation/UserDefaults.h"
 #include "index/fulltext/DomainTermExpander.h"
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/RoleContent.h"
 #include "overlay/SmartReplyViewModel.h"

@@ -1,7 +1,7 @@
 #include "audio/SpeechModelCatalogue.h"
 #include "foundation/UserDefaults.h"
 #include "platform/SpeechTranscription.h"
-#include "platform/SpeechWhisper.h"
+#include "platform/WhisperRecognizer.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ServedFile.h"

@@ -2,8 +2,8 @@
 // elsewhere; and two readings beside them: a Spanish identity number with its holder's name before it, and a
 // program's class named like a firm. All through the detector the program ships.
 #include "detector/GazetteerLanguageTagger.h"
-#include "platform/DataDetectorPatterns.h"
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
+#include "platform/PatternDataDetector.h"
 #include "redaction/PIIDetector.h"
 
 #include <gtest/gtest.h>

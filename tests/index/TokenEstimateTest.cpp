@@ -1,5 +1,5 @@
 #include "index/segments/TokenEstimate.h"
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
 #include "platform/LanguageIdDouble.h"
 
 #include <gtest/gtest.h>

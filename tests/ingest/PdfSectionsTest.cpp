@@ -1,4 +1,4 @@
-#include "ingest/PdfSections.h"
+#include "ingest/PdfSectionTree.h"
 
 #include "platform/desktop/TextRecognition.h"
 

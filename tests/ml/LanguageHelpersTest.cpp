@@ -1,5 +1,5 @@
 #include "ml/LanguageHelpers.h"
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
 
 #include <gtest/gtest.h>
 

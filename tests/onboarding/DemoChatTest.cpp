@@ -1,4 +1,4 @@
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 
 #include "ai/ProviderTestSupport.h"
 #include "testing/AsyncTestSupport.h"

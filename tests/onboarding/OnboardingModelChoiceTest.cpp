@@ -1,7 +1,7 @@
 #include "testing/OnboardingFixture.h"
 
 #include "ai/factory/FeatureModelStorage.h"
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 #include "onboarding/OnboardingFigures.h"
 #include "testing/AsyncTestSupport.h"
 #include "vocabulary/AIProviderEnum.h"

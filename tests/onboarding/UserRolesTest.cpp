@@ -1,6 +1,6 @@
 #include "testing/OnboardingFixture.h"
 
-#include "onboarding/UserRoles.h"
+#include "onboarding/UserRolesViewModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/DataDetectorPatterns.h"
+#include "platform/PatternDataDetector.h"
 
 #include <gtest/gtest.h>
 

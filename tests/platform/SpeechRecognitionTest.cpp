@@ -1,6 +1,6 @@
 #include "platform/AudioDecoder.h"
-#include "platform/LanguageIdCld2.h"
-#include "platform/SpeechPocketSphinx.h"
+#include "platform/Cld2LanguageIdentifier.h"
+#include "platform/PocketSphinxRecognizer.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
 #include "testing/SpokenEnglish.h"

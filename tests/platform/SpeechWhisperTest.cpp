@@ -1,5 +1,5 @@
-#include "platform/SpeechWhisper.h"
 #include "platform/WaveAudio.h"
+#include "platform/WhisperRecognizer.h"
 #include "testing/TinyWhisperModel.h"
 
 #include <QFile>

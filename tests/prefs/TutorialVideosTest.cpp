@@ -1,7 +1,7 @@
 // The tutorial catalogue: downloaded from a scripted server on 127.0.0.1, the packaged copy when
 // the download fails, all or nothing.
-#include "prefs/TutorialVideos.h"
 #include "foundation/HttpClient.h"
+#include "prefs/YouTubeVideoListViewModel.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 

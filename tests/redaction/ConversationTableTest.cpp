@@ -5,8 +5,8 @@
 // reply that repeats the text sent, as it first left or sent again with a later request, comes back as the turn was
 // written, byte for byte.
 #include "detector/GazetteerLanguageTagger.h"
-#include "platform/DataDetectorPatterns.h"
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
+#include "platform/PatternDataDetector.h"
 #include "redaction/PIIDetector.h"
 #include "redaction/PIIRedactor.h"
 

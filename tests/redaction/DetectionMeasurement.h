@@ -1,8 +1,8 @@
 #pragma once
 
 #include "detector/GazetteerLanguageTagger.h"
-#include "platform/DataDetectorPatterns.h"
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
+#include "platform/PatternDataDetector.h"
 #include "redaction/PIIDetector.h"
 
 #include "QtPrinters.h"

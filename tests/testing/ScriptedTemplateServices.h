@@ -2,7 +2,7 @@
 
 #include "foundation/UserDefaults.h"
 #include "redaction/ProgramText.h"
-#include "templates/TemplateRuns.h"
+#include "templates/TemplateModel.h"
 #include "testing/TestGate.h"
 
 #include <deque>

@@ -3,7 +3,7 @@
 #include "ai/offline/ModelPreparations.h"
 #include "ai/offline/OfflineCrashGuard.h"
 #include "ai/offline/OfflineModelStateManager.h"
-#include "ai/offline/OfflineRecovery.h"
+#include "ai/offline/OfflineRecoveryCoordinator.h"
 #include "platform/AlertService.h"
 
 #include <QPointer>

@@ -10,7 +10,7 @@
 #include "ai/offline/OfflineModelDownloadManager.h"
 #include "ai/offline/OfflineModelLoadingAlert.h"
 #include "ai/offline/OfflineModelStateManager.h"
-#include "ai/offline/OfflineRecovery.h"
+#include "ai/offline/OfflineRecoveryCoordinator.h"
 #include "ai/offline/OfflineTelemetry.h"
 #include "ai/offline/RuntimePlugin.h"
 

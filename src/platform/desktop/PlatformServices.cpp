@@ -5,6 +5,7 @@
 #include "platform/Analytics.h"
 #include "platform/AudioCapture.h"
 #include "platform/AudioDecoder.h"
+#include "platform/Cld2LanguageIdentifier.h"
 #include "platform/Clock.h"
 #include "platform/CrashReporter.h"
 #include "platform/DesktopSearchProvider.h"
@@ -12,17 +13,16 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/InMemorySecretStore.h"
-#include "platform/LanguageIdCld2.h"
 #include "platform/LinuxSecretStore.h"
 #include "platform/LocalNotifications.h"
 #include "platform/LoginItem.h"
-#include "platform/SpeechPocketSphinx.h"
+#include "platform/PocketSphinxRecognizer.h"
 #include "platform/SpeechTranscription.h"
-#include "platform/desktop/GlobalHotKeysX11.h"
 #include "platform/desktop/PreviewImageCache.h"
 #include "platform/desktop/QtAudioCapture.h"
 #include "platform/desktop/SystemClipboard.h"
 #include "platform/desktop/TextRecognition.h"
+#include "platform/desktop/X11HotKeys.h"
 
 #include <QStandardPaths>
 

@@ -9,7 +9,7 @@
 #include "ui/engagement/TipAttachment.h"
 #include "ui/kit/BrainIconView.h"
 #include "ui/kit/KitPainting.h"
-#include "ui/kit/ShortcutGlassButton.h"
+#include "ui/kit/ShortcutGlassButtonLumeno.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 

@@ -2,7 +2,7 @@
 
 #include "dashboard/HomeDashboardViewModel.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
-#include "ui/dashboard/DashboardQRWidget.h"
+#include "ui/dashboard/DashboardIOSQRWidget.h"
 
 #include <QPointer>
 #include <QScrollArea>

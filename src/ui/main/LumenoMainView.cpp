@@ -1,6 +1,6 @@
 #include "ui/main/LumenoMainView.h"
 
-#include "onboarding/UserRoles.h"
+#include "onboarding/UserRolesViewModel.h"
 #include "ui/onboarding/UserRoleSelectionView.h"
 
 #include "foundation/Tasks.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/UsageLog.h"
 #include "onboarding/OnboardingState.h"
-#include "onboarding/UserRoles.h"
+#include "onboarding/UserRolesViewModel.h"
 #include "ui/onboarding/UserRoleSelectionView.h"
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"

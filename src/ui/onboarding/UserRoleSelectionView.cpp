@@ -1,6 +1,6 @@
 #include "ui/onboarding/UserRoleSelectionView.h"
 
-#include "onboarding/UserRoles.h"
+#include "onboarding/UserRolesViewModel.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "inplace/QuickActionContent.h"
-#include "inplace/QuickActionSearch.h"
+#include "inplace/SearchTask.h"
 #include "ui/overlay/QuickActionBarUtilities.h"
 
 #include <QIcon>

@@ -2,7 +2,7 @@
 
 #include "platform/AlertService.h"
 #include "prefs/NewPreferencesVM.h"
-#include "prefs/TutorialVideos.h"
+#include "prefs/YouTubeVideoListViewModel.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/AppearancePane.h"

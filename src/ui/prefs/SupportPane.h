@@ -1,7 +1,7 @@
 #pragma once
 
 #include "prefs/SupportRows.h"
-#include "prefs/TutorialVideos.h"
+#include "prefs/YouTubeVideoListViewModel.h"
 
 #include <QAbstractButton>
 #include <QPointer>

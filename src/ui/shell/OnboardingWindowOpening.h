@@ -1,6 +1,6 @@
 #pragma once
 
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 #include "onboarding/OnboardingHost.h"
 
 #include <QDialog>

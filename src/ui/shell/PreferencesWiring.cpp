@@ -19,7 +19,7 @@
 #include "platform/desktop/PlatformServices.h"
 #include "prefs/NewPreferencesVM.h"
 #include "prefs/SupportRows.h"
-#include "prefs/TutorialVideos.h"
+#include "prefs/YouTubeVideoListViewModel.h"
 #include "process/AppState.h"
 #include "process/DynamicMenus.h"
 #include "store/StoreStacks.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/TemplateRuns.h"
+#include "templates/TemplateModel.h"
 
 #include <memory>
 

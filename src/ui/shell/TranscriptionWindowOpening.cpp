@@ -6,7 +6,7 @@
 #include "ai/engine/SnippetCommands.h"
 #include "ai/engine/WritingHost.h"
 #include "ai/factory/FeatureModelStorage.h"
-#include "audio/SpeechJob.h"
+#include "audio/SerialLane.h"
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
 #include "brain/StorageFolders.h"

@@ -7,7 +7,7 @@
 #include "text/MarkdownRenderer.h"
 #include "ui/kit/AttributedTextDocument.h"
 #include "ui/kit/CorvaneText.h"
-#include "ui/kit/ShortcutGlassButton.h"
+#include "ui/kit/ShortcutGlassButtonLumeno.h"
 #include "ui/support/SupportStyle.h"
 #include "ui/theme/CorvaneTheme.h"
 #include "ui/theme/IconTable.h"

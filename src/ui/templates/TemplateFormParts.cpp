@@ -1,6 +1,6 @@
 #include "ui/templates/TemplateFormParts.h"
 
-#include "templates/TemplateRuns.h"
+#include "templates/TemplateModel.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/SubmitButtonView.h"

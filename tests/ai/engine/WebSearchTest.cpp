@@ -6,8 +6,8 @@
 #include "foundation/HttpClient.h"
 #include "foundation/UserDefaults.h"
 #include "index/segments/TokenEstimate.h"
-#include "platform/DataDetectorPatterns.h"
 #include "platform/LanguageIdDouble.h"
+#include "platform/PatternDataDetector.h"
 
 #include "testing/AsyncTestSupport.h"
 #include "testing/DebugLogRecorder.h"

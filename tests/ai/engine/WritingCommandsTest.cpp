@@ -1,6 +1,6 @@
 #include "ai/engine/WritingPrompts.h"
 #include "foundation/StrictJson.h"
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
 
 #include "EngineTestSupport.h"
 

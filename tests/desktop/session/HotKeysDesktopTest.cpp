@@ -1,6 +1,6 @@
 #include "DesktopSession.h"
 
-#include "platform/desktop/GlobalHotKeysX11.h"
+#include "platform/desktop/X11HotKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "foundation/UserDefaults.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
-#include "platform/SpeechWhisper.h"
+#include "platform/WhisperRecognizer.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "testing/TinyWhisperModel.h"

@@ -12,7 +12,7 @@
 #include "testing/DashboardFixture.h"
 #include "testing/ScriptedServer.h"
 #include "ui/kit/ActionButtons.h"
-#include "ui/kit/ShortcutGlassButton.h"
+#include "ui/kit/ShortcutGlassButtonLumeno.h"
 #include "ui/theme/IconTable.h"
 
 #include "dashboard/DashboardPrivacy.h"

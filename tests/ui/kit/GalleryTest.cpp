@@ -11,7 +11,7 @@
 #include "ui/kit/IntegrationButtonRow.h"
 #include "ui/kit/Pickers.h"
 #include "ui/kit/SegmentView.h"
-#include "ui/kit/ShortcutGlassButton.h"
+#include "ui/kit/ShortcutGlassButtonLumeno.h"
 #include "ui/kit/SmallViews.h"
 #include "ui/kit/SubmitButtonView.h"
 #include "ui/kit/TextFields.h"

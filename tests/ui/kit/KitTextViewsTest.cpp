@@ -4,7 +4,7 @@
 #include "ui/kit/ExpandableEditors.h"
 #include "ui/kit/HoverViews.h"
 #include "ui/kit/MultilineTextViews.h"
-#include "ui/kit/ScrollingTextView.h"
+#include "ui/kit/ScrollViewController.h"
 #include "ui/kit/TitleBarView.h"
 #include "ui/theme/NamedColors.h"
 

@@ -1,4 +1,4 @@
-#include "ui/kit/ShortcutGlassButton.h"
+#include "ui/kit/ShortcutGlassButtonLumeno.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "testing/OnboardingFixture.h"
 
 #include "ai/ProviderTestSupport.h"
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ViewChecks.h"
 #include "ui/onboarding/BoardingNewDesignNF.h"

@@ -2,7 +2,7 @@
 
 #include "OnboardingContainerFixture.h"
 #include "onboarding/Testimonials.h"
-#include "onboarding/UserRoles.h"
+#include "onboarding/UserRolesViewModel.h"
 #include "onboarding/video/VideoService.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ViewChecks.h"

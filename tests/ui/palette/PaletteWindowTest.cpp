@@ -3,7 +3,7 @@
 
 #include "../../palette/PaletteTestSupport.h"
 
-#include "audio/SpeechJob.h"
+#include "audio/SerialLane.h"
 #include "palette/PaletteListModel.h"
 #include "platform/AudioCapture.h"
 #include "platform/AudioDecoder.h"

@@ -27,7 +27,7 @@
 #include "ui/dashboard/DashboardPainting.h"
 #include "ui/dashboard/DashboardStatsWidgets.h"
 #include "ui/dashboard/HomeDashboardView.h"
-#include "ui/kit/ShortcutGlassButton.h"
+#include "ui/kit/ShortcutGlassButtonLumeno.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"

@@ -23,7 +23,7 @@
 #include "chat/MessageRow.h"
 #include "chat/ViewModel.h"
 #include "foundation/PinnedDownload.h"
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/Testimonials.h"
 #include "platform/AccessibilityDouble.h"

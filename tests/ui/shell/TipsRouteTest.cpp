@@ -32,7 +32,7 @@
 #include "ui/engagement/TipBubble.h"
 #include "ui/kit/ActionButtons.h"
 #include "ui/kit/ScreenRoom.h"
-#include "ui/kit/ShortcutGlassButton.h"
+#include "ui/kit/ShortcutGlassButtonLumeno.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/BrainSpotlightOverlay.h"
 #include "ui/main/LumenoMainView.h"

@@ -1,6 +1,6 @@
 #include "ui/onboarding/brain/BoardingSeeInActionNF.h"
 
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 #include "onboarding/OnboardingSources.h"
 #include "onboarding/OnboardingState.h"
 #include "ui/onboarding/brain/BrainDemoParts.h"

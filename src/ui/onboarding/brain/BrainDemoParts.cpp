@@ -4,7 +4,7 @@
 
 #include "foundation/Observable.h"
 #include "foundation/Tasks.h"
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 #include "onboarding/OnboardingState.h"
 #include "ui/assistant/ChipFlowLayout.h"
 #include "ui/onboarding/kit/EngineAccent.h"

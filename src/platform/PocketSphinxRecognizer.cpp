@@ -1,4 +1,4 @@
-#include "platform/SpeechPocketSphinx.h"
+#include "platform/PocketSphinxRecognizer.h"
 
 #include "foundation/DebugLog.h"
 #include "platform/WaveAudio.h"

@@ -1,4 +1,4 @@
-#include "onboarding/DemoChat.h"
+#include "onboarding/OnboardingDemoChat.h"
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
@@ -193,4 +193,4 @@ void OnboardingDemoChat::clearDemoChat()
 
 } // namespace corvane::onboarding
 
-#include "moc_DemoChat.cpp"
+#include "moc_OnboardingDemoChat.cpp"

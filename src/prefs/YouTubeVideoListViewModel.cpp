@@ -1,4 +1,4 @@
-#include "prefs/TutorialVideos.h"
+#include "prefs/YouTubeVideoListViewModel.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/StrictJson.h"
@@ -146,4 +146,4 @@ void YouTubeVideoListViewModel::settle()
 
 } // namespace corvane
 
-#include "moc_TutorialVideos.cpp"
+#include "moc_YouTubeVideoListViewModel.cpp"

@@ -1,4 +1,4 @@
-#include "ingest/PdfSections.h"
+#include "ingest/PdfSectionTree.h"
 
 #include "foundation/DebugLog.h"
 

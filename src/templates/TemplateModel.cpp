@@ -1,4 +1,4 @@
-#include "templates/TemplateRuns.h"
+#include "templates/TemplateModel.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/Tasks.h"
@@ -54,4 +54,4 @@ QCoro::Task<void> TemplateModel::run(
 
 } // namespace corvane::templates
 
-#include "moc_TemplateRuns.cpp"
+#include "moc_TemplateModel.cpp"

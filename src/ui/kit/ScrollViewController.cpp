@@ -1,4 +1,4 @@
-#include "ui/kit/ScrollingTextView.h"
+#include "ui/kit/ScrollViewController.h"
 
 #include "foundation/DebugLog.h"
 #include "ui/kit/AttributedTextDocument.h"
@@ -58,4 +58,4 @@ void ScrollViewController::updateScroller()
 
 } // namespace corvane::ui
 
-#include "moc_ScrollingTextView.cpp"
+#include "moc_ScrollViewController.cpp"

@@ -1,4 +1,4 @@
-#include "onboarding/DeviceReadiness.h"
+#include "onboarding/DeviceReadinessFacts.h"
 
 #include <QDir>
 #include <QStorageInfo>

@@ -1,4 +1,4 @@
-#include "platform/LanguageIdCld2.h"
+#include "platform/Cld2LanguageIdentifier.h"
 
 #include <cld2/public/compact_lang_det.h>
 

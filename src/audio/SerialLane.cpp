@@ -1,4 +1,4 @@
-#include "audio/SpeechJob.h"
+#include "audio/SerialLane.h"
 
 #include "foundation/Tasks.h"
 #include "platform/AudioDecoder.h"

@@ -1,4 +1,4 @@
-#include "onboarding/UserRoles.h"
+#include "onboarding/UserRolesViewModel.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
@@ -109,4 +109,4 @@ void UserRolesViewModel::saveUserRole(const QString& role, const QString& kind)
 
 } // namespace corvane::onboarding
 
-#include "moc_UserRoles.cpp"
+#include "moc_UserRolesViewModel.cpp"

@@ -1,4 +1,4 @@
-#include "platform/desktop/GlobalHotKeysX11.h"
+#include "platform/desktop/X11HotKeys.h"
 
 #include "foundation/DebugLog.h"
 
@@ -255,4 +255,4 @@ std::unique_ptr<GlobalHotKeys> createGlobalHotKeys(QObject* parent)
 
 } // namespace corvane
 
-#include "moc_GlobalHotKeysX11.cpp"
+#include "moc_X11HotKeys.cpp"

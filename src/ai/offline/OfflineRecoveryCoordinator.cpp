@@ -1,4 +1,4 @@
-#include "ai/offline/OfflineRecovery.h"
+#include "ai/offline/OfflineRecoveryCoordinator.h"
 
 #include "foundation/DebugLog.h"
 #include "foundation/KeyValueStore.h"
@@ -177,4 +177,4 @@ void OfflineRecoveryCoordinator::resetOfflineAI()
 
 } // namespace corvane
 
-#include "moc_OfflineRecovery.cpp"
+#include "moc_OfflineRecoveryCoordinator.cpp"

@@ -1,4 +1,4 @@
-#include "inplace/QuickActionSearch.h"
+#include "inplace/SearchTask.h"
 
 namespace corvane::inplace {
 

@@ -1,4 +1,4 @@
-#include "ui/kit/ShortcutGlassButton.h"
+#include "ui/kit/ShortcutGlassButtonLumeno.h"
 
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/KitPainting.h"
@@ -119,4 +119,4 @@ void ShortcutGlassButtonLumeno::paintEvent(QPaintEvent*)
 
 } // namespace corvane::ui
 
-#include "moc_ShortcutGlassButton.cpp"
+#include "moc_ShortcutGlassButtonLumeno.cpp"

@@ -1,4 +1,4 @@
-#include "platform/SpeechWhisper.h"
+#include "platform/WhisperRecognizer.h"
 
 #include "foundation/DebugLog.h"
 #include "platform/WaveAudio.h"

@@ -1,4 +1,4 @@
-#include "ui/dashboard/DashboardQRWidget.h"
+#include "ui/dashboard/DashboardIOSQRWidget.h"
 
 #include "foundation/HttpClient.h"
 #include "foundation/KeyValueStore.h"
@@ -235,4 +235,4 @@ void DashboardIOSQRWidget::showImage(QImage image)
 
 } // namespace corvane::ui::dashboard_view
 
-#include "moc_DashboardQRWidget.cpp"
+#include "moc_DashboardIOSQRWidget.cpp"
