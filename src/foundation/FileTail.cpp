@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,16 @@ Result<void> FileTail::stage(const QString& tailPath, const QString& path, const
         const int error = errno;
         QFile::remove(tailPath);
         return fileError(FileError::WriteFailed, QString(), error);
+    }
+    // A limit set on this process for a file's size would only be met as the bytes go in, once the
+    // save is decided; a whole rewrite meets it while staging, and so does this.
+    struct rlimit limit
+    {
+    };
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+        && quint64(std::max(placement.size, at + length)) > quint64(limit.rlim_cur)) {
+        QFile::remove(tailPath);
+        return fileError(FileError::WriteFailed, QString(), EFBIG);
     }
     return {};
 }
