@@ -95,6 +95,29 @@ void fitOnScreen(QWidget* window)
     keepOnScreen(window);
 }
 
+namespace {
+const char* const bannerRoomProperty = "corvaneBannerRoom";
+}
+
+void markBannerRoom(QWidget* room)
+{
+    room->setProperty(bannerRoomProperty, true);
+    room->hide();
+}
+
+QWidget* bannerRoomOf(const QWidget* window)
+{
+    if (!window) {
+        return nullptr;
+    }
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->property(bannerRoomProperty).toBool() && child->window() == window) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
 int frameExtraHeight(const QWidget* window)
 {
     return window ? std::max(0, window->frameGeometry().height() - window->height()) : 0;

@@ -33,6 +33,13 @@ int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* l
 /// shows nothing in the rest.
 QRect wordsOf(const QLabel* label);
 
+/// Marks `room`, an empty widget in its window's layout, as where the banners shown over that
+/// window go: a window whose content fills it all (a list to its foot) gives them a place of their
+/// own rather than have them drawn over that content. The room shows only while a banner is up.
+void markBannerRoom(QWidget* room);
+/// The room `window` keeps for its banners; none when it keeps none.
+QWidget* bannerRoomOf(const QWidget* window);
+
 /// The height a window's frame adds to its content, once the window is on screen.
 int frameExtraHeight(const QWidget* window);
 

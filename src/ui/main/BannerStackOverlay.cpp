@@ -3,6 +3,7 @@
 #include "ui/kit/ScreenRoom.h"
 
 #include <QEvent>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -17,6 +18,14 @@ BannerStackOverlay::BannerStackOverlay(mainwindow::BannerStackModel::Read read,
     m_stack = new mainwindow::BannerStackModel(std::move(read), std::move(write), true, {}, this);
     m_banners = new LumenoErrorView(*m_stack, std::move(services), screen);
     m_bannersObject = m_banners.data();
+    if (m_corner == Corner::laidOut) {
+        auto* column = qobject_cast<QBoxLayout*>(screen->layout());
+        if (!column) {
+            column = new QVBoxLayout(screen);
+            column->setContentsMargins(0, 0, 0, 0);
+        }
+        column->addWidget(m_banners);
+    }
     // A banner can arrive by the stack's own dismissals and timers as well as by the owner: the
     // stack is placed again whenever its cards change, or a new card stays squeezed to nothing.
     m_banners->installEventFilter(this);
@@ -62,6 +71,10 @@ bool BannerStackOverlay::eventFilter(QObject* watched, QEvent* event)
 
 void BannerStackOverlay::place()
 {
+    if (m_corner == Corner::laidOut) {
+        m_screen->setVisible(!m_banners->cards().isEmpty());
+        return;
+    }
     m_banners->adjustSize();
     const QSize size = m_banners->sizeHint();
     // A success toast lasts five seconds: over the header it would take the settings and

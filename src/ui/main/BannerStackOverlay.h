@@ -19,6 +19,9 @@ public:
     {
         topRight,
         bottomRight,
+        /// `screen` is a room in its window's layout (`markBannerRoom`): the stack fills it, and
+        /// the room shows only while a card is up, so the window's content makes way for it.
+        laidOut,
     };
     BannerStackOverlay(mainwindow::BannerStackModel::Read read, mainwindow::BannerStackModel::Write write,
         BannerServices services, Corner corner, QWidget* screen);

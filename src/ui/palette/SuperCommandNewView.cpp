@@ -5,6 +5,7 @@
 #include "ui/kit/ActivityIndicator.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/kit/TextFields.h"
 #include "ui/palette/BrainPopUpView.h"
@@ -178,6 +179,13 @@ void SuperCommandNewView::buildLayout(TranscriptionServices speech, const KeyVal
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
     panel->addWidget(line);
+
+    // A notice (nothing was selected) takes its own place under the field: drawn over the list
+    // it would hide the rows at its foot, which the user must still reach.
+    m_notices = new QWidget(m_panel);
+    m_notices->setObjectName(QStringLiteral("paletteNotices"));
+    markBannerRoom(m_notices);
+    panel->addWidget(m_notices);
 
     m_middle = new QStackedWidget(m_panel);
     m_listPage = new QWidget(m_middle);

@@ -78,6 +78,8 @@ public:
     QAbstractButton* followUpButton() const;
     QAbstractButton* insertButton() const;
     QWidget* bottomBar() const { return m_bottomBar; }
+    /// Where the program's notices over the palette show, between the field and the list.
+    QWidget* notices() const { return m_notices; }
     /// The header's microphone, which fills the field, and the recorder that runs a snippet on
     /// dictated text.
     SuperCommandMicView* microphone() const { return m_mic; }
@@ -110,6 +112,7 @@ private:
     QAbstractButton* m_back = nullptr;
     FocusableTextField* m_field = nullptr;
     BrainPopUpView* m_brains = nullptr;
+    QWidget* m_notices = nullptr;
     QStackedWidget* m_middle = nullptr;
     QListView* m_list = nullptr;
     QLabel* m_hint = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/shell/AlertBannerPresenter.h"
 
+#include "ui/kit/ScreenRoom.h"
 #include "ui/kit/SeeThroughWindows.h"
 #include "ui/main/BannerStackOverlay.h"
 
@@ -151,6 +152,8 @@ void AlertBannerPresenter::addTo(QWidget* window, const LumenoErrorItem& item)
     if (!slot || !slot->overlay) {
         slot = std::make_shared<Layer>();
         std::shared_ptr<Layer> layer = slot;
+        // A window that keeps a room for its banners has its content right up to its edges.
+        QWidget* room = bannerRoomOf(window);
         // The overlay holds the layer, so a card closed later still writes to its list.
         slot->overlay = new BannerStackOverlay([layer] { return layer->items; },
             [layer](QList<LumenoErrorItem> items) {
@@ -158,7 +161,7 @@ void AlertBannerPresenter::addTo(QWidget* window, const LumenoErrorItem& item)
                 layer->show();
             },
             BannerServices { m_services.openUrl, m_services.supportMail, m_services.copyText },
-            BannerStackOverlay::Corner::topRight, window);
+            room ? BannerStackOverlay::Corner::laidOut : BannerStackOverlay::Corner::topRight, room ? room : window);
         connect(window, &QObject::destroyed, this, [this, window] { m_layers.remove(window); });
     }
     appendOnce(slot->items, item);

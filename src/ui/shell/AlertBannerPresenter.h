@@ -22,7 +22,8 @@ class BannerStackOverlay;
 ///
 /// A banner goes to the window that caused it (`Banner::windowId`, the window's object name) or
 /// else to the program's window in front. The main window shows it among its own banners; any
-/// other window gets a stack of the same cards at its top-right corner. With no window of the
+/// other window gets a stack of the same cards in the room it keeps for them (`markBannerRoom`), or
+/// else at its top-right corner. With no window of the
 /// program in front (a hot key pressed over another application, a window closed meanwhile), the
 /// cards open in a small window at the top-right of the screen that takes no focus from the
 /// application the user is in. Failures and warnings stay until the user closes them; the rest

@@ -434,6 +434,8 @@ QWidget* WindowOpeners::openCorvaneTryView(bool takeFocus, QWidget* over)
 {
     WindowSlots::Opening opening;
     opening.slot = QStringLiteral("tryCorvaneWindow");
+    // Its heading names it to the window manager and screen readers; closing it also goes by it.
+    opening.title = QStringLiteral("Test Drive Corvane");
     opening.size = QSize(600, 300);
     // Escape is Skip, as in every other window that asks and can be put off.
     opening.escapeCloses = true;

@@ -4,21 +4,29 @@
 #include "ProgramOverHome.h"
 #include "StatusMenuSteps.h"
 
+#include "brain/BrainViewModel.h"
 #include "chat/ChatThreadOps.h"
 #include "chat/ChatThreads.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/chat/ModelPopoverView.h"
+#include "ui/chat/screen/ChatTextEditorView.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/ActionButtons.h"
+#include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoMainView.h"
 #include "ui/shell/WindowOpeners.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <algorithm>
@@ -157,9 +165,51 @@ TEST_F(AccessibleNames, EveryControlOfTheWindowsTheStatusMenuOpensHasAName)
     ASSERT_NE(drive, nullptr);
     corvane::test::view_checks::letTheLoopRun(20);
     nameless << namelessOn(QStringLiteral("test drive"), drive);
+    // The window manager's list and a screen reader's window name read the title.
+    EXPECT_EQ(drive->window()->windowTitle(), u"Test Drive Corvane");
 
     nameless.removeDuplicates();
     EXPECT_TRUE(nameless.isEmpty()) << nameless.join(QLatin1Char('\n')).toStdString();
+}
+
+// The knowledge panel's buttons that show only a mark are read out by what they do: the
+// instruction's mark says whether a click adds one or edits the one there.
+TEST_F(AccessibleNames, TheKnowledgePanelsMarkButtonsAreNamedForWhatTheyDo)
+{
+    Program shell(application(), environment());
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    BrainViewModel* brains = shell.delegate().brains();
+    ASSERT_NE(brains, nullptr);
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, QStringLiteral("Research")));
+    KnowledgeBaseLumenoView* panel = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (panel = findVisibleAnywhere<KnowledgeBaseLumenoView>()); }));
+    const auto nameOf = [panel](const char* objectName) {
+        auto* control = panel->findChild<QAbstractButton*>(QString::fromLatin1(objectName));
+        QAccessibleInterface* reader
+            = control && control->isVisible() ? QAccessible::queryAccessibleInterface(control) : nullptr;
+        return reader ? reader->text(QAccessible::Name).toStdString() : std::string("(not shown)");
+    };
+    EXPECT_EQ(nameOf("brainSettingsButton"), "Brain Settings");
+    EXPECT_EQ(nameOf("closeKnowledgeBase"), "Close Knowledge Base");
+    EXPECT_EQ(nameOf("editInstructionButton"), "Edit Brain Instruction") << "a new brain has an instruction";
+
+    // The instruction emptied on the card and applied: the mark and its name offer to add one.
+    auto* card = panel->instructionCard();
+    QTest::mouseClick(card->editButton(), Qt::LeftButton);
+    ChatTextEditorView* editor = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        editor = qobject_cast<ChatTextEditorView*>(card->editor());
+        return editor && editor->isVisible() && editor->isEditFaceShown();
+    }));
+    editor->textEdit()->selectAll();
+    QTest::keyClick(editor->textEdit(), Qt::Key_Delete);
+    QTest::mouseClick(editor->applyButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return nameOf("editInstructionButton") == "Add Brain Instruction"; }))
+        << nameOf("editInstructionButton");
+
+    QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("closeKnowledgeBase")), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([] { return findVisibleAnywhere<KnowledgeBaseLumenoView>() == nullptr; }));
 }
 
 } // namespace corvane::ui::accessible_names_test

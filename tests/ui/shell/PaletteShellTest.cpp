@@ -34,11 +34,13 @@
 #include "testing/EventLoopChecks.h"
 #include "testing/HeldAccessibilityRead.h"
 #include "testing/ScriptedServer.h"
+#include "testing/ViewChecks.h"
 #include "testing/WorkflowSteps.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
 #include "ui/kit/TextFields.h"
 #include "ui/main/BrainSidebarLumenoView.h"
+#include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/SidebarItemView.h"
 #include "ui/palette/BrainPopUpView.h"
@@ -876,6 +878,59 @@ TEST_F(PaletteOverAnEditorTest, BlanksOrNothingSelectedOpenThePaletteOverNoSelec
         QTest::keyClick(palette->field(), Qt::Key_Escape);
         ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
     }
+}
+
+/// The palette over an editor, its notices drawn by the program's own presenter.
+class PaletteNoticeOverAnEditorTest : public PaletteOverAnEditorTest
+{
+protected:
+    PaletteNoticeOverAnEditorTest() { doubles.services.alerts = std::make_shared<SignalAlertService>(); }
+};
+
+// Over an application with nothing selected the palette says so; the notice takes a place of its
+// own in the palette, so that no row of the list lies under it and the list's last row can still
+// be scrolled to and clicked.
+TEST_F(PaletteNoticeOverAnEditorTest, TheNoticeThatNothingIsSelectedCoversNoRowOfTheList)
+{
+    Program* shell = launch();
+    ASSERT_TRUE(shell);
+    program_desk::bringToFront(shell->delegate(), *windows, QStringLiteral("wish"), 21);
+    front->selection = ClipboardContent {};
+    Q_EMIT shell->delegate().commandPaletteRequested();
+    SuperCommandNewView* palette = nullptr;
+    LumenoErrorItemView* card = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        palette = shell->shell().palette().window();
+        card = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            for (LumenoErrorItemView* shown : top->findChildren<LumenoErrorItemView*>()) {
+                card = shown->isVisible() && shown->message()->text().startsWith(u"No text selected") ? shown : card;
+            }
+        }
+        return palette && palette->isVisible() && card;
+    })) << "the palette says nothing of the missing selection";
+    corvane::test::view_checks::letTheLoopRun(20);
+    EXPECT_EQ(card->window(), palette) << "the notice stands in a window of its own";
+    const QRect notice(card->mapToGlobal(QPoint(0, 0)), card->size());
+    QListView* list = palette->list();
+    const QAbstractItemModel* rows = list->model();
+    ASSERT_GE(rows->rowCount(), 1);
+    const QRect viewport(list->viewport()->mapToGlobal(QPoint(0, 0)), list->viewport()->size());
+    const auto rowOnScreen = [&](int row) {
+        const QRect rect = list->visualRect(rows->index(row, 0));
+        return QRect(list->viewport()->mapToGlobal(rect.topLeft()), rect.size()) & viewport;
+    };
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        EXPECT_FALSE(rowOnScreen(row).intersects(notice)) << "the notice lies over row " << row;
+    }
+    const int last = rows->rowCount() - 1;
+    list->scrollTo(rows->index(last, 0));
+    corvane::test::view_checks::letTheLoopRun(5);
+    const QRect lastRow = rowOnScreen(last);
+    EXPECT_EQ(lastRow.size(), list->visualRect(rows->index(last, 0)).size()) << "the last row cannot be shown whole";
+    EXPECT_FALSE(lastRow.intersects(notice));
+    EXPECT_TRUE(QRect(palette->mapToGlobal(QPoint(0, 0)), palette->size()).contains(notice));
+    QTest::keyClick(palette->field(), Qt::Key_Escape);
 }
 
 /// How the user came to the palette over an editor's selection.

@@ -83,6 +83,7 @@ KnowledgeBaseHeaderRow::KnowledgeBaseHeaderRow(
     auto* settings = new SymbolButton(QStringLiteral("gearshape"), 14, CorvaneTheme::Text::tertiary(), 2, this);
     settings->setObjectName(QStringLiteral("brainSettingsButton"));
     settings->setToolTip(QStringLiteral("Brain Settings"));
+    settings->setAccessibleName(settings->toolTip());
     connect(settings, &QAbstractButton::clicked, this, [showBrainCreationView = std::move(showBrainCreationView)] {
         if (showBrainCreationView) {
             showBrainCreationView();
@@ -98,6 +99,7 @@ KnowledgeBaseHeaderRow::KnowledgeBaseHeaderRow(
     closeLook.hoverPadding = 5;
     auto* close = new IconButtonLumenoView(QStringLiteral("xmark"), closeLook, this);
     close->setObjectName(QStringLiteral("closeKnowledgeBase"));
+    close->setAccessibleName(QStringLiteral("Close Knowledge Base"));
     connect(close, &QAbstractButton::clicked, this, [onClose = std::move(onClose)] {
         if (onClose) {
             onClose();
@@ -326,6 +328,9 @@ void KnowledgeBaseSystemInstructionCard::refresh()
     const QString instruction = m_hooks.instruction ? m_hooks.instruction().trimmed() : QString();
     m_symbol = instruction.isEmpty() ? QStringLiteral("plus") : QStringLiteral("pencil");
     static_cast<SymbolButton*>(m_edit)->setSymbol(m_symbol);
+    // The mark alone says nothing to a screen reader: the name says what a click does.
+    m_edit->setAccessibleName(
+        instruction.isEmpty() ? QStringLiteral("Add Brain Instruction") : QStringLiteral("Edit Brain Instruction"));
     // A multi-line instruction reads as one line.
     m_fullPreview
         = instruction.isEmpty() ? placeholder : QString(instruction).replace(QLatin1Char('\n'), QLatin1Char(' '));
