@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -152,8 +153,10 @@ TEST_F(RolePageTest, WithoutAQuoteFromTheHostThePageGivesWayTheWayTheUserWent)
     ASSERT_NE(quotes, nullptr);
     EXPECT_FALSE(quotes->heading()->isVisibleTo(quotes)) << "no heading before a quote";
     EXPECT_TRUE(quotes->waitingLabel()->isVisibleTo(quotes));
+    // The page that gave way may be gone by now: read it through a guard.
+    const QPointer<BoardingTestimonialsNF> passed(quotes);
     ASSERT_TRUE(async_test::processEventsUntil([&] { return state->navigation().currentPage.get() == userRolePage; }));
-    EXPECT_FALSE(quotes->testimonials().currentTestimonial.get().has_value());
+    EXPECT_TRUE(!passed || !passed->testimonials().currentTestimonial.get().has_value());
     state->nextPage();
     EXPECT_EQ(state->navigation().currentPage.get(), seeInActionPage) << "the page passed over stays passed over";
     EXPECT_EQ(stores.server.requestsTo("GET", u"/Testimonials.json"_qs).size(), 1u);
