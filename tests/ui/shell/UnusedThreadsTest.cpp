@@ -63,8 +63,9 @@ protected:
         return list;
     }
 
-    /// "New Chat" on the list, then back to the list by the chat's header.
-    void startANewChatAndLeaveIt(ChatListLumenoView* list)
+    /// "New Chat" on the list, then back to the list by the chat's header; `list` is the list shown
+    /// then, which the window may have made anew.
+    void startANewChatAndLeaveIt(ChatListLumenoView*& list)
     {
         auto* newChat = list->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
         ASSERT_NE(newChat, nullptr);
@@ -82,7 +83,8 @@ protected:
             return breadcrumb != nullptr;
         })) << "no way back to the chat's list";
         QTest::mouseClick(breadcrumb, Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return visibleIn<ChatListLumenoView>(main->window()) == list; }));
+        ASSERT_TRUE(processEventsUntil([&] { return (list = visibleIn<ChatListLumenoView>(main->window())); }))
+            << "the header's way back does not show the chat's list";
     }
 
     /// What the list's cards read, once it shows `expected` of them.
