@@ -1477,8 +1477,10 @@ TEST_F(FirstAnswerWalk, SkippingEverythingOfflineLeavesAWayOnAtEveryStep)
 
     // The palette, its first entry, and the running version's notes again, its ninth.
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(1));
-    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("palette"),
-        [](const Control& c) { return c.window == QStringLiteral("Corvane") && !c.frame.isEmpty(); }));
+    // Its field: the palette keeps an empty place for notices in its window as well.
+    ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("palette"), [](const Control& c) {
+        return c.window == QStringLiteral("Corvane") && c.role == QStringLiteral("text") && !c.frame.isEmpty();
+    }));
     ASSERT_NO_FATAL_FAILURE(openMenuEntry(9));
     ASSERT_NO_FATAL_FAILURE(escapeCloses(QStringLiteral("whats-new"), [](const Control& c) {
         return c.role == QStringLiteral("dialog") && c.name.startsWith(u"What's New in Corvane ");
