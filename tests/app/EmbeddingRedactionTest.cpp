@@ -161,6 +161,9 @@ protected:
         brain.smartRedactionModeRaw = qint16(mode);
         ASSERT_TRUE(brains->saveBrain(brain).ok());
         sentBefore = server.requestsTo("POST", QStringLiteral("/v1/embeddings")).size();
+        if (brainSaved) {
+            brainSaved();
+        }
         const IndexingStartOutcome started = QCoro::waitFor(brains->startIndexing({ folder }));
         ASSERT_EQ(started.kind, IndexingStartOutcome::Kind::Started);
         ASSERT_TRUE(brains->lastReport.get().has_value());
@@ -174,10 +177,12 @@ protected:
         const auto indexed = server.requestsTo("POST", QStringLiteral("/v1/embeddings"));
         QStringList sent;
         for (auto request = indexed.begin() + qsizetype(sentBefore); request != indexed.end(); ++request) {
-            // The brain's embedding health check may ask the service once while the run goes on; its probe
-            // is no chunk of the brain.
+            // The program's own probes may reach the service while the run goes on: the brain's
+            // embedding health check, and the question of a local server's vector width, asked once
+            // the providers are set up after the model catalogue's answer. Neither is a chunk.
             const QStringList inputs = inputsOf(*request);
-            if (inputs != QStringList { QStringLiteral("Hello world") }) {
+            if (inputs != QStringList { QStringLiteral("Hello world") }
+                && inputs != QStringList { QStringLiteral("dimension probe") }) {
                 sent += inputs;
             }
         }
@@ -196,6 +201,8 @@ protected:
     std::shared_ptr<FilePathHub> paths;
     std::unique_ptr<AppDelegate> delegate;
     size_t sentBefore = 0;
+    /// Called once the brain is saved, before its run starts.
+    std::function<void()> brainSaved;
 };
 
 class EmbeddingRedactionTest : public ::testing::TestWithParam<Case>, protected ProgramWithABrain
@@ -349,6 +356,15 @@ TEST_F(EmbeddingRedactionAcrossBatchesTest, AServerOfTheUsersOwnGetsTheChunksAsR
     serve(server);
     server.on("GET", QStringLiteral("/v1/models"),
         test::ScriptedResponse::json(R"({"object":"list","data":[{"id":"local-embedder","object":"model"}]})"));
+    // The model catalogue answers only once the brain is saved, as on a loaded machine: the providers
+    // set up after it then find the brain's local model and ask the server its vector width while
+    // the run goes on.
+    test::ScriptedResponse lateCatalogue = test::ScriptedResponse::json("{}", 404);
+    lateCatalogue.chunks.push_back({ "{}", std::chrono::milliseconds(0), QStringLiteral("catalogue") });
+    server.on("GET", QStringLiteral("/catalogue.json"), lateCatalogue);
+    brainSaved = [&server] {
+        server.release(QStringLiteral("catalogue"));
+    };
     ASSERT_NO_FATAL_FAILURE(launch(server, true));
     const AppEnvironment& environment = delegate->environment();
     ProviderMetaManager connections(
