@@ -91,7 +91,7 @@ QCoro::Task<AutoSyncReport> AutoSyncService::runOnce()
         print("Auto sync could not list the brains: ", listed.error());
     }
     for (const QUuid& brain : std::as_const(brains)) {
-        auto syncing = syncBrain(brain, report);
+        auto syncing = syncBrain(brain, report, indexing::IndexingType::AutoSync);
         co_await std::move(syncing);
         if (!self) {
             co_return AutoSyncReport(*report);
@@ -114,7 +114,7 @@ QCoro::Task<AutoSyncReport> AutoSyncService::syncFolders(QUuid brainKey)
     }
     m_running = true;
     QPointer<AutoSyncService> self(this);
-    auto syncing = syncBrain(brainKey, report);
+    auto syncing = syncBrain(brainKey, report, indexing::IndexingType::Manual);
     co_await std::move(syncing);
     if (self) {
         m_running = false;
@@ -122,7 +122,8 @@ QCoro::Task<AutoSyncReport> AutoSyncService::syncFolders(QUuid brainKey)
     co_return AutoSyncReport(*report);
 }
 
-QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<AutoSyncReport> report)
+QCoro::Task<void> AutoSyncService::syncBrain(
+    QUuid brainKey, std::shared_ptr<AutoSyncReport> report, indexing::IndexingType type)
 {
     QPointer<AutoSyncService> self(this);
     const Services services = m_services;
@@ -143,9 +144,10 @@ QCoro::Task<void> AutoSyncService::syncBrain(QUuid brainKey, std::shared_ptr<Aut
     request.brainId = storecodec::uuidText(*brain.brainId);
     request.brainName = brain.safeName.value_or(brain.name.value_or(QString()));
     request.embedding = { brain.provider.value_or(QString()), brain.model.value_or(QString()) };
-    request.type = indexing::IndexingType::AutoSync;
+    request.type = type;
+    const bool automatic = type == indexing::IndexingType::AutoSync;
     auto taking = hub->acquireLockOffThread(
-        request.brainId, request.brainName, request.embedding.model, request.embedding.provider, true);
+        request.brainId, request.brainName, request.embedding.model, request.embedding.provider, automatic);
     Result<IndexingLease> taken = co_await std::move(taking);
     if (!taken) {
         report->skipped.append(brainKey);

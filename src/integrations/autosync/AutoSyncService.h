@@ -60,7 +60,8 @@ public:
     /// Starts a pass and lets it run on its own (its failures are logged).
     void start();
     /// The user's "Sync Now" for one brain (by store key): the same steps as a pass, for that brain
-    /// only. While a pass runs, or while the indexing lock is held, the brain is reported skipped.
+    /// only, but indexed as a run the user asked for (recordings are transcribed, as an add does).
+    /// While a pass runs, or while the indexing lock is held, the brain is reported skipped.
     QCoro::Task<AutoSyncReport> syncFolders(QUuid brainKey);
     bool isRunning() const { return m_running; }
 
@@ -68,7 +69,7 @@ Q_SIGNALS:
     void finished(const AutoSyncReport& report);
 
 private:
-    QCoro::Task<void> syncBrain(QUuid brainKey, std::shared_ptr<AutoSyncReport> report);
+    QCoro::Task<void> syncBrain(QUuid brainKey, std::shared_ptr<AutoSyncReport> report, indexing::IndexingType type);
 
     Services m_services;
     bool m_running = false;

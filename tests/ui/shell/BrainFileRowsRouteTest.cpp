@@ -8,6 +8,7 @@
 #include "brain/indexing/IndexingRun.h"
 #include "chat/export/DocxWriter.h"
 #include "platform/AlertService.h"
+#include "platform/SpeechTranscription.h"
 #include "platform/desktop/LetterPdfWriter.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
@@ -57,6 +58,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
 class BrainFileRowsRouteTest : public program_over_home::ProgramOverHomeTest
 {
 protected:
+    BrainFileRowsRouteTest()
+    {
+        // A recording the brain takes in is heard as these words.
+        doubles.services.speech = std::make_shared<ScriptedSpeechTranscriber>([](const QString&) {
+            return Transcript { QStringLiteral("Standup: the Orion keynote moves to the main hall."), QString() };
+        });
+    }
+
     void SetUp() override
     {
         server.on("GET", QStringLiteral("/orion"),
@@ -352,6 +361,45 @@ TEST_F(BrainFileRowsRouteTest, SyncNowSaysItIsSyncingUntilItEndsAndThenWhatItFou
         << sheet->header()->countLabel()->text().toStdString();
     EXPECT_TRUE(processEventsUntil([&] { return sync->isEnabled(); }));
     test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-ended.png")));
+}
+
+// A recording new in a synced folder is transcribed by "Sync Now" as an add of it is: the user
+// asked for the sync, so it is not the automatic pass that leaves recordings for later.
+TEST_F(BrainFileRowsRouteTest, SyncNowTranscribesARecordingNewInTheSyncedFolder)
+{
+    auto* autoSync = main->window()->findChild<QAbstractButton*>(QStringLiteral("autoSyncSwitch"));
+    ASSERT_NE(autoSync, nullptr);
+    QTest::mouseClick(autoSync, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return brains->selectedBrain.get()->autoSync; }));
+    writeFile(folder + QStringLiteral("/standup.wav"), QByteArray(64, '\0'));
+    ASSERT_NE(openSource(QStringLiteral("Files & Folders"), 10, 1), nullptr);
+    QPointer<sources::SourceDetailSheetView> sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_NE(sheet, nullptr);
+    QAbstractButton* sync = sheet->header()->syncButton();
+    ASSERT_TRUE(processEventsUntil([&] { return sync->isEnabled(); }));
+    QTest::mouseClick(sync, Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] {
+        return bannersOver(sheet).contains(QStringLiteral("Sync finished: 1 new item."));
+    })) << bannersOver(sheet).join(u'|').toStdString();
+    ASSERT_TRUE(processEventsUntil([&] { return sync->isEnabled(); }));
+
+    auto* list = findVisibleAnywhere<BrainListViewLumeno>();
+    ASSERT_NE(list, nullptr);
+    QTest::mouseDClick(list->rows().constFirst(), Qt::LeftButton);
+    BrainListFileView* recording = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        recording = nullptr;
+        for (BrainFileRowWidget* row : list->rows()) {
+            recording = row->content()->title()->text() == u"standup.wav" ? row->content() : recording;
+        }
+        return list->rows().size() == 11 && recording;
+    })) << list->rows().size()
+        << " rows";
+    ASSERT_NE(recording->indexedLabel(), nullptr)
+        << "the recording is not shown indexed: "
+        << (recording->capsule() ? recording->capsule()->text().toStdString() : std::string("no pill"));
+    EXPECT_EQ(recording->indexedLabel()->text(), QStringLiteral("Indexed"));
+    test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-recording.png")));
 }
 
 } // namespace corvane::ui::brain_file_rows_route_test
