@@ -397,6 +397,8 @@ QCoro::Task<void> MainWindowModel::menuDelete(QUuid brainId)
     if (!brains().brainWithId(brainId)) {
         co_return;
     }
+    // Read before the removal, which forgets the selection of the brain it removes.
+    const bool shown = brains().selectedBrainId() == brainId || chat().selectedBrainId() == brainId;
     Result<void> removed = brains().removeBrain(brainId);
     if (!removed) {
         if (m_services.alerts) {
@@ -404,7 +406,11 @@ QCoro::Task<void> MainWindowModel::menuDelete(QUuid brainId)
         }
         co_return;
     }
-    defaultChat();
+    // Only the brain the window showed takes the window with it; another brain's row goes and the
+    // user stays where they were.
+    if (shown) {
+        defaultChat();
+    }
 }
 
 void MainWindowModel::brainSheetCreated(const QString& name)

@@ -77,6 +77,31 @@ protected:
         return lit;
     }
 
+    QUuid brainIdOf(const QString& name) const
+    {
+        QUuid id;
+        for (const BrainItemNew& brain : brains->brain.get()) {
+            id = brain.name == name && brain.brainId ? *brain.brainId : id;
+        }
+        return id;
+    }
+
+    /// The "Delete" button of the question the window asks, once it is up; null when it never came.
+    static QPushButton* deleteAnswer()
+    {
+        QPushButton* confirm = nullptr;
+        EXPECT_TRUE(processEventsUntil([&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(top);
+                for (QPushButton* button : dialog ? dialog->findChildren<QPushButton*>() : QList<QPushButton*>()) {
+                    confirm = button->isVisible() && button->text() == QStringLiteral("Delete") ? button : confirm;
+                }
+            }
+            return confirm != nullptr;
+        })) << "the question was not asked";
+        return confirm;
+    }
+
     std::shared_ptr<SignalAlertService> alerts = std::make_shared<SignalAlertService>();
     std::unique_ptr<Program> shell;
     LumenoMainView* main = nullptr;
@@ -85,16 +110,14 @@ protected:
 
 // A brain deleted from its row's menu leaves one lit row, the one of what the window shows: the row
 // the menu's entry closed over, under the pointer as the question came, no longer stays lit beside
-// it once the pointer has gone to the question.
+// it once the pointer has gone to the question. The brain shown is another one, so the window stays
+// on it.
 TEST_F(SidebarDeleteRouteTest, AfterADeleteOnlyTheRowOfWhatTheWindowShowsIsLit)
 {
     SidebarItemView* mars = brainRow(QStringLiteral("Mars"));
     SidebarItemView* venus = brainRow(QStringLiteral("Venus"));
     ASSERT_TRUE(mars && venus);
-    QUuid marsId;
-    for (const BrainItemNew& brain : brains->brain.get()) {
-        marsId = brain.name == QStringLiteral("Mars") && brain.brainId ? *brain.brainId : marsId;
-    }
+    const QUuid marsId = brainIdOf(QStringLiteral("Mars"));
     ASSERT_FALSE(marsId.isNull());
     ASSERT_TRUE(processEventsUntil([&] { return litRows() == QStringList { QStringLiteral("Pluto") }; }))
         << "the new brain is the one shown, not " << litRows().join(u',').toStdString();
@@ -109,16 +132,8 @@ TEST_F(SidebarDeleteRouteTest, AfterADeleteOnlyTheRowOfWhatTheWindowShowsIsLit)
     QAction* remove = main_window_steps::brainMenuEntry(main, menu, marsId, QStringLiteral("Delete"));
     ASSERT_NE(remove, nullptr);
     remove->trigger();
-    QPushButton* confirm = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            auto* dialog = qobject_cast<QDialog*>(top);
-            for (QPushButton* button : dialog ? dialog->findChildren<QPushButton*>() : QList<QPushButton*>()) {
-                confirm = button->isVisible() && button->text() == QStringLiteral("Delete") ? button : confirm;
-            }
-        }
-        return confirm != nullptr;
-    })) << "the question was not asked";
+    QPushButton* confirm = deleteAnswer();
+    ASSERT_NE(confirm, nullptr);
     test::view_checks::checkedShot(main->window(), test::view_checks::artifactPath(QStringLiteral("delete-asked.png")));
     // The pointer goes to the question; the window under it, blocked, hears nothing of that.
     const QPoint overConfirm = confirm->mapToGlobal(confirm->rect().center());
@@ -128,11 +143,35 @@ TEST_F(SidebarDeleteRouteTest, AfterADeleteOnlyTheRowOfWhatTheWindowShowsIsLit)
         return main->sidebar()->brainRows().size() == 2 && !brainRow(QStringLiteral("Mars"));
     })) << "the deleted brain's row is still there";
 
-    EXPECT_FALSE(brains->selectedBrain.get().has_value());
+    ASSERT_TRUE(brains->selectedBrain.get().has_value()) << "the window left the brain it showed";
+    EXPECT_EQ(brains->selectedBrain.get()->name, QStringLiteral("Pluto"));
     EXPECT_EQ(main->model().route.get(), mainwindow::SegmentIcon::chat);
-    EXPECT_TRUE(processEventsUntil([&] { return litRows() == QStringList { QStringLiteral("Vadid Aduz") }; }))
+    EXPECT_EQ(shell->delegate().chatSession().session().selectedBrainId, brainIdOf(QStringLiteral("Pluto")))
+        << "the chat beside it went elsewhere";
+    EXPECT_TRUE(processEventsUntil([&] { return litRows() == QStringList { QStringLiteral("Pluto") }; }))
         << litRows().join(u',').toStdString();
     test::view_checks::checkedShot(main->window(), test::view_checks::artifactPath(QStringLiteral("after-delete.png")));
+}
+
+// The brain the window shows, deleted, takes the window to the general chat: nothing of it is left
+// on screen.
+TEST_F(SidebarDeleteRouteTest, DeletingTheBrainShownLeavesForTheGeneralChat)
+{
+    ASSERT_TRUE(processEventsUntil([&] { return litRows() == QStringList { QStringLiteral("Pluto") }; }));
+    QMenu menu;
+    QAction* remove
+        = main_window_steps::brainMenuEntry(main, menu, brainIdOf(QStringLiteral("Pluto")), QStringLiteral("Delete"));
+    ASSERT_NE(remove, nullptr);
+    remove->trigger();
+    QPushButton* confirm = deleteAnswer();
+    ASSERT_NE(confirm, nullptr);
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return main->sidebar()->brainRows().size() == 2; }));
+    EXPECT_FALSE(brains->selectedBrain.get().has_value());
+    EXPECT_EQ(main->model().route.get(), mainwindow::SegmentIcon::chat);
+    EXPECT_FALSE(shell->delegate().chatSession().session().selectedBrainId.has_value());
+    EXPECT_TRUE(processEventsUntil([&] { return litRows() == QStringList { QStringLiteral("Vadid Aduz") }; }))
+        << litRows().join(u',').toStdString();
 }
 
 } // namespace corvane::ui::sidebar_delete_route_test
