@@ -7,6 +7,7 @@
 #include "assistant/cards/AssistantLiveIndexingModel.h"
 #include "assistant/cards/AssistantWelcomeCopy.h"
 #include "assistant/queries/BrainFileQuery.h"
+#include "assistant/queries/BrainInstructions.h"
 #include "assistant/queries/StoreBrainFileRecords.h"
 #include "brain/ArcQuestionGenerator.h"
 #include "brain/BrainViewModel.h"
@@ -590,6 +591,10 @@ KnowledgeBasePanelHooks knowledgeBaseHooks(ChatListLumenoView* list, MainWindowH
         };
         hooks.instruction.instruction = [state] {
             return state ? state->currentSystemMessage() : QString();
+        };
+        hooks.instruction.isOwnInstruction = [state] {
+            const QString text = state ? state->currentSystemMessage().trimmed() : QString();
+            return BrainInstructions::custom(text).has_value() && text != delegateServices::defaultSystemMessage;
         };
         hooks.instruction.isEditing = [state] {
             return state && state->isSystemMessageBeingEdited.get();

@@ -192,19 +192,33 @@ TEST_F(AccessibleNames, TheKnowledgePanelsMarkButtonsAreNamedForWhatTheyDo)
     };
     EXPECT_EQ(nameOf("brainSettingsButton"), "Brain Settings");
     EXPECT_EQ(nameOf("closeKnowledgeBase"), "Close Knowledge Base");
-    EXPECT_EQ(nameOf("editInstructionButton"), "Edit Brain Instruction") << "a new brain has an instruction";
-
-    // The instruction emptied on the card and applied: the mark and its name offer to add one.
+    // A new brain has only the instruction every brain starts with: nothing of its own to edit.
     auto* card = panel->instructionCard();
-    QTest::mouseClick(card->editButton(), Qt::LeftButton);
-    ChatTextEditorView* editor = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        editor = qobject_cast<ChatTextEditorView*>(card->editor());
-        return editor && editor->isVisible() && editor->isEditFaceShown();
-    }));
-    editor->textEdit()->selectAll();
-    QTest::keyClick(editor->textEdit(), Qt::Key_Delete);
-    QTest::mouseClick(editor->applyButton(), Qt::LeftButton);
+    EXPECT_EQ(nameOf("editInstructionButton"), "Add Brain Instruction") << "a new brain has no instruction of its own";
+    EXPECT_EQ(card->editSymbol().toStdString(), "plus");
+    corvane::test::view_checks::checkedShot(
+        card, corvane::test::view_checks::artifactPath(QStringLiteral("new-brain-instruction.png")));
+
+    // Replaces the card's instruction with `text` in its editor and applies it.
+    const auto applyInstruction = [&](const QString& text) {
+        QTest::mouseClick(card->editButton(), Qt::LeftButton);
+        ChatTextEditorView* editor = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            editor = qobject_cast<ChatTextEditorView*>(card->editor());
+            return editor && editor->isVisible() && editor->isEditFaceShown();
+        }));
+        editor->textEdit()->selectAll();
+        QTest::keyClick(editor->textEdit(), Qt::Key_Delete);
+        QTest::keyClicks(editor->textEdit(), text);
+        QTest::mouseClick(editor->applyButton(), Qt::LeftButton);
+    };
+    // One of its own applied: the mark and its name offer to edit it.
+    ASSERT_NO_FATAL_FAILURE(applyInstruction(QStringLiteral("Answer in three short bullet points.")));
+    EXPECT_TRUE(processEventsUntil([&] { return nameOf("editInstructionButton") == "Edit Brain Instruction"; }))
+        << nameOf("editInstructionButton");
+    EXPECT_EQ(card->editSymbol().toStdString(), "pencil");
+    // Emptied and applied: they offer to add one again.
+    ASSERT_NO_FATAL_FAILURE(applyInstruction(QString()));
     EXPECT_TRUE(processEventsUntil([&] { return nameOf("editInstructionButton") == "Add Brain Instruction"; }))
         << nameOf("editInstructionButton");
 

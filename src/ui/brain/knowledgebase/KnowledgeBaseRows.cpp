@@ -326,11 +326,13 @@ KnowledgeBaseSystemInstructionCard::KnowledgeBaseSystemInstructionCard(Hooks hoo
 void KnowledgeBaseSystemInstructionCard::refresh()
 {
     const QString instruction = m_hooks.instruction ? m_hooks.instruction().trimmed() : QString();
-    m_symbol = instruction.isEmpty() ? QStringLiteral("plus") : QStringLiteral("pencil");
+    // A new brain carries the instruction every brain starts with: there is none of its own to
+    // edit yet, so the button offers to add one.
+    const bool own = !instruction.isEmpty() && (!m_hooks.isOwnInstruction || m_hooks.isOwnInstruction());
+    m_symbol = own ? QStringLiteral("pencil") : QStringLiteral("plus");
     static_cast<SymbolButton*>(m_edit)->setSymbol(m_symbol);
     // The mark alone says nothing to a screen reader: the name says what a click does.
-    m_edit->setAccessibleName(
-        instruction.isEmpty() ? QStringLiteral("Add Brain Instruction") : QStringLiteral("Edit Brain Instruction"));
+    m_edit->setAccessibleName(own ? QStringLiteral("Edit Brain Instruction") : QStringLiteral("Add Brain Instruction"));
     // A multi-line instruction reads as one line.
     m_fullPreview
         = instruction.isEmpty() ? placeholder : QString(instruction).replace(QLatin1Char('\n'), QLatin1Char(' '));

@@ -119,6 +119,9 @@ public:
     {
         /// The chat's current instruction.
         std::function<QString()> instruction;
+        /// Whether that instruction is the brain's own rather than the one every brain starts
+        /// with; without it, any text counts as the brain's own.
+        std::function<bool()> isOwnInstruction;
         std::function<bool()> isEditing;
         /// Opens the editor, or closes it without saving.
         std::function<void()> toggleEditing;
