@@ -464,8 +464,8 @@ TEST_F(IndexingTriageTest, EachFileIsJudgedByTheTestForItsKindOfSource)
             false },
         { "a page never indexed", QStringLiteral("https://example.com/new"), FileLoadedType::NotIndexed,
             brainfile::typeWebURL, std::nullopt, FileLoadedType::UpdatedIndex, true },
-        { "an indexed page that gives no date", QStringLiteral("https://example.com/old"), FileLoadedType::Indexed,
-            brainfile::typeWebURL, past, FileLoadedType::UpdatedIndex, true },
+        { "an indexed page that gave no date", QStringLiteral("https://example.com/old"), FileLoadedType::Indexed,
+            brainfile::typeWebURL, past, FileLoadedType::Indexed, false },
     };
     IndexingRun run = makeRun();
     for (const Case& c : cases) {
@@ -476,6 +476,60 @@ TEST_F(IndexingTriageTest, EachFileIsJudgedByTheTestForItsKindOfSource)
         graph->edit(key).canSync = true;
         EXPECT_EQ(awaitResult(run.processIndividualFile(key)), c.queued);
         EXPECT_EQ(status(key), rawValue(c.after));
+    }
+}
+
+/// Answers every page's date as scripted, and counts the questions.
+class DatedPages : public SourceChangeChecks
+{
+public:
+    QCoro::Task<std::optional<QDateTime>> pageModifiedDate(QString) override
+    {
+        ++asked;
+        co_return date;
+    }
+    std::optional<QDateTime> date;
+    int asked = 0;
+};
+
+// An indexed page whose server gave no date cannot be told unchanged: a run that adds other sources
+// leaves it alone (asking its server nothing), and only the automatic sync reads it again. A page
+// that was dated is asked, and read again when its date moved or went.
+TEST_F(IndexingTriageTest, AnIndexedPageIsReadAgainWhenItsDateSaysSoOrByTheAutomaticSync)
+{
+    const QDateTime indexedOn(QDate(2026, 6, 1), QTime(9, 0));
+    struct Case
+    {
+        const char* name;
+        std::optional<QDateTime> stored;
+        std::optional<QDateTime> now;
+        IndexingType run;
+        bool queued;
+        int asked;
+    };
+    const Case cases[] = {
+        { "undated, in a run for an add", std::nullopt, std::nullopt, IndexingType::Manual, false, 0 },
+        { "undated, in the automatic sync", std::nullopt, std::nullopt, IndexingType::AutoSync, true, 1 },
+        { "dated, re-dated the same day", indexedOn, indexedOn.addSecs(2 * 3600), IndexingType::Manual, false, 1 },
+        { "dated, moved since", indexedOn, indexedOn.addDays(2), IndexingType::Manual, true, 1 },
+        { "dated, and gives none now", indexedOn, std::nullopt, IndexingType::Manual, true, 1 },
+    };
+    auto pages = std::make_shared<DatedPages>();
+    services.checks = pages;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pages->date = c.now;
+        pages->asked = 0;
+        const QUuid key = leaf(*graph, QStringLiteral("https://example.com/page"), rawValue(FileLoadedType::Indexed),
+            brainfile::typeWebURL);
+        graph->edit(key).timeStamp = c.stored;
+        {
+            IndexingRun run = makeRun(c.run);
+            EXPECT_EQ(awaitResult(run.processIndividualFile(key)), c.queued);
+        }
+        lease.reset();
+        EXPECT_EQ(status(key), rawValue(c.queued ? FileLoadedType::UpdatedIndex : FileLoadedType::Indexed));
+        EXPECT_EQ(pages->asked, c.asked);
     }
 }
 

@@ -167,6 +167,13 @@ QCoro::Task<bool> examine(std::shared_ptr<IndexingRun::State> state, QUuid key, 
         // A page not indexed yet is read whatever its date, and its date is asked once it is indexed:
         // asking it here too would only send the page's server one more request.
         bool changed = status != FileLoadedType::Indexed;
+        // A page that gave no date when it was indexed can never be told unchanged by its date: a
+        // run that adds other sources would read it again each time (and count it as indexed
+        // again). The automatic sync, which follows the brain's sources, still does; Index Now
+        // and a re-index mark it for reading.
+        if (!changed && !row.timeStamp && state->request.type != IndexingType::AutoSync) {
+            co_return false;
+        }
         if (!changed) {
             auto asking = atHome(*state, [checks, path] { return checks->pageModifiedDate(path); });
             const std::optional<QDateTime> page = co_await std::move(asking);

@@ -91,6 +91,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(main_window_steps::addThroughWebPanel(offer, { page }));
         ASSERT_TRUE(processEventsUntil([&] { return !offer; }));
         ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value(); }));
+        pageAsked = server.requestsTo("GET", QStringLiteral("/orion")).size();
     }
 
     /// Ten files of six kinds in one folder, indexed into the brain as the chooser hands them over.
@@ -115,7 +116,7 @@ protected:
         ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ folder })).kind, IndexingStartOutcome::Kind::Started);
         const std::optional<IndexingReport>& report = brains->lastReport.get();
         ASSERT_TRUE(report);
-        EXPECT_EQ(report->indexed - report->indexedPages, 10);
+        EXPECT_EQ(report->indexed, 10);
         EXPECT_EQ(report->failed, 0);
     }
 
@@ -157,6 +158,8 @@ protected:
     LumenoMainView* main = nullptr;
     BrainViewModel* brains = nullptr;
     QString folder;
+    /// How often the page's server was asked by the time the page was added.
+    size_t pageAsked = 0;
 };
 
 // The knowledge panel counts the page once, as a page: ten files and a page are ten documents and
@@ -400,6 +403,22 @@ TEST_F(BrainFileRowsRouteTest, SyncNowTranscribesARecordingNewInTheSyncedFolder)
         << (recording->capsule() ? recording->capsule()->text().toStdString() : std::string("no pill"));
     EXPECT_EQ(recording->indexedLabel()->text(), QStringLiteral("Indexed"));
     test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-recording.png")));
+}
+
+// The folder added after the page is all its run indexes: the page, whose server gives no date,
+// is neither fetched nor counted again.
+TEST_F(BrainFileRowsRouteTest, AddingAFolderLeavesThePageIndexedBeforeAsItWas)
+{
+    const QString folderOnly = QStringLiteral("Successfully indexed 10 files in Orion Notes");
+    EXPECT_TRUE(processEventsUntil([&] { return bannersOver(main->window()).contains(folderOnly); }))
+        << bannersOver(main->window()).join(u'|').toStdString();
+    EXPECT_FALSE(bannersOver(main->window())
+                     .contains(QStringLiteral("Successfully indexed 10 files and 1 page in Orion Notes")));
+    ASSERT_TRUE(brains->lastReport.get());
+    EXPECT_EQ(brains->lastReport.get()->indexedPages, 0);
+    EXPECT_EQ(server.requestsTo("GET", QStringLiteral("/orion")).size(), pageAsked) << "the page was fetched again";
+    test::view_checks::checkedShot(
+        main->window(), test::view_checks::artifactPath(QStringLiteral("folder-after-page.png")));
 }
 
 } // namespace corvane::ui::brain_file_rows_route_test
