@@ -155,7 +155,17 @@ TEST_F(MainWindowModelTest, DeleteAsksAboutTheRowsBrainByNameAndRemovesThatBrain
     EXPECT_EQ(alerts.questions().first().buttons, (QStringList { QStringLiteral("Delete"), QStringLiteral("No") }));
     EXPECT_EQ(brains.removed, QList<QUuid> { *notes.brainId });
     EXPECT_TRUE(brains.brainWithId(*work.brainId));
+    // Another brain than the one in hand went: the window stays where it was, on the same brain.
+    EXPECT_EQ(model->route.get(), SegmentIcon::dashboard);
+    EXPECT_EQ(brains.selectedBrainId(), work.brainId);
+    EXPECT_EQ(chat.resets, 0);
+
+    // The brain in hand goes, and the window with it to the general chat.
+    alerts.setNextAnswer(QStringLiteral("Delete"));
+    EXPECT_FALSE(async_test::waitForOutcome(model->menuDelete(*work.brainId)).failed());
+    EXPECT_EQ(brains.removed, (QList<QUuid> { *notes.brainId, *work.brainId }));
     EXPECT_EQ(model->route.get(), SegmentIcon::chat);
+    EXPECT_FALSE(brains.selectedBrainId());
     EXPECT_EQ(chat.resets, 1);
 }
 
