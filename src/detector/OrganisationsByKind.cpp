@@ -1370,6 +1370,10 @@ void OrganisationsByKind::addSupportActs(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+        // The act is named on its line's label, which opens with a capital: most words are passed at once.
+        if (!m_words[k].capitalised) {
+            continue;
+        }
         const QStringView word = m_reading.lower(m_words[k]);
         qsizetype from = -1;
         if (word == u"support" && m_reading.lower(m_words[k + 1]) == u"act") {
