@@ -50,7 +50,7 @@ FirmReadings::FirmReadings(const WordListFile& lists)
         if (form.isEmpty()) {
             m_emptyLegalForm = true;
         } else {
-            m_legalFormOpenings.set(form.front().unicode());
+            m_legalFormOpenings[form.front().unicode()] = true;
         }
     }
 }
@@ -65,7 +65,7 @@ void FirmReadings::addWithLegalFormAfterComma(const QString& text, QList<Finding
             continue;
         }
         const QStringView rest = QStringView(text).mid(comma + 2);
-        if (!m_emptyLegalForm && !m_legalFormOpenings.test(rest.front().unicode())) {
+        if (!m_emptyLegalForm && !m_legalFormOpenings[rest.front().unicode()]) {
             continue;
         }
         qsizetype end = -1;

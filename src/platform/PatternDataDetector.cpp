@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <bitset>
 #include <map>
 #include <optional>
 #include <span>
@@ -1689,14 +1688,14 @@ Stretches holdingOneOf(const QString& text, Stretches stretches, const QStringLi
         return stretches;
     }
     // Most units open none of the words: their first letters are told by one bit each.
-    std::bitset<0x10000> opens;
+    std::vector<bool> opens(0x10000);
     for (const QString& word : words) {
-        opens.set(word.front().unicode());
+        opens[word.front().unicode()] = true;
     }
     const QChar* const units = text.constData();
     stretches.removeIf([&](const std::pair<qsizetype, qsizetype>& stretch) {
         for (qsizetype p = stretch.first; p < stretch.second; ++p) {
-            if (!opens.test(units[p].unicode())) {
+            if (!opens[units[p].unicode()]) {
                 continue;
             }
             for (const QString& word : words) {
