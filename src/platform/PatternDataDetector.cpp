@@ -136,11 +136,11 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
     rows.reserve(specs.size());
     for (std::size_t i = 0; i < specs.size(); ++i) {
         const RowSpec& spec = specs[i];
-        rows.push_back(
-            { std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after, spec.endsInStreetWord,
-                spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit, spec.opensAddress,
-                spec.opensWithFlatOrHouse, spec.monthThenDay, spec.dayThenMonth, spec.opensWithWeekdayOrDay,
-                spec.pattern.startsWith(QStringLiteral("(?=(?-i:\\p{Lu}))")), spec.holdsOneOf });
+        rows.push_back({ std::move(*compiled[i]), spec.type, spec.anchor, spec.before, spec.after,
+            spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit,
+            spec.opensAddress, spec.opensWithFlatOrHouse, spec.monthThenDay, spec.dayThenMonth,
+            spec.opensWithWeekdayOrDay, spec.pattern.startsWith(QStringLiteral("(?=(?-i:\\p{Lu}))")) });
+        rows.back().holdsOneOf = specs[i].holdsOneOf;
     }
     return rows;
 }
