@@ -46,6 +46,13 @@ FirmReadings::FirmReadings(const WordListFile& lists)
 {
     std::stable_sort(m_legalForms.begin(), m_legalForms.end(),
         [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& form : std::as_const(m_legalForms)) {
+        if (form.isEmpty()) {
+            m_emptyLegalForm = true;
+        } else {
+            m_legalFormOpenings[form.front().unicode()] = true;
+        }
+    }
 }
 
 // A firm whose legal form follows its name after a comma: the capitalised words before the comma, and any name found
@@ -58,6 +65,9 @@ void FirmReadings::addWithLegalFormAfterComma(const QString& text, QList<Finding
             continue;
         }
         const QStringView rest = QStringView(text).mid(comma + 2);
+        if (!m_emptyLegalForm && !m_legalFormOpenings[rest.front().unicode()]) {
+            continue;
+        }
         qsizetype end = -1;
         for (const QString& form : m_legalForms) {
             if (rest.startsWith(form) && (rest.size() == form.size() || !rest[form.size()].isLetterOrNumber())) {

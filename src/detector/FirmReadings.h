@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace corvane::detector {
 
 class WordListFile;
@@ -43,6 +45,9 @@ private:
 
     /// The longer of two forms that begin alike first, so that "S.L.U." is not read as "S.L.".
     QStringList m_legalForms;
+    /// The letters the forms open with: a text's commas are followed by far more words than forms.
+    std::vector<bool> m_legalFormOpenings = std::vector<bool>(0x10000);
+    bool m_emptyLegalForm = false;
     WordSet m_nameJoiners;
     WordSet m_venueNameJoiners;
     WordSet m_venueArticles;

@@ -10,6 +10,15 @@ FoundSpans::FoundSpans(const QList<Finding>& found)
     for (const Finding& e : found) {
         m_spans.emplace_back(e.start, e.end);
     }
+    index();
+}
+
+FoundSpans::FoundSpans(const QList<NameToken>& tokens)
+    : FoundSpans(tokens, [](const NameToken&) { return true; })
+{ }
+
+void FoundSpans::index()
+{
     std::sort(m_spans.begin(), m_spans.end());
     m_maxEnds.reserve(m_spans.size());
     qsizetype maxEnd = -1;
@@ -25,6 +34,20 @@ bool FoundSpans::overlaps(qsizetype start, qsizetype end) const
         = std::partition_point(m_spans.begin(), m_spans.end(), [end](const auto& span) { return span.first < end; });
     const auto count = before - m_spans.begin();
     return count > 0 && m_maxEnds[std::size_t(count - 1)] > start;
+}
+
+bool FoundSpans::overlapsOtherThanItself(qsizetype start, qsizetype end) const
+{
+    const auto before
+        = std::partition_point(m_spans.begin(), m_spans.end(), [end](const auto& span) { return span.first < end; });
+    // Back from the last span opening before `end`, as long as a span up to there reaches past `start`.
+    for (auto i = std::size_t(before - m_spans.begin()); i > 0 && m_maxEnds[i - 1] > start; --i) {
+        const auto& span = m_spans[i - 1];
+        if (span.second > start && (span.first != start || span.second != end)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void FoundSpans::add(qsizetype start, qsizetype end)

@@ -10,6 +10,11 @@ namespace corvane::detector {
 
 namespace {
 
+quint8 spellingsInLowerCase(QStringView word)
+{
+    return inLowerCase(word, [](QStringView lower) { return WordDictionary::shipped().spellings(lower); });
+}
+
 // "the real reason" after "Mr. Real", "will do" after "Will": a name met again all in lower case, where
 // every word of it is a common word the dictionaries spell in lower case, is the user's word, not the name.
 bool isCommonWordWrittenForAName(QStringView spot, const QString& original)
@@ -51,10 +56,10 @@ bool isLowerCaseNameSeenOutsideAFolder(const QString& text, qsizetype at, qsizet
 }
 
 // A word the dictionaries know in lower case and not as a name ("Según", "Laut", "Selon").
-bool isCommonWord(const QString& word)
+bool isCommonWord(QStringView word)
 {
     constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-    const quint8 spellings = WordDictionary::shipped().spellings(word.toLower());
+    const quint8 spellings = spellingsInLowerCase(word);
     return (spellings & lowerCaseSpellings) != 0 && (spellings & englishProperName) == 0;
 }
 
@@ -87,11 +92,11 @@ bool isCommonWordOpeningASentence(
     if (!opens || !spot.front().isUpper() || cues.givesAPersonsPart(text, at, end)) {
         return false;
     }
-    if (!familyNameOfAKnownPerson && isCommonWord(spot.toString())) {
+    if (!familyNameOfAKnownPerson && isCommonWord(spot)) {
         return true;
     }
     constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-    if ((WordDictionary::shipped().spellings(spot.toString().toLower()) & lowerCaseSpellings) == 0) {
+    if ((spellingsInLowerCase(spot) & lowerCaseSpellings) == 0) {
         return false;
     }
     qsizetype next = end;
@@ -114,8 +119,7 @@ bool isCommonWordInAPhrase(const PersonRoleCues& cues, const QString& text, qsiz
         return false;
     }
     constexpr quint8 ordinary = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
-    return (WordDictionary::shipped().spellings(spot.toString().toLower()) & ordinary) != 0
-        && cues.makesTheWord(text, at, end);
+    return (spellingsInLowerCase(spot) & ordinary) != 0 && cues.makesTheWord(text, at, end);
 }
 
 // Where a shorter form of a known person stands for someone else or for a word: written in lower case ("the
@@ -129,9 +133,7 @@ bool isShortFormWrittenForAnother(const PersonRoleCues& cues, const QString& tex
         // is still the person, unless another such word follows and opens someone else's name. A form that is a word
         // is the person only where the sentence gives it a person's part ("tell iris", "iris wants").
         constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
-        if ((WordDictionary::shipped().spellings(QStringView(text).mid(at, end - at).toString().toLower())
-                & lowerCaseSpellings)
-            != 0) {
+        if ((spellingsInLowerCase(QStringView(text).mid(at, end - at)) & lowerCaseSpellings) != 0) {
             return !cues.givesAPersonsPart(text, at, end);
         }
         if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isLower()) {
@@ -152,7 +154,7 @@ bool isShortFormWrittenForAnother(const PersonRoleCues& cues, const QString& tex
         ++wordEnd;
     }
     constexpr quint8 wordSpellings = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
-    const quint8 spellings = WordDictionary::shipped().spellings(text.mid(end + 1, wordEnd - end - 1).toLower());
+    const quint8 spellings = spellingsInLowerCase(QStringView(text).mid(end + 1, wordEnd - end - 1));
     return (spellings & (englishProperName | otherCapitalised)) != 0 || (spellings & wordSpellings) == 0;
 }
 
@@ -190,7 +192,7 @@ bool OrdinaryWordReadings::standsForAnother(const QString& text, qsizetype at, q
 
 bool OrdinaryWordReadings::isCommonWord(QStringView word) const
 {
-    return detector::isCommonWord(word.toString());
+    return detector::isCommonWord(word);
 }
 
 bool OrdinaryWordReadings::isOpenerBeforeAName(QStringView word) const
@@ -200,13 +202,13 @@ bool OrdinaryWordReadings::isOpenerBeforeAName(QStringView word) const
 
 bool OrdinaryWordReadings::isBareGermanNoun(QStringView word) const
 {
-    return lexicon().bareNounsGerman.contains(QStringView(word.toString().toLower()));
+    return inLowerCase(word, [](QStringView lower) { return lexicon().bareNounsGerman.contains(lower); });
 }
 
 bool OrdinaryWordReadings::namesAFileOrAKey(QStringView value) const
 {
     static const WordSet& words = wordList(u"reading.wordsOfFilesAndKeys");
-    return words.contains(QStringView(value.toString().toLower()));
+    return inLowerCase(value, [](QStringView lower) { return words.contains(lower); });
 }
 
 } // namespace corvane::detector

@@ -1,4 +1,6 @@
 #include "detector/OrganisationRules.h"
+
+#include "detector/FoundSpans.h"
 #include "detector/OrganisationCues.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
@@ -163,6 +165,13 @@ void OrganisationRules::addFirmsCalledThey(QList<NameToken>& out) const
             && (w == u"they" || w == u"their" || w == u"them" || w.startsWith(u"they'") || w.startsWith(u"they’"));
     };
     QList<NameToken> more;
+    // What was found before, asked at every capital: a long text has thousands of both. A firm taken below takes out
+    // only the tokens of its own span, which no later span reaches.
+    const auto readAsAPerson = [](const NameToken& o) {
+        return !o.hypotheses.isEmpty() && o.hypotheses.first().tag == NameTag::personalName;
+    };
+    const FoundSpans people(out, readAsAPerson);
+    const FoundSpans others(out, [&](const NameToken& o) { return !readAsAPerson(o); });
     for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         if (!m_words[k].capitalised || (k > 0 && m_words[k - 1].capitalised && m_reading.continues(k))) {
             continue;
@@ -182,8 +191,7 @@ void OrganisationRules::addFirmsCalledThey(QList<NameToken>& out) const
         };
         if (e - k > 3 || last.possessive || commonPlural(last)
             || (k > 0 && m_profile->determiners.contains(m_reading.key(m_words[k - 1])))
-            || std::any_of(out.begin(), out.end(),
-                [&](const NameToken& o) { return o.start < finish && begin < o.end && !readAsSomeone(o); })) {
+            || others.overlaps(begin, finish) || people.overlapsOtherThanItself(begin, finish)) {
             k = e - 1;
             continue;
         }

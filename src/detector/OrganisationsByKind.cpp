@@ -1,6 +1,7 @@
 #include "detector/OrganisationsByKind.h"
 
 #include "detector/Finding.h"
+#include "detector/FoundSpans.h"
 #include "detector/OrganisationCues.h"
 #include "detector/PersonContexts.h"
 #include "detector/PersonVerbs.h"
@@ -601,6 +602,8 @@ void OrganisationsByKind::addClientsNamedWithCommonWords(QList<NameToken>& out) 
     const Lexicon& l = m_lexicon;
     static const WordSet clients = wordList(u"organisations.clients");
     static const WordSet owners = wordList(u"organisations.determinersOfClients");
+    // Asked at every capital, of a text with thousands of tokens.
+    const FoundSpans found(out);
     QList<NameToken> more;
     for (qsizetype k = m_reading.nextCapital(0); k < m_words.size(); k = m_reading.nextCapital(k + 1)) {
         const Word& first = m_words[k];
@@ -621,9 +624,7 @@ void OrganisationsByKind::addClientsNamedWithCommonWords(QList<NameToken>& out) 
                 && !m_reading.isTitle(w) && !PersonVerbs::pronouns().contains(m_reading.key(w))
                 && !TextReading::monthsAndDays().contains(m_reading.key(w)) && !l.places.contains(m_reading.key(w));
         }
-        if (!commonWords || m_words[e - 1].possessive || std::any_of(out.begin(), out.end(), [&](const NameToken& o) {
-                return o.start < finish && begin < o.end;
-            })) {
+        if (!commonWords || m_words[e - 1].possessive || found.overlaps(begin, finish)) {
             k = e - 1;
             continue;
         }
@@ -1369,6 +1370,10 @@ void OrganisationsByKind::addSupportActs(QList<NameToken>& out) const
     const Lexicon& l = m_lexicon;
     QList<NameToken> more;
     for (qsizetype k = 0; k + 2 < m_words.size(); ++k) {
+        // The act is named on its line's label, which opens with a capital: most words are passed at once.
+        if (!m_words[k].capitalised) {
+            continue;
+        }
         const QStringView word = m_reading.lower(m_words[k]);
         qsizetype from = -1;
         if (word == u"support" && m_reading.lower(m_words[k + 1]) == u"act") {

@@ -813,6 +813,10 @@ void PersonRules::addPeopleWhoIntroduceThemselves(QList<NameToken>& out) const
     };
     bool changed = false;
     for (qsizetype k = 1; k < m_words.size(); ++k) {
+        // The name opens with a capital: the words before the others are not read.
+        if (!m_words[k].capitalised) {
+            continue;
+        }
         // The word before the name: "I'm", "am" after "I", "is" after "my name", or "my name's".
         const Word& before = m_words[k - 1];
         bool named = false;

@@ -580,7 +580,11 @@ qsizetype RunTagging::appendName(
         // the name.
         static const QRegularExpression nicknamed(
             QStringLiteral(R"(\G ["“‘']\p{Lu}[\p{L}'’\-]{1,20}["”’'] \p{Lu}[\p{L}'’\-]{1,30})"));
-        if (last.writtenEnd + 3 < m_text.size() && m_text[last.writtenEnd + 1] != u' ') {
+        const auto opensQuote = [](QChar c) {
+            return c == u'"' || c == u'\u201c' || c == u'\u2018' || c == u'\'';
+        };
+        if (last.writtenEnd + 3 < m_text.size() && m_text[last.writtenEnd] == u' '
+            && opensQuote(m_text[last.writtenEnd + 1])) {
             if (const auto m = m_reading.matchAt(nicknamed, last.writtenEnd); m.hasMatch()) {
                 end = m.capturedEnd();
             }

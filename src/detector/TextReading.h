@@ -243,7 +243,9 @@ public:
     bool opensDateline(qsizetype k) const
     {
         static const QRegularExpression date(QStringLiteral(R"(\G, (?:den |le |el |am |a )?\d{1,2}(?:\.|er)? ?\p{L})"));
-        return matchAt(date, m_words[k].writtenEnd).hasMatch();
+        // Most lines' first words have no comma and blank after them: the match is not tried there.
+        const qsizetype at = m_words[k].writtenEnd;
+        return at + 1 < m_text.size() && m_text[at] == u',' && m_text[at + 1] == u' ' && matchAt(date, at).hasMatch();
     }
     QRegularExpressionMatch matchAt(const QRegularExpression& pattern, qsizetype offset) const;
     /// Whether a genitive article follows word `k` with only a blank between ("Abschluss des Studiums").

@@ -3,6 +3,7 @@
 #include "platform/WordHash.h"
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <vector>
@@ -53,6 +54,24 @@ inline QStringView trim(QStringView text)
         --to;
     }
     return text.sliced(from, to - from);
+}
+
+/// `use(lower)` of `word` in lower case, lowered on the stack where its letters are Latin-1, which lower one for one
+/// as `QString::toLower` lowers them: the redactor asks this of every mention of a known name a long text repeats,
+/// where a new string each time costs more than the lookup it serves.
+template<typename Use> decltype(auto) inLowerCase(QStringView word, Use&& use)
+{
+    constexpr qsizetype onStack = 64;
+    if (word.size() <= onStack && std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x100; })) {
+        char16_t lowered[onStack];
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            const char16_t u = word[k].unicode();
+            lowered[k] = u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u < 0x80 ? u : QChar(u).toLower().unicode();
+        }
+        return use(QStringView(lowered, word.size()));
+    }
+    const QString lowered = word.toString().toLower();
+    return use(QStringView(lowered));
 }
 
 /// A word and its `hashWord`.

@@ -149,22 +149,25 @@ bool isMoneyAmount(const QString& text, qsizetype start, qsizetype end)
 bool isLabelledNumber(const QString& text, qsizetype start)
 {
     const QString before = text.mid(std::max<qsizetype>(0, start - 48), std::min<qsizetype>(start, 48)).toLower();
-    QStringList words;
-    QString word;
-    for (QChar c : before) {
-        if (c.isLetterOrNumber() || c == u'°' || c == u'º' || c == u'/' || c == u'§') {
-            word += c;
-        } else if (!word.isEmpty()) {
-            words << word;
-            word.clear();
+    const auto inWord = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'°' || c == u'º' || c == u'/' || c == u'§';
+    };
+    // Going back over fillers and the earlier parts of the same code ("1Z 999 AA1 0123 …"), word by word from the
+    // number: asked of every number a long text holds, where only the last few words before it are read.
+    qsizetype end = before.size();
+    for (int taken = 0; taken < 6; ++taken) {
+        while (end > 0 && !inWord(before[end - 1])) {
+            --end;
         }
-    }
-    if (!word.isEmpty()) {
-        words << word;
-    }
-    // Going back over fillers and the earlier parts of the same code ("1Z 999 AA1 0123 …").
-    for (int taken = 0; taken < 6 && !words.isEmpty(); ++taken) {
-        const QString w = words.takeLast();
+        if (end == 0) {
+            return false;
+        }
+        qsizetype from = end;
+        while (from > 0 && inWord(before[from - 1])) {
+            --from;
+        }
+        const QString w = before.mid(from, end - from);
+        end = from;
         if (labels().contains(w) || isCompoundNumberLabel(w)) {
             return true;
         }

@@ -92,6 +92,10 @@ template<typename Pattern> struct RowOf
     bool opensWithWeekdayOrDay = false;
     /// The row's match opens with a capital, which its pattern looks ahead for first: it is tried only at one.
     bool opensWithCapital = false;
+    /// Words, as written, one of which every match of the row holds: a stretch with none of them is not searched.
+    /// "Calloway" ends like "Kingsway", and each mention of the person would try the street rows at every capital
+    /// around it.
+    QStringList holdsOneOf;
 };
 using Row = RowOf<Regex>;
 /// A row before its pattern is compiled.
@@ -136,6 +140,7 @@ std::vector<Row> compiledRows(const std::vector<RowSpec>& specs)
             spec.endsInStreetWord, spec.inDottedRuns, spec.outsideFound, spec.endsInUkPostcode, spec.mayLackDigit,
             spec.opensAddress, spec.opensWithFlatOrHouse, spec.monthThenDay, spec.dayThenMonth,
             spec.opensWithWeekdayOrDay, spec.pattern.startsWith(QStringLiteral("(?=(?-i:\\p{Lu}))")) });
+        rows.back().holdsOneOf = specs[i].holdsOneOf;
     }
     return rows;
 }
@@ -571,6 +576,10 @@ const std::vector<Row>& rows()
         // town's bullring are streets by their article ("volunteers at The Quay", "via The Bullring"), but not the pub
         // named after them ("at The Quay Tavern"), and a quay of a name may be a village ("Kilmore Quay"); one goes
         // down or up a street, but down memory lane goes nowhere.
+        const QStringList loneStreetKinds { u"Street"_qs, u"Lane"_qs, u"Road"_qs, u"Avenue"_qs, u"Close"_qs,
+            u"Crescent"_qs, u"Terrace"_qs, u"Grove"_qs, u"Mews"_qs, u"Yard"_qs, u"Parade"_qs, u"Walk"_qs, u"Place"_qs,
+            u"Square"_qs, u"Approach"_qs };
+        const QString loneStreetKindAlternatives = loneStreetKinds.join(u'|');
         r.push_back(
             { QStringLiteral(
                   "(?=(?-i:\\p{Lu}))(?!(?-i:Memory\\sLane))(?:(?<=\\b(?-i:on|at|along|in|off|into|onto|for|near|"
@@ -584,18 +593,19 @@ const std::vector<Row>& rows()
                   // sentence puts something on it: a town is named so too ("moving to Margate").
                   "(?:(?<=\\b(?-i:on|along|off|onto|down|up)\\s)(?-i:[A-Z]\\p{Ll}{3,30}(?<!gre|ele|[iaoul])gate)(?!\\s{"
                   "1,3}(?-i:\\p{Lu}))|(?:")
-                    + streetWord
-                    + QStringLiteral(
-                        "\\s{1,3}){1,3}(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|Yard|"
-                        "Parade|Walk|Place|Square|Approach|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
-                        "Row|Causeway|(?<=(?-i:The)\\s)(?:Quay|Wharf|Bullring)(?!\\s(?-i:\\p{Lu}))|"
-                        "Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
-                        "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
-                        "Membership|Donation|Coat|Clothing)\\sDrive)))\\b(?:,\\s{0,3}(?-i:[A-Z])"
-                        "\\p{L}+(?:\\s(?-i:[A-Z])"
-                        "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
-                        "in|by|from|to|for)\\b|[.;!?]|$))?"),
+                    + streetWord + QStringLiteral("\\s{1,3}){1,3}(?-i:") + loneStreetKindAlternatives
+                    + QStringLiteral("|[A-Z]\\p{Ll}{2,30}(?<!gre|ele|[iaounl])gate|Rise|"
+                                     "Row|Causeway|(?<=(?-i:The)\\s)(?:Quay|Wharf|Bullring)(?!\\s(?-i:\\p{Lu}))|"
+                                     "Drive(?<!(?-i:Google|Shared|Team|Hard|Network|External|Cloud|Flash|"
+                                     "Test|Disk|Food|Toy|Book|Blood|Charity|Harvest|Band|Fundraising|Recruitment|Sales|"
+                                     "Membership|Donation|Coat|Clothing)\\sDrive)))\\b(?:,\\s{0,3}(?-i:[A-Z])"
+                                     "\\p{L}+(?:\\s(?-i:[A-Z])"
+                                     "\\p{L}+)?(?=\\s{1,3}(?-i:at|on|"
+                                     "in|by|from|to|for)\\b|[.;!?]|$))?"),
                 T::address, Anchor::englishStreet, 100, 40, false, false, true, false, true });
+        r.back().holdsOneOf = loneStreetKinds
+            + QStringList { u"gate"_qs, u"Rise"_qs, u"Row"_qs, u"Causeway"_qs, u"Quay"_qs, u"Wharf"_qs, u"Bullring"_qs,
+                  u"Drive"_qs };
         // A venue named with the street it is on, the street last in its clause ("Review — The Thirsty Heron, South
         // Main Street.", "collection at St Laurence's Church Hall, College Street;"): the street is where to find it.
         // Only the comma and the letter before it are looked back at: a look over the venue's name is dear at every
@@ -623,8 +633,7 @@ const std::vector<Row>& rows()
         // are gritting Moor Lane tonight"), a street names the part of the town a thing is in ("the Kelso Street
         // branch", "plots on the Mill Lane side"), and a street named first in a pair of streets is one as the second
         // is ("Harbour Road and Quay Street close at six").
-        const QString loneStreetKind = QStringLiteral("(?-i:Street|Lane|Road|Avenue|Close|Crescent|Terrace|Grove|Mews|"
-                                                      "Yard|Parade|Walk|Place|Square|Approach)\\b");
+        const QString loneStreetKind = QStringLiteral("(?-i:") + loneStreetKindAlternatives + QStringLiteral(")\\b");
         r.push_back({ QStringLiteral("(?=(?-i:\\p{Lu}))(?:(?<=\\b(?:resurfacing|resurface|resurfaced|relining|reline|"
                                      "relined|repaving|repave|repaved|gritting|grit|gritted|widening|widen|widened|"
                                      "closing|close|closes|closed|shuts|shut|reopening|reopen|reopens|reopened|"
@@ -640,6 +649,7 @@ const std::vector<Row>& rows()
                 + QStringLiteral("(?=\\s(?:and|or|&)\\s(?:") + streetWord + QStringLiteral("\\s{1,3}){1,3}")
                 + loneStreetKind + QStringLiteral("))"),
             T::address, Anchor::englishStreet, 40, 2, false, false, true, false, true });
+        r.back().holdsOneOf = loneStreetKinds;
         // A German street named alone after its article is the street the sentence speaks of ("Die Kirchstraße ist ab
         // Montag gesperrt"); the compounds that name a kind of road ("die Landstraße", "eine Einbahnstraße") are none,
         // and after the words that say where it is on ("in der Gartenstraße"), the name's reading stands.
@@ -1671,6 +1681,35 @@ QList<qsizetype> monthDateStarts(const QString& text, const Stretches& stretches
     return starts;
 }
 
+/// The stretches that hold one of `words`, as written: a match lies inside the stretch it is found in.
+Stretches holdingOneOf(const QString& text, Stretches stretches, const QStringList& words)
+{
+    if (words.isEmpty()) {
+        return stretches;
+    }
+    // Most units open none of the words: their first letters are told by one bit each.
+    std::vector<bool> opens(0x10000);
+    for (const QString& word : words) {
+        opens[word.front().unicode()] = true;
+    }
+    const QChar* const units = text.constData();
+    stretches.removeIf([&](const std::pair<qsizetype, qsizetype>& stretch) {
+        for (qsizetype p = stretch.first; p < stretch.second; ++p) {
+            if (!opens[units[p].unicode()]) {
+                continue;
+            }
+            for (const QString& word : words) {
+                if (units[p] == word.front() && word.size() <= stretch.second - p
+                    && QStringView(units + p, word.size()) == word) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    });
+    return stretches;
+}
+
 /// Every unit of the stretches that may be a capital: A to Z, and beyond ASCII anything but a lower-case letter.
 QList<qsizetype> capitals(const QString& text, const Stretches& stretches)
 {
@@ -2172,7 +2211,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         ++addressRows;
     }
     for (size_t r = 0; r < addressRows; ++r) {
-        const datadetector::Stretches reach = stretches(rows[r]);
+        const datadetector::Stretches reach = datadetector::holdingOneOf(text, stretches(rows[r]), rows[r].holdsOneOf);
         const QList<RegexMatch> matches = rows[r].endsInStreetWord
             ? datadetector::germanStreetMatches(rows[r].pattern, text, reach)
             : rows[r].opensWithFlatOrHouse
@@ -2213,7 +2252,7 @@ QList<DataDetector::Match> PatternDataDetector::matches(const QString& text) con
         take(m, ResultType::link);
     }
     for (size_t r = addressRows; r < rows.size(); ++r) {
-        const datadetector::Stretches reach = stretches(rows[r]);
+        const datadetector::Stretches reach = datadetector::holdingOneOf(text, stretches(rows[r]), rows[r].holdsOneOf);
         const bool byDay = rows[r].monthThenDay || rows[r].dayThenMonth;
         const QList<RegexMatch> matches = byDay ? rows[r].pattern.findAllStartingAt(text, reach,
                                               datadetector::monthDateStarts(text, reach, rows[r].monthThenDay))

@@ -50,9 +50,11 @@ void WrittenMentions::record(
     }
     Mention mention { written, contextBefore(sent, start), contextAfter(sent, end), false };
     mention.afterTitle = detector::NameFormReadings::endsWithATitle(mention.before);
+    mention.fingerprint = qHashMulti(0, mention.written, mention.before, mention.after);
     std::deque<Mention>& mentions = m_mentions[placeholder];
     const auto same = std::find_if(mentions.begin(), mentions.end(), [&mention](const Mention& kept) {
-        return kept.written == mention.written && kept.before == mention.before && kept.after == mention.after;
+        return kept.fingerprint == mention.fingerprint && kept.written == mention.written
+            && kept.before == mention.before && kept.after == mention.after;
     });
     if (same != mentions.end()) {
         // Kept as the latest: the text was sent again.

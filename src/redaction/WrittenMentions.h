@@ -44,6 +44,9 @@ private:
         QString after;
         /// Whether a title stood right before it ("Frau", "Mrs.").
         bool afterTitle = false;
+        /// Of the three texts above: a long conversation records a person's name thousands of times, each against
+        /// every mention kept, and most differ in a word of their context the fingerprint tells at once.
+        size_t fingerprint = 0;
     };
     QString chosenFor(
         const QString& placeholder, QStringView response, qsizetype start, qsizetype end, const QString& value) const;

@@ -49,6 +49,43 @@ TEST(FoundSpans, OverlapsCountEveryEarlierSpan)
     EXPECT_TRUE(spans.overlaps(50, 60));
 }
 
+// A reading that may replace a token of exactly its own span asks whether anything else lies under it: the exact span,
+// however often it was found, is no other, while a span sharing only its start or end is, and so is a long one that
+// opened far earlier, behind shorter spans that have ended.
+TEST(FoundSpans, OnlyTheSameSpanIsNoOther)
+{
+    const auto token = [](qsizetype start, qsizetype end, NameTag tag = NameTag::personalName) {
+        return NameToken { start, end, { { tag, 0.9 } } };
+    };
+    const QList<NameToken> tokens { token(0, 80), token(10, 14), token(20, 24), token(20, 24), token(40, 46),
+        token(40, 50), token(90, 95), token(200, 210, NameTag::organizationName) };
+    const detector::FoundSpans people(
+        tokens, [](const NameToken& t) { return t.hypotheses.first().tag == NameTag::personalName; });
+    struct Case
+    {
+        qsizetype start;
+        qsizetype end;
+        bool other;
+    };
+    const Case cases[] = {
+        { 20, 24, true }, // under the long span that opened at 0
+        { 90, 95, false }, // itself alone
+        { 90, 93, true }, // shares the start only
+        { 91, 95, true }, // shares the end only
+        { 85, 90, false }, // touches it, shares no character
+        { 200, 210, false }, // the firm was left out
+        { 96, 199, false },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(people.overlapsOtherThanItself(c.start, c.end), c.other) << c.start << "-" << c.end;
+    }
+    const detector::FoundSpans twice({ token(20, 24), token(20, 24), token(30, 34) });
+    EXPECT_FALSE(twice.overlapsOtherThanItself(20, 24));
+    EXPECT_TRUE(twice.overlapsOtherThanItself(20, 31));
+    EXPECT_TRUE(detector::FoundSpans(tokens).overlaps(205, 206));
+    EXPECT_FALSE(people.overlaps(205, 206));
+}
+
 // Of two legal forms that begin alike the longer must end the firm, in whatever order the list gives them: "Inc"
 // matches before the full stop of "Inc." too, which would be left outside the firm.
 TEST(FirmReadings, LongerLegalFormWinsWhateverTheListsOrder)

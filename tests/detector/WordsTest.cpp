@@ -1,5 +1,6 @@
 #include "detector/Words.h"
 #include "detector/Profile.h"
+#include "detector/WordSet.h"
 
 #include <gtest/gtest.h>
 
@@ -58,5 +59,26 @@ TEST(WordsTest, AnAbbreviatedTitleOfAnyLanguageKeepsItsFullStopAndEndsNoSentence
         EXPECT_EQ(title->text.toString(), c.title) << c.text.toStdString();
         ASSERT_NE(title + 1, split.words.end()) << c.text.toStdString();
         EXPECT_FALSE((title + 1)->sentenceStart) << c.text.toStdString();
+    }
+}
+
+// A word lowered on the stack must read exactly as the library lowers it, or a name would miss its word list in one
+// road and not another: Latin-1 beside the letters that lower to another length or beyond it, and words too long for
+// the stack.
+TEST(WordsTest, AWordInLowerCaseReadsAsTheLibraryLowersIt)
+{
+    const QString cases[] = {
+        u"Calloway"_qs,
+        u"ÀÉÎÕÜÝÞ×÷ßÿµ"_qs,
+        u"RIVIÈRE-GÈRE"_qs,
+        u"İstanbul"_qs,
+        u"ŁÓDŹ"_qs,
+        u"ΣΟΦΙΑ"_qs,
+        QString(70, u'Ä'),
+        QString(),
+    };
+    for (const QString& word : cases) {
+        EXPECT_EQ(inLowerCase(word, [](QStringView lower) { return lower.toString(); }), word.toLower())
+            << qPrintable(word);
     }
 }
