@@ -4,11 +4,13 @@
 #include "ProgramOverHome.h"
 
 #include "brain/BrainViewModel.h"
+#include "brain/ConnectedSource.h"
 #include "mainwindow/MainWindowModel.h"
 #include "program/Program.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
@@ -290,6 +292,53 @@ TEST_F(HalfALaptopScreen, ANewBrainsKnowledgePanelKeepsTheWindowsWidth)
     // The panel's column, with the separator it keeps beside the list.
     QWidget* column = knowledge->parentWidget();
     EXPECT_EQ(edgeFaultOf(window, QRect(column->mapTo(window, QPoint(0, 0)), column->size())).toStdString(), "");
+}
+
+// A brain of a million and a half documents, shown in the knowledge panel at its narrowest: each
+// figure is read whole inside its card, smaller where the card has no room for it at its size.
+TEST_F(HalfALaptopScreen, TheKnowledgePanelsLargestFiguresFitTheirCardsAtItsNarrowest)
+{
+    BrainViewModel* brains = shell->delegate().brains();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, u"Orion"_s));
+    KnowledgeBaseLumenoView* knowledge = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        knowledge = nullptr;
+        for (auto* found : window->findChildren<KnowledgeBaseLumenoView*>()) {
+            knowledge = found->isVisible() ? found : knowledge;
+        }
+        return knowledge != nullptr;
+    }));
+    // The figures as the store's count of such a brain publishes them.
+    ConnectedSource files;
+    files.brainFileType = indexing::BrainFileType::File;
+    files.fileCount = 1'480'000;
+    ConnectedSource pages;
+    pages.brainFileType = indexing::BrainFileType::WebURL;
+    pages.fileCount = 12'345;
+    ConnectedSource apps;
+    apps.brainFileType = indexing::BrainFileType::Integrations;
+    apps.integrationNames = { u"Drive"_s, u"Mail"_s };
+    brains->connectedSources().cached.set({ files, pages, apps });
+    QList<KnowledgeBaseMetricCardView*> cards;
+    ASSERT_TRUE(processEventsUntil([&] {
+        cards = knowledge->metrics() ? knowledge->metrics()->cards() : QList<KnowledgeBaseMetricCardView*> {};
+        return cards.size() == 3 && cards.first()->valueText() == u"1.48M"_s;
+    })) << (cards.isEmpty() ? std::string("no cards") : cards.first()->valueText().toStdString());
+    checks::letTheLoopRun(100);
+    const QRect column = checks::visiblePart(knowledge);
+    for (KnowledgeBaseMetricCardView* card : cards) {
+        SCOPED_TRACE(card->labelText().toStdString());
+        const QRect shown(card->mapTo(window, QPoint(0, 0)), card->size());
+        EXPECT_TRUE(column.contains(shown)) << "the card runs out of the panel";
+        for (QLabel* label : card->findChildren<QLabel*>()) {
+            const int drawn = label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(drawn, card->width()) << label->text().toStdString() << " is wider than its card";
+            EXPECT_TRUE(shown.contains(QRect(label->mapTo(window, QPoint(0, 0)), label->size())))
+                << label->text().toStdString() << " lies outside its card";
+        }
+    }
+    EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
+    checks::checkedShot(window, checks::artifactPath(u"half-laptop-knowledge-large-figures.png"_s));
 }
 
 } // namespace corvane::ui::half_screen_test
