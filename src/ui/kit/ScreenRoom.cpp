@@ -37,6 +37,34 @@ int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* l
     return covered;
 }
 
+namespace {
+// The part of `widget`'s rectangle `shown` (in its own coordinates) its parents leave, in
+// `within`'s coordinates.
+QRect leftShown(const QWidget* widget, const QRect& shown, const QWidget* within)
+{
+    QRect part(widget->mapTo(within, shown.topLeft()), shown.size());
+    for (const QWidget* up = widget->parentWidget(); up && up != within; up = up->parentWidget()) {
+        part &= QRect(up->mapTo(within, QPoint(0, 0)), up->size());
+    }
+    return part;
+}
+} // namespace
+
+int wordsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer)
+{
+    int covered = 0;
+    for (const QLabel* label : within->findChildren<QLabel*>()) {
+        if (label->text().trimmed().isEmpty() || !label->isVisibleTo(within)
+            || (layer && (label == layer || layer->isAncestorOf(label)))) {
+            continue;
+        }
+        if (!(leftShown(label, wordsOf(label), within) & area).isEmpty()) {
+            ++covered;
+        }
+    }
+    return covered;
+}
+
 QRect wordsOf(const QLabel* label)
 {
     const QRect room

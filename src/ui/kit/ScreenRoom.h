@@ -29,6 +29,11 @@ void fitOnScreen(QWidget* window);
 /// are its own and not counted.
 int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer);
 
+/// How many labels of `within` `area` would lie over the words of, where they show; those of
+/// `layer` are not counted. A layer over them cuts what the user reads, as over a control it takes
+/// what the user clicks.
+int wordsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer);
+
 /// Where `label`'s words are drawn, in its coordinates: a label laid out wider than its text
 /// shows nothing in the rest.
 QRect wordsOf(const QLabel* label);
