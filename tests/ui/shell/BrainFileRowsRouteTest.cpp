@@ -347,6 +347,19 @@ TEST_F(BrainFileRowsRouteTest, SyncNowSaysItIsSyncingUntilItEndsAndThenWhatItFou
     const QString found = QStringLiteral("Sync finished: 1 new item.");
     EXPECT_TRUE(processEventsUntil([&] { return bannersOver(sheet).contains(found); }))
         << bannersOver(sheet).join(u'|').toStdString();
+    // For its five seconds the toast leaves the sheet's words as whole as its controls: the line
+    // saying the folder syncs and when it last did stays readable under it.
+    test::view_checks::letTheLoopRun(100);
+    for (LumenoErrorItemView* card : sheet->findChildren<LumenoErrorItemView*>()) {
+        if (card->isVisible()) {
+            const QRect over(card->mapTo(sheet, QPoint(0, 0)), card->size());
+            const QStringList covered = test::view_checks::controlsUnder(sheet, over, card)
+                + test::view_checks::wordsUnder(sheet, over, card);
+            EXPECT_TRUE(covered.isEmpty())
+                << card->message()->text().toStdString() << " over " << covered.join(u", ").toStdString();
+        }
+    }
+    test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-found.png")));
     EXPECT_EQ(sync->text(), QStringLiteral("Sync Now"));
     EXPECT_TRUE(processEventsUntil([&] { return sheet->header()->countLabel()->text() == u"11 files total"; }))
         << sheet->header()->countLabel()->text().toStdString();
