@@ -194,6 +194,9 @@ void CSATSurvey::triggerBrainChatSurveyIfEligible(SurveyMetadata metadata)
 
 void CSATSurvey::showWhenIdle(CSATSurveyType type, SurveyMetadata metadata)
 {
+    if (isOccupied && isOccupied()) {
+        noteActivity();
+    }
     if (m_answering || m_clock->monotonicNow() - m_lastActivity < idleNeeded) {
         m_pending->start(idleCheckMs);
         return;

@@ -9,7 +9,7 @@
 #include <QString>
 
 #include <chrono>
-
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -92,6 +92,10 @@ public:
     /// survey shows, and how often a due survey looks again while the user is busy.
     std::chrono::milliseconds idleNeeded { std::chrono::seconds(20) };
     int idleCheckMs = 1000;
+    /// Whether the user is in the middle of something the survey must not stand over (an open
+    /// menu or picker, a sheet, a guide). While it is so a due survey waits, and its quiet spell
+    /// starts only once that is put away: a picker left open is not a user done with the program.
+    std::function<bool()> isOccupied;
 
     /// One brain chat ended; a survey due now is shown once the user is idle (none while one is
     /// pending or on display, nor after one was shown this session).

@@ -370,6 +370,27 @@ inline QStringList controlsUnder(const QWidget* window, const QRect& area, const
     return covered;
 }
 
+/// The labels of `window` whose words `area`, in the window's coordinates, lies over where they
+/// show, named: a layer there cuts what the user reads. Those inside `layer` are its own.
+inline QStringList wordsUnder(const QWidget* window, const QRect& area, const QWidget* layer)
+{
+    QStringList covered;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().trimmed().isEmpty() || !label->isVisible() || isAncestor(layer, label)) {
+            continue;
+        }
+        const QRect room
+            = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        const QRect words = label->fontMetrics().boundingRect(room, flags, label->text()) & room;
+        const QRect shown = QRect(label->mapTo(window, words.topLeft()), words.size()) & visiblePart(label);
+        if (!(shown & area).isEmpty()) {
+            covered << describe(label);
+        }
+    }
+    return covered;
+}
+
 /// The nearest widget from `widget` up to (not including) `window` that floats over its parent
 /// rather than being laid out in it (a tip bubble, a drawer, a toast): such a layer covers what is
 /// under it by design. Null when the widget sits in the laid-out page.

@@ -5,10 +5,13 @@
 #include "ui/theme/IconTable.h"
 #include "ui/theme/ThemeStyle.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPointer>
-
 #include <QResizeEvent>
+
 #include <algorithm>
 
 namespace corvane::ui::chatviews {
@@ -126,6 +129,87 @@ QCoro::Task<void> askThenRun(
 }
 } // namespace
 
+namespace {
+
+// The line and the shadow along the left of a panel laid over the chat: without them the panel's
+// ground runs into the chat's and its rows read as the chat's own. A sibling of the panel in the
+// host rather than a frame of it, so the panel's width and its contents stay what they are beside.
+class SidePanelEdge : public QWidget
+{
+public:
+    static constexpr int shadowWidth = 10;
+
+    SidePanelEdge(QWidget& host, QWidget& panel)
+        : QWidget(&host)
+        , m_panel(&panel)
+    {
+        setObjectName(QStringLiteral("sidePanelEdge"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        panel.installEventFilter(this);
+        connect(&panel, &QObject::destroyed, this, &QObject::deleteLater);
+    }
+
+    QWidget* panel() const { return m_panel; }
+
+    void follow(bool overlaid)
+    {
+        m_overlaid = overlaid;
+        const bool shown = overlaid && m_panel && m_panel->isVisibleTo(parentWidget());
+        if (shown) {
+            const QRect at = m_panel->geometry();
+            setGeometry(at.left() - shadowWidth - 1, at.top(), shadowWidth + 1, at.height());
+            raise();
+            m_panel->raise();
+        }
+        setVisible(shown);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            follow(m_overlaid);
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QColor shade = CorvaneTheme::Shadow::medium().current();
+        QColor clear = shade;
+        clear.setAlpha(0);
+        QLinearGradient fall(QPointF(shadowWidth, 0), QPointF(0, 0));
+        fall.setColorAt(0, shade);
+        fall.setColorAt(1, clear);
+        painter.fillRect(QRect(0, 0, shadowWidth, height()), fall);
+        painter.fillRect(QRect(shadowWidth, 0, 1, height()), CorvaneTheme::border().current());
+    }
+
+private:
+    QPointer<QWidget> m_panel;
+    bool m_overlaid = false;
+};
+
+SidePanelEdge* edgeOf(QWidget& host, QWidget& panel)
+{
+    for (QWidget* child : host.findChildren<QWidget*>(QStringLiteral("sidePanelEdge"), Qt::FindDirectChildrenOnly)) {
+        if (auto* edge = dynamic_cast<SidePanelEdge*>(child); edge && edge->panel() == &panel) {
+            return edge;
+        }
+    }
+    return new SidePanelEdge(host, panel);
+}
+
+} // namespace
+
 void placeSidePanel(QWidget& host, QHBoxLayout& row, QWidget& column, QWidget& panel, bool open, int top)
 {
     // A panel that narrows down to a floor (the knowledge panel) counts and lies over at that floor.
@@ -142,6 +226,7 @@ void placeSidePanel(QWidget& host, QHBoxLayout& row, QWidget& column, QWidget& p
         panel.setGeometry(host.width() - least, top, least, std::max(0, host.height() - top));
         panel.raise();
     }
+    edgeOf(host, panel)->follow(!beside);
 }
 
 void confirmThen(

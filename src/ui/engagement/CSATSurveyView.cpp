@@ -235,6 +235,19 @@ void CSATSurveyView::mousePressEvent(QMouseEvent* event)
     event->accept();
 }
 
+namespace {
+// A sheet the user is filling in (a new brain's) stays theirs: the survey comes to the window
+// once it is the one in front again, never over or under the sheet. So does a guide of the
+// window's own (the brain tour): one guide at a time. And so does a menu or a picker left open:
+// the survey would land under it and take the click meant for it.
+bool isOccupied(const QWidget* window)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return QApplication::activePopupWidget() || (modal && modal->window() != window->window())
+        || isTipHeld(window->window());
+}
+} // namespace
+
 void followSurvey(engagement::CSATSurvey& survey, QWidget* window)
 {
     QPointer<engagement::CSATSurvey> owner(&survey);
@@ -256,11 +269,7 @@ void followSurvey(engagement::CSATSurvey& survey, QWidget* window)
         if (shown) {
             return;
         }
-        // A sheet the user is filling in (a new brain's) stays theirs: the survey comes to the
-        // window once it is the one in front again, never over or under the sheet.
-        // So does a guide of the window's own (the brain tour): one guide at a time.
-        const QWidget* modal = QApplication::activeModalWidget();
-        if ((modal && modal->window() != window->window()) || isTipHeld(window->window())) {
+        if (isOccupied(window)) {
             if (!waiting->isActive()) {
                 waiting->start();
             }
@@ -272,6 +281,9 @@ void followSurvey(engagement::CSATSurvey& survey, QWidget* window)
             window);
     };
     QObject::connect(waiting, &QTimer::timeout, window, [owner, place] { place(owner && owner->showSurvey.get()); });
+    survey.isOccupied = [guard = QPointer<QWidget>(window)] {
+        return guard && isOccupied(guard);
+    };
     survey.showSurvey.subscribe(window, place);
     place(survey.showSurvey.get());
 }

@@ -13,28 +13,66 @@
 
 namespace corvane::ui {
 
-int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer)
+namespace {
+// The part of `widget`'s rectangle `shown` (in its own coordinates) its parents leave, in
+// `within`'s coordinates.
+QRect leftShown(const QWidget* widget, const QRect& shown, const QWidget* within)
 {
-    int covered = 0;
+    QRect part(widget->mapTo(within, shown.topLeft()), shown.size());
+    for (const QWidget* up = widget->parentWidget(); up && up != within; up = up->parentWidget()) {
+        part &= QRect(up->mapTo(within, QPoint(0, 0)), up->size());
+    }
+    return part;
+}
+
+bool isOwnPart(const QWidget* widget, const QWidget* layer)
+{
+    return layer && (widget == layer || layer->isAncestorOf(widget));
+}
+} // namespace
+
+QList<QRect> controlAreasOf(const QWidget* within, const QWidget* layer)
+{
+    QList<QRect> areas;
     for (const QWidget* control : within->findChildren<QWidget*>()) {
         // A row that answers a click (the sidebar's entries) shows it by its own pointing hand.
         const bool isControl = qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLineEdit*>(control)
             || qobject_cast<const QComboBox*>(control) || qobject_cast<const QTabBar*>(control)
             || (control->testAttribute(Qt::WA_SetCursor) && control->cursor().shape() == Qt::PointingHandCursor);
-        if (!isControl || !control->isVisibleTo(within)
-            || (layer && (control == layer || layer->isAncestorOf(control)))) {
+        if (!isControl || !control->isVisibleTo(within) || isOwnPart(control, layer)) {
             continue;
         }
         // The part its parents leave of it: a row scrolled out of its list covers nothing.
-        QRect shown(control->mapTo(within, QPoint(0, 0)), control->size());
-        for (const QWidget* up = control->parentWidget(); up && up != within; up = up->parentWidget()) {
-            shown &= QRect(up->mapTo(within, QPoint(0, 0)), up->size());
-        }
-        if (!(shown & area).isEmpty()) {
-            ++covered;
+        if (const QRect shown = leftShown(control, control->rect(), within); !shown.isEmpty()) {
+            areas.append(shown);
         }
     }
-    return covered;
+    return areas;
+}
+
+QList<QRect> wordAreasOf(const QWidget* within, const QWidget* layer)
+{
+    QList<QRect> areas;
+    for (const QLabel* label : within->findChildren<QLabel*>()) {
+        if (label->text().trimmed().isEmpty() || !label->isVisibleTo(within) || isOwnPart(label, layer)) {
+            continue;
+        }
+        if (const QRect shown = leftShown(label, wordsOf(label), within); !shown.isEmpty()) {
+            areas.append(shown);
+        }
+    }
+    return areas;
+}
+
+int countOverlapping(const QList<QRect>& areas, const QRect& area)
+{
+    return int(
+        std::count_if(areas.begin(), areas.end(), [&area](const QRect& shown) { return shown.intersects(area); }));
+}
+
+int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer)
+{
+    return countOverlapping(controlAreasOf(within, layer), area);
 }
 
 QRect wordsOf(const QLabel* label)

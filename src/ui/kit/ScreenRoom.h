@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 
 class QLabel;
@@ -28,6 +29,16 @@ void fitOnScreen(QWidget* window);
 /// coordinates, would lie over where they show; those of `layer` (the thing to be laid there)
 /// are its own and not counted.
 int controlsCoveredBy(const QWidget* within, const QRect& area, const QWidget* layer);
+
+/// Where the controls (as `controlsCoveredBy` counts them) of `within` show, in its coordinates,
+/// one rectangle each; those of `layer` are left out.
+QList<QRect> controlAreasOf(const QWidget* within, const QWidget* layer);
+/// Where the words of the labels of `within` show, in its coordinates, one rectangle per label;
+/// those of `layer` are left out. A layer over them cuts what the user reads, as over a control it
+/// takes what the user clicks.
+QList<QRect> wordAreasOf(const QWidget* within, const QWidget* layer);
+/// How many of `areas` `area` lies over.
+int countOverlapping(const QList<QRect>& areas, const QRect& area);
 
 /// Where `label`'s words are drawn, in its coordinates: a label laid out wider than its text
 /// shows nothing in the rest.

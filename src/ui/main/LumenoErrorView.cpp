@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 
+#include <algorithm>
 #include <memory>
 
 namespace corvane::ui {
@@ -243,7 +244,7 @@ LumenoErrorView::LumenoErrorView(mainwindow::BannerStackModel& model, BannerServ
 
 LumenoErrorItemView* LumenoErrorView::makeCard(const LumenoErrorItem& item, bool contactSupport)
 {
-    auto* card = new LumenoErrorItemView(item, contactSupport, m_model.maxCardWidth(), this);
+    auto* card = new LumenoErrorItemView(item, contactSupport, cardWidth(), this);
     const QUuid id = item.id;
     connect(card, &LumenoErrorItemView::closeRequested, this, [this, id] { m_model.removeError(id); });
     if (item.copyText.isEmpty()) {
@@ -268,6 +269,32 @@ LumenoErrorItemView* LumenoErrorView::makeCard(const LumenoErrorItem& item, bool
     return card;
 }
 
+int LumenoErrorView::cardWidth() const
+{
+    return m_cardWidth > 0 ? std::min(m_cardWidth, m_model.maxCardWidth()) : m_model.maxCardWidth();
+}
+
+void LumenoErrorView::setCardWidth(int width)
+{
+    const int before = cardWidth();
+    m_cardWidth = width;
+    if (cardWidth() != before) {
+        m_shown.reset();
+        refresh();
+    }
+}
+
+int LumenoErrorView::heightAtCardWidth(int width) const
+{
+    const QMargins margins = m_column->contentsMargins();
+    int height = margins.top() + margins.bottom();
+    for (const LumenoErrorItemView* card : m_cards) {
+        const int own = card->heightForWidth(width);
+        height += (own > 0 ? own : card->sizeHint().height()) + (card == m_cards.first() ? 0 : m_column->spacing());
+    }
+    return height;
+}
+
 void LumenoErrorView::refresh()
 {
     // The owner calls this at each change of its brains, which an indexing run makes many times a
@@ -290,7 +317,7 @@ void LumenoErrorView::refresh()
         LumenoErrorItemView* card = previous.take(item.id);
         if (card
             && (card->item() != item || (card->contactSupportButton() != nullptr) != support
-                || card->maximumWidth() != m_model.maxCardWidth())) {
+                || card->maximumWidth() != cardWidth())) {
             previous.insert(item.id, card);
             card = nullptr;
         }

@@ -76,6 +76,12 @@ public:
     QList<LumenoErrorItemView*> cards() const { return m_cards; }
     /// Re-reads the owner's list; the owner calls it when the list changed.
     void refresh();
+    /// The width the cards are made at: the model's unless `width` (above 0) is less, where a
+    /// corner has no room for the full card.
+    void setCardWidth(int width);
+    int cardWidth() const;
+    /// The stack's height with its cards `width` wide.
+    int heightAtCardWidth(int width) const;
 
 private:
     LumenoErrorItemView* makeCard(const LumenoErrorItem& item, bool contactSupport);
@@ -86,6 +92,7 @@ private:
     QList<LumenoErrorItemView*> m_cards;
     /// What the cards show; nothing before the first refresh.
     std::optional<QList<LumenoErrorItem>> m_shown;
+    int m_cardWidth = 0;
 };
 
 } // namespace corvane::ui

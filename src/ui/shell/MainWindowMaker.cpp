@@ -87,6 +87,7 @@
 #include "ui/shell/EngagementWiring.h"
 #include "ui/shell/SupportRouteWiring.h"
 #include "ui/theme/NamedColors.h"
+#include "ui/theme/ThemeStyle.h"
 #include "ui/workflow/builder/WorkflowBuilderView.h"
 #include "workflow/WorkflowExecution.h"
 #include "workflow/builder/WorkflowBrainDirectory.h"
@@ -749,8 +750,13 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, MainWindowHost* delega
         auto* sideRow = new QHBoxLayout(side);
         sideRow->setContentsMargins(0, 0, 0, 0);
         sideRow->setSpacing(0);
-        auto* line = new QFrame(side);
-        line->setFrameShape(QFrame::VLine);
+        // The theme's separator, beside the list or over it: the style's own line drew a dark
+        // stroke between two light strips.
+        auto* line = new QWidget(side);
+        line->setObjectName(QStringLiteral("knowledgePanelEdge"));
+        line->setFixedWidth(1);
+        line->setAutoFillBackground(true);
+        setAdaptiveRole(line, QPalette::Window, CorvaneTheme::border());
         sideRow->addWidget(line);
         QPointer<ChatListLumenoView> owner(list);
         auto* knowledge = new KnowledgeBaseLumenoView(

@@ -301,6 +301,48 @@ TEST_F(BrainFileRowsRouteTest, TheFullPathOfARowLiesOverThatRowAndNotItsNeighbou
     delays = saved;
 }
 
+// A folder's status pill explains its counts in a popover that lies beside the pill over the
+// folder's own row, inside the sheet, and over nothing of the folder under it.
+TEST_F(BrainFileRowsRouteTest, AFoldersStatusPopoverLiesOverItsOwnRowAndNotTheNext)
+{
+    const QString second = home.filePath(QStringLiteral("Projects/Helios"));
+    writeFile(second + QStringLiteral("/helios-plan.md"), "# Helios plan\n\nThe Helios launch is in May.\n");
+    ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ second })).kind, IndexingStartOutcome::Kind::Started);
+    PopoverDelays& delays = BrainListFileView::delays();
+    const PopoverDelays saved = delays;
+    delays.showMs = 50;
+    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 11, 2);
+    ASSERT_NE(list, nullptr);
+    QWidget* window = list->window();
+    const auto rectIn = [window](QWidget* widget) {
+        return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    };
+    for (int index : { 0, 1 }) {
+        SCOPED_TRACE(index);
+        BrainListFileView* content = list->rows().at(index)->content();
+        const QPointF at = content->statusCell()->rect().center();
+        QEnterEvent enter(at, content->statusCell()->mapToGlobal(at), content->statusCell()->mapToGlobal(at));
+        QApplication::sendEvent(content->statusCell(), &enter);
+        ASSERT_TRUE(processEventsUntil([&] { return content->isStatusPopoverShown(); }));
+        EXPECT_TRUE(content->statusPopover()->text().startsWith(QStringLiteral("Total files indexed: ")))
+            << content->statusPopover()->text().toStdString();
+        const QRect popover = rectIn(content->statusPopover());
+        EXPECT_TRUE(window->rect().contains(popover)) << "the popover runs out of its window";
+        EXPECT_FALSE(popover.intersects(rectIn(content->statusCell()))) << "over the pill it explains";
+        const QStringList controls = test::view_checks::controlsUnder(window, popover, content->statusPopover());
+        EXPECT_TRUE(controls.isEmpty()) << controls.join(u", ").toStdString();
+        const QRect other = rectIn(list->rows().at(1 - index));
+        const QStringList words = test::view_checks::wordsUnder(window, popover & other, content->statusPopover());
+        EXPECT_TRUE(words.isEmpty()) << "over the other row's " << words.join(u", ").toStdString();
+        test::view_checks::checkedShot(
+            window, test::view_checks::artifactPath(QStringLiteral("status-popover-%1.png").arg(index)));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(content->statusCell(), &leave);
+        EXPECT_TRUE(processEventsUntil([&] { return !content->isStatusPopoverShown(); }));
+    }
+    delays = saved;
+}
+
 /// The texts of the banner cards shown over `window`.
 QStringList bannersOver(QWidget* window)
 {
@@ -359,6 +401,19 @@ TEST_F(BrainFileRowsRouteTest, SyncNowSaysItIsSyncingUntilItEndsAndThenWhatItFou
     const QString found = QStringLiteral("Sync finished: 1 new item.");
     EXPECT_TRUE(processEventsUntil([&] { return bannersOver(sheet).contains(found); }))
         << bannersOver(sheet).join(u'|').toStdString();
+    // For its five seconds the toast leaves the sheet's words as whole as its controls: the line
+    // saying the folder syncs and when it last did stays readable under it.
+    test::view_checks::letTheLoopRun(100);
+    for (LumenoErrorItemView* card : sheet->findChildren<LumenoErrorItemView*>()) {
+        if (card->isVisible()) {
+            const QRect over(card->mapTo(sheet, QPoint(0, 0)), card->size());
+            const QStringList covered = test::view_checks::controlsUnder(sheet, over, card)
+                + test::view_checks::wordsUnder(sheet, over, card);
+            EXPECT_TRUE(covered.isEmpty())
+                << card->message()->text().toStdString() << " over " << covered.join(u", ").toStdString();
+        }
+    }
+    test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-found.png")));
     EXPECT_EQ(sync->text(), QStringLiteral("Sync Now"));
     EXPECT_TRUE(processEventsUntil([&] { return sheet->header()->countLabel()->text() == u"11 files total"; }))
         << sheet->header()->countLabel()->text().toStdString();

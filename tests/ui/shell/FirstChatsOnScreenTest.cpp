@@ -25,6 +25,7 @@
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
 #include "ui/chat/ChatListLumenoView.h"
 #include "ui/chat/ChatThreadCardView.h"
+#include "ui/chat/ModelPopoverView.h"
 #include "ui/chat/composer/ChatInputView.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
@@ -615,6 +616,52 @@ TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsForAQuietMomentAndComesOnceASession
     settle();
     EXPECT_FALSE(survey.isWaitingForIdle());
     EXPECT_EQ(shownSurvey(), nullptr);
+}
+
+// A user who opens the chat's model picker after the first brain chat and leaves it open is not
+// done with the program: the survey never lands under the picker, however long it stays open, and
+// once the picker is put away the survey waits for a quiet spell of its own before it comes.
+TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsWhileTheModelPickerIsOpenAndForAQuietSpellAfter)
+{
+    ASSERT_NO_FATAL_FAILURE(launch(false));
+    engagement::CSATSurvey& survey = shell->delegate().survey();
+    survey.displayDelayMs = 0;
+    survey.idleCheckMs = 10;
+    ManualClock& clock = *doubles.clock;
+    const auto shownSurvey = [&]() -> CSATSurveyView* {
+        return visibleIn<CSATSurveyView>(main->window());
+    };
+    ASSERT_NO_FATAL_FAILURE(openNewBrain());
+    ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("When is the Orion launch?")));
+    DropDownRow* font = openFontRow();
+    ASSERT_NE(font, nullptr);
+    DropDownRow* model = visibleIn<ChatSettingsView>(main->window())->row(ChatSettingsEnum::model);
+    ASSERT_NE(model, nullptr);
+    ASSERT_TRUE(view_checks::click(model->button()));
+    QPointer<ModelPopoverView> picker;
+    ASSERT_TRUE(processEventsUntil([&] {
+        picker = qobject_cast<ModelPopoverView*>(model->popup());
+        return picker && picker->isVisible() && picker->searchField()->hasFocus();
+    }));
+
+    for (int spell = 0; spell < 3; ++spell) {
+        clock.advance(std::chrono::seconds(25));
+        view_checks::letTheLoopRun(100);
+    }
+    EXPECT_EQ(shownSurvey(), nullptr) << "the survey came under the open picker";
+    EXPECT_TRUE(picker && picker->isVisible());
+    EXPECT_TRUE(survey.isWaitingForIdle()) << "the survey gave up while the picker was open";
+    view_checks::checkedShot(main->window(), view_checks::artifactPath(QStringLiteral("survey-waits-for-picker.png")));
+
+    QTest::keyClick(picker->searchField(), Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !picker || !picker->isVisible(); }));
+    clock.advance(std::chrono::seconds(19));
+    view_checks::letTheLoopRun(100);
+    EXPECT_EQ(shownSurvey(), nullptr) << "the survey came at once as the picker closed";
+    clock.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(processEventsUntil([&] { return shownSurvey() != nullptr; })) << "the survey never came";
+    EXPECT_EQ(shownSurvey()->questionLabel()->text(), QStringLiteral("How satisfied are you with Corvane in general?"));
+    view_checks::checkedShot(main->window(), view_checks::artifactPath(QStringLiteral("survey-after-picker.png")));
 }
 
 // The survey over the brain's thread is the user's to put away: Escape, typed wherever the keyboard

@@ -4,21 +4,25 @@
 #include "ProgramOverHome.h"
 
 #include "brain/BrainViewModel.h"
+#include "brain/ConnectedSource.h"
 #include "mainwindow/MainWindowModel.h"
 #include "program/Program.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/brain/knowledgebase/KnowledgeBaseLumenoView.h"
+#include "ui/brain/knowledgebase/KnowledgeBaseRows.h"
 #include "ui/chat/screen/ChatMessageLumenoView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoErrorView.h"
 #include "ui/main/LumenoMainView.h"
+#include "ui/theme/CorvaneTheme.h"
 #include "vocabulary/PreferencePane.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -128,6 +132,36 @@ TEST_F(HalfScreen, HomesBannersLeaveTheGreetingsControlsUncovered)
     checks::checkedShot(window, checks::artifactPath(u"half-screen-dashboard-banner.png"_s));
 }
 
+/// What keeps the panel at `panel` (in the window's coordinates) from reading as laid over the
+/// chat, as the window paints it: the column just left of it must be the theme's edge line down
+/// its height, and the chat must darken towards it (a shadow) rather than run into it.
+QString edgeFaultOf(QWidget* window, const QRect& panel)
+{
+    const QImage shot = window->grab().toImage().scaled(window->size());
+    const QColor line = CorvaneTheme::border().current();
+    int lined = 0;
+    double nearShade = 0;
+    double farShade = 0;
+    int rows = 0;
+    for (int y = panel.top() + 4; y < panel.bottom() - 4; ++y) {
+        const QColor at = shot.pixelColor(panel.left() - 1, y);
+        lined
+            += std::abs(at.red() - line.red()) + std::abs(at.green() - line.green()) + std::abs(at.blue() - line.blue())
+            <= 24;
+        nearShade += shot.pixelColor(panel.left() - 3, y).lightnessF();
+        farShade += shot.pixelColor(panel.left() - 30, y).lightnessF();
+        ++rows;
+    }
+    QStringList faults;
+    if (rows == 0 || lined < rows * 9 / 10) {
+        faults << u"the edge line shows on %1 of %2 rows"_s.arg(lined).arg(rows);
+    }
+    if (rows > 0 && nearShade >= farShade - rows * 0.01) {
+        faults << u"no shadow: %1 beside the panel against %2 further off"_s.arg(nearShade / rows).arg(farShade / rows);
+    }
+    return faults.join(u"; "_s);
+}
+
 /// The chat settings' toggle shown and enabled in `root`; none while there is none.
 QAbstractButton* settingsToggleIn(const QWidget* root)
 {
@@ -160,7 +194,8 @@ protected:
 };
 
 // The dashboard is read whole by scrolling, and the chat's panel opened on a window the user
-// sized leaves that size as it is: the panel takes its room from the chat beside it.
+// sized leaves that size as it is: the panel takes its room from the chat beside it, and its edge
+// line and shadow show it lies over the chat.
 TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidth)
 {
     QScrollArea* dashboard = nullptr;
@@ -190,10 +225,11 @@ TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidt
     EXPECT_EQ(window->width(), 683) << "the panel widened the window the user sized";
     EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
     checks::checkedShot(window, checks::artifactPath(u"half-laptop-chat-panel.png"_s));
-
-    // The toggle stays in reach, and a click there puts the panel away again.
     auto* listPanel = window->findChild<ChatSettingsView*>();
     ASSERT_NE(listPanel, nullptr);
+    EXPECT_EQ(edgeFaultOf(window, QRect(listPanel->mapTo(window, QPoint(0, 0)), listPanel->size())).toStdString(), "");
+
+    // The toggle stays in reach, and a click there puts the panel away again.
     EXPECT_FALSE(QRect(listPanel->mapTo(window, QPoint(0, 0)), listPanel->size())
                      .intersects(QRect(toggle->mapTo(window, QPoint(0, 0)), toggle->size())))
         << "the panel covers its own toggle";
@@ -225,12 +261,13 @@ TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidt
         << "the panel covers its own toggle";
     EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
     checks::checkedShot(window, checks::artifactPath(u"half-laptop-conversation-panel.png"_s));
+    EXPECT_EQ(edgeFaultOf(window, panel).toStdString(), "");
     ASSERT_TRUE(checks::click(ownToggle));
     EXPECT_TRUE(processEventsUntil([&] { return !conversation->settingsPanel()->isVisible(); }));
 }
 
 // A new brain opens its chat's list with the knowledge panel, which lies over the list below its
-// header on a window the user sized, and leaves that size as it is.
+// header on a window the user sized, edged as a panel over it, and leaves that size as it is.
 TEST_F(HalfALaptopScreen, ANewBrainsKnowledgePanelKeepsTheWindowsWidth)
 {
     ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, shell->delegate().brains(), u"Orion"_s));
@@ -252,6 +289,56 @@ TEST_F(HalfALaptopScreen, ANewBrainsKnowledgePanelKeepsTheWindowsWidth)
         << "the panel covers the list's header";
     EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
     checks::checkedShot(window, checks::artifactPath(u"half-laptop-knowledge-panel.png"_s));
+    // The panel's column, with the separator it keeps beside the list.
+    QWidget* column = knowledge->parentWidget();
+    EXPECT_EQ(edgeFaultOf(window, QRect(column->mapTo(window, QPoint(0, 0)), column->size())).toStdString(), "");
+}
+
+// A brain of a million and a half documents, shown in the knowledge panel at its narrowest: each
+// figure is read whole inside its card, smaller where the card has no room for it at its size.
+TEST_F(HalfALaptopScreen, TheKnowledgePanelsLargestFiguresFitTheirCardsAtItsNarrowest)
+{
+    BrainViewModel* brains = shell->delegate().brains();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewBrain(main, brains, u"Orion"_s));
+    KnowledgeBaseLumenoView* knowledge = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        knowledge = nullptr;
+        for (auto* found : window->findChildren<KnowledgeBaseLumenoView*>()) {
+            knowledge = found->isVisible() ? found : knowledge;
+        }
+        return knowledge != nullptr;
+    }));
+    // The figures as the store's count of such a brain publishes them.
+    ConnectedSource files;
+    files.brainFileType = indexing::BrainFileType::File;
+    files.fileCount = 1'480'000;
+    ConnectedSource pages;
+    pages.brainFileType = indexing::BrainFileType::WebURL;
+    pages.fileCount = 12'345;
+    ConnectedSource apps;
+    apps.brainFileType = indexing::BrainFileType::Integrations;
+    apps.integrationNames = { u"Drive"_s, u"Mail"_s };
+    brains->connectedSources().cached.set({ files, pages, apps });
+    QList<KnowledgeBaseMetricCardView*> cards;
+    ASSERT_TRUE(processEventsUntil([&] {
+        cards = knowledge->metrics() ? knowledge->metrics()->cards() : QList<KnowledgeBaseMetricCardView*> {};
+        return cards.size() == 3 && cards.first()->valueText() == u"1.48M"_s;
+    })) << (cards.isEmpty() ? std::string("no cards") : cards.first()->valueText().toStdString());
+    checks::letTheLoopRun(100);
+    const QRect column = checks::visiblePart(knowledge);
+    for (KnowledgeBaseMetricCardView* card : cards) {
+        SCOPED_TRACE(card->labelText().toStdString());
+        const QRect shown(card->mapTo(window, QPoint(0, 0)), card->size());
+        EXPECT_TRUE(column.contains(shown)) << "the card runs out of the panel";
+        for (QLabel* label : card->findChildren<QLabel*>()) {
+            const int drawn = label->fontMetrics().horizontalAdvance(label->text());
+            EXPECT_LE(drawn, card->width()) << label->text().toStdString() << " is wider than its card";
+            EXPECT_TRUE(shown.contains(QRect(label->mapTo(window, QPoint(0, 0)), label->size())))
+                << label->text().toStdString() << " lies outside its card";
+        }
+    }
+    EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
+    checks::checkedShot(window, checks::artifactPath(u"half-laptop-knowledge-large-figures.png"_s));
 }
 
 } // namespace corvane::ui::half_screen_test

@@ -6,13 +6,19 @@
 #include "audio/SpeechModelCatalogue.h"
 #include "audio/TranscriptionController.h"
 #include "foundation/UserDefaults.h"
+#include "mainwindow/MainWindowModel.h"
 #include "platform/AlertService.h"
 #include "platform/SpeechTranscription.h"
 #include "platform/WaveAudio.h"
 #include "program/Program.h"
 #include "ui/audio/SpeechModelListView.h"
 #include "ui/audio/TranscriptionWindow.h"
+#include "ui/main/LumenoErrorView.h"
+#include "ui/main/LumenoMainView.h"
 #include "ui/shell/ProgramOverHome.h"
+#include "vocabulary/PreferencePane.h"
+
+#include "MainWindowSteps.h"
 
 #include "testing/TinyWhisperModel.h"
 #include "testing/ViewChecks.h"
@@ -83,6 +89,66 @@ protected:
 
     const QByteArray model = test::TinyWhisperModel {}.bytes();
 };
+
+// A model whose download fails on the Audio pane says so in a banner that stays until closed; on a
+// laptop's short screen and on a large one it lies over no model's name, description or button.
+TEST_F(OnDeviceSpeechTest, AFailedDownloadsBannerOnTheAudioPaneLeavesEveryModelRowWhole)
+{
+    namespace checks = corvane::test::view_checks;
+    doubles.services.alerts = std::make_shared<SignalAlertService>();
+    server.on("GET", QStringLiteral("/models/ggml-tiny.bin"), test::ScriptedResponse { 503, {}, "busy" });
+    AppEnvironment::Machine machine = program_over_home::machine(home, doubles.services, server.baseUrl());
+    machine.speechModelSource = server.url(QStringLiteral("/models/"));
+    machine.speechModels = shippedSpeechModels();
+    Program shell(application(), AppEnvironment::compose(std::move(machine)));
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::openMainWindow(shell, main));
+    QWidget* window = main->window();
+    checks::ScreenOfSize screen;
+    bool failed = false;
+    for (const QSize size : { QSize(1280, 720), QSize(1920, 1080) }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(screen.set(size));
+        window->showNormal();
+        window->resize(size);
+        main->model().chooseRoute(mainwindow::SegmentIcon::preference);
+        main->model().selectedPreference.set(PreferenceLeftSideType::audio);
+        SpeechModelListView* models = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            models = nullptr;
+            for (auto* found : window->findChildren<SpeechModelListView*>()) {
+                models = found->isVisible() ? found : models;
+            }
+            return models && actionOf(models, QStringLiteral("Large-v3-turbo"));
+        }));
+        if (!failed) {
+            QTest::mouseClick(actionOf(models, QStringLiteral("Tiny")), Qt::LeftButton);
+            failed = true;
+        }
+        LumenoErrorItemView* banner = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            banner = nullptr;
+            for (auto* card : window->findChildren<LumenoErrorItemView*>()) {
+                banner = card->isVisible() && !card->visibleRegion().isEmpty() ? card : banner;
+            }
+            return banner != nullptr;
+        })) << "no banner said the download failed";
+        checks::letTheLoopRun(100);
+        QStringList texts;
+        for (QLabel* label : banner->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        const QString said = texts.join(u'|');
+        EXPECT_TRUE(said.contains(QStringLiteral("The Tiny model was not downloaded"))) << said.toStdString();
+        const QRect over(banner->mapTo(window, QPoint(0, 0)), banner->size());
+        EXPECT_TRUE(window->rect().contains(over));
+        const QStringList covered
+            = checks::controlsUnder(window, over, banner) + checks::wordsUnder(window, over, banner);
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(u", ").toStdString();
+        checks::checkedShot(window,
+            checks::artifactPath(QStringLiteral("audio-pane-banner-%1x%2.png").arg(size.width()).arg(size.height())));
+    }
+}
 
 TEST_F(OnDeviceSpeechTest, AWhisperModelDownloadedFromTheWindowsGearHearsADroppedRecording)
 {

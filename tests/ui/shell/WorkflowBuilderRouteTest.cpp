@@ -41,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -411,6 +412,8 @@ TEST(WorkflowBuilderRouteTest, TheOpenWorkflowRunsOnATestInputInThePanelBesideIt
     ASSERT_NO_FATAL_FAILURE(openBuilderAnsweredBy(home, server, program));
     WorkflowBuilderView* builder = program.builder;
     QWidget* window = builder->window();
+    // A laptop's screen: room for the panel beside the agents.
+    window->resize(1280, 800);
     ASSERT_NE(builder->testPanel(), nullptr);
     EXPECT_FALSE(builder->testPanel()->isVisible()) << "no workflow is open to try";
 
@@ -827,6 +830,54 @@ TEST(WorkflowBuilderRouteTest, TheAgentsCardsStandInOneColumn)
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
         QDir().mkpath(folder);
         corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-agents-%1.png").arg(width));
+    }
+}
+
+// On a laptop's screen the open workflow's test panel stands beside the agents; on half of a wide
+// screen, where the agents' column beside it would be too narrow for their cards, it goes under
+// them: every card lies whole in the column's view, clear of the panel, and the panel whole in the
+// window.
+TEST(WorkflowBuilderRouteTest, TheAgentsCardsKeepClearOfTheTestPanelOnHalfAScreen)
+{
+    namespace checks = corvane::test::view_checks;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
+    for (int agents = 1; agents <= 3; ++agents) {
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
+    }
+    checks::ScreenOfSize screen;
+    for (const QSize size : { QSize(1280, 720), QSize(960, 1040) }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(screen.set(size));
+        window->showNormal();
+        window->resize(size);
+        checks::letTheLoopRun(100);
+        AgentTestPanel* panel = builder->testPanel();
+        ASSERT_TRUE(panel->isVisible());
+        const QRect test = checks::visiblePart(panel);
+        EXPECT_TRUE(window->rect().contains(checks::inWindow(panel))) << "the test panel runs past the window";
+        auto* scroll = list->findChild<QScrollArea*>(QStringLiteral("agentScroll"));
+        ASSERT_NE(scroll, nullptr);
+        const QRect view = checks::visiblePart(scroll->viewport());
+        for (AgentSection* section : list->sections()) {
+            const QRect card = checks::inWindow(section->card());
+            EXPECT_FALSE(card.intersects(test)) << "a card runs under the test panel";
+            EXPECT_GE(card.left(), view.left());
+            EXPECT_LE(card.right(), view.right()) << "a card is cut by the column's edge";
+        }
+        EXPECT_EQ(window->size(), size) << "the builder holds the window wider or taller than the screen";
+        checks::checkedShot(
+            window, checks::artifactPath(QStringLiteral("workflow-agents-beside-test-%1.png").arg(size.width())));
     }
 }
 

@@ -361,7 +361,15 @@ void BrainListFileView::setStatusShown(bool shown)
         m_statusPopover->setContent(m_status.message, counts, 300);
         connect(m_statusPopover, &FileRowPopover::hoverChanged, this, &BrainListFileView::statusPopoverHovered);
     }
-    m_statusPopover->move(m_statusCell->mapTo(window(), QPoint(0, m_statusCell->height() + 2)));
+    // Beside the pill, over the row's own name and level with the row: hanging below the pill, it
+    // lay over the next row's status and date. Kept inside the window it is drawn in.
+    const QRect row(mapTo(window(), QPoint(0, 0)), size());
+    const QPoint cell = m_statusCell->mapTo(window(), QPoint(0, 0));
+    const QSize card = m_statusPopover->size();
+    QPoint at(cell.x() - 4 - card.width(), row.center().y() - card.height() / 2);
+    at.setX(std::clamp(at.x(), 0, std::max(0, window()->width() - card.width())));
+    at.setY(std::clamp(at.y(), 0, std::max(0, window()->height() - card.height())));
+    m_statusPopover->move(at);
     m_statusPopover->show();
     m_statusPopover->raise();
 }

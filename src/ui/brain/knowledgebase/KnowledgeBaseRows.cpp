@@ -124,6 +124,11 @@ KnowledgeBaseMetricCardView::KnowledgeBaseMetricCardView(
     column->setSpacing(8);
     m_value = new CorvaneText(valueText, TextStyleType::semiBold, 28, CorvaneTheme::Primary::p500(), 1.0, this);
     m_value->setAlignment(Qt::AlignCenter);
+    // The figure never widens the card: in the narrowest panel the cards share what is left beside
+    // the scroll bar, and a figure as wide as "1.48M" shrinks into its card instead.
+    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A shrunk figure keeps the line of its design size, so the captions stay level across cards.
+    m_value->setMinimumHeight(m_value->fontMetrics().height());
     m_label = new CorvaneText(labelText, TextStyleType::regularText, 13, CorvaneTheme::Text::secondary(), 1.0, this);
     m_label->setAlignment(Qt::AlignCenter);
     column->addWidget(m_value);
@@ -138,6 +143,32 @@ QString KnowledgeBaseMetricCardView::valueText() const
 QString KnowledgeBaseMetricCardView::labelText() const
 {
     return m_label->text();
+}
+
+void KnowledgeBaseMetricCardView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitValue();
+}
+
+void KnowledgeBaseMetricCardView::fitValue()
+{
+    constexpr int designSize = 28;
+    constexpr int leastSize = 14;
+    // Clear of the card's rounded corners.
+    const int room = width() - 2 * 8;
+    QFont font = m_value->font();
+    int size = designSize;
+    for (; size > leastSize; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(m_value->text()) <= room) {
+            break;
+        }
+    }
+    font.setPixelSize(size);
+    if (font != m_value->font()) {
+        m_value->setFont(font);
+    }
 }
 
 void KnowledgeBaseMetricCardView::paintEvent(QPaintEvent*)

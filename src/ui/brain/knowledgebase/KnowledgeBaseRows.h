@@ -47,8 +47,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The figure at its design size where the card has room for it, else smaller until it fits.
+    void fitValue();
+
     CorvaneText* m_value = nullptr;
     CorvaneText* m_label = nullptr;
 };

@@ -25,7 +25,7 @@ AgentTestPanel::AgentTestPanel(
     , m_openUrl(std::move(openUrl))
 {
     setObjectName(QStringLiteral("agentTestPanel"));
-    setFixedWidth(300);
+    setFixedWidth(besideWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(20);
     auto* header = new QHBoxLayout;

@@ -28,6 +28,8 @@ class AgentTestPanel : public QWidget
 {
     Q_OBJECT
 public:
+    /// Its width beside the agents.
+    static constexpr int besideWidth = 300;
     /// `openUrl` opens a link of the output; only http and https links reach it.
     AgentTestPanel(WorkflowViewModel& model, WorkflowBrainDirectory* brains, std::function<void(const QUrl&)> openUrl,
         QWidget* parent = nullptr);

@@ -325,11 +325,25 @@ WorkflowBuilderView::WorkflowBuilderView(WorkflowBuilderServices services, QStri
     m_card->setObjectName(QStringLiteral("workflowCard"));
     m_empty = new EmptyWorkflowView(m_card);
     m_card->addWidget(m_empty);
-    layout->addWidget(m_card, 1);
     // The open workflow is tried beside its agents, on the brains of the program's store.
-    m_test = new AgentTestPanel(*m_model, m_services.brains.get(), m_services.openUrl, this);
-    m_test->hide();
-    layout->addWidget(m_test);
+    // It scrolls in a window too short for it rather than hold the window taller than the screen.
+    m_testHolder = new QScrollArea(this);
+    m_testHolder->setObjectName(QStringLiteral("agentTestScroll"));
+    m_testHolder->setFrameShape(QFrame::NoFrame);
+    m_testHolder->setWidgetResizable(true);
+    m_testHolder->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_testHolder->viewport()->setAutoFillBackground(false);
+    m_test = new AgentTestPanel(*m_model, m_services.brains.get(), m_services.openUrl, m_testHolder);
+    m_testHolder->setWidget(m_test);
+    // The scroll area fills what it holds with the window's ground; the panel is drawn on the builder's.
+    m_test->setAutoFillBackground(false);
+    m_testHolder->hide();
+    m_work = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_work->setSpacing(0);
+    m_work->addWidget(m_card, 1);
+    m_work->addWidget(m_testHolder);
+    layout->addLayout(m_work, 1);
+    arrangeTestPanel();
 
     connect(m_sidebar, &WorkflowSidebarView::selectRequested, this, &WorkflowBuilderView::select);
     connect(m_sidebar, &WorkflowSidebarView::deleteRequested, this,
@@ -373,12 +387,40 @@ void WorkflowBuilderView::setSelectedBrainName(const QString& brainName)
     detach(reload(brainName), QStringLiteral("Loading workflows"));
 }
 
+void WorkflowBuilderView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    arrangeTestPanel();
+}
+
+void WorkflowBuilderView::arrangeTestPanel()
+{
+    // The agents' column needs room for a card with its chip and its handle.
+    constexpr int leastAgentsWidth = 340;
+    const int room = width() - m_sidebar->width() - 16;
+    const bool beside = room >= leastAgentsWidth + AgentTestPanel::besideWidth;
+    const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (m_work->direction() == direction) {
+        return;
+    }
+    m_work->setDirection(direction);
+    // Beside, the panel keeps its width; under the agents it takes the card's. Its least width is
+    // the folded one either way: beside, it would hold the window wider than the user sizes it,
+    // and the panel would never get the room to fold.
+    m_test->setMinimumWidth(beside ? AgentTestPanel::besideWidth : 1);
+    m_test->setMaximumWidth(beside ? AgentTestPanel::besideWidth : QWIDGETSIZE_MAX);
+    m_testHolder->setMinimumWidth(1);
+    m_testHolder->setMaximumWidth(beside ? AgentTestPanel::besideWidth : QWIDGETSIZE_MAX);
+    m_testHolder->setMinimumHeight(1);
+    m_work->setStretchFactor(m_testHolder, beside ? 0 : 1);
+}
+
 void WorkflowBuilderView::modelChanged()
 {
     m_sidebar->refresh();
     const std::optional<Workflow>& selected = m_model->selectedWorkflow();
     // Only a workflow that is open can be tried.
-    m_test->setVisible(selected.has_value());
+    m_testHolder->setVisible(selected.has_value());
     if (!selected) {
         if (m_list) {
             m_list->hide();

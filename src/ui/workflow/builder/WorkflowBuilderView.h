@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 
+class QBoxLayout;
 class QLabel;
 class QListView;
+class QScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -166,7 +168,13 @@ public:
     void showImportSheet();
     void showLibrary();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    /// The test panel beside the agents where both have room, else under them across the card's
+    /// width: beside a column too narrow for them, the agents' cards ran under the panel.
+    void arrangeTestPanel();
     void modelChanged();
     void select(const Workflow& workflow);
     QCoro::Task<void> deleteWorkflow(Workflow workflow);
@@ -181,6 +189,8 @@ private:
     EmptyWorkflowView* m_empty;
     QPointer<AgentListView> m_list;
     AgentTestPanel* m_test;
+    QScrollArea* m_testHolder = nullptr;
+    QBoxLayout* m_work = nullptr;
     QPointer<NewWorkflowSheet> m_newSheet;
     QPointer<ImportJSONSheet> m_importSheet;
     QPointer<AgentWorkflowLibrary> m_library;
