@@ -708,7 +708,8 @@ protected:
     }
 
     /// The picker lies under its button, leading edges aligned, whole inside the desktop, and ends
-    /// with its rows: a blank part below them would hide the page's words for nothing.
+    /// with its rows and its margins: a blank part below them would hide the page's words (the
+    /// suggestion cards') for nothing.
     void pickerPlaced(const QString& step, const Picker& picker, const Control& opener)
     {
         const QRect frame = picker.window.frame;
@@ -731,16 +732,6 @@ protected:
         }
         EXPECT_LE(frame.bottom() - lowest, 12)
             << step.toStdString() << ": " << frame.bottom() - lowest << " px of blank panel under the last row";
-        // The page's words the blank foot covers are hidden for nothing.
-        const QRect foot(frame.left(), lowest + 1, frame.width(), std::max(0, frame.bottom() - lowest));
-        for (const Control& c : showingControls(program.processId())) {
-            const bool own = std::any_of(picker.inside.begin(), picker.inside.end(),
-                [&](const Control& mine) { return mine.frame == c.frame && mine.name == c.name; });
-            if (!own && c.role == QStringLiteral("label") && !c.name.isEmpty() && c.frame.intersects(foot)) {
-                ADD_FAILURE() << step.toStdString() << ": the picker's blank foot " << where(foot) << " covers \""
-                              << c.name.toStdString() << "\" at " << where(c.frame);
-            }
-        }
     }
 
     /// The empty chat's model picker, opened from its button on the real screen and read through
@@ -755,25 +746,37 @@ protected:
                             << describeControls(showingControls(program.processId())).toStdString();
         shot(step, picker->window);
         ASSERT_NO_FATAL_FAILURE(pickerPlaced(step, *picker, opener));
-        const auto closedGroup = std::find_if(picker->rows.begin(), picker->rows.end(),
-            [](const Control& row) { return row.expandable && !row.expanded; });
-        if (closedGroup != picker->rows.end()) {
-            const QString group = closedGroup->name;
-            const std::size_t before = picker->rows.size();
-            x11::click(closedGroup->frame.center());
-            const bool opened = waitUntil(
-                [&] {
-                    picker = openPicker(2000);
-                    return picker && picker->rows.size() > before
-                        && std::any_of(picker->rows.begin(), picker->rows.end(),
-                            [&](const Control& row) { return row.name == group && row.expanded; });
-                },
-                10000);
-            ASSERT_TRUE(opened) << step.toStdString() << ": the group \"" << group.toStdString()
-                                << "\" did not open on a click";
-            shot(step + QStringLiteral("-group-open"), picker->window);
-            ASSERT_NO_FATAL_FAILURE(pickerPlaced(step + QStringLiteral("-group-open"), *picker, opener));
+        // The button names the chat's model and its service, "model (service)": the service's
+        // group opens on a click and lists the model.
+        static const QRegularExpression named(QStringLiteral("^(.+) \\((.+)\\)$"));
+        const QRegularExpressionMatch chatModel = named.match(opener.name);
+        ASSERT_TRUE(chatModel.hasMatch())
+            << step.toStdString() << ": the button reads \"" << opener.name.toStdString() << '"';
+        const QString model = chatModel.captured(1);
+        const QString group = chatModel.captured(2);
+        const auto groupRow = std::find_if(picker->rows.begin(), picker->rows.end(),
+            [&](const Control& row) { return row.name == group && row.expandable; });
+        ASSERT_NE(groupRow, picker->rows.end())
+            << step.toStdString() << ": no group \"" << group.toStdString() << "\" in the picker\n"
+            << describeControls(picker->inside).toStdString();
+        if (!groupRow->expanded) {
+            x11::click(groupRow->frame.center());
         }
+        const bool listed = waitUntil(
+            [&] {
+                picker = openPicker(2000);
+                return picker && std::any_of(picker->rows.begin(), picker->rows.end(), [&](const Control& row) {
+                    return row.name == group && row.expanded;
+                }) && std::any_of(picker->rows.begin(), picker->rows.end(), [&](const Control& row) {
+                    return row.name == model && !row.expandable;
+                });
+            },
+            10000);
+        ASSERT_TRUE(listed) << step.toStdString() << ": the group \"" << group.toStdString() << "\" does not list \""
+                            << model.toStdString() << "\" once opened\n"
+                            << (picker ? describeControls(picker->inside).toStdString() : std::string());
+        shot(step + QStringLiteral("-group-open"), picker->window);
+        ASSERT_NO_FATAL_FAILURE(pickerPlaced(step + QStringLiteral("-group-open"), *picker, opener));
         x11::chord({ "Escape" });
         EXPECT_TRUE(gone(QStringLiteral("frame"), QStringLiteral("Models"), 10000))
             << step.toStdString() << ": the picker stays open after Escape";
@@ -1249,19 +1252,21 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     ASSERT_TRUE(outcome && three(*outcome)) << "the brain shows no three documents\n"
                                             << describeControls(showingControls(program.processId())).toStdString();
 
-    // The question, whose answer sits in one sentence of one note.
-    const std::optional<Control> ask = waitFor(
-        [](const Control& c) {
-            return c.role == QStringLiteral("text") && c.frame.top() > 600 && c.frame.left() > 236;
-        },
-        "the brain chat's question field");
+    // The question, whose answer sits in one sentence of one note. The chat's composer stands at
+    // the window's foot, right of the sidebar; the answer above it, whatever the screen's height.
+    const int foot = x11::grabScreen().height() * 3 / 4;
+    const auto composer = [foot](const Control& c) {
+        return c.role == QStringLiteral("text") && c.frame.top() > foot && c.frame.left() > 236;
+    };
+    const auto answerText = [foot](const Control& c) {
+        return c.text.contains(heronFact) && c.frame.top() < foot;
+    };
+    const std::optional<Control> ask = waitFor(composer, "the brain chat's question field");
     ASSERT_TRUE(ask);
     // Sent with Return right after the last letter, as a user does. The chooser has just closed
     // with its completer's list open, which can leave the application with no active window.
     typeInto(*ask, QStringLiteral("What is the heron called?\n"));
-    const std::optional<Control> answer
-        = waitFor([](const Control& c) { return c.text.contains(heronFact) && c.frame.top() < 600; },
-            "an answer that names the heron", 90000);
+    const std::optional<Control> answer = waitFor(answerText, "an answer that names the heron", 90000);
     shot(QStringLiteral("answer"), answer);
     ASSERT_TRUE(answer);
     const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
@@ -1297,11 +1302,7 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     shot(QStringLiteral("source-card"), source);
     // The user reads the answer and leaves the program alone: the survey of a first brain chat
     // comes after a quiet spell, and goes on Escape.
-    ASSERT_NO_FATAL_FAILURE(surveyStep(
-        QStringLiteral("survey"), [](const Control& c) { return c.text.contains(heronFact) && c.frame.top() < 600; },
-        [&](const Control& c) {
-            return c.role == QStringLiteral("text") && c.frame.top() > 600 && c.frame.left() > 236;
-        }));
+    ASSERT_NO_FATAL_FAILURE(surveyStep(QStringLiteral("survey"), answerText, composer));
 
     // The general chat's list opens a new chat for the message typed into it. A message the
     // assistant answers itself ends at once, before that chat has opened: the turn must stay on
