@@ -11,7 +11,7 @@ namespace {
 
 const QString pickerName = QStringLiteral("Models");
 
-/// The picker as a window of its own whose parent is the control it opened under.
+/// The picker as a window of its own, named for what it lists.
 class AccessiblePickerPanel : public QAccessibleWidget
 {
 public:
@@ -27,11 +27,15 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    /// The button that lists it among its children; under any other control the picker keeps the
+    /// toolkit's parent, the application.
     QAccessibleInterface* parent() const override
     {
         auto* panel = static_cast<ModelPickerPanel*>(widget());
         if (QWidget* anchor = panel->anchor()) {
-            return QAccessible::queryAccessibleInterface(anchor);
+            if (auto* opener = dynamic_cast<AccessiblePickerButton*>(QAccessible::queryAccessibleInterface(anchor))) {
+                return opener;
+            }
         }
         return QAccessibleWidget::parent();
     }
@@ -208,7 +212,8 @@ void installModelPickerAccessibility()
 
 void announcePickerChange(QWidget* anchor)
 {
-    if (!anchor || !QAccessible::isActive()) {
+    // A hidden anchor is going away with its window: it has nothing left to tell.
+    if (!anchor || !anchor->isVisible() || !QAccessible::isActive()) {
         return;
     }
     QAccessibleEvent reorder(anchor, QAccessible::ObjectReorder);

@@ -31,9 +31,10 @@ private:
     QAbstractButton* button() const;
 };
 
-/// Lets a screen reader read every model picker: the panel as a window named "Models" that
-/// belongs to the control it opened under, its groups and models as the items of a list. Safe to
-/// call more than once; it must run before a picker's parts are first asked for.
+/// Lets a screen reader read the model picker: the panel as a window named "Models", under the
+/// button that opened it when that button is an `AccessiblePickerButton`, its groups and models the
+/// items of a list. Safe to call more than once; it must run before a picker's parts are first
+/// asked for.
 void installModelPickerAccessibility();
 
 /// Tells a screen reader that the picker under `anchor` opened or closed.
