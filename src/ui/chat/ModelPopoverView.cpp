@@ -4,8 +4,32 @@
 #include "chat/screen/ChatScreenRules.h"
 #include "text/Edition.h"
 #include "ui/engagement/TipAttachment.h"
+#include "ui/prefs/ModelPickerAccessible.h"
 
 namespace corvane::ui {
+
+namespace {
+
+QAccessibleInterface* modelButtonInterface(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(ModelPopoverButtonView::staticMetaObject.className())) {
+        return new AccessiblePickerButton(static_cast<ModelPopoverButtonView*>(object));
+    }
+    return nullptr;
+}
+
+/// Before the first button is asked for: a screen reader reaches the open picker through it.
+void installModelButtonAccessibility()
+{
+    static const bool installed = [] {
+        installModelPickerAccessibility();
+        QAccessible::installFactory(&modelButtonInterface);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
 
 ModelPopoverView::ModelPopoverView(QList<ModelPreference> models, bool tovaloEdition,
     std::function<void(const ModelPreference&)> apply, QWidget* anchor)
@@ -81,6 +105,7 @@ ModelPopoverButtonView::ModelPopoverButtonView(chat::ChatScreenModel* model, QWi
     : LumenoDropDownButtonView({}, QStringLiteral("chevron.down"), parent)
     , m_model(model)
 {
+    installModelButtonAccessibility();
     setObjectName(QStringLiteral("modelPopoverButton"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     attachTip(this, chat::InAppTip::AIModelProviderViewTip);

@@ -1,6 +1,7 @@
 #include "ui/prefs/ModelPickerPanel.h"
 
 #include "ui/kit/CorvaneText.h"
+#include "ui/prefs/ModelPickerAccessible.h"
 #include "ui/prefs/ProviderLogo.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -23,20 +24,6 @@ namespace corvane::ui {
 
 namespace model_picker_detail {
 
-const char* providerProperty = "provider";
-const char* modelProperty = "model";
-
-/// A flat button whose whole row is the click target; its children only draw.
-QPushButton* rowButton(QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
-    return button;
-}
-
 QWidget* drawOnly(QWidget* widget)
 {
     widget->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -45,12 +32,26 @@ QWidget* drawOnly(QWidget* widget)
 
 } // namespace model_picker_detail
 
+ModelPickerRow::ModelPickerRow(const QString& provider, const QString& model, QWidget* parent)
+    : QPushButton(parent)
+    , m_provider(provider)
+    , m_model(model)
+{
+    setObjectName(model.isEmpty() ? QStringLiteral("modelGroupHeader") : QStringLiteral("modelRow"));
+    setAccessibleName(model.isEmpty() ? provider : model);
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; }"));
+}
+
 using namespace model_picker_detail;
 
 ModelPickerPanel::ModelPickerPanel(bool tovaloEdition, QWidget* anchor)
     : AnchoredPopup(anchor)
     , m_tovalo(tovaloEdition)
 {
+    installModelPickerAccessibility();
     setObjectName(QStringLiteral("modelPopover"));
     setFrameShape(QFrame::NoFrame);
     // Whatever the window system fills the panel with is the panel's own colour.
@@ -104,7 +105,7 @@ ModelPickerPanel::ModelPickerPanel(bool tovaloEdition, QWidget* anchor)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
-    m_list = new QWidget(scroll);
+    m_list = new ModelPickerList(scroll);
     m_list->setAutoFillBackground(false);
     m_rows = new QVBoxLayout(m_list);
     m_rows->setContentsMargins(0, 6, 0, 6);
@@ -122,6 +123,7 @@ ModelPickerPanel::ModelPickerPanel(bool tovaloEdition, QWidget* anchor)
 void ModelPickerPanel::showEvent(QShowEvent* event)
 {
     AnchoredPopup::showEvent(event);
+    announcePickerChange(anchor());
     if (m_appeared) {
         return;
     }
@@ -139,6 +141,12 @@ void ModelPickerPanel::showEvent(QShowEvent* event)
         }
         rebuild();
     });
+}
+
+void ModelPickerPanel::hideEvent(QHideEvent* event)
+{
+    AnchoredPopup::hideEvent(event);
+    announcePickerChange(anchor());
 }
 
 void ModelPickerPanel::paintEvent(QPaintEvent*)
@@ -192,10 +200,8 @@ void ModelPickerPanel::rebuild()
     }
     for (const PickerGroup& group : shown) {
         const bool expanded = m_expanded.contains(group.provider);
-        QPushButton* header = rowButton(m_list);
-        header->setObjectName(QStringLiteral("modelGroupHeader"));
-        header->setProperty(providerProperty, group.provider);
-        header->setAccessibleName(group.provider);
+        auto* header = new ModelPickerRow(group.provider, QString(), m_list);
+        header->setExpanded(expanded);
         auto* headerLayout = new QHBoxLayout(header);
         headerLayout->setContentsMargins(12, 5, 12, 5);
         headerLayout->setSpacing(8);
@@ -221,11 +227,7 @@ void ModelPickerPanel::rebuild()
             m_rows->addWidget(emptyLine(QStringLiteral("No models"), 43));
         }
         for (const QString& id : group.models) {
-            QPushButton* row = rowButton(m_list);
-            row->setObjectName(QStringLiteral("modelRow"));
-            row->setProperty(providerProperty, group.provider);
-            row->setProperty(modelProperty, id);
-            row->setAccessibleName(id);
+            auto* row = new ModelPickerRow(group.provider, id, m_list);
             auto* rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(43, 5, 12, 5);
             auto* label = new CorvaneText(id, TextStyleType::lightText, 11, AssetColor::activeTextLumeno(), 1.0, row);
@@ -277,8 +279,8 @@ QStringList ModelPickerPanel::groupTitles() const
 {
     QStringList titles;
     for (int i = 0; i < m_rows->count(); ++i) {
-        if (QWidget* widget = m_rows->itemAt(i)->widget(); widget && widget->objectName() == u"modelGroupHeader") {
-            titles << widget->property(providerProperty).toString();
+        if (auto* row = qobject_cast<ModelPickerRow*>(m_rows->itemAt(i)->widget()); row && row->isGroup()) {
+            titles << row->provider();
         }
     }
     return titles;
@@ -288,8 +290,8 @@ QStringList ModelPickerPanel::visibleRows() const
 {
     QStringList rows;
     for (int i = 0; i < m_rows->count(); ++i) {
-        if (QWidget* widget = m_rows->itemAt(i)->widget(); widget && widget->objectName() == u"modelRow") {
-            rows << widget->property(providerProperty).toString() + u'/' + widget->property(modelProperty).toString();
+        if (auto* row = qobject_cast<ModelPickerRow*>(m_rows->itemAt(i)->widget()); row && !row->isGroup()) {
+            rows << row->provider() + u'/' + row->model();
         }
     }
     return rows;
@@ -298,10 +300,9 @@ QStringList ModelPickerPanel::visibleRows() const
 QAbstractButton* ModelPickerPanel::groupHeader(const QString& provider) const
 {
     for (int i = 0; i < m_rows->count(); ++i) {
-        auto* button = qobject_cast<QAbstractButton*>(m_rows->itemAt(i)->widget());
-        if (button && button->objectName() == u"modelGroupHeader"
-            && button->property(providerProperty).toString() == provider) {
-            return button;
+        auto* row = qobject_cast<ModelPickerRow*>(m_rows->itemAt(i)->widget());
+        if (row && row->isGroup() && row->provider() == provider) {
+            return row;
         }
     }
     return nullptr;
@@ -310,10 +311,9 @@ QAbstractButton* ModelPickerPanel::groupHeader(const QString& provider) const
 QAbstractButton* ModelPickerPanel::modelRow(const QString& provider, const QString& model) const
 {
     for (int i = 0; i < m_rows->count(); ++i) {
-        auto* button = qobject_cast<QAbstractButton*>(m_rows->itemAt(i)->widget());
-        if (button && button->objectName() == u"modelRow" && button->property(providerProperty).toString() == provider
-            && button->property(modelProperty).toString() == model) {
-            return button;
+        auto* row = qobject_cast<ModelPickerRow*>(m_rows->itemAt(i)->widget());
+        if (row && !row->isGroup() && row->provider() == provider && row->model() == model) {
+            return row;
         }
     }
     return nullptr;

@@ -3,6 +3,7 @@
 #include "ai/factory/ModelPicker.h"
 #include "ui/kit/AnchoredPopup.h"
 
+#include <QPushButton>
 #include <QSet>
 
 class QAbstractButton;
@@ -11,6 +12,37 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace corvane::ui {
+
+/// A row of the model picker's list: a provider's group header (no model) or one of its models.
+/// The whole row is the click target; what it holds only draws. A screen reader reads it as an item
+/// of the picker's list.
+class ModelPickerRow : public QPushButton
+{
+    Q_OBJECT
+public:
+    ModelPickerRow(const QString& provider, const QString& model, QWidget* parent);
+
+    QString provider() const { return m_provider; }
+    /// Empty for a group header.
+    QString model() const { return m_model; }
+    bool isGroup() const { return m_model.isEmpty(); }
+    /// A group header whose models are listed under it.
+    bool isExpanded() const { return m_expanded; }
+    void setExpanded(bool expanded) { m_expanded = expanded; }
+
+private:
+    QString m_provider;
+    QString m_model;
+    bool m_expanded = false;
+};
+
+/// The column of the picker's rows, read by a screen reader as a list.
+class ModelPickerList : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+};
 
 /// The model picker under the control that opened it: a "Search models" field over one
 /// collapsible group per provider (logo, name, chevron) with a row per model. It opens with only
@@ -50,6 +82,7 @@ protected:
     void rebuild();
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -69,7 +102,7 @@ private:
     bool m_appeared = false;
     QLineEdit* m_search;
     QToolButton* m_clear;
-    QWidget* m_list;
+    ModelPickerList* m_list;
     QVBoxLayout* m_rows;
 };
 

@@ -54,6 +54,8 @@ struct Walk
             && atspi_state_set_contains(states, ATSPI_STATE_VISIBLE);
         const bool focused = states && atspi_state_set_contains(states, ATSPI_STATE_FOCUSED);
         const bool checked = states && atspi_state_set_contains(states, ATSPI_STATE_CHECKED);
+        const bool expandable = states && atspi_state_set_contains(states, ATSPI_STATE_EXPANDABLE);
+        const bool expanded = states && atspi_state_set_contains(states, ATSPI_STATE_EXPANDED);
         if (states) {
             g_object_unref(states);
         }
@@ -67,6 +69,9 @@ struct Walk
         forget(error);
         control.focused = focused;
         control.checked = checked;
+        control.expandable = expandable;
+        control.expanded = expanded;
+        control.depth = depth;
         if (AtspiComponent* component = atspi_accessible_get_component_iface(node)) {
             if (AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error)) {
                 control.frame = QRect(rect->x, rect->y, rect->width, rect->height);
@@ -140,7 +145,7 @@ QString describeControls(const std::vector<Control>& controls)
 {
     QStringList lines;
     for (const Control& control : controls) {
-        lines.append(QStringLiteral("[%1] %2 \"%3\" %4,%5 %6x%7%8%9%10")
+        lines.append(QStringLiteral("[%1] %2 \"%3\" %4,%5 %6x%7%8%9%10%11")
                          .arg(control.window, control.role, control.name)
                          .arg(control.frame.x())
                          .arg(control.frame.y())
@@ -148,6 +153,9 @@ QString describeControls(const std::vector<Control>& controls)
                          .arg(control.frame.height())
                          .arg(control.focused ? QStringLiteral(" focused") : QString())
                          .arg(control.checked ? QStringLiteral(" checked") : QString())
+                         .arg(control.expandable
+                                 ? (control.expanded ? QStringLiteral(" expanded") : QStringLiteral(" collapsed"))
+                                 : QString())
                          .arg(control.text.isEmpty() ? QString() : QStringLiteral(" text: ") + control.text.left(200)));
     }
     return lines.join(u'\n');

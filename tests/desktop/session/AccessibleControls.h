@@ -25,6 +25,11 @@ struct Control
     bool focused = false;
     /// A check box or toggle that is on.
     bool checked = false;
+    /// Opens and closes what it holds (a group of a list, a button with a popup), and is open now.
+    bool expandable = false;
+    bool expanded = false;
+    /// How deep in its window's tree: what follows a control deeper than it is inside it.
+    int depth = 0;
 };
 
 /// Every control of the application with that process id that is showing on screen, windows first

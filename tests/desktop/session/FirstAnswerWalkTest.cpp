@@ -651,6 +651,185 @@ protected:
         EXPECT_TRUE(closed) << step.toStdString() << " stays open after Escape";
     }
 
+    /// The smallest control of the reading `now` holding every one of `parts`: the panel they
+    /// stand in together.
+    static QRect panelHolding(const std::vector<Control>& now, const std::vector<QRect>& parts)
+    {
+        QRect panel;
+        for (const Control& c : now) {
+            const bool holds
+                = std::all_of(parts.begin(), parts.end(), [&](const QRect& part) { return c.frame.contains(part); });
+            const qint64 area = qint64(c.frame.width()) * c.frame.height();
+            if (holds && (panel.isEmpty() || area < qint64(panel.width()) * panel.height())) {
+                panel = c.frame;
+            }
+        }
+        return panel;
+    }
+
+    /// The open model picker as a screen reader reads it, from one reading: the window "Models" (a
+    /// frame on the bus),
+    /// what it holds, and of that its list's items.
+    struct Picker
+    {
+        Control window;
+        std::vector<Control> inside;
+        std::vector<Control> rows;
+    };
+
+    std::optional<Picker> openPicker(int milliseconds = 10000)
+    {
+        std::optional<Picker> picker;
+        waitUntil(
+            [&] {
+                const std::vector<Control> now = showingControls(program.processId());
+                const auto at = std::find_if(now.begin(), now.end(), [](const Control& c) {
+                    return c.role == QStringLiteral("frame") && c.name == QStringLiteral("Models")
+                        && !c.frame.isEmpty();
+                });
+                if (at != now.end()) {
+                    Picker read { *at, {}, {} };
+                    for (auto it = std::next(at); it != now.end() && it->depth > at->depth; ++it) {
+                        read.inside.push_back(*it);
+                        if (it->role == QStringLiteral("list item")) {
+                            read.rows.push_back(*it);
+                        }
+                    }
+                    if (!read.rows.empty()) {
+                        picker = read;
+                        return true;
+                    }
+                }
+                QThread::msleep(150);
+                return false;
+            },
+            milliseconds);
+        return picker;
+    }
+
+    /// The picker lies under its button, leading edges aligned, whole inside the desktop, and ends
+    /// with its rows and its margins: a blank part below them would hide the page's words (the
+    /// suggestion cards') for nothing.
+    void pickerPlaced(const QString& step, const Picker& picker, const Control& opener)
+    {
+        const QRect frame = picker.window.frame;
+        const auto where = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+        };
+        EXPECT_GT(frame.top(), opener.frame.bottom()) << step.toStdString() << ": the picker at " << where(frame)
+                                                      << " is not under its button at " << where(opener.frame);
+        EXPECT_LE(frame.top() - opener.frame.bottom(), 8) << step.toStdString() << ": the picker left its button";
+        EXPECT_LE(std::abs(frame.left() - opener.frame.left()), 1) << step.toStdString() << ": " << where(frame);
+        const QRect area = x11::workArea();
+        EXPECT_TRUE(area.contains(frame)) << step.toStdString() << ": the picker at " << where(frame)
+                                          << " is not inside the desktop's " << where(area);
+        // The lowest of its rows and words, cut where the panel ends (a long list scrolls).
+        int lowest = frame.top();
+        for (const Control& c : picker.inside) {
+            if (c.role == QStringLiteral("list item") || c.role == QStringLiteral("label")) {
+                lowest = std::max(lowest, std::min(c.frame.bottom(), frame.bottom()));
+            }
+        }
+        EXPECT_LE(frame.bottom() - lowest, 12)
+            << step.toStdString() << ": " << frame.bottom() - lowest << " px of blank panel under the last row";
+    }
+
+    /// The empty chat's model picker, opened from its button on the real screen and read through
+    /// the accessibility bus: under the button, inside the desktop, as tall as its rows over the
+    /// suggestion cards; a group opens on a click and the panel still fits; Escape closes it and
+    /// leaves the chat's model as it was.
+    void modelPickerStep(const QString& step, const Control& opener)
+    {
+        x11::click(opener.frame.center());
+        std::optional<Picker> picker = openPicker();
+        ASSERT_TRUE(picker) << step.toStdString() << ": no picker is read under the model button\n"
+                            << describeControls(showingControls(program.processId())).toStdString();
+        shot(step, picker->window);
+        ASSERT_NO_FATAL_FAILURE(pickerPlaced(step, *picker, opener));
+        // The button names the chat's model and its service, "model (service)": the service's
+        // group opens on a click and lists the model.
+        static const QRegularExpression named(QStringLiteral("^(.+) \\((.+)\\)$"));
+        const QRegularExpressionMatch chatModel = named.match(opener.name);
+        ASSERT_TRUE(chatModel.hasMatch())
+            << step.toStdString() << ": the button reads \"" << opener.name.toStdString() << '"';
+        const QString model = chatModel.captured(1);
+        const QString group = chatModel.captured(2);
+        const auto groupRow = std::find_if(picker->rows.begin(), picker->rows.end(),
+            [&](const Control& row) { return row.name == group && row.expandable; });
+        ASSERT_NE(groupRow, picker->rows.end())
+            << step.toStdString() << ": no group \"" << group.toStdString() << "\" in the picker\n"
+            << describeControls(picker->inside).toStdString();
+        if (!groupRow->expanded) {
+            x11::click(groupRow->frame.center());
+        }
+        const bool listed = waitUntil(
+            [&] {
+                picker = openPicker(2000);
+                return picker && std::any_of(picker->rows.begin(), picker->rows.end(), [&](const Control& row) {
+                    return row.name == group && row.expanded;
+                }) && std::any_of(picker->rows.begin(), picker->rows.end(), [&](const Control& row) {
+                    return row.name == model && !row.expandable;
+                });
+            },
+            10000);
+        ASSERT_TRUE(listed) << step.toStdString() << ": the group \"" << group.toStdString() << "\" does not list \""
+                            << model.toStdString() << "\" once opened\n"
+                            << (picker ? describeControls(picker->inside).toStdString() : std::string());
+        shot(step + QStringLiteral("-group-open"), picker->window);
+        ASSERT_NO_FATAL_FAILURE(pickerPlaced(step + QStringLiteral("-group-open"), *picker, opener));
+        x11::chord({ "Escape" });
+        EXPECT_TRUE(gone(QStringLiteral("frame"), QStringLiteral("Models"), 10000))
+            << step.toStdString() << ": the picker stays open after Escape";
+        EXPECT_TRUE(waitFor(button, opener.name, 5000)) << step.toStdString() << ": Escape changed the chat's model";
+    }
+
+    /// The user leaves the program alone after an answer: the satisfaction survey comes once they
+    /// have been idle a while, inside the desktop, its card clear of the composer, and Escape puts
+    /// it away, leaving the answer as it was.
+    void surveyStep(const QString& step, const std::function<bool(const Control&)>& answer,
+        const std::function<bool(const Control&)>& composer)
+    {
+        const QString question = QStringLiteral("How satisfied are you with Corvane in general?");
+        // Reading the screen is no input: the program sees a user who stays away.
+        const std::optional<Control> asked
+            = waitFor([&](const Control& c) { return c.role == QStringLiteral("label") && c.name == question; },
+                "the satisfaction survey after a quiet spell", 120000);
+        ASSERT_TRUE(asked);
+        const std::vector<Control> now = showingControls(program.processId());
+        const auto close = std::find_if(now.begin(), now.end(), [&](const Control& c) {
+            return c.window == asked->window && c.role == button && c.name == QStringLiteral("Close")
+                && std::abs(c.frame.center().x() - asked->frame.center().x()) < 300
+                && c.frame.bottom() < asked->frame.top();
+        });
+        ASSERT_NE(close, now.end()) << step.toStdString() << ": the survey shows no Close\n"
+                                    << describeControls(now).toStdString();
+        const QRect card = panelHolding(now, { asked->frame, close->frame });
+        ASSERT_FALSE(card.isEmpty());
+        const auto where = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+        };
+        EXPECT_TRUE(x11::workArea().contains(card)) << step.toStdString() << ": the survey's card at " << where(card)
+                                                    << " is not inside the desktop's " << where(x11::workArea());
+        // Read where it is with the survey up: the thread may have moved under it. The card is
+        // centred on the window, over the thread's middle, so a short thread's answer lies under
+        // it until Escape; the composer, at the window's foot, stays clear.
+        const auto typed = std::find_if(now.begin(), now.end(), composer);
+        ASSERT_NE(typed, now.end()) << step.toStdString() << ": the composer is not on screen under the survey";
+        EXPECT_FALSE(card.intersects(typed->frame)) << step.toStdString() << ": the survey's card at " << where(card)
+                                                    << " lies over the composer at " << where(typed->frame);
+        const auto read = std::find_if(now.begin(), now.end(), answer);
+        ASSERT_NE(read, now.end()) << step.toStdString() << ": the answer is not on screen under the survey";
+        std::fprintf(stderr, "%s: the survey's card at %s, the answer at %s\n", qPrintable(step), where(card).c_str(),
+            where(read->frame).c_str());
+        ASSERT_NO_FATAL_FAILURE(escapeCloses(
+            step, [&](const Control& c) { return c.role == QStringLiteral("label") && c.name == question; }));
+        // Once it is put away the answer is in sight where it was, with nothing over it.
+        const std::optional<Control> after = waitFor(answer, "the answer after the survey", 5000);
+        ASSERT_TRUE(after);
+        EXPECT_EQ(after->frame, read->frame) << step.toStdString() << ": the answer moved under the survey";
+        shot(step + QStringLiteral("-put-away"), after);
+    }
+
     /// The streamed chat requests the user's server has had: each one an answer asked for.
     std::size_t answersStreamed() const
     {
@@ -1073,19 +1252,21 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     ASSERT_TRUE(outcome && three(*outcome)) << "the brain shows no three documents\n"
                                             << describeControls(showingControls(program.processId())).toStdString();
 
-    // The question, whose answer sits in one sentence of one note.
-    const std::optional<Control> ask = waitFor(
-        [](const Control& c) {
-            return c.role == QStringLiteral("text") && c.frame.top() > 600 && c.frame.left() > 236;
-        },
-        "the brain chat's question field");
+    // The question, whose answer sits in one sentence of one note. The chat's composer stands at
+    // the window's foot, right of the sidebar; the answer above it, whatever the screen's height.
+    const int foot = x11::grabScreen().height() * 3 / 4;
+    const auto composer = [foot](const Control& c) {
+        return c.role == QStringLiteral("text") && c.frame.top() > foot && c.frame.left() > 236;
+    };
+    const auto answerText = [foot](const Control& c) {
+        return c.text.contains(heronFact) && c.frame.top() < foot;
+    };
+    const std::optional<Control> ask = waitFor(composer, "the brain chat's question field");
     ASSERT_TRUE(ask);
     // Sent with Return right after the last letter, as a user does. The chooser has just closed
     // with its completer's list open, which can leave the application with no active window.
     typeInto(*ask, QStringLiteral("What is the heron called?\n"));
-    const std::optional<Control> answer
-        = waitFor([](const Control& c) { return c.text.contains(heronFact) && c.frame.top() < 600; },
-            "an answer that names the heron", 90000);
+    const std::optional<Control> answer = waitFor(answerText, "an answer that names the heron", 90000);
     shot(QStringLiteral("answer"), answer);
     ASSERT_TRUE(answer);
     const std::vector<test::RecordedRequest> asked = server.requestsTo("POST", QStringLiteral("/v1/chat/completions"));
@@ -1119,15 +1300,35 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     ASSERT_TRUE(source);
     EXPECT_EQ(source->name, QFileInfo(heronNote).completeBaseName());
     shot(QStringLiteral("source-card"), source);
+    // The user reads the answer and leaves the program alone: the survey of a first brain chat
+    // comes after a quiet spell, and goes on Escape.
+    ASSERT_NO_FATAL_FAILURE(surveyStep(QStringLiteral("survey"), answerText, composer));
 
     // The general chat's list opens a new chat for the message typed into it. A message the
     // assistant answers itself ends at once, before that chat has opened: the turn must stay on
     // screen, never give way to the empty chat's welcome.
     ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("Vadid Aduz")));
-    const std::optional<Control> start
-        = waitFor(QStringLiteral("label"), QStringLiteral("Start a new conversation..."));
+    std::optional<Control> start = waitFor(QStringLiteral("label"), QStringLiteral("Start a new conversation..."));
     ASSERT_TRUE(start);
     shot(QStringLiteral("general-chat"), start);
+    // New Chat's empty chat names the model its first message goes to on a button above the
+    // suggestion cards, whose picker opens over them. The list is opened again after.
+    ASSERT_TRUE(press(button, QStringLiteral("New Chat")));
+    const std::optional<Control> greeting
+        = waitFor(QStringLiteral("label"), QStringLiteral("How can I help you today?"));
+    ASSERT_TRUE(greeting);
+    const std::optional<Control> modelButton = waitFor(
+        [&](const Control& c) {
+            return c.role == button && c.window == greeting->window && c.expandable
+                && c.frame.top() > greeting->frame.bottom();
+        },
+        "the empty chat's model button");
+    ASSERT_TRUE(modelButton);
+    shot(QStringLiteral("new-chat"), modelButton);
+    ASSERT_NO_FATAL_FAILURE(modelPickerStep(QStringLiteral("chat-model-picker"), *modelButton));
+    ASSERT_TRUE(press(QStringLiteral("filler"), QStringLiteral("Vadid Aduz")));
+    start = waitFor(QStringLiteral("label"), QStringLiteral("Start a new conversation..."));
+    ASSERT_TRUE(start);
     typeInto(*start, QStringLiteral("switch to local-model\n"));
     const auto switched = [](const Control& c) {
         return c.text.startsWith(QStringLiteral("Switched to local-model"));
@@ -1137,6 +1338,9 @@ TEST_F(FirstAnswerWalk, FromFirstLaunchToAnAnswerFromTheUsersOwnNote)
     EXPECT_FALSE(showing(QStringLiteral("label"), QStringLiteral("How can I help you today?"), 3000))
         << "the new chat's first turn gave way to the empty chat's welcome";
     shot(QStringLiteral("first-turn-kept"), waitFor(switched, "the assistant's reply, still on screen", 2000));
+    EXPECT_FALSE(
+        showing(QStringLiteral("label"), QStringLiteral("How satisfied are you with Corvane in general?"), 500))
+        << "the survey put away came back over the next question";
 
     // A writing command on text selected in another application, its provider failing: the error
     // says what the server said and offers what mends it; Retry runs it again on the same text.

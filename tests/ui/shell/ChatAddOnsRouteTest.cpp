@@ -49,6 +49,7 @@
 #include "ui/theme/ThemeStyle.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -62,6 +63,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -461,6 +463,136 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerIsAnEdgedPanelAsTallAsItsRow
     ASSERT_NE(list, nullptr);
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the rows below the panel's foot cannot be reached";
     corvane::test::view_checks::checkedShot(picker, artifactPath(QStringLiteral("empty-chat-model-picker-long.png")));
+}
+
+/// What a screen reader finds showing under `node`, itself first, in reading order.
+std::vector<QAccessibleInterface*> showingUnder(QAccessibleInterface* node)
+{
+    std::vector<QAccessibleInterface*> found;
+    if (!node || node->state().invisible) {
+        return found;
+    }
+    found.push_back(node);
+    for (int i = 0; i < node->childCount(); ++i) {
+        for (QAccessibleInterface* inner : showingUnder(node->child(i))) {
+            found.push_back(inner);
+        }
+    }
+    return found;
+}
+
+/// The first of `nodes` with that role and name, or null.
+QAccessibleInterface* named(
+    const std::vector<QAccessibleInterface*>& nodes, QAccessible::Role role, const QString& name)
+{
+    const auto it = std::find_if(nodes.begin(), nodes.end(),
+        [&](QAccessibleInterface* node) { return node->role() == role && node->text(QAccessible::Name) == name; });
+    return it == nodes.end() ? nullptr : *it;
+}
+
+/// The names of the list items under `node`.
+QStringList listItems(QAccessibleInterface* node)
+{
+    QStringList names;
+    for (QAccessibleInterface* item : showingUnder(node)) {
+        if (item->role() == QAccessible::ListItem) {
+            names << item->text(QAccessible::Name);
+        }
+    }
+    return names;
+}
+
+// A screen reader reaches the empty chat's model picker the way it reaches any window's controls:
+// from the application down to the model button, under which the open picker is a window named
+// "Models" where the panel is, its groups and models the items of a list that open, close and pick
+// as a click does.
+TEST_F(ChatAddOnsRouteTest, AScreenReaderReadsTheModelPickerUnderItsButtonAndPicksFromIt)
+{
+    server.on("GET", QStringLiteral("/v1/models"),
+        test::ScriptedResponse::json(
+            R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
+    AppEnvironment environment = program_over_home::environment(home, doubles.services, server.baseUrl());
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::chooseOwnServerForChat(environment, server.baseUrl(), QStringLiteral("own-model")));
+    const QString own = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    ModelPopoverButtonView* button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openNewGeneralChat(std::move(environment), button));
+    const QString chatModel = QStringLiteral("own-model (") + own + u')';
+    ASSERT_TRUE(processEventsUntil([&] { return button->text() == chatModel; })) << button->text().toStdString();
+
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    QAccessibleInterface* opener = named(showingUnder(application), QAccessible::PushButton, chatModel);
+    ASSERT_NE(opener, nullptr) << "the model button is not reached from the application";
+    ASSERT_NE(opener->actionInterface(), nullptr);
+    EXPECT_TRUE(opener->state().hasPopup);
+    EXPECT_TRUE(opener->state().collapsed);
+    opener->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ModelPopoverView* picker = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        picker = button->popover();
+        return picker && picker->isVisible() && picker->groupHeader(own) && picker->groupHeader(own)->isVisible();
+    }));
+
+    // Reached again from the top, as a reader that heard the button's children change.
+    std::vector<QAccessibleInterface*> shown = showingUnder(application);
+    QAccessibleInterface* panel = named(shown, QAccessible::Window, QStringLiteral("Models"));
+    ASSERT_NE(panel, nullptr) << "the open picker is not reached from the application";
+    EXPECT_EQ(panel->object(), picker);
+    EXPECT_EQ(panel->rect(), picker->geometry()) << "the reader is told the picker is elsewhere than drawn";
+    ASSERT_NE(panel->parent(), nullptr);
+    EXPECT_EQ(panel->parent()->object(), button);
+    EXPECT_GE(panel->parent()->indexOfChild(panel), 0);
+    EXPECT_EQ(panel->parent()->child(panel->parent()->indexOfChild(panel))->object(), picker);
+    EXPECT_TRUE(panel->parent()->state().expanded);
+    const std::vector<QAccessibleInterface*> inPanel = showingUnder(panel);
+    EXPECT_NE(named(inPanel, QAccessible::EditableText, QStringLiteral("Search models")), nullptr);
+    QAccessibleInterface* list = named(inPanel, QAccessible::List, QStringLiteral("Models"));
+    ASSERT_NE(list, nullptr) << "the picker's rows stand in no list";
+    // Every group and every model the panel shows, and nothing else.
+    QStringList drawn = picker->groupTitles();
+    for (const QString& row : picker->visibleRows()) {
+        drawn << row.section(u'/', 1);
+    }
+    QStringList heard = listItems(list);
+    EXPECT_EQ((QSet<QString>(heard.begin(), heard.end())), (QSet<QString>(drawn.begin(), drawn.end())));
+    EXPECT_EQ(heard.size(), drawn.size()) << heard.join(u',').toStdString();
+
+    // The group is opened as a reader opens it, and its models are listed under its name.
+    QAccessibleInterface* group = named(inPanel, QAccessible::ListItem, own);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->state().expandable);
+    EXPECT_TRUE(group->state().collapsed);
+    ASSERT_NE(group->actionInterface(), nullptr);
+    group->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(processEventsUntil([&] {
+        return picker->modelRow(own, QStringLiteral("other-model"))
+            && picker->modelRow(own, QStringLiteral("other-model"))->isVisible();
+    }));
+    const QStringList read = listItems(list);
+    const qsizetype at = read.indexOf(own);
+    ASSERT_GE(at, 0) << read.join(u',').toStdString();
+    EXPECT_EQ(read.mid(at, 3), (QStringList { own, QStringLiteral("own-model"), QStringLiteral("other-model") }))
+        << read.join(u',').toStdString();
+    QAccessibleInterface* opened = named(showingUnder(list), QAccessible::ListItem, own);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(opened->state().expanded);
+    QAccessibleInterface* other = named(showingUnder(list), QAccessible::ListItem, QStringLiteral("other-model"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->text(QAccessible::Description), own) << "a model read without the service it is from";
+    EXPECT_TRUE(picker->geometry().contains(other->rect())) << "a row read outside the panel";
+
+    QPointer<ModelPopoverView> open(picker);
+    other->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(processEventsUntil([&] { return !open || !open->isVisible(); })) << "a pick leaves the picker open";
+    EXPECT_EQ(shell->delegate().chatSession().session().currentModel,
+        (ModelPreference { own, QStringLiteral("other-model") }));
+    QAccessibleInterface* after = QAccessible::queryAccessibleInterface(button);
+    EXPECT_EQ(named(showingUnder(after), QAccessible::Window, QStringLiteral("Models")), nullptr)
+        << "the closed picker is still read under its button";
+    EXPECT_TRUE(after->state().collapsed);
+    EXPECT_TRUE(processEventsUntil([&] { return after->text(QAccessible::Name) == u"other-model (" + own + u')'; }))
+        << after->text(QAccessible::Name).toStdString();
 }
 
 /// The titles of the thread cards the window shows.
