@@ -61,6 +61,8 @@ DocumentList simpleScoreAveraging(DocumentList documents)
 
 DocumentList rankFusion(const DocumentList& semanticDocs, const DocumentList& textualDocs, int maxResults)
 {
+    // The full-text hits were made on another thread before the vector scan ended.
+    prefetchCopies(textualDocs);
     // The lists are ranked through their indexes, so a chunk is copied once, into the answer.
     const auto sortedIndexes = [](const DocumentList& list, auto before) {
         std::vector<qsizetype> order(size_t(list.size()));
