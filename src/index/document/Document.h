@@ -50,35 +50,4 @@ struct Document
 
 using DocumentList = QList<Document>;
 
-/// Asks the processor for the lines a copy of `document` reads and writes: the chunk itself, then
-/// the count of each of its strings, which the copy takes a reference on. Read after a vector scan,
-/// which leaves nothing else in the caches, each of them is otherwise a wait of its own.
-inline void prefetchCopy(const Document& document)
-{
-    const auto header = [](const QString& text) {
-        // The count sits in the 16 bytes before the characters.
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<quintptr>(text.constData()) - 16));
-    };
-    header(document.id);
-    header(document.content.page_content);
-    header(document.md5);
-    header(document.content.metadata.source);
-    if (document.content.metadata.context) {
-        header(*document.content.metadata.context);
-    }
-}
-
-/// `prefetchCopy` for each of `documents`, their own lines asked for first, all at once.
-inline void prefetchCopies(const DocumentList& documents)
-{
-    for (const Document& document : documents) {
-        __builtin_prefetch(&document);
-        __builtin_prefetch(reinterpret_cast<const char*>(&document) + 64);
-        __builtin_prefetch(reinterpret_cast<const char*>(&document) + 128);
-    }
-    for (const Document& document : documents) {
-        prefetchCopy(document);
-    }
-}
-
 } // namespace corvane

@@ -911,9 +911,20 @@ void DocumentManager::prefetchRows(std::span<const qint64> rows) const
             __builtin_prefetch(reinterpret_cast<const char*>(document) + 128);
         }
     }
+    // A copy takes a reference on each of the row's strings.
+    const auto header = [](const QString& text) {
+        // The count sits in the 16 bytes before the characters.
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<quintptr>(text.constData()) - 16));
+    };
     for (const qint64 row : rows) {
         if (const Document* document = held(row)) {
-            prefetchCopy(*document);
+            header(document->id);
+            header(document->content.page_content);
+            header(document->md5);
+            header(document->content.metadata.source);
+            if (document->content.metadata.context) {
+                header(*document->content.metadata.context);
+            }
         }
     }
 }

@@ -588,7 +588,8 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
                 semantic = hybridretrieval_detail::hitsOfRows(request, *scanned, *chunks);
             }
         }
-        DocumentList fused = textual.isEmpty() ? simpleScoreAveraging(semantic) : rankFusion(semantic, textual, 100);
+        DocumentList fused = textual.isEmpty() ? simpleScoreAveraging(std::move(semantic))
+                                               : rankFusion(std::move(semantic), std::move(textual), 100);
         if (segments) {
             RelevantSegmentExtractor extractor(chunks, request.allowedTokens);
             const DocumentList processed = extractor.extractRelevantSegments(fused, 0.6f, request.filterFilePaths);
