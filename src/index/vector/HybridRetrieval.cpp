@@ -448,15 +448,17 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         auto searching = hybridretrieval_detail::agenticFullText(m_fullTextOnly, request);
         co_return co_await searching;
     }
-    if (!QFile::exists(jsonPath) && QFile::exists(jsonPath + BrainStamp::stagedSuffix)) {
+    bool hasChunkStore = QFile::exists(jsonPath);
+    if (!hasChunkStore && QFile::exists(jsonPath + BrainStamp::stagedSuffix)) {
         // The first save of a brain, cut after it was decided, has its chunk store beside the
         // place it goes to.
         auto settling = offload([folder = request.folder] { return VectorStore::settleCutSave(folder, false); });
         if (Result<void> settled = co_await std::move(settling); !settled) {
             print("The brain's last save could not be settled: ", settled.error());
         }
+        hasChunkStore = QFile::exists(jsonPath);
     }
-    if (!QFile::exists(jsonPath)) {
+    if (!hasChunkStore) {
         co_return DocumentList {};
     }
     int dimension = embeddingRoute::embedModelDimension(request.modelPreference);
