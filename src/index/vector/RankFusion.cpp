@@ -95,34 +95,28 @@ DocumentList rankFusion(DocumentList semanticDocs, DocumentList textualDocs, int
         qsizetype semanticFirst = -1;
         qsizetype textualFirst = -1;
     };
-    // Keyed by views of the lists' own ids, which stay where they are until the chunks are moved out.
-    QHash<QStringView, Entry> entries;
-    entries.reserve(semanticDocs.size() + textualDocs.size());
-    std::vector<QStringView> order;
-    order.reserve(size_t(semanticDocs.size() + textualDocs.size()));
-    const auto rank = [&](const DocumentList& list, const std::vector<qsizetype>& sorted, qsizetype Entry::*place) {
+    // In the order the ids are first met; each id looked up once per chunk, by a view of the lists'
+    // own id, which stays where it is until the chunks are moved out.
+    std::vector<Entry> entries;
+    entries.reserve(size_t(semanticDocs.size() + textualDocs.size()));
+    QHash<QStringView, size_t> places;
+    places.reserve(semanticDocs.size() + textualDocs.size());
+    const auto rank = [&](const DocumentList& list, const std::vector<qsizetype>& sorted, qsizetype Entry::*place,
+                          qsizetype Entry::*first) {
         for (size_t i = 0; i < sorted.size(); ++i) {
-            const QStringView id = list[sorted[i]].id;
-            const qsizetype known = entries.size();
-            Entry& entry = entries[id];
-            if (entries.size() != known) {
-                order.push_back(id);
+            // One past the entry's place: a new id's slot starts at 0.
+            size_t& slot = places[QStringView(list[sorted[i]].id)];
+            if (slot == 0) {
+                entries.emplace_back();
+                slot = entries.size();
             }
+            Entry& entry = entries[slot - 1];
             entry.*place = qsizetype(i);
+            entry.*first = entry.*first < 0 ? sorted[i] : std::min(entry.*first, sorted[i]);
         }
     };
-    const auto firstCopies = [&](const DocumentList& list, qsizetype Entry::*first) {
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            Entry& entry = entries[QStringView(list[i].id)];
-            if (entry.*first < 0) {
-                entry.*first = i;
-            }
-        }
-    };
-    rank(std::as_const(semanticDocs), semantic, &Entry::semanticRank);
-    rank(std::as_const(textualDocs), textual, &Entry::textualRank);
-    firstCopies(std::as_const(semanticDocs), &Entry::semanticFirst);
-    firstCopies(std::as_const(textualDocs), &Entry::textualFirst);
+    rank(std::as_const(semanticDocs), semantic, &Entry::semanticRank, &Entry::semanticFirst);
+    rank(std::as_const(textualDocs), textual, &Entry::textualRank, &Entry::textualFirst);
     // Ranked by score first, chunks met earlier first among equals.
     struct Scored
     {
@@ -130,9 +124,8 @@ DocumentList rankFusion(DocumentList semanticDocs, DocumentList textualDocs, int
         const Entry* entry;
     };
     std::vector<Scored> scored;
-    scored.reserve(order.size());
-    for (const QStringView id : order) {
-        const Entry& entry = *entries.constFind(id);
+    scored.reserve(entries.size());
+    for (const Entry& entry : entries) {
         const float semanticPart = entry.semanticRank >= 0 ? 1.0f / float(entry.semanticRank + 1) : 0.0f;
         const float textualPart = entry.textualRank >= 0 ? 1.0f / float(entry.textualRank + 1) : 0.0f;
         scored.push_back({ textualPart + semanticPart, &entry });
