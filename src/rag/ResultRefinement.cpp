@@ -31,13 +31,13 @@ DocumentList deduplicateDocuments(const DocumentList& documents)
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(),
         [&](qsizetype a, qsizetype b) { return documents[a].absoluteScore > documents[b].absoluteScore; });
-    QSet<QString> seen;
+    QSet<QStringView> seen;
     seen.reserve(documents.size());
     std::vector<qsizetype> kept;
     kept.reserve(order.size());
     for (const qsizetype i : order) {
         const qsizetype known = seen.size();
-        seen.insert(documents[i].id);
+        seen.insert(QStringView(documents[i].id));
         if (seen.size() != known) {
             kept.push_back(i);
         }
