@@ -178,8 +178,15 @@ qint64 lap(QElapsedTimer& timer)
 /// The ranking by the retrieval's scores alone: the first `topK`, best first, ties in their order.
 DocumentList byExistingScores(DocumentList documents, int topK)
 {
-    std::stable_sort(documents.begin(), documents.end(),
-        [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
+    const auto better = [](const Document& a, const Document& b) {
+        return a.absoluteScore > b.absoluteScore;
+    };
+    // A list that comes ranked (the deduplicated search, as a rule) gives its first `topK` without a
+    // copy of the rest.
+    if (std::is_sorted(documents.cbegin(), documents.cend(), better)) {
+        return documents.size() > topK ? documents.first(topK) : documents;
+    }
+    std::stable_sort(documents.begin(), documents.end(), better);
     if (documents.size() > topK) {
         documents.resize(topK);
     }

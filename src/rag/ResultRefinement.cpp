@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace corvane {
 
@@ -23,16 +25,30 @@ void sortByRank(DocumentList& documents, RankedBy key)
 
 DocumentList deduplicateDocuments(const DocumentList& documents)
 {
-    DocumentList sorted = documents;
-    sortByRank(sorted, RankedBy::absoluteScore);
-    QSet<QString> seen;
-    DocumentList unique;
-    for (Document& document : sorted) {
-        if (seen.contains(document.id)) {
-            continue;
+    // Ranked through indexes and each kept chunk copied once: a question's search hands over a
+    // list that is mostly ranked and unique already, which then comes back shared, uncopied.
+    std::vector<qsizetype> order(size_t(documents.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+        [&](qsizetype a, qsizetype b) { return documents[a].absoluteScore > documents[b].absoluteScore; });
+    QSet<QStringView> seen;
+    seen.reserve(documents.size());
+    std::vector<qsizetype> kept;
+    kept.reserve(order.size());
+    for (const qsizetype i : order) {
+        const qsizetype known = seen.size();
+        seen.insert(QStringView(documents[i].id));
+        if (seen.size() != known) {
+            kept.push_back(i);
         }
-        seen.insert(document.id);
-        unique.append(std::move(document));
+    }
+    if (kept.size() == size_t(documents.size()) && std::is_sorted(kept.cbegin(), kept.cend())) {
+        return documents;
+    }
+    DocumentList unique;
+    unique.reserve(qsizetype(kept.size()));
+    for (const qsizetype i : kept) {
+        unique.append(documents[i]);
     }
     return unique;
 }

@@ -236,13 +236,25 @@ AnalyzedQueryType RetrievalQueryAnalyzer::detectTypeByRules(const QString& query
     };
     // Any keyword of a rule gives its kind, so a rule's patterns can be asked after its words; they are
     // compiled once, as every question is asked the rules.
+    // A pattern is only run on a question that holds the words it begins with: running one costs
+    // far more than finding them, and most questions hold none.
+    struct Pattern
+    {
+        Regex regex;
+        QString opening;
+    };
     struct CompiledRule
     {
         AnalyzedQueryType type;
         QStringList words;
-        QList<Regex> patterns;
+        QList<Pattern> patterns;
     };
     static const QList<CompiledRule> rules = [] {
+        // An opening with a sign of the pattern language in it is not plain words.
+        const auto plain = [](const QString& words) {
+            return std::none_of(
+                words.cbegin(), words.cend(), [](QChar c) { return QStringView(u"\\^$.|?*+()[]{}").contains(c); });
+        };
         QList<CompiledRule> compiled;
         for (const Rule& rule : written) {
             CompiledRule made { rule.type, {}, {} };
@@ -250,7 +262,8 @@ AnalyzedQueryType RetrievalQueryAnalyzer::detectTypeByRules(const QString& query
                 if (!keyword.contains(QStringLiteral(".*"))) {
                     made.words.append(keyword);
                 } else if (Result<Regex> pattern = Regex::compile(keyword, RegexOption::CaseInsensitive)) {
-                    made.patterns.append(std::move(*pattern));
+                    const QString opening = keyword.left(keyword.indexOf(QStringLiteral(".*")));
+                    made.patterns.append({ std::move(*pattern), plain(opening) ? opening : QString() });
                 }
             }
             compiled.append(std::move(made));
@@ -261,8 +274,9 @@ AnalyzedQueryType RetrievalQueryAnalyzer::detectTypeByRules(const QString& query
     for (const CompiledRule& rule : rules) {
         const bool named = std::any_of(
             rule.words.cbegin(), rule.words.cend(), [&](const QString& word) { return lower.contains(word); });
-        if (named || std::any_of(rule.patterns.cbegin(), rule.patterns.cend(), [&](const Regex& pattern) {
-                return pattern.contains(lower);
+        if (named || std::any_of(rule.patterns.cbegin(), rule.patterns.cend(), [&](const Pattern& pattern) {
+                // Compared as the pattern is, without regard to case.
+                return lower.contains(pattern.opening, Qt::CaseInsensitive) && pattern.regex.contains(lower);
             })) {
             return rule.type;
         }

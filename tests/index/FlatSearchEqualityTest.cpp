@@ -10,10 +10,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <stdexcept>
+#include <thread>
 
 namespace corvane::flat_search_test {
 
@@ -104,7 +109,15 @@ TEST_P(FlatSearchEqualityTest, SameLabelsAndDistancesAsFaiss)
         std::vector<faiss::Index::idx_t> labels(size_t(c.k));
         std::vector<float> distances(size_t(c.k));
         bare.search(1, queries[q].data(), c.k, distances.data(), labels.data());
-        const SearchResult ours = searchFlatL2(rows.data(), c.rows, c.dimension, queries[q].data(), c.k, c.parts);
+        // Every other query with work beside the scan, which takes one of its threads for a while.
+        std::atomic<int> besideRuns = 0;
+        const std::function<void()> beside = [&besideRuns] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ++besideRuns;
+        };
+        const SearchResult ours = searchFlatL2(rows.data(), c.rows, c.dimension, queries[q].data(), c.k, c.parts,
+            q % 2 == 1 ? beside : std::function<void()>());
+        EXPECT_EQ(besideRuns.load(), q % 2 == 1 ? 1 : 0) << "query " << q;
         ASSERT_EQ(ours.labels.size(), c.k) << "query " << q;
         for (int i = 0; i < c.k; ++i) {
             EXPECT_EQ(ours.labels[i], labels[size_t(i)]) << "query " << q << " place " << i;
@@ -210,6 +223,56 @@ TEST_F(IndexFileReaderTest, FilesThatAreNotACompleteFlatL2IndexAreRefusedAsBefor
         auto writer = WriteVectorWrapper::open(path(), dimension, { std::chrono::milliseconds(1), 1 });
         ASSERT_FALSE(writer.ok());
         EXPECT_EQ(writer.error().code(), int(WriteVectorError::Unreadable));
+    }
+}
+
+TEST_F(IndexFileReaderTest, TheWorkBesideASearchRunsOnceWhateverTheSearchDoesAndWhatItThrowsComesOut)
+{
+    const int dimension = 8;
+    const std::vector<float> data = makeRows(Corpus::Random, 20000, dimension, 4);
+    faiss::IndexFlatL2 index(dimension);
+    index.add(20000, data.data());
+    writeFaiss(index);
+    const QList<float> query(data.begin() + 5 * dimension, data.begin() + 6 * dimension);
+    struct Search
+    {
+        const char* name;
+        bool firstReading;
+        QString file;
+        QList<float> query;
+        int k;
+    };
+    const Search searches[] = {
+        { "file read first", true, path(), query, 4 },
+        { "file loaded before", false, path(), query, 4 },
+        { "every row", false, path(), query, ReadIndex::allRows },
+        { "no file", false, dir.filePath(QStringLiteral("missing.faiss")), query, 4 },
+        { "query of another width", false, path(), query.mid(0, 5), 4 },
+        { "no neighbour asked", false, path(), query, 0 },
+    };
+    for (const Search& s : searches) {
+        SCOPED_TRACE(s.name);
+        const SearchResult alone = ReadIndex::searchIndex(s.file, s.query, s.k);
+        if (s.firstReading) {
+            ReadIndex::dropLoadedIndexes();
+        }
+        std::atomic<int> runs = 0;
+        const SearchResult withWork = ReadIndex::searchIndex(s.file, s.query, s.k, 0, [&runs] { ++runs; });
+        EXPECT_EQ(runs.load(), 1);
+        EXPECT_EQ(withWork.labels, alone.labels);
+        EXPECT_EQ(withWork.distances, alone.distances);
+        EXPECT_EQ(withWork.rowCount, alone.rowCount);
+    }
+    // Thrown by the work beside once it ended, while the file is read and while it is scanned.
+    ReadIndex::dropLoadedIndexes();
+    for (const char* when : { "file read first", "file loaded before" }) {
+        SCOPED_TRACE(when);
+        EXPECT_THROW(ReadIndex::searchIndex(path(), query, 4, 0,
+                         [] {
+                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                             throw std::runtime_error("beside");
+                         }),
+            std::runtime_error);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "index/vector/HybridRetrieval.h"
 
 #include "foundation/DebugLog.h"
-#include "foundation/TaskLanes.h"
 #include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
 #include "index/document/ChunkStoreCache.h"
@@ -59,27 +58,30 @@ HybridRetrieval::HybridRetrieval(std::shared_ptr<QueryEmbedder> embedder, std::s
     , m_fullTextOnly(std::move(fullTextOnly))
 { }
 
-DocumentList HybridRetrieval::vectorHits(
-    const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks, qint64* searchedRows)
+namespace hybridretrieval_detail {
+
+/// The neighbours the vector search of `request` asks the index for; nothing when it asks none.
+std::optional<int> searchedNeighbours(const RetrievalRequest& request)
 {
-    const QString indexPath = request.folder + u'/' + VectorStore::indexFileName;
-    if (chunks.loadState() != DocumentManager::LoadState::Loaded) {
-        print("Chunk store not readable; no vector hits");
-        return {};
+    const NeighbourCounts counts
+        = neighbourCountsFor(request.top_k, !request.filterFilePaths.isEmpty(), request.reRank);
+    // With a filter every row is ranked and the filter applied first; the neighbour count then
+    // limits the filtered hits instead of the whole brain's.
+    if (!request.filterFilePaths.isEmpty()) {
+        return ReadIndex::allRows;
     }
+    if (counts.neighbours <= 0) {
+        return std::nullopt;
+    }
+    return counts.neighbours;
+}
+
+/// The chunks of the rows a search of the brain's index found, filtered and thresholded, nearest first.
+DocumentList hitsOfRows(const RetrievalRequest& request, const SearchResult& result, const DocumentManager& chunks)
+{
     const NeighbourCounts counts
         = neighbourCountsFor(request.top_k, !request.filterFilePaths.isEmpty(), request.reRank);
     const bool filtered = !request.filterFilePaths.isEmpty();
-    // With a filter every row is ranked and the filter applied first; the neighbour count then
-    // limits the filtered hits instead of the whole brain's.
-    if (!filtered && counts.neighbours <= 0) {
-        return {};
-    }
-    const int k = filtered ? ReadIndex::allRows : counts.neighbours;
-    const SearchResult result = ReadIndex::searchIndex(indexPath, query, k);
-    if (searchedRows) {
-        *searchedRows = result.rowCount;
-    }
     // Rows can only be mapped to chunks while both files list the same number of them; the count
     // comes from the very index that was searched.
     if (result.rowCount != chunks.size()) {
@@ -105,6 +107,26 @@ DocumentList HybridRetrieval::vectorHits(
         hits.append(std::move(*chunk));
     }
     return hits;
+}
+
+} // namespace hybridretrieval_detail
+
+DocumentList HybridRetrieval::vectorHits(
+    const RetrievalRequest& request, const QList<float>& query, const DocumentManager& chunks, qint64* searchedRows)
+{
+    if (chunks.loadState() != DocumentManager::LoadState::Loaded) {
+        print("Chunk store not readable; no vector hits");
+        return {};
+    }
+    const std::optional<int> k = hybridretrieval_detail::searchedNeighbours(request);
+    if (!k) {
+        return {};
+    }
+    const SearchResult result = ReadIndex::searchIndex(request.folder + u'/' + VectorStore::indexFileName, query, *k);
+    if (searchedRows) {
+        *searchedRows = result.rowCount;
+    }
+    return hybridretrieval_detail::hitsOfRows(request, result, chunks);
 }
 
 namespace hybridretrieval_detail {
@@ -426,15 +448,17 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         auto searching = hybridretrieval_detail::agenticFullText(m_fullTextOnly, request);
         co_return co_await searching;
     }
-    if (!QFile::exists(jsonPath) && QFile::exists(jsonPath + BrainStamp::stagedSuffix)) {
+    bool hasChunkStore = QFile::exists(jsonPath);
+    if (!hasChunkStore && QFile::exists(jsonPath + BrainStamp::stagedSuffix)) {
         // The first save of a brain, cut after it was decided, has its chunk store beside the
         // place it goes to.
         auto settling = offload([folder = request.folder] { return VectorStore::settleCutSave(folder, false); });
         if (Result<void> settled = co_await std::move(settling); !settled) {
             print("The brain's last save could not be settled: ", settled.error());
         }
+        hasChunkStore = QFile::exists(jsonPath);
     }
-    if (!QFile::exists(jsonPath)) {
+    if (!hasChunkStore) {
         co_return DocumentList {};
     }
     int dimension = embeddingRoute::embedModelDimension(request.modelPreference);
@@ -513,63 +537,61 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         // Held while the files are read, so that a save puts its files in place before or after
         // this question, never half-way through it.
         const VectorStore::FolderReading reading = VectorStore::readingFolder(request.folder);
-        const std::shared_ptr<const DocumentManager> chunks
-            = chunkStoreCache::load(request.folder + u'/' + DocumentManager::fileName);
+        // The vector scan needs neither the chunk store nor the brain's stamp until it has its rows,
+        // and the full-text question takes about as long as the scan or longer: the chunk store,
+        // the checks of the save and the full-text question go beside the scan, on one of its own
+        // threads. A store that disagrees still loses the whole answer once both ended.
+        std::shared_ptr<const DocumentManager> chunks;
         std::optional<BrainStamp> stamp;
         qint64 vectors = -1;
-        if (std::optional<AppError> disagreement
-            = hybridretrieval_detail::chunksDisagreement(request.folder, chunks, stamp, vectors)) {
-            return { {}, std::move(disagreement) };
-        }
-        // The full-text question takes about as long as the vector search or longer: both run at once.
-        // The full-text store's check of its save goes with its question: the vector search does
-        // not wait for it, and a store that disagrees still loses the whole answer once both end.
-        std::optional<KeptFullText> fullText;
-        std::optional<AppError> fullTextDisagrees;
+        std::optional<AppError> disagreement;
         DocumentList textual;
-        DocumentList semantic;
-        // The vector search runs here on every core, as it does alone: this thread begins it at once
-        // and is one of its threads, and its threads take its rows as they are free, so the one the
-        // full-text question takes turns with simply scans fewer.
-        qint64 searchedRows = -1;
-        auto searchVectors = [&semantic, &request, &query, &chunks, &searchedRows] {
-            if (!query.isEmpty()) {
-                semantic = vectorHits(request, query, *chunks, &searchedRows);
+        auto beside = [&request, &chunks, &stamp, &vectors, &disagreement, &textual, &kept] {
+            chunks = chunkStoreCache::load(request.folder + u'/' + DocumentManager::fileName);
+            disagreement = hybridretrieval_detail::chunksDisagreement(request.folder, chunks, stamp, vectors);
+            if (disagreement) {
+                return;
             }
+            std::optional<KeptFullText> fullText;
+            disagreement = hybridretrieval_detail::fullTextDisagreement(request.folder, stamp, fullText);
+            if (disagreement || !request.useBM25) {
+                return;
+            }
+            // Scored here, where its chunks were just made, rather than after the scan.
+            textual = simpleScoreAveragingForBM25(
+                hybridretrieval_detail::fullTextHits(request, chunks, std::move(fullText), *kept));
         };
-        auto searchText = [&textual, &request, &chunks, &stamp, &fullText, &fullTextDisagrees, &kept] {
-            fullTextDisagrees = hybridretrieval_detail::fullTextDisagreement(request.folder, stamp, fullText);
-            if (!fullTextDisagrees) {
-                textual = hybridretrieval_detail::fullTextHits(request, chunks, std::move(fullText), *kept);
-            }
-        };
-        if (!request.useBM25) {
-            fullTextDisagrees = hybridretrieval_detail::fullTextDisagreement(request.folder, stamp, fullText);
-            if (fullTextDisagrees) {
-                return { {}, std::move(fullTextDisagrees) };
-            }
-            searchVectors();
-        } else if (usableCores() > 1) {
-            runAlongside(searchText, searchVectors);
+        // The scan runs here and on every core, as it does alone; its threads take its rows as they
+        // are free, so the one that does the work beside simply scans fewer.
+        const std::optional<int> neighbours = hybridretrieval_detail::searchedNeighbours(request);
+        std::optional<SearchResult> scanned;
+        if (!query.isEmpty() && neighbours) {
+            scanned = ReadIndex::searchIndex(
+                request.folder + u'/' + VectorStore::indexFileName, query, *neighbours, 0, beside);
         } else {
-            // On one core the two would only take turns, each evicting what the other had cached,
-            // and the thread beside would cost its start.
-            searchVectors();
-            searchText();
+            beside();
         }
-        if (fullTextDisagrees) {
-            return { {}, std::move(fullTextDisagrees) };
+        if (disagreement) {
+            return { {}, std::move(disagreement) };
         }
         // Checked once the files were read, still under the same reading: the search's own count
         // of the index's rows spares opening its file again.
         if (vectors >= 0) {
-            if (std::optional<AppError> disagreement
-                = hybridretrieval_detail::vectorsDisagreement(request.folder, vectors, searchedRows)) {
-                return { {}, std::move(disagreement) };
+            if (std::optional<AppError> vectorsDisagree = hybridretrieval_detail::vectorsDisagreement(
+                    request.folder, vectors, scanned ? scanned->rowCount : -1)) {
+                return { {}, std::move(vectorsDisagree) };
             }
         }
-        DocumentList fused = textual.isEmpty() ? simpleScoreAveraging(semantic)
-                                               : rankFusion(semantic, simpleScoreAveragingForBM25(textual), 100);
+        DocumentList semantic;
+        if (scanned) {
+            if (chunks->loadState() != DocumentManager::LoadState::Loaded) {
+                print("Chunk store not readable; no vector hits");
+            } else {
+                semantic = hybridretrieval_detail::hitsOfRows(request, *scanned, *chunks);
+            }
+        }
+        DocumentList fused = textual.isEmpty() ? simpleScoreAveraging(std::move(semantic))
+                                               : rankFusion(std::move(semantic), std::move(textual), 100);
         if (segments) {
             RelevantSegmentExtractor extractor(chunks, request.allowedTokens);
             const DocumentList processed = extractor.extractRelevantSegments(fused, 0.6f, request.filterFilePaths);

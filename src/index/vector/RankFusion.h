@@ -15,6 +15,6 @@ DocumentList simpleScoreAveraging(DocumentList documents);
 /// Reciprocal-rank fusion of vector hits (by distance, nearest first) and full-text hits (by
 /// normalised relevance, best first): each id once, scored 1/(rank+1) per list, best first, at most
 /// `maxResults`. A chunk found by both keeps its vector hit's fields.
-DocumentList rankFusion(const DocumentList& semanticDocs, const DocumentList& textualDocs, int maxResults);
+DocumentList rankFusion(DocumentList semanticDocs, DocumentList textualDocs, int maxResults);
 
 } // namespace corvane

@@ -190,6 +190,82 @@ LoadedIndexCache& loadedIndexes()
     return cache;
 }
 
+/// The work a search does beside its scan, run once whichever way the search goes; what it throws
+/// is kept for its caller, to be thrown once the search's threads ended.
+class BesideWork
+{
+public:
+    explicit BesideWork(const std::function<void()>& work)
+        : m_work(work)
+    { }
+    BesideWork(const BesideWork&) = delete;
+    BesideWork& operator=(const BesideWork&) = delete;
+    ~BesideWork()
+    {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+    /// Whether it is still to be run or handed on.
+    bool pending() const { return m_work && !m_claimed; }
+
+    /// The work, for a thread the caller makes; nothing once it was handed on.
+    std::function<void()> claim()
+    {
+        if (!pending()) {
+            return {};
+        }
+        m_claimed = true;
+        return [this] {
+            try {
+                m_work();
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+        };
+    }
+
+    /// Gives it back when the thread it was claimed for could not be made.
+    void unclaim() { m_claimed = false; }
+
+    /// Starts it on a thread of its own; false when no thread could be made.
+    bool startThread()
+    {
+        if (!pending()) {
+            return false;
+        }
+        std::function<void()> work = claim();
+        try {
+            m_thread = std::thread(std::move(work));
+        } catch (const std::system_error&) {
+            unclaim();
+            return false;
+        }
+        return true;
+    }
+
+    /// Runs it here if nobody took it, waits for the thread that did, and throws what it threw.
+    void finish()
+    {
+        if (pending()) {
+            claim()();
+        }
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        if (m_failure) {
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+        }
+    }
+
+private:
+    const std::function<void()>& m_work;
+    bool m_claimed = false;
+    std::thread m_thread;
+    std::exception_ptr m_failure;
+};
+
 } // namespace vectorindex_detail
 
 using namespace vectorindex_detail;
@@ -214,10 +290,12 @@ qint64 ReadIndex::fileLoads()
     return loadedIndexes().loads.load();
 }
 
-SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& query, int k, int threads)
+namespace vectorindex_detail {
+
+SearchResult searchIndexBeside(const QString& path, const QList<float>& query, int k, int threads, BesideWork& beside)
 {
     SearchResult result;
-    if (k < 1 && k != allRows) {
+    if (k < 1 && k != ReadIndex::allRows) {
         return result;
     }
     FileGuard file(openFile(path, "rb"), false);
@@ -231,6 +309,10 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
     const std::optional<FileVersion> version = FileVersion::of(file.get());
     std::shared_ptr<const faiss::IndexFlatL2> index = version ? loadedIndexes().find(path, *version) : nullptr;
     if (!index) {
+        // Reading the file takes far longer than the scan: the work beside it need not wait.
+        if (usableCores() > 1) {
+            beside.startThread();
+        }
         std::unique_ptr<faiss::IndexFlatL2> loaded;
         try {
             loaded = FlatIndexFile::load(file.get());
@@ -253,11 +335,24 @@ SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& que
                   .arg(query.size()));
         return result;
     }
-    if (k == allRows) {
+    if (k == ReadIndex::allRows) {
         k = int(std::max<qint64>(1, std::min<qint64>(index->ntotal, std::numeric_limits<int>::max())));
     }
-    result = searchFlatL2(index->get_xb(), qint64(index->ntotal), int(index->d), query.constData(), k, threads);
+    const std::function<void()> besideScan = beside.claim();
+    result = searchFlatL2(
+        index->get_xb(), qint64(index->ntotal), int(index->d), query.constData(), k, threads, besideScan);
     result.rowCount = qint64(index->ntotal);
+    return result;
+}
+
+} // namespace vectorindex_detail
+
+SearchResult ReadIndex::searchIndex(
+    const QString& path, const QList<float>& query, int k, int threads, const std::function<void()>& beside)
+{
+    BesideWork besideWork(beside);
+    SearchResult result = searchIndexBeside(path, query, k, threads, besideWork);
+    besideWork.finish();
     return result;
 }
 
@@ -353,10 +448,13 @@ struct RangeScan
 
 } // namespace
 
-SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts)
+SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts,
+    const std::function<void()>& beside)
 {
+    BesideWork besideWork(beside);
     SearchResult result;
     if (k < 1 || dimension < 1 || count < 0) {
+        besideWork.finish();
         return result;
     }
     // Below this many rows per thread a thread costs more than the scan it takes over.
@@ -385,15 +483,36 @@ SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, con
     threads.reserve(size_t(parts - 1));
     try {
         for (int part = 1; part < parts; ++part) {
-            threads.emplace_back([&scan, &found, part] { scan.work(found[size_t(part)]); });
+            // The first thread does the work beside first: it is started anyway, so that work waits
+            // for no other thread to wake, and the scan's ranges go to whichever threads are free.
+            std::function<void()> first = part == 1 ? besideWork.claim() : std::function<void()>();
+            try {
+                threads.emplace_back([&scan, &found, part, first = std::move(first)] {
+                    if (first) {
+                        first();
+                    }
+                    scan.work(found[size_t(part)]);
+                });
+            } catch (const std::system_error&) {
+                if (part == 1) {
+                    besideWork.unclaim();
+                }
+                throw;
+            }
         }
     } catch (const std::system_error&) {
         // No thread to spare: the ranges are claimed by the threads there are.
+    }
+    // A search on one range still has the work beside it done at the same time, where the process
+    // has another core for it.
+    if (besideWork.pending() && usableCores() > 1) {
+        besideWork.startThread();
     }
     scan.work(found[0]);
     for (std::thread& thread : threads) {
         thread.join();
     }
+    besideWork.finish();
     if (scan.failed) {
         return result;
     }

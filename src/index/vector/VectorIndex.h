@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -65,8 +66,10 @@ public:
 
     /// Loads the file and searches the `k` nearest rows to `query` (every row for `allRows`).
     /// Empty lists when the file is missing or damaged, when the query's length is not the index's
-    /// dimension, or when k < 1 (other than `allRows`). `threads` as for `searchFlatL2`.
-    static SearchResult searchIndex(const QString& path, const QList<float>& query, int k, int threads = 0);
+    /// dimension, or when k < 1 (other than `allRows`). `threads` and `beside` as for `searchFlatL2`;
+    /// `beside` also runs when nothing is searched, and alongside the reading of a file not loaded yet.
+    static SearchResult searchIndex(const QString& path, const QList<float>& query, int k, int threads = 0,
+        const std::function<void()>& beside = {});
 
     /// The dimension and row count from the file's header, without loading the vectors; nothing
     /// when the file is missing, is not a flat L2 index, or is shorter than its header says.
@@ -90,7 +93,12 @@ public:
 /// flat L2 search answers: the same squared distances, equal distances ordered by row, -1 labels
 /// where fewer rows than `k` qualify. The rows are split into up to `parts` ranges searched on
 /// their own threads (0: one per core the process may use) and the ranges' answers merged.
-SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts = 0);
+/// `beside`, when given, is other work done at the same time: by the first of the search's own
+/// threads before it takes ranges (a thread of its own when the search makes none, or on the
+/// calling thread after the scan on one core); it has ended when the search returns, and what it
+/// throws is thrown then.
+SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts = 0,
+    const std::function<void()>& beside = {});
 
 namespace detail {
 class WriteVectorCore;
