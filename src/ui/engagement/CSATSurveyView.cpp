@@ -178,6 +178,13 @@ void CSATSurveyView::refresh()
         m_steps->setCurrentIndex(2);
         break;
     }
+    // The card is as tall as the step it shows: a stack sized for its tallest page would leave
+    // the rating a blank block over the thread.
+    for (int page = 0; page < m_steps->count(); ++page) {
+        m_steps->widget(page)->setSizePolicy(QSizePolicy::Preferred,
+            page == m_steps->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    }
+    m_steps->updateGeometry();
     m_card->adjustSize();
     m_card->move((width() - m_card->width()) / 2, (height() - m_card->height()) / 2);
 }

@@ -83,8 +83,12 @@ TEST(SurveyOverlay, ALowRatingAsksWhyAndTheBackdropTakesClicks)
     corvane::test::view_checks::checkedShot(&s.window, folder + u"/survey-rating-dark.png"_s);
     applyCorvaneTheme(*application, false);
 
+    const QRect ratingCard = view->card()->geometry();
     QTest::mouseClick(view->ratingButtons()[1], Qt::LeftButton);
     ASSERT_TRUE(view->showsReason());
+    // Each step's card is as tall as what it holds, centred on the window.
+    EXPECT_GT(view->card()->height(), ratingCard.height() + 60) << "the rating was shown in the reason's card";
+    EXPECT_NEAR(view->card()->geometry().center().y(), ratingCard.center().y(), 1);
     QTest::keyClicks(view->reasonEditor(), u"Answers are slow"_s);
     corvane::test::view_checks::checkedShot(&s.window, folder + u"/survey-reason-light.png"_s);
     QTest::mouseClick(view->submitButton(), Qt::LeftButton);

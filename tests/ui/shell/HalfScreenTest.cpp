@@ -58,6 +58,18 @@ protected:
     QWidget* window = nullptr;
 };
 
+/// The dashboard the window shows. Read again after the loop runs: a screen the window left
+/// lingers hidden until the loop deletes it.
+QScrollArea* shownDashboard(const QWidget* window)
+{
+    for (auto* found : window->findChildren<QScrollArea*>(u"homeDashboard"_s)) {
+        if (found->isVisible()) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 /// Every fault of the window once its pages have laid out, with the pages that scroll sideways.
 QStringList faultsOf(QWidget* window)
 {
@@ -71,8 +83,8 @@ QStringList faultsOf(QWidget* window)
 
 TEST_F(HalfScreen, TheDashboardAndThePreferencesShowWholeOnHalfAWideScreen)
 {
-    auto* dashboard = window->findChild<QScrollArea*>(u"homeDashboard"_s);
-    ASSERT_TRUE(processEventsUntil([&] { return (dashboard = window->findChild<QScrollArea*>(u"homeDashboard"_s)); }));
+    QScrollArea* dashboard = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (dashboard = shownDashboard(window)); }));
     EXPECT_LE(dashboard->widget()->width(), dashboard->viewport()->width()) << "the dashboard is cut on the right";
     EXPECT_TRUE(faultsOf(window).isEmpty()) << faultsOf(window).join(u'\n').toStdString();
     checks::checkedShot(window, checks::artifactPath(u"half-screen-dashboard.png"_s));
@@ -198,9 +210,10 @@ protected:
 // line and shadow show it lies over the chat.
 TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidth)
 {
-    QScrollArea* dashboard = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (dashboard = window->findChild<QScrollArea*>(u"homeDashboard"_s)); }));
+    ASSERT_TRUE(processEventsUntil([&] { return shownDashboard(window) != nullptr; }));
     checks::letTheLoopRun(100);
+    QScrollArea* dashboard = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (dashboard = shownDashboard(window)); }));
     EXPECT_EQ(window->width(), 683);
     EXPECT_LE(dashboard->widget()->width(), dashboard->viewport()->width()) << "the dashboard is cut on the right";
     const QRect shown(dashboard->viewport()->mapTo(window, QPoint(0, 0)), dashboard->viewport()->size());
