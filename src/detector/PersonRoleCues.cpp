@@ -96,6 +96,53 @@ inline std::size_t nameShape(QStringView word)
     return shape;
 }
 
+/// Whether the sentence around `[from, to)` is written in one of `languages` (a bit per `Language`): unless the
+/// function words of its other words speak for another language more ("the lift will be serviced" is English,
+/// "sommer will aber morgen" German), a sentence with none, or as many for each, is any of them.
+bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to)
+{
+    static const std::array<WordSet, languageCount> evidence = {
+        wordList(u"en.evidence"),
+        wordList(u"de.evidence"),
+        wordList(u"fr.evidence"),
+        wordList(u"es.evidence"),
+    };
+    const auto breaks = [](QChar c) {
+        return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u';';
+    };
+    qsizetype start = from;
+    while (start > 0 && !breaks(text[start - 1])) {
+        --start;
+    }
+    qsizetype end = to;
+    while (end < text.size() && !breaks(text[end])) {
+        ++end;
+    }
+    std::array<int, languageCount> counts {};
+    QString lowered;
+    for (qsizetype at = start; at < end;) {
+        if (!text[at].isLetter()) {
+            ++at;
+            continue;
+        }
+        const qsizetype stop = wordEnd(text, at);
+        if (stop <= from || at >= to) {
+            lowerInto(QStringView(text).mid(at, stop - at), lowered);
+            for (int language = 0; language < languageCount; ++language) {
+                counts[std::size_t(language)] += evidence[std::size_t(language)].contains(QStringView(lowered)) ? 1 : 0;
+            }
+        }
+        at = std::max(stop, at + 1);
+    }
+    int inTheirs = 0;
+    int elsewhere = 0;
+    for (int language = 0; language < languageCount; ++language) {
+        int& best = (languages >> language) & 1 ? inTheirs : elsewhere;
+        best = std::max(best, counts[std::size_t(language)]);
+    }
+    return inTheirs >= elsewhere;
+}
+
 } // namespace person_role_cues_detail
 
 using namespace person_role_cues_detail;
@@ -116,12 +163,27 @@ PersonRoleCues::PersonRoleCues()
             into.insert(entry.toLower());
         }
     };
-    read(WordListFile::wordsOf(file.section(u"roles.verbs"_qs)), m_verbs);
-    read(WordListFile::wordsOf(file.section(u"roles.baseVerbs"_qs)), m_baseVerbs);
-    read(WordListFile::wordsOf(file.section(u"roles.selfNaming"_qs)), m_selfNaming);
-    read(WordListFile::wordsOf(file.section(u"roles.thinking"_qs)), m_thinking);
-    read(WordListFile::wordsOf(file.section(u"roles.auxiliaries"_qs)), m_auxiliaries);
-    read(WordListFile::wordsOf(file.section(u"roles.beforeVerbs"_qs)), m_beforeVerbs);
+    // One list per language, under the language's code: "en.roles.verbs", "de.roles.verbs", …
+    static constexpr std::array<const char16_t*, languageCount> codes = { u"en", u"de", u"fr", u"es" };
+    const auto list = [&file](const char16_t* field) {
+        WordsByLanguage words;
+        for (int language = 0; language < languageCount; ++language) {
+            const QString name = QString::fromUtf16(codes[std::size_t(language)]) + u'.' + QString::fromUtf16(field);
+            for (const QString& entry : WordListFile::wordsOf(file.section(name))) {
+                words[entry.toLower()] |= quint8(1u << language);
+            }
+        }
+        return words;
+    };
+    m_verbs = list(u"roles.verbs");
+    // Only English drafts write the base form for the inflected one, and only English action items put "to" before it.
+    for (const QString& entry : WordListFile::wordsOf(file.section(u"en.roles.baseVerbs"_qs))) {
+        m_baseVerbs[entry.toLower()] |= quint8(1u << english);
+    }
+    m_selfNaming = list(u"roles.selfNaming");
+    m_thinking = list(u"roles.thinking");
+    m_auxiliaries = list(u"roles.auxiliaries");
+    m_beforeVerbs = list(u"roles.beforeVerbs");
     read(WordListFile::wordsOf(file.section(u"roles.asking"_qs)), m_asking);
     read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
     read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
@@ -178,39 +240,52 @@ bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetyp
     return at > next && at < text.size() && text[at].isUpper();
 }
 
+quint8 PersonRoleCues::spokenHere(
+    const WordsByLanguage& words, const QString& word, const QString& text, qsizetype from, qsizetype to) const
+{
+    const quint8 languages = word.isEmpty() ? quint8(0) : words.value(word);
+    return languages != 0 && readsIn(languages, text, from, to) ? languages : quint8(0);
+}
+
 bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) const
 {
     qsizetype next = end;
     QString word = wordAfter(text, end, &next);
     // "Osei never replied", "Osei also asked": one negation or small adverb may stand before the verb.
-    if (m_beforeVerbs.contains(word)) {
+    if (spokenHere(m_beforeVerbs, word, text, end, next)) {
         qsizetype after = next;
         word = wordAfter(text, next, &after);
         next = after;
     }
-    if (m_verbs.contains(word)) {
+    if (spokenHere(m_verbs, word, text, end, next)) {
         return true;
     }
-    return m_auxiliaries.contains(word) && m_verbs.contains(wordAfter(text, next));
+    qsizetype after = next;
+    const QString following = wordAfter(text, next, &after);
+    return (m_auxiliaries.value(word) & m_verbs.value(following)) != 0
+        && spokenHere(m_verbs, following, text, end, after);
 }
 
 bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const
 {
     qsizetype next = end;
     const QString word = wordAfter(text, end, &next);
-    if (m_thinking.contains(word) || (listed && (m_verbs.contains(word) || m_baseVerbs.contains(word)))) {
+    if (spokenHere(m_thinking, word, text, end, next)
+        || (listed && (spokenHere(m_verbs, word, text, end, next) || spokenHere(m_baseVerbs, word, text, end, next)))) {
         return true;
     }
     qsizetype after = next;
     const QString following = wordAfter(text, next, &after);
-    if (m_auxiliaries.contains(word)) {
-        return m_verbs.contains(following) || m_baseVerbs.contains(following) || m_thinking.contains(following);
+    if (const quint8 helper = m_auxiliaries.value(word)) {
+        return ((helper & m_verbs.value(following)) != 0 && spokenHere(m_verbs, following, text, end, after))
+            || ((helper & m_baseVerbs.value(following)) != 0 && spokenHere(m_baseVerbs, following, text, end, after))
+            || ((helper & m_thinking.value(following)) != 0 && spokenHere(m_thinking, following, text, end, after));
     }
     if (word == u"to") {
-        return m_baseVerbs.contains(following);
+        return spokenHere(m_baseVerbs, following, text, end, after);
     }
     // "Ibanez here again", "Ibanez here." and not "here from the start of the week".
-    if (m_selfNaming.contains(word)) {
+    if (spokenHere(m_selfNaming, word, text, end, next)) {
         return following == u"again" || following == u"wieder" || next == text.size()
             || (next < text.size() && (text[next] == u',' || text[next] == u'.' || text[next] == u'!'));
     }

@@ -2,6 +2,7 @@
 
 #include "detector/Finding.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -68,12 +69,19 @@ private:
     /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
     /// and their shape tells most of them apart without lowering the word and looking it up.
     std::vector<quint64> m_nameShapes;
-    QSet<QString> m_verbs;
-    QSet<QString> m_baseVerbs;
-    QSet<QString> m_selfNaming;
-    QSet<QString> m_thinking;
-    QSet<QString> m_auxiliaries;
-    QSet<QString> m_beforeVerbs;
+    /// Words that say what a person does, each with the languages that write it, one bit per `Language`: read only
+    /// where the sentence they stand in is written in one of those (`readsIn`).
+    using WordsByLanguage = QHash<QString, quint8>;
+    /// The languages of `word` in `words` that the sentence around `[from, to)`, the words read as cues, is written
+    /// in; none where the word is no such cue.
+    quint8 spokenHere(
+        const WordsByLanguage& words, const QString& word, const QString& text, qsizetype from, qsizetype to) const;
+    WordsByLanguage m_verbs;
+    WordsByLanguage m_baseVerbs;
+    WordsByLanguage m_selfNaming;
+    WordsByLanguage m_thinking;
+    WordsByLanguage m_auxiliaries;
+    WordsByLanguage m_beforeVerbs;
     QSet<QString> m_signOffs;
     QSet<QString> m_greetings;
     QSet<QString> m_asking;
