@@ -552,9 +552,8 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
     QHash<QString, QSet<QString>> familyNames;
     for (const EntityMapping& mapping : map.mappings()) {
         const QString name = EntityMap::normalize(mapping.original);
-        const qsizetype blank = name.lastIndexOf(u' ');
-        if (mapping.type == PIIEntityType::person && blank > 0) {
-            familyNames[mapping.placeholder].insert(name.mid(blank + 1));
+        if (mapping.type == PIIEntityType::person && name.lastIndexOf(u' ') > 0) {
+            familyNames[mapping.placeholder].insert(detector::NameFormReadings::familyNameOf(name));
         }
     }
     known.surnameForm.reserve(known.order.size());
