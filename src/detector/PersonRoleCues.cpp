@@ -97,8 +97,8 @@ inline std::size_t nameShape(QStringView word)
 }
 
 /// Whether the sentence around `[from, to)` is written in one of `languages` (a bit per `Language`): unless the
-/// function words of its other words speak for another language more ("the lift will be serviced" is English,
-/// "sommer will aber morgen" German), a sentence with none, or as many for each, is any of them.
+/// function words and letters of its other words speak for another language more ("the lift will be serviced" is
+/// English, "sommer will aber morgen" German), a sentence with none, or as many for each, is any of them.
 bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to)
 {
     static const std::array<WordSet, languageCount> evidence = {
@@ -119,20 +119,45 @@ bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to
         ++end;
     }
     std::array<int, languageCount> counts {};
+    // A short sentence has few function words, and those it has are often shared ("le", "la"): the letters and marks
+    // only one language writes tip the scale ("¿le has preguntado a paz?"), though not a name's ("Tomás asked").
+    const auto countMarks = [&counts](QChar c) {
+        const char16_t lower = c.toLower().unicode();
+        counts[german] += (lower == u'ä' || lower == u'ö' || lower == u'ü' || lower == u'ß') ? 1 : 0;
+        counts[french]
+            += (lower == u'è' || lower == u'ê' || lower == u'ç' || lower == u'à' || lower == u'ù' || lower == u'â'
+                   || lower == u'î' || lower == u'ô' || lower == u'œ' || lower == u'ë' || lower == u'ï')
+            ? 1
+            : 0;
+        counts[spanish]
+            += (lower == u'ñ' || lower == u'¿' || lower == u'¡' || lower == u'á' || lower == u'í' || lower == u'ó') ? 1
+                                                                                                                    : 0;
+    };
     QString lowered;
     for (qsizetype at = start; at < end;) {
         if (!text[at].isLetter()) {
+            if (text[at].unicode() >= 0xa1 && (at < from || at >= to)) {
+                countMarks(text[at]);
+            }
             ++at;
             continue;
         }
-        const qsizetype stop = wordEnd(text, at);
+        const qsizetype stop = std::max(wordEnd(text, at), at + 1);
         if (stop <= from || at >= to) {
-            lowerInto(QStringView(text).mid(at, stop - at), lowered);
+            const QStringView word = QStringView(text).mid(at, stop - at);
+            lowerInto(word, lowered);
             for (int language = 0; language < languageCount; ++language) {
                 counts[std::size_t(language)] += evidence[std::size_t(language)].contains(QStringView(lowered)) ? 1 : 0;
             }
+            if (!word.front().isUpper()) {
+                for (const QChar c : word) {
+                    if (c.unicode() >= 0xa1) {
+                        countMarks(c);
+                    }
+                }
+            }
         }
-        at = std::max(stop, at + 1);
+        at = stop;
     }
     int inTheirs = 0;
     int elsewhere = 0;
@@ -184,12 +209,16 @@ PersonRoleCues::PersonRoleCues()
     m_thinking = list(u"roles.thinking");
     m_auxiliaries = list(u"roles.auxiliaries");
     m_beforeVerbs = list(u"roles.beforeVerbs");
-    read(WordListFile::wordsOf(file.section(u"roles.asking"_qs)), m_asking);
+    m_asking = list(u"roles.asking");
+    m_determiners = list(u"roles.determiners");
+    // Only German puts the verb that asks someone after their name.
+    for (const QString& entry : WordListFile::wordsOf(file.section(u"de.roles.askedAfter"_qs))) {
+        m_askedAfter[entry.toLower()] |= quint8(1u << german);
+    }
     read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
     read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
     read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
     read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
-    read(WordListFile::wordsOf(file.section(u"roles.determiners"_qs)), m_determiners);
     read(WordListFile::wordsOf(file.section(u"roles.afterOpening"_qs)), m_afterOpening);
     read(WordListFile::wordsOf(file.section(u"roles.phraseLinks"_qs)), m_phraseLinks);
     read(WordListFile::wordsOf(file.section(u"roles.openers"_qs)), m_openers);
@@ -225,8 +254,9 @@ bool PersonRoleCues::isJoiner(QStringView word) const
 bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetype end) const
 {
     // French and Spanish "a" and "à" ask someone ("dile a Amparo") as often as the English article counts a thing.
-    const QString before = wordBefore(text, start);
-    if (m_determiners.contains(before) && !m_to.contains(before)) {
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    if (!m_to.contains(before) && spokenHere(m_determiners, before, text, previous, end)) {
         return true;
     }
     qsizetype next = end;
@@ -296,10 +326,26 @@ bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
 {
     qsizetype previous = start;
     const QString word = wordBefore(text, start, &previous);
-    if (m_asking.contains(word)) {
+    if (spokenHere(m_asking, word, text, previous, start)) {
         return true;
     }
-    return m_to.contains(word) && m_asking.contains(wordBefore(text, previous));
+    qsizetype asker = previous;
+    const QString verb = m_to.contains(word) ? wordBefore(text, previous, &asker) : QString();
+    return !verb.isEmpty() && spokenHere(m_asking, verb, text, asker, start);
+}
+
+bool PersonRoleCues::isAskedAfter(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    const QString word = wordAfter(text, end, &next);
+    return spokenHere(m_askedAfter, word, text, end, next);
+}
+
+bool PersonRoleCues::hasDeterminerBefore(const QString& text, qsizetype start) const
+{
+    qsizetype previous = start;
+    const QString word = wordBefore(text, start, &previous);
+    return spokenHere(m_determiners, word, text, previous, start);
 }
 
 bool PersonRoleCues::isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const
@@ -426,7 +472,7 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
         // holds as a name or a word of its own ("Roses" is), before the word in small letters it owns; after an
         // article it is a plural. Names ending otherwise make plurals in other languages ("las Magdalenas").
         if (word.size() >= 5 && word.back() == u's' && word[word.size() - 2] == u'e' && end + 1 < text.size()
-            && text[end] == u' ' && text[end + 1].isLower() && !m_determiners.contains(wordBefore(text, start))) {
+            && text[end] == u' ' && text[end + 1].isLower() && !hasDeterminerBefore(text, start)) {
             lowerInto(word, lowered);
             const QStringView stem = QStringView(lowered).chopped(1);
             constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
@@ -451,11 +497,10 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
         // Spanish asks "a Dolores" with the word its article also is.
         const bool asked = isAskedBefore(text, start);
         if (asked
-            || (!m_determiners.contains(wordBefore(text, start))
-                && (isPersonsVerbAfter(text, end) || personAcross(start, end)))) {
+            || (!hasDeterminerBefore(text, start) && (isPersonsVerbAfter(text, end) || personAcross(start, end)))) {
             added.append({ start, end, { { NameTag::personalName, 0.85 } } });
         } else if (end + 2 < text.size() && text[end] == u',' && text[end + 1] == u' '
-            && !m_determiners.contains(wordBefore(text, start))) {
+            && !hasDeterminerBefore(text, start)) {
             beforeCommas.emplace_back(start, end);
         }
     }

@@ -50,10 +50,12 @@ public:
     bool givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const;
     /// Whether the words around `[start, end)`, a word that may be a name, give it a person's part: asked, told or
     /// greeted before it ("tell iris", "dile a Rosa", "hi iris"), a person's verb after it ("iris wants", "Rose hat
-    /// gesagt"), or signing a message after its sign-off ("thx, iris").
+    /// gesagt"), asked after it where German puts that verb ("brand fragen"), or signing a message after its sign-off
+    /// ("thx, iris"). Each word is read in the language of its sentence.
     bool givesAPersonsPart(const QString& text, qsizetype start, qsizetype end) const
     {
-        return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isGreetedOrSigned(text, start, end);
+        return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isAskedAfter(text, end)
+            || isGreetedOrSigned(text, start, end);
     }
 
 private:
@@ -61,6 +63,11 @@ private:
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
     bool isAskedBefore(const QString& text, qsizetype start) const;
+    /// Whether a verb that asks or tells someone follows `end` where the sentence's language puts it last ("kannst du
+    /// Brand fragen").
+    bool isAskedAfter(const QString& text, qsizetype end) const;
+    /// Whether an article or a possessive of the sentence's language stands straight before `start`.
+    bool hasDeterminerBefore(const QString& text, qsizetype start) const;
     /// Whether `[start, end)` is greeted before a comma or the line's end ("hi iris,"), or ends its line after a
     /// sign-off and its comma ("thx, iris").
     bool isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const;
@@ -84,10 +91,11 @@ private:
     WordsByLanguage m_beforeVerbs;
     QSet<QString> m_signOffs;
     QSet<QString> m_greetings;
-    QSet<QString> m_asking;
+    WordsByLanguage m_asking;
+    WordsByLanguage m_askedAfter;
     QSet<QString> m_to;
     QSet<QString> m_joiners;
-    QSet<QString> m_determiners;
+    WordsByLanguage m_determiners;
     QSet<QString> m_afterOpening;
     QSet<QString> m_phraseLinks;
     /// The words of groups named after someone ("team", "familie"), and the letters they end with.
