@@ -1027,6 +1027,13 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 }
             }
         }
+        // "dile a Robles" after "Ana Robles": a town's or a firm's name that is a form of someone met, standing
+        // where a person does, is that person.
+        if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization)
+            && !s->map.mappings().contains(EntityMap::normalize(entity.text)) && s->forms.ownerOf(entity.text)
+            && detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end)) {
+            entity.type = PIIEntityType::person;
+        }
         // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<QString> owner;
         if (entity.type == PIIEntityType::person && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
