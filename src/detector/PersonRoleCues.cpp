@@ -108,7 +108,7 @@ bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to
         wordList(u"es.evidence"),
     };
     const auto breaks = [](QChar c) {
-        return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u';';
+        return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u';' || c == u':';
     };
     qsizetype start = from;
     while (start > 0 && !breaks(text[start - 1])) {
