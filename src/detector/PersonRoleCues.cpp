@@ -1,6 +1,7 @@
 #include "detector/PersonRoleCues.h"
 
 #include "detector/Lexicon.h"
+#include "detector/Profile.h"
 #include "detector/WordListFile.h"
 #include "foundation/AsciiWords.h"
 #include "platform/WordDictionary.h"
@@ -101,12 +102,7 @@ inline std::size_t nameShape(QStringView word)
 /// English, "sommer will aber morgen" German), a sentence with none, or as many for each, is any of them.
 bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to)
 {
-    static const std::array<WordSet, languageCount> evidence = {
-        wordList(u"en.evidence"),
-        wordList(u"de.evidence"),
-        wordList(u"fr.evidence"),
-        wordList(u"es.evidence"),
-    };
+    const std::array<WordSet, languageCount>& evidence = languageEvidenceWords();
     const auto breaks = [](QChar c) {
         return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u';' || c == u':';
     };
@@ -122,16 +118,7 @@ bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to
     // A short sentence has few function words, and those it has are often shared ("le", "la"): the letters and marks
     // only one language writes tip the scale ("¿le has preguntado a paz?"), though not a name's ("Tomás asked").
     const auto countMarks = [&counts](QChar c) {
-        const char16_t lower = c.toLower().unicode();
-        counts[german] += (lower == u'ä' || lower == u'ö' || lower == u'ü' || lower == u'ß') ? 1 : 0;
-        counts[french]
-            += (lower == u'è' || lower == u'ê' || lower == u'ç' || lower == u'à' || lower == u'ù' || lower == u'â'
-                   || lower == u'î' || lower == u'ô' || lower == u'œ' || lower == u'ë' || lower == u'ï')
-            ? 1
-            : 0;
-        counts[spanish]
-            += (lower == u'ñ' || lower == u'¿' || lower == u'¡' || lower == u'á' || lower == u'í' || lower == u'ó') ? 1
-                                                                                                                    : 0;
+        countLanguageMarks(c, counts);
     };
     QString lowered;
     for (qsizetype at = start; at < end;) {

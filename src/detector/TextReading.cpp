@@ -290,7 +290,7 @@ bool TextReading::readStop(const Word& w) const
 /// words speak for that language more than for the text's.
 bool TextReading::opensASentenceOfItsOwnLanguage(const Word& w) const
 {
-    // A title of any language opens a name ("Madame Moreau a transmis…" in an English mail).
+    // A title of any language opens a name ("Madame Dupont a écrit…" in an English mail).
     if (!w.sentenceStart || !w.capitalised || m_words.isEmpty() || &w < m_words.begin() || &w >= m_words.end()
         || isTitle(w)) {
         return false;
@@ -308,12 +308,7 @@ bool TextReading::opensASentenceOfItsOwnLanguage(const Word& w) const
     if (languages == 0) {
         return false;
     }
-    static const std::array<WordSet, languageCount> evidence = {
-        wordList(u"en.evidence"),
-        wordList(u"de.evidence"),
-        wordList(u"fr.evidence"),
-        wordList(u"es.evidence"),
-    };
+    const std::array<WordSet, languageCount>& evidence = languageEvidenceWords();
     std::array<int, languageCount> counts {};
     for (qsizetype k = &w - m_words.begin(); k < m_words.size(); ++k) {
         for (int l = 0; l < languageCount; ++l) {
