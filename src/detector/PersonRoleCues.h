@@ -50,12 +50,13 @@ public:
     bool givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const;
     /// Whether the words around `[start, end)`, a word that may be a name, give it a person's part: asked, told or
     /// greeted before it ("tell iris", "dile a Rosa", "hi iris"), a person's verb after it ("iris wants", "Rose hat
-    /// gesagt"), asked after it where German puts that verb ("brand fragen"), or signing a message after its sign-off
-    /// ("thx, iris"). Each word is read in the language of its sentence.
+    /// gesagt"), asked after it where German puts that verb ("brand fragen"), owning what follows by a possessive
+    /// whose apostrophe a chat left out ("grace s budget"), or signing a message after its sign-off ("thx, iris"). Each
+    /// word is read in the language of its sentence.
     bool givesAPersonsPart(const QString& text, qsizetype start, qsizetype end) const
     {
         return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isAskedAfter(text, end)
-            || isGreetedOrSigned(text, start, end);
+            || isGreetedOrSigned(text, start, end) || ownsWithALoneS(text, end);
     }
 
 private:
@@ -66,6 +67,12 @@ private:
     /// Whether a verb that asks or tells someone follows `end` where the sentence's language puts it last ("kannst du
     /// Brand fragen").
     bool isAskedAfter(const QString& text, qsizetype end) const;
+    /// Whether a lone "s" follows `end` before the word it owns: no language writes that but as a possessive.
+    static bool ownsWithALoneS(const QString& text, qsizetype end)
+    {
+        return end + 3 < text.size() && text[end] == u' ' && text[end + 1] == u's' && text[end + 2] == u' '
+            && text[end + 3].isLetter();
+    }
     /// Whether an article or a possessive of the sentence's language stands straight before `start`.
     bool hasDeterminerBefore(const QString& text, qsizetype start) const;
     /// Whether `[start, end)` is greeted before a comma or the line's end ("hi iris,"), or ends its line after a
