@@ -196,6 +196,10 @@ PersonRoleCues::PersonRoleCues()
     m_thinking = list(u"roles.thinking");
     m_auxiliaries = list(u"roles.auxiliaries");
     m_beforeVerbs = list(u"roles.beforeVerbs");
+    // English, French and Spanish participles by their endings; German ones are listed.
+    m_participleEndings[english] = WordListFile::wordsOf(file.section(u"en.roles.participleEndings"_qs));
+    m_participleEndings[french] = WordListFile::wordsOf(file.section(u"fr.roles.participleEndings"_qs));
+    m_participleEndings[spanish] = WordListFile::wordsOf(file.section(u"es.roles.participleEndings"_qs));
     m_asking = list(u"roles.asking");
     m_determiners = list(u"roles.determiners");
     // Only German puts the verb that asks someone after their name.
@@ -279,8 +283,22 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     }
     qsizetype after = next;
     const QString following = wordAfter(text, next, &after);
-    return (m_auxiliaries.value(word) & m_verbs.value(following)) != 0
-        && spokenHere(m_verbs, following, text, end, after);
+    const quint8 languages = m_auxiliaries.value(word) & (m_verbs.value(following) | participleOf(following));
+    return languages != 0 && readsIn(languages, text, end, after);
+}
+
+quint8 PersonRoleCues::participleOf(const QString& word) const
+{
+    quint8 languages = 0;
+    for (int language = 0; language < languageCount; ++language) {
+        for (const QString& ending : m_participleEndings[std::size_t(language)]) {
+            if (word.size() >= ending.size() + 3 && word.endsWith(ending)) {
+                languages |= quint8(1u << language);
+                break;
+            }
+        }
+    }
+    return languages;
 }
 
 bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const

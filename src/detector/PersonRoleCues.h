@@ -1,13 +1,16 @@
 #pragma once
 
 #include "detector/Finding.h"
+#include "detector/Profile.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <vector>
 
 namespace corvane::detector {
@@ -96,6 +99,9 @@ private:
     WordsByLanguage m_thinking;
     WordsByLanguage m_auxiliaries;
     WordsByLanguage m_beforeVerbs;
+    /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
+    quint8 participleOf(const QString& word) const;
+    std::array<QStringList, languageCount> m_participleEndings;
     QSet<QString> m_signOffs;
     QSet<QString> m_greetings;
     WordsByLanguage m_asking;
