@@ -225,6 +225,11 @@ bool NameFormReadings::takesAGenitiveS(const QString& name)
     return !name.isEmpty() && name.back().isLower() && name.back() != u's';
 }
 
+bool NameFormReadings::isPluralBeforeItsVerb(const QString& text, qsizetype end)
+{
+    return PersonRoleCues::shipped().isPluralVerbAfter(text, end);
+}
+
 bool NameFormReadings::followsATitle(const QString& text, qsizetype start)
 {
     qsizetype at = start;

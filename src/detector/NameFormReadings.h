@@ -36,6 +36,9 @@ public:
     /// Whether a German genitive "s" written straight after the name as written ("Hannelore Brandts", "Roses Idee")
     /// is that name's: a name ending in a small letter other than "s".
     static bool takesAGenitiveS(const QString& name);
+    /// Whether the word that ends at `end` in "s" is a plural before its verb ("Winters are long here"), not a name's
+    /// genitive ("Winters Bericht", "Winters notes").
+    static bool isPluralBeforeItsVerb(const QString& text, qsizetype end);
 
     /// Whether the word right before `start` (past blanks) is a title written before names ("Frau", "Mme", "Sr.").
     static bool followsATitle(const QString& text, qsizetype start);

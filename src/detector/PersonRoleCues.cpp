@@ -196,6 +196,7 @@ PersonRoleCues::PersonRoleCues()
     m_thinking = list(u"roles.thinking");
     m_auxiliaries = list(u"roles.auxiliaries");
     m_beforeVerbs = list(u"roles.beforeVerbs");
+    m_pluralVerbs = list(u"roles.pluralVerbs");
     // English, French and Spanish participles by their endings; German ones are listed.
     m_participleEndings[english] = WordListFile::wordsOf(file.section(u"en.roles.participleEndings"_qs));
     m_participleEndings[french] = WordListFile::wordsOf(file.section(u"fr.roles.participleEndings"_qs));
@@ -266,6 +267,13 @@ quint8 PersonRoleCues::spokenHere(
 {
     const quint8 languages = word.isEmpty() ? quint8(0) : words.value(word);
     return languages != 0 && readsIn(languages, text, from, to) ? languages : quint8(0);
+}
+
+bool PersonRoleCues::isPluralVerbAfter(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    const QString word = wordAfter(text, end, &next);
+    return spokenHere(m_pluralVerbs, word, text, end, next) != 0;
 }
 
 bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) const

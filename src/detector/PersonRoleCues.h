@@ -38,6 +38,9 @@ public:
     bool makesOpeningAWord(QStringView word) const;
     /// Whether `word` opens a sentence before a name without being part of it ("Según", "Laut", "Selon").
     bool isOpenerBeforeAName(QStringView word) const;
+    /// Whether the word after `end` is a verb of several in the sentence's language ("are", "sind", "sont", "son"),
+    /// which makes a word in "s" before it a plural rather than a possessive.
+    bool isPluralVerbAfter(const QString& text, qsizetype end) const;
     /// Whether `word` joins two people's names ("and", "und", "y").
     bool isJoiner(QStringView word) const;
     /// Whether the words around `[start, end)`, a given name that is also a common word, make it the word: a
@@ -99,6 +102,7 @@ private:
     WordsByLanguage m_thinking;
     WordsByLanguage m_auxiliaries;
     WordsByLanguage m_beforeVerbs;
+    WordsByLanguage m_pluralVerbs;
     /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
     quint8 participleOf(const QString& word) const;
     std::array<QStringList, languageCount> m_participleEndings;

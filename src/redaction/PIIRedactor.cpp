@@ -602,7 +602,8 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
 bool isGenitiveAfterAName(const QString& text, qsizetype end, const EntityMapping& mapping)
 {
     return mapping.type == PIIEntityType::person && end < text.size() && text[end] == u's'
-        && !isInsideWord(text, end + 1) && detector::NameFormReadings::takesAGenitiveS(mapping.original);
+        && !isInsideWord(text, end + 1) && detector::NameFormReadings::takesAGenitiveS(mapping.original)
+        && !detector::NameFormReadings::isPluralBeforeItsVerb(text, end + 1);
 }
 
 /// Calls `found(start, end, index)` for every whole-word occurrence of a known value (`known.order[index]`)
