@@ -106,12 +106,14 @@ bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to
     const auto breaks = [](QChar c) {
         return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u';' || c == u':';
     };
+    // A line of a list or a table may run long without a full stop: what stands near the words tells their language.
+    constexpr qsizetype reach = 240;
     qsizetype start = from;
-    while (start > 0 && !breaks(text[start - 1])) {
+    while (start > 0 && from - start < reach && !breaks(text[start - 1])) {
         --start;
     }
     qsizetype end = to;
-    while (end < text.size() && !breaks(text[end])) {
+    while (end < text.size() && end - to < reach && !breaks(text[end])) {
         ++end;
     }
     std::array<int, languageCount> counts {};
@@ -132,9 +134,16 @@ bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to
         const qsizetype stop = std::max(wordEnd(text, at), at + 1);
         if (stop <= from || at >= to) {
             const QStringView word = QStringView(text).mid(at, stop - at);
-            lowerInto(word, lowered);
-            for (int language = 0; language < languageCount; ++language) {
-                counts[std::size_t(language)] += evidence[std::size_t(language)].contains(QStringView(lowered)) ? 1 : 0;
+            // The function words are short and in small letters but where they open a sentence.
+            if (word.size() <= 8) {
+                QStringView lower = word;
+                if (word.front().isUpper()) {
+                    lowerInto(word, lowered);
+                    lower = lowered;
+                }
+                for (int language = 0; language < languageCount; ++language) {
+                    counts[std::size_t(language)] += evidence[std::size_t(language)].contains(lower) ? 1 : 0;
+                }
             }
             if (!word.front().isUpper()) {
                 for (const QChar c : word) {
