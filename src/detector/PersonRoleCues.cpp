@@ -216,6 +216,20 @@ PersonRoleCues::PersonRoleCues()
     for (const QString& entry : WordListFile::wordsOf(file.section(u"de.roles.askedAfter"_qs))) {
         m_askedAfter[entry.toLower()] |= quint8(1u << german);
     }
+    // A cue the other languages' dictionaries do not spell is read in any sentence as it is ("sent", "wrote"); only one
+    // that is also another language's word ("will", "an", "arrive") asks what its sentence is written in. The
+    // dictionaries' flags of the four languages stand in the order of `Language`.
+    static_assert(englishWord == 1 << english && germanWord == 1 << german && frenchWord == 1 << french
+        && spanishWord == 1 << spanish);
+    for (WordsByLanguage* words : { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs,
+             &m_pluralVerbs, &m_asking, &m_determiners, &m_askedAfter }) {
+        for (auto it = words->begin(); it != words->end(); ++it) {
+            const quint8 spelt = WordDictionary::shipped().spellings(it.key()) & languageBits;
+            if ((spelt & ~it.value()) != 0) {
+                it.value() |= sharedWithAnotherLanguage;
+            }
+        }
+    }
     read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
     read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
     read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
@@ -274,8 +288,12 @@ bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetyp
 quint8 PersonRoleCues::spokenHere(
     const WordsByLanguage& words, const QString& word, const QString& text, qsizetype from, qsizetype to) const
 {
-    const quint8 languages = word.isEmpty() ? quint8(0) : words.value(word);
-    return languages != 0 && readsIn(languages, text, from, to) ? languages : quint8(0);
+    const quint8 value = word.isEmpty() ? quint8(0) : words.value(word);
+    const quint8 languages = value & languageBits;
+    if (languages == 0 || (value & sharedWithAnotherLanguage) == 0) {
+        return languages;
+    }
+    return readsIn(languages, text, from, to) ? languages : quint8(0);
 }
 
 bool PersonRoleCues::isPluralVerbAfter(const QString& text, qsizetype end) const
@@ -300,8 +318,12 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     }
     qsizetype after = next;
     const QString following = wordAfter(text, next, &after);
-    const quint8 languages = m_auxiliaries.value(word) & (m_verbs.value(following) | participleOf(following));
-    return languages != 0 && readsIn(languages, text, end, after);
+    const quint8 helper = m_auxiliaries.value(word);
+    const quint8 verb = m_verbs.value(following);
+    const quint8 languages = helper & (verb | participleOf(following)) & languageBits;
+    // A participle told by its ending alone ("réservé") is always read in its sentence.
+    const bool shared = ((helper | verb) & sharedWithAnotherLanguage) != 0 || (verb & languages) != languages;
+    return languages != 0 && (!shared || readsIn(languages, text, end, after));
 }
 
 quint8 PersonRoleCues::participleOf(const QString& word) const
@@ -328,7 +350,7 @@ bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype
     }
     qsizetype after = next;
     const QString following = wordAfter(text, next, &after);
-    if (const quint8 helper = m_auxiliaries.value(word)) {
+    if (const quint8 helper = m_auxiliaries.value(word) & languageBits) {
         return ((helper & m_verbs.value(following)) != 0 && spokenHere(m_verbs, following, text, end, after))
             || ((helper & m_baseVerbs.value(following)) != 0 && spokenHere(m_baseVerbs, following, text, end, after))
             || ((helper & m_thinking.value(following)) != 0 && spokenHere(m_thinking, following, text, end, after));

@@ -92,6 +92,9 @@ private:
     /// Words that say what a person does, each with the languages that write it, one bit per `Language`: read only
     /// where the sentence they stand in is written in one of those (`readsIn`).
     using WordsByLanguage = QHash<QString, quint8>;
+    static constexpr quint8 languageBits = 0x0f;
+    /// Set beside the languages of a cue that another language's dictionary spells too.
+    static constexpr quint8 sharedWithAnotherLanguage = 0x80;
     /// The languages of `word` in `words` that the sentence around `[from, to)`, the words read as cues, is written
     /// in; none where the word is no such cue.
     quint8 spokenHere(
