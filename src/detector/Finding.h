@@ -16,7 +16,11 @@ enum class FindingKind : quint8
     organization,
     place,
     address,
-    /// Anything else found in the text (an e-mail, a date, an amount): the readings step around it.
+    /// A date, which a name read on over its weekday gives way to.
+    date,
+    /// A patient's record or health service number, whose issuer's capitals before it are its label.
+    healthRecord,
+    /// Anything else found in the text (an e-mail, an amount): the readings step around it.
     other,
 };
 
@@ -34,8 +38,8 @@ struct Finding
     qsizetype end = 0;
     FindingKind kind = FindingKind::other;
     double confidence = 0.0;
-    /// The caller's own kind of an `other` finding, handed back as it came: the readings never read or change it,
-    /// and a finding they add has none (-1).
+    /// The caller's own kind of a finding that is no name or address, handed back as it came: the readings never read
+    /// or change it, and a finding they add has none (-1).
     int otherKind = -1;
 };
 

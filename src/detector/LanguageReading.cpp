@@ -6,12 +6,7 @@ namespace corvane::detector {
 
 std::array<int, languageCount> languageEvidence(const QString& text, const WordList& all)
 {
-    static const std::array<WordSet, languageCount> marks = {
-        wordList(u"en.evidence"),
-        wordList(u"de.evidence"),
-        wordList(u"fr.evidence"),
-        wordList(u"es.evidence"),
-    };
+    const std::array<WordSet, languageCount>& marks = languageEvidenceWords();
     std::array<int, languageCount> counts {};
     for (const Word& w : all) {
         for (int l = 0; l < languageCount; ++l) {
@@ -20,13 +15,7 @@ std::array<int, languageCount> languageEvidence(const QString& text, const WordL
     }
     // A short text has few function words, and those it has are often shared ("la", "a"): its letters tip the scale.
     for (const QChar c : text) {
-        const char16_t u = c.toLower().unicode();
-        counts[german] += (u == u'ä' || u == u'ö' || u == u'ü' || u == u'ß') ? 1 : 0;
-        counts[french] += (u == u'è' || u == u'ê' || u == u'ç' || u == u'à' || u == u'ù' || u == u'â' || u == u'î'
-                              || u == u'ô' || u == u'œ' || u == u'ë' || u == u'ï')
-            ? 1
-            : 0;
-        counts[spanish] += (u == u'ñ' || u == u'¿' || u == u'¡' || u == u'á' || u == u'í' || u == u'ó') ? 1 : 0;
+        countLanguageMarks(c, counts);
     }
     return counts;
 }

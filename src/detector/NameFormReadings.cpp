@@ -2,6 +2,7 @@
 
 #include "detector/Lexicon.h"
 #include "detector/OrdinaryWordReadings.h"
+#include "detector/PersonRoleCues.h"
 #include "platform/WordDictionary.h"
 
 #include <QSet>
@@ -224,6 +225,11 @@ bool NameFormReadings::takesAGenitiveS(const QString& name)
     return !name.isEmpty() && name.back().isLower() && name.back() != u's';
 }
 
+bool NameFormReadings::isPluralBeforeItsVerb(const QString& text, qsizetype end)
+{
+    return PersonRoleCues::shipped().isPluralVerbAfter(text, end);
+}
+
 bool NameFormReadings::followsATitle(const QString& text, qsizetype start)
 {
     qsizetype at = start;
@@ -292,6 +298,26 @@ QStringList NameFormReadings::shorterFormsOf(const QString& name)
     }
     const QString bare = bareName(written, true);
     return QStringList { bare } + shorterForms(bare);
+}
+
+QStringList NameFormReadings::formsWhereAPersonStandsOf(const QString& name)
+{
+    const QStringList words = bareName(name, true).split(u' ', Qt::SkipEmptyParts);
+    const qsizetype n = words.size();
+    // A given name first, then the two family names: the first of them, where it is a word no list gives as a name,
+    // is no form of its own (a form everywhere hid "peña" or "rosa" across whole mails).
+    if (n < 3 || !isNameWord(words[0]) || !isNameFormAlone(words[0]) || !isNameWord(words[n - 2])
+        || !isNameWord(words[n - 1]) || isNameFormAlone(words[n - 2]) || isTitle(words[n - 2])) {
+        return {};
+    }
+    return { words[n - 2] };
+}
+
+bool NameFormReadings::standsWhereAPersonStands(const QString& text, qsizetype start, qsizetype end)
+{
+    const PersonRoleCues& cues = PersonRoleCues::shipped();
+    return followsATitle(text, start)
+        || (!cues.makesTheWord(text, start, end) && cues.givesAPersonsPart(text, start, end));
 }
 
 QString NameFormReadings::familyNameOf(const QString& name)

@@ -36,6 +36,9 @@ public:
     /// Whether a German genitive "s" written straight after the name as written ("Hannelore Brandts", "Roses Idee")
     /// is that name's: a name ending in a small letter other than "s".
     static bool takesAGenitiveS(const QString& name);
+    /// Whether the word that ends at `end` in "s" is a plural before its verb ("Winters are long here"), not a name's
+    /// genitive ("Winters Bericht", "Winters notes").
+    static bool isPluralBeforeItsVerb(const QString& text, qsizetype end);
 
     /// Whether the word right before `start` (past blanks) is a title written before names ("Frau", "Mme", "Sr.").
     static bool followsATitle(const QString& text, qsizetype start);
@@ -52,6 +55,13 @@ public:
     /// ("R. Whitaker") and the given name with the initial of the next ("Rose W."). A name written all in lower case
     /// ("kwame osei") has the forms it has with its capitals.
     static QStringList shorterFormsOf(const QString& name);
+    /// The forms of `name` that stand for the person only where the text gives them a person's part
+    /// (`standsWhereAPersonStands`): the first of two family names that is also an ordinary word ("Peña" of "José
+    /// Luis Peña Ortiz"), which most texts use as the word ("la peña del barrio").
+    static QStringList formsWhereAPersonStandsOf(const QString& name);
+    /// Whether the word at `[start, end)` stands where a person does: behind a title ("Sr. Peña"), asked or greeted
+    /// before it, or doing what people do after it ("Peña dice que…"), with no determiner making it the word.
+    static bool standsWhereAPersonStands(const QString& text, qsizetype start, qsizetype end);
     /// The family name of a full name: its last word once its titles are gone ("Osei" of "Mr. Frank Osei").
     static QString familyNameOf(const QString& name);
     /// The fullest form of the name without its given name: what a title stands before ("García López" of "Amparo

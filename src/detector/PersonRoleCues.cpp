@@ -1,6 +1,7 @@
 #include "detector/PersonRoleCues.h"
 
 #include "detector/Lexicon.h"
+#include "detector/Profile.h"
 #include "detector/WordListFile.h"
 #include "foundation/AsciiWords.h"
 #include "platform/WordDictionary.h"
@@ -96,6 +97,73 @@ inline std::size_t nameShape(QStringView word)
     return shape;
 }
 
+/// Whether the sentence around `[from, to)` is written in one of `languages` (a bit per `Language`): unless the
+/// function words and letters of its other words speak for another language more ("the lift will be serviced" is
+/// English, "sommer will aber morgen" German), a sentence with none, or as many for each, is any of them.
+bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to)
+{
+    const std::array<WordSet, languageCount>& evidence = languageEvidenceWords();
+    const auto breaks = [](QChar c) {
+        return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u';' || c == u':';
+    };
+    // A line of a list or a table may run long without a full stop: what stands near the words tells their language.
+    constexpr qsizetype reach = 240;
+    qsizetype start = from;
+    while (start > 0 && from - start < reach && !breaks(text[start - 1])) {
+        --start;
+    }
+    qsizetype end = to;
+    while (end < text.size() && end - to < reach && !breaks(text[end])) {
+        ++end;
+    }
+    std::array<int, languageCount> counts {};
+    // A short sentence has few function words, and those it has are often shared ("le", "la"): the letters and marks
+    // only one language writes tip the scale ("¿le has preguntado a paz?"), though not a name's ("Tomás asked").
+    const auto countMarks = [&counts](QChar c) {
+        countLanguageMarks(c, counts);
+    };
+    QString lowered;
+    for (qsizetype at = start; at < end;) {
+        if (!text[at].isLetter()) {
+            if (text[at].unicode() >= 0xa1 && (at < from || at >= to)) {
+                countMarks(text[at]);
+            }
+            ++at;
+            continue;
+        }
+        const qsizetype stop = std::max(wordEnd(text, at), at + 1);
+        if (stop <= from || at >= to) {
+            const QStringView word = QStringView(text).mid(at, stop - at);
+            // The function words are short and in small letters but where they open a sentence.
+            if (word.size() <= 8) {
+                QStringView lower = word;
+                if (word.front().isUpper()) {
+                    lowerInto(word, lowered);
+                    lower = lowered;
+                }
+                for (int language = 0; language < languageCount; ++language) {
+                    counts[std::size_t(language)] += evidence[std::size_t(language)].contains(lower) ? 1 : 0;
+                }
+            }
+            if (!word.front().isUpper()) {
+                for (const QChar c : word) {
+                    if (c.unicode() >= 0xa1) {
+                        countMarks(c);
+                    }
+                }
+            }
+        }
+        at = stop;
+    }
+    int inTheirs = 0;
+    int elsewhere = 0;
+    for (int language = 0; language < languageCount; ++language) {
+        int& best = (languages >> language) & 1 ? inTheirs : elsewhere;
+        best = std::max(best, counts[std::size_t(language)]);
+    }
+    return inTheirs >= elsewhere;
+}
+
 } // namespace person_role_cues_detail
 
 using namespace person_role_cues_detail;
@@ -116,18 +184,56 @@ PersonRoleCues::PersonRoleCues()
             into.insert(entry.toLower());
         }
     };
-    read(WordListFile::wordsOf(file.section(u"roles.verbs"_qs)), m_verbs);
-    read(WordListFile::wordsOf(file.section(u"roles.baseVerbs"_qs)), m_baseVerbs);
-    read(WordListFile::wordsOf(file.section(u"roles.selfNaming"_qs)), m_selfNaming);
-    read(WordListFile::wordsOf(file.section(u"roles.thinking"_qs)), m_thinking);
-    read(WordListFile::wordsOf(file.section(u"roles.auxiliaries"_qs)), m_auxiliaries);
-    read(WordListFile::wordsOf(file.section(u"roles.beforeVerbs"_qs)), m_beforeVerbs);
-    read(WordListFile::wordsOf(file.section(u"roles.asking"_qs)), m_asking);
+    // One list per language, under the language's code: "en.roles.verbs", "de.roles.verbs", …
+    static constexpr std::array<const char16_t*, languageCount> codes = { u"en", u"de", u"fr", u"es" };
+    const auto list = [&file](const char16_t* field) {
+        WordsByLanguage words;
+        for (int language = 0; language < languageCount; ++language) {
+            const QString name = QString::fromUtf16(codes[std::size_t(language)]) + u'.' + QString::fromUtf16(field);
+            for (const QString& entry : WordListFile::wordsOf(file.section(name))) {
+                words[entry.toLower()] |= quint8(1u << language);
+            }
+        }
+        return words;
+    };
+    m_verbs = list(u"roles.verbs");
+    // Only English drafts write the base form for the inflected one, and only English action items put "to" before it.
+    for (const QString& entry : WordListFile::wordsOf(file.section(u"en.roles.baseVerbs"_qs))) {
+        m_baseVerbs[entry.toLower()] |= quint8(1u << english);
+    }
+    m_selfNaming = list(u"roles.selfNaming");
+    m_thinking = list(u"roles.thinking");
+    m_auxiliaries = list(u"roles.auxiliaries");
+    m_beforeVerbs = list(u"roles.beforeVerbs");
+    m_pluralVerbs = list(u"roles.pluralVerbs");
+    // English, French and Spanish participles by their endings; German ones are listed.
+    m_participleEndings[english] = WordListFile::wordsOf(file.section(u"en.roles.participleEndings"_qs));
+    m_participleEndings[french] = WordListFile::wordsOf(file.section(u"fr.roles.participleEndings"_qs));
+    m_participleEndings[spanish] = WordListFile::wordsOf(file.section(u"es.roles.participleEndings"_qs));
+    m_asking = list(u"roles.asking");
+    m_determiners = list(u"roles.determiners");
+    // Only German puts the verb that asks someone after their name.
+    for (const QString& entry : WordListFile::wordsOf(file.section(u"de.roles.askedAfter"_qs))) {
+        m_askedAfter[entry.toLower()] |= quint8(1u << german);
+    }
+    // A cue the other languages' dictionaries do not spell is read in any sentence as it is ("sent", "wrote"); only one
+    // that is also another language's word ("will", "an", "arrive") asks what its sentence is written in. The
+    // dictionaries' flags of the four languages stand in the order of `Language`.
+    static_assert(englishWord == 1 << english && germanWord == 1 << german && frenchWord == 1 << french
+        && spanishWord == 1 << spanish);
+    for (WordsByLanguage* words : { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs,
+             &m_pluralVerbs, &m_asking, &m_determiners, &m_askedAfter }) {
+        for (auto it = words->begin(); it != words->end(); ++it) {
+            const quint8 spelt = WordDictionary::shipped().spellings(it.key()) & languageBits;
+            if ((spelt & ~it.value()) != 0) {
+                it.value() |= sharedWithAnotherLanguage;
+            }
+        }
+    }
     read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
     read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
     read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
     read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
-    read(WordListFile::wordsOf(file.section(u"roles.determiners"_qs)), m_determiners);
     read(WordListFile::wordsOf(file.section(u"roles.afterOpening"_qs)), m_afterOpening);
     read(WordListFile::wordsOf(file.section(u"roles.phraseLinks"_qs)), m_phraseLinks);
     read(WordListFile::wordsOf(file.section(u"roles.openers"_qs)), m_openers);
@@ -163,8 +269,9 @@ bool PersonRoleCues::isJoiner(QStringView word) const
 bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetype end) const
 {
     // French and Spanish "a" and "à" ask someone ("dile a Amparo") as often as the English article counts a thing.
-    const QString before = wordBefore(text, start);
-    if (m_determiners.contains(before) && !m_to.contains(before)) {
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    if (!m_to.contains(before) && spokenHere(m_determiners, before, text, previous, end)) {
         return true;
     }
     qsizetype next = end;
@@ -178,39 +285,81 @@ bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetyp
     return at > next && at < text.size() && text[at].isUpper();
 }
 
+quint8 PersonRoleCues::spokenHere(
+    const WordsByLanguage& words, const QString& word, const QString& text, qsizetype from, qsizetype to) const
+{
+    const quint8 value = word.isEmpty() ? quint8(0) : words.value(word);
+    const quint8 languages = value & languageBits;
+    if (languages == 0 || (value & sharedWithAnotherLanguage) == 0) {
+        return languages;
+    }
+    return readsIn(languages, text, from, to) ? languages : quint8(0);
+}
+
+bool PersonRoleCues::isPluralVerbAfter(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    const QString word = wordAfter(text, end, &next);
+    return spokenHere(m_pluralVerbs, word, text, end, next) != 0;
+}
+
 bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) const
 {
     qsizetype next = end;
     QString word = wordAfter(text, end, &next);
     // "Osei never replied", "Osei also asked": one negation or small adverb may stand before the verb.
-    if (m_beforeVerbs.contains(word)) {
+    if (spokenHere(m_beforeVerbs, word, text, end, next)) {
         qsizetype after = next;
         word = wordAfter(text, next, &after);
         next = after;
     }
-    if (m_verbs.contains(word)) {
+    if (spokenHere(m_verbs, word, text, end, next)) {
         return true;
     }
-    return m_auxiliaries.contains(word) && m_verbs.contains(wordAfter(text, next));
+    qsizetype after = next;
+    const QString following = wordAfter(text, next, &after);
+    const quint8 helper = m_auxiliaries.value(word);
+    const quint8 verb = m_verbs.value(following);
+    const quint8 languages = helper & (verb | participleOf(following)) & languageBits;
+    // A participle told by its ending alone ("réservé") is always read in its sentence.
+    const bool shared = ((helper | verb) & sharedWithAnotherLanguage) != 0 || (verb & languages) != languages;
+    return languages != 0 && (!shared || readsIn(languages, text, end, after));
+}
+
+quint8 PersonRoleCues::participleOf(const QString& word) const
+{
+    quint8 languages = 0;
+    for (int language = 0; language < languageCount; ++language) {
+        for (const QString& ending : m_participleEndings[std::size_t(language)]) {
+            if (word.size() >= ending.size() + 3 && word.endsWith(ending)) {
+                languages |= quint8(1u << language);
+                break;
+            }
+        }
+    }
+    return languages;
 }
 
 bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const
 {
     qsizetype next = end;
     const QString word = wordAfter(text, end, &next);
-    if (m_thinking.contains(word) || (listed && (m_verbs.contains(word) || m_baseVerbs.contains(word)))) {
+    if (spokenHere(m_thinking, word, text, end, next)
+        || (listed && (spokenHere(m_verbs, word, text, end, next) || spokenHere(m_baseVerbs, word, text, end, next)))) {
         return true;
     }
     qsizetype after = next;
     const QString following = wordAfter(text, next, &after);
-    if (m_auxiliaries.contains(word)) {
-        return m_verbs.contains(following) || m_baseVerbs.contains(following) || m_thinking.contains(following);
+    if (const quint8 helper = m_auxiliaries.value(word) & languageBits) {
+        return ((helper & m_verbs.value(following)) != 0 && spokenHere(m_verbs, following, text, end, after))
+            || ((helper & m_baseVerbs.value(following)) != 0 && spokenHere(m_baseVerbs, following, text, end, after))
+            || ((helper & m_thinking.value(following)) != 0 && spokenHere(m_thinking, following, text, end, after));
     }
     if (word == u"to") {
-        return m_baseVerbs.contains(following);
+        return spokenHere(m_baseVerbs, following, text, end, after);
     }
     // "Ibanez here again", "Ibanez here." and not "here from the start of the week".
-    if (m_selfNaming.contains(word)) {
+    if (spokenHere(m_selfNaming, word, text, end, next)) {
         return following == u"again" || following == u"wieder" || next == text.size()
             || (next < text.size() && (text[next] == u',' || text[next] == u'.' || text[next] == u'!'));
     }
@@ -221,10 +370,26 @@ bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
 {
     qsizetype previous = start;
     const QString word = wordBefore(text, start, &previous);
-    if (m_asking.contains(word)) {
+    if (spokenHere(m_asking, word, text, previous, start)) {
         return true;
     }
-    return m_to.contains(word) && m_asking.contains(wordBefore(text, previous));
+    qsizetype asker = previous;
+    const QString verb = m_to.contains(word) ? wordBefore(text, previous, &asker) : QString();
+    return !verb.isEmpty() && spokenHere(m_asking, verb, text, asker, start);
+}
+
+bool PersonRoleCues::isAskedAfter(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    const QString word = wordAfter(text, end, &next);
+    return spokenHere(m_askedAfter, word, text, end, next);
+}
+
+bool PersonRoleCues::hasDeterminerBefore(const QString& text, qsizetype start) const
+{
+    qsizetype previous = start;
+    const QString word = wordBefore(text, start, &previous);
+    return spokenHere(m_determiners, word, text, previous, start);
 }
 
 bool PersonRoleCues::isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const
@@ -351,7 +516,7 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
         // holds as a name or a word of its own ("Roses" is), before the word in small letters it owns; after an
         // article it is a plural. Names ending otherwise make plurals in other languages ("las Magdalenas").
         if (word.size() >= 5 && word.back() == u's' && word[word.size() - 2] == u'e' && end + 1 < text.size()
-            && text[end] == u' ' && text[end + 1].isLower() && !m_determiners.contains(wordBefore(text, start))) {
+            && text[end] == u' ' && text[end + 1].isLower() && !hasDeterminerBefore(text, start)) {
             lowerInto(word, lowered);
             const QStringView stem = QStringView(lowered).chopped(1);
             constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
@@ -376,11 +541,10 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
         // Spanish asks "a Dolores" with the word its article also is.
         const bool asked = isAskedBefore(text, start);
         if (asked
-            || (!m_determiners.contains(wordBefore(text, start))
-                && (isPersonsVerbAfter(text, end) || personAcross(start, end)))) {
+            || (!hasDeterminerBefore(text, start) && (isPersonsVerbAfter(text, end) || personAcross(start, end)))) {
             added.append({ start, end, { { NameTag::personalName, 0.85 } } });
         } else if (end + 2 < text.size() && text[end] == u',' && text[end + 1] == u' '
-            && !m_determiners.contains(wordBefore(text, start))) {
+            && !hasDeterminerBefore(text, start)) {
             beforeCommas.emplace_back(start, end);
         }
     }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "detector/Finding.h"
+#include "detector/Profile.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <vector>
 
 namespace corvane::detector {
@@ -34,6 +38,9 @@ public:
     bool makesOpeningAWord(QStringView word) const;
     /// Whether `word` opens a sentence before a name without being part of it ("Según", "Laut", "Selon").
     bool isOpenerBeforeAName(QStringView word) const;
+    /// Whether the word after `end` is a verb of several in the sentence's language ("are", "sind", "sont", "son"),
+    /// which makes a word in "s" before it a plural rather than a possessive.
+    bool isPluralVerbAfter(const QString& text, qsizetype end) const;
     /// Whether `word` joins two people's names ("and", "und", "y").
     bool isJoiner(QStringView word) const;
     /// Whether the words around `[start, end)`, a given name that is also a common word, make it the word: a
@@ -49,10 +56,13 @@ public:
     bool givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const;
     /// Whether the words around `[start, end)`, a word that may be a name, give it a person's part: asked, told or
     /// greeted before it ("tell iris", "dile a Rosa", "hi iris"), a person's verb after it ("iris wants", "Rose hat
-    /// gesagt"), or signing a message after its sign-off ("thx, iris").
+    /// gesagt"), asked after it where German puts that verb ("brand fragen"), owning what follows by a possessive
+    /// whose apostrophe a chat left out ("grace s budget"), or signing a message after its sign-off ("thx, iris"). Each
+    /// word is read in the language of its sentence.
     bool givesAPersonsPart(const QString& text, qsizetype start, qsizetype end) const
     {
-        return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isGreetedOrSigned(text, start, end);
+        return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isAskedAfter(text, end)
+            || isGreetedOrSigned(text, start, end) || ownsWithALoneS(text, end);
     }
 
 private:
@@ -60,6 +70,17 @@ private:
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
     bool isAskedBefore(const QString& text, qsizetype start) const;
+    /// Whether a verb that asks or tells someone follows `end` where the sentence's language puts it last ("kannst du
+    /// Brand fragen").
+    bool isAskedAfter(const QString& text, qsizetype end) const;
+    /// Whether a lone "s" follows `end` before the word it owns: no language writes that but as a possessive.
+    static bool ownsWithALoneS(const QString& text, qsizetype end)
+    {
+        return end + 3 < text.size() && text[end] == u' ' && text[end + 1] == u's' && text[end + 2] == u' '
+            && text[end + 3].isLetter();
+    }
+    /// Whether an article or a possessive of the sentence's language stands straight before `start`.
+    bool hasDeterminerBefore(const QString& text, qsizetype start) const;
     /// Whether `[start, end)` is greeted before a comma or the line's end ("hi iris,"), or ends its line after a
     /// sign-off and its comma ("thx, iris").
     bool isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const;
@@ -68,18 +89,33 @@ private:
     /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
     /// and their shape tells most of them apart without lowering the word and looking it up.
     std::vector<quint64> m_nameShapes;
-    QSet<QString> m_verbs;
-    QSet<QString> m_baseVerbs;
-    QSet<QString> m_selfNaming;
-    QSet<QString> m_thinking;
-    QSet<QString> m_auxiliaries;
-    QSet<QString> m_beforeVerbs;
+    /// Words that say what a person does, each with the languages that write it, one bit per `Language`: read only
+    /// where the sentence they stand in is written in one of those (`readsIn`).
+    using WordsByLanguage = QHash<QString, quint8>;
+    static constexpr quint8 languageBits = 0x0f;
+    /// Set beside the languages of a cue that another language's dictionary spells too.
+    static constexpr quint8 sharedWithAnotherLanguage = 0x80;
+    /// The languages of `word` in `words` that the sentence around `[from, to)`, the words read as cues, is written
+    /// in; none where the word is no such cue.
+    quint8 spokenHere(
+        const WordsByLanguage& words, const QString& word, const QString& text, qsizetype from, qsizetype to) const;
+    WordsByLanguage m_verbs;
+    WordsByLanguage m_baseVerbs;
+    WordsByLanguage m_selfNaming;
+    WordsByLanguage m_thinking;
+    WordsByLanguage m_auxiliaries;
+    WordsByLanguage m_beforeVerbs;
+    WordsByLanguage m_pluralVerbs;
+    /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
+    quint8 participleOf(const QString& word) const;
+    std::array<QStringList, languageCount> m_participleEndings;
     QSet<QString> m_signOffs;
     QSet<QString> m_greetings;
-    QSet<QString> m_asking;
+    WordsByLanguage m_asking;
+    WordsByLanguage m_askedAfter;
     QSet<QString> m_to;
     QSet<QString> m_joiners;
-    QSet<QString> m_determiners;
+    WordsByLanguage m_determiners;
     QSet<QString> m_afterOpening;
     QSet<QString> m_phraseLinks;
     /// The words of groups named after someone ("team", "familie"), and the letters they end with.

@@ -48,4 +48,26 @@ bool mayBeAbbreviation(const WordKey& lower)
     return stems.contains(lower);
 }
 
+const std::array<WordSet, languageCount>& languageEvidenceWords()
+{
+    static const std::array<WordSet, languageCount> marks = {
+        wordList(u"en.evidence"),
+        wordList(u"de.evidence"),
+        wordList(u"fr.evidence"),
+        wordList(u"es.evidence"),
+    };
+    return marks;
+}
+
+void countLanguageMarks(QChar c, std::array<int, languageCount>& counts)
+{
+    const char16_t u = c.toLower().unicode();
+    counts[german] += (u == u'ä' || u == u'ö' || u == u'ü' || u == u'ß') ? 1 : 0;
+    counts[french] += (u == u'è' || u == u'ê' || u == u'ç' || u == u'à' || u == u'ù' || u == u'â' || u == u'î'
+                          || u == u'ô' || u == u'œ' || u == u'ë' || u == u'ï')
+        ? 1
+        : 0;
+    counts[spanish] += (u == u'ñ' || u == u'¿' || u == u'¡' || u == u'á' || u == u'í' || u == u'ó') ? 1 : 0;
+}
+
 } // namespace corvane::detector

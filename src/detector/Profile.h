@@ -43,6 +43,13 @@ struct Profile
 
 const std::array<Profile, languageCount>& profiles();
 
+/// The function words that speak for each language in a text that may be any of them ("the", "der", "le", "el"),
+/// by `Language`.
+const std::array<WordSet, languageCount>& languageEvidenceWords();
+/// Adds to `counts` what `c` speaks for, where it is a letter or mark only one of the languages writes ("¿", "ñ",
+/// "ß", "ç").
+void countLanguageMarks(QChar c, std::array<int, languageCount>& counts);
+
 /// Whether a word in lower case, with a full stop after it, may be a title, a legal form, a kind of firm or a
 /// place's first word ("prof.", "Corp.", "Gebr.", "Hann."): most words before a full stop simply end a sentence.
 bool mayBeAbbreviation(const WordKey& lower);

@@ -281,8 +281,50 @@ QString TextReading::plainLetters(const QString& text)
 
 bool TextReading::readStop(const Word& w) const
 {
-    w.stop = m_profile->stopWords.contains(key(w)) ? 1 : 0;
+    w.stop = m_profile->stopWords.contains(key(w)) || opensASentenceOfItsOwnLanguage(w) ? 1 : 0;
     return w.stop == 1;
+}
+
+/// "Im Sommer ist es heiß." in an English mail: a sentence of another language opens with that language's stop word,
+/// which the text's language does not know, and which is no name's first word. Only where the sentence's function
+/// words speak for that language more than for the text's.
+bool TextReading::opensASentenceOfItsOwnLanguage(const Word& w) const
+{
+    // A title of any language opens a name ("Madame Dupont a écrit…" in an English mail).
+    if (!w.sentenceStart || !w.capitalised || m_words.isEmpty() || &w < m_words.begin() || &w >= m_words.end()
+        || isTitle(w)) {
+        return false;
+    }
+    const auto& all = profiles();
+    quint8 languages = 0;
+    for (int l = 0; l < languageCount; ++l) {
+        if (all[std::size_t(l)].titles.contains(key(w))) {
+            return false;
+        }
+        if (l != m_language && all[std::size_t(l)].stopWords.contains(key(w))) {
+            languages |= quint8(1u << l);
+        }
+    }
+    if (languages == 0) {
+        return false;
+    }
+    const std::array<WordSet, languageCount>& evidence = languageEvidenceWords();
+    std::array<int, languageCount> counts {};
+    for (qsizetype k = &w - m_words.begin(); k < m_words.size(); ++k) {
+        for (int l = 0; l < languageCount; ++l) {
+            counts[std::size_t(l)] += evidence[std::size_t(l)].contains(key(m_words[k])) ? 1 : 0;
+        }
+        if (closesSentence(k)) {
+            break;
+        }
+    }
+    for (int l = 0; l < languageCount; ++l) {
+        if (((languages >> l) & 1) && counts[std::size_t(l)] > counts[std::size_t(m_language)]
+            && counts[std::size_t(l)] >= 2) {
+            return true;
+        }
+    }
+    return false;
 }
 
 /// `isKnown` of a word's lower case, remembered on the word: a run's rules ask it of the same words many times.

@@ -110,6 +110,7 @@ public:
     // times a text, so the remembered answer is read here and only the first reading is a call.
     bool isStop(const Word& w) const { return w.stop < 0 ? readStop(w) : w.stop == 1; }
     bool readStop(const Word& w) const;
+    bool opensASentenceOfItsOwnLanguage(const Word& w) const;
     bool isKnownWord(const Word& w) const { return w.listedAsName < 0 ? readKnownWord(w) : w.listedAsName == 1; }
     bool readKnownWord(const Word& w) const;
     bool isKnown(const WordKey& lower) const

@@ -14,7 +14,7 @@ namespace corvane::detail {
 Regex compilePiiPattern(const char16_t* pattern, bool caseInsensitive);
 
 // The detector's readings of firms and addresses, in the order they build on each other, over what the names,
-// patterns and labels found.
-void readFirmsAndAddresses(const QString& text, QList<DetectedPIIEntity>& found);
+// patterns and labels found, and then which of a name and a date or a record it meets keeps the words.
+void readWhatWasFound(const QString& text, QList<DetectedPIIEntity>& found);
 
 } // namespace corvane::detail

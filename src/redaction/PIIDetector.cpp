@@ -4,6 +4,7 @@
 #include "detector/Finding.h"
 #include "detector/FirmReadings.h"
 #include "detector/OrdinaryWordReadings.h"
+#include "detector/OverlapReadings.h"
 #include "detector/WordListFile.h"
 #include "foundation/NumberLabels.h"
 #include "foundation/Numbers.h"
@@ -758,77 +759,6 @@ void dropAddressesInsideCheckedNumbers(QList<DetectedPIIEntity>& found)
     });
 }
 
-// The letters that name a record's issuer before its number's word ("Patient NHS number 943 476 5919", "CHI no.
-// 1203661234") are the label of the record found after it, never a name, whatever the words before them make of it.
-void dropNamesLabellingTheirRecord(const QString& text, QList<DetectedPIIEntity>& found)
-{
-    std::vector<qsizetype> labelEnds;
-    for (const DetectedPIIEntity& e : std::as_const(found)) {
-        if (e.type != PIIEntityType::nhsNumber && e.type != PIIEntityType::medicalRecordNumber) {
-            continue;
-        }
-        qsizetype at = e.start;
-        while (at > 0 && (text[at - 1].isSpace() || QStringView(u":#-.").contains(text[at - 1]))) {
-            --at;
-        }
-        qsizetype word = at;
-        while (word > 0 && (text[word - 1].isLetter() || text[word - 1] == u'°' || text[word - 1] == u'º')) {
-            --word;
-        }
-        const QStringView label = QStringView(text).mid(word, at - word);
-        static const std::array<QStringView, 8> numberWords
-            = { u"number", u"no", u"nr", u"nummer", u"numéro", u"numero", u"número", u"n°" };
-        if (std::none_of(numberWords.begin(), numberWords.end(),
-                [&label](QStringView w) { return label.compare(w, Qt::CaseInsensitive) == 0; })) {
-            continue;
-        }
-        while (word > 0 && text[word - 1].isSpace()) {
-            --word;
-        }
-        labelEnds.push_back(word);
-    }
-    if (labelEnds.empty()) {
-        return;
-    }
-    found.removeIf([&labelEnds](const DetectedPIIEntity& e) {
-        const bool acronym = e.text.size() >= 2 && e.text.size() <= 6
-            && std::all_of(e.text.begin(), e.text.end(), [](QChar c) { return c.isUpper(); });
-        return isNameKind(e.type) && acronym && std::find(labelEnds.begin(), labelEnds.end(), e.end) != labelEnds.end();
-    });
-}
-
-// A name read on over the weekday a date opens with ("Stand-up Dienstag, 19. Mai") would win the merge over the
-// date by its length and leave the day unredacted: the weekday is the date's, and the name ends before it.
-void endNamesBeforeDates(QList<DetectedPIIEntity>& found)
-{
-    std::vector<qsizetype> dayStarts;
-    for (const DetectedPIIEntity& e : std::as_const(found)) {
-        if (e.type == PIIEntityType::date && !e.text.isEmpty() && e.text.front().isLetter()) {
-            dayStarts.push_back(e.start);
-        }
-    }
-    if (dayStarts.empty()) {
-        return;
-    }
-    std::sort(dayStarts.begin(), dayStarts.end());
-    for (DetectedPIIEntity& e : found) {
-        if (!isNameKind(e.type)) {
-            continue;
-        }
-        const auto day = std::upper_bound(dayStarts.begin(), dayStarts.end(), e.start);
-        if (day == dayStarts.end() || *day >= e.end) {
-            continue;
-        }
-        qsizetype end = *day;
-        while (end > e.start && !e.text[end - e.start - 1].isLetterOrNumber()) {
-            --end;
-        }
-        e.text.truncate(end - e.start);
-        e.end = end;
-    }
-    found.removeIf([](const DetectedPIIEntity& e) { return isNameKind(e.type) && graphemeCount(e.text) < 2; });
-}
-
 // A day of the month the sentence then speaks of as the calendar's, a holiday that falls on a weekday or a bridge day
 // taken for it ("le 14 juillet et le 15 août tombent en semaine", "ferme le 13 juillet pour le pont", "der 3.
 // Oktober fällt auf einen Freitag", "el 12 de octubre es festivo"), is everyone's day, not a person's. Only what
@@ -869,7 +799,8 @@ void dropDatesNamingAStreet(const QString& text, QList<DetectedPIIEntity>& found
     });
 }
 
-// The readings tell only names and addresses apart; what else was found they step around and hand back as it came.
+// The readings tell names, addresses, dates and health records apart; what else was found they step around and hand
+// back as it came.
 detector::FindingKind findingKind(PIIEntityType type)
 {
     switch (type) {
@@ -881,6 +812,11 @@ detector::FindingKind findingKind(PIIEntityType type)
         return detector::FindingKind::place;
     case PIIEntityType::address:
         return detector::FindingKind::address;
+    case PIIEntityType::date:
+        return detector::FindingKind::date;
+    case PIIEntityType::nhsNumber:
+    case PIIEntityType::medicalRecordNumber:
+        return detector::FindingKind::healthRecord;
     default:
         return detector::FindingKind::other;
     }
@@ -897,13 +833,15 @@ PIIEntityType entityType(const detector::Finding& finding)
         return PIIEntityType::place;
     case detector::FindingKind::address:
         return PIIEntityType::address;
+    case detector::FindingKind::date:
+    case detector::FindingKind::healthRecord:
     case detector::FindingKind::other:
         break;
     }
     return PIIEntityType(finding.otherKind);
 }
 
-void readFirmsAndAddresses(const QString& text, QList<DetectedPIIEntity>& all)
+void readWhatWasFound(const QString& text, QList<DetectedPIIEntity>& all)
 {
     QList<detector::Finding> found;
     found.reserve(all.size());
@@ -928,6 +866,8 @@ void readFirmsAndAddresses(const QString& text, QList<DetectedPIIEntity>& all)
     addresses.readGermanStreetsThingsAreOn(text, found);
     addresses.splitWrittenAsLabelLines(found);
     addresses.splitOnParcelLabels(text, found);
+    detector::OverlapReadings::endNamesBeforeDates(found);
+    detector::OverlapReadings::dropNamesLabellingTheirRecord(text, found);
     all.clear();
     all.reserve(found.size());
     for (detector::Finding& f : found) {
@@ -960,12 +900,10 @@ QList<DetectedPIIEntity> PIIDetector::detectAll(const QString& text) const
     all += detail::piiPatientNhsNumberPass(text, prescan);
     all += detail::piiLabelledHealthNumberPass(text, prescan);
     all += detectWithDataDetector(text);
-    detail::readFirmsAndAddresses(text, all);
-    detail::endNamesBeforeDates(all);
+    detail::readWhatWasFound(text, all);
     detail::dropHolidaysNamedByTheirDate(text, all);
     detail::dropDatesNamingAStreet(text, all);
     detail::dropAddressesInsideCheckedNumbers(all);
-    detail::dropNamesLabellingTheirRecord(text, all);
     // A card or IBAN that fails its check is a mistyped number or a look-alike, never a phone number
     // or a shorter card hiding inside it; a number labelled as an order, invoice, tracking, serial
     // or version number is neither a phone number nor an address of a machine, nor a date; an amount

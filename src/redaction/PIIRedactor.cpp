@@ -60,6 +60,9 @@ struct KnownValues
     /// sentence's start, where it stands capitalised whatever it is ("Rivière gère-t-elle…", "Winter hat
     /// zugesagt"), it is that person unless the next word makes it plainly the word.
     std::vector<bool> surnameForm;
+    /// Whether each value of `order` is a form that stands for its person only where the text gives it a person's
+    /// part ("Peña dice…" after "José Luis Peña Ortiz", never "la peña del barrio").
+    std::vector<bool> guardedForm;
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
     /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
@@ -549,12 +552,12 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
     QHash<QString, QSet<QString>> familyNames;
     for (const EntityMapping& mapping : map.mappings()) {
         const QString name = EntityMap::normalize(mapping.original);
-        const qsizetype blank = name.lastIndexOf(u' ');
-        if (mapping.type == PIIEntityType::person && blank > 0) {
-            familyNames[mapping.placeholder].insert(name.mid(blank + 1));
+        if (mapping.type == PIIEntityType::person && name.lastIndexOf(u' ') > 0) {
+            familyNames[mapping.placeholder].insert(detector::NameFormReadings::familyNameOf(name));
         }
     }
     known.surnameForm.reserve(known.order.size());
+    known.guardedForm.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
         const QString name = EntityMap::normalize(mapping.original);
         const bool form = !map.mappings().contains(name);
@@ -563,6 +566,7 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
         // full name does.
         known.surnameForm.push_back(mapping.type == PIIEntityType::person
             && (form ? familyNames.value(mapping.placeholder).contains(name) : namesMetBehindATitle.contains(name)));
+        known.guardedForm.push_back(form && forms.onlyWhereAPersonStands(name));
         known.folded.push_back(foldedUnits(mapping.original));
     }
     for (qsizetype i = 0; i < known.order.size(); ++i) {
@@ -598,7 +602,8 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
 bool isGenitiveAfterAName(const QString& text, qsizetype end, const EntityMapping& mapping)
 {
     return mapping.type == PIIEntityType::person && end < text.size() && text[end] == u's'
-        && !isInsideWord(text, end + 1) && detector::NameFormReadings::takesAGenitiveS(mapping.original);
+        && !isInsideWord(text, end + 1) && detector::NameFormReadings::takesAGenitiveS(mapping.original)
+        && !detector::NameFormReadings::isPluralBeforeItsVerb(text, end + 1);
 }
 
 /// Calls `found(start, end, index)` for every whole-word occurrence of a known value (`known.order[index]`)
@@ -703,7 +708,9 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
                     && ordinary.meansTheWordHere(text, at, end, known.surnameForm[static_cast<std::size_t>(index)]))
                 || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
-                    && ordinary.standsForAnother(text, at, end))) {
+                    && ordinary.standsForAnother(text, at, end))
+                || (known.guardedForm[static_cast<std::size_t>(index)]
+                    && !detector::NameFormReadings::standsWhereAPersonStands(text, at, end))) {
                 continue;
             }
             if (found(at, end, index)) {
@@ -1020,6 +1027,13 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                     entity = { named, entity.start, entity.end - 1, entity.type, entity.confidence };
                 }
             }
+        }
+        // "dile a Robles" after "Ana Robles": a town's or a firm's name that is a form of someone met, standing
+        // where a person does, is that person.
+        if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization)
+            && !s->map.mappings().contains(EntityMap::normalize(entity.text)) && s->forms.ownerOf(entity.text)
+            && detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end)) {
+            entity.type = PIIEntityType::person;
         }
         // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<QString> owner;

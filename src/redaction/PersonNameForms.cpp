@@ -93,10 +93,15 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
         for (qsizetype k = 1; k < shorter.size(); ++k) {
             addForm(shorter[k]);
         }
+        for (const QString& form : detector::NameFormReadings::formsWhereAPersonStandsOf(name)) {
+            addForm(form);
+            forms.m_guarded.insert(EntityMap::normalize(form));
+        }
     }
     forms.m_forms.removeIf(
         [&](const EntityMapping& form) { return forms.m_owners.value(EntityMap::normalize(form.original)).isEmpty(); });
     forms.m_owners.removeIf([](const auto& it) { return it.value().isEmpty(); });
+    forms.m_guarded.removeIf([&](const QString& key) { return !forms.m_owners.contains(key); });
     return forms;
 }
 

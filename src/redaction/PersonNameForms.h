@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -41,6 +42,9 @@ public:
     /// The placeholder of the full name that a value of the map (normalized) was met apart from: "Frank" and "Mr.
     /// Osei" in earlier turns, then "Frank Osei", which took Osei's placeholder; from then on "Frank" is that person.
     std::optional<QString> fullNameOf(const QString& normalizedValue) const;
+    /// Whether the form (normalized) stands for its person only where the text gives it a person's part ("Peña" of
+    /// "José Luis Peña Ortiz").
+    bool onlyWhereAPersonStands(const QString& normalizedForm) const { return m_guarded.contains(normalizedForm); }
 
 private:
     /// Normalized form to its owner's placeholder; empty for a form two people share.
@@ -48,6 +52,7 @@ private:
     QList<EntityMapping> m_forms;
     /// Values of the map that are forms of one full name of another placeholder, with that placeholder.
     QHash<QString, QString> m_fullNames;
+    QSet<QString> m_guarded;
 };
 
 } // namespace corvane

@@ -53,6 +53,10 @@ TEST(PersonRoleCues, AGivenNameThatIsAWordIsAPersonWhereTheSentenceGivesThemAPer
         { u"África dijo que el informe está listo.", { u"person:África"_s } },
         { u"Pregúntale a Bárbara si viene.", { u"person:Bárbara"_s } },
         { u"Ask Clémence whether the report is ready.", { u"person:Clémence"_s } },
+        // What a person does is read in the language of the sentence it stands in, whatever stands beside it: the
+        // German "will" and the French "arrive" are a person's.
+        { u"Winter will morgen anfangen, sagt das Büro.", { u"person:Winter"_s } },
+        { u"The office is shut for the day. Rose arrive demain à la gare.", { u"person:Rose"_s } },
         // Elsewhere the word is the word: opening a sentence, after an article, in lower case, joined to a word
         // that names no one, or in a fixed phrase.
         { u"Hope this helps.", {} },

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace corvane::redaction_conversation_table_test {
 
@@ -64,6 +67,25 @@ TEST(ConversationTable, EachRequestLeavesWithNoNameInClearOnePlaceholderPerPerso
         // The answers given before a join name the placeholders of then.
         for (qsizetype k = 0; k < c.turns.size(); ++k) {
             echoed(requests[k].front(), c.turns[k], "after the last turn");
+        }
+        // A person hidden as a place or a firm in one turn ("dile a PLACE_2" for a surname named like a town) is two
+        // placeholders for one person, whatever the person's own placeholder does elsewhere.
+        static const QRegularExpression token(QStringLiteral("\\b(?!PERSON_)[A-Z]+_\\d+\\b"));
+        for (const QStringList& request : std::as_const(requests)) {
+            for (const QString& text : request) {
+                for (auto match = token.globalMatch(text); match.hasNext();) {
+                    const QString placeholder = match.next().captured();
+                    const QString value = redactor.restoreScope(placeholder, scope);
+                    for (const QString& person : c.people) {
+                        const QStringList words = person.split(u' ', Qt::SkipEmptyParts);
+                        EXPECT_FALSE(value.compare(person, Qt::CaseInsensitive) == 0
+                            || std::any_of(words.cbegin(), words.cend(),
+                                [&](const QString& w) { return value.compare(w, Qt::CaseInsensitive) == 0; }))
+                            << c.name << ": " << person.toStdString() << " left as " << placeholder.toStdString()
+                            << " in: " << text.toStdString();
+                    }
+                }
+            }
         }
         test::expectSentAsTheTableSays(c, requests);
     }
