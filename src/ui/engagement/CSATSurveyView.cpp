@@ -181,8 +181,8 @@ void CSATSurveyView::refresh()
     // The card is as tall as the step it shows: a stack sized for its tallest page would leave
     // the rating a blank block over the thread.
     for (int page = 0; page < m_steps->count(); ++page) {
-        m_steps->widget(page)->setSizePolicy(QSizePolicy::Preferred,
-            page == m_steps->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        m_steps->widget(page)->setSizePolicy(
+            QSizePolicy::Preferred, page == m_steps->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
     }
     m_steps->updateGeometry();
     m_card->adjustSize();
