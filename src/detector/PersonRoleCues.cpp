@@ -227,6 +227,25 @@ bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const
     return m_to.contains(word) && m_asking.contains(wordBefore(text, previous));
 }
 
+bool PersonRoleCues::isNamingThemselves(const QString& text, qsizetype start, qsizetype end) const
+{
+    qsizetype next = end;
+    if (!m_selfNaming.contains(wordAfter(text, end, &next))) {
+        return false;
+    }
+    qsizetype after = next;
+    const QString following = wordAfter(text, next, &after);
+    const bool closes = following == u"again" || following == u"wieder" || next == text.size() || text[next] == u','
+        || text[next] == u'.' || text[next] == u'!' || text[next] == u'\n';
+    qsizetype before = start;
+    while (before > 0 && (text[before - 1] == u' ' || text[before - 1] == u'\t')) {
+        --before;
+    }
+    const bool opens = before == 0 || text[before - 1] == u',' || text[before - 1] == u'.' || text[before - 1] == u'!'
+        || text[before - 1] == u'?' || text[before - 1] == u':' || text[before - 1] == u'\n';
+    return closes && opens;
+}
+
 bool PersonRoleCues::isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const
 {
     qsizetype after = end;

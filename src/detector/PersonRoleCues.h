@@ -49,10 +49,12 @@ public:
     bool givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const;
     /// Whether the words around `[start, end)`, a word that may be a name, give it a person's part: asked, told or
     /// greeted before it ("tell iris", "dile a Rosa", "hi iris"), a person's verb after it ("iris wants", "Rose hat
-    /// gesagt"), or signing a message after its sign-off ("thx, iris").
+    /// gesagt"), signing a message after its sign-off ("thx, iris"), or its bearer naming themselves as a clause
+    /// of its own ("hi tom, brand here.").
     bool givesAPersonsPart(const QString& text, qsizetype start, qsizetype end) const
     {
-        return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isGreetedOrSigned(text, start, end);
+        return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isGreetedOrSigned(text, start, end)
+            || isNamingThemselves(text, start, end);
     }
 
 private:
@@ -63,6 +65,9 @@ private:
     /// Whether `[start, end)` is greeted before a comma or the line's end ("hi iris,"), or ends its line after a
     /// sign-off and its comma ("thx, iris").
     bool isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether `[start, end)` opens its clause and is followed by what its bearer writes of themselves and the
+    /// clause's end ("brand here.", "Rose aquí, ¿qué tal?"), and not "we sell the brand here.".
+    bool isNamingThemselves(const QString& text, qsizetype start, qsizetype end) const;
 
     QSet<QString> m_names;
     /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
