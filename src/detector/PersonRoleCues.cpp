@@ -125,6 +125,8 @@ PersonRoleCues::PersonRoleCues()
     read(WordListFile::wordsOf(file.section(u"roles.asking"_qs)), m_asking);
     read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
     read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
+    read(WordListFile::wordsOf(file.section(u"roles.questionAuxiliaries"_qs)), m_questionAuxiliaries);
+    read(WordListFile::wordsOf(file.section(u"roles.questionedVerbs"_qs)), m_questionedVerbs);
     read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
     read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
     read(WordListFile::wordsOf(file.section(u"roles.determiners"_qs)), m_determiners);
@@ -244,6 +246,11 @@ bool PersonRoleCues::isNamingThemselves(const QString& text, qsizetype start, qs
     const bool opens = before == 0 || text[before - 1] == u',' || text[before - 1] == u'.' || text[before - 1] == u'!'
         || text[before - 1] == u'?' || text[before - 1] == u':' || text[before - 1] == u'\n';
     return closes && opens;
+}
+
+bool PersonRoleCues::isAskedOfInAQuestion(const QString& text, qsizetype start, qsizetype end) const
+{
+    return m_questionAuxiliaries.contains(wordBefore(text, start)) && m_questionedVerbs.contains(wordAfter(text, end));
 }
 
 bool PersonRoleCues::isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const

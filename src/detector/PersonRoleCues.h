@@ -54,7 +54,7 @@ public:
     bool givesAPersonsPart(const QString& text, qsizetype start, qsizetype end) const
     {
         return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isGreetedOrSigned(text, start, end)
-            || isNamingThemselves(text, start, end);
+            || isNamingThemselves(text, start, end) || isAskedOfInAQuestion(text, start, end);
     }
 
 private:
@@ -68,6 +68,9 @@ private:
     /// Whether `[start, end)` opens its clause and is followed by what its bearer writes of themselves and the
     /// clause's end ("brand here.", "Rose aquí, ¿qué tal?"), and not "we sell the brand here.".
     bool isNamingThemselves(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether `[start, end)` is the subject of a question that asks what a person does ("does sommer agree",
+    /// "what did winter say").
+    bool isAskedOfInAQuestion(const QString& text, qsizetype start, qsizetype end) const;
 
     QSet<QString> m_names;
     /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
@@ -80,6 +83,8 @@ private:
     QSet<QString> m_auxiliaries;
     QSet<QString> m_beforeVerbs;
     QSet<QString> m_signOffs;
+    QSet<QString> m_questionAuxiliaries;
+    QSet<QString> m_questionedVerbs;
     QSet<QString> m_greetings;
     QSet<QString> m_asking;
     QSet<QString> m_to;
