@@ -232,6 +232,8 @@ PersonRoleCues::PersonRoleCues()
     }
     read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
     read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
+    read(WordListFile::wordsOf(file.section(u"en.roles.questionAuxiliaries"_qs)), m_questionAuxiliaries);
+    read(WordListFile::wordsOf(file.section(u"en.roles.questionedVerbs"_qs)), m_questionedVerbs);
     read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
     read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
     read(WordListFile::wordsOf(file.section(u"roles.afterOpening"_qs)), m_afterOpening);
@@ -390,6 +392,30 @@ bool PersonRoleCues::hasDeterminerBefore(const QString& text, qsizetype start) c
     qsizetype previous = start;
     const QString word = wordBefore(text, start, &previous);
     return spokenHere(m_determiners, word, text, previous, start);
+}
+
+bool PersonRoleCues::isNamingThemselves(const QString& text, qsizetype start, qsizetype end) const
+{
+    qsizetype next = end;
+    if (!m_selfNaming.contains(wordAfter(text, end, &next))) {
+        return false;
+    }
+    qsizetype after = next;
+    const QString following = wordAfter(text, next, &after);
+    const bool closes = following == u"again" || following == u"wieder" || next == text.size() || text[next] == u','
+        || text[next] == u'.' || text[next] == u'!' || text[next] == u'\n';
+    qsizetype before = start;
+    while (before > 0 && (text[before - 1] == u' ' || text[before - 1] == u'\t')) {
+        --before;
+    }
+    const bool opens = before == 0 || text[before - 1] == u',' || text[before - 1] == u'.' || text[before - 1] == u'!'
+        || text[before - 1] == u'?' || text[before - 1] == u':' || text[before - 1] == u'\n';
+    return closes && opens;
+}
+
+bool PersonRoleCues::isAskedOfInAQuestion(const QString& text, qsizetype start, qsizetype end) const
+{
+    return m_questionAuxiliaries.contains(wordBefore(text, start)) && m_questionedVerbs.contains(wordAfter(text, end));
 }
 
 bool PersonRoleCues::isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const

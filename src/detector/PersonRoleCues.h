@@ -57,12 +57,14 @@ public:
     /// Whether the words around `[start, end)`, a word that may be a name, give it a person's part: asked, told or
     /// greeted before it ("tell iris", "dile a Rosa", "hi iris"), a person's verb after it ("iris wants", "Rose hat
     /// gesagt"), asked after it where German puts that verb ("brand fragen"), owning what follows by a possessive
-    /// whose apostrophe a chat left out ("grace s budget"), or signing a message after its sign-off ("thx, iris"). Each
-    /// word is read in the language of its sentence.
+    /// whose apostrophe a chat left out ("grace s budget"), signing a message after its sign-off ("thx, iris"), its
+    /// bearer naming themselves as a clause of its own ("hi tom, brand here."), or asked of in a question ("does
+    /// sommer agree"). Each word is read in the language of its sentence.
     bool givesAPersonsPart(const QString& text, qsizetype start, qsizetype end) const
     {
         return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isAskedAfter(text, end)
-            || isGreetedOrSigned(text, start, end) || ownsWithALoneS(text, end);
+            || isGreetedOrSigned(text, start, end) || ownsWithALoneS(text, end) || isNamingThemselves(text, start, end)
+            || isAskedOfInAQuestion(text, start, end);
     }
 
 private:
@@ -84,6 +86,12 @@ private:
     /// Whether `[start, end)` is greeted before a comma or the line's end ("hi iris,"), or ends its line after a
     /// sign-off and its comma ("thx, iris").
     bool isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether `[start, end)` opens its clause and is followed by what its bearer writes of themselves and the
+    /// clause's end ("brand here.", "Rose aquí, ¿qué tal?"), and not "we sell the brand here.".
+    bool isNamingThemselves(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether `[start, end)` is the subject of a question that asks what a person does ("does sommer agree",
+    /// "what did winter say").
+    bool isAskedOfInAQuestion(const QString& text, qsizetype start, qsizetype end) const;
 
     QSet<QString> m_names;
     /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
@@ -110,6 +118,8 @@ private:
     quint8 participleOf(const QString& word) const;
     std::array<QStringList, languageCount> m_participleEndings;
     QSet<QString> m_signOffs;
+    QSet<QString> m_questionAuxiliaries;
+    QSet<QString> m_questionedVerbs;
     QSet<QString> m_greetings;
     WordsByLanguage m_asking;
     WordsByLanguage m_askedAfter;

@@ -476,9 +476,11 @@ bool RunKinds::readAfterATitleOrAnArticle(Run& run, QList<NameTagHypothesis>& hy
     const qsizetype from = run.from;
     const qsizetype j = run.end;
     const qsizetype n = j - from;
-    if (run.afterTitle && m_language == english && m_reading.commonWordsOnly(from, j)) {
-        // "Dr Pepper", "Mr Clean", "Lady Luck": after a title, an English word that no list knows as a surname
-        // names a drink, a product or a character; French and Spanish surnames are often words ("Mme Rivière").
+    if (run.afterTitle && m_language == english && m_reading.commonWordsOnly(from, j) && from > 0
+        && m_profile->titles.contains(m_reading.key(m_words[from - 1]))) {
+        // "Dr Pepper", "Mr Clean", "Lady Luck": after an English title, an English word that no list knows as a
+        // surname names a drink, a product or a character; French and Spanish surnames are often words ("Mme
+        // Rivière"), and German ones too ("Frau Brand" in an English mail).
     } else if (run.afterTitle) {
         hypotheses = { { NameTag::personalName, 0.92 } };
     } else if (n >= 2

@@ -845,8 +845,9 @@ bool TextReading::irishPrefix(QStringView name, qsizetype wordStart, qsizetype c
 
 bool TextReading::readTitle(const Word& w) const
 {
-    // The abbreviated titles of the four languages are titles whatever the language the text is taken for: a
-    // short letter is often read as another language ("Sr. Radulescu, le comunicamos…"). Family words stand
+    // The abbreviated titles of the four languages, and the written-out ones no other language uses as a word
+    // ("Frau", "Señora"), are titles whatever the language the text is taken for: a short letter is often read as
+    // another language ("Sr. Radulescu, le comunicamos…"), and an English mail writes "Frau Brand". Family words stand
     // before a relative's given name as a title does ("Mamie Jeanine", "Tante Hedwig", "Auntie Grace").
     w.title = m_profile->titles.contains(key(w)) || titlesOfAnyLanguage().contains(key(w)) ? 1 : 0;
     return w.title == 1;

@@ -624,6 +624,9 @@ TEST(LookAlikeRules, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Dr Pepper and Mr Clean are in the cupboard; Dr Okafor and Mrs Baker are in the clinic.",
             { u"person:Okafor"_qs, u"person:Baker"_qs } },
         { u"Mme Rivière a signé.", { u"person:Rivière"_qs } },
+        // Another language's title before an English word, in an English mail, is still someone's.
+        { u"We met Frau Brand and Herr Winter; Dr Pepper stays in the fridge.",
+            { u"person:Brand"_qs, u"person:Winter"_qs } },
         { u"El fontanero de Saneamientos Quiroga viene; cenamos en el Asador Albadalejo.",
             { u"organization:Saneamientos Quiroga"_qs, u"organization:Asador Albadalejo"_qs } },
         { u"Eneko trabaja ahora en Ikusi Tech.", { u"person:Eneko"_qs, u"organization:Ikusi Tech"_qs } },

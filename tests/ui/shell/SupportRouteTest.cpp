@@ -92,7 +92,10 @@ SupportChatScreenView* openSupportPane(LumenoMainView* main)
 void typeInto(QWidget* field, const QString& text)
 {
     for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
+        if (c == u'\n') {
+            // A pasted mail's lines: the user breaks a line with Shift+Return, as Return sends.
+            QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+        } else if (c.unicode() < 0x80) {
             QTest::keyClick(field, char(c.unicode()));
         } else {
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
