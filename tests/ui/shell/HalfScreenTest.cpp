@@ -253,19 +253,29 @@ TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidt
     auto* newChat = window->findChild<QAbstractButton*>(u"newChatButton"_s);
     ASSERT_NE(newChat, nullptr);
     QTest::mouseClick(newChat, Qt::LeftButton);
-    ChatMessageLumenoView* conversation = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] {
-        conversation = nullptr;
+    // The conversation the window shows, read again after the loop runs: a screen the window
+    // replaced lingers hidden until the loop deletes it.
+    auto shownConversation = [&]() -> ChatMessageLumenoView* {
+        ChatMessageLumenoView* shown = nullptr;
         for (auto* found : window->findChildren<ChatMessageLumenoView*>()) {
-            conversation = found->isVisible() ? found : conversation;
+            shown = found->isVisible() ? found : shown;
         }
-        return conversation != nullptr;
-    }));
+        return shown;
+    };
+    ChatMessageLumenoView* conversation = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (conversation = shownConversation()); }));
     QAbstractButton* ownToggle = nullptr;
     ASSERT_TRUE(processEventsUntil([&] { return (ownToggle = settingsToggleIn(conversation)); }));
     QTest::mouseClick(ownToggle, Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return conversation->settingsPanel()->isVisible(); }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        conversation = shownConversation();
+        return conversation && conversation->settingsPanel()->isVisible();
+    }));
     checks::letTheLoopRun(200);
+    ASSERT_TRUE(processEventsUntil([&] {
+        conversation = shownConversation();
+        return conversation && (ownToggle = settingsToggleIn(conversation));
+    }));
     EXPECT_EQ(window->width(), 683) << "the conversation's panel widened the window the user sized";
     const QRect panel(
         conversation->settingsPanel()->mapTo(window, QPoint(0, 0)), conversation->settingsPanel()->size());
@@ -276,7 +286,10 @@ TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidt
     checks::checkedShot(window, checks::artifactPath(u"half-laptop-conversation-panel.png"_s));
     EXPECT_EQ(edgeFaultOf(window, panel).toStdString(), "");
     ASSERT_TRUE(checks::click(ownToggle));
-    EXPECT_TRUE(processEventsUntil([&] { return !conversation->settingsPanel()->isVisible(); }));
+    EXPECT_TRUE(processEventsUntil([&] {
+        conversation = shownConversation();
+        return conversation && !conversation->settingsPanel()->isVisible();
+    }));
 }
 
 // A new brain opens its chat's list with the knowledge panel, which lies over the list below its
