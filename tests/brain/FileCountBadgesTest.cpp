@@ -121,8 +121,7 @@ TEST_F(FileCountBadgesTest, ACountStoppedAtTheBoundIsMadeAgainOnlyAfterASaveThat
         bool removedRows;
         int shown;
     };
-    for (const Case& c :
-        { Case { "rows added or changed", false, 10000 }, Case { "rows removed", true, 2 } }) {
+    for (const Case& c : { Case { "rows added or changed", false, 10000 }, Case { "rows removed", true, 2 } }) {
         SCOPED_TRACE(c.name);
         badges.invalidateAllBrainFileCounts();
         badges.cachedBrainFileCounts.set({ { *second.brainId, 9 } });

@@ -225,9 +225,8 @@ void FilePreviews::work()
         std::list<Core::Drawing>::iterator drawing;
         {
             std::unique_lock lock(core->mutex);
-            core->wake.wait(lock, [&core] {
-                return core->ending || (!core->queue.empty() && core->unwritten < core->heldBytes);
-            });
+            core->wake.wait(
+                lock, [&core] { return core->ending || (!core->queue.empty() && core->unwritten < core->heldBytes); });
             if (core->ending) {
                 return;
             }

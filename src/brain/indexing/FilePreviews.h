@@ -47,8 +47,8 @@ public:
     /// once, at most, so the drawer is called from that many threads together. Once the pictures
     /// drawn and not yet written hold `heldBytes`, the drawing waits until some are written (or
     /// their run is dropped); it never waits for nothing: the first group after a write is drawn.
-    FilePreviews(Drawer drawer, Writer writer, int atOnce = 24, int workers = 1,
-        qsizetype heldBytes = defaultHeldBytes);
+    FilePreviews(
+        Drawer drawer, Writer writer, int atOnce = 24, int workers = 1, qsizetype heldBytes = defaultHeldBytes);
     /// Stops the workers, and the drawing under way with them; nothing more is written.
     ~FilePreviews() override;
 
