@@ -12,7 +12,8 @@
 // stall (the longest gap of a 5 ms timer on it) during the run and in the second after its report, beside that timer's
 // longest gap and the GUI thread's busy share on the idle window in the second before the click (what the machine's
 // load and the window's own animations cost without a run). Run with QT_QPA_PLATFORM=offscreen; "--large_folders" adds
-// the 3,000- and 10,000-file folders of both kinds.
+// the 3,000- and 10,000-file folders of both kinds and the mixed folders up to 40,000 files; "--embeddings_url URL"
+// points the window's embedding brains at a server of its own (bench/tools/scripted_embeddings).
 #include "../tests/ui/shell/ProgramOverHome.h"
 #include "HeadlessIndexing.h"
 #include "ProcessUsage.h"
@@ -80,6 +81,14 @@ using namespace corvane;
 using namespace corvane::ui;
 
 namespace {
+
+/// The process's processor time, all its threads (not the office suite's, a process of its own).
+double processCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double threadCpuMs()
 {
@@ -541,9 +550,17 @@ sources::AddSourcesSheet* openNewBrain(Program& shell, BrainViewModel*& brains, 
     return offer;
 }
 
+/// Set by "--embeddings_url": the user's "Custom AI" server is this one, a process of its own (the
+/// scripted embeddings tool), rather than the bench's server inside the process, whose work would
+/// count into the run's processor time and peak.
+QUrl externalEmbeddings;
+
 /// `serverTime`: how long the server takes over each request; `mixed`: a folder of documents of
-/// every kind rather than notes.
-void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, bool mixed = false)
+/// every kind rather than notes; `awaitPictures`: the run waits for the documents' pictures after
+/// its report (without it they are drawn beside the run as in the program, and the ones not drawn
+/// by its end stop with the window, as when the user quits).
+void addAFolder(
+    benchmark::State& state, std::chrono::milliseconds serverTime, bool mixed = false, bool awaitPictures = true)
 {
     const int files = int(state.range(0));
     const bool indexed = state.range(1) == 1;
@@ -558,6 +575,9 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
     double tailSeconds = 0;
     double tailCpuMs = 0;
     double pendingAtSettle = 0;
+    long peakKiB = 0;
+    long startKiB = 0;
+    double processMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
@@ -567,14 +587,19 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
             state.SkipWithError("the folder's documents could not be written");
             return;
         }
+        // Outlives the server, whose threads count into it until they are stopped.
+        std::atomic<int> embeddingRequests { 0 };
         test::ScriptedServer server;
-        serveEmbeddings(server, serverTime);
+        // Counted, not recorded: the record would hold every text the run sent, in the run's peak.
+        server.setRecording(false);
+        serveEmbeddings(server, serverTime, [&embeddingRequests] { ++embeddingRequests; });
+        const QUrl embeddings = externalEmbeddings.isEmpty() ? server.baseUrl() : externalEmbeddings;
         TestPlatformServices doubles = makeTestPlatformServices();
         AppEnvironment environment = indexed
-            ? test::composeOffline(test::machineOverHome(home, doubles.services, server.baseUrl()))
+            ? test::composeOffline(test::machineOverHome(home, doubles.services, embeddings))
             : test::composeOffline(test::machineOverHome(home, doubles.services));
         if (indexed) {
-            chooseCustomEmbeddings(environment, server.baseUrl());
+            chooseCustomEmbeddings(environment, embeddings);
         }
         environment.redactionSettings->setEnabled(state.range(2) == 1);
         const std::shared_ptr<FilePreviews> previews = environment.indexing->previews;
@@ -604,12 +629,15 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
             browse = option->badgeText() == QStringLiteral("Browse") ? option : browse;
         }
         doubles.fileChooser->setNextChoice(chosen);
+        bench::resetPeak();
+        startKiB = std::max(startKiB, bench::residentKiB());
         state.ResumeTiming();
 
         Heartbeat beat;
         QElapsedTimer clock;
         clock.start();
         const double cpuBefore = threadCpuMs();
+        const double processBefore = processCpuMs();
         beat.start();
         traceSlowEvents(true);
         // The run ends with its report: a check on a timer would end it up to its interval later,
@@ -631,19 +659,22 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
         reportSlowEvents("during the run", beat.longestGapMs);
         const double wall = double(clock.nsecsElapsed()) / 1e9;
         const double cpu = (threadCpuMs() - cpuBefore) / 1e3;
+        const double processCpu = processCpuMs() - processBefore;
         state.PauseTiming();
+        peakKiB = std::max(peakKiB, bench::peakKiBSinceReset());
         const std::optional<IndexingReport>& report = brains->lastReport.get();
         if (!ended || !report || report->indexed != files) {
             state.SkipWithError("the folder was not indexed");
             return;
         }
-        if (indexed && server.requestsTo("POST", QStringLiteral("/v1/embeddings")).empty()) {
+        if (indexed && externalEmbeddings.isEmpty() && embeddingRequests.load() == 0) {
             state.SkipWithError("the brain asked for no vectors");
             return;
         }
         wallSeconds += wall;
         busyShare += cpu / wall;
         busyMs += cpu * 1e3;
+        processMs += processCpu;
         longestStallMs = std::max(longestStallMs, beat.longestGapMs);
         {
             // What the window does once the report is in (the lists and counts of a brain that
@@ -659,7 +690,7 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
             reportSlowEvents("after the report", after.longestGapMs);
             settledStallMs = std::max(settledStallMs, after.longestGapMs);
         }
-        if (mixed) {
+        if (mixed && awaitPictures) {
             // The documents' pictures are drawn after the run, by the office suite: a user who
             // keeps the window open waits this long for the last one, on the window's thread too.
             QElapsedTimer tail;
@@ -683,7 +714,7 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
         }
         state.ResumeTiming();
     }
-    if (mixed) {
+    if (mixed && awaitPictures) {
         state.counters["pictures_tail_s"] = tailSeconds / double(state.iterations());
         state.counters["pictures_tail_gui_cpu_ms"] = tailCpuMs / double(state.iterations());
         state.counters["pictures_pending_after_1s"] = pendingAtSettle / double(state.iterations());
@@ -699,6 +730,11 @@ void addAFolder(benchmark::State& state, std::chrono::milliseconds serverTime, b
     state.counters["after_longest_stall_ms"] = settledStallMs;
     state.counters["idle_longest_gap_ms"] = idleStallMs;
     state.counters["idle_busy_share"] = idleBusyShare / n;
+    // From the click to the report, whatever the window held before it.
+    state.counters["peak_mib"] = double(peakKiB) / 1024.0;
+    state.counters["start_mib"] = double(startKiB) / 1024.0;
+    // Every thread's time, which a loaded machine stretches less than the wall time.
+    state.counters["cpu_ms_per_file"] = processMs / n / files;
 }
 
 void AddAFolderThroughTheBrainWindow(benchmark::State& state)
@@ -836,6 +872,12 @@ void IndexTheMixedFolderHeadless(benchmark::State& state)
 void AddAMixedFolderThroughTheBrainWindow(benchmark::State& state)
 {
     addAFolder(state, std::chrono::milliseconds(0), true);
+}
+
+/// A folder too large to wait for every picture of: the run is the same, its pictures drawn beside it.
+void AddALargeMixedFolderThroughTheBrainWindow(benchmark::State& state)
+{
+    addAFolder(state, std::chrono::milliseconds(0), true, false);
 }
 
 void oneRunEach(benchmark::internal::Benchmark* run)
@@ -1073,6 +1115,13 @@ void registerLargeFolders()
         ->Args({ 3000, 1, 1 })
         ->Args({ 10000, 1, 1 })
         ->Apply(oneRunEach);
+    // Whether a file costs the window the same in a brain of 40,000 as in one of 1,000. A folder of
+    // 40,000 documents takes the office suite most of an hour to draw, so these runs end at the
+    // report, and their cost per file is weighed among themselves.
+    benchmark::RegisterBenchmark("AddALargeMixedFolderThroughTheBrainWindow", AddALargeMixedFolderThroughTheBrainWindow)
+        ->ArgNames({ "files", "embeddings", "redaction" })
+        ->ArgsProduct({ { 1000, 10000, 40000 }, { 0, 1 }, { 1 } })
+        ->Apply(oneRunEach);
 }
 
 } // namespace
@@ -1082,13 +1131,23 @@ int main(int argc, char** argv)
     // As the program's composition sets it before any run. The headless runs compose nothing, and
     // would otherwise be weighed under the allocator's default, which the program never runs with.
     corvane::settleAllocatorPolicy();
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--large_folders") {
+    for (int i = 1; i < argc;) {
+        const std::string_view argument(argv[i]);
+        int taken = 0;
+        if (argument == "--large_folders") {
             registerLargeFolders();
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            argv[--argc] = nullptr;
-            break;
+            taken = 1;
+        } else if (argument == "--embeddings_url" && i + 1 < argc) {
+            externalEmbeddings = QUrl(QString::fromLocal8Bit(argv[i + 1]));
+            taken = 2;
         }
+        if (taken == 0) {
+            ++i;
+            continue;
+        }
+        std::copy(argv + i + taken, argv + argc, argv + i);
+        argc -= taken;
+        argv[argc] = nullptr;
     }
     TracingApplication app(argc, argv);
     if (argc == 5 && std::string_view(argv[1]) == "--add-and-wait") {

@@ -44,6 +44,8 @@ QHash<QString, QByteArray> previewPngs(ThumbnailGenerator& generator, const QStr
         QByteArray png;
         QBuffer buffer(&png);
         if (buffer.open(QIODevice::WriteOnly) && it.value().save(&buffer, "PNG")) {
+            // The buffer grew by doubling, and the picture may wait for its run's end.
+            png.squeeze();
             pngs.insert(it.key(), std::move(png));
         }
     }

@@ -285,7 +285,7 @@ void BrainViewModel::handleBrainRowsChanged(const StoreChanges& changes)
     m_selection->followSave(changes);
     if (changes.entities.contains(QLatin1String(BrainFiles::entityName))
         && !(changes.inserted.isEmpty() && changes.updated.isEmpty() && changes.deleted.isEmpty())) {
-        m_badges->followFileSave();
+        m_badges->followFileSave(!changes.deleted.isEmpty());
     }
 }
 

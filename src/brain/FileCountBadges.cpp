@@ -64,16 +64,20 @@ FileCountBadges::FileCountBadges(QPointer<ObjectStore> store, QObject* parent)
     m_refreshWork->setInterval(badgeRefreshDelay);
     connect(m_refreshWork, &QTimer::timeout, this, [this] {
         QList<QUuid> cached = cachedBrainFileCounts.get().keys();
+        const bool removed = std::exchange(m_removedSinceRefresh, false);
         // A brain counted from a read made after the last save of any file already shows its figure.
-        cached.removeIf([this](const QUuid& id) { return m_jobs.isCurrent(id); });
+        cached.removeIf([this, removed](const QUuid& id) {
+            return m_jobs.isCurrent(id) || (!removed && boundedBrainFileCountIDs.get().contains(id));
+        });
         if (!cached.isEmpty()) {
             detach(refreshCachedCounts(cached), QStringLiteral("Brain badge counts"));
         }
     });
 }
 
-void FileCountBadges::followFileSave()
+void FileCountBadges::followFileSave(bool removedRows)
 {
+    m_removedSinceRefresh = m_removedSinceRefresh || removedRows;
     m_jobs.noteFileSave();
     scheduleRefresh();
 }

@@ -62,8 +62,10 @@ public:
 
     /// A save changed brain file rows: counts read before it are out of date. Every cached count
     /// is made again once, `badgeRefreshDelay` after the last such save, so a burst of saves (an
-    /// indexing run saves often) costs one count per brain.
-    void followFileSave();
+    /// indexing run saves often) costs one count per brain. A count that stopped at the bound is
+    /// made again only after a save that `removedRows`: rows added or changed leave such a brain at
+    /// least as large, and its count would read every row of it again to stop at the bound again.
+    void followFileSave(bool removedRows = true);
 
     /// A count of one brain whose figure is read elsewhere, together with other figures of the
     /// brain. Whoever asks for the brain's count meanwhile waits for that read.
@@ -82,6 +84,8 @@ public:
 
 private:
     void scheduleRefresh();
+    /// A save since the last refresh removed file rows.
+    bool m_removedSinceRefresh = false;
     QCoro::Task<void> refreshCachedCounts(QList<QUuid> brainIds);
     QCoro::Task<void> runFileCount(std::shared_ptr<BrainFileCountJobs::Job> job);
     /// Writes a finished count when the table still holds its job; `readAfterSave` is the number of

@@ -111,4 +111,33 @@ TEST_F(FileCountBadgesTest, AFileSaveCountsAgainOnlyTheBadgesReadBeforeIt)
     }
 }
 
+// A count that stopped at the bound read every row of a brain that large; rows added or changed
+// leave it at least as large, so only a save that removed rows has it read again.
+TEST_F(FileCountBadgesTest, ACountStoppedAtTheBoundIsMadeAgainOnlyAfterASaveThatRemovedRows)
+{
+    struct Case
+    {
+        const char* name;
+        bool removedRows;
+        int shown;
+    };
+    for (const Case& c : { Case { "rows added or changed", false, 10000 }, Case { "rows removed", true, 2 } }) {
+        SCOPED_TRACE(c.name);
+        badges.invalidateAllBrainFileCounts();
+        badges.cachedBrainFileCounts.set({ { *second.brainId, 9 } });
+        const FileCountBadges::Recount recount = badges.beginRecount(*first.brainId);
+        BrainFileHub::CountTraversalSummary bounded = readElsewhere(10000);
+        bounded.hitTraversalLimit = true;
+        badges.finishRecount(recount, bounded);
+        ASSERT_TRUE(badges.boundedBrainFileCountIDs.get().contains(*first.brainId));
+
+        badges.followFileSave(c.removedRows);
+        ASSERT_TRUE(
+            async_test::processEventsUntil([&] { return badges.cachedTotalFileCountForBrain(*second.brainId) == 2; }));
+        settle();
+        EXPECT_EQ(badges.cachedTotalFileCountForBrain(*first.brainId), c.shown);
+        EXPECT_EQ(badges.boundedBrainFileCountIDs.get().contains(*first.brainId), !c.removedRows);
+    }
+}
+
 } // namespace corvane::file_count_badges_test

@@ -93,7 +93,7 @@ private:
 class FilePreviewsTest : public ::testing::Test
 {
 protected:
-    std::unique_ptr<FilePreviews> make(int atOnce = 24)
+    std::unique_ptr<FilePreviews> make(int atOnce = 24, qsizetype heldBytes = FilePreviews::defaultHeldBytes)
     {
         return std::make_unique<FilePreviews>(
             drawing.drawer(),
@@ -102,7 +102,7 @@ protected:
                     written.append({ brainId, picture.path, picture.png });
                 }
             },
-            atOnce);
+            atOnce, 1, heldBytes);
     }
 
     struct Written
@@ -161,6 +161,47 @@ TEST_F(FilePreviewsTest, TheDrawerIsHandedAGroupAtATimeInTheOrderTheFilesCame)
     }
     EXPECT_EQ(order, paths);
     EXPECT_EQ(written.size(), 5);
+}
+
+// A long run's rows are saved as it ends: the pictures drawn for it meanwhile stop at what they may
+// hold, and the drawing goes on once they are written, or let go of with a run that was stopped.
+TEST_F(FilePreviewsTest, PicturesWaitingForTheirRowsHoldNoMoreThanTheirShareAndTheDrawingGoesOnOnceTheyGo)
+{
+    // Each picture is "png of /d/N.docx", 16 bytes: two of them fill the share.
+    auto previews = make(1, 30);
+    drawing.open();
+    CancelToken pausing;
+    const std::shared_ptr<FilePreviews::Run> stopped = previews->begin(QStringLiteral("brain-1"), pausing);
+    for (int file = 0; file < 4; ++file) {
+        stopped->add(QUuid::createUuid(), QStringLiteral("/d/%1.docx").arg(file));
+    }
+    ASSERT_TRUE(drawing.waitForGroups(2));
+    pump();
+    EXPECT_EQ(drawing.groups().size(), 2) << "the drawing went on past what the pictures may hold";
+    EXPECT_EQ(previews->pending(), 4);
+
+    // The stopped run's pictures go with it, and its files not drawn yet are never drawn; the next
+    // run's are.
+    pausing.cancel();
+    const std::shared_ptr<FilePreviews::Run> run = previews->begin(QStringLiteral("brain-2"), CancelToken());
+    for (int file = 4; file < 9; ++file) {
+        run->add(QUuid::createUuid(), QStringLiteral("/d/%1.docx").arg(file));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return drawing.groups().size() >= 4; }));
+    pump();
+    EXPECT_EQ(drawing.groups().size(), 4);
+    EXPECT_EQ(previews->pending(), 5);
+
+    run->saved();
+    ASSERT_TRUE(processEventsUntil([&] { return previews->pending() == 0; }));
+    QStringList paths;
+    for (const Written& picture : std::as_const(written)) {
+        EXPECT_EQ(picture.brainId, QStringLiteral("brain-2"));
+        paths.append(picture.path);
+    }
+    EXPECT_EQ(paths,
+        (QStringList { QStringLiteral("/d/4.docx"), QStringLiteral("/d/5.docx"), QStringLiteral("/d/6.docx"),
+            QStringLiteral("/d/7.docx"), QStringLiteral("/d/8.docx") }));
 }
 
 // A run the user stops, or one whose rows were never written, takes its pictures with it: what is

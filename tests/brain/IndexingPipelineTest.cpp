@@ -263,6 +263,9 @@ TEST_F(IndexingPipelineTest, ALockedPdfIsAskedForOnceWhenTheUserAddedItAndReport
         { "added, cancelled", { locked }, 1, "", 1, FileLoadedType::NotIndexed, lockedText },
         { "added, wrong password", { locked }, 0, "guess", 1, FileLoadedType::NotIndexed,
             QStringLiteral("This PDF is password-protected, and the password you entered may be incorrect.") },
+        { "a name its own begins with added, and another file", { docs() + u"/lock", docs() + u"/notes.txt" }, 0, "", 0,
+            FileLoadedType::NotIndexed, lockedText },
+        // Last: once indexed, the file is not read again.
         { "its folder added, right password", { docs() }, 0, "secret", 1, FileLoadedType::Indexed, QString() },
     };
     for (const Case& c : cases) {

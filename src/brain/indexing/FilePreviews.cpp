@@ -19,6 +19,15 @@ namespace corvane {
 namespace {
 /// Pictures written together once a run's rows are saved.
 constexpr qsizetype previewsWrittenTogether = 24;
+
+qsizetype bytesOf(const QList<FilePreviews::Picture>& pictures)
+{
+    qsizetype bytes = 0;
+    for (const FilePreviews::Picture& picture : pictures) {
+        bytes += picture.png.size();
+    }
+    return bytes;
+}
 } // namespace
 
 struct FilePreviews::Run::State
@@ -53,18 +62,22 @@ struct FilePreviews::Core
         std::vector<std::shared_ptr<Run::State>> runs;
     };
 
-    Core(int atOnce, int workers)
+    Core(int atOnce, int workers, qsizetype heldBytes)
         : atOnce(std::max(1, atOnce))
         , workers(std::max(1, workers))
+        , heldBytes(std::max<qsizetype>(1, heldBytes))
     { }
 
     const int atOnce;
     const int workers;
+    const qsizetype heldBytes;
     std::mutex mutex;
     std::condition_variable wake;
     /// Everything below is guarded by `mutex`.
     std::deque<Job> queue;
     int pending = 0;
+    /// The bytes of the pictures drawn and neither written nor let go of yet.
+    qsizetype unwritten = 0;
     bool ending = false;
     /// Null once the owner is gone: nothing is posted to it any more.
     FilePreviews* owner = nullptr;
@@ -105,7 +118,11 @@ void FilePreviews::Run::saved()
     }
     std::lock_guard lock(core->mutex);
     core->post([state = m_state, owner = core->owner] {
-        if (state->ended() || state->saved.exchange(true)) {
+        if (state->ended()) {
+            owner->discardHeld(state);
+            return;
+        }
+        if (state->saved.exchange(true)) {
             return;
         }
         // What waited for the save goes out a group at a time, so the window redraws between
@@ -144,15 +161,15 @@ void FilePreviews::Run::drop()
     }
     core->post([state = m_state, owner = core->owner] {
         const int files = std::exchange(state->heldFiles, 0);
-        state->held.clear();
+        owner->discardHeld(state);
         owner->deliver(state, {}, files);
     });
 }
 
-FilePreviews::FilePreviews(Drawer drawer, Writer writer, int atOnce, int workers)
+FilePreviews::FilePreviews(Drawer drawer, Writer writer, int atOnce, int workers, qsizetype heldBytes)
     : m_drawer(std::move(drawer))
     , m_writer(std::move(writer))
-    , m_core(std::make_shared<Core>(atOnce, workers))
+    , m_core(std::make_shared<Core>(atOnce, workers, heldBytes))
 {
     m_core->owner = this;
     for (int worker = 0; worker < m_core->workers; ++worker) {
@@ -208,7 +225,8 @@ void FilePreviews::work()
         std::list<Core::Drawing>::iterator drawing;
         {
             std::unique_lock lock(core->mutex);
-            core->wake.wait(lock, [&core] { return core->ending || !core->queue.empty(); });
+            core->wake.wait(
+                lock, [&core] { return core->ending || (!core->queue.empty() && core->unwritten < core->heldBytes); });
             if (core->ending) {
                 return;
             }
@@ -264,6 +282,7 @@ void FilePreviews::work()
             ++entry->second;
             if (const auto found = drawn.constFind(job.path); found != drawn.cend() && !found->isEmpty()) {
                 entry->first.append({ job.key, job.path, *found });
+                core->unwritten += found->size();
             }
         }
         for (const std::shared_ptr<Run::State>& run : runs) {
@@ -286,6 +305,8 @@ void FilePreviews::deliver(const std::shared_ptr<Run::State>& run, QList<Picture
             run->heldFiles += handled;
             return;
         }
+    } else {
+        release(bytesOf(pictures));
     }
     bool nowSettled = false;
     {
@@ -302,6 +323,29 @@ void FilePreviews::write(const std::shared_ptr<Run::State>& run, QList<Picture> 
 {
     if (!pictures.isEmpty() && m_writer) {
         m_writer(run->brainId, pictures);
+    }
+    release(bytesOf(pictures));
+}
+
+void FilePreviews::discardHeld(const std::shared_ptr<Run::State>& run)
+{
+    release(bytesOf(std::exchange(run->held, {})));
+}
+
+void FilePreviews::release(qsizetype bytes)
+{
+    if (bytes <= 0) {
+        return;
+    }
+    bool drawAgain = false;
+    {
+        std::lock_guard lock(m_core->mutex);
+        drawAgain = m_core->unwritten >= m_core->heldBytes;
+        m_core->unwritten = std::max<qsizetype>(0, m_core->unwritten - bytes);
+        drawAgain = drawAgain && m_core->unwritten < m_core->heldBytes;
+    }
+    if (drawAgain) {
+        m_core->wake.notify_all();
     }
 }
 

@@ -39,9 +39,16 @@ public:
     /// Writes the pictures of one brain's rows; on this object's thread.
     using Writer = std::function<void(const QString& brainId, const QList<Picture>& pictures)>;
 
+    /// What the pictures drawn and not yet written may hold, by default: a run's rows are saved as
+    /// it ends, so a long run's pictures would otherwise pile up for its whole length.
+    static constexpr qsizetype defaultHeldBytes = 16 * 1024 * 1024;
+
     /// `atOnce` files are handed to the drawer at a time, at most; `workers` groups are drawn at
-    /// once, at most, so the drawer is called from that many threads together.
-    FilePreviews(Drawer drawer, Writer writer, int atOnce = 24, int workers = 1);
+    /// once, at most, so the drawer is called from that many threads together. Once the pictures
+    /// drawn and not yet written hold `heldBytes`, the drawing waits until some are written (or
+    /// their run is dropped); it never waits for nothing: the first group after a write is drawn.
+    FilePreviews(
+        Drawer drawer, Writer writer, int atOnce = 24, int workers = 1, qsizetype heldBytes = defaultHeldBytes);
     /// Stops the workers, and the drawing under way with them; nothing more is written.
     ~FilePreviews() override;
 
@@ -77,6 +84,10 @@ private:
     void work();
     void deliver(const std::shared_ptr<Run::State>& run, QList<Picture> pictures, int handled);
     void write(const std::shared_ptr<Run::State>& run, QList<Picture> pictures);
+    /// Lets go of a run's held pictures without writing them.
+    void discardHeld(const std::shared_ptr<Run::State>& run);
+    /// `bytes` of pictures were written or let go of.
+    void release(qsizetype bytes);
 
     Drawer m_drawer;
     Writer m_writer;

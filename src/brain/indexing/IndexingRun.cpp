@@ -133,16 +133,33 @@ void reportStage(const IndexingRun::State& state, const QList<QUuid>& keys, File
     }
 }
 
-bool isAtOrUnder(const QString& path, const QStringList& roots)
+/// Whether `path` is one of the clean `roots` or lies under one. The path and each folder above it
+/// are looked up, so a user who chose thousands of files costs each file its depth, not the
+/// length of the choice.
+bool isAtOrUnder(const QString& path, const QSet<QString>& roots)
 {
-    const QString clean = QDir::cleanPath(path);
-    for (const QString& root : roots) {
-        const QString top = QDir::cleanPath(root);
-        if (clean == top || clean.startsWith(top.endsWith(u'/') ? top : top + u'/')) {
-            return true;
+    QString at = QDir::cleanPath(path);
+    while (!roots.contains(at)) {
+        const qsizetype slash = at.lastIndexOf(u'/');
+        if (slash < 0 || at.size() == 1) {
+            return false;
         }
+        at.truncate(std::max<qsizetype>(slash, 1));
     }
-    return false;
+    return true;
+}
+
+const QSet<QString>& askPasswordsUnder(IndexingRun::State& state)
+{
+    if (!state.askPasswordsUnder) {
+        QSet<QString> roots;
+        roots.reserve(state.request.askPasswordsFor.size());
+        for (const QString& root : std::as_const(state.request.askPasswordsFor)) {
+            roots.insert(QDir::cleanPath(root));
+        }
+        state.askPasswordsUnder = std::move(roots);
+    }
+    return *state.askPasswordsUnder;
 }
 
 void settle(BrainFiles& row, FileLoadedType status, std::optional<QString> error)
@@ -529,7 +546,7 @@ QCoro::Task<void> parseAndIndex(std::shared_ptr<IndexingRun::State> state, QList
     QStringList asked;
     QStringList quiet;
     for (const QString& path : std::as_const(paths)) {
-        const bool handAdded = formatOf(path) == FileFormat::Pdf && isAtOrUnder(path, state->request.askPasswordsFor);
+        const bool handAdded = formatOf(path) == FileFormat::Pdf && isAtOrUnder(path, askPasswordsUnder(*state));
         (handAdded ? asked : quiet).append(path);
     }
     auto reading = takeReadMoment(paths);

@@ -5,9 +5,12 @@
 #include "foundation/TaskThread.h"
 
 #include <QPointer>
+#include <QSet>
+#include <QString>
 
 #include <coroutine>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -29,6 +32,8 @@ struct IndexingRun::State
     std::optional<AppError> stopped;
     /// The run's files listed as indexed by the last listing of its rows.
     int listedIndexed = 0;
+    /// `request.askPasswordsFor` made clean, once the run meets its first PDF; the run's thread only.
+    std::optional<QSet<QString>> askPasswordsUnder;
     /// Where the run was made (the GUI thread's application object in the program): the connected
     /// sources' parsers, the sources' change checks and the tokens of connected sources are asked
     /// there, whichever thread the run's own steps resume on. Null off the GUI thread: they are

@@ -37,14 +37,16 @@ AppError storeClosed()
 } // namespace
 
 Result<void> saveIndexedRows(
-    StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain, const QList<QUuid>& roots)
+    StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain, const QList<QUuid>& roots, bool writeRoots)
 {
     FolderStatuses::updateAllFolderStatuses(graph, roots, QDateTime::currentDateTimeUtc());
     if (Result<void> committed = graph.commit(context, roots); !committed) {
         context.rollback();
         return committed.error();
     }
-    context.setRelated(relationships::brainFiles, brain.objectId, roots);
+    if (writeRoots) {
+        context.setRelated(relationships::brainFiles, brain.objectId, roots);
+    }
     if (Result<void> saved = context.save(); !saved) {
         context.rollback();
         return saved;
@@ -129,10 +131,17 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
     // thread, where the context then stays. A copy is written, so the run's rows still count as
     // changed for the write at its end, whatever became of a listing; each listing writes only what
     // changed since the one before.
+    // The first listing writes every row of the run and the brain's top level, which is the run's
+    // own from its start: the later ones leave that as the first wrote it, since each write of it
+    // replaces every one of its rows, and a run over 40,000 chosen files would rewrite 40,000 at
+    // every listing.
     std::shared_ptr<StoreContext> listing = store->newBackgroundContext();
-    services.listRows = [listing, brain, roots](BrainFileGraph& rows) {
+    auto rootsListed = std::make_shared<bool>(false);
+    services.listRows = [listing, brain, roots, rootsListed](BrainFileGraph& rows) {
         BrainFileGraph listed = rows.takeListing();
-        return saveIndexedRows(*listing, listed, brain, roots);
+        Result<void> saved = saveIndexedRows(*listing, listed, brain, roots, !*rootsListed);
+        *rootsListed = *rootsListed || saved.ok();
+        return saved;
     };
     auto running = indexBrainUnderLease(services, request, std::move(graph), roots, lease, std::move(writeRows));
     co_return co_await std::move(running);

@@ -20,9 +20,10 @@ using PrepareRoots = std::function<QList<QUuid>(BrainFileGraph& graph, QList<QUu
 /// A run's outcome in the rows: every folder's state derived from its files, then every row's
 /// state and the brain's top-level rows in one save of `context`. Meant for a lease's `whileHeld`
 /// step (on the saving worker, in a context made for it), so the next holder of the lock reads
-/// rows that agree with the brain's three files. A failed save is rolled back.
-Result<void> saveIndexedRows(
-    StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain, const QList<QUuid>& roots);
+/// rows that agree with the brain's three files. A failed save is rolled back. Without
+/// `writeRoots` the brain's top-level rows are left as the store has them.
+Result<void> saveIndexedRows(StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain,
+    const QList<QUuid>& roots, bool writeRoots = true);
 
 /// Called on the saving worker once the rows are written, with the rows and the brain's top-level
 /// rows as saved: what a caller would otherwise read back from the store, row by row, to show them.

@@ -21,6 +21,7 @@
 #include "index/vector/VectorStore.h"
 #include "platform/TerminationSignals.h"
 #include "store/ObjectStore.h"
+#include "store/Relationships.h"
 #include "store/StoreStacks.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ViewChecks.h"
@@ -40,6 +41,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 #include <memory>
@@ -369,6 +371,63 @@ TEST_F(FailedAddRoute, AnAddCutShortAfterSomeSavesListsWhatTheyHeldAndItsBannerS
         resent.insert(noteOf(text));
     }
     EXPECT_TRUE((resent & kept).isEmpty()) << "a file the cut add kept is embedded again";
+}
+
+// Files chosen one by one are each a row of the brain's top level. An add lists its rows as it goes:
+// the first listing writes that top level, and every later one writes the rows it changed without
+// writing the whole top level again, which a choice of thousands of files made cost each listing
+// thousands of rows. The window still lists every chosen file.
+TEST_F(FailedAddRoute, AnAddOfChosenFilesWritesTheBrainsTopLevelOnceAndItsLaterListingsOnlyTheirRows)
+{
+    constexpr int notes = 60;
+    const QString folder
+        = writeNotes(notes, [](int i) { return QStringLiteral("Ferry mark%1x leaves the north pier at ten.").arg(i); });
+    QStringList chosen;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
+        chosen.append(folder + u'/' + name);
+    }
+    std::unique_ptr<Program> shell = launch();
+    ASSERT_FALSE(HasFailure());
+    BrainViewModel* brains = shell->delegate().brains();
+    const std::optional<QUuid> harbour = newHarbour(*brains);
+    ASSERT_TRUE(harbour.has_value());
+    sessions->setCheckpoints({ 10, std::chrono::hours(1), 0 });
+    // The saves of file rows while the add runs: whether each wrote the brain's top level, and how
+    // many rows it wrote.
+    struct Save
+    {
+        bool topLevel = false;
+        qsizetype rows = 0;
+    };
+    QList<Save> saves;
+    ObjectStore& store = shell->delegate().stores().main();
+    QObject guard;
+    QObject::connect(&store, &ObjectStore::didSave, &guard, [&](const StoreChanges& changes) {
+        if (changes.entities.contains(QLatin1String(BrainFiles::entityName)) && !brains->lastReport.get()) {
+            saves.append({ changes.updated.contains(*harbour), changes.inserted.size() + changes.updated.size() });
+        }
+    });
+    detach(brains->startIndexing(chosen), QStringLiteral("The add of chosen files"));
+    ASSERT_TRUE(processEventsUntil([&] { return brains->lastReport.get().has_value() && !brains->isLoading.get(); }));
+    EXPECT_EQ(brains->lastReport.get()->indexed, notes);
+
+    ASSERT_GE(saves.size(), 4) << "the add listed its rows fewer times than its checkpoints";
+    EXPECT_TRUE(saves.first().topLevel) << "the first listing wrote no top level";
+    EXPECT_GE(saves.first().rows, notes) << "the first listing left chosen files out";
+    // The end's write of every row writes the top level once more.
+    const qsizetype rewritten
+        = std::count_if(saves.cbegin(), saves.cend(), [](const Save& save) { return save.topLevel; });
+    EXPECT_EQ(rewritten, 2) << "of " << saves.size() << " saves";
+    for (qsizetype at = 1; at + 1 < saves.size(); ++at) {
+        EXPECT_LT(saves[at].rows, notes) << "listing " << at << " wrote every row again";
+    }
+
+    const Result<std::optional<QList<BrainFiles>>> top
+        = store.viewContext().related<BrainFiles>(relationships::brainFiles, *harbour);
+    ASSERT_TRUE(top.ok() && top->has_value());
+    EXPECT_EQ((*top)->size(), notes);
+    ASSERT_TRUE(processEventsUntil([&] { return brains->topLevelRows().brainFilesArray.get().size() == notes; }))
+        << "the window lists " << brains->topLevelRows().brainFilesArray.get().size() << " files";
 }
 
 TEST_F(FailedAddRoute, EveryEntryAFolderAddLeftOutIsOneClickAwayFromTheSentenceNamingTheFirst)
