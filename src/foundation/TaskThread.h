@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -25,6 +26,9 @@ namespace corvane {
 /// A thread of its own with an event loop, for a chain of coroutines that would otherwise resume
 /// on the GUI thread step after step: whatever they await resumes them there. Started on first
 /// use; ended (its loop quit and the thread joined) by `end` or with the object. Thread-safe.
+///
+/// The thread is joined rather than waited for: a waited-for thread may still be letting go of
+/// its own state as the program exits, which then reads as a leak of that state.
 class TaskThread
 {
 public:
@@ -36,15 +40,18 @@ public:
     /// An object living on the thread, to hand work to (`runOnThreadOf`); starts the thread when
     /// it is not running yet. Null once the thread was ended.
     QObject* context();
-    /// Quits the thread's loop and waits for it. Coroutines still waiting there are never resumed
-    /// (their frames are let go with the program), and whoever awaits them from another thread
-    /// through `runOnThreadOf` is not resumed either. Harmless when repeated.
+    /// Quits the thread's loop and joins the thread. Coroutines still waiting there are never
+    /// resumed (their frames are let go with the program), and whoever awaits them from another
+    /// thread through `runOnThreadOf` is not resumed either. Called on the thread itself, it only
+    /// quits the loop: the thread is joined by the next `end` elsewhere, or as the program exits.
+    /// Harmless when repeated.
     void end();
 
 private:
     QString m_name;
     std::mutex m_mutex;
-    QThread* m_thread = nullptr;
+    std::thread m_thread;
+    QThread* m_running = nullptr;
     QPointer<QObject> m_context;
     bool m_ended = false;
 };

@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 
 namespace corvane::task_thread_test {
 
@@ -92,6 +97,58 @@ TEST(TaskThreadTest, AnEndedThreadTakesNoMoreWorkWhichThenRunsWhereItIsAsked)
     EXPECT_EQ(steps.started, QThread::currentThread());
     EXPECT_EQ(steps.afterTimer, QThread::currentThread());
     EXPECT_EQ(callerOn, QThread::currentThread());
+}
+
+/// Marks the thread it belongs to as gone only after a pause in its destructor, as the thread's
+/// own state is let go after its loop has returned.
+struct LastWords
+{
+    std::atomic<bool>* gone = nullptr;
+    ~LastWords()
+    {
+        if (gone) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            gone->store(true);
+        }
+    }
+};
+
+thread_local LastWords lastWords;
+
+QCoro::Task<bool> leaveLastWords(std::atomic<bool>* gone)
+{
+    lastWords.gone = gone;
+    co_return true;
+}
+
+TEST(TaskThreadTest, EndReturnsOnlyOnceTheThreadHasLetGoOfItsOwnState)
+{
+    // A program that returns from main right after `end` must not find the thread still
+    // tearing itself down.
+    std::atomic<bool> gone { false };
+    TaskThread thread(QStringLiteral("Test last words"));
+    ASSERT_TRUE(awaitResult(runOnThreadOf(thread.context(), [&gone] { return leaveLastWords(&gone); })));
+    thread.end();
+    EXPECT_TRUE(gone.load()) << "end returned while the thread was still ending";
+}
+
+TEST(TaskThreadTest, AThreadWhoseLastHolderLetsGoOnItStillEnds)
+{
+    std::atomic<bool> gone { false };
+    auto thread = std::make_shared<TaskThread>(QStringLiteral("Test own end"));
+    QObject* context = thread->context();
+    ASSERT_TRUE(awaitResult(runOnThreadOf(context, [&gone] { return leaveLastWords(&gone); })));
+    std::atomic<bool> released { false };
+    postToThreadOf(context, [held = std::move(thread), &released]() mutable {
+        held.reset();
+        released = true;
+    });
+    QDeadlineTimer deadline(std::chrono::seconds(10));
+    while (!gone.load() && !deadline.hasExpired()) {
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(released.load());
+    EXPECT_TRUE(gone.load()) << "the thread's loop went on after its last holder ended it";
 }
 
 } // namespace corvane::task_thread_test
