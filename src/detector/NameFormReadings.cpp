@@ -317,7 +317,8 @@ bool NameFormReadings::standsWhereAPersonStands(const QString& text, qsizetype s
 {
     const PersonRoleCues& cues = PersonRoleCues::shipped();
     return followsATitle(text, start)
-        || (!cues.makesTheWord(text, start, end) && cues.givesAPersonsPart(text, start, end));
+        || (!cues.makesTheWord(text, start, end)
+            && (cues.givesAPersonsPart(text, start, end) || cues.endsAQuestionAfterTo(text, start, end)));
 }
 
 QString NameFormReadings::familyNameOf(const QString& name)
