@@ -160,6 +160,13 @@ bool NameFormReadings::isTitleAlone(QStringView word)
         && !lexicon().given.contains(QStringView(lower));
 }
 
+bool NameFormReadings::isListedFamilyName(const QString& word)
+{
+    const QString lower = word.toLower();
+    const Lexicon& names = lexicon();
+    return names.family.contains(QStringView(lower)) || names.familyWords.contains(QStringView(lower));
+}
+
 bool NameFormReadings::isNameFormAlone(const QString& word)
 {
     const QString lower = word.toLower();

@@ -173,8 +173,8 @@ PersonRoleCues::PersonRoleCues()
     for (const QString& line : WordListFile(QStringLiteral(":/gazetteer/given-names-words.txt")).lines()) {
         m_names.insert(line.toLower());
     }
-    for (const QString& line : WordListFile(QStringLiteral(":/gazetteer/surnames-words.txt")).lines()) {
-        m_names.insert(line.toLower());
+    for (const QString& name : detector::lexicon().familyWords) {
+        m_names.insert(name);
     }
     m_nameShapes.assign(nameShapeCount / 64 + 1, 0);
     for (const QString& name : std::as_const(m_names)) {
