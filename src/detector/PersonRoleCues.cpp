@@ -731,8 +731,11 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
 
 void PersonRoleCues::addFormsTheSentenceNamesInFull(const QString& text, QList<NameToken>& out) const
 {
+    // A line of a list may run on without a full stop: the look back ends where a sentence would have.
+    constexpr qsizetype reach = 300;
     const auto sentenceStart = [&text](qsizetype at) {
-        while (at > 0) {
+        const qsizetype furthest = std::max<qsizetype>(0, at - reach);
+        while (at > furthest) {
             const QChar c = text[at - 1];
             if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u';') {
                 break;
@@ -749,19 +752,24 @@ void PersonRoleCues::addFormsTheSentenceNamesInFull(const QString& text, QList<N
             continue;
         }
         const auto [nameStart, nameEnd] = trimmedRange(text, out[t]);
-        const QString name = text.mid(nameStart, nameEnd - nameStart);
-        const QStringList words = name.split(u' ', Qt::SkipEmptyParts);
-        if (words.size() < 2) {
+        const QStringView name = QStringView(text).sliced(nameStart, nameEnd - nameStart);
+        const qsizetype firstBlank = name.indexOf(u' ');
+        if (firstBlank <= 0) {
             continue;
         }
         const qsizetype from = sentenceStart(nameStart);
-        for (const QString& form : { words.front(), words.back() }) {
+        // Most names open their sentence, or stand too near its start to follow a word of their own.
+        if (nameStart - from < 4) {
+            continue;
+        }
+        const QStringView before = QStringView(text).sliced(from, nameStart - from);
+        for (const QStringView form : { name.left(firstBlank), name.sliced(name.lastIndexOf(u' ') + 1) }) {
             if (form.size() < 3 || !form.front().isUpper()
                 || !std::all_of(form.begin(), form.end(), [](QChar c) { return c.isLetter(); })) {
                 continue;
             }
-            for (qsizetype at = text.indexOf(form, from); at >= 0 && at + form.size() <= nameStart;
-                 at = text.indexOf(form, at + 1)) {
+            for (qsizetype found = before.indexOf(form); found >= 0; found = before.indexOf(form, found + 1)) {
+                const qsizetype at = from + found;
                 const qsizetype end = at + form.size();
                 // "Paz es Alba Paz", "Paz dice que Alba Paz…": the word is said to be the person or does what a person
                 // does; "Victoria sponge for Victoria Elphick's leaving do" names a cake first.
