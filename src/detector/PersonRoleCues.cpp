@@ -772,7 +772,7 @@ void PersonRoleCues::addFormsTheSentenceNamesInFull(const QString& text, QList<N
                 const qsizetype at = from + found;
                 const qsizetype end = at + form.size();
                 // "Paz es Alba Paz", "Paz dice que Alba Paz…": the word is said to be the person or does what a person
-                // does; "Victoria sponge for Victoria Elphick's leaving do" names a cake first.
+                // does; "Victoria sponge for Victoria's leaving do" names a cake first.
                 if ((at > 0 && text[at - 1].isLetterOrNumber()) || (end < text.size() && text[end].isLetterOrNumber())
                     || makesTheWord(text, at, end)
                     || !(m_copulas.contains(wordAfter(text, end)) || givesAPersonsPart(text, at, end))) {

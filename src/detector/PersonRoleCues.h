@@ -68,11 +68,11 @@ public:
             || isMetWith(text, start);
     }
     /// Whether `[start, end)` follows "to" (or the French and Spanish "à", "a") and ends a question ("can you reply in
-    /// French to Marchand?"): whom the writer wants something sent to, where a form of someone already met stands.
+    /// French to Brand?"): whom the writer wants something sent to, where a form of someone already met stands.
     bool endsAQuestionAfterTo(const QString& text, qsizetype start, qsizetype end) const;
 
-    /// Adds to `out` a single word that the same sentence names in full after it ("Paz es Alba Paz", "and Blanco is
-    /// Luis Blanco"): the person found later, where no determiner or qualified noun makes it the word; a town or a firm
+    /// Adds to `out` a single word that the same sentence names in full after it ("Paz es Alba Paz", "and Brand is
+    /// Ana Brand"): the person found later, where no determiner or qualified noun makes it the word; a town or a firm
     /// the tagger read in the word is that person.
     void addFormsTheSentenceNamesInFull(const QString& text, QList<NameToken>& out) const;
 
@@ -80,16 +80,16 @@ private:
     PersonRoleCues();
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
-    /// Whether what follows `end` is what a person is doing ("is still waiting", "está esperando").
+    /// Whether what follows `end` is what a person is doing ("is still waiting", and its Spanish).
     bool isDoingAfter(const QString& text, qsizetype end) const;
-    /// Whether what follows `end` is what several people do together ("mandan", "sont d'accord").
+    /// Whether what follows `end` is what several people do together ("sont d'accord", "agree").
     bool isDoneTogetherAfter(const QString& text, qsizetype end) const;
-    /// Whether `[start, end)` is joined to the writer ("Moreau and I", "moi et Marchand").
+    /// Whether `[start, end)` is joined to the writer ("Brand and I", "moi et Rivière").
     bool isJoinedToTheWriter(const QString& text, qsizetype start, qsizetype end) const;
-    /// Whether a meeting or a talk is held with the word at `start` ("la reunión con Brand", "spoke with Moreau").
+    /// Whether a meeting or a talk is held with the word at `start` ("la reunión con Brand", "spoke with Rivière").
     bool isMetWith(const QString& text, qsizetype start) const;
     /// Whether `[start, end)` and another name that is also a word, joined to it, do together what people do
-    /// ("Marchand et Rivière sont d'accord", "Moreno y Blanco mandan").
+    /// ("Brand et Rivière sont d'accord", "Winter and Brand agree").
     bool actsWithAnother(const QString& text, qsizetype start, qsizetype end) const;
     bool isAskedBefore(const QString& text, qsizetype start) const;
     /// Whether a verb that asks or tells someone follows `end` where the sentence's language puts it last ("kannst du

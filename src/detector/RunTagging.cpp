@@ -396,7 +396,7 @@ void RunTagging::trimRunEnd(RunEnds& ends) const
     // "drive her to Ardmore Sunday", "the van is in with Dunmore Motors Friday": English leaves out the "on"
     // before a weekday, which says when and names no part of the town or the firm; the feasts keep theirs
     // ("Easter Sunday", "Good Friday"), and after a given name it may be a surname.
-    // "Monsieur Marchand French customers": a language after a family name says what is written or who is served,
+    // "Monsieur Rivière French customers": a language after a family name says what is written or who is served,
     // and ends the name; after a given name it may be the family name ("Anne French").
     static const WordSet languages = wordList(u"lookAlikes.languageNames");
     if (j - from >= 2 && languages.contains(m_reading.key(m_words[j - 1]))

@@ -564,7 +564,7 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
         known.shortForm.push_back(form);
         // "Frau Winter" leaves only "Winter" in the map, yet the title made it a family name as surely as a
         // full name does.
-        // "Marchand" met alone as someone is named by a family name as surely.
+        // "Rivière" met alone as someone is named by a family name as surely.
         known.surnameForm.push_back(mapping.type == PIIEntityType::person
             && (form ? familyNames.value(mapping.placeholder).contains(name)
                      : namesMetBehindATitle.contains(name)
