@@ -65,6 +65,34 @@ QString wordBefore(const QString& text, qsizetype start, qsizetype* previous = n
     return text.mid(from, at - from).toLower();
 }
 
+/// How many letters the word after `end` (past blanks) and the word before `start` have, read without a string: the
+/// cues of joiners and prepositions are short words, and most words beside a name are not.
+inline qsizetype lettersAfter(const QString& text, qsizetype end)
+{
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    qsizetype stop = at;
+    while (stop < text.size() && text[stop].isLetter()) {
+        ++stop;
+    }
+    return at > end ? stop - at : 0;
+}
+
+inline qsizetype lettersBefore(const QString& text, qsizetype start)
+{
+    qsizetype at = start;
+    while (at > 0 && text[at - 1] == u' ') {
+        --at;
+    }
+    qsizetype from = at;
+    while (from > 0 && text[from - 1].isLetter()) {
+        --from;
+    }
+    return at < start ? at - from : 0;
+}
+
 /// `word` in lower case, written into `into`, whose buffer the next word reuses: asked of every capitalised word of a
 /// text, where a new string each time cost more than the rest of the reading. Latin-1 letters lower one for one, as
 /// the general mapping lowers them; a word of other letters is lowered the general way.
@@ -334,11 +362,11 @@ bool PersonRoleCues::isPluralVerbAfter(const QString& text, qsizetype end) const
 
 bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) const
 {
-    if (isDoingAfter(text, end)) {
-        return true;
-    }
     qsizetype next = end;
     QString word = wordAfter(text, end, &next);
+    if (isDoingAfter(text, end, word, next)) {
+        return true;
+    }
     // "Osei never replied", "Osei also asked": one negation or small adverb may stand before the verb.
     if (spokenHere(m_beforeVerbs, word, text, end, next)) {
         qsizetype after = next;
@@ -358,10 +386,8 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     return languages != 0 && (!shared || readsIn(languages, text, end, after));
 }
 
-bool PersonRoleCues::isDoingAfter(const QString& text, qsizetype end) const
+bool PersonRoleCues::isDoingAfter(const QString& text, qsizetype end, const QString& helper, qsizetype next) const
 {
-    qsizetype next = end;
-    const QString helper = wordAfter(text, end, &next);
     const quint8 languages = spokenHere(m_doingAuxiliaries, helper, text, end, next);
     if (languages == 0) {
         return false;
@@ -392,18 +418,26 @@ bool PersonRoleCues::isDoneTogetherAfter(const QString& text, qsizetype end) con
 
 bool PersonRoleCues::isJoinedToTheWriter(const QString& text, qsizetype start, qsizetype end) const
 {
+    constexpr qsizetype longestJoiner = 4;
     qsizetype next = end;
-    if (m_joiners.contains(wordAfter(text, end, &next)) && m_me.contains(wordAfter(text, next))) {
+    const qsizetype after = lettersAfter(text, end);
+    if (after > 0 && after <= longestJoiner && m_joiners.contains(wordAfter(text, end, &next))
+        && m_me.contains(wordAfter(text, next))) {
         return true;
     }
     qsizetype previous = start;
-    return m_joiners.contains(wordBefore(text, start, &previous)) && m_me.contains(wordBefore(text, previous));
+    const qsizetype before = lettersBefore(text, start);
+    return before > 0 && before <= longestJoiner && m_joiners.contains(wordBefore(text, start, &previous))
+        && m_me.contains(wordBefore(text, previous));
 }
 
 bool PersonRoleCues::isMetWith(const QString& text, qsizetype start) const
 {
+    // "with", "con", "mit", "avec".
+    const qsizetype letters = lettersBefore(text, start);
     qsizetype previous = start;
-    return m_with.contains(wordBefore(text, start, &previous)) && m_meetingsWith.contains(wordBefore(text, previous));
+    return letters >= 3 && letters <= 4 && m_with.contains(wordBefore(text, start, &previous))
+        && m_meetingsWith.contains(wordBefore(text, previous));
 }
 
 bool PersonRoleCues::actsWithAnother(const QString& text, qsizetype start, qsizetype end) const

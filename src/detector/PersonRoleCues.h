@@ -80,8 +80,9 @@ private:
     PersonRoleCues();
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
-    /// Whether what follows `end` is what a person is doing ("is still waiting", and its Spanish).
-    bool isDoingAfter(const QString& text, qsizetype end) const;
+    /// Whether what follows `end` is what a person is doing ("is still waiting", and its Spanish), `helper` being the
+    /// word after `end`, which ends at `next`.
+    bool isDoingAfter(const QString& text, qsizetype end, const QString& helper, qsizetype next) const;
     /// Whether what follows `end` is what several people do together ("sont d'accord", "agree").
     bool isDoneTogetherAfter(const QString& text, qsizetype end) const;
     /// Whether `[start, end)` is joined to the writer ("Brand and I", "moi et Rivière").
