@@ -65,8 +65,8 @@ QString wordBefore(const QString& text, qsizetype start, qsizetype* previous = n
     return text.mid(from, at - from).toLower();
 }
 
-/// How many letters the word after `end` (past blanks) and the word before `start` have, read without a string: the
-/// cues of joiners and prepositions are short words, and most words beside a name are not.
+/// How many letters the word after `end` (past blanks) has, read without a string: the cues of joiners and
+/// prepositions are short words, and most words beside a name are not.
 inline qsizetype lettersAfter(const QString& text, qsizetype end)
 {
     qsizetype at = end;
@@ -78,19 +78,6 @@ inline qsizetype lettersAfter(const QString& text, qsizetype end)
         ++stop;
     }
     return at > end ? stop - at : 0;
-}
-
-inline qsizetype lettersBefore(const QString& text, qsizetype start)
-{
-    qsizetype at = start;
-    while (at > 0 && text[at - 1] == u' ') {
-        --at;
-    }
-    qsizetype from = at;
-    while (from > 0 && text[from - 1].isLetter()) {
-        --from;
-    }
-    return at < start ? at - from : 0;
 }
 
 /// `word` in lower case, written into `into`, whose buffer the next word reuses: asked of every capitalised word of a
@@ -426,7 +413,7 @@ bool PersonRoleCues::isJoinedToTheWriter(const QString& text, qsizetype start, q
         return true;
     }
     qsizetype previous = start;
-    const qsizetype before = lettersBefore(text, start);
+    const qsizetype before = letterWordBefore(text, start).size();
     return before > 0 && before <= longestJoiner && m_joiners.contains(wordBefore(text, start, &previous))
         && m_me.contains(wordBefore(text, previous));
 }
@@ -434,7 +421,7 @@ bool PersonRoleCues::isJoinedToTheWriter(const QString& text, qsizetype start, q
 bool PersonRoleCues::isMetWith(const QString& text, qsizetype start) const
 {
     // "with", "con", "mit", "avec".
-    const qsizetype letters = lettersBefore(text, start);
+    const qsizetype letters = letterWordBefore(text, start).size();
     qsizetype previous = start;
     return letters >= 3 && letters <= 4 && m_with.contains(wordBefore(text, start, &previous))
         && m_meetingsWith.contains(wordBefore(text, previous));
