@@ -107,6 +107,9 @@ struct Lexicon
     /// Every given name, those that are also words and the less common ones included.
     NameSet given = WordSet(commonGiven).unite(givenWords).unite(rareGiven);
     NameSet family = readList(u"surnames.txt"_qs).unite(readList(u"surnames-more.txt"_qs));
+    /// Family names that are also everyday words ("Brand", "Rivière"), which the list above leaves out: someone's
+    /// only where the sentence gives them a person's part.
+    NameSet familyWords = readList(u"surnames-words.txt"_qs);
     /// The towns of the general gazetteer, whose single words are a weaker sign than the lists above: many are
     /// also someone's name or a firm's, so they are read as towns only where nothing else a run says names it.
     WordSet worldPlaces = readList(u"places-world.txt"_qs);

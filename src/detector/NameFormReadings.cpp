@@ -160,6 +160,13 @@ bool NameFormReadings::isTitleAlone(QStringView word)
         && !lexicon().given.contains(QStringView(lower));
 }
 
+bool NameFormReadings::isListedFamilyName(const QString& word)
+{
+    const QString lower = word.toLower();
+    const Lexicon& names = lexicon();
+    return names.family.contains(QStringView(lower)) || names.familyWords.contains(QStringView(lower));
+}
+
 bool NameFormReadings::isNameFormAlone(const QString& word)
 {
     const QString lower = word.toLower();
@@ -317,7 +324,8 @@ bool NameFormReadings::standsWhereAPersonStands(const QString& text, qsizetype s
 {
     const PersonRoleCues& cues = PersonRoleCues::shipped();
     return followsATitle(text, start)
-        || (!cues.makesTheWord(text, start, end) && cues.givesAPersonsPart(text, start, end));
+        || (!cues.makesTheWord(text, start, end)
+            && (cues.givesAPersonsPart(text, start, end) || cues.endsAQuestionAfterTo(text, start, end)));
 }
 
 QString NameFormReadings::familyNameOf(const QString& name)

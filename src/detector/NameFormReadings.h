@@ -25,6 +25,9 @@ public:
     /// included, that no list gives as a name ("Region", "Hause") is the word wherever it comes again, and a title is
     /// never a name.
     static bool isNameFormAlone(const QString& word);
+    /// Whether the word is a family name the lists hold, one that is also an everyday word included ("Rivière"):
+    /// a person met by it alone is named by their family name wherever it comes again.
+    static bool isListedFamilyName(const QString& word);
     /// Whether the word is a listed given or family name with a genitive "s" ("Brandts", "Hannelores"), not a name of
     /// its own ending so ("Hannes").
     static bool isGenitiveOfAName(const QString& word);

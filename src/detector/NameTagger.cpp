@@ -198,6 +198,7 @@ QList<NameToken> NameTagger::tokens() const
     m_organisationsByKind.dropAreasNamedByTheirPoint(out);
     codeNames::dropIdentifiersTakenForNames(m_reading.m_text, out);
     PersonRoleCues::shipped().addGivenNamesInRoles(m_reading.m_text, out);
+    PersonRoleCues::shipped().addFormsTheSentenceNamesInFull(m_reading.m_text, out);
     return out;
 }
 

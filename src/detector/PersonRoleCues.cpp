@@ -65,6 +65,21 @@ QString wordBefore(const QString& text, qsizetype start, qsizetype* previous = n
     return text.mid(from, at - from).toLower();
 }
 
+/// How many letters the word after `end` (past blanks) has, read without a string: the cues of joiners and
+/// prepositions are short words, and most words beside a name are not.
+inline qsizetype lettersAfter(const QString& text, qsizetype end)
+{
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    qsizetype stop = at;
+    while (stop < text.size() && text[stop].isLetter()) {
+        ++stop;
+    }
+    return at > end ? stop - at : 0;
+}
+
 /// `word` in lower case, written into `into`, whose buffer the next word reuses: asked of every capitalised word of a
 /// text, where a new string each time cost more than the rest of the reading. Latin-1 letters lower one for one, as
 /// the general mapping lowers them; a word of other letters is lowered the general way.
@@ -173,6 +188,9 @@ PersonRoleCues::PersonRoleCues()
     for (const QString& line : WordListFile(QStringLiteral(":/gazetteer/given-names-words.txt")).lines()) {
         m_names.insert(line.toLower());
     }
+    for (const QString& name : detector::lexicon().familyWords) {
+        m_names.insert(name);
+    }
     m_nameShapes.assign(nameShapeCount / 64 + 1, 0);
     for (const QString& name : std::as_const(m_names)) {
         const std::size_t shape = nameShape(name);
@@ -206,6 +224,17 @@ PersonRoleCues::PersonRoleCues()
     m_auxiliaries = list(u"roles.auxiliaries");
     m_beforeVerbs = list(u"roles.beforeVerbs");
     m_pluralVerbs = list(u"roles.pluralVerbs");
+    m_verbsOfSeveral = list(u"roles.verbsOfSeveral");
+    // German and French say what someone is doing with the verb alone, which the lists of verbs hold.
+    const auto readIn = [](const QStringList& lines, int language, WordsByLanguage& into) {
+        for (const QString& entry : WordListFile::wordsOf(lines)) {
+            into[entry.toLower()] |= quint8(1u << language);
+        }
+    };
+    readIn(file.section(u"en.roles.doing"_qs), english, m_doing);
+    readIn(file.section(u"es.roles.doing"_qs), spanish, m_doing);
+    readIn(file.section(u"en.roles.doingAuxiliaries"_qs), english, m_doingAuxiliaries);
+    readIn(file.section(u"es.roles.doingAuxiliaries"_qs), spanish, m_doingAuxiliaries);
     // English, French and Spanish participles by their endings; German ones are listed.
     m_participleEndings[english] = WordListFile::wordsOf(file.section(u"en.roles.participleEndings"_qs));
     m_participleEndings[french] = WordListFile::wordsOf(file.section(u"fr.roles.participleEndings"_qs));
@@ -221,8 +250,9 @@ PersonRoleCues::PersonRoleCues()
     // dictionaries' flags of the four languages stand in the order of `Language`.
     static_assert(englishWord == 1 << english && germanWord == 1 << german && frenchWord == 1 << french
         && spanishWord == 1 << spanish);
-    for (WordsByLanguage* words : { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs,
-             &m_pluralVerbs, &m_asking, &m_determiners, &m_askedAfter }) {
+    for (WordsByLanguage* words :
+        { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs, &m_pluralVerbs, &m_asking,
+            &m_determiners, &m_askedAfter, &m_verbsOfSeveral, &m_doing, &m_doingAuxiliaries }) {
         for (auto it = words->begin(); it != words->end(); ++it) {
             const quint8 spelt = WordDictionary::shipped().spellings(it.key()) & languageBits;
             if ((spelt & ~it.value()) != 0) {
@@ -237,6 +267,13 @@ PersonRoleCues::PersonRoleCues()
     read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
     read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
     read(WordListFile::wordsOf(file.section(u"roles.afterOpening"_qs)), m_afterOpening);
+    read(WordListFile::wordsOf(file.section(u"roles.qualifiedNouns"_qs)), m_qualifiedNouns);
+    m_afterOpening.unite(m_qualifiedNouns);
+    read(WordListFile::wordsOf(file.section(u"roles.me"_qs)), m_me);
+    read(WordListFile::wordsOf(file.section(u"roles.copulas"_qs)), m_copulas);
+    read(WordListFile::wordsOf(file.section(u"roles.with"_qs)), m_with);
+    read(WordListFile::wordsOf(file.section(u"roles.meetingsWith"_qs)), m_meetingsWith);
+    read(file.section(u"roles.agreeingTogether"_qs), m_agreeingTogether);
     read(WordListFile::wordsOf(file.section(u"roles.phraseLinks"_qs)), m_phraseLinks);
     read(WordListFile::wordsOf(file.section(u"roles.openers"_qs)), m_openers);
     read(WordListFile::wordsOf(file.section(u"roles.groups"_qs)), m_groups);
@@ -277,7 +314,12 @@ bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetyp
         return true;
     }
     qsizetype next = end;
-    if (!m_phraseLinks.contains(wordAfter(text, end, &next))) {
+    const QString after = wordAfter(text, end, &next);
+    // "and Rose garden tours are friday": what the word qualifies makes it the word wherever it stands.
+    if (m_qualifiedNouns.contains(after)) {
+        return true;
+    }
+    if (!m_phraseLinks.contains(after)) {
         return false;
     }
     qsizetype at = next;
@@ -309,6 +351,9 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
 {
     qsizetype next = end;
     QString word = wordAfter(text, end, &next);
+    if (isDoingAfter(text, end, word, next)) {
+        return true;
+    }
     // "Osei never replied", "Osei also asked": one negation or small adverb may stand before the verb.
     if (spokenHere(m_beforeVerbs, word, text, end, next)) {
         qsizetype after = next;
@@ -326,6 +371,96 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     // A participle told by its ending alone ("réservé") is always read in its sentence.
     const bool shared = ((helper | verb) & sharedWithAnotherLanguage) != 0 || (verb & languages) != languages;
     return languages != 0 && (!shared || readsIn(languages, text, end, after));
+}
+
+bool PersonRoleCues::isDoingAfter(const QString& text, qsizetype end, const QString& helper, qsizetype next) const
+{
+    const quint8 languages = spokenHere(m_doingAuxiliaries, helper, text, end, next);
+    if (languages == 0) {
+        return false;
+    }
+    qsizetype after = next;
+    QString word = wordAfter(text, next, &after);
+    // "is still waiting": one small word may stand between.
+    if (spokenHere(m_beforeVerbs, word, text, next, after)) {
+        qsizetype further = after;
+        word = wordAfter(text, after, &further);
+        after = further;
+    }
+    return (m_doing.value(word) & languages) != 0;
+}
+
+bool PersonRoleCues::isDoneTogetherAfter(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    const QString word = wordAfter(text, end, &next);
+    if (word.isEmpty()) {
+        return false;
+    }
+    if (spokenHere(m_verbsOfSeveral, word, text, end, next) || isPersonsVerbAfter(text, end)) {
+        return true;
+    }
+    return m_agreeingTogether.contains(word + u' ' + wordAfter(text, next));
+}
+
+bool PersonRoleCues::isJoinedToTheWriter(const QString& text, qsizetype start, qsizetype end) const
+{
+    constexpr qsizetype longestJoiner = 4;
+    qsizetype next = end;
+    const qsizetype after = lettersAfter(text, end);
+    if (after > 0 && after <= longestJoiner && m_joiners.contains(wordAfter(text, end, &next))
+        && m_me.contains(wordAfter(text, next))) {
+        return true;
+    }
+    qsizetype previous = start;
+    const qsizetype before = letterWordBefore(text, start).size();
+    return before > 0 && before <= longestJoiner && m_joiners.contains(wordBefore(text, start, &previous))
+        && m_me.contains(wordBefore(text, previous));
+}
+
+bool PersonRoleCues::isMetWith(const QString& text, qsizetype start) const
+{
+    // "with", "con", "mit", "avec".
+    const qsizetype letters = letterWordBefore(text, start).size();
+    qsizetype previous = start;
+    return letters >= 3 && letters <= 4 && m_with.contains(wordBefore(text, start, &previous))
+        && m_meetingsWith.contains(wordBefore(text, previous));
+}
+
+bool PersonRoleCues::actsWithAnother(const QString& text, qsizetype start, qsizetype end) const
+{
+    // The other name is capitalised and one of the names that are words too, or it would need no such reading.
+    const auto nameAt = [this, &text](qsizetype from, qsizetype to) {
+        return to - from >= 3 && text[from].isUpper() && m_names.contains(text.mid(from, to - from).toLower());
+    };
+    qsizetype next = end;
+    if (m_joiners.contains(wordAfter(text, end, &next))) {
+        qsizetype otherEnd = next;
+        const QString other = wordAfter(text, next, &otherEnd);
+        if (!other.isEmpty() && nameAt(otherEnd - other.size(), otherEnd) && isDoneTogetherAfter(text, otherEnd)) {
+            return true;
+        }
+    }
+    qsizetype previous = start;
+    if (!m_joiners.contains(wordBefore(text, start, &previous))) {
+        return false;
+    }
+    qsizetype otherStart = previous;
+    const QString other = wordBefore(text, previous, &otherStart);
+    return !other.isEmpty() && nameAt(otherStart, otherStart + other.size()) && isDoneTogetherAfter(text, end);
+}
+
+bool PersonRoleCues::endsAQuestionAfterTo(const QString& text, qsizetype start, qsizetype end) const
+{
+    const QString before = wordBefore(text, start);
+    if (before != u"to" && !m_to.contains(before)) {
+        return false;
+    }
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    return at < text.size() && text[at] == u'?';
 }
 
 quint8 PersonRoleCues::participleOf(const QString& word) const
@@ -567,7 +702,9 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
         // Spanish asks "a Dolores" with the word its article also is.
         const bool asked = isAskedBefore(text, start);
         if (asked
-            || (!hasDeterminerBefore(text, start) && (isPersonsVerbAfter(text, end) || personAcross(start, end)))) {
+            || (!hasDeterminerBefore(text, start)
+                && (isPersonsVerbAfter(text, end) || personAcross(start, end) || isJoinedToTheWriter(text, start, end)
+                    || isMetWith(text, start) || actsWithAnother(text, start, end)))) {
             added.append({ start, end, { { NameTag::personalName, 0.85 } } });
         } else if (end + 2 < text.size() && text[end] == u',' && text[end + 1] == u' '
             && !hasDeterminerBefore(text, start)) {
@@ -611,6 +748,90 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
         }
     }
     out += added;
+}
+
+void PersonRoleCues::addFormsTheSentenceNamesInFull(const QString& text, QList<NameToken>& out) const
+{
+    // A line of a list may run on without a full stop: the look back ends where a sentence would have.
+    constexpr qsizetype reach = 300;
+    const auto sentenceStart = [&text](qsizetype at) {
+        const qsizetype furthest = std::max<qsizetype>(0, at - reach);
+        while (at > furthest) {
+            const QChar c = text[at - 1];
+            if (c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u';') {
+                break;
+            }
+            --at;
+        }
+        return at;
+    };
+    QList<NameToken> added;
+    bool changed = false;
+    for (qsizetype t = 0; t < out.size(); ++t) {
+        const std::optional<NameTagHypothesis> kept = keptHypothesis(out[t]);
+        if (!kept || kept->tag != NameTag::personalName) {
+            continue;
+        }
+        const auto [nameStart, nameEnd] = trimmedRange(text, out[t]);
+        const QStringView name = QStringView(text).sliced(nameStart, nameEnd - nameStart);
+        const qsizetype firstBlank = name.indexOf(u' ');
+        if (firstBlank <= 0) {
+            continue;
+        }
+        const qsizetype from = sentenceStart(nameStart);
+        // Most names open their sentence, or stand too near its start to follow a word of their own.
+        if (nameStart - from < 4) {
+            continue;
+        }
+        const QStringView before = QStringView(text).sliced(from, nameStart - from);
+        for (const QStringView form : { name.left(firstBlank), name.sliced(name.lastIndexOf(u' ') + 1) }) {
+            if (form.size() < 3 || !form.front().isUpper()
+                || !std::all_of(form.begin(), form.end(), [](QChar c) { return c.isLetter(); })) {
+                continue;
+            }
+            for (qsizetype found = before.indexOf(form); found >= 0; found = before.indexOf(form, found + 1)) {
+                const qsizetype at = from + found;
+                const qsizetype end = at + form.size();
+                // "Paz es Alba Paz", "Paz dice que Alba Paz…": the word is said to be the person or does what a person
+                // does; "Victoria sponge for Victoria's leaving do" names a cake first.
+                if ((at > 0 && text[at - 1].isLetterOrNumber()) || (end < text.size() && text[end].isLetterOrNumber())
+                    || makesTheWord(text, at, end)
+                    || !(m_copulas.contains(wordAfter(text, end)) || givesAPersonsPart(text, at, end))) {
+                    continue;
+                }
+                // What the tagger read there: nothing, the word alone as a town or a firm, or something longer,
+                // which stays as it was.
+                qsizetype exact = -1;
+                bool overlapped = false;
+                for (qsizetype o = 0; o < out.size(); ++o) {
+                    const auto [s, e] = trimmedRange(text, out[o]);
+                    if (s < end && at < e) {
+                        if (s == at && e == end && keptHypothesis(out[o])) {
+                            exact = o;
+                        } else {
+                            overlapped = true;
+                        }
+                    }
+                }
+                if (overlapped) {
+                    continue;
+                }
+                if (exact >= 0) {
+                    if (keptHypothesis(out[exact])->tag != NameTag::personalName) {
+                        out[exact].hypotheses = { { NameTag::personalName, 0.85 } };
+                    }
+                } else if (std::none_of(
+                               added.cbegin(), added.cend(), [at](const NameToken& a) { return a.start == at; })) {
+                    added.append({ at, end, { { NameTag::personalName, 0.85 } } });
+                    changed = true;
+                }
+            }
+        }
+    }
+    if (changed) {
+        out += added;
+        std::sort(out.begin(), out.end(), [](const NameToken& a, const NameToken& b) { return a.start < b.start; });
+    }
 }
 
 } // namespace corvane::detector

@@ -64,13 +64,34 @@ public:
     {
         return isAskedBefore(text, start) || isPersonsVerbAfter(text, end) || isAskedAfter(text, end)
             || isGreetedOrSigned(text, start, end) || ownsWithALoneS(text, end) || isNamingThemselves(text, start, end)
-            || isAskedOfInAQuestion(text, start, end);
+            || isAskedOfInAQuestion(text, start, end) || isJoinedToTheWriter(text, start, end)
+            || isMetWith(text, start);
     }
+    /// Whether `[start, end)` follows "to" (or the French and Spanish "à", "a") and ends a question ("can you reply in
+    /// French to Brand?"): whom the writer wants something sent to, where a form of someone already met stands.
+    bool endsAQuestionAfterTo(const QString& text, qsizetype start, qsizetype end) const;
+
+    /// Adds to `out` a single word that the same sentence names in full after it ("Paz es Alba Paz", "and Brand is
+    /// Ana Brand"): the person found later, where no determiner or qualified noun makes it the word; a town or a firm
+    /// the tagger read in the word is that person.
+    void addFormsTheSentenceNamesInFull(const QString& text, QList<NameToken>& out) const;
 
 private:
     PersonRoleCues();
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
+    /// Whether what follows `end` is what a person is doing ("is still waiting", and its Spanish), `helper` being the
+    /// word after `end`, which ends at `next`.
+    bool isDoingAfter(const QString& text, qsizetype end, const QString& helper, qsizetype next) const;
+    /// Whether what follows `end` is what several people do together ("sont d'accord", "agree").
+    bool isDoneTogetherAfter(const QString& text, qsizetype end) const;
+    /// Whether `[start, end)` is joined to the writer ("Brand and I", "moi et Rivière").
+    bool isJoinedToTheWriter(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether a meeting or a talk is held with the word at `start` ("la reunión con Brand", "spoke with Rivière").
+    bool isMetWith(const QString& text, qsizetype start) const;
+    /// Whether `[start, end)` and another name that is also a word, joined to it, do together what people do
+    /// ("Brand et Rivière sont d'accord", "Winter and Brand agree").
+    bool actsWithAnother(const QString& text, qsizetype start, qsizetype end) const;
     bool isAskedBefore(const QString& text, qsizetype start) const;
     /// Whether a verb that asks or tells someone follows `end` where the sentence's language puts it last ("kannst du
     /// Brand fragen").
@@ -114,6 +135,9 @@ private:
     WordsByLanguage m_auxiliaries;
     WordsByLanguage m_beforeVerbs;
     WordsByLanguage m_pluralVerbs;
+    WordsByLanguage m_verbsOfSeveral;
+    WordsByLanguage m_doing;
+    WordsByLanguage m_doingAuxiliaries;
     /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
     quint8 participleOf(const QString& word) const;
     std::array<QStringList, languageCount> m_participleEndings;
@@ -127,6 +151,12 @@ private:
     QSet<QString> m_joiners;
     WordsByLanguage m_determiners;
     QSet<QString> m_afterOpening;
+    QSet<QString> m_qualifiedNouns;
+    QSet<QString> m_me;
+    QSet<QString> m_copulas;
+    QSet<QString> m_with;
+    QSet<QString> m_meetingsWith;
+    QSet<QString> m_agreeingTogether;
     QSet<QString> m_phraseLinks;
     /// The words of groups named after someone ("team", "familie"), and the letters they end with.
     QSet<QString> m_groups;

@@ -396,6 +396,14 @@ void RunTagging::trimRunEnd(RunEnds& ends) const
     // "drive her to Ardmore Sunday", "the van is in with Dunmore Motors Friday": English leaves out the "on"
     // before a weekday, which says when and names no part of the town or the firm; the feasts keep theirs
     // ("Easter Sunday", "Good Friday"), and after a given name it may be a surname.
+    // "Monsieur Rivière French customers": a language after a family name says what is written or who is served,
+    // and ends the name; after a given name it may be the family name ("Anne French").
+    static const WordSet languages = wordList(u"lookAlikes.languageNames");
+    if (j - from >= 2 && languages.contains(m_reading.key(m_words[j - 1]))
+        && !m_lexicon.given.contains(m_reading.key(m_words[j - 2]))
+        && (ends.afterTitle || m_lexicon.family.contains(m_reading.key(m_words[j - 2])))) {
+        --j;
+    }
     static const WordSet englishWeekdays = wordList(u"reading.englishWeekdays");
     static const WordSet feasts = wordList(u"reading.wordsOpeningFeastDays");
     if (m_language == english && j - from >= 2 && !m_lexicon.given.contains(m_reading.key(m_words[from]))

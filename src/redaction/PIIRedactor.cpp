@@ -564,8 +564,11 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
         known.shortForm.push_back(form);
         // "Frau Winter" leaves only "Winter" in the map, yet the title made it a family name as surely as a
         // full name does.
+        // "Rivière" met alone as someone is named by a family name as surely.
         known.surnameForm.push_back(mapping.type == PIIEntityType::person
-            && (form ? familyNames.value(mapping.placeholder).contains(name) : namesMetBehindATitle.contains(name)));
+            && (form ? familyNames.value(mapping.placeholder).contains(name)
+                     : namesMetBehindATitle.contains(name)
+                        || (!name.contains(u' ') && detector::NameFormReadings::isListedFamilyName(name))));
         known.guardedForm.push_back(form && forms.onlyWhereAPersonStands(name));
         known.folded.push_back(foldedUnits(mapping.original));
     }

@@ -93,4 +93,53 @@ TEST(PersonRoleCues, AProgramsClassNamedLikeAFirmIsNoFirm)
     });
 }
 
+TEST(PersonRoleCues, AFamilyNameThatIsAWordIsAPersonWhereTheSentenceGivesThemAPersonsPart)
+{
+    expectFound({
+        // Two of them joined, doing together what people do; the French agreement is a phrase.
+        { u"Marchand et Rivière sont d'accord pour jeudi.", { u"person:Marchand"_s, u"person:Rivière"_s } },
+        { u"Moreno y Blanco mandan el informe.", { u"person:Moreno"_s, u"person:Blanco"_s } },
+        // Joined to the writer, before or after.
+        { u"Moreau and I fly out on Monday.", { u"person:Moreau"_s } },
+        { u"Brand und ich fahren morgen.", { u"person:Brand"_s } },
+        { u"Yo y Blanco vamos mañana.", { u"person:Blanco"_s } },
+        // Met or spoken with.
+        { u"La reunión con Brand es el jueves.", { u"person:Brand"_s } },
+        { u"Das Treffen mit Brand ist am Donnerstag.", { u"person:Brand"_s } },
+        { u"Hablé con Moreno ayer.", { u"person:Moreno"_s } },
+        // Doing something, a small word between.
+        { u"Blanco is still waiting for the figures.", { u"person:Blanco"_s } },
+        { u"Blanco está esperando el informe.", { u"person:Blanco"_s } },
+        { u"Moreau agrees with the plan.", { u"person:Moreau"_s } },
+        // The words where the sentence uses them so: after an article, in lower case, beside another word, what a
+        // coffee is taken with, or a pair that only is something together.
+        { u"The Brand team meets on Friday.", {} },
+        { u"Le marchand de journaux ferme à midi.", {} },
+        { u"El Blanco y el Negro combinan bien.", {} },
+        { u"Un café con leche, por favor.", {} },
+        { u"Fire and Brand are the themes of the show.", {} },
+        { u"Brand and marketing agree on the plan.", {} },
+    });
+}
+
+TEST(PersonRoleCues, AWordTheSentenceThenNamesInFullIsThatPerson)
+{
+    expectFound({
+        { u"Paz es Alba Paz, la nueva jefa.", { u"person:Paz"_s, u"person:Alba Paz"_s } },
+        { u"Brand es Ana Brand.", { u"person:Brand"_s, u"person:Ana Brand"_s } },
+        // A cake named first is the cake.
+        { u"Victoria sponge for Victoria Elphick's leaving do.", { u"person:Victoria Elphick"_s } },
+        // In another sentence the word is read on its own.
+        { u"Paz y amor. Alba Paz firma la carta.", { u"person:Alba Paz"_s } },
+    });
+}
+
+TEST(PersonRoleCues, ALanguageAfterAFamilyNameEndsTheName)
+{
+    expectFound({
+        { u"Please write to Monsieur Marchand French customers are waiting.", { u"person:Marchand"_s } },
+        { u"Send it to Mrs Moreau English first, then the rest.", { u"person:Moreau"_s } },
+    });
+}
+
 } // namespace redaction_person_role_cues_test
