@@ -194,12 +194,16 @@ bool standsAloneBetweenMarks(const QString& text, qsizetype at, qsizetype end)
 } // namespace
 
 bool OrdinaryWordReadings::writtenAsTheWord(
-    const QString& text, qsizetype at, qsizetype end, const QString& original) const
+    const QString& text, qsizetype at, qsizetype end, const QString& original, bool aPerson) const
 {
-    return (isCommonWordWrittenForAName(QStringView(text).mid(at, end - at), original)
-               && !m_cues.givesSomeoneMetTheirPart(text, at, end))
-        || (isLowerCaseNameSeenOutsideAFolder(text, at, end, original) && !standsAloneBetweenMarks(text, at, end)
-            && !m_cues.givesSomeoneMetTheirPart(text, at, end));
+    // What makes a word someone met is what a person is given in a sentence: a place or a firm met before is asked
+    // only for the part any name has.
+    const auto givenTheirPart = [&] {
+        return aPerson ? m_cues.givesSomeoneMetTheirPart(text, at, end) : m_cues.givesAPersonsPart(text, at, end);
+    };
+    return (isCommonWordWrittenForAName(QStringView(text).mid(at, end - at), original) && !givenTheirPart())
+        || (isLowerCaseNameSeenOutsideAFolder(text, at, end, original)
+            && !(aPerson && (standsAloneBetweenMarks(text, at, end) || givenTheirPart())));
 }
 
 bool OrdinaryWordReadings::meansTheWordHere(

@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 
 namespace corvane::detector {
 
@@ -231,6 +232,9 @@ PersonRoleCues::PersonRoleCues()
     for (const QString& entry : WordListFile::wordsOf(file.section(u"en.roles.singularVerbs"_qs))) {
         m_singularVerbs[entry.toLower()] |= quint8(1u << english);
     }
+    for (const QString& entry : WordListFile::wordsOf(file.section(u"en.roles.afterContractedIs"_qs))) {
+        m_afterContractedIs[entry.toLower()] |= quint8(1u << english);
+    }
     // English, French and Spanish participles by their endings; German ones are listed.
     m_participleEndings[english] = WordListFile::wordsOf(file.section(u"en.roles.participleEndings"_qs));
     m_participleEndings[french] = WordListFile::wordsOf(file.section(u"fr.roles.participleEndings"_qs));
@@ -246,8 +250,9 @@ PersonRoleCues::PersonRoleCues()
     // dictionaries' flags of the four languages stand in the order of `Language`.
     static_assert(englishWord == 1 << english && germanWord == 1 << german && frenchWord == 1 << french
         && spanishWord == 1 << spanish);
-    for (WordsByLanguage* words : { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs,
-             &m_pluralVerbs, &m_finiteVerbs, &m_singularVerbs, &m_asking, &m_determiners, &m_askedAfter }) {
+    for (WordsByLanguage* words :
+        { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs, &m_pluralVerbs,
+            &m_finiteVerbs, &m_singularVerbs, &m_afterContractedIs, &m_asking, &m_determiners, &m_askedAfter }) {
         for (auto it = words->begin(); it != words->end(); ++it) {
             const quint8 spelt = WordDictionary::shipped().spellings(it.key()) & languageBits;
             if ((spelt & ~it.value()) != 0) {
@@ -473,12 +478,14 @@ bool opensItsSentence(const QString& text, qsizetype at)
 
 bool PersonRoleCues::givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const
 {
-    if (givesAPersonsPart(text, start, end) || ownsWhatFollows(text, start, end)
-        || isAddressedWithAQuestion(text, start, end)) {
+    if (givesAPersonsPart(text, start, end)) {
         return true;
     }
-    return !hasDeterminerBefore(text, start)
-        && (isWordOfAnotherLanguageHere(text, start, end) || opensItsSentenceBeforeAVerb(text, start, end));
+    // Two letters are as often an abbreviation, a pronoun or a language's tag ("fr", "he's") as a name.
+    return end - start >= 3
+        && (ownsWhatFollows(text, start, end) || isAddressedWithAQuestion(text, start, end)
+            || (!hasDeterminerBefore(text, start)
+                && (isWordOfAnotherLanguageHere(text, start, end) || opensItsSentenceBeforeAVerb(text, start, end))));
 }
 
 bool PersonRoleCues::isWordOfAnotherLanguageHere(const QString& text, qsizetype start, qsizetype end) const
@@ -489,7 +496,8 @@ bool PersonRoleCues::isWordOfAnotherLanguageHere(const QString& text, qsizetype 
         return false;
     }
     const auto [from, to] = sentenceAround(text, start, end);
-    // A chat's sentence of few words has few function words: every word it spells says which language it is in.
+    // A chat's sentence of few words has few function words: every word it spells says which language it is in, one
+    // that only one language spells twice as loud.
     std::array<int, languageCount> counts {};
     for (qsizetype at = from; at < to;) {
         if (!text[at].isLetter()) {
@@ -499,14 +507,16 @@ bool PersonRoleCues::isWordOfAnotherLanguageHere(const QString& text, qsizetype 
         const qsizetype stop = std::max(wordEnd(text, at), at + 1);
         if (stop <= start || at >= end) {
             const quint8 languages = languagesSpelling(QStringView(text).mid(at, stop - at), lowered);
+            const int weight = std::popcount(languages) == 1 ? 2 : 1;
             for (int language = 0; language < languageCount; ++language) {
-                counts[std::size_t(language)] += (languages >> language) & 1;
+                counts[std::size_t(language)] += ((languages >> language) & 1) * weight;
             }
         }
         at = stop;
     }
+    // By a word of its own at least: a fragment of a few shared words ("en place", "I can") says little.
     const auto [ours, theirs] = bestCounts(own, counts);
-    return theirs >= 2 && ours < theirs;
+    return theirs >= ours + 2;
 }
 
 bool PersonRoleCues::opensItsSentenceBeforeAVerb(const QString& text, qsizetype start, qsizetype end) const
@@ -558,7 +568,9 @@ bool PersonRoleCues::ownsWhatFollows(const QString& text, qsizetype start, qsize
         return false;
     }
     if ((text[end] == u'\'' || text[end] == u'\u2019') && text[end + 1] == u's') {
-        return end + 2 == text.size() || !text[end + 2].isLetter();
+        // "river's up", "winter's coming": the "is" a chat runs on to its subject.
+        return (end + 2 == text.size() || !text[end + 2].isLetter())
+            && !spokenHere(m_afterContractedIs, wordAfter(text, end + 2), text, start, end + 2);
     }
     // "brands invoice is late", not "brands sell well": the word owned goes on with its own verb.
     if (text[end] != u's' || end + 2 >= text.size() || text[end + 1] != u' ' || !text[end + 2].isLower()) {

@@ -135,6 +135,7 @@ private:
     WordsByLanguage m_pluralVerbs;
     WordsByLanguage m_finiteVerbs;
     WordsByLanguage m_singularVerbs;
+    WordsByLanguage m_afterContractedIs;
     /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
     quint8 participleOf(const QString& word) const;
     std::array<QStringList, languageCount> m_participleEndings;

@@ -704,7 +704,9 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 || (isInsideWord(text, end) && !isGenitiveAfterAName(text, end, mapping))
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
-                    && (isPartOfFileName(text, at, end) || ordinary.writtenAsTheWord(text, at, end, mapping.original)))
+                    && (isPartOfFileName(text, at, end)
+                        || ordinary.writtenAsTheWord(
+                            text, at, end, mapping.original, mapping.type == PIIEntityType::person)))
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
                     && ordinary.meansTheWordHere(text, at, end, known.surnameForm[static_cast<std::size_t>(index)]))
                 || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
@@ -1034,7 +1036,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                     || peopleNamedHere.contains(normalized);
                 if (met
                     && (detector::NameFormReadings::isGenitiveOfAName(entity.text.mid(last))
-                        || (detector::NameFormReadings::takesAGenitiveS(named)
+                        || (detector::NameFormReadings::isGenitiveOfTheName(entity.text.mid(last), named.mid(last))
                             && !detector::NameFormReadings::isPluralBeforeItsVerb(text, entity.end)))) {
                     entity = { named, entity.start, entity.end - 1, entity.type, entity.confidence };
                 }
