@@ -38,13 +38,16 @@ const OrdinaryWordReadings& readings()
     return OrdinaryWordReadings::shipped();
 }
 
+/// Whether a text's marked word, a form of someone met under `original`, is written as the word.
+auto asNamed(const QString& original, bool aPerson = true)
+{
+    return [original, aPerson](const QString& text, qsizetype at, qsizetype end) {
+        return readings().writtenAsTheWord(text, at, end, original, aPerson);
+    };
+}
+
 TEST(OrdinaryWordReadings, AFormMetCapitalisedIsTheWordInLowerCaseUnlessTheSentenceGivesItAPersonsPart)
 {
-    const auto asNamed = [](const QString& original) {
-        return [original](const QString& text, qsizetype at, qsizetype end) {
-            return readings().writtenAsTheWord(text, at, end, original, true);
-        };
-    };
     expectAnswers(asNamed(u"Will"_qs),
         {
             { u"I [will] do it tomorrow.", true },
@@ -80,11 +83,6 @@ TEST(OrdinaryWordReadings, AFormMetCapitalisedIsTheWordInLowerCaseUnlessTheSente
 // word, and the word where it plainly is.
 TEST(OrdinaryWordReadings, SomeoneMetWrittenInSmallLettersIsThemUnlessTheSentenceUsesTheWord)
 {
-    const auto asNamed = [](const QString& original, bool aPerson = true) {
-        return [original, aPerson](const QString& text, qsizetype at, qsizetype end) {
-            return readings().writtenAsTheWord(text, at, end, original, aPerson);
-        };
-    };
     // A word of another language than its sentence's: French in German, French and Spanish in English.
     expectAnswers(asNamed(u"Marchand"_qs),
         {
