@@ -199,6 +199,16 @@ bool NameFormReadings::isGenitiveOfAName(const QString& word)
         && !names.given.contains(QStringView(whole)) && !names.family.contains(QStringView(whole));
 }
 
+bool NameFormReadings::isGenitiveOfTheName(const QString& word, const QString& name)
+{
+    // "Holloways" of "Holloway", whichever list knows it; not "Carlos" of a "Carlo" met, a name of its own.
+    const QString whole = word.toLower();
+    const Lexicon& names = lexicon();
+    return takesAGenitiveS(name) && word.size() == name.size() + 1 && word.back() == u's'
+        && word.startsWith(name, Qt::CaseInsensitive) && !names.given.contains(QStringView(whole))
+        && !names.family.contains(QStringView(whole));
+}
+
 std::optional<QString> NameFormReadings::genitiveStem(const QString& word)
 {
     if (word.size() > 3 && word.endsWith(u's')) {

@@ -34,6 +34,9 @@ public:
     /// Where the particles written straight before `start` begin ("van der " before "Berg"): each a lower-case word the
     /// lists give surnames, a blank apart; `start` where none stands.
     static qsizetype particlesBefore(const QString& text, qsizetype start);
+    /// Whether `word` is `name`, a name already met, with a genitive "s" ("Holloways" of "Holloway"), and no listed
+    /// name of its own ending so ("Carlos" after "Carlo").
+    static bool isGenitiveOfTheName(const QString& word, const QString& name);
     /// The name of a German genitive ("Hannelore" of "Hannelores"), to look up when the word itself is no known form.
     static std::optional<QString> genitiveStem(const QString& word);
     /// Whether a German genitive "s" written straight after the name as written ("Hannelore Brandts", "Roses Idee")

@@ -134,7 +134,7 @@ bool isShortFormWrittenForAnother(const PersonRoleCues& cues, const QString& tex
         // is the person only where the sentence gives it a person's part ("tell iris", "iris wants").
         constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
         if ((spellingsInLowerCase(QStringView(text).mid(at, end - at)) & lowerCaseSpellings) != 0) {
-            return !cues.givesAPersonsPart(text, at, end);
+            return !cues.givesSomeoneMetTheirPart(text, at, end);
         }
         if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isLower()) {
             return false;
@@ -170,12 +170,40 @@ OrdinaryWordReadings::OrdinaryWordReadings()
     : m_cues(PersonRoleCues::shipped())
 { }
 
-bool OrdinaryWordReadings::writtenAsTheWord(
-    const QString& text, qsizetype at, qsizetype end, const QString& original) const
+namespace {
+
+// "Noted: carmen.", "cc: claire": a word with nothing but marks around it in its clause is no adjective or noun of a
+// sentence, and names whoever the conversation met by it.
+bool standsAloneBetweenMarks(const QString& text, qsizetype at, qsizetype end)
 {
-    return (isCommonWordWrittenForAName(QStringView(text).mid(at, end - at), original)
-               && !m_cues.givesAPersonsPart(text, at, end))
-        || isLowerCaseNameSeenOutsideAFolder(text, at, end, original);
+    qsizetype before = at;
+    while (before > 0 && text[before - 1] == u' ') {
+        --before;
+    }
+    qsizetype after = end;
+    while (after < text.size() && text[after] == u' ') {
+        ++after;
+    }
+    const auto mark = [](QChar c) {
+        return c == u':' || c == u',' || c == u';' || c == u'.' || c == u'!' || c == u'?' || c == u'(' || c == u')'
+            || c == u'\n';
+    };
+    return (before == 0 || mark(text[before - 1])) && (after == text.size() || mark(text[after]));
+}
+
+} // namespace
+
+bool OrdinaryWordReadings::writtenAsTheWord(
+    const QString& text, qsizetype at, qsizetype end, const QString& original, bool aPerson) const
+{
+    // What makes a word someone met is what a person is given in a sentence: a place or a firm met before is asked
+    // only for the part any name has.
+    const auto givenTheirPart = [&] {
+        return aPerson ? m_cues.givesSomeoneMetTheirPart(text, at, end) : m_cues.givesAPersonsPart(text, at, end);
+    };
+    return (isCommonWordWrittenForAName(QStringView(text).mid(at, end - at), original) && !givenTheirPart())
+        || (isLowerCaseNameSeenOutsideAFolder(text, at, end, original)
+            && !(aPerson && (standsAloneBetweenMarks(text, at, end) || givenTheirPart())));
 }
 
 bool OrdinaryWordReadings::meansTheWordHere(

@@ -21,7 +21,10 @@ public:
     /// capitalised and written again all in lower case, every word of it a word the dictionaries spell so ("will
     /// do" after "Will"), where the sentence gives it no person's part; or a name only ever seen in lower case (a
     /// home folder's "mark") met in prose rather than in a path.
-    bool writtenAsTheWord(const QString& text, qsizetype at, qsizetype end, const QString& original) const;
+    /// With `aPerson`, the name is a person's, whom the words around may make the one met ("dass marchand morgen
+    /// kommt", "Noted: carmen.").
+    bool writtenAsTheWord(
+        const QString& text, qsizetype at, qsizetype end, const QString& original, bool aPerson) const;
     /// Whether the words around `[at, end)`, one word of a known person, make it the word where it stands: at a
     /// sentence's start, where a capital says nothing ("Can we…" after "Can Bill", "Hope this helps"), unless it is
     /// the person's family name or the dictionaries know it only as a name; or after a determiner or before "of"

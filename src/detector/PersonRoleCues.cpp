@@ -9,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 
 namespace corvane::detector {
 
@@ -112,16 +113,13 @@ inline std::size_t nameShape(QStringView word)
     return shape;
 }
 
-/// Whether the sentence around `[from, to)` is written in one of `languages` (a bit per `Language`): unless the
-/// function words and letters of its other words speak for another language more ("the lift will be serviced" is
-/// English, "sommer will aber morgen" German), a sentence with none, or as many for each, is any of them.
-bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to)
+/// Where the sentence around `[from, to)` starts and ends. A line of a list or a table may run long without a full
+/// stop: what stands near the words tells their language.
+std::pair<qsizetype, qsizetype> sentenceAround(const QString& text, qsizetype from, qsizetype to)
 {
-    const std::array<WordSet, languageCount>& evidence = languageEvidenceWords();
     const auto breaks = [](QChar c) {
         return c == u'.' || c == u'!' || c == u'?' || c == u'\n' || c == u';' || c == u':';
     };
-    // A line of a list or a table may run long without a full stop: what stands near the words tells their language.
     constexpr qsizetype reach = 240;
     qsizetype start = from;
     while (start > 0 && from - start < reach && !breaks(text[start - 1])) {
@@ -131,6 +129,27 @@ bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to
     while (end < text.size() && end - to < reach && !breaks(text[end])) {
         ++end;
     }
+    return { start, end };
+}
+
+/// The highest of `counts` among `languages` (a bit per `Language`) and the highest among the others.
+std::pair<int, int> bestCounts(quint8 languages, const std::array<int, languageCount>& counts)
+{
+    std::pair<int, int> best;
+    for (int language = 0; language < languageCount; ++language) {
+        int& one = (languages >> language) & 1 ? best.first : best.second;
+        one = std::max(one, counts[std::size_t(language)]);
+    }
+    return best;
+}
+
+/// Whether the sentence around `[from, to)` is written in one of `languages` (a bit per `Language`): unless the
+/// function words and letters of its other words speak for another language more ("the lift will be serviced" is
+/// English, "sommer will aber morgen" German), a sentence with none, or as many for each, is any of them.
+bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to)
+{
+    const std::array<WordSet, languageCount>& evidence = languageEvidenceWords();
+    const auto [start, end] = sentenceAround(text, from, to);
     std::array<int, languageCount> counts {};
     // A short sentence has few function words, and those it has are often shared ("le", "la"): the letters and marks
     // only one language writes tip the scale ("¿le has preguntado a paz?"), though not a name's ("Tomás asked").
@@ -170,12 +189,7 @@ bool readsIn(quint8 languages, const QString& text, qsizetype from, qsizetype to
         }
         at = stop;
     }
-    int inTheirs = 0;
-    int elsewhere = 0;
-    for (int language = 0; language < languageCount; ++language) {
-        int& best = (languages >> language) & 1 ? inTheirs : elsewhere;
-        best = std::max(best, counts[std::size_t(language)]);
-    }
+    const auto [inTheirs, elsewhere] = bestCounts(languages, counts);
     return inTheirs >= elsewhere;
 }
 
@@ -235,6 +249,21 @@ PersonRoleCues::PersonRoleCues()
     readIn(file.section(u"es.roles.doing"_qs), spanish, m_doing);
     readIn(file.section(u"en.roles.doingAuxiliaries"_qs), english, m_doingAuxiliaries);
     readIn(file.section(u"es.roles.doingAuxiliaries"_qs), spanish, m_doingAuxiliaries);
+    // English gives a noun no article as often as not ("winter is coming"): only the others' verbs after a bare noun
+    // are listed.
+    const std::pair<Language, QStringList> finiteVerbs[] = { { german, file.section(u"de.roles.finiteVerbs"_qs) },
+        { french, file.section(u"fr.roles.finiteVerbs"_qs) }, { spanish, file.section(u"es.roles.finiteVerbs"_qs) } };
+    for (const auto& [language, lines] : finiteVerbs) {
+        for (const QString& entry : WordListFile::wordsOf(lines)) {
+            m_finiteVerbs[entry.toLower()] |= quint8(1u << language);
+        }
+    }
+    for (const QString& entry : WordListFile::wordsOf(file.section(u"en.roles.singularVerbs"_qs))) {
+        m_singularVerbs[entry.toLower()] |= quint8(1u << english);
+    }
+    for (const QString& entry : WordListFile::wordsOf(file.section(u"en.roles.afterContractedIs"_qs))) {
+        m_afterContractedIs[entry.toLower()] |= quint8(1u << english);
+    }
     // English, French and Spanish participles by their endings; German ones are listed.
     m_participleEndings[english] = WordListFile::wordsOf(file.section(u"en.roles.participleEndings"_qs));
     m_participleEndings[french] = WordListFile::wordsOf(file.section(u"fr.roles.participleEndings"_qs));
@@ -250,9 +279,9 @@ PersonRoleCues::PersonRoleCues()
     // dictionaries' flags of the four languages stand in the order of `Language`.
     static_assert(englishWord == 1 << english && germanWord == 1 << german && frenchWord == 1 << french
         && spanishWord == 1 << spanish);
-    for (WordsByLanguage* words :
-        { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs, &m_pluralVerbs, &m_asking,
-            &m_determiners, &m_askedAfter, &m_verbsOfSeveral, &m_doing, &m_doingAuxiliaries }) {
+    for (WordsByLanguage* words : { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs,
+             &m_pluralVerbs, &m_asking, &m_determiners, &m_askedAfter, &m_verbsOfSeveral, &m_doing, &m_doingAuxiliaries,
+             &m_finiteVerbs, &m_singularVerbs, &m_afterContractedIs }) {
         for (auto it = words->begin(); it != words->end(); ++it) {
             const quint8 spelt = WordDictionary::shipped().spellings(it.key()) & languageBits;
             if ((spelt & ~it.value()) != 0) {
@@ -261,6 +290,7 @@ PersonRoleCues::PersonRoleCues()
         }
     }
     read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
+    read(file.section(u"roles.twoWordGreetings"_qs), m_twoWordGreetings);
     read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
     read(WordListFile::wordsOf(file.section(u"en.roles.questionAuxiliaries"_qs)), m_questionAuxiliaries);
     read(WordListFile::wordsOf(file.section(u"en.roles.questionedVerbs"_qs)), m_questionedVerbs);
@@ -553,6 +583,139 @@ bool PersonRoleCues::isAskedOfInAQuestion(const QString& text, qsizetype start, 
     return m_questionAuxiliaries.contains(wordBefore(text, start)) && m_questionedVerbs.contains(wordAfter(text, end));
 }
 
+namespace {
+
+/// The languages whose dictionaries spell `word` in lower case, a German noun's included: a chat writes "sommer" for
+/// "Sommer".
+quint8 languagesSpelling(QStringView word, QString& lowered)
+{
+    lowerInto(word, lowered);
+    const quint8 spelt = WordDictionary::shipped().spellings(lowered);
+    return quint8(
+        (spelt & (englishWord | germanWord | frenchWord | spanishWord)) | ((spelt & germanNoun) ? germanWord : 0));
+}
+
+/// Whether nothing but blanks and opening marks stands between `at` and the start of its sentence, or of a clause
+/// after a comma ("Now, rivière et moreau doivent…", "ok, grace can you…").
+bool opensItsSentence(const QString& text, qsizetype at)
+{
+    while (at > 0
+        && (text[at - 1] == u' ' || text[at - 1] == u'\t' || text[at - 1] == u'"' || text[at - 1] == u'('
+            || text[at - 1] == u'\u00bf' || text[at - 1] == u'\u00a1')) {
+        --at;
+    }
+    return at == 0 || text[at - 1] == u'.' || text[at - 1] == u'!' || text[at - 1] == u'?' || text[at - 1] == u':'
+        || text[at - 1] == u';' || text[at - 1] == u',' || text[at - 1] == u'\n';
+}
+
+} // namespace
+
+bool PersonRoleCues::givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const
+{
+    if (givesAPersonsPart(text, start, end)) {
+        return true;
+    }
+    // Two letters are as often an abbreviation, a pronoun or a language's tag ("fr", "he's") as a name.
+    return end - start >= 3
+        && (ownsWhatFollows(text, start, end) || isAddressedWithAQuestion(text, start, end)
+            || (!hasDeterminerBefore(text, start)
+                && (isWordOfAnotherLanguageHere(text, start, end) || opensItsSentenceBeforeAVerb(text, start, end))));
+}
+
+bool PersonRoleCues::isWordOfAnotherLanguageHere(const QString& text, qsizetype start, qsizetype end) const
+{
+    QString lowered;
+    const quint8 own = languagesSpelling(QStringView(text).mid(start, end - start), lowered);
+    if (own == 0) {
+        return false;
+    }
+    const auto [from, to] = sentenceAround(text, start, end);
+    // A chat's sentence of few words has few function words: every word it spells says which language it is in, one
+    // that only one language spells twice as loud.
+    std::array<int, languageCount> counts {};
+    for (qsizetype at = from; at < to;) {
+        if (!text[at].isLetter()) {
+            ++at;
+            continue;
+        }
+        const qsizetype stop = std::max(wordEnd(text, at), at + 1);
+        if (stop <= start || at >= end) {
+            const quint8 languages = languagesSpelling(QStringView(text).mid(at, stop - at), lowered);
+            const int weight = std::popcount(languages) == 1 ? 2 : 1;
+            for (int language = 0; language < languageCount; ++language) {
+                counts[std::size_t(language)] += ((languages >> language) & 1) * weight;
+            }
+        }
+        at = stop;
+    }
+    // By a word of its own at least: a fragment of a few shared words ("en place", "I can") says little.
+    const auto [ours, theirs] = bestCounts(own, counts);
+    return theirs >= ours + 2;
+}
+
+bool PersonRoleCues::opensItsSentenceBeforeAVerb(const QString& text, qsizetype start, qsizetype end) const
+{
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    if (before.isEmpty() ? !opensItsSentence(text, start) : !m_joiners.contains(before)) {
+        return false;
+    }
+    if (!before.isEmpty()) {
+        // The second of two joined ("rivière et moreau doivent"): the first opens the sentence bare.
+        qsizetype first = previous;
+        if (wordBefore(text, previous, &first).isEmpty() || !opensItsSentence(text, first) || !text[first].isLower()) {
+            return false;
+        }
+    }
+    qsizetype next = end;
+    QString word = wordAfter(text, end, &next);
+    if (before.isEmpty() && m_joiners.contains(word)) {
+        qsizetype joined = next;
+        wordAfter(text, next, &joined);
+        word = wordAfter(text, joined, &next);
+    }
+    QString lowered;
+    const quint8 own = languagesSpelling(QStringView(text).mid(start, end - start), lowered);
+    return own != 0 && (spokenHere(m_finiteVerbs, word, text, start, next) & own) != 0;
+}
+
+bool PersonRoleCues::isAddressedWithAQuestion(const QString& text, qsizetype start, qsizetype end) const
+{
+    if (!wordBefore(text, start).isEmpty() || !opensItsSentence(text, start)) {
+        return false;
+    }
+    qsizetype at = end;
+    if (at < text.size() && text[at] == u',') {
+        ++at;
+    }
+    qsizetype next = at;
+    if (!m_questionAuxiliaries.contains(wordAfter(text, at, &next))) {
+        return false;
+    }
+    const QString asked = wordAfter(text, next);
+    return asked == u"you" || asked == u"u";
+}
+
+bool PersonRoleCues::ownsWhatFollows(const QString& text, qsizetype start, qsizetype end) const
+{
+    if (end + 1 >= text.size() || hasDeterminerBefore(text, start)) {
+        return false;
+    }
+    if ((text[end] == u'\'' || text[end] == u'\u2019') && text[end + 1] == u's') {
+        // "river's up", "winter's coming": the "is" a chat runs on to its subject.
+        return (end + 2 == text.size() || !text[end + 2].isLetter())
+            && !spokenHere(m_afterContractedIs, wordAfter(text, end + 2), text, start, end + 2);
+    }
+    // "brands invoice is late", not "brands sell well": the word owned goes on with its own verb.
+    if (text[end] != u's' || end + 2 >= text.size() || text[end + 1] != u' ' || !text[end + 2].isLower()) {
+        return false;
+    }
+    const qsizetype owned = wordEnd(text, end + 2);
+    qsizetype next = owned;
+    const QString verb = wordAfter(text, owned, &next);
+    return spokenHere(m_singularVerbs, verb, text, start, next) != 0;
+}
+
 bool PersonRoleCues::isGreetedOrSigned(const QString& text, qsizetype start, qsizetype end) const
 {
     qsizetype after = end;
@@ -561,8 +724,14 @@ bool PersonRoleCues::isGreetedOrSigned(const QString& text, qsizetype start, qsi
     }
     const bool endsTheLine = after == text.size() || text[after] == u'\n' || text[after] == u'\r';
     // "hi iris, thanks", and not "Hello Kitty stickers".
-    if ((endsTheLine || text[after] == u',') && m_greetings.contains(wordBefore(text, start))) {
-        return true;
+    if (endsTheLine || text[after] == u',') {
+        qsizetype previous = start;
+        const QString greeting = wordBefore(text, start, &previous);
+        // "buenos dias carmen,": a greeting of two words, whose second alone greets no one ("tres días").
+        if (m_greetings.contains(greeting)
+            || (!greeting.isEmpty() && m_twoWordGreetings.contains(wordBefore(text, previous) + u' ' + greeting))) {
+            return true;
+        }
     }
     if (!endsTheLine) {
         return false;
@@ -658,7 +827,20 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
                    return c.isLower();
                });
         at = end;
-        if (!capitalised || (end < text.size() && (text[end].isDigit() || text[end] == u'_'))) {
+        if (!capitalised) {
+            // "salut claire,", "buenos dias carmen": greeted in small letters before the full name comes. A given
+            // name that is also a word ("hey buddy,") stays the word until someone of that name is met.
+            if (word.size() >= 3 && (end == text.size() || text[end] == u',' || text[end] == u'\n')
+                && word.front().isLower() && isGreetedOrSigned(text, end - word.size(), end)) {
+                lowerInto(word, lowered);
+                if (names.commonGiven.contains(QStringView(lowered)) && !names.givenWords.contains(QStringView(lowered))
+                    && !covered(end - word.size(), end)) {
+                    added.append({ end - word.size(), end, { { NameTag::personalName, 0.85 } } });
+                }
+            }
+            continue;
+        }
+        if (end < text.size() && (text[end].isDigit() || text[end] == u'_')) {
             continue;
         }
         const qsizetype start = end - word.size();

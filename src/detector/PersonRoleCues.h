@@ -75,6 +75,14 @@ public:
     /// Ana Brand"): the person found later, where no determiner or qualified noun makes it the word; a town or a firm
     /// the tagger read in the word is that person.
     void addFormsTheSentenceNamesInFull(const QString& text, QList<NameToken>& out) const;
+    /// Whether the words around `[start, end)`, a word in small letters that is a form of someone the conversation
+    /// has met and an ordinary word too, make it that person: a person's part as `givesAPersonsPart` reads it; a word
+    /// of none of the languages its sentence is written in ("dass marchand morgen kommt", "moreau flies"); a German,
+    /// French or Spanish noun opening its sentence with no article, before a verb ("sommer ist ab montag im urlaub",
+    /// "rivière et moreau doivent valider"), where those languages give a noun its article; addressed with a question
+    /// ("grace can you check?"); or owning what follows, with its apostrophe ("brand's version") or without it before
+    /// the owned word's verb ("brands invoice is late"), where no determiner makes it the word ("the brand's logo").
+    bool givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const;
 
 private:
     PersonRoleCues();
@@ -113,6 +121,17 @@ private:
     /// Whether `[start, end)` is the subject of a question that asks what a person does ("does sommer agree",
     /// "what did winter say").
     bool isAskedOfInAQuestion(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether no language the dictionaries spell the word at `[start, end)` in is the one its sentence is written in,
+    /// by the spellings of the sentence's other words.
+    bool isWordOfAnotherLanguageHere(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether `[start, end)` opens its sentence with no article in a language that gives its nouns one, before a verb
+    /// of that language, or is the second of two such words joined.
+    bool opensItsSentenceBeforeAVerb(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether `[start, end)` opens its sentence and is asked something straight after ("sommer can you check?").
+    bool isAddressedWithAQuestion(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether a possessive follows `[start, end)` and no determiner stands before it: "'s", or an "s" written onto it
+    /// before the owned word and that word's verb.
+    bool ownsWhatFollows(const QString& text, qsizetype start, qsizetype end) const;
 
     QSet<QString> m_names;
     /// The shapes (`nameShape`) of `m_names`, one bit each: most capitalised words of a text are no given name,
@@ -138,6 +157,9 @@ private:
     WordsByLanguage m_verbsOfSeveral;
     WordsByLanguage m_doing;
     WordsByLanguage m_doingAuxiliaries;
+    WordsByLanguage m_finiteVerbs;
+    WordsByLanguage m_singularVerbs;
+    WordsByLanguage m_afterContractedIs;
     /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
     quint8 participleOf(const QString& word) const;
     std::array<QStringList, languageCount> m_participleEndings;
@@ -145,6 +167,7 @@ private:
     QSet<QString> m_questionAuxiliaries;
     QSet<QString> m_questionedVerbs;
     QSet<QString> m_greetings;
+    QSet<QString> m_twoWordGreetings;
     WordsByLanguage m_asking;
     WordsByLanguage m_askedAfter;
     QSet<QString> m_to;

@@ -707,7 +707,9 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 || (isInsideWord(text, end) && !isGenitiveAfterAName(text, end, mapping))
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
-                    && (isPartOfFileName(text, at, end) || ordinary.writtenAsTheWord(text, at, end, mapping.original)))
+                    && (isPartOfFileName(text, at, end)
+                        || ordinary.writtenAsTheWord(
+                            text, at, end, mapping.original, mapping.type == PIIEntityType::person)))
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
                     && ordinary.meansTheWordHere(text, at, end, known.surnameForm[static_cast<std::size_t>(index)]))
                 || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
@@ -997,6 +999,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             s->formsCount = s->map.entityCount();
         }
     };
+    QSet<QString> peopleNamedHere;
+    for (const DetectedPIIEntity& entity : entities) {
+        if (entity.type == PIIEntityType::person) {
+            peopleNamedHere.insert(EntityMap::normalize(entity.text));
+        }
+    }
     const auto replaceEntity = [&](DetectedPIIEntity entity) {
         // A placeholder already in the text (an earlier answer's, pasted back) is never a name, nor part of one;
         // digits inside a code of the user's ("ACCT_20931") are still the user's number.
@@ -1025,8 +1033,14 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
                 const QString named = entity.text.chopped(1);
                 const qsizetype last = named.lastIndexOf(u' ') + 1;
-                if (detector::NameFormReadings::isGenitiveOfAName(entity.text.mid(last))
-                    && (s->map.mappings().contains(EntityMap::normalize(named)) || s->forms.ownerOf(named))) {
+                // "Grace Holloways team": the "s" of a name the conversation has met, which no list need know.
+                const QString normalized = EntityMap::normalize(named);
+                const bool met = s->map.mappings().contains(normalized) || s->forms.ownerOf(named)
+                    || peopleNamedHere.contains(normalized);
+                if (met
+                    && (detector::NameFormReadings::isGenitiveOfAName(entity.text.mid(last))
+                        || (detector::NameFormReadings::isGenitiveOfTheName(entity.text.mid(last), named.mid(last))
+                            && !detector::NameFormReadings::isPluralBeforeItsVerb(text, entity.end)))) {
                     entity = { named, entity.start, entity.end - 1, entity.type, entity.confidence };
                 }
             }

@@ -38,13 +38,16 @@ const OrdinaryWordReadings& readings()
     return OrdinaryWordReadings::shipped();
 }
 
+/// Whether a text's marked word, a form of someone met under `original`, is written as the word.
+auto asNamed(const QString& original, bool aPerson = true)
+{
+    return [original, aPerson](const QString& text, qsizetype at, qsizetype end) {
+        return readings().writtenAsTheWord(text, at, end, original, aPerson);
+    };
+}
+
 TEST(OrdinaryWordReadings, AFormMetCapitalisedIsTheWordInLowerCaseUnlessTheSentenceGivesItAPersonsPart)
 {
-    const auto asNamed = [](const QString& original) {
-        return [original](const QString& text, qsizetype at, qsizetype end) {
-            return readings().writtenAsTheWord(text, at, end, original);
-        };
-    };
     expectAnswers(asNamed(u"Will"_qs),
         {
             { u"I [will] do it tomorrow.", true },
@@ -74,6 +77,67 @@ TEST(OrdinaryWordReadings, AFormMetCapitalisedIsTheWordInLowerCaseUnlessTheSente
         });
     // A form no dictionary has stays the person whatever its case.
     expectAnswers(asNamed(u"Osei"_qs), { { u"[osei] s draft is late", false } });
+}
+
+// Chat writes everyone in small letters: a person met is that person wherever the sentence could not be using the
+// word, and the word where it plainly is.
+TEST(OrdinaryWordReadings, SomeoneMetWrittenInSmallLettersIsThemUnlessTheSentenceUsesTheWord)
+{
+    // A word of another language than its sentence's: French in German, French and Spanish in English.
+    expectAnswers(asNamed(u"Marchand"_qs),
+        {
+            { u"ich glaube, dass [marchand] morgen kommt.", false },
+            { u"le [marchand] de journaux passe à huit heures.", true },
+        });
+    expectAnswers(asNamed(u"Moreau"_qs),
+        {
+            { u"[moreau] flies, blanco waits.", false },
+            // A noun opening a French sentence without its article, before the verb, alone or joined to another.
+            { u"rivière et [moreau] doivent valider.", false },
+            { u"[moreau] peut réserver la salle ?", false },
+        });
+    expectAnswers(asNamed(u"Rivière"_qs),
+        {
+            { u"[rivière] et moreau doivent valider.", false },
+            { u"la [rivière] est haute.", true },
+            { u"on longe la [rivière], puis la route.", true },
+        });
+    expectAnswers(asNamed(u"Sommer"_qs),
+        {
+            { u"[sommer] ist ab montag im urlaub.", false },
+            { u"Now, [sommer] kann das prüfen.", false },
+            { u"der [sommer] ist kurz.", true },
+            { u"im [sommer] ist das büro zu.", true },
+        });
+    // Asked a question, and owning what follows with or without the apostrophe; a determiner keeps the word, and a
+    // plural before its own verb owns nothing.
+    expectAnswers(asNamed(u"Grace"_qs),
+        {
+            { u"[grace] can you check the venue?", false },
+            { u"ok, [grace] could you send it?", false },
+            { u"the [grace] period is over.", true },
+        });
+    expectAnswers(asNamed(u"Brand"_qs),
+        {
+            { u"[brand]'s version is the newest.", false },
+            { u"the [brand]'s logo stays.", true },
+            { u"[brand]s invoice is late.", false },
+            { u"our [brand]s sell well.", true },
+            { u"[brand]s sell well in spring.", true },
+            // English gives a noun no article as often as not.
+            { u"[brand] matters more than price.", true },
+        });
+    // A place met before is asked only what any name is asked.
+    expectAnswers(asNamed(u"Blanco"_qs, false), { { u"[blanco] waits for the train.", true } });
+    // Two letters are an abbreviation or a tag as often as a word.
+    expectAnswers(asNamed(u"Fr"_qs), { { u"see the notes, [fr] version.", true } });
+    // A name met in small letters only: standing alone between marks it is the person, as a sentence's adjective
+    // the word.
+    expectAnswers(asNamed(u"claire"_qs),
+        {
+            { u"Noted: [claire].", false },
+            { u"la réponse est [claire].", true },
+        });
 }
 
 TEST(OrdinaryWordReadings, WhereItStandsMakesAKnownFormTheWord)

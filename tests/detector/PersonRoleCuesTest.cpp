@@ -70,6 +70,19 @@ TEST(PersonRoleCues, AGivenNameThatIsAWordIsAPersonWhereTheSentenceGivesThemAPer
     });
 }
 
+// Chat greets in small letters, often before anyone names the person in full; a given name that is also a word, or
+// a greeting's second word alone, greets no one.
+TEST(PersonRoleCues, AGivenNameGreetedInSmallLettersIsAPerson)
+{
+    expectFound({
+        { u"salut claire, tu as vu le mail ?", { u"person:claire"_s } },
+        { u"buenos dias carmen, ¿me mandas el informe?", { u"person:carmen"_s } },
+        { u"hola a todos, el informe está listo.", {} },
+        { u"hey buddy, the figures are in.", {} },
+        { u"en tres dias carmen, la casa.", {} },
+    });
+}
+
 TEST(PersonRoleCues, ASpanishIdentityNumberKeepsItsLabelAcrossItsHoldersName)
 {
     expectFound({
