@@ -189,7 +189,9 @@ QCoro::Task<void> TurnRoute::readTheBrainsPeople(std::shared_ptr<AnswerRun> run)
     try {
         auto learning = BaseAIProvider::learnPeopleFrom(run->provider, std::move(passages));
         co_await std::move(learning);
-    } catch (const AppException&) { }
+    } catch (const AppException&) {
+        // The program is quitting: the turn's first request says so.
+    }
     run->localWork = false;
 }
 
