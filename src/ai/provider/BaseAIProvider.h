@@ -218,8 +218,8 @@ public:
     /// `redactForToolCalling` on the program's workers, as `redactedOutbound` is. Resumes on the calling thread.
     static QCoro::Task<QString> redactedForToolCalling(std::shared_ptr<BaseAIProvider> self, QString text);
     /// The people `texts` name made the conversation's, on the program's workers, sending nothing
-    /// (`ConversationRedaction::learnFrom`); every copy of this provider keeps its scope alive. Resumes on the calling
-    /// thread.
+    /// (`ConversationRedaction::learnFrom`); the provider, and the copies made of it afterwards, keep the scope alive.
+    /// Resumes on the calling thread.
     static QCoro::Task<void> learnPeopleFrom(std::shared_ptr<BaseAIProvider> self, QStringList texts);
 
     // ---- replies ----
