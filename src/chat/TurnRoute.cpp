@@ -159,6 +159,42 @@ QCoro::Task<bool> TurnRoute::needsNewSearch(std::shared_ptr<AnswerRun> run)
     co_return needed;
 }
 
+QCoro::Task<void> TurnRoute::readTheBrainsPeople(std::shared_ptr<AnswerRun> run)
+{
+    if (!run->brainChat || !run->provider || !run->names.isEmpty() || !m_routes.brainContext || !m_routes.brainFiles
+        || !m_routes.brainFiles->hasFiles(run->brainKey)) {
+        co_return;
+    }
+    try {
+        if (run->provider->redactionSkipReason()) {
+            co_return;
+        }
+    } catch (const AppException&) {
+        // The program is quitting: the turn's first request says so.
+        co_return;
+    }
+    QPointer<QObject> self = m_context;
+    BrainContextRequest request = brainContextRequestFor(
+        run->brainKey, m_brains.record(run->brainKey), run->history, run->question, run->fileFilter, run->model);
+    run->localWork = true;
+    auto reading = m_routes.brainContext->passagesSharingWordsWith(std::move(request));
+    QStringList passages = co_await std::move(reading);
+    if (!self || run->cancel.isCancelled() || passages.isEmpty()) {
+        run->localWork = false;
+        co_return;
+    }
+    // The question first, as every request of the turn reads it before any passage: a surname it gives a person it
+    // names in full stays theirs when a passage names another person of that surname.
+    passages.prepend(run->question);
+    try {
+        auto learning = BaseAIProvider::learnPeopleFrom(run->provider, std::move(passages));
+        co_await std::move(learning);
+    } catch (const AppException&) {
+        // The program is quitting: the turn's first request says so.
+    }
+    run->localWork = false;
+}
+
 QCoro::Task<TextStream> TurnRoute::choose(std::shared_ptr<AnswerRun> run)
 {
     QPointer<QObject> self = m_context;

@@ -68,6 +68,10 @@ public:
     /// The answer's stream; throws `AppException` when the route fails before the answer begins. An
     /// empty stream once the run was stopped or the session went meanwhile.
     QCoro::Task<TextStream> choose(std::shared_ptr<AnswerRun> run);
+    /// Before a brain chat's turn makes its first request: the conversation reads the brain's passages that share
+    /// words with the question, so the turn's requests made before its search hide the people those passages name,
+    /// as its answer's request does. Nothing leaves; nothing for a brain with no files or with redaction off.
+    QCoro::Task<void> readTheBrainsPeople(std::shared_ptr<AnswerRun> run);
 
 private:
     QCoro::Task<TextStream> askAgent(std::shared_ptr<AnswerRun> run);

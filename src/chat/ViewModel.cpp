@@ -606,6 +606,14 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
         co_return;
     }
 
+    {
+        auto reading = m_route.readTheBrainsPeople(run);
+        co_await std::move(reading);
+        if (!self) {
+            co_return;
+        }
+    }
+
     if (names.isEmpty() && m_services.assistantActions) {
         // The sorter and the suggested chips talk to the chat's own model on a fresh history,
         // in this thread's redaction scope.

@@ -153,6 +153,14 @@ public:
     virtual QCoro::Task<OnboardingBrainContext> brainContext(
         OnboardingBrainRecord brain, QString question, ModelPreference model, QString redactionScope)
         = 0;
+    /// A few passages of the brain that share words with the question, read on this computer with no model asked
+    /// (`BrainContextSource::passagesSharingWordsWith`); none by default.
+    virtual QCoro::Task<QStringList> passagesSharingWordsWith(OnboardingBrainRecord brain, QString question)
+    {
+        static_cast<void>(brain);
+        static_cast<void>(question);
+        co_return QStringList();
+    }
     /// Suggested first questions about the brain's files from the cloud model; throws on failure.
     virtual QCoro::Task<QList<GeneratedQuestion>> cloudQuestions(OnboardingBrainRecord brain, QStringList fileNames)
         = 0;

@@ -342,6 +342,23 @@ QCoro::Task<void> OnboardingFileChat::streamFileAnswer(QUuid answerId, QString q
             self->m_fileChatModel = model;
         }
         const std::shared_ptr<BaseAIProvider> conversation = self->m_fileChat;
+        // The search's helpers ask before the passages are found: the conversation reads the question and the
+        // brain's passages that share its words first, so they hide the people the files name as the answer does.
+        if (!conversation->redactionSkipReason()) {
+            auto reading = self->m_parts.brains.passagesSharingWordsWith(brain, question);
+            QStringList passages = co_await std::move(reading);
+            if (!self) {
+                co_return;
+            }
+            if (!passages.isEmpty()) {
+                passages.prepend(question);
+                auto learning = BaseAIProvider::learnPeopleFrom(conversation, std::move(passages));
+                co_await std::move(learning);
+                if (!self) {
+                    co_return;
+                }
+            }
+        }
         const std::shared_ptr<BaseAIProvider> provider = conversation->copy();
         // The search's helpers number people in the conversation's scope, as its answers do.
         auto fetching = self->m_parts.brains.brainContext(brain, question, model, conversation->conversationScope());

@@ -248,6 +248,21 @@ BrainViewModel* StoreOnboardingBrain::brainController(const OnboardingBrainRecor
     return m_services.controller.get();
 }
 
+QCoro::Task<QStringList> StoreOnboardingBrain::passagesSharingWordsWith(OnboardingBrainRecord brain, QString question)
+{
+    const std::shared_ptr<BrainContextService> context = m_services.context;
+    const std::optional<BrainItemNew> record = storedBrain(brain.objectId);
+    if (!context || !record) {
+        co_return QStringList();
+    }
+    BrainContextRequest request;
+    request.brainName = record->safeName.value_or(record->name.value_or(QString()));
+    request.textSelected = std::move(question);
+    request.brainItem = record;
+    auto reading = context->passagesSharingWordsWith(std::move(request));
+    co_return co_await std::move(reading);
+}
+
 QCoro::Task<OnboardingBrainContext> StoreOnboardingBrain::brainContext(
     OnboardingBrainRecord brain, QString question, ModelPreference model, QString redactionScope)
 {

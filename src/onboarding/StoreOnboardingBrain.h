@@ -52,6 +52,7 @@ public:
     BrainViewModel* brainController(const OnboardingBrainRecord& brain) override;
     QCoro::Task<OnboardingBrainContext> brainContext(
         OnboardingBrainRecord brain, QString question, ModelPreference model, QString redactionScope) override;
+    QCoro::Task<QStringList> passagesSharingWordsWith(OnboardingBrainRecord brain, QString question) override;
     QCoro::Task<QList<GeneratedQuestion>> cloudQuestions(OnboardingBrainRecord brain, QStringList fileNames) override;
     void clearQuestions(const OnboardingBrainRecord& brain) override;
 

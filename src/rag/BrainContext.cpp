@@ -2,7 +2,9 @@
 
 #include "ai/provider/BaseAIProvider.h"
 #include "foundation/DebugLog.h"
+#include "foundation/Tasks.h"
 #include "foundation/UsageLog.h"
+#include "index/fulltext/BM25.h"
 #include "index/vector/VectorStore.h"
 #include "store/BrainRecords.h"
 
@@ -277,6 +279,38 @@ QCoro::Task<BrainContextResult> BrainContextService::getBrainContextEnhancedWith
     BrainContextRequest request, CancelToken token)
 {
     return brainContext(m_services, std::move(request), std::move(token));
+}
+
+QCoro::Task<QStringList> BrainContextService::passagesSharingWordsWith(BrainContextRequest request)
+{
+    if (!request.brainItem || request.textSelected.trimmed().isEmpty()) {
+        co_return QStringList();
+    }
+    const std::shared_ptr<const BrainContextServices> services = m_services;
+    const QString brainsDirectory = services->brainsDirectory ? services->brainsDirectory() : QString();
+    const std::optional<QString> folder = indexFolderOf(*request.brainItem, brainsDirectory);
+    // A store an indexing run is rewriting is not read: the search that follows says the brain is busy.
+    if (!folder || (services->isIndexing && services->isIndexing(*request.brainItem))) {
+        co_return QStringList();
+    }
+    auto reading = offload([folder = *folder, question = request.textSelected, sources = request.fileName] {
+        QStringList passages;
+        std::optional<KeptFullText> kept = KeptFullText::take(folder, KeptFullText::Reading::oneSnapshot);
+        if (!kept) {
+            return passages;
+        }
+        // Any of the question's words: a surname the question names alone is the rarest of them, and its
+        // passages come first.
+        DocumentList found = kept->store().bm25ORQuery(question, sources, passagesSharingWords);
+        if (found.isEmpty()) {
+            found = kept->store().bm25Query(question, sources, passagesSharingWords);
+        }
+        for (const Document& document : std::as_const(found)) {
+            passages << document.content.page_content;
+        }
+        return passages;
+    });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<DocumentList> BrainContextService::searchBrainEnhanced(BrainItemNew brain, QString query,

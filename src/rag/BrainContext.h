@@ -50,6 +50,9 @@ public:
     /// The request's own token limit, when set, lowers the model's budget.
     QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
         BrainContextRequest request, CancelToken token = CancelToken()) override;
+    QCoro::Task<QStringList> passagesSharingWordsWith(BrainContextRequest request) override;
+    /// How many passages `passagesSharingWordsWith` reads.
+    static constexpr int passagesSharingWords = 8;
 
     /// At most `maxContexts` chunks of the pipeline's answer for `query`, with the defaults and
     /// full-text search on, for callers that format their own context (the agent's search).

@@ -129,6 +129,8 @@ struct PIIRedactor::Scope
     /// The shorter forms of the map's people; made again when the map has grown.
     PersonNameForms forms;
     qsizetype formsCount = -1;
+    /// The forms that stood for their person in a text that left, normalized: each stays that person's.
+    QHash<QString, EntityMapping> stoodForms;
     /// The people's one-word names met straight after a title ("Frau Winter"), which are family names.
     QSet<QString> namesMetBehindATitle;
     /// How each value was written where it left, for putting back the form the user wrote in each place.
@@ -995,7 +997,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     QMap<QString, RedactedPIIItem> items;
     const auto refreshForms = [&s] {
         if (s->formsCount != s->map.entityCount()) {
-            s->forms = PersonNameForms::of(s->map);
+            s->forms = PersonNameForms::of(s->map, s->stoodForms);
             s->formsCount = s->map.entityCount();
         }
     };
@@ -1005,6 +1007,11 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             peopleNamedHere.insert(EntityMap::normalize(entity.text));
         }
     }
+    const auto stoodFor = [&s](const EntityMapping& form) {
+        if (form.type == PIIEntityType::person) {
+            s->stoodForms.insert(EntityMap::normalize(form.original), form);
+        }
+    };
     const auto replaceEntity = [&](DetectedPIIEntity entity) {
         // A placeholder already in the text (an earlier answer's, pasted back) is never a name, nor part of one;
         // digits inside a code of the user's ("ACCT_20931") are still the user's number.
@@ -1054,8 +1061,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
         // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<QString> owner;
+        std::optional<EntityMapping> form;
         if (entity.type == PIIEntityType::person && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
             owner = s->forms.ownerOf(entity.text);
+            if (const EntityMapping* found = s->forms.formOf(entity.text)) {
+                form = *found;
+            }
             // "Según Amparo": a sentence's first word the detector joined to a known person is no part of them.
             if (const qsizetype blank = entity.text.indexOf(u' '); !owner && blank > 0) {
                 const QString tail = entity.text.mid(blank + 1);
@@ -1120,6 +1131,9 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             || !replacements.take(entity.start, entity.end, placeholder)) {
             return;
         }
+        if (form && form->placeholder == placeholder) {
+            stoodFor(*form);
+        }
         ++count;
         items.insert(placeholder, { entity.text, placeholder, entity.type });
     };
@@ -1176,6 +1190,9 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         ++count;
         ++matchedFromMap;
         lastTaken[std::size_t(index)] = { start, end };
+        if (s->known.shortForm[std::size_t(index)]) {
+            stoodFor(s->known.order[index]);
+        }
         return true;
     });
     if (matchedFromMap > 0) {

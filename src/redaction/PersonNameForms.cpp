@@ -6,7 +6,7 @@
 
 namespace corvane {
 
-PersonNameForms PersonNameForms::of(const EntityMap& map)
+PersonNameForms PersonNameForms::of(const EntityMap& map, const QHash<QString, EntityMapping>& stood)
 {
     QList<std::pair<QString, QString>> people;
     for (const EntityMapping& mapping : map.mappings()) {
@@ -28,6 +28,19 @@ PersonNameForms PersonNameForms::of(const EntityMap& map)
             && map.reverseMap().value(it.value()).startsWith(value->original + u' ', Qt::CaseInsensitive)) {
             forms.m_fullNames.insert(it.key(), it.value());
         }
+    }
+    // A form that stood for its person in a text sent keeps them, though another person met since shares it.
+    for (auto it = stood.cbegin(); it != stood.cend(); ++it) {
+        const QString owner = map.survivorOf(it->placeholder);
+        if (known(it.key()) || !map.reverseMap().contains(owner) || forms.m_owners.value(it.key()) == owner) {
+            continue;
+        }
+        forms.m_forms.removeIf(
+            [&](const EntityMapping& form) { return EntityMap::normalize(form.original) == it.key(); });
+        EntityMapping form = *it;
+        form.placeholder = owner;
+        forms.m_forms.append(form);
+        forms.m_owners.insert(it.key(), owner);
     }
     forms.m_forms.removeIf([&](const EntityMapping& form) { return known(EntityMap::normalize(form.original)); });
     forms.m_owners.removeIf([&](const auto& it) { return known(it.key()); });
@@ -105,22 +118,39 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
     return forms;
 }
 
-std::optional<QString> PersonNameForms::ownerOf(QStringView name) const
+std::optional<QString> PersonNameForms::keyOf(QStringView name) const
 {
     if (m_owners.isEmpty()) {
         return std::nullopt;
     }
     const QString bare = detector::NameFormReadings::bareName(name);
-    if (const auto owner = m_owners.constFind(EntityMap::normalize(bare)); owner != m_owners.constEnd()) {
-        return *owner;
+    if (QString key = EntityMap::normalize(bare); m_owners.contains(key)) {
+        return key;
     }
     // A German genitive: "Hannelores", "Brandts".
     if (const std::optional<QString> stem = detector::NameFormReadings::genitiveStem(bare)) {
-        if (const auto owner = m_owners.constFind(EntityMap::normalize(*stem)); owner != m_owners.constEnd()) {
-            return *owner;
+        if (QString key = EntityMap::normalize(*stem); m_owners.contains(key)) {
+            return key;
         }
     }
     return std::nullopt;
+}
+
+std::optional<QString> PersonNameForms::ownerOf(QStringView name) const
+{
+    const std::optional<QString> key = keyOf(name);
+    return key ? std::optional(m_owners.value(*key)) : std::nullopt;
+}
+
+const EntityMapping* PersonNameForms::formOf(QStringView name) const
+{
+    const std::optional<QString> key = keyOf(name);
+    if (!key) {
+        return nullptr;
+    }
+    const auto form = std::find_if(m_forms.cbegin(), m_forms.cend(),
+        [&](const EntityMapping& mapping) { return EntityMap::normalize(mapping.original) == *key; });
+    return form == m_forms.cend() ? nullptr : &*form;
 }
 
 } // namespace corvane

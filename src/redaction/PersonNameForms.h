@@ -27,14 +27,19 @@ class PersonNameForms
 public:
     PersonNameForms() = default;
 
-    /// The forms of every person of the scope's map.
-    static PersonNameForms of(const EntityMap& map);
+    /// The forms of every person of the scope's map. `stood` holds forms (normalized, with the form's mapping) that
+    /// stood for their person in a text that left: such a form stays that person's when a second person who shares
+    /// it is met later ("Brand" for Jonas Brand, then a mail from Lena Brand), so every request of the conversation
+    /// gives the mention one placeholder.
+    static PersonNameForms of(const EntityMap& map, const QHash<QString, EntityMapping>& stood = {});
     /// The forms of the given people, each a name as written and the placeholder it stands behind.
     static PersonNameForms of(const QList<std::pair<QString, QString>>& people);
 
     /// The placeholder of the known person that `name` (a person's name found in a text) is a
     /// shorter form of, titles in front and a possessive at its end allowed ("Whitaker's").
     std::optional<QString> ownerOf(QStringView name) const;
+    /// The form `ownerOf` read `name` as, with its owner's placeholder; nothing where it found none.
+    const EntityMapping* formOf(QStringView name) const;
 
     /// Every form, as written, with its owner's placeholder: for finding the forms in a text the
     /// detector did not flag them in.
@@ -47,6 +52,9 @@ public:
     bool onlyWhereAPersonStands(const QString& normalizedForm) const { return m_guarded.contains(normalizedForm); }
 
 private:
+    /// The normalized form `name` is read as, when it is one.
+    std::optional<QString> keyOf(QStringView name) const;
+
     /// Normalized form to its owner's placeholder; empty for a form two people share.
     QHash<QString, QString> m_owners;
     QList<EntityMapping> m_forms;

@@ -500,6 +500,29 @@ TEST_F(ShortFormRedaction, EachMentionComesBackInTheFormTheUserWroteThere)
     }
 }
 
+// The user's "Brand" stands for Jonas Brand in the turn's first requests; the mail its search then finds names Nadia
+// Brand, the second Brand of the conversation: in the answer's request, and in every later one, the user's "Brand" is
+// still Jonas's placeholder, Nadia has her own, and each comes back as written.
+TEST_F(ShortFormRedaction, AFormThatStoodForItsPersonStaysTheirsWhenASecondPersonSharesIt)
+{
+    const QString first = send(u"Jonas Brand joins the call next week."_qs);
+    const QStringList jonas = placeholdersIn(first).values();
+    ASSERT_EQ(jonas.size(), 1) << first.toStdString();
+    // A helper's request of the next turn, before the search.
+    const QString asked = u"Please tell Brand the date."_qs;
+    const QString helper = send(asked);
+    EXPECT_EQ(helper, u"Please tell "_qs + jonas.front() + u" the date."_qs);
+    // The answer's request: the passage, then the question.
+    const QString passage = send(u"From: Nadia Brand. The invoice is attached."_qs);
+    const QStringList nadia = placeholdersIn(passage).values();
+    ASSERT_EQ(nadia.size(), 1) << passage.toStdString();
+    EXPECT_NE(nadia, jonas);
+    EXPECT_EQ(send(asked), helper);
+    EXPECT_EQ(send(first), first);
+    EXPECT_EQ(redactor().deAnonymize(helper + u' ' + passage, u"brain"_qs, u"chat"_qs).toStdString(),
+        QString(asked + u" From: Nadia Brand. The invoice is attached."_qs).toStdString());
+}
+
 // A placeholder-shaped word the user typed is theirs for the whole conversation: a person named in a later text gets
 // another number, and the answer keeps the word as typed.
 TEST_F(ShortFormRedaction, APlaceholderTheUserTypedIsNeverGivenToAPersonLater)

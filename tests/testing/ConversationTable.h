@@ -25,6 +25,10 @@ struct TableConversation
     QStringList kept;
     /// Whether the conversation is sent through the composed program too.
     bool throughTheProgram = false;
+    /// The note of the brain the conversation is asked in, its lines joined: the brain chat's search finds its
+    /// passages, which name people the turns name by shorter forms. A conversation with a note goes through the
+    /// brain chat of the composed program; the other roads, which search no brain, take none with a note.
+    QString brainNote;
     QStringList turns;
     /// The turn (from 1) whose request first holds each person as one placeholder: forms met apart before it are
     /// joined by the full name it gives, in that request and every later one, the earlier turns they carry included;
@@ -38,8 +42,8 @@ inline void PrintTo(const TableConversation& c, std::ostream* os)
     *os << c.name;
 }
 
-/// The conversations of a table file: "[name]" opens one, then "person:", "keep:", "program: yes" and "joined from
-/// turn:" lines, then one "> " line per turn; "#" opens a comment line.
+/// The conversations of a table file: "[name]" opens one, then "person:", "keep:", "program: yes", "brain:" and
+/// "joined from turn:" lines, then one "> " line per turn; "#" opens a comment line.
 inline QList<TableConversation> readConversationTable(const QString& path)
 {
     QFile file(path);
@@ -51,7 +55,7 @@ inline QList<TableConversation> readConversationTable(const QString& path)
             continue;
         }
         if (const QRegularExpressionMatch m = opening.match(line); m.hasMatch()) {
-            table.append({ m.captured(1).toStdString(), {}, {}, false, {}, 1 });
+            table.append({ m.captured(1).toStdString(), {}, {}, false, {}, {}, 1 });
             continue;
         }
         EXPECT_FALSE(table.isEmpty()) << "a line before the first conversation: " << line.toStdString();
@@ -65,6 +69,8 @@ inline QList<TableConversation> readConversationTable(const QString& path)
             c.kept.append(line.mid(6).trimmed());
         } else if (line.startsWith(u"program: ")) {
             c.throughTheProgram = line.mid(9).trimmed() == u"yes";
+        } else if (line.startsWith(u"brain: ")) {
+            c.brainNote += line.mid(7) + u'\n';
         } else if (line.startsWith(u"joined from turn: ")) {
             c.joinedFrom = line.mid(18).trimmed().toLongLong();
         } else if (line.startsWith(u"> ")) {

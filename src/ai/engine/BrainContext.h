@@ -79,6 +79,15 @@ public:
     virtual QCoro::Task<BrainContextResult> getBrainContextEnhancedWithMetadata(
         BrainContextRequest request, CancelToken token = CancelToken())
         = 0;
+    /// A few of the brain's passages that share words with the question, read from its own full-text store: no
+    /// model is asked and nothing leaves. A question's first requests (the sorters and analysers before its search)
+    /// leave before its passages are found, and hide the people the brain names in full only once the conversation
+    /// has read them. None where the brain keeps no such store.
+    virtual QCoro::Task<QStringList> passagesSharingWordsWith(BrainContextRequest request)
+    {
+        static_cast<void>(request);
+        co_return QStringList();
+    }
 };
 
 /// Which brain the indexing pipeline is working on, if any.

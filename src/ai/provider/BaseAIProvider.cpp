@@ -499,6 +499,22 @@ QCoro::Task<QString> BaseAIProvider::redactedForToolCalling(std::shared_ptr<Base
     co_return co_await std::move(redacting);
 }
 
+QCoro::Task<void> BaseAIProvider::learnPeopleFrom(std::shared_ptr<BaseAIProvider> self, QStringList texts)
+{
+    if (texts.isEmpty() || self->redactionSkipReason()) {
+        co_return;
+    }
+    // The scope is fixed before the copy: the copy reads in the conversation's map.
+    static_cast<void>(self->m_redaction.scope());
+    auto learning = offload([working = self->m_redaction, texts = std::move(texts), local = self->isLocalService()] {
+        return working.learnFrom(texts, local);
+    });
+    std::shared_ptr<const void> scope = co_await std::move(learning);
+    if (scope) {
+        self->m_redaction.holdScope(std::move(scope));
+    }
+}
+
 QCoro::Task<void> BaseAIProvider::redactAhead(std::shared_ptr<BaseAIProvider> self, std::vector<Message> messages)
 {
     self->m_redactedAhead.reset();

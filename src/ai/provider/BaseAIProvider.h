@@ -217,6 +217,10 @@ public:
     QString redactForToolCalling(const QString& text);
     /// `redactForToolCalling` on the program's workers, as `redactedOutbound` is. Resumes on the calling thread.
     static QCoro::Task<QString> redactedForToolCalling(std::shared_ptr<BaseAIProvider> self, QString text);
+    /// The people `texts` name made the conversation's, on the program's workers, sending nothing
+    /// (`ConversationRedaction::learnFrom`); the provider, and the copies made of it afterwards, keep the scope alive.
+    /// Resumes on the calling thread.
+    static QCoro::Task<void> learnPeopleFrom(std::shared_ptr<BaseAIProvider> self, QStringList texts);
 
     // ---- replies ----
     virtual IncomingContent getIncomingContent(const QByteArray& line) const;

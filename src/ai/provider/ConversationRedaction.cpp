@@ -233,6 +233,19 @@ bool ConversationRedaction::redactMessages(std::vector<wire::Message>& messages)
     return replaced;
 }
 
+std::shared_ptr<const void> ConversationRedaction::learnFrom(const QStringList& texts, bool localService) const
+{
+    if (texts.isEmpty() || skipReason(localService)) {
+        return nullptr;
+    }
+    const std::shared_ptr<ProviderRedactor> redactor = heldRedactor();
+    if (!redactor) {
+        return nullptr;
+    }
+    const QList<RedactionOutcome> outcomes = redactor->redactAll(texts, currentBrainId(), scope());
+    return outcomes.isEmpty() ? nullptr : outcomes.front().scopeHold;
+}
+
 QString ConversationRedaction::redactForToolCalling(const QString& text, bool localService)
 {
     if (skipReason(localService)) {

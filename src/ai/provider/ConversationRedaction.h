@@ -83,6 +83,13 @@ public:
     bool redactMessages(std::vector<wire::Message>& messages);
     /// A text of a tool exchange, redacted in the conversation's scope.
     QString redactForToolCalling(const QString& text, bool localService);
+    /// Reads `texts` in the conversation's scope as a send would and sends nothing: the people they name are the
+    /// conversation's from then on, so a request composed before those texts reach one (a question's first requests,
+    /// made before its passages are found) hides them as the request with the texts does. The scope, to be held as
+    /// long as what it learnt is wanted; nothing when no redaction applies.
+    std::shared_ptr<const void> learnFrom(const QStringList& texts, bool localService) const;
+    /// Keeps `scope` (what `learnFrom` gave) alive with this conversation and its copies.
+    void holdScope(std::shared_ptr<const void> scope) { m_scopeHold = std::move(scope); }
     /// Whether `redactMessages` has anything to do: the current send was redacted.
     bool redactsMessages() const { return m_sendScope.has_value(); }
     /// What a send redacted on a copy of this conversation left behind (its summary, scopes and hold), so

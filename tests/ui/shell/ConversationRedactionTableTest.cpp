@@ -228,7 +228,7 @@ QList<test::TableConversation> throughTheProgram()
 {
     QList<test::TableConversation> rows
         = test::readConversationTable(QStringLiteral(CORVANE_TEST_DATA_DIR "/redaction/conversations.txt"));
-    rows.removeIf([](const test::TableConversation& c) { return !c.throughTheProgram; });
+    rows.removeIf([](const test::TableConversation& c) { return !c.throughTheProgram && c.brainNote.isEmpty(); });
     return rows;
 }
 
@@ -244,12 +244,13 @@ protected:
         });
     }
 
-    /// Opens a brain's chat over one note that names nobody, as the user does.
-    void openTheBrainsChat()
+    /// Opens a brain's chat, as the user does, over the conversation's note, else over one that names nobody.
+    void openTheBrainsChat(const QString& note = {})
     {
         BrainItemNew brain;
         ASSERT_NO_FATAL_FAILURE(test::fullTextBrainForTheChat(shell->delegate(), home, u"Team"_s,
-            { { u"notes.md"_s, u"Notes: the review of the figures is on Friday.\n"_s } }, brain));
+            { { u"notes.md"_s, note.isEmpty() ? u"Notes: the review of the figures is on Friday.\n"_s : note } },
+            brain));
         ASSERT_NO_FATAL_FAILURE(ui::main_window_steps::clickOnlyBrainRow(main));
     }
 
@@ -290,7 +291,7 @@ bool writtenForOneOf(const QString& form, const QStringList& turns, const QStrin
 TEST_P(WrittenConversationTable, EveryRequestHoldsNoNameInClearAndOnePlaceholderPerPerson)
 {
     const test::TableConversation& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(openTheBrainsChat());
+    ASSERT_NO_FATAL_FAILURE(openTheBrainsChat(c.brainNote));
     AppDelegate& delegate = shell->delegate();
     QList<QStringList> requests;
     for (qsizetype i = 0; i < c.turns.size(); ++i) {
@@ -308,7 +309,7 @@ TEST_P(WrittenConversationTable, EveryRequestHoldsNoNameInClearAndOnePlaceholder
 TEST_P(WrittenConversationTable, EachBubbleShowsThePeopleAsTheUserWroteThem)
 {
     const test::TableConversation& c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(openTheBrainsChat());
+    ASSERT_NO_FATAL_FAILURE(openTheBrainsChat(c.brainNote));
     AppDelegate& delegate = shell->delegate();
     for (qsizetype i = 0; i < c.turns.size(); ++i) {
         const QString& turn = c.turns[i];
@@ -326,7 +327,8 @@ TEST_P(WrittenConversationTable, EachBubbleShowsThePeopleAsTheUserWroteThem)
             } else {
                 ASSERT_TRUE(shown.startsWith(u"Noted: "_s) && shown.endsWith(u'.')) << shown.toStdString();
                 for (const QString& form : shown.mid(7).chopped(1).split(u" and "_s, Qt::SkipEmptyParts)) {
-                    EXPECT_TRUE(writtenForOneOf(form, c.turns.mid(0, i + 1), c.people))
+                    // A person the brain's note names in full may come back as the note writes them.
+                    EXPECT_TRUE(writtenForOneOf(form, c.turns.mid(0, i + 1) << c.brainNote, c.people))
                         << "\"" << form.toStdString() << "\" in " << shown.toStdString();
                 }
             }

@@ -1253,6 +1253,42 @@ TEST_F(OnboardingWindowTest, TheFileChatAfterThePrivacyChoiceSendsNoContactInCle
     EXPECT_GE(answers, 3);
 }
 
+// The user's own server on this computer, saved before the program starts: on the try-with-your-file page, before
+// the privacy choice, the question about a file of the user's is answered by it, and what reaches it names nobody in
+// clear, as after the choice.
+TEST_F(OnboardingWindowTest, BeforeThePrivacyChoiceTheUsersServerHereGetsTheFileChatRedacted)
+{
+    const QString file = home.filePath(u"harbour-club.txt"_qs);
+    {
+        QFile notes(file);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("Harbour club contacts.\n"
+                    "Eleanor Whitcombe runs the sailing school; call her on 07700 900461.\n");
+    }
+    AppEnvironment configured = environment();
+    answerChats(configured);
+    Program shell(*qobject_cast<QApplication*>(QCoreApplication::instance()), std::move(configured));
+    corvane::onboarding::OnboardingState* state = startFirstLaunch(shell);
+    ASSERT_NE(state, nullptr);
+    ASSERT_FALSE(state->choices().privacyModeChosen());
+    auto* tryFile = tryPageWithExampleFile(shell);
+    ASSERT_NE(tryFile, nullptr);
+    ASSERT_NO_FATAL_FAILURE(dropOnTryPage(tryFile, file));
+    ASSERT_TRUE(processEventsUntil([&] { return state->brain().fileIntake().isIndexingComplete.get(); }));
+    ASSERT_TRUE(askInTurn(tryFile->chat(), { u"Who runs the sailing school? Is it Whitcombe?"_qs }, answerText))
+        << tryFile->chat()->bubbles().last()->shownText().toStdString();
+    EXPECT_FALSE(state->choices().privacyModeChosen());
+    int answers = 0;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        answers += request.body.contains("\"stream\":true") ? 1 : 0;
+        for (const char* personal : { "Eleanor", "Whitcombe", "900461" }) {
+            EXPECT_FALSE(request.body.contains(personal))
+                << personal << " left in clear: " << request.body.toStdString();
+        }
+    }
+    EXPECT_EQ(answers, 1);
+}
+
 // Sources the user adds through the create page's sources sheet go to the brain's own indexing,
 // not to the try-with-your-file run: once indexed, the ask page still opens its chat, and the
 // question is answered from them.
