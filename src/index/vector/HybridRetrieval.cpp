@@ -539,8 +539,9 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         const VectorStore::FolderReading reading = VectorStore::readingFolder(request.folder);
         // The vector scan needs neither the chunk store nor the brain's stamp until it has its rows,
         // and the full-text question takes about as long as the scan or longer: the chunk store,
-        // the checks of the save and the full-text question go beside the scan, on one of its own
-        // threads. A store that disagrees still loses the whole answer once both ended.
+        // the checks of the save and the full-text question go beside the scan, on this thread
+        // while the scan's own threads take its rows. A store that disagrees still loses the
+        // whole answer once both ended.
         std::shared_ptr<const DocumentManager> chunks;
         std::optional<BrainStamp> stamp;
         qint64 vectors = -1;
@@ -562,7 +563,7 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
                 hybridretrieval_detail::fullTextHits(request, chunks, std::move(fullText), *kept));
         };
         // The scan runs here and on every core, as it does alone; its threads take its rows as they
-        // are free, so the one that does the work beside simply scans fewer.
+        // are free, so this one, which does the work beside first, simply scans fewer.
         const std::optional<int> neighbours = hybridretrieval_detail::searchedNeighbours(request);
         std::optional<SearchResult> scanned;
         if (!query.isEmpty() && neighbours) {

@@ -483,29 +483,20 @@ SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, con
     threads.reserve(size_t(parts - 1));
     try {
         for (int part = 1; part < parts; ++part) {
-            // The first thread does the work beside first: it is started anyway, so that work waits
-            // for no other thread to wake, and the scan's ranges go to whichever threads are free.
-            std::function<void()> first = part == 1 ? besideWork.claim() : std::function<void()>();
-            try {
-                threads.emplace_back([&scan, &found, part, first = std::move(first)] {
-                    if (first) {
-                        first();
-                    }
-                    scan.work(found[size_t(part)]);
-                });
-            } catch (const std::system_error&) {
-                if (part == 1) {
-                    besideWork.unclaim();
-                }
-                throw;
-            }
+            threads.emplace_back([&scan, &found, part] { scan.work(found[size_t(part)]); });
         }
     } catch (const std::system_error&) {
         // No thread to spare: the ranges are claimed by the threads there are.
     }
-    // A search on one range still has the work beside it done at the same time, where the process
-    // has another core for it.
-    if (besideWork.pending() && usableCores() > 1) {
+    if (besideWork.pending() && !threads.empty()) {
+        // The work beside goes to the calling thread, the one thread sure to be running: a thread
+        // just made may wait for a core until the scan ends (the scheduler often queues it behind
+        // its maker), and the work beside it then came after the scan instead of with it. The
+        // ranges go to whichever threads run meanwhile.
+        besideWork.claim()();
+    } else if (besideWork.pending() && usableCores() > 1) {
+        // A search on one range still has the work beside it done at the same time, where the
+        // process has another core for it.
         besideWork.startThread();
     }
     scan.work(found[0]);

@@ -93,10 +93,10 @@ public:
 /// flat L2 search answers: the same squared distances, equal distances ordered by row, -1 labels
 /// where fewer rows than `k` qualify. The rows are split into up to `parts` ranges searched on
 /// their own threads (0: one per core the process may use) and the ranges' answers merged.
-/// `beside`, when given, is other work done at the same time: by the first of the search's own
-/// threads before it takes ranges (a thread of its own when the search makes none, or on the
-/// calling thread after the scan on one core); it has ended when the search returns, and what it
-/// throws is thrown then.
+/// `beside`, when given, is other work done at the same time: by the calling thread before it takes
+/// ranges while the search's own threads scan (a thread of its own when the search makes none, or
+/// on the calling thread after the scan on one core); it has ended when the search returns, and
+/// what it throws is thrown then.
 SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts = 0,
     const std::function<void()>& beside = {});
 
