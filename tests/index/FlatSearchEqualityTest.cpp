@@ -144,8 +144,62 @@ INSTANTIATE_TEST_SUITE_P(Corpora, FlatSearchEqualityTest,
         Case { "Overflowing_k1_4parts", Corpus::Overflowing, 20000, 12, 1, 4 },
         Case { "FewerRowsThanAsked_k10", Corpus::FewDistinct, 6, 4, 10, 8 },
         Case { "FewerRowsThanAsked_k1", Corpus::Random, 1, 4, 1, 8 }, Case { "NoRows_k1", Corpus::Random, 0, 4, 1, 8 },
-        Case { "NoRows_k5", Corpus::Random, 0, 4, 5, 8 }, Case { "EveryCore", Corpus::FewDistinct, 70000, 8, 10, 0 }),
+        Case { "NoRows_k5", Corpus::Random, 0, 4, 5, 8 }, Case { "EveryCore", Corpus::FewDistinct, 70000, 8, 10, 0 },
+        // More threads than the process has cores: the threads kept for searches and threads made
+        // for this one share the ranges.
+        Case { "MoreThreadsThanCores", Corpus::FewDistinct, 70000, 8, 10, 64 }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(FlatSearchAtTheSameTime, SearchesFromSeveralThreadsAtOnceEachGiveFaissAnswerToTheirOwnQuery)
+{
+    // One search at a time has the threads kept for searches; the others make their own, and no
+    // search may take another's rows, query or answer.
+    const int dimension = 8;
+    const qint64 count = 50000;
+    const std::vector<float> rows = makeRows(Corpus::FewDistinct, count, dimension, 23);
+    faiss::IndexFlatL2 bare(dimension);
+    bare.add(count, rows.data());
+    constexpr int searchers = 6;
+    constexpr int queriesEach = 12;
+    constexpr int k = 10;
+    std::vector<std::vector<float>> queries;
+    std::vector<std::vector<faiss::Index::idx_t>> expected;
+    std::mt19937 random(8);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    for (int q = 0; q < searchers * queriesEach; ++q) {
+        std::vector<float> query(static_cast<size_t>(dimension));
+        for (float& v : query) {
+            v = uniform(random);
+        }
+        std::vector<faiss::Index::idx_t> labels(static_cast<size_t>(k));
+        std::vector<float> distances(static_cast<size_t>(k));
+        bare.search(1, query.data(), k, distances.data(), labels.data());
+        queries.push_back(std::move(query));
+        expected.push_back(std::move(labels));
+    }
+    std::vector<QList<qint64>> answers(queries.size());
+    std::atomic<int> besideRuns = 0;
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < searchers; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < queriesEach; ++i) {
+                    const size_t q = size_t(t * queriesEach + i);
+                    answers[q] = searchFlatL2(rows.data(), count, dimension, queries[q].data(), k, 0,
+                        i % 2 == 0 ? std::function<void()>([&besideRuns] { ++besideRuns; }) : std::function<void()>())
+                                     .labels;
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+    EXPECT_EQ(besideRuns.load(), searchers * queriesEach / 2);
+    for (size_t q = 0; q < queries.size(); ++q) {
+        EXPECT_EQ(answers[q], QList<qint64>(expected[q].begin(), expected[q].end())) << "query " << q;
+    }
+}
 
 /// Files FAISS wrote: what our reader loads must be what FAISS's reader loads, and a file FAISS's
 /// reader would not give as a flat L2 index is not read as one.

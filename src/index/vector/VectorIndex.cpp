@@ -25,6 +25,7 @@
 #include <limits>
 #include <list>
 #include <mutex>
+#include <semaphore>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -446,6 +447,117 @@ struct RangeScan
     }
 };
 
+/// Threads kept for the scans, one fewer than the cores the process may use when first asked. A
+/// thread made for each question cost its maker about 30 µs before the scan could begin, faulted
+/// its stack in again, and was often queued behind its maker until that one's share of the scan
+/// was done, to be joined only then; a kept thread asleep on its own core wakes there at once.
+/// One search at a time has them; a search that finds them taken makes threads of its own. They
+/// end with the process, joined as its statics are destroyed, when no search runs any more.
+class ScanThreads
+{
+public:
+    static ScanThreads& shared()
+    {
+        static ScanThreads threads(usableCores() - 1);
+        return threads;
+    }
+
+    ScanThreads(const ScanThreads&) = delete;
+    ScanThreads& operator=(const ScanThreads&) = delete;
+
+    ~ScanThreads()
+    {
+        m_stopping = true;
+        m_start.release(std::ptrdiff_t(m_threads.size()));
+        for (std::thread& thread : m_threads) {
+            thread.join();
+        }
+    }
+
+    /// While held, the kept threads work for this search alone.
+    class Lease
+    {
+    public:
+        explicit Lease(ScanThreads& threads)
+            : m_threads(threads)
+            , m_lock(threads.m_lending, std::try_to_lock)
+        { }
+
+        /// How many threads `run` may be given: none when another search has them.
+        int available() const { return m_lock.owns_lock() ? int(m_threads.m_threads.size()) : 0; }
+
+        /// Has `helpers` (at most `available()`) of the kept threads call `work(part)`, each with
+        /// its own part from 1 on, while the caller does its own share; `finish` then waits for
+        /// those that began and calls back the rest.
+        void run(int helpers, const std::function<void(int)>& work)
+        {
+            m_threads.m_work = &work;
+            m_threads.m_nextPart = 1;
+            m_helpers = helpers;
+            m_threads.m_start.release(helpers);
+        }
+
+        void finish()
+        {
+            // A thread that has not woken yet is not waited for: its part is taken back, and the
+            // ranges it would have scanned went to the threads that ran.
+            int calledBack = 0;
+            while (calledBack < m_helpers && m_threads.m_start.try_acquire()) {
+                ++calledBack;
+            }
+            for (int i = calledBack; i < m_helpers; ++i) {
+                m_threads.m_ended.acquire();
+            }
+            m_helpers = 0;
+        }
+
+        ~Lease()
+        {
+            if (m_helpers > 0) {
+                finish();
+            }
+        }
+
+    private:
+        ScanThreads& m_threads;
+        std::unique_lock<std::mutex> m_lock;
+        int m_helpers = 0;
+    };
+
+private:
+    explicit ScanThreads(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            try {
+                m_threads.emplace_back([this] { serve(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+
+    void serve()
+    {
+        for (;;) {
+            m_start.acquire();
+            if (m_stopping) {
+                return;
+            }
+            const int part = m_nextPart.fetch_add(1);
+            (*m_work)(part);
+            m_ended.release();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_lending;
+    std::counting_semaphore<> m_start { 0 };
+    std::counting_semaphore<> m_ended { 0 };
+    const std::function<void(int)>* m_work = nullptr;
+    std::atomic<int> m_nextPart { 1 };
+    std::atomic<bool> m_stopping { false };
+};
+
 } // namespace
 
 SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts,
@@ -479,16 +591,27 @@ SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, con
     RangeScan scan { vectors, count, dimension, query, k,
         oneScan ? 1 : std::max<qint64>(parts, (count + claimedRows - 1) / claimedRows) };
     std::vector<std::vector<Hit>> found(static_cast<size_t>(parts));
+    const std::function<void(int)> scanPart = [&scan, &found](int part) {
+        scan.work(found[size_t(part)]);
+    };
+    std::optional<ScanThreads::Lease> keptThreads;
+    if (parts > 1) {
+        keptThreads.emplace(ScanThreads::shared());
+    }
+    const int keptHelpers = keptThreads ? std::min(parts - 1, keptThreads->available()) : 0;
+    if (keptHelpers > 0) {
+        keptThreads->run(keptHelpers, scanPart);
+    }
     std::vector<std::thread> threads;
-    threads.reserve(size_t(parts - 1));
+    threads.reserve(size_t(parts - 1 - keptHelpers));
     try {
-        for (int part = 1; part < parts; ++part) {
-            threads.emplace_back([&scan, &found, part] { scan.work(found[size_t(part)]); });
+        for (int part = 1 + keptHelpers; part < parts; ++part) {
+            threads.emplace_back([&scanPart, part] { scanPart(part); });
         }
     } catch (const std::system_error&) {
         // No thread to spare: the ranges are claimed by the threads there are.
     }
-    if (besideWork.pending() && !threads.empty()) {
+    if (besideWork.pending() && (keptHelpers > 0 || !threads.empty())) {
         // The work beside goes to the calling thread, the one thread sure to be running: a thread
         // just made may wait for a core until the scan ends (the scheduler often queues it behind
         // its maker), and the work beside it then came after the scan instead of with it. The
@@ -500,6 +623,9 @@ SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, con
         besideWork.startThread();
     }
     scan.work(found[0]);
+    if (keptThreads) {
+        keptThreads->finish();
+    }
     for (std::thread& thread : threads) {
         thread.join();
     }

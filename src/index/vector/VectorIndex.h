@@ -92,7 +92,8 @@ public:
 /// The `k` nearest of `count` rows of `dimension` floats (row-major) to `query`, exactly as FAISS's
 /// flat L2 search answers: the same squared distances, equal distances ordered by row, -1 labels
 /// where fewer rows than `k` qualify. The rows are split into up to `parts` ranges searched on
-/// their own threads (0: one per core the process may use) and the ranges' answers merged.
+/// their own threads (0: one per core the process may use) and the ranges' answers merged; the
+/// threads are those the searches keep, or made for this search while another has those.
 /// `beside`, when given, is other work done at the same time: by the calling thread before it takes
 /// ranges while the search's own threads scan (a thread of its own when the search makes none, or
 /// on the calling thread after the scan on one core); it has ended when the search returns, and
