@@ -311,13 +311,24 @@ TEST_F(IndexFileReaderTest, TheWorkBesideASearchRunsOnceWhateverTheSearchDoesAnd
             ReadIndex::dropLoadedIndexes();
         }
         std::atomic<int> runs = 0;
-        const SearchResult withWork = ReadIndex::searchIndex(s.file, s.query, s.k, 0, [&runs] { ++runs; });
+        std::atomic<int> firstRuns = 0;
+        std::atomic<bool> firstBeforeBeside = false;
+        const SearchResult withWork = ReadIndex::searchIndex(
+            s.file, s.query, s.k, 0,
+            [&runs, &firstRuns, &firstBeforeBeside] {
+                firstBeforeBeside = firstRuns.load() == 1;
+                ++runs;
+            },
+            [&firstRuns] { ++firstRuns; });
         EXPECT_EQ(runs.load(), 1);
+        EXPECT_EQ(firstRuns.load(), 1);
+        EXPECT_TRUE(firstBeforeBeside.load());
         EXPECT_EQ(withWork.labels, alone.labels);
         EXPECT_EQ(withWork.distances, alone.distances);
         EXPECT_EQ(withWork.rowCount, alone.rowCount);
     }
     // Thrown by the work beside once it ended, while the file is read and while it is scanned.
+    // (The scan already begun for the work that comes first is left behind then too.)
     ReadIndex::dropLoadedIndexes();
     for (const char* when : { "file read first", "file loaded before" }) {
         SCOPED_TRACE(when);
@@ -328,6 +339,41 @@ TEST_F(IndexFileReaderTest, TheWorkBesideASearchRunsOnceWhateverTheSearchDoesAnd
                          }),
             std::runtime_error);
     }
+}
+
+TEST_F(IndexFileReaderTest, AnIndexReplacedByTheWorkThatComesFirstIsSearchedAsTheFileIsAfterIt)
+{
+    // The scan begins on the index read last while the work that must come first runs; a save that
+    // replaces the file meanwhile must not leave the answer to the index it replaced.
+    const int dimension = 8;
+    const qint64 rows = 30000;
+    const std::vector<float> before = makeRows(Corpus::Random, rows, dimension, 31);
+    const std::vector<float> after = makeRows(Corpus::Random, rows, dimension, 32);
+    faiss::IndexFlatL2 old(dimension);
+    old.add(rows, before.data());
+    faiss::IndexFlatL2 replacing(dimension);
+    replacing.add(rows, after.data());
+    writeFaiss(old);
+    const QList<float> query(after.begin() + 7 * dimension, after.begin() + 8 * dimension);
+    ASSERT_FALSE(ReadIndex::searchIndex(path(), query, 5).isEmpty());
+
+    std::vector<faiss::Index::idx_t> labels(5);
+    std::vector<float> distances(5);
+    replacing.search(1, query.constData(), 5, distances.data(), labels.data());
+    const QString written = dir.filePath(QStringLiteral("replacing.faiss"));
+    faiss::write_index(&replacing, QFile::encodeName(written).constData());
+    const SearchResult found = ReadIndex::searchIndex(path(), query, 5, 0, {}, [&] {
+        ASSERT_TRUE(QFile::remove(path()));
+        ASSERT_TRUE(QFile::rename(written, path()));
+    });
+    EXPECT_EQ(found.labels, QList<qint64>(labels.begin(), labels.end()));
+    EXPECT_EQ(found.distances, QList<float>(distances.begin(), distances.end()));
+    EXPECT_EQ(found.labels.first(), 7);
+
+    // Unchanged after the work first, the index begun with is the answer.
+    const SearchResult again = ReadIndex::searchIndex(path(), query, 5, 0, {}, [] {});
+    EXPECT_EQ(again.labels, found.labels);
+    EXPECT_EQ(again.distances, found.distances);
 }
 
 } // namespace corvane::flat_search_test

@@ -68,8 +68,12 @@ public:
     /// Empty lists when the file is missing or damaged, when the query's length is not the index's
     /// dimension, or when k < 1 (other than `allRows`). `threads` and `beside` as for `searchFlatL2`;
     /// `beside` also runs when nothing is searched, and alongside the reading of a file not loaded yet.
+    /// `first`, when given, runs on the calling thread before the file is opened (and before
+    /// `beside`), while the other threads already scan the index last loaded from `path`; that scan
+    /// answers only when the file opened after `first` is still that index, else the file as it is
+    /// then is searched.
     static SearchResult searchIndex(const QString& path, const QList<float>& query, int k, int threads = 0,
-        const std::function<void()>& beside = {});
+        const std::function<void()>& beside = {}, const std::function<void()>& first = {});
 
     /// The dimension and row count from the file's header, without loading the vectors; nothing
     /// when the file is missing, is not a flat L2 index, or is shorter than its header says.
