@@ -144,8 +144,62 @@ INSTANTIATE_TEST_SUITE_P(Corpora, FlatSearchEqualityTest,
         Case { "Overflowing_k1_4parts", Corpus::Overflowing, 20000, 12, 1, 4 },
         Case { "FewerRowsThanAsked_k10", Corpus::FewDistinct, 6, 4, 10, 8 },
         Case { "FewerRowsThanAsked_k1", Corpus::Random, 1, 4, 1, 8 }, Case { "NoRows_k1", Corpus::Random, 0, 4, 1, 8 },
-        Case { "NoRows_k5", Corpus::Random, 0, 4, 5, 8 }, Case { "EveryCore", Corpus::FewDistinct, 70000, 8, 10, 0 }),
+        Case { "NoRows_k5", Corpus::Random, 0, 4, 5, 8 }, Case { "EveryCore", Corpus::FewDistinct, 70000, 8, 10, 0 },
+        // More threads than the process has cores: the threads kept for searches and threads made
+        // for this one share the ranges.
+        Case { "MoreThreadsThanCores", Corpus::FewDistinct, 70000, 8, 10, 64 }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(FlatSearchAtTheSameTime, SearchesFromSeveralThreadsAtOnceEachGiveFaissAnswerToTheirOwnQuery)
+{
+    // One search at a time has the threads kept for searches; the others make their own, and no
+    // search may take another's rows, query or answer.
+    const int dimension = 8;
+    const qint64 count = 50000;
+    const std::vector<float> rows = makeRows(Corpus::FewDistinct, count, dimension, 23);
+    faiss::IndexFlatL2 bare(dimension);
+    bare.add(count, rows.data());
+    constexpr int searchers = 6;
+    constexpr int queriesEach = 12;
+    constexpr int k = 10;
+    std::vector<std::vector<float>> queries;
+    std::vector<std::vector<faiss::Index::idx_t>> expected;
+    std::mt19937 random(8);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    for (int q = 0; q < searchers * queriesEach; ++q) {
+        std::vector<float> query(static_cast<size_t>(dimension));
+        for (float& v : query) {
+            v = uniform(random);
+        }
+        std::vector<faiss::Index::idx_t> labels(static_cast<size_t>(k));
+        std::vector<float> distances(static_cast<size_t>(k));
+        bare.search(1, query.data(), k, distances.data(), labels.data());
+        queries.push_back(std::move(query));
+        expected.push_back(std::move(labels));
+    }
+    std::vector<QList<qint64>> answers(queries.size());
+    std::atomic<int> besideRuns = 0;
+    {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < searchers; ++t) {
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < queriesEach; ++i) {
+                    const size_t q = size_t(t * queriesEach + i);
+                    answers[q] = searchFlatL2(rows.data(), count, dimension, queries[q].data(), k, 0,
+                        i % 2 == 0 ? std::function<void()>([&besideRuns] { ++besideRuns; }) : std::function<void()>())
+                                     .labels;
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
+    EXPECT_EQ(besideRuns.load(), searchers * queriesEach / 2);
+    for (size_t q = 0; q < queries.size(); ++q) {
+        EXPECT_EQ(answers[q], QList<qint64>(expected[q].begin(), expected[q].end())) << "query " << q;
+    }
+}
 
 /// Files FAISS wrote: what our reader loads must be what FAISS's reader loads, and a file FAISS's
 /// reader would not give as a flat L2 index is not read as one.
@@ -257,13 +311,24 @@ TEST_F(IndexFileReaderTest, TheWorkBesideASearchRunsOnceWhateverTheSearchDoesAnd
             ReadIndex::dropLoadedIndexes();
         }
         std::atomic<int> runs = 0;
-        const SearchResult withWork = ReadIndex::searchIndex(s.file, s.query, s.k, 0, [&runs] { ++runs; });
+        std::atomic<int> firstRuns = 0;
+        std::atomic<bool> firstBeforeBeside = false;
+        const SearchResult withWork = ReadIndex::searchIndex(
+            s.file, s.query, s.k, 0,
+            [&runs, &firstRuns, &firstBeforeBeside] {
+                firstBeforeBeside = firstRuns.load() == 1;
+                ++runs;
+            },
+            [&firstRuns] { ++firstRuns; });
         EXPECT_EQ(runs.load(), 1);
+        EXPECT_EQ(firstRuns.load(), 1);
+        EXPECT_TRUE(firstBeforeBeside.load());
         EXPECT_EQ(withWork.labels, alone.labels);
         EXPECT_EQ(withWork.distances, alone.distances);
         EXPECT_EQ(withWork.rowCount, alone.rowCount);
     }
     // Thrown by the work beside once it ended, while the file is read and while it is scanned.
+    // (The scan already begun for the work that comes first is left behind then too.)
     ReadIndex::dropLoadedIndexes();
     for (const char* when : { "file read first", "file loaded before" }) {
         SCOPED_TRACE(when);
@@ -274,6 +339,41 @@ TEST_F(IndexFileReaderTest, TheWorkBesideASearchRunsOnceWhateverTheSearchDoesAnd
                          }),
             std::runtime_error);
     }
+}
+
+TEST_F(IndexFileReaderTest, AnIndexReplacedByTheWorkThatComesFirstIsSearchedAsTheFileIsAfterIt)
+{
+    // The scan begins on the index read last while the work that must come first runs; a save that
+    // replaces the file meanwhile must not leave the answer to the index it replaced.
+    const int dimension = 8;
+    const qint64 rows = 30000;
+    const std::vector<float> before = makeRows(Corpus::Random, rows, dimension, 31);
+    const std::vector<float> after = makeRows(Corpus::Random, rows, dimension, 32);
+    faiss::IndexFlatL2 old(dimension);
+    old.add(rows, before.data());
+    faiss::IndexFlatL2 replacing(dimension);
+    replacing.add(rows, after.data());
+    writeFaiss(old);
+    const QList<float> query(after.begin() + 7 * dimension, after.begin() + 8 * dimension);
+    ASSERT_FALSE(ReadIndex::searchIndex(path(), query, 5).isEmpty());
+
+    std::vector<faiss::Index::idx_t> labels(5);
+    std::vector<float> distances(5);
+    replacing.search(1, query.constData(), 5, distances.data(), labels.data());
+    const QString written = dir.filePath(QStringLiteral("replacing.faiss"));
+    faiss::write_index(&replacing, QFile::encodeName(written).constData());
+    const SearchResult found = ReadIndex::searchIndex(path(), query, 5, 0, {}, [&] {
+        ASSERT_TRUE(QFile::remove(path()));
+        ASSERT_TRUE(QFile::rename(written, path()));
+    });
+    EXPECT_EQ(found.labels, QList<qint64>(labels.begin(), labels.end()));
+    EXPECT_EQ(found.distances, QList<float>(distances.begin(), distances.end()));
+    EXPECT_EQ(found.labels.first(), 7);
+
+    // Unchanged after the work first, the index begun with is the answer.
+    const SearchResult again = ReadIndex::searchIndex(path(), query, 5, 0, {}, [] {});
+    EXPECT_EQ(again.labels, found.labels);
+    EXPECT_EQ(again.distances, found.distances);
 }
 
 } // namespace corvane::flat_search_test

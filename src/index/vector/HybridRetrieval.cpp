@@ -529,18 +529,22 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
         && !modelPreference::isCustomAI(request.modelPreference)
         && !modelPreference::isCorvaneOffline(request.modelPreference);
     auto search = [request, query, counts, segments, kept = m_keptIds]() -> hybridretrieval_detail::FoundPassages {
-        // A save cut short by a crash may have left its copies beside the brain's files: once it
-        // is completed or undone, the folder holds one complete save to answer from.
-        if (Result<void> settled = VectorStore::settleCutSave(request.folder, false); !settled) {
-            print("The brain's last save could not be settled: ", settled.error());
-        }
-        // Held while the files are read, so that a save puts its files in place before or after
-        // this question, never half-way through it.
-        const VectorStore::FolderReading reading = VectorStore::readingFolder(request.folder);
+        std::optional<VectorStore::FolderReading> reading;
+        auto settleAndHold = [&request, &reading] {
+            // A save cut short by a crash may have left its copies beside the brain's files: once
+            // it is completed or undone, the folder holds one complete save to answer from.
+            if (Result<void> settled = VectorStore::settleCutSave(request.folder, false); !settled) {
+                print("The brain's last save could not be settled: ", settled.error());
+            }
+            // Held while the files are read, so that a save puts its files in place before or
+            // after this question, never half-way through it.
+            reading.emplace(VectorStore::readingFolder(request.folder));
+        };
         // The vector scan needs neither the chunk store nor the brain's stamp until it has its rows,
         // and the full-text question takes about as long as the scan or longer: the chunk store,
-        // the checks of the save and the full-text question go beside the scan, on one of its own
-        // threads. A store that disagrees still loses the whole answer once both ended.
+        // the checks of the save and the full-text question go beside the scan, on this thread
+        // while the scan's own threads take its rows. A store that disagrees still loses the
+        // whole answer once both ended.
         std::shared_ptr<const DocumentManager> chunks;
         std::optional<BrainStamp> stamp;
         qint64 vectors = -1;
@@ -562,13 +566,16 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
                 hybridretrieval_detail::fullTextHits(request, chunks, std::move(fullText), *kept));
         };
         // The scan runs here and on every core, as it does alone; its threads take its rows as they
-        // are free, so the one that does the work beside simply scans fewer.
+        // are free, so this one, which does the work beside first, simply scans fewer.
         const std::optional<int> neighbours = hybridretrieval_detail::searchedNeighbours(request);
         std::optional<SearchResult> scanned;
         if (!query.isEmpty() && neighbours) {
+            // The index's scan need not wait for the settling and the reading lock: it begins with
+            // them, on the index last read, and is done again should the file they leave differ.
             scanned = ReadIndex::searchIndex(
-                request.folder + u'/' + VectorStore::indexFileName, query, *neighbours, 0, beside);
+                request.folder + u'/' + VectorStore::indexFileName, query, *neighbours, 0, beside, settleAndHold);
         } else {
+            settleAndHold();
             beside();
         }
         if (disagreement) {

@@ -25,6 +25,7 @@
 #include <limits>
 #include <list>
 #include <mutex>
+#include <semaphore>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -134,6 +135,18 @@ public:
                 }
                 m_entries.splice(m_entries.begin(), m_entries, it);
                 return m_entries.front().index;
+            }
+        }
+        return nullptr;
+    }
+
+    /// The index last loaded from `path`, whichever version of the file it was read from.
+    std::shared_ptr<const faiss::IndexFlatL2> latest(const QString& path)
+    {
+        std::lock_guard lock(m_mutex);
+        for (const Entry& entry : m_entries) {
+            if (entry.path == path) {
+                return entry.index;
             }
         }
         return nullptr;
@@ -290,72 +303,6 @@ qint64 ReadIndex::fileLoads()
     return loadedIndexes().loads.load();
 }
 
-namespace vectorindex_detail {
-
-SearchResult searchIndexBeside(const QString& path, const QList<float>& query, int k, int threads, BesideWork& beside)
-{
-    SearchResult result;
-    if (k < 1 && k != ReadIndex::allRows) {
-        return result;
-    }
-    FileGuard file(openFile(path, "rb"), false);
-    print(QStringLiteral("PATH:"), LoggedPath(path));
-    if (!file.get()) {
-        print("Could not open file index.faiss for reading");
-        return result;
-    }
-    // The version is taken from the file this search opened, so a cached index is only ever used
-    // for exactly the bytes that are on disk now.
-    const std::optional<FileVersion> version = FileVersion::of(file.get());
-    std::shared_ptr<const faiss::IndexFlatL2> index = version ? loadedIndexes().find(path, *version) : nullptr;
-    if (!index) {
-        // Reading the file takes far longer than the scan: the work beside it need not wait.
-        if (usableCores() > 1) {
-            beside.startThread();
-        }
-        std::unique_ptr<faiss::IndexFlatL2> loaded;
-        try {
-            loaded = FlatIndexFile::load(file.get());
-        } catch (const std::exception&) {
-            loaded.reset();
-        }
-        ++loadedIndexes().loads;
-        if (!loaded) {
-            print("Could not read index from file index.faiss");
-            return result;
-        }
-        index = std::move(loaded);
-        if (version) {
-            loadedIndexes().store(path, *version, index);
-        }
-    }
-    if (query.size() != index->d) {
-        print(QStringLiteral("Query vector size does not match index dimensionality index: %1 => %2")
-                  .arg(index->d)
-                  .arg(query.size()));
-        return result;
-    }
-    if (k == ReadIndex::allRows) {
-        k = int(std::max<qint64>(1, std::min<qint64>(index->ntotal, std::numeric_limits<int>::max())));
-    }
-    const std::function<void()> besideScan = beside.claim();
-    result = searchFlatL2(
-        index->get_xb(), qint64(index->ntotal), int(index->d), query.constData(), k, threads, besideScan);
-    result.rowCount = qint64(index->ntotal);
-    return result;
-}
-
-} // namespace vectorindex_detail
-
-SearchResult ReadIndex::searchIndex(
-    const QString& path, const QList<float>& query, int k, int threads, const std::function<void()>& beside)
-{
-    BesideWork besideWork(beside);
-    SearchResult result = searchIndexBeside(path, query, k, threads, besideWork);
-    besideWork.finish();
-    return result;
-}
-
 namespace {
 
 #if defined(__x86_64__)
@@ -446,95 +393,346 @@ struct RangeScan
     }
 };
 
+/// Threads kept for the scans, one fewer than the cores the process may use when first asked. A
+/// thread made for each question cost its maker about 30 µs before the scan could begin, faulted
+/// its stack in again, and was often queued behind its maker until that one's share of the scan
+/// was done, to be joined only then; a kept thread asleep on its own core wakes there at once.
+/// One search at a time has them; a search that finds them taken makes threads of its own. They
+/// end with the process, joined as its statics are destroyed, when no search runs any more.
+class ScanThreads
+{
+public:
+    static ScanThreads& shared()
+    {
+        static ScanThreads threads(usableCores() - 1);
+        return threads;
+    }
+
+    ScanThreads(const ScanThreads&) = delete;
+    ScanThreads& operator=(const ScanThreads&) = delete;
+
+    ~ScanThreads()
+    {
+        m_stopping = true;
+        m_start.release(std::ptrdiff_t(m_threads.size()));
+        for (std::thread& thread : m_threads) {
+            thread.join();
+        }
+    }
+
+    /// While held, the kept threads work for this search alone.
+    class Lease
+    {
+    public:
+        explicit Lease(ScanThreads& threads)
+            : m_threads(threads)
+            , m_lock(threads.m_lending, std::try_to_lock)
+        { }
+
+        /// How many threads `run` may be given: none when another search has them.
+        int available() const { return m_lock.owns_lock() ? int(m_threads.m_threads.size()) : 0; }
+
+        /// Has `helpers` (at most `available()`) of the kept threads call `work(part)`, each with
+        /// its own part from 1 on, while the caller does its own share; `finish` then waits for
+        /// those that began and calls back the rest.
+        void run(int helpers, const std::function<void(int)>& work)
+        {
+            m_threads.m_work = &work;
+            m_threads.m_nextPart = 1;
+            m_helpers = helpers;
+            m_threads.m_start.release(helpers);
+        }
+
+        void finish()
+        {
+            // A thread that has not woken yet is not waited for: its part is taken back, and the
+            // ranges it would have scanned went to the threads that ran.
+            int calledBack = 0;
+            while (calledBack < m_helpers && m_threads.m_start.try_acquire()) {
+                ++calledBack;
+            }
+            for (int i = calledBack; i < m_helpers; ++i) {
+                m_threads.m_ended.acquire();
+            }
+            m_helpers = 0;
+        }
+
+        ~Lease()
+        {
+            if (m_helpers > 0) {
+                finish();
+            }
+        }
+
+    private:
+        ScanThreads& m_threads;
+        std::unique_lock<std::mutex> m_lock;
+        int m_helpers = 0;
+    };
+
+private:
+    explicit ScanThreads(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            try {
+                m_threads.emplace_back([this] { serve(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+
+    void serve()
+    {
+        for (;;) {
+            m_start.acquire();
+            if (m_stopping) {
+                return;
+            }
+            const int part = m_nextPart.fetch_add(1);
+            (*m_work)(part);
+            m_ended.release();
+        }
+    }
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_lending;
+    std::counting_semaphore<> m_start { 0 };
+    std::counting_semaphore<> m_ended { 0 };
+    const std::function<void(int)>* m_work = nullptr;
+    std::atomic<int> m_nextPart { 1 };
+    std::atomic<bool> m_stopping { false };
+};
+
+} // namespace
+
+namespace {
+
+/// One search's scan, begun on other threads when it is made; the calling thread takes its share
+/// in `finish`. Dropped unfinished, it stops its threads and answers nothing.
+class FlatScan
+{
+public:
+    FlatScan(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts)
+        : m_scan { vectors, count, dimension, query, k, 1 }
+    {
+        // Below this many rows per thread a thread costs more than the scan it takes over.
+        constexpr qint64 minimumRows = 4096;
+        // The rows a thread claims at a time: the most it can still be scanning once the others ran
+        // out of ranges, about a third of a millisecond of 256-wide rows, against microseconds per
+        // range.
+        constexpr qint64 claimedRows = 1024;
+        if (parts <= 0) {
+            // Threads beyond the cores this process may use (a taskset, a container's quota) only
+            // take turns with each other and with whatever runs beside the search.
+            parts = usableCores();
+        }
+        // FAISS keeps the best k of a scan in a heap that prefers the lower row among equal
+        // distances, so each range's best k, merged by (distance, row), is the whole scan's best k.
+        // From this k on FAISS collects candidates another way, whose order among equal distances is
+        // its own: those searches run as one scan, as FAISS runs them.
+        const bool oneScan = k >= faiss::distance_compute_min_k_reservoir;
+        if (oneScan) {
+            parts = 1;
+        }
+        parts = int(std::clamp<qint64>(count / minimumRows, 1, parts));
+        m_scan.ranges = oneScan ? 1 : std::max<qint64>(parts, (count + claimedRows - 1) / claimedRows);
+        m_found.resize(size_t(parts));
+        if (parts > 1) {
+            m_keptThreads.emplace(ScanThreads::shared());
+        }
+        const int keptHelpers = m_keptThreads ? std::min(parts - 1, m_keptThreads->available()) : 0;
+        if (keptHelpers > 0) {
+            m_keptThreads->run(keptHelpers, m_scanPart);
+        }
+        m_threads.reserve(size_t(parts - 1 - keptHelpers));
+        try {
+            for (int part = 1 + keptHelpers; part < parts; ++part) {
+                m_threads.emplace_back([this, part] { m_scanPart(part); });
+            }
+        } catch (const std::system_error&) {
+            // No thread to spare: the ranges are claimed by the threads there are.
+        }
+        m_othersScan = keptHelpers > 0 || !m_threads.empty();
+    }
+
+    FlatScan(const FlatScan&) = delete;
+    FlatScan& operator=(const FlatScan&) = delete;
+
+    ~FlatScan()
+    {
+        // Left unfinished: no range is claimed any more, and the threads are waited for.
+        m_scan.next = m_scan.ranges;
+        endThreads();
+    }
+
+    /// The calling thread's share, the work beside done first when other threads scan meanwhile,
+    /// and the merged answer once every thread ended.
+    SearchResult finish(BesideWork& besideWork)
+    {
+        if (besideWork.pending() && m_othersScan) {
+            // The work beside goes to the calling thread, the one thread sure to be running: a
+            // thread just made may wait for a core until the scan ends (the scheduler often queues
+            // it behind its maker), and the work beside it then came after the scan instead of
+            // with it. The ranges go to whichever threads run meanwhile.
+            besideWork.claim()();
+        } else if (besideWork.pending() && usableCores() > 1) {
+            // A search on one range still has the work beside it done at the same time, where the
+            // process has another core for it.
+            besideWork.startThread();
+        }
+        m_scan.work(m_found[0]);
+        endThreads();
+        besideWork.finish();
+        SearchResult result;
+        if (m_scan.failed) {
+            return result;
+        }
+        const int k = m_scan.k;
+        std::vector<Hit> merged;
+        for (const auto& hits : m_found) {
+            merged.insert(merged.end(), hits.begin(), hits.end());
+        }
+        const size_t kept = std::min(merged.size(), size_t(k));
+        std::partial_sort(merged.begin(), merged.begin() + qsizetype(kept), merged.end(), nearer);
+        result.labels.reserve(k);
+        result.distances.reserve(k);
+        for (size_t i = 0; i < kept; ++i) {
+            result.labels.append(merged[i].label);
+            result.distances.append(merged[i].distance);
+        }
+        // Places no row filled: FAISS leaves -1 there, with its "no distance" value, which for a
+        // single nearest row is infinity and otherwise the largest float.
+        const float none = k == 1 ? HUGE_VALF : std::numeric_limits<float>::max();
+        for (int i = int(kept); i < k; ++i) {
+            result.labels.append(-1);
+            result.distances.append(none);
+        }
+        return result;
+    }
+
+private:
+    void endThreads()
+    {
+        if (m_keptThreads) {
+            m_keptThreads->finish();
+        }
+        for (std::thread& thread : m_threads) {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    }
+
+    RangeScan m_scan;
+    std::vector<std::vector<Hit>> m_found;
+    const std::function<void(int)> m_scanPart = [this](int part) {
+        m_scan.work(m_found[size_t(part)]);
+    };
+    std::optional<ScanThreads::Lease> m_keptThreads;
+    std::vector<std::thread> m_threads;
+    bool m_othersScan = false;
+};
+
 } // namespace
 
 SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts,
     const std::function<void()>& beside)
 {
     BesideWork besideWork(beside);
-    SearchResult result;
     if (k < 1 || dimension < 1 || count < 0) {
         besideWork.finish();
-        return result;
+        return {};
     }
-    // Below this many rows per thread a thread costs more than the scan it takes over.
-    constexpr qint64 minimumRows = 4096;
-    // The rows a thread claims at a time: the most it can still be scanning once the others ran out
-    // of ranges, about a third of a millisecond of 256-wide rows, against microseconds per range.
-    constexpr qint64 claimedRows = 1024;
-    if (parts <= 0) {
-        // Threads beyond the cores this process may use (a taskset, a container's quota) only
-        // take turns with each other and with whatever runs beside the search.
-        parts = usableCores();
-    }
-    // FAISS keeps the best k of a scan in a heap that prefers the lower row among equal distances,
-    // so each range's best k, merged by (distance, row), is the whole scan's best k. From this k on
-    // FAISS collects candidates another way, whose order among equal distances is its own: those
-    // searches run as one scan, as FAISS runs them.
-    const bool oneScan = k >= faiss::distance_compute_min_k_reservoir;
-    if (oneScan) {
-        parts = 1;
-    }
-    parts = int(std::clamp<qint64>(count / minimumRows, 1, parts));
-    RangeScan scan { vectors, count, dimension, query, k,
-        oneScan ? 1 : std::max<qint64>(parts, (count + claimedRows - 1) / claimedRows) };
-    std::vector<std::vector<Hit>> found(static_cast<size_t>(parts));
-    std::vector<std::thread> threads;
-    threads.reserve(size_t(parts - 1));
-    try {
-        for (int part = 1; part < parts; ++part) {
-            // The first thread does the work beside first: it is started anyway, so that work waits
-            // for no other thread to wake, and the scan's ranges go to whichever threads are free.
-            std::function<void()> first = part == 1 ? besideWork.claim() : std::function<void()>();
-            try {
-                threads.emplace_back([&scan, &found, part, first = std::move(first)] {
-                    if (first) {
-                        first();
-                    }
-                    scan.work(found[size_t(part)]);
-                });
-            } catch (const std::system_error&) {
-                if (part == 1) {
-                    besideWork.unclaim();
-                }
-                throw;
-            }
+    FlatScan scan(vectors, count, dimension, query, k, parts);
+    return scan.finish(besideWork);
+}
+
+namespace vectorindex_detail {
+
+SearchResult searchIndexBeside(const QString& path, const QList<float>& query, int k, int threads, BesideWork& beside,
+    const std::function<void()>& first)
+{
+    SearchResult result;
+    if (k < 1 && k != ReadIndex::allRows) {
+        if (first) {
+            first();
         }
-    } catch (const std::system_error&) {
-        // No thread to spare: the ranges are claimed by the threads there are.
-    }
-    // A search on one range still has the work beside it done at the same time, where the process
-    // has another core for it.
-    if (besideWork.pending() && usableCores() > 1) {
-        besideWork.startThread();
-    }
-    scan.work(found[0]);
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    besideWork.finish();
-    if (scan.failed) {
         return result;
     }
-    std::vector<Hit> merged;
-    for (const auto& hits : found) {
-        merged.insert(merged.end(), hits.begin(), hits.end());
+    // The index last loaded from this path is, but for a save meanwhile, the one on disk: its scan
+    // begins on the other threads while this one does what must come before the file is opened,
+    // and is kept only if the file opened then is still that index.
+    std::shared_ptr<const faiss::IndexFlatL2> early;
+    std::optional<FlatScan> earlyScan;
+    if (first) {
+        early = k != ReadIndex::allRows && usableCores() > 1 ? loadedIndexes().latest(path) : nullptr;
+        if (early && query.size() == early->d) {
+            earlyScan.emplace(early->get_xb(), qint64(early->ntotal), int(early->d), query.constData(), k, threads);
+        }
+        first();
     }
-    const size_t kept = std::min(merged.size(), size_t(k));
-    std::partial_sort(merged.begin(), merged.begin() + qsizetype(kept), merged.end(), nearer);
-    result.labels.reserve(k);
-    result.distances.reserve(k);
-    for (size_t i = 0; i < kept; ++i) {
-        result.labels.append(merged[i].label);
-        result.distances.append(merged[i].distance);
+    FileGuard file(openFile(path, "rb"), false);
+    print(QStringLiteral("PATH:"), LoggedPath(path));
+    if (!file.get()) {
+        print("Could not open file index.faiss for reading");
+        return result;
     }
-    // Places no row filled: FAISS leaves -1 there, with its "no distance" value, which for a single
-    // nearest row is infinity and otherwise the largest float.
-    const float none = k == 1 ? HUGE_VALF : std::numeric_limits<float>::max();
-    for (int i = int(kept); i < k; ++i) {
-        result.labels.append(-1);
-        result.distances.append(none);
+    // The version is taken from the file this search opened, so a cached index is only ever used
+    // for exactly the bytes that are on disk now.
+    const std::optional<FileVersion> version = FileVersion::of(file.get());
+    std::shared_ptr<const faiss::IndexFlatL2> index = version ? loadedIndexes().find(path, *version) : nullptr;
+    if (!index) {
+        // Reading the file takes far longer than the scan: the work beside it need not wait.
+        if (usableCores() > 1) {
+            beside.startThread();
+        }
+        std::unique_ptr<faiss::IndexFlatL2> loaded;
+        try {
+            loaded = FlatIndexFile::load(file.get());
+        } catch (const std::exception&) {
+            loaded.reset();
+        }
+        ++loadedIndexes().loads;
+        if (!loaded) {
+            print("Could not read index from file index.faiss");
+            return result;
+        }
+        index = std::move(loaded);
+        if (version) {
+            loadedIndexes().store(path, *version, index);
+        }
     }
+    if (query.size() != index->d) {
+        print(QStringLiteral("Query vector size does not match index dimensionality index: %1 => %2")
+                  .arg(index->d)
+                  .arg(query.size()));
+        return result;
+    }
+    if (earlyScan && index == early) {
+        result = earlyScan->finish(beside);
+        result.rowCount = qint64(index->ntotal);
+        return result;
+    }
+    earlyScan.reset();
+    if (k == ReadIndex::allRows) {
+        k = int(std::max<qint64>(1, std::min<qint64>(index->ntotal, std::numeric_limits<int>::max())));
+    }
+    const std::function<void()> besideScan = beside.claim();
+    result = searchFlatL2(
+        index->get_xb(), qint64(index->ntotal), int(index->d), query.constData(), k, threads, besideScan);
+    result.rowCount = qint64(index->ntotal);
+    return result;
+}
+
+} // namespace vectorindex_detail
+
+SearchResult ReadIndex::searchIndex(const QString& path, const QList<float>& query, int k, int threads,
+    const std::function<void()>& beside, const std::function<void()>& first)
+{
+    BesideWork besideWork(beside);
+    SearchResult result = searchIndexBeside(path, query, k, threads, besideWork, first);
+    besideWork.finish();
     return result;
 }
 

@@ -68,8 +68,12 @@ public:
     /// Empty lists when the file is missing or damaged, when the query's length is not the index's
     /// dimension, or when k < 1 (other than `allRows`). `threads` and `beside` as for `searchFlatL2`;
     /// `beside` also runs when nothing is searched, and alongside the reading of a file not loaded yet.
+    /// `first`, when given, runs on the calling thread before the file is opened (and before
+    /// `beside`), while the other threads already scan the index last loaded from `path`; that scan
+    /// answers only when the file opened after `first` is still that index, else the file as it is
+    /// then is searched.
     static SearchResult searchIndex(const QString& path, const QList<float>& query, int k, int threads = 0,
-        const std::function<void()>& beside = {});
+        const std::function<void()>& beside = {}, const std::function<void()>& first = {});
 
     /// The dimension and row count from the file's header, without loading the vectors; nothing
     /// when the file is missing, is not a flat L2 index, or is shorter than its header says.
@@ -92,11 +96,12 @@ public:
 /// The `k` nearest of `count` rows of `dimension` floats (row-major) to `query`, exactly as FAISS's
 /// flat L2 search answers: the same squared distances, equal distances ordered by row, -1 labels
 /// where fewer rows than `k` qualify. The rows are split into up to `parts` ranges searched on
-/// their own threads (0: one per core the process may use) and the ranges' answers merged.
-/// `beside`, when given, is other work done at the same time: by the first of the search's own
-/// threads before it takes ranges (a thread of its own when the search makes none, or on the
-/// calling thread after the scan on one core); it has ended when the search returns, and what it
-/// throws is thrown then.
+/// their own threads (0: one per core the process may use) and the ranges' answers merged; the
+/// threads are those the searches keep, or made for this search while another has those.
+/// `beside`, when given, is other work done at the same time: by the calling thread before it takes
+/// ranges while the search's own threads scan (a thread of its own when the search makes none, or
+/// on the calling thread after the scan on one core); it has ended when the search returns, and
+/// what it throws is thrown then.
 SearchResult searchFlatL2(const float* vectors, qint64 count, int dimension, const float* query, int k, int parts = 0,
     const std::function<void()>& beside = {});
 
