@@ -4,6 +4,7 @@
 #include "agent/AgentToolSet.h"
 #include "agent/AgentTypes.h"
 #include "agent/ReActChatAgent.h"
+#include "chat/ContextBlocks.h"
 #include "foundation/AppError.h"
 #include "foundation/HttpClient.h"
 
@@ -68,10 +69,12 @@ QCoro::Task<chat::AgentTurnReply> AgentChatRoute::processQueryWithHistory(chat::
     agent::UserGrant grant { request.typedTexts.join(u'\n'), request.droppedFiles };
     std::vector<agent::AgentTurn> turns;
     turns.reserve(std::size_t(request.history.size()));
+    // The agent's prompts carry each turn again with its joint still the program's; unmarked, "Now, Can you…" would
+    // read "Can" as a person the turn itself never hid.
     for (const chat::MessageRow& row : request.history) {
         // A stopped, failed or empty reply is no answer the agent should build on.
         turns.push_back(
-            { row.sendText, row.isReplayableAnswer() ? std::optional<QString>(row.responseText) : std::nullopt,
+            { chat::sentAgain(row), row.isReplayableAnswer() ? std::optional<QString>(row.responseText) : std::nullopt,
                 row.contexts, std::nullopt, false, row.typedQuestion() });
     }
     const WebSearchSettings settings = m_webSearchSettings ? m_webSearchSettings() : WebSearchSettings {};

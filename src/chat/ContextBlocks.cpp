@@ -26,6 +26,14 @@ QString contextThenQuestion(const QString& contextBlock, const QString& asked)
         + programText::ours(questionJoint) + asked;
 }
 
+QString sentAgain(const MessageRow& row)
+{
+    const std::optional<QString> block = row.cachedContext();
+    return block && row.sendText.startsWith(*block + questionJoint)
+        ? contextThenQuestion(*block, row.sendText.mid(block->size() + questionJoint.size()))
+        : row.sendText;
+}
+
 QStringList passagesOf(const QString& contextBlock)
 {
     QStringList passages;

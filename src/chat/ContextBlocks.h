@@ -16,6 +16,12 @@ extern const QString contextBlockPrefix;
 /// other request of the turn has "Can Bill pay the bill" alone.
 QString contextThenQuestion(const QString& contextBlock, const QString& asked);
 
+class MessageRow;
+
+/// The text a turn sent, carried again by a later request: the program's words marked as they were when it left,
+/// so the question after the passages is read as it was then, on whichever road carries it.
+QString sentAgain(const MessageRow& row);
+
 /// The passages of a context block: the text after each "Context n:" heading.
 QStringList passagesOf(const QString& contextBlock);
 

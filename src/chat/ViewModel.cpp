@@ -86,14 +86,8 @@ std::vector<Exchange> providerRows(const QList<MessageRow>& rows)
         // and a stopped or empty reply is no answer at all.
         if (row.isReplayableAnswer()) {
             // The names the program wrote into an assistant reply's sentences are its own words.
-            // A question sent after its passages is sent again as it was, the program's words marked,
-            // so the later turns redact it as its own turn did.
-            const std::optional<QString> block = row.cachedContext();
-            const QString sent = block && row.sendText.startsWith(*block + questionJoint)
-                ? contextThenQuestion(*block, row.sendText.mid(block->size() + questionJoint.size()))
-                : row.sendText;
             Exchange exchange = row.exchangeForModel();
-            exchange.sendText = sent;
+            exchange.sendText = sentAgain(row);
             history.push_back(std::move(exchange));
         }
     }
