@@ -13,7 +13,8 @@
 // longest gap and the GUI thread's busy share on the idle window in the second before the click (what the machine's
 // load and the window's own animations cost without a run). Run with QT_QPA_PLATFORM=offscreen; "--large_folders" adds
 // the 3,000- and 10,000-file folders of both kinds and the mixed folders up to 40,000 files; "--embeddings_url URL"
-// points the window's embedding brains at a server of its own (bench/tools/scripted_embeddings).
+// points the window's embedding brains at a server of its own (bench/tools/scripted_embeddings); "--mixed_folders DIR"
+// keeps the mixed folders under DIR for later runs.
 #include "../tests/ui/shell/ProgramOverHome.h"
 #include "HeadlessIndexing.h"
 #include "ProcessUsage.h"
@@ -407,9 +408,24 @@ int officeFiles(int count)
 }
 
 /// The folder a benchmark indexes: notes, or (`mixed`) documents of every kind.
+/// With "--mixed_folders DIR": each mixed folder is written once under DIR and read again by later runs, so that
+/// repeated runs of a 40,000-file folder (minutes to write) weigh only the add.
+QString keptMixedFolders;
+
 QStringList writeFolder(const QString& folder, int count, bool mixed)
 {
-    return mixed ? writeMixedFolder(folder, count) : writeNotes(folder, count);
+    if (!mixed) {
+        return writeNotes(folder, count);
+    }
+    if (keptMixedFolders.isEmpty()) {
+        return writeMixedFolder(folder, count);
+    }
+    const QString kept = QStringLiteral("%1/%2").arg(keptMixedFolders).arg(count);
+    QStringList paths;
+    for (const QString& name : QDir(kept).entryList(QDir::Files, QDir::Name)) {
+        paths.append(kept + u'/' + name);
+    }
+    return paths.size() == count ? paths : writeMixedFolder(kept, count);
 }
 
 const QString embeddingModel = QStringLiteral("local-embedder");
@@ -772,11 +788,12 @@ void indexHeadless(benchmark::State& state, bool indexed, bool redacted = false,
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir home;
-        const QString folder = home.filePath(QStringLiteral("Notes"));
-        if (writeFolder(folder, files, mixed).size() != files) {
+        const QStringList written = writeFolder(home.filePath(QStringLiteral("Notes")), files, mixed);
+        if (written.size() != files) {
             state.SkipWithError("the folder's documents could not be written");
             return;
         }
+        const QString folder = QFileInfo(written.first()).path();
         // Outlives the server, whose threads count into it until they are stopped.
         std::atomic<int> embeddingRequests { 0 };
         test::ScriptedServer server;
@@ -1139,6 +1156,9 @@ int main(int argc, char** argv)
             taken = 1;
         } else if (argument == "--embeddings_url" && i + 1 < argc) {
             externalEmbeddings = QUrl(QString::fromLocal8Bit(argv[i + 1]));
+            taken = 2;
+        } else if (argument == "--mixed_folders" && i + 1 < argc) {
+            keptMixedFolders = QString::fromLocal8Bit(argv[i + 1]);
             taken = 2;
         }
         if (taken == 0) {

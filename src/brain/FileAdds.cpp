@@ -103,6 +103,7 @@ QCoro::Task<IndexingStartOutcome> FileAdds::indexFilesInto(std::optional<QUuid> 
                 }
             }
             auto entries = std::make_shared<Entries>();
+            entries->reserve(size_t(paths.size()));
             for (const QString& path : paths) {
                 entries->push_back(BrainFileHub::getAllLocalFiles(path, ignored));
             }
@@ -139,14 +140,19 @@ QCoro::Task<IndexingStartOutcome> FileAdds::indexFilesInto(std::optional<QUuid> 
             showBanner(banner);
         }
     }
-    IndexingRowsAdd addRows = [walked, passed](const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) {
+    // The walk's entries are the rows' only until the rows are made: this add waits for the whole
+    // run, and a choice of 40,000 files holds as many entries.
+    IndexingRowsAdd addRows = [walked = std::move(walked), passed](
+                                  const BrainItemNew& target, BrainFileGraph& graph, QList<QUuid>& roots) mutable {
         // What is added follows the brain's auto-sync as it is now.
         BrainFileHub::LocalRowOptions options;
         options.isAutoSync = target.autoSync;
         int added = 0;
         const bool rootsBefore = !roots.isEmpty();
         std::optional<QString> firstError;
-        for (const Result<std::optional<BrainFileHub::LocalEntry>>& entry : *walked) {
+        static const Entries none;
+        const std::shared_ptr<const Entries> entries = std::exchange(walked, nullptr);
+        for (const Result<std::optional<BrainFileHub::LocalEntry>>& entry : entries ? *entries : none) {
             // One chosen path that cannot be read leaves the others to be added; it was named above.
             if (!entry) {
                 firstError = firstError.value_or(entry.error().message());

@@ -10,6 +10,7 @@
 #include "index/split/TextSplitter.h"
 #include "ingest/MarkdownSplitter.h"
 #include "ingest/PdfSectionSplitter.h"
+#include "platform/AllocatorPolicy.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -383,7 +384,13 @@ QCoro::Task<IndexBatchResult> IndexingSessions::indexCut(QString folderName, Mod
             // by its end. What this one saves is whole files, as each call's rows go in together.
             trackLog(QStringLiteral("Indexing.Docs.Flush"));
             const Clock::time_point started = Clock::now();
-            auto saving = offload([store] { return store->saveLocal(); });
+            auto saving = offload([store] {
+                Result<void> saved = store->saveLocal();
+                // A save's buffers and the batches before it are freed by now, in the heaps of
+                // the workers that made them.
+                handBackFreedMemory();
+                return saved;
+            });
             Result<void> saved = co_await std::move(saving);
             {
                 std::unique_lock lock(m_mutex);

@@ -99,6 +99,23 @@ Result<Database> Database::open(const QString& path, OpenOptions options)
     return db;
 }
 
+qint64 Database::cacheBytes() const
+{
+    int current = 0;
+    int highest = 0;
+    if (!m_db || sqlite3_db_status(m_db, SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0) != SQLITE_OK) {
+        return 0;
+    }
+    return current;
+}
+
+void Database::releaseCache()
+{
+    if (m_db) {
+        sqlite3_db_release_memory(m_db);
+    }
+}
+
 Result<void> Database::exec(const QString& sql)
 {
     if (!m_db) {

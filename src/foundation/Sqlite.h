@@ -63,6 +63,12 @@ public:
     Result<int> userVersion();
     Result<void> setUserVersion(int version);
 
+    /// The bytes this connection's page cache holds now.
+    qint64 cacheBytes() const;
+    /// Lets go of the pages this connection's cache holds and does not use (outside a statement's
+    /// run, all of them); they are read again from the file when next needed.
+    void releaseCache();
+
     /// The last error of this connection, for messages.
     QString lastErrorMessage() const;
     sqlite3* handle() const { return m_db; }

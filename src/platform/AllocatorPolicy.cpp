@@ -14,4 +14,11 @@ void settleAllocatorPolicy()
 #endif
 }
 
+void handBackFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace corvane

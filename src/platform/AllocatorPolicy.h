@@ -11,4 +11,10 @@ namespace corvane {
 /// with the GNU C library.
 void settleAllocatorPolicy();
 
+/// Hands the pages that freed blocks leave whole back to the system, in every heap of the
+/// process. The workers of a long run each cut blocks from a heap of their own, and what a save or
+/// a batch frees there stays with the process until the heap's top is free, which beside
+/// long-lived rows it seldom is. Takes milliseconds: for the ends of large steps, never per file.
+void handBackFreedMemory();
+
 } // namespace corvane

@@ -202,6 +202,11 @@ public:
     }
 
     bool hasChanges() const { return !m_pending.empty(); }
+    /// The bytes of the store's pages this context's connection keeps in memory now.
+    qint64 cachedBytes() const { return m_db.cacheBytes(); }
+    /// Lets go of the pages the connection keeps in memory; a context that writes a few rows now
+    /// and then keeps none of the whole table it read or wrote once.
+    void releaseCache() { m_db.releaseCache(); }
     /// Writes every pending change in one transaction: all of them or none. On failure the
     /// transaction is rolled back and every pending change is discarded, so the context again
     /// shows what the store holds and the failed operation has had no effect at all; a later save

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -1391,4 +1392,46 @@ TEST(BM25KeptPostings, KeptRowIdsAnswerOnlyTheSaveTheyWereReadIn)
     }
     writeBrain(QStringLiteral("second-"), QStringLiteral("two"));
     expectTheStoredRows(QStringLiteral("second-"));
+}
+
+// A save of a large store writes tens of megabytes of pages in one transaction (its new rows and
+// the merges of its segments): the connection keeps no more of them than its bound, however many
+// it writes before the commit, and what it wrote reads back after the commit.
+TEST_F(BM25Test, ASaveThatWritesMorePagesThanTheCacheTakesHoldsNoMoreThanItsBound)
+{
+    std::mt19937 random(11);
+    const QStringList syllables { QStringLiteral("ka"), QStringLiteral("lo"), QStringLiteral("mi"),
+        QStringLiteral("ren"), QStringLiteral("su"), QStringLiteral("tor"), QStringLiteral("ve"), QStringLiteral("qua"),
+        QStringLiteral("ni"), QStringLiteral("bel"), QStringLiteral("dra"), QStringLiteral("fo") };
+    const auto words = [&](int count) {
+        QString text;
+        for (int w = 0; w < count; ++w) {
+            const int length = 2 + int(random() % 3);
+            for (int s = 0; s < length; ++s) {
+                text += syllables[int(random() % syllables.size())];
+            }
+            text += u' ';
+        }
+        return text;
+    };
+    const qint64 bound = qint64(BM25::pageCacheKiB) * 1024;
+    Result<sqlite::Transaction> transaction = store.beginTransaction();
+    ASSERT_TRUE(transaction.ok());
+    qint64 highest = 0;
+    int chunks = 0;
+    for (int batch = 0; batch < 36; ++batch) {
+        DocumentList documents;
+        for (int i = 0; i < 500; ++i, ++chunks) {
+            documents.append(chunk(QStringLiteral("c%1").arg(chunks, 6, 10, QLatin1Char('0')), words(160),
+                QStringLiteral("/notes/file%1.md").arg(chunks / 8)));
+        }
+        insert(documents);
+        highest = std::max(highest, store.cachedBytes());
+    }
+    ASSERT_TRUE(transaction->commit().ok());
+    // The cache counts a few bytes of its own beside each page.
+    EXPECT_LE(highest, bound + bound / 8);
+    // What the save wrote is more than the cache may take, so the bound is what held it.
+    EXPECT_GT(QFileInfo(databasePath()).size() + QFileInfo(databasePath() + QStringLiteral("-wal")).size(), 2 * bound);
+    EXPECT_EQ(store.getDocumentCount(), chunks);
 }

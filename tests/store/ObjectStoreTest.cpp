@@ -594,3 +594,37 @@ TEST(StoreStacksTest, BrainStorageIsReadOnlyWhenAStackIsCreated)
     EXPECT_EQ(nextLaunch.mainMirrorOptions().containerIdentifier, cloudContainerIdentifier);
     EXPECT_EQ(&stacks.main(), &stacks.main());
 }
+
+// A context that wrote a large brain's rows once and then writes a few now and then (an add's
+// listings) lets go of the pages it read and wrote, and still reads and writes as before.
+TEST_F(ObjectStoreTest, AContextThatLetsGoOfItsCacheKeepsNoneOfTheRowsItWroteAndReadsThemAgain)
+{
+    ObjectStore& s = openMain();
+    std::unique_ptr<StoreContext> context = s.newBackgroundContext();
+    QList<QUuid> keys;
+    for (int i = 0; i < 4000; ++i) {
+        BrainFiles row;
+        row.objectId = QUuid::createUuid();
+        row.path = QStringLiteral("/home/someone/Documents/notes/file%1.md").arg(i, 5, 10, QLatin1Char('0'));
+        row.isFile = true;
+        row.error = QStringLiteral("The file could not be read: it is locked by another program.");
+        keys.append(row.objectId);
+        context->update(row);
+    }
+    ASSERT_TRUE(context->save().ok());
+    const qint64 written = context->cachedBytes();
+    EXPECT_GT(written, 512 * 1024) << "the save kept too few pages to show anything";
+
+    context->releaseCache();
+    EXPECT_LT(context->cachedBytes(), written / 20);
+
+    Result<std::optional<BrainFiles>> row = context->fetchObject<BrainFiles>(keys[2999]);
+    ASSERT_TRUE(row.ok() && row->has_value());
+    EXPECT_EQ((*row)->path, QStringLiteral("/home/someone/Documents/notes/file02999.md"));
+    (*row)->isLoaded = 1;
+    context->update(**row);
+    ASSERT_TRUE(context->save().ok());
+    Result<std::optional<BrainFiles>> again = s.viewContext().fetchObject<BrainFiles>(keys[2999]);
+    ASSERT_TRUE(again.ok() && again->has_value());
+    EXPECT_EQ((*again)->isLoaded, 1);
+}

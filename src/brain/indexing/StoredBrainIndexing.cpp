@@ -2,6 +2,7 @@
 
 #include "brain/FolderStatuses.h"
 #include "foundation/Tasks.h"
+#include "platform/AllocatorPolicy.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 
@@ -125,6 +126,9 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
             saved(*written, roots);
         }
         written.reset();
+        // The run's rows and its last batches are gone by now, from the heaps of the workers that
+        // made them, just before the window reads the brain again.
+        handBackFreedMemory();
         return saving;
     };
     // The run lists its rows as it goes, in a context of its own: its steps resume on the run's
@@ -141,6 +145,10 @@ QCoro::Task<Result<IndexingReport>> indexStoredBrain(IndexingRunServices service
         BrainFileGraph listed = rows.takeListing();
         Result<void> saved = saveIndexedRows(*listing, listed, brain, roots, !*rootsListed);
         *rootsListed = *rootsListed || saved.ok();
+        // The first listing writes every row, whose pages would otherwise stay in this context
+        // for the whole run beside the same pages in the end's write and in the window's own read;
+        // the later listings write a few rows each, whose pages are read again at little cost.
+        listing->releaseCache();
         return saved;
     };
     auto running = indexBrainUnderLease(services, request, std::move(graph), roots, lease, std::move(writeRows));

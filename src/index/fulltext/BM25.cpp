@@ -1172,8 +1172,11 @@ Result<void> BM25::createOrOpenDatabase()
     // page cache those pages were read again for each batch, and the log was folded into the file
     // after nearly every batch, each time with a flush. A larger cache (taken only as pages are
     // read) and a fold every 64 MiB of log cut a save's time by a fifth to a quarter; the
-    // connection's close folds the rest.
-    (void)m_db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+    // connection's close folds the rest. The cache also holds every page a save writes until it
+    // commits, and the merges of a large store's segments write tens of megabytes in one save:
+    // past this bound those pages go to the log early instead of growing the program with the
+    // store.
+    (void)m_db.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(BM25::pageCacheKiB));
     (void)m_db.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 16384"));
 
     // A complete store is only read here: the write lock and the index rebuild are for stores that

@@ -49,6 +49,11 @@ public:
     ~BM25() override;
 
     const QString& path() const { return m_path; }
+    /// What a connection's page cache may hold, in KiB: the pages a save writes stay in it until
+    /// they are committed or the cache is full.
+    static constexpr int pageCacheKiB = 16 * 1024;
+    /// The bytes of the store's pages this connection keeps in memory now.
+    qint64 cachedBytes() const { return m_db.cacheBytes(); }
     /// How long a statement waits for another connection's lock before it fails (default 5 s).
     /// Takes effect at the next `initialize`.
     void setBusyTimeout(std::chrono::milliseconds timeout) { m_busyTimeout = timeout; }
