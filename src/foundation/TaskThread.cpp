@@ -84,8 +84,8 @@ QObject* TaskThread::context()
                 loop.exec();
             }
             delete context;
-            // What the thread's tasks let go with deleteLater goes now, while the thread is
-            // still there to run their destructors.
+            // What the thread's tasks let go with deleteLater goes now, on the thread it lives on,
+            // before the thread is gone.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
         const Started running = started.get();
