@@ -645,7 +645,7 @@ QStringList suggestionGaps(QWidget* window)
 
 // The empty chat's suggestions stand under their "TRY ASKING" heading with no blank between, and
 // the list is as tall as its cards: on a large screen with the assistant's welcome above them, and
-// for a user with a brain, who gets no welcome, on a large screen and a laptop's.
+// in the support demo brain's chat, which has three, on a large screen and a laptop's.
 TEST_F(ChatAddOnsRouteTest, TheEmptyChatsSuggestionsStandUnderTheirHeadingWithNoBlankBetween)
 {
     namespace checks = corvane::test::view_checks;
@@ -663,8 +663,17 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsSuggestionsStandUnderTheirHeadingWithNo
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
     checks::checkedShot(window, checks::artifactPath(QStringLiteral("empty-chat-welcome-1920x1080.png")));
 
-    ASSERT_NO_FATAL_FAILURE(openNewBrain(QStringLiteral("Orion")));
-    ASSERT_NO_FATAL_FAILURE(main_window_steps::openNewGeneralChat(main));
+    // The support demo's brain offers its three questions in its own chat.
+    ASSERT_NO_FATAL_FAILURE(openNewBrain(QStringLiteral("Corvane Support (Demo)")));
+    auto* newChat = window->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        newChat = nullptr;
+        for (auto* found : window->findChildren<QAbstractButton*>(QStringLiteral("newChatButton"))) {
+            newChat = found->isVisible() ? found : newChat;
+        }
+        return newChat != nullptr;
+    }));
+    QTest::mouseClick(newChat, Qt::LeftButton);
     for (const QSize size : { QSize(1920, 1080), QSize(1280, 720) }) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         ASSERT_TRUE(screen.set(size));
@@ -672,12 +681,12 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsSuggestionsStandUnderTheirHeadingWithNo
         ChatEmptyLumenoView* empty = nullptr;
         ASSERT_TRUE(processEventsUntil([&] { return (empty = visibleIn<ChatEmptyLumenoView>(window)); }));
         checks::letTheLoopRun(200);
-        EXPECT_FALSE(empty->isWelcomeShown());
+        EXPECT_EQ(empty->cards().size(), 3);
         faults = suggestionGaps(window);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         checks::checkedShot(window,
             checks::artifactPath(
-                QStringLiteral("empty-chat-brain-user-%1x%2.png").arg(size.width()).arg(size.height())));
+                QStringLiteral("empty-chat-demo-brain-%1x%2.png").arg(size.width()).arg(size.height())));
     }
 }
 
