@@ -24,6 +24,7 @@
 #include "store/Relationships.h"
 #include "store/StoreStacks.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ScreenReaderReads.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/brain/filter/BrainChatFileFilterWrapper.h"
@@ -465,42 +466,9 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerIsAnEdgedPanelAsTallAsItsRow
     corvane::test::view_checks::checkedShot(picker, artifactPath(QStringLiteral("empty-chat-model-picker-long.png")));
 }
 
-/// What a screen reader finds showing under `node`, itself first, in reading order.
-std::vector<QAccessibleInterface*> showingUnder(QAccessibleInterface* node)
-{
-    std::vector<QAccessibleInterface*> found;
-    if (!node || node->state().invisible) {
-        return found;
-    }
-    found.push_back(node);
-    for (int i = 0; i < node->childCount(); ++i) {
-        for (QAccessibleInterface* inner : showingUnder(node->child(i))) {
-            found.push_back(inner);
-        }
-    }
-    return found;
-}
-
-/// The first of `nodes` with that role and name, or null.
-QAccessibleInterface* named(
-    const std::vector<QAccessibleInterface*>& nodes, QAccessible::Role role, const QString& name)
-{
-    const auto it = std::find_if(nodes.begin(), nodes.end(),
-        [&](QAccessibleInterface* node) { return node->role() == role && node->text(QAccessible::Name) == name; });
-    return it == nodes.end() ? nullptr : *it;
-}
-
-/// The names of the list items under `node`.
-QStringList listItems(QAccessibleInterface* node)
-{
-    QStringList names;
-    for (QAccessibleInterface* item : showingUnder(node)) {
-        if (item->role() == QAccessible::ListItem) {
-            names << item->text(QAccessible::Name);
-        }
-    }
-    return names;
-}
+using test::screen_reader::listItems;
+using test::screen_reader::named;
+using test::screen_reader::showingUnder;
 
 // A screen reader reaches the empty chat's model picker the way it reaches any window's controls:
 // from the application down to the model button, under which the open picker is a window named
