@@ -653,7 +653,10 @@ TEST_F(PreferencesRouteOverHome, AScreenReaderReadsAFeaturesModelPickerUnderItsB
     ASSERT_NE(opener->actionInterface(), nullptr);
     opener->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     ModelSettingsPopoverView* picker = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (picker = chat->popup()) && picker->isVisible(); }));
+    const QString group = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    // Read once the own server's models are in: the picker draws its rows again when they come.
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (picker = chat->popup()) && picker->isVisible() && picker->groupHeader(group); }));
 
     QAccessibleInterface* panel = reader::named(reader::showingUnder(application), QAccessible::Window, u"Models"_s);
     ASSERT_NE(panel, nullptr) << "the open picker is not reached from the application";
@@ -666,7 +669,6 @@ TEST_F(PreferencesRouteOverHome, AScreenReaderReadsAFeaturesModelPickerUnderItsB
     ASSERT_NE(list, nullptr) << "the picker's rows stand in no list";
 
     // The own server's group is opened as a reader opens it, and its other model picked.
-    const QString group = aiProvider::rawValue(AIProviderEnum::lmStudio);
     const QString other = u"other-model"_s;
     ASSERT_EQ(before, u"own-model ("_s + group + u')');
     if (!picker->isExpanded(group)) {
@@ -678,6 +680,9 @@ TEST_F(PreferencesRouteOverHome, AScreenReaderReadsAFeaturesModelPickerUnderItsB
     }
     ASSERT_TRUE(processEventsUntil([&] { return picker->visibleRows().contains(group + u'/' + other); }))
         << picker->visibleRows().join(u',').toStdString();
+    // The list as the reader finds it again after the rows changed.
+    list = reader::named(reader::showingUnder(panel), QAccessible::List, u"Models"_s);
+    ASSERT_NE(list, nullptr);
     QStringList drawn = picker->groupTitles();
     for (const QString& row : picker->visibleRows()) {
         drawn << row.section(u'/', 1);
