@@ -28,6 +28,11 @@ ChatMessageLumenoView::ChatMessageLumenoView(
     row->addWidget(m_content, 1);
     m_settings = new ChatSettingsView(m_model, this);
     row->addWidget(m_settings);
+    // A panel laid over the chat hangs under the header: placed while the header was still laying
+    // itself out, it stayed at the header's first height, over its own toggle.
+    if (QWidget* header = m_content->header()) {
+        header->installEventFilter(this);
+    }
 
     m_messages = new QWidget(this);
     m_messages->setObjectName(QStringLiteral("chatMessagesOverlay"));
@@ -166,6 +171,14 @@ QStringList ChatMessageLumenoView::bannerTexts() const
         texts << label->text();
     }
     return texts;
+}
+
+bool ChatMessageLumenoView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content->header() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        refreshSettingsPanel();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChatMessageLumenoView::resizeEvent(QResizeEvent* event)
