@@ -175,8 +175,15 @@ QStringList ChatMessageLumenoView::bannerTexts() const
 
 bool ChatMessageLumenoView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_content->header() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        refreshSettingsPanel();
+    // Only the overlaid panel's top follows: it lies outside the layout, so moving it lays nothing
+    // out again (placing it anew from here made the header and the row lay each other out forever).
+    const QWidget* header = m_content->header();
+    if (watched == header && (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        && m_settings->isVisible() && layout()->indexOf(m_settings) < 0) {
+        const int top = header->mapTo(this, QPoint(0, header->height())).y();
+        if (m_settings->y() != top) {
+            m_settings->setGeometry(m_settings->x(), top, m_settings->width(), std::max(0, height() - top));
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
