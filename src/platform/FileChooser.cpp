@@ -6,12 +6,12 @@ FileChooser::~FileChooser() = default;
 
 QString FileChooser::filesActionTitle()
 {
-    return QStringLiteral("files…");
+    return QStringLiteral("Files…");
 }
 
 QString FileChooser::folderActionTitle()
 {
-    return QStringLiteral("folder…");
+    return QStringLiteral("Folder…");
 }
 
 QCoro::Task<QStringList> FileChooser::chooseFiles(QString title, QStringList nameFilters)

@@ -43,7 +43,8 @@ public:
     using QObject::QObject;
     ~FileChooser() override;
 
-    /// The labels of the picker's two actions.
+    /// The labels of the picker's two actions, as a menu's entries read: capitalised, and with
+    /// the ellipsis of an entry that asks for more before it acts.
     static QString filesActionTitle();
     static QString folderActionTitle();
 

@@ -8,29 +8,6 @@
 
 namespace corvane::ui {
 
-namespace {
-
-QAccessibleInterface* modelButtonInterface(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(ModelPopoverButtonView::staticMetaObject.className())) {
-        return new AccessiblePickerButton(static_cast<ModelPopoverButtonView*>(object));
-    }
-    return nullptr;
-}
-
-/// Before the first button is asked for: a screen reader reaches the open picker through it.
-void installModelButtonAccessibility()
-{
-    static const bool installed = [] {
-        installModelPickerAccessibility();
-        QAccessible::installFactory(&modelButtonInterface);
-        return true;
-    }();
-    (void)installed;
-}
-
-} // namespace
-
 ModelPopoverView::ModelPopoverView(QList<ModelPreference> models, bool tovaloEdition,
     std::function<void(const ModelPreference&)> apply, QWidget* anchor)
     : ModelPickerPanel(tovaloEdition, anchor)
@@ -105,7 +82,8 @@ ModelPopoverButtonView::ModelPopoverButtonView(chat::ChatScreenModel* model, QWi
     : LumenoDropDownButtonView({}, QStringLiteral("chevron.down"), parent)
     , m_model(model)
 {
-    installModelButtonAccessibility();
+    // Before the first button is asked for: a screen reader reaches the open picker through it.
+    opensModelPicker(this);
     setObjectName(QStringLiteral("modelPopoverButton"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     attachTip(this, chat::InAppTip::AIModelProviderViewTip);

@@ -82,7 +82,16 @@ bool BannerStackOverlay::eventFilter(QObject* watched, QEvent* event)
 void BannerStackOverlay::place()
 {
     if (m_corner == Corner::laidOut) {
-        m_screen->setVisible(!m_banners->cards().isEmpty());
+        // A window's room may hold the stacks of more than one owner (the brain's and the
+        // program's): it shows while any of them has a card.
+        bool shown = false;
+        for (const LumenoErrorView* stack : m_screen->findChildren<LumenoErrorView*>(Qt::FindDirectChildrenOnly)) {
+            shown = shown || !stack->cards().isEmpty();
+        }
+        // As tall as its cards are at their width: a wrapped message asks its layout for a line.
+        m_banners->setFixedHeight(
+            m_banners->cards().isEmpty() ? 0 : m_banners->heightAtCardWidth(m_banners->cardWidth()));
+        m_screen->setVisible(shown);
         return;
     }
     // A success toast lasts five seconds: over the header it would take the settings and

@@ -108,8 +108,16 @@ private:
     ModelPickerRow* row() const { return static_cast<ModelPickerRow*>(widget()); }
 };
 
+/// Marks a button whose click opens a model picker.
+const char* const opensPickerProperty = "corvaneOpensModelPicker";
+
 QAccessibleInterface* pickerInterface(const QString& className, QObject* object)
 {
+    // Asked first with the button's own class: before the toolkit makes it a plain button.
+    if (auto* button = qobject_cast<QAbstractButton*>(object);
+        button && button->property(opensPickerProperty).toBool()) {
+        return new AccessiblePickerButton(button);
+    }
     if (className == QLatin1String(ModelPickerRow::staticMetaObject.className())) {
         return new AccessiblePickerRow(static_cast<ModelPickerRow*>(object));
     }
@@ -208,6 +216,12 @@ void installModelPickerAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+void opensModelPicker(QAbstractButton* button)
+{
+    installModelPickerAccessibility();
+    button->setProperty(opensPickerProperty, true);
 }
 
 void announcePickerChange(QWidget* anchor)

@@ -37,6 +37,10 @@ private:
 /// asked for.
 void installModelPickerAccessibility();
 
+/// Makes `button`, whose click opens a model picker anchored to it, an `AccessiblePickerButton`
+/// to a screen reader. It must run before the button is first asked for, as in its constructor.
+void opensModelPicker(QAbstractButton* button);
+
 /// Tells a screen reader that the picker under `anchor` opened or closed.
 void announcePickerChange(QWidget* anchor);
 

@@ -7,6 +7,7 @@
 #include "text/Edition.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/FormViews.h"
+#include "ui/prefs/ModelPickerAccessible.h"
 #include "ui/prefs/ModelPickerPanel.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
@@ -38,6 +39,8 @@ ModelFeatureRow::ModelFeatureRow(NewPreferencesVM& preferences, ModelFeature fea
     row->addStretch(1);
     m_button = new QPushButton(this);
     m_button->setObjectName(QStringLiteral("featureModel"));
+    // A screen reader reaches the open list through the button, as the chat's model button.
+    opensModelPicker(m_button);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setLayoutDirection(Qt::RightToLeft);
     m_button->setIcon(symbolIcon(QStringLiteral("chevron.down"), KitColor::primary4().current(), 12));

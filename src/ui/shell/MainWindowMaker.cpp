@@ -526,13 +526,11 @@ void openSourceFiles(MainWindowHost* delegate, std::function<void()> openAudioMo
     auto* sheet = new sources::SourceDetailSheetView(source, std::move(services), parent->window());
     *shown = sheet;
     sheet->setObjectName(QStringLiteral("sourceFiles"));
-    // The brain's banners over the sheet too: those of the window lie under it, where a sync's end
-    // or a refusal reached no one.
+    // The brain's banners on the sheet too: those of the window lie under it, where a sync's end
+    // or a refusal reached no one. They take the sheet's room for them, clear of its list.
     auto* port = new mainwindow::BrainControllerPort(*brains, sheet);
-    auto* banners
-        = new BrainBannerOverlay(*port, brainBannerServices(*delegate), BrainBannerOverlay::Corner::topRight, sheet);
-    // Below the row of the add button, which a five-second toast would otherwise take.
-    banners->keepBelow(sheet->addButton() ? static_cast<QWidget*>(sheet->addButton()) : sheet->header());
+    new BrainBannerOverlay(
+        *port, brainBannerServices(*delegate), BrainBannerOverlay::Corner::laidOut, sheet->bannerRoom());
     sheet->show();
 }
 

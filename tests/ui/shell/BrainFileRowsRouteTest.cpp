@@ -421,6 +421,51 @@ TEST_F(BrainFileRowsRouteTest, SyncNowSaysItIsSyncingUntilItEndsAndThenWhatItFou
     test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("sync-now-ended.png")));
 }
 
+// A banner that comes while the Files & Folders sheet is open (a folder added to the brain from
+// elsewhere) stands above the sheet's list, in a place of its own: it covers none of the sheet's
+// rows, controls or words, and once closed the list has its room back.
+TEST_F(BrainFileRowsRouteTest, ABannerOnTheFilesSheetStandsAboveItsListAndCoversNothing)
+{
+    BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 10, 1);
+    ASSERT_NE(list, nullptr);
+    QPointer<sources::SourceDetailSheetView> sheet = findVisibleAnywhere<sources::SourceDetailSheetView>();
+    ASSERT_NE(sheet, nullptr);
+    test::view_checks::letTheLoopRun(100);
+    const int listHeight = list->height();
+    const QString second = home.filePath(QStringLiteral("Projects/Helios"));
+    writeFile(second + QStringLiteral("/helios-plan.md"), "# Helios plan\n\nThe Helios launch is in May.\n");
+    ASSERT_EQ(async_test::awaitResult(brains->startIndexing({ second })).kind, IndexingStartOutcome::Kind::Started);
+    const QString added = QStringLiteral("Successfully indexed 1 file in Orion Notes");
+    ASSERT_TRUE(processEventsUntil([&] { return bannersOver(sheet).contains(added); }))
+        << bannersOver(sheet).join(u'|').toStdString();
+    test::view_checks::letTheLoopRun(100);
+    LumenoErrorItemView* shown = nullptr;
+    for (LumenoErrorItemView* card : sheet->findChildren<LumenoErrorItemView*>()) {
+        if (!card->isVisible()) {
+            continue;
+        }
+        shown = card->message()->text() == added ? card : shown;
+        const QRect over(card->mapTo(sheet, QPoint(0, 0)), card->size());
+        EXPECT_TRUE(sheet->rect().contains(over)) << "the banner runs out of the sheet";
+        const QStringList covered
+            = test::view_checks::controlsUnder(sheet, over, card) + test::view_checks::wordsUnder(sheet, over, card);
+        EXPECT_TRUE(covered.isEmpty()) << card->message()->text().toStdString() << " over "
+                                       << covered.join(u", ").toStdString();
+        EXPECT_LE(over.bottom(), list->mapTo(sheet, QPoint(0, 0)).y()) << "the banner is not above the list";
+        for (BrainFileRowWidget* row : list->rows()) {
+            EXPECT_FALSE(over.intersects(test::view_checks::inWindow(row))) << "the banner lies over a row";
+        }
+    }
+    ASSERT_NE(shown, nullptr);
+    const QStringList faults = test::view_checks::layoutFaults(sheet);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(QStringLiteral("files-sheet-banner.png")));
+    QTest::mouseClick(shown->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(processEventsUntil([&] { return !bannersOver(sheet).contains(added); }));
+    EXPECT_TRUE(processEventsUntil([&] { return list->height() == listHeight; }))
+        << list->height() << " of " << listHeight;
+}
+
 // A recording new in a synced folder is transcribed by "Sync Now" as an add of it is: the user
 // asked for the sync, so it is not the automatic pass that leaves recordings for later.
 TEST_F(BrainFileRowsRouteTest, SyncNowTranscribesARecordingNewInTheSyncedFolder)

@@ -24,6 +24,7 @@
 #include "store/Relationships.h"
 #include "store/StoreStacks.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ScreenReaderReads.h"
 #include "testing/ScriptedServer.h"
 #include "testing/ViewChecks.h"
 #include "ui/brain/filter/BrainChatFileFilterWrapper.h"
@@ -465,42 +466,9 @@ TEST_F(ChatAddOnsRouteTest, TheEmptyChatsModelPickerIsAnEdgedPanelAsTallAsItsRow
     corvane::test::view_checks::checkedShot(picker, artifactPath(QStringLiteral("empty-chat-model-picker-long.png")));
 }
 
-/// What a screen reader finds showing under `node`, itself first, in reading order.
-std::vector<QAccessibleInterface*> showingUnder(QAccessibleInterface* node)
-{
-    std::vector<QAccessibleInterface*> found;
-    if (!node || node->state().invisible) {
-        return found;
-    }
-    found.push_back(node);
-    for (int i = 0; i < node->childCount(); ++i) {
-        for (QAccessibleInterface* inner : showingUnder(node->child(i))) {
-            found.push_back(inner);
-        }
-    }
-    return found;
-}
-
-/// The first of `nodes` with that role and name, or null.
-QAccessibleInterface* named(
-    const std::vector<QAccessibleInterface*>& nodes, QAccessible::Role role, const QString& name)
-{
-    const auto it = std::find_if(nodes.begin(), nodes.end(),
-        [&](QAccessibleInterface* node) { return node->role() == role && node->text(QAccessible::Name) == name; });
-    return it == nodes.end() ? nullptr : *it;
-}
-
-/// The names of the list items under `node`.
-QStringList listItems(QAccessibleInterface* node)
-{
-    QStringList names;
-    for (QAccessibleInterface* item : showingUnder(node)) {
-        if (item->role() == QAccessible::ListItem) {
-            names << item->text(QAccessible::Name);
-        }
-    }
-    return names;
-}
+using test::screen_reader::listItems;
+using test::screen_reader::named;
+using test::screen_reader::showingUnder;
 
 // A screen reader reaches the empty chat's model picker the way it reaches any window's controls:
 // from the application down to the model button, under which the open picker is a window named
@@ -593,6 +561,101 @@ TEST_F(ChatAddOnsRouteTest, AScreenReaderReadsTheModelPickerUnderItsButtonAndPic
     EXPECT_TRUE(after->state().collapsed);
     EXPECT_TRUE(processEventsUntil([&] { return after->text(QAccessible::Name) == u"other-model (" + own + u')'; }))
         << after->text(QAccessible::Name).toStdString();
+}
+
+/// The empty chat's layout faults at the window's size: a blank between "TRY ASKING" and its first
+/// card, or between the heading and what stands above it, more than the layout's own spacing; a list
+/// taller than its cards or scrolling though they fit; one line each.
+QStringList suggestionGaps(QWidget* window)
+{
+    namespace checks = corvane::test::view_checks;
+    QStringList faults;
+    ChatEmptyLumenoView* empty = visibleIn<ChatEmptyLumenoView>(window);
+    if (!empty || empty->cards().isEmpty()) {
+        return { QStringLiteral("no empty chat with suggestions shows") };
+    }
+    QLabel* caption = nullptr;
+    for (auto* label : empty->findChildren<QLabel*>()) {
+        caption = label->isVisible() && label->text() == QStringLiteral("TRY ASKING") ? label : caption;
+    }
+    auto* list = empty->findChild<QScrollArea*>(QStringLiteral("sampleQuestions"));
+    if (!caption || !list) {
+        return { QStringLiteral("no \"TRY ASKING\" over a list") };
+    }
+    const QRect heading = checks::inWindow(caption);
+    const QRect first = checks::inWindow(empty->cards().first());
+    const QRect last = checks::inWindow(empty->cards().last());
+    const QRect view = checks::inWindow(list->viewport());
+    // The heading's spacing and the list's padding lie between them, and nothing more.
+    if (first.top() - heading.bottom() > 12 + 16 + 2) {
+        faults << QStringLiteral("%1 px between \"TRY ASKING\" and its first card").arg(first.top() - heading.bottom());
+    }
+    // The column's spacing and the questions' top padding, and the header's bottom padding when
+    // the model button stands right above.
+    QWidget* above = empty->isWelcomeShown() ? empty->welcomeView() : static_cast<QWidget*>(empty->modelButton());
+    const int spacing = empty->isWelcomeShown() ? 24 + 24 : 24 + 24 + 24;
+    if (const int gap = heading.top() - checks::inWindow(above).bottom(); gap > spacing + 2) {
+        faults << QStringLiteral("%1 px between \"TRY ASKING\" and what stands above it").arg(gap);
+    }
+    const bool scrolls = list->verticalScrollBar()->maximum() > 0;
+    if (!scrolls && view.bottom() - last.bottom() > 16 + 2) {
+        faults << QStringLiteral("%1 px of blank under the last card").arg(view.bottom() - last.bottom());
+    }
+    // Short of room, the list scrolls in what is left to it and the page around it stands still.
+    for (auto* page : window->findChildren<QScrollArea*>(QStringLiteral("emptyStateScroll"))) {
+        if (page->isVisible() && page->verticalScrollBar()->maximum() > 0) {
+            faults
+                << QStringLiteral("the page scrolls %1 px around its list").arg(page->verticalScrollBar()->maximum());
+        }
+    }
+    return faults;
+}
+
+// The empty chat's suggestions stand under their "TRY ASKING" heading with no blank between, and
+// the list is as tall as its cards: on a large screen with the assistant's welcome above them, and
+// in the support demo brain's chat, which has three, on a large screen and a laptop's.
+TEST_F(ChatAddOnsRouteTest, TheEmptyChatsSuggestionsStandUnderTheirHeadingWithNoBlankBetween)
+{
+    namespace checks = corvane::test::view_checks;
+    checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(1920, 1080)));
+    ModelPopoverButtonView* button = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        openNewGeneralChat(program_over_home::environment(home, doubles.services, server.baseUrl()), button));
+    QWidget* window = main->window();
+    window->showNormal();
+    window->resize(1920, 1080);
+    checks::letTheLoopRun(200);
+    ASSERT_TRUE(visibleIn<ChatEmptyLumenoView>(window)->isWelcomeShown());
+    QStringList faults = suggestionGaps(window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    checks::checkedShot(window, checks::artifactPath(QStringLiteral("empty-chat-welcome-1920x1080.png")));
+
+    // The support demo's brain offers its three questions in its own chat.
+    ASSERT_NO_FATAL_FAILURE(openNewBrain(QStringLiteral("Corvane Support (Demo)")));
+    auto* newChat = window->findChild<QAbstractButton*>(QStringLiteral("newChatButton"));
+    ASSERT_TRUE(processEventsUntil([&] {
+        newChat = nullptr;
+        for (auto* found : window->findChildren<QAbstractButton*>(QStringLiteral("newChatButton"))) {
+            newChat = found->isVisible() ? found : newChat;
+        }
+        return newChat != nullptr;
+    }));
+    QTest::mouseClick(newChat, Qt::LeftButton);
+    for (const QSize size : { QSize(1920, 1080), QSize(1280, 720) }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(screen.set(size));
+        window->resize(size);
+        ChatEmptyLumenoView* empty = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (empty = visibleIn<ChatEmptyLumenoView>(window)); }));
+        checks::letTheLoopRun(200);
+        EXPECT_EQ(empty->cards().size(), 3);
+        faults = suggestionGaps(window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        checks::checkedShot(window,
+            checks::artifactPath(
+                QStringLiteral("empty-chat-demo-brain-%1x%2.png").arg(size.width()).arg(size.height())));
+    }
 }
 
 /// The titles of the thread cards the window shows.

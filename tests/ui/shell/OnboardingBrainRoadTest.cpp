@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QSet>
 #include <QTemporaryDir>
@@ -156,6 +157,31 @@ TEST_F(OnboardingBrainRoadTest, AFileDroppedOnTheCreateBrainPageIsIndexedIntoThe
     ASSERT_TRUE(processEventsUntil([&] { return shownPage<BoardingTryWithFileNF>(shell) != nullptr; }));
     BoardingTryWithFileNF* tryPage = shownPage<BoardingTryWithFileNF>(shell);
     EXPECT_EQ(tryPage->brainNameLabel()->text(), u"My Brain"_qs);
+}
+
+// A click on the create page's drop zone offers its two ways to browse in a menu whose entries read
+// as a menu's do, "Files…" and "Folder…", on the screen; the folder's entry asks the desktop's
+// chooser for a folder.
+TEST_F(OnboardingBrainRoadTest, TheDropZonesBrowseMenuOffersFilesAndAFolderInAMenusWords)
+{
+    BoardingcreateBrainView* create = nullptr;
+    std::unique_ptr<Program> started = startOnCreatePage(create);
+    if (HasFatalFailure()) {
+        return;
+    }
+    QTest::mouseClick(create->dropZone(), Qt::LeftButton);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (menu = create->lastBrowseMenu()) && menu->isVisible(); }));
+    QStringList entries;
+    for (const QAction* action : menu->actions()) {
+        entries << action->text();
+    }
+    EXPECT_EQ(entries, (QStringList { u"Files…"_qs, u"Folder…"_qs }));
+    EXPECT_TRUE(test::view_checks::staysOnScreen(menu)) << "the menu runs off the screen";
+    doubles.fileChooser->setNextChoice({});
+    menu->actions().last()->trigger();
+    ASSERT_TRUE(processEventsUntil([&] { return !doubles.fileChooser->requests().isEmpty(); }));
+    EXPECT_EQ(doubles.fileChooser->requests().last().kind, FileChoiceKind::Folder);
 }
 
 // A folder dropped whole is kept by the brain as one folder with its files, as when it is added

@@ -216,5 +216,41 @@ TEST_F(OnboardingFitTest, OnHalfALaptopsScreenTheWindowFitsAndEveryPageShowsWhol
     }
 }
 
+// On a laptop's 1280x720 screen, less the title bar a window manager puts over the window and a
+// desktop panel along one edge, the first page shows whole and does not scroll: the room above and
+// below its content gives way first.
+TEST_F(OnboardingFitTest, OnALaptopsShortScreenTheFirstPageShowsWholeWithoutScrolling)
+{
+    ASSERT_TRUE(screen.set(QSize(1280, 720)));
+    Program shell(application(), environment());
+    QWidget* window = openOnboarding(shell);
+    ASSERT_NE(window, nullptr);
+    auto* container = window->findChild<BoardingNewDesignNF*>();
+    showPage(container, BoardingPageNFEnum::welcomePage);
+    // Less a title bar, then less a panel of the desktop as well.
+    for (const QSize size : { QSize(1280, 698), QSize(1280, 656) }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        window->resize(size);
+        checks::letTheLoopRun(50);
+        ASSERT_EQ(window->size(), size);
+        QScrollArea* page = nullptr;
+        for (auto* area : container->currentPageView()->findChildren<QScrollArea*>()) {
+            page = area->isVisible() ? area : page;
+        }
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->verticalScrollBar()->maximum(), 0) << "the first page scrolls";
+        EXPECT_FALSE(page->verticalScrollBar()->isVisible()) << "the first page shows a scroll bar";
+        const QStringList faults = notWhollySeen(window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+        // Its content keeps clear of the page's top edge and of its footer.
+        const QRect content = checks::inWindow(page->widget()->layout()->itemAt(0)->widget());
+        const QRect view = checks::inWindow(page->viewport());
+        EXPECT_GE(content.top() - view.top(), 14);
+        EXPECT_GE(view.bottom() - content.bottom(), 10);
+        checks::checkedShot(window,
+            checks::artifactPath(QStringLiteral("onboarding-welcome-%1x%2.png").arg(size.width()).arg(size.height())));
+    }
+}
+
 } // namespace ui_shell_onboarding_fit_test
 } // namespace corvane::ui

@@ -3,6 +3,7 @@
 #include "ui/shell/WindowSlots.h"
 
 #include "MainWindowLaunch.h"
+#include "MainWindowSteps.h"
 #include "ProgramOverHome.h"
 
 #include "app/AppDelegate.h"
@@ -14,6 +15,7 @@
 #include "platform/LocalNotifications.h"
 #include "platform/desktop/PlatformServices.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ScreenReaderReads.h"
 #include "testing/ScriptedServer.h"
 #include "testing/SymbolChecks.h"
 #include "testing/ViewChecks.h"
@@ -25,6 +27,8 @@
 #include "ui/main/LumenoMainView.h"
 #include "ui/prefs/AIProviderPane.h"
 #include "ui/prefs/GeneralPanes.h"
+#include "ui/prefs/ModelPickerPanel.h"
+#include "ui/prefs/ModelSettingsPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
 #include "ui/prefs/SupportPane.h"
@@ -32,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -609,6 +614,106 @@ TEST_F(PreferencesRouteOverHome, ThePanesTextsKeepToOneLineWhereTheirColumnHolds
         const QStringList faults = brokenTexts(route->pane(), column);
         EXPECT_TRUE(faults.isEmpty()) << title(pane).toStdString() << ": " << faults.join(u", "_s).toStdString();
     }
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// A screen reader reaches a feature's model picker in Model Settings as it reaches the empty
+// chat's: the row's model button is a push button with a popup, under which the open list is a
+// window named "Models" whose groups and models are the items of a list; a model picked there is
+// the feature's stored model and the button's new name.
+TEST_F(PreferencesRouteOverHome, AScreenReaderReadsAFeaturesModelPickerUnderItsButtonAndPicksFromIt)
+{
+    namespace reader = corvane::test::screen_reader;
+    server.on("GET", u"/v1/models"_s,
+        test::ScriptedResponse::json(
+            R"({"object":"list","data":[{"id":"own-model","object":"model"},{"id":"other-model","object":"model"}]})"));
+    AppEnvironment own = environment();
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseOwnServerForChat(own, server.baseUrl(), u"own-model"_s));
+    Program shell(application(), std::move(own));
+    const auto [main, route] = openPreferences(shell, QSize(1280, 780));
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::modelSettings), Qt::LeftButton);
+    ModelSettingsPane* pane = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (pane = qobject_cast<ModelSettingsPane*>(route->pane())); }));
+    ModelFeatureRow* chat = nullptr;
+    for (ModelFeatureRow* row : pane->rows()) {
+        chat = row->feature().title == u"Zazed Edod"_s ? row : chat;
+    }
+    ASSERT_NE(chat, nullptr);
+    const QString before = chat->displayText();
+    ASSERT_FALSE(before.isEmpty());
+
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    ASSERT_NE(application, nullptr);
+    QAccessibleInterface* opener = reader::named(reader::showingUnder(application), QAccessible::PushButton, before);
+    ASSERT_NE(opener, nullptr) << "the feature's model button is not reached from the application";
+    EXPECT_EQ(opener->object(), chat->button());
+    EXPECT_TRUE(opener->state().hasPopup);
+    EXPECT_TRUE(opener->state().collapsed);
+    ASSERT_NE(opener->actionInterface(), nullptr);
+    opener->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ModelSettingsPopoverView* picker = nullptr;
+    const QString group = aiProvider::rawValue(AIProviderEnum::lmStudio);
+    // Read once the own server's models are in: the picker draws its rows again when they come.
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (picker = chat->popup()) && picker->isVisible() && picker->groupHeader(group); }));
+
+    QAccessibleInterface* panel = reader::named(reader::showingUnder(application), QAccessible::Window, u"Models"_s);
+    ASSERT_NE(panel, nullptr) << "the open picker is not reached from the application";
+    EXPECT_EQ(panel->object(), picker);
+    EXPECT_EQ(panel->rect(), picker->geometry()) << "the reader is told the picker is elsewhere than drawn";
+    ASSERT_NE(panel->parent(), nullptr);
+    EXPECT_EQ(panel->parent()->object(), chat->button());
+    EXPECT_TRUE(panel->parent()->state().expanded);
+    QAccessibleInterface* list = reader::named(reader::showingUnder(panel), QAccessible::List, u"Models"_s);
+    ASSERT_NE(list, nullptr) << "the picker's rows stand in no list";
+
+    // The own server's group is opened as a reader opens it, and its other model picked.
+    const QString other = u"other-model"_s;
+    ASSERT_EQ(before, u"own-model ("_s + group + u')');
+    if (!picker->isExpanded(group)) {
+        QAccessibleInterface* header = reader::named(reader::showingUnder(list), QAccessible::ListItem, group);
+        ASSERT_NE(header, nullptr) << picker->groupTitles().join(u',').toStdString();
+        EXPECT_TRUE(header->state().expandable);
+        header->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        ASSERT_TRUE(processEventsUntil([&] { return picker->isExpanded(group); }));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return picker->visibleRows().contains(group + u'/' + other); }))
+        << picker->visibleRows().join(u',').toStdString();
+    // The list as the reader finds it again after the rows changed.
+    list = reader::named(reader::showingUnder(panel), QAccessible::List, u"Models"_s);
+    ASSERT_NE(list, nullptr);
+    QStringList drawn = picker->groupTitles();
+    for (const QString& row : picker->visibleRows()) {
+        drawn << row.section(u'/', 1);
+    }
+    const QStringList heard = reader::listItems(list);
+    EXPECT_EQ(QSet<QString>(heard.begin(), heard.end()), QSet<QString>(drawn.begin(), drawn.end()));
+    QAccessibleInterface* model = reader::named(reader::showingUnder(list), QAccessible::ListItem, other);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->text(QAccessible::Description), group) << "a model read without the service it is from";
+    QPointer<ModelSettingsPopoverView> open(picker);
+    model->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(processEventsUntil([&] { return !open || !open->isVisible(); })) << "a pick leaves the picker open";
+    const QString after = other + u" ("_s + group + u')';
+    EXPECT_EQ(chat->displayText(), after);
+    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(chat->button());
+    EXPECT_TRUE(button->state().collapsed);
+    EXPECT_EQ(reader::named(reader::showingUnder(button), QAccessible::Window, u"Models"_s), nullptr)
+        << "the closed picker is still read under its button";
+    EXPECT_EQ(button->text(QAccessible::Name), after);
+    // Stored: the pane built again shows it.
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::aiProviders), Qt::LeftButton);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::modelSettings), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* again = qobject_cast<ModelSettingsPane*>(route->pane());
+        return again && again != pane && again->isVisible();
+    }));
+    QString shown;
+    for (ModelFeatureRow* row : qobject_cast<ModelSettingsPane*>(route->pane())->rows()) {
+        shown = row->feature().title == u"Zazed Edod"_s ? row->displayText() : shown;
+    }
+    EXPECT_EQ(shown, after);
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

@@ -881,4 +881,97 @@ TEST(WorkflowBuilderRouteTest, TheAgentsCardsKeepClearOfTheTestPanelOnHalfAScree
     }
 }
 
+/// Every fault of the window once its pages have laid out, with the pages that scroll sideways.
+QStringList faultsOnScreen(QWidget* window)
+{
+    namespace checks = corvane::test::view_checks;
+    QStringList found;
+    processEventsUntil([&] {
+        found = checks::layoutFaults(window) + checks::sidewaysScrollingPages(window);
+        return found.isEmpty();
+    });
+    return found;
+}
+
+// On half of a laptop's screen (683 of its 1366 pixels) the builder fits the window: where the
+// workflow list beside the card would leave the agents too narrow a column, the list stands above
+// the card across the builder, and every control of the empty view, the list, the agents and the
+// test panel is whole or reached by scrolling; on a wider window the list is back beside the card.
+TEST(WorkflowBuilderRouteTest, OnHalfALaptopsScreenTheWorkflowListStandsAboveTheCard)
+{
+    namespace checks = corvane::test::view_checks;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    checks::ScreenOfSize screen;
+    ASSERT_TRUE(screen.set(QSize(683, 768)));
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    window->showNormal();
+    window->resize(683, 768);
+    checks::letTheLoopRun(100);
+    EXPECT_EQ(window->size(), QSize(683, 768)) << "the builder holds the window wider than the screen";
+    QStringList faults = faultsOnScreen(window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    checks::checkedShot(window, checks::artifactPath(QStringLiteral("workflow-half-laptop-empty.png")));
+
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
+    for (int agents = 1; agents <= 3; ++agents) {
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
+    }
+    checks::letTheLoopRun(100);
+    EXPECT_EQ(window->size(), QSize(683, 768)) << "the open workflow holds the window wider than the screen";
+    const QRect workflows = checks::inWindow(builder->sidebar());
+    const QRect card = checks::inWindow(list);
+    EXPECT_TRUE(window->rect().contains(workflows)) << "the workflow list runs past the window";
+    EXPECT_LE(workflows.bottom(), card.top()) << "the workflow list is not above the card";
+    EXPECT_GT(workflows.width(), WorkflowSidebarView::columnWidth)
+        << "the list above the card keeps its column's width";
+    EXPECT_TRUE(builder->sidebar()->rowRect(0).isValid());
+    EXPECT_TRUE(checks::visiblePart(builder->sidebar()->list()->viewport())
+                    .contains(QRect(
+                        builder->sidebar()->list()->viewport()->mapTo(window, builder->sidebar()->rowRect(0).topLeft()),
+                        builder->sidebar()->rowRect(0).size())))
+        << "the new workflow's row is cut";
+    auto* scroll = list->findChild<QScrollArea*>(QStringLiteral("agentScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const QRect view = checks::visiblePart(scroll->viewport());
+    for (AgentSection* section : list->sections()) {
+        const QRect agent = checks::inWindow(section->card());
+        EXPECT_GE(agent.left(), view.left());
+        EXPECT_LE(agent.right(), view.right()) << "a card is cut by the column's edge";
+    }
+    // The test panel under the agents scrolls in the room left to it, to its Run Test.
+    auto* testHolder = builder->findChild<QScrollArea*>(QStringLiteral("agentTestScroll"));
+    ASSERT_NE(testHolder, nullptr);
+    EXPECT_TRUE(window->rect().contains(checks::inWindow(testHolder))) << "the test panel runs past the window";
+    EXPECT_FALSE(checks::inWindow(testHolder).intersects(view)) << "the test panel lies over the agents";
+    EXPECT_LE(builder->testPanel()->width(), testHolder->viewport()->width());
+    faults = faultsOnScreen(window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    testHolder->ensureWidgetVisible(builder->testPanel()->runButton());
+    checks::letTheLoopRun(50);
+    EXPECT_EQ(
+        checks::visiblePart(builder->testPanel()->runButton()), checks::inWindow(builder->testPanel()->runButton()))
+        << "Run Test cannot be scrolled into view";
+    checks::checkedShot(window, checks::artifactPath(QStringLiteral("workflow-half-laptop-open.png")));
+
+    // With room for the agents beside it, the list is the column the builder starts with.
+    ASSERT_TRUE(screen.set(QSize(1280, 720)));
+    window->resize(1280, 720);
+    checks::letTheLoopRun(100);
+    const QRect column = checks::inWindow(builder->sidebar());
+    EXPECT_EQ(column.width(), WorkflowSidebarView::columnWidth);
+    EXPECT_LT(column.right(), checks::inWindow(list).left()) << "the list is not beside the card";
+    EXPECT_GE(column.height(), checks::inWindow(list).height());
+    faults = faultsOnScreen(window);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 } // namespace corvane::ui::workflow_route_test

@@ -229,6 +229,12 @@ SourceDetailSheetView::SourceDetailSheetView(
     m_add = add;
     actions->addWidget(add);
     column->addLayout(actions);
+    // The banners of the brain and of the program take a place of their own above the list: laid
+    // over it, a five-second toast hid the rows the user had opened the sheet to read.
+    m_bannerRoom = new QWidget(this);
+    m_bannerRoom->setObjectName(QStringLiteral("sourceBannerRoom"));
+    markBannerRoom(m_bannerRoom);
+    column->addWidget(m_bannerRoom);
     applyColors();
     m_column = column;
     if (source.brainFileType == BrainFileType::Integrations) {

@@ -110,6 +110,9 @@ public:
     SourceDetailModel& model() { return *m_model; }
     UnifiedSourceDetailHeader* header() const { return m_header; }
     QAbstractButton* addButton() const;
+    /// Where banners shown over the sheet go, between its add button's row and its list; it
+    /// shows only while a banner is up.
+    QWidget* bannerRoom() const { return m_bannerRoom; }
     QWidget* fileList() const { return m_files; }
     /// The integrations list of the integrations source, while no integration is chosen.
     IntegrationsSheetListView* integrationsList() const { return m_integrations; }
@@ -142,6 +145,7 @@ private:
     QToolButton* m_add = nullptr;
     QAbstractButton* m_back = nullptr;
     QVBoxLayout* m_column = nullptr;
+    QWidget* m_bannerRoom = nullptr;
     QWidget* m_files = nullptr;
     IntegrationsSheetListView* m_integrations = nullptr;
     std::optional<ExternalIntegration> m_selected;

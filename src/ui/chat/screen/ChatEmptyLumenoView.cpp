@@ -154,14 +154,83 @@ void SampleQuestionCard::paintEvent(QPaintEvent*)
 
 // ---- empty state ----
 
+namespace {
+
+/// The empty state's column asks its page for the least height it can take at a width: the page
+/// then scrolls only once the questions' list has given way, not as soon as it is shorter than
+/// everything at its ease (a wrapped text makes the page ask that of its content).
+class LeastHeightColumn : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+    int heightForWidth(int width) const override
+    {
+        // The least height is worked out through this same call.
+        if (m_asking) {
+            return QVBoxLayout::heightForWidth(width);
+        }
+        m_asking = true;
+        const int least = minimumHeightForWidth(width);
+        m_asking = false;
+        return least;
+    }
+
+private:
+    mutable bool m_asking = false;
+};
+
+} // namespace
+
+SampleQuestionsScroll::SampleQuestionsScroll(QWidget* parent)
+    : QScrollArea(parent)
+{
+    // It takes the height its cards need and no more: the room left over goes around the
+    // content, and short of room it gives way and scrolls.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QSize SampleQuestionsScroll::sizeHint() const
+{
+    const QSize own = QScrollArea::sizeHint();
+    const QWidget* list = widget();
+    if (!list || !list->layout()) {
+        return own;
+    }
+    const int width = this->width() > 0 ? this->width() : own.width();
+    const int content = list->layout()->hasHeightForWidth() ? list->layout()->totalHeightForWidth(width)
+                                                            : list->layout()->totalSizeHint().height();
+    return { own.width(), std::min(content, maximumHeight()) };
+}
+
+bool SampleQuestionsScroll::eventFilter(QObject* watched, QEvent* event)
+{
+    // Cards come and go inside the list; the room asked of the page follows them.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void SampleQuestionsScroll::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    // A card's title wraps to more lines in a narrower list.
+    if (event->size().width() != event->oldSize().width()) {
+        updateGeometry();
+    }
+}
+
 ChatEmptyLumenoView::ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
 {
     setObjectName(QStringLiteral("chatEmptyState"));
-    auto* outer = new QVBoxLayout(this);
+    auto* outer = new LeastHeightColumn(this);
     outer->setContentsMargins(0, 0, 0, 0);
+    // The room the content does not need goes above and below it, the chat's own spacer below:
+    // left to the layout, it opened between the heading and its questions.
     outer->addSpacing(10);
+    outer->addStretch(1);
     auto* column = new QVBoxLayout;
     column->setSpacing(24);
     column->setContentsMargins(12, 12 + 50, 12, 12);
@@ -217,7 +286,7 @@ ChatEmptyLumenoView::ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* 
     CorvaneText* caption = makeCapitalHeaderText(QStringLiteral("TRY ASKING"), 12, this);
     caption->setContentsMargins(16 + 4, 0, 4, 0);
     questions->addWidget(caption);
-    auto* scroll = new QScrollArea(this);
+    auto* scroll = new SampleQuestionsScroll(this);
     scroll->setObjectName(QStringLiteral("sampleQuestions"));
     attachTip(scroll, chat::InAppTip::TrySampleQuestionsTip);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -232,7 +301,8 @@ ChatEmptyLumenoView::ChatEmptyLumenoView(chat::ChatScreenModel* model, QWidget* 
     m_cardsLayout->addStretch(1);
     scroll->setWidget(m_cardsColumn);
     questions->addWidget(scroll);
-    column->addLayout(questions, 1);
+    column->addLayout(questions);
+    outer->addStretch(1);
 
     if (m_model) {
         connect(m_model, &chat::ChatScreenModel::sessionChanged, this, &ChatEmptyLumenoView::refresh);

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QPointer>
+#include <QScrollArea>
 #include <QWidget>
 
 class QLabel;
@@ -64,6 +65,20 @@ private:
     mutable QHash<int, QString> m_titleCuts;
     qreal m_shift = 0;
     QVariantAnimation m_hover;
+};
+
+/// The sample questions' list: as tall as its cards at its width, up to its maximum height, and
+/// scrolling beyond; a scroll area left to itself asks for a height of its own.
+class SampleQuestionsScroll : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit SampleQuestionsScroll(QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 /// What an open chat without turns shows: a greeting naming the brain, a subtitle saying what can

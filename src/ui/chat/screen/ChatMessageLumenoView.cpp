@@ -28,6 +28,11 @@ ChatMessageLumenoView::ChatMessageLumenoView(
     row->addWidget(m_content, 1);
     m_settings = new ChatSettingsView(m_model, this);
     row->addWidget(m_settings);
+    // A panel laid over the chat hangs under the header: placed while the header was still laying
+    // itself out, it stayed at the header's first height, over its own toggle.
+    if (QWidget* header = m_content->header()) {
+        header->installEventFilter(this);
+    }
 
     m_messages = new QWidget(this);
     m_messages->setObjectName(QStringLiteral("chatMessagesOverlay"));
@@ -166,6 +171,21 @@ QStringList ChatMessageLumenoView::bannerTexts() const
         texts << label->text();
     }
     return texts;
+}
+
+bool ChatMessageLumenoView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the overlaid panel's top follows: it lies outside the layout, so moving it lays nothing
+    // out again (placing it anew from here made the header and the row lay each other out forever).
+    const QWidget* header = m_content->header();
+    if (watched == header && (event->type() == QEvent::Resize || event->type() == QEvent::Move)
+        && m_settings->isVisible() && layout()->indexOf(m_settings) < 0) {
+        const int top = header->mapTo(this, QPoint(0, header->height())).y();
+        if (m_settings->y() != top) {
+            m_settings->setGeometry(m_settings->x(), top, m_settings->width(), std::max(0, height() - top));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChatMessageLumenoView::resizeEvent(QResizeEvent* event)

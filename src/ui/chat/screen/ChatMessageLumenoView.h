@@ -41,6 +41,7 @@ public:
     QWidget* referencesCard() const { return m_referencesCard.data(); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -139,6 +139,7 @@ OnboardingScreenScaffold::OnboardingScreenScaffold(
     m_inset = new QWidget;
     auto* inset = new QVBoxLayout(m_inset);
     inset->setContentsMargins(insets);
+    m_insets = insets;
     inset->setSpacing(0);
     inset->addWidget(content);
     m_scroll->setWidget(m_inset);
@@ -173,12 +174,27 @@ void OnboardingScreenScaffold::fitContentToView()
     // content keeps the height it needs at this width and scrolls (a minimum of the view's height
     // alone would squeeze it into the view, its parts drawn over each other).
     const int width = m_scroll->viewport()->width();
+    const int view = m_scroll->viewport()->height();
     QLayout* layout = m_inset->layout();
+    const QMargins current = layout->contentsMargins();
     int needed = layout->totalMinimumSize().height();
     if (layout->hasHeightForWidth()) {
         needed = std::max(needed, layout->totalHeightForWidth(width));
     }
-    m_inset->setMinimumHeight(std::max(m_scroll->viewport()->height(), needed));
+    // The room above and below the content gives way before the page scrolls: on a laptop's
+    // 720-pixel screen, less a title bar, the first page showed a scroll bar for a few pixels of
+    // margin. It gives way in the proportion the page set, down to a floor that keeps the content
+    // off the edges.
+    const int content = needed - current.top() - current.bottom();
+    const int full = m_insets.top() + m_insets.bottom();
+    const int least = std::min(full, leastVerticalInsets);
+    const int vertical = std::clamp(view - content, least, full);
+    const int top = full > 0 ? m_insets.top() * vertical / full : 0;
+    const QMargins fitted(m_insets.left(), top, m_insets.right(), vertical - top);
+    if (fitted != current) {
+        layout->setContentsMargins(fitted);
+    }
+    m_inset->setMinimumHeight(std::max(view, content + vertical));
 }
 
 OnboardingHeroHeader::OnboardingHeroHeader(

@@ -54,8 +54,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-/// A full-window page: its content scrolls (at least as tall as the view, inset by `insets`) over
-/// the ambient background, above a fixed bottom bar. It reads no onboarding state.
+/// A full-window page: its content scrolls (at least as tall as the view, inset by `insets`, whose
+/// top and bottom shrink on a short view before it scrolls) over the ambient background, above a
+/// fixed bottom bar. It reads no onboarding state.
 class OnboardingScreenScaffold : public OnboardingAmbientBackground
 {
     Q_OBJECT
@@ -73,8 +74,12 @@ protected:
 private:
     void fitContentToView();
 
+    /// The least room kept above and below the content together, where the page is short.
+    static constexpr int leastVerticalInsets = 28;
+
     QScrollArea* m_scroll = nullptr;
     QWidget* m_inset = nullptr;
+    QMargins m_insets;
     OnboardingBottomBar* m_bar = nullptr;
 };
 

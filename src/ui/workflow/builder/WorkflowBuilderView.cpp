@@ -174,7 +174,7 @@ WorkflowSidebarView::WorkflowSidebarView(WorkflowViewModel& model, QWidget* pare
     , m_model(model)
 {
     setObjectName(QStringLiteral("workflowSidebar"));
-    setFixedWidth(230);
+    setFixedWidth(columnWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -314,13 +314,13 @@ WorkflowBuilderView::WorkflowBuilderView(WorkflowBuilderServices services, QStri
     , m_selectedBrain(brainName)
 {
     setObjectName(QStringLiteral("workflowBuilder"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setSpacing(0);
+    m_panes = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_panes->setSpacing(0);
     m_sidebar = new WorkflowSidebarView(*m_model, this);
     auto* left = new QVBoxLayout;
     left->setContentsMargins(8, 0, 8, 0);
     left->addWidget(m_sidebar, 1);
-    layout->addLayout(left);
+    m_panes->addLayout(left);
     m_card = new ContentCard(this);
     m_card->setObjectName(QStringLiteral("workflowCard"));
     m_empty = new EmptyWorkflowView(m_card);
@@ -342,8 +342,8 @@ WorkflowBuilderView::WorkflowBuilderView(WorkflowBuilderServices services, QStri
     m_work->setSpacing(0);
     m_work->addWidget(m_card, 1);
     m_work->addWidget(m_testHolder);
-    layout->addLayout(m_work, 1);
-    arrangeTestPanel();
+    m_panes->addLayout(m_work, 1);
+    arrangePanes();
 
     connect(m_sidebar, &WorkflowSidebarView::selectRequested, this, &WorkflowBuilderView::select);
     connect(m_sidebar, &WorkflowSidebarView::deleteRequested, this,
@@ -390,14 +390,32 @@ void WorkflowBuilderView::setSelectedBrainName(const QString& brainName)
 void WorkflowBuilderView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    arrangeTestPanel();
+    arrangePanes();
 }
 
-void WorkflowBuilderView::arrangeTestPanel()
+void WorkflowBuilderView::arrangePanes()
 {
     // The agents' column needs room for a card with its chip and its handle.
     constexpr int leastAgentsWidth = 340;
-    const int room = width() - m_sidebar->width() - 16;
+    const int cardRoom = width() - WorkflowSidebarView::columnWidth - 16;
+    const bool listAbove = cardRoom < leastAgentsWidth;
+    if (listAbove != (m_panes->direction() == QBoxLayout::TopToBottom)) {
+        m_panes->setDirection(listAbove ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+        // Above the card the list spans the builder and scrolls in a band; beside it, it keeps
+        // its column. Either way the card asks for no width of its own, or on half a laptop's
+        // screen it held the window wider than the screen before the list could go above.
+        m_sidebar->setMinimumWidth(listAbove ? 1 : WorkflowSidebarView::columnWidth);
+        m_sidebar->setMaximumWidth(listAbove ? QWIDGETSIZE_MAX : WorkflowSidebarView::columnWidth);
+        m_sidebar->setMaximumHeight(listAbove ? WorkflowSidebarView::bandHeight : QWIDGETSIZE_MAX);
+        m_card->setMinimumWidth(1);
+        m_panes->setSpacing(listAbove ? 8 : 0);
+    }
+    arrangeTestPanel(listAbove ? width() : cardRoom);
+}
+
+void WorkflowBuilderView::arrangeTestPanel(int room)
+{
+    constexpr int leastAgentsWidth = 340;
     const bool beside = room >= leastAgentsWidth + AgentTestPanel::besideWidth;
     const auto direction = beside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_work->direction() == direction) {

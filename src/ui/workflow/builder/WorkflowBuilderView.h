@@ -86,6 +86,10 @@ class WorkflowSidebarView : public QWidget
 {
     Q_OBJECT
 public:
+    /// Its width beside the builder's card, and its height when it stands above it.
+    static constexpr int columnWidth = 230;
+    static constexpr int bandHeight = 210;
+
     WorkflowSidebarView(WorkflowViewModel& model, QWidget* parent = nullptr);
     QListView* list() const { return m_list; }
     int rowCount() const { return m_rows->rowCount(); }
@@ -172,9 +176,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// The workflow list beside the card where the agents keep their least column beside it, else
+    /// above the card across the builder's width.
+    void arrangePanes();
     /// The test panel beside the agents where both have room, else under them across the card's
     /// width: beside a column too narrow for them, the agents' cards ran under the panel.
-    void arrangeTestPanel();
+    void arrangeTestPanel(int room);
     void modelChanged();
     void select(const Workflow& workflow);
     QCoro::Task<void> deleteWorkflow(Workflow workflow);
@@ -190,6 +197,7 @@ private:
     QPointer<AgentListView> m_list;
     AgentTestPanel* m_test;
     QScrollArea* m_testHolder = nullptr;
+    QBoxLayout* m_panes = nullptr;
     QBoxLayout* m_work = nullptr;
     QPointer<NewWorkflowSheet> m_newSheet;
     QPointer<ImportJSONSheet> m_importSheet;

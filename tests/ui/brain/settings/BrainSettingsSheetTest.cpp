@@ -131,7 +131,7 @@ TEST_F(BrainSettingsSheetTest, ABrainIsCreatedFromAFolderThroughTheSheetsOwnCont
     const BrainItemNew brain = *brains->selectedBrain.get();
     EXPECT_EQ(read(brain.objectId)->ignoreFileArray, QStringList { project + QStringLiteral("/drafts") });
 
-    // Then the brain's "folder…": the chosen folder yields its files without the ignored one,
+    // Then the brain's "Folder…": the chosen folder yields its files without the ignored one,
     // while a sibling whose name only starts alike stays.
     chooser.setNextChoice({ project });
     const QString folder = async_test::awaitResult(chooser.chooseFolder(FileChooser::folderActionTitle()));
