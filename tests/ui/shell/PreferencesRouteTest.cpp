@@ -680,14 +680,21 @@ TEST_F(PreferencesRouteOverHome, AScreenReaderReadsAFeaturesModelPickerUnderItsB
     }
     ASSERT_TRUE(processEventsUntil([&] { return picker->visibleRows().contains(group + u'/' + other); }))
         << picker->visibleRows().join(u',').toStdString();
-    // The list as the reader finds it again after the rows changed.
-    list = reader::named(reader::showingUnder(panel), QAccessible::List, u"Models"_s);
+    // The list as the reader finds it again after the rows changed, once the picker has laid out the rows it
+    // draws: a slow machine reads it between the two.
+    QStringList drawn;
+    QStringList heard;
+    const auto readBoth = [&] {
+        list = reader::named(reader::showingUnder(panel), QAccessible::List, u"Models"_s);
+        drawn = picker->groupTitles();
+        for (const QString& row : picker->visibleRows()) {
+            drawn << row.section(u'/', 1);
+        }
+        heard = list ? reader::listItems(list) : QStringList();
+        return list && QSet<QString>(heard.begin(), heard.end()) == QSet<QString>(drawn.begin(), drawn.end());
+    };
+    static_cast<void>(processEventsUntil(readBoth));
     ASSERT_NE(list, nullptr);
-    QStringList drawn = picker->groupTitles();
-    for (const QString& row : picker->visibleRows()) {
-        drawn << row.section(u'/', 1);
-    }
-    const QStringList heard = reader::listItems(list);
     EXPECT_EQ(QSet<QString>(heard.begin(), heard.end()), QSet<QString>(drawn.begin(), drawn.end()));
     QAccessibleInterface* model = reader::named(reader::showingUnder(list), QAccessible::ListItem, other);
     ASSERT_NE(model, nullptr);
