@@ -149,11 +149,13 @@ QCoro::Task<void> FileCountBadges::runFileCount(std::shared_ptr<BrainFileCountJo
         std::shared_ptr<StoreContext> context = m_store->newBackgroundContext();
         const QUuid brainId = job->brainId;
         QPointer<FileCountBadges> self(this);
+        // Saves noted before the read began have been written, so the read holds them.
+        const quint64 saves = m_jobs.fileSaves();
         auto counting
             = offload([context, brainId] { return file_count_badges_detail::countBrainFiles(*context, brainId); });
         summary = co_await std::move(counting);
         if (self) {
-            finishFileCount(job, summary, std::nullopt);
+            finishFileCount(job, summary, saves);
             co_return;
         }
     }
@@ -174,6 +176,11 @@ void FileCountBadges::finishFileCount(const std::shared_ptr<BrainFileCountJobs::
             }
         });
         loadingBrainFileCountIDs.update([&brainId](QSet<QUuid>& ids) { ids.remove(brainId); });
+        // A save that came while the read ran found no figure to count again, and the figure read
+        // may miss what it wrote: the refresh it asked for has to come once more.
+        if (readAfterSave && *readAfterSave != m_jobs.fileSaves()) {
+            scheduleRefresh();
+        }
     }
     BrainFileCountJobs::answer(job, summary.totalFiles);
 }

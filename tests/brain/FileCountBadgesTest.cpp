@@ -85,10 +85,12 @@ TEST_F(FileCountBadgesTest, AFileSaveCountsAgainOnlyTheBadgesReadBeforeIt)
     {
         const char* name;
         bool recountBegunAfterSave;
+        bool endsAfterTheRefresh;
         int shown;
     };
-    for (const Case& c : { Case { "a recount read after the save is current", true, 5 },
-             Case { "a recount read before the save is counted again", false, 2 } }) {
+    for (const Case& c : { Case { "a recount read after the save is current", true, false, 5 },
+             Case { "a recount read before the save is counted again", false, false, 2 },
+             Case { "a recount read before the save that ends after its refresh is counted again", false, true, 2 } }) {
         SCOPED_TRACE(c.name);
         badges.invalidateAllBrainFileCounts();
         // Counted before the save: always counted again, so its figure says the refresh has run.
@@ -101,11 +103,20 @@ TEST_F(FileCountBadgesTest, AFileSaveCountsAgainOnlyTheBadgesReadBeforeIt)
         if (c.recountBegunAfterSave) {
             recount = badges.beginRecount(*first.brainId);
         }
-        badges.finishRecount(*recount, readElsewhere(5));
+        if (!c.endsAfterTheRefresh) {
+            badges.finishRecount(*recount, readElsewhere(5));
+        }
 
         ASSERT_TRUE(
             async_test::processEventsUntil([&] { return badges.cachedTotalFileCountForBrain(*second.brainId) == 2; }));
         settle();
+        if (c.endsAfterTheRefresh) {
+            // The refresh ran while the read was out: the badge had no figure to count again then.
+            badges.finishRecount(*recount, readElsewhere(5));
+            ASSERT_TRUE(async_test::processEventsUntil(
+                [&] { return badges.cachedTotalFileCountForBrain(*first.brainId) != 5; }));
+            settle();
+        }
         EXPECT_TRUE(badges.loadingBrainFileCountIDs.get().isEmpty());
         EXPECT_EQ(badges.cachedTotalFileCountForBrain(*first.brainId), c.shown);
     }
