@@ -13,6 +13,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
 #include "ui/kit/KitPainting.h"
+#include "ui/kit/PlaceWatch.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
@@ -171,6 +172,8 @@ ChatListLumenoView::ChatListLumenoView(chat::ThreadListController& controller, E
     column->setSpacing(0);
     m_header = buildHeader();
     column->addWidget(m_header);
+    // The settings panel hangs from the header's foot, wherever the header settles.
+    connect(new PlaceWatch(m_header, this), &PlaceWatch::placeChanged, this, &ChatListLumenoView::refreshSettingsPanel);
     column->addWidget(divider(0.3, this));
 
     m_search = new ChatSearchBarLumenoView(this);

@@ -79,6 +79,7 @@
 #include "ui/engagement/CSATSurveyView.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
+#include "ui/kit/PlaceWatch.h"
 #include "ui/main/IndexingMenuView.h"
 #include "ui/main/LumenoMainView.h"
 #include "ui/main/MainContentView.h"
@@ -729,6 +730,9 @@ QWidget* withKnowledgeBasePanel(ChatListLumenoView* list, MainWindowHost* delega
         }
     };
     host->resized = place;
+    if (QWidget* header = list->header()) {
+        QObject::connect(new PlaceWatch(header, host), &PlaceWatch::placeChanged, host, place);
+    }
     auto follow = [list, delegate, windowModel, brains, openAudioModelWindow, panel, row, host, place] {
         const bool wanted = list->isKnowledgeBaseVisible() && !list->isRightToggleOn() && brains
             && brains->selectedBrain.get().has_value();

@@ -276,13 +276,30 @@ TEST_F(BrainFileRowsRouteTest, TheFullPathOfARowLiesOverThatRowAndNotItsNeighbou
         return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
     };
     for (int index : { 0, 1 }) {
-        BrainListFileView* content = list->rows().at(index)->content();
-        // The offscreen screen has no pointer of its own: the title is told the pointer came in.
-        const QPointF at = content->title()->rect().center();
-        QEnterEvent enter(at, content->title()->mapToGlobal(at), content->title()->mapToGlobal(at));
-        QApplication::sendEvent(content->title(), &enter);
-        EXPECT_TRUE(processEventsUntil([&] { return content->isPathPopoverShown(); }));
+        // The list may still take in the folder's count and build its rows again after they first
+        // show: the pointer rests on the row shown at `index` now until its path shows.
+        QPointer<BrainListFileView> content;
+        const auto restOnTheRowShown = [&] {
+            BrainListFileView* shown = list->rows().at(index)->content();
+            if (shown != content) {
+                content = shown;
+                // The offscreen screen has no pointer of its own: the title is told the pointer came in.
+                const QPointF at = content->title()->rect().center();
+                QEnterEvent enter(at, content->title()->mapToGlobal(at), content->title()->mapToGlobal(at));
+                QApplication::sendEvent(content->title(), &enter);
+            }
+            return content->isPathPopoverShown() && list->rows().at(index)->content() == content;
+        };
+        EXPECT_TRUE(processEventsUntil(restOnTheRowShown));
+        ASSERT_NE(content, nullptr);
         ASSERT_NE(content->pathPopover(), nullptr);
+        // A row that moves while its path shows (a count landing above the list) takes the path
+        // with it once the window's events are through.
+        EXPECT_TRUE(processEventsUntil([&] {
+            const QRect popover = rectIn(content->pathPopover());
+            const QRect own = rectIn(list->rows().at(index));
+            return popover.top() >= own.top() && popover.bottom() <= own.bottom();
+        })) << "the path stayed where its row was";
         const QString path = folder + u'/' + content->title()->text();
         EXPECT_EQ(content->pathPopover()->text(), path);
         const QRect popover = rectIn(content->pathPopover());

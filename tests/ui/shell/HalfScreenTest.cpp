@@ -277,8 +277,17 @@ TEST_F(HalfALaptopScreen, TheDashboardScrollsAndTheChatsPanelKeepsTheWindowsWidt
         return conversation && (ownToggle = settingsToggleIn(conversation));
     }));
     EXPECT_EQ(window->width(), 683) << "the conversation's panel widened the window the user sized";
-    const QRect panel(
-        conversation->settingsPanel()->mapTo(window, QPoint(0, 0)), conversation->settingsPanel()->size());
+    // Once the new conversation's header has taken its height (a loaded machine lays it out late),
+    // the panel hangs below it.
+    const auto panelIn = [&] {
+        return QRect(conversation->settingsPanel()->mapTo(window, QPoint(0, 0)), conversation->settingsPanel()->size());
+    };
+    processEventsUntil([&] {
+        conversation = shownConversation();
+        return conversation && (ownToggle = settingsToggleIn(conversation))
+            && !panelIn().intersects(QRect(ownToggle->mapTo(window, QPoint(0, 0)), ownToggle->size()));
+    });
+    const QRect panel = panelIn();
     EXPECT_TRUE(window->rect().contains(panel)) << "the panel runs past the window";
     EXPECT_FALSE(panel.intersects(QRect(ownToggle->mapTo(window, QPoint(0, 0)), ownToggle->size())))
         << "the panel covers its own toggle";
@@ -344,13 +353,26 @@ TEST_F(HalfALaptopScreen, TheKnowledgePanelsLargestFiguresFitTheirCardsAtItsNarr
     ConnectedSource apps;
     apps.brainFileType = indexing::BrainFileType::Integrations;
     apps.integrationNames = { u"Drive"_s, u"Mail"_s };
-    brains->connectedSources().cached.set({ files, pages, apps });
+    // The new brain's own count may land after these figures were set and draw the cards again
+    // from it: the figures are set again until they and the cards drawn from them stand.
+    const auto standing = [&] {
+        const QList<ConnectedSource> shown = brains->connectedSources().cached.get();
+        return shown.size() == 3 && shown.first().fileCount == files.fileCount;
+    };
     QList<KnowledgeBaseMetricCardView*> cards;
-    ASSERT_TRUE(processEventsUntil([&] {
-        cards = knowledge->metrics() ? knowledge->metrics()->cards() : QList<KnowledgeBaseMetricCardView*> {};
-        return cards.size() == 3 && cards.first()->valueText() == u"1.48M"_s;
-    })) << (cards.isEmpty() ? std::string("no cards") : cards.first()->valueText().toStdString());
-    checks::letTheLoopRun(100);
+    bool settled = false;
+    for (int attempt = 0; attempt < 5 && !settled; ++attempt) {
+        if (!standing()) {
+            brains->connectedSources().cached.set({ files, pages, apps });
+        }
+        ASSERT_TRUE(processEventsUntil([&] {
+            cards = knowledge->metrics() ? knowledge->metrics()->cards() : QList<KnowledgeBaseMetricCardView*> {};
+            return cards.size() == 3 && cards.first()->valueText() == u"1.48M"_s;
+        })) << (cards.isEmpty() ? std::string("no cards") : cards.first()->valueText().toStdString());
+        checks::letTheLoopRun(100);
+        settled = standing() && knowledge->metrics() && knowledge->metrics()->cards() == cards;
+    }
+    ASSERT_TRUE(settled) << "the brain's own count kept replacing the figures";
     const QRect column = checks::visiblePart(knowledge);
     for (KnowledgeBaseMetricCardView* card : cards) {
         SCOPED_TRACE(card->labelText().toStdString());

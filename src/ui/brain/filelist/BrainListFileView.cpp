@@ -5,6 +5,7 @@
 
 #include "brain/indexing/FileTypeRules.h"
 #include "ui/kit/CorvaneText.h"
+#include "ui/kit/PlaceWatch.h"
 #include "ui/theme/IconTable.h"
 #include "ui/theme/NamedColors.h"
 #include "ui/theme/ThemeStyle.h"
@@ -325,9 +326,9 @@ void BrainListFileView::setPathShown(bool shown)
         }
         return;
     }
-    const QPoint titleAt = m_title->mapTo(window(), QPoint(0, 0));
-    const QRect row(mapTo(window(), QPoint(0, 0)), size());
     if (!m_pathPopover) {
+        const QPoint titleAt = m_title->mapTo(window(), QPoint(0, 0));
+        const QRect row(mapTo(window(), QPoint(0, 0)), size());
         m_pathPopover = new FileRowPopover(window());
         const QString full = m_file.urlTitle.value_or(m_file.path.value_or(QString()));
         // As wide as the path on one line, up to the row's end: a wrapped path would be taller than
@@ -336,10 +337,34 @@ void BrainListFileView::setPathShown(bool shown)
         m_pathPopover->setContent(full, {}, std::min(room, FileRowPopover::oneLineWidth(full)));
         connect(m_pathPopover, &FileRowPopover::hoverChanged, this, &BrainListFileView::pathPopoverHovered);
     }
-    // Over the row's own name, centred on the row: hanging below, it covered the next row's name.
-    m_pathPopover->move(titleAt.x(), row.center().y() - m_pathPopover->height() / 2);
+    placePathPopover();
     m_pathPopover->show();
     m_pathPopover->raise();
+    followRow();
+}
+
+void BrainListFileView::placePathPopover()
+{
+    // Over the row's own name, centred on the row: hanging below, it covered the next row's name.
+    const QPoint titleAt = m_title->mapTo(window(), QPoint(0, 0));
+    const QRect row(mapTo(window(), QPoint(0, 0)), size());
+    m_pathPopover->move(titleAt.x(), row.center().y() - m_pathPopover->height() / 2);
+}
+
+void BrainListFileView::followRow()
+{
+    if (m_placeWatch) {
+        return;
+    }
+    m_placeWatch = new PlaceWatch(this, this);
+    connect(m_placeWatch, &PlaceWatch::placeChanged, this, [this] {
+        if (isPathPopoverShown()) {
+            placePathPopover();
+        }
+        if (isStatusPopoverShown()) {
+            placeStatusPopover();
+        }
+    });
 }
 
 void BrainListFileView::setStatusShown(bool shown)
@@ -361,6 +386,14 @@ void BrainListFileView::setStatusShown(bool shown)
         m_statusPopover->setContent(m_status.message, counts, 300);
         connect(m_statusPopover, &FileRowPopover::hoverChanged, this, &BrainListFileView::statusPopoverHovered);
     }
+    placeStatusPopover();
+    m_statusPopover->show();
+    m_statusPopover->raise();
+    followRow();
+}
+
+void BrainListFileView::placeStatusPopover()
+{
     // Beside the pill, over the row's own name and level with the row: hanging below the pill, it
     // lay over the next row's status and date. Kept inside the window it is drawn in.
     const QRect row(mapTo(window(), QPoint(0, 0)), size());
@@ -370,8 +403,6 @@ void BrainListFileView::setStatusShown(bool shown)
     at.setX(std::clamp(at.x(), 0, std::max(0, window()->width() - card.width())));
     at.setY(std::clamp(at.y(), 0, std::max(0, window()->height() - card.height())));
     m_statusPopover->move(at);
-    m_statusPopover->show();
-    m_statusPopover->raise();
 }
 
 void BrainListFileView::pathHovered(bool inside)

@@ -14,6 +14,8 @@ class QScrollArea;
 
 namespace corvane::ui {
 
+class PlaceWatch;
+
 /// The status message of a row in one short line (`shortError`), in the status colour.
 class ErrorStatusCapsuleLumeno : public QLabel
 {
@@ -119,6 +121,11 @@ private:
     void buildIcon();
     void setPathShown(bool shown);
     void setStatusShown(bool shown);
+    void placePathPopover();
+    void placeStatusPopover();
+    /// Watches the row's place while a popover shows: the rows can move under it (a count that
+    /// lands above the list, a scroll) and the popover goes with its row.
+    void followRow();
     void closeStatusUnlessHovered();
     bool hasStatusDetails() const;
 
@@ -139,6 +146,7 @@ private:
 
     QPointer<FileRowPopover> m_pathPopover;
     QPointer<FileRowPopover> m_statusPopover;
+    PlaceWatch* m_placeWatch = nullptr;
     bool m_isHovered = false;
     bool m_isPopoverHovered = false;
     bool m_isErrorHovered = false;

@@ -6,6 +6,7 @@
 #include "ui/chat/screen/RightSideBarContexts.h"
 #include "ui/chat/screen/UnifiedChatHeaderView.h"
 #include "ui/kit/CustomPopover.h"
+#include "ui/kit/PlaceWatch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,6 +50,12 @@ ChatMessageLumenoView::ChatMessageLumenoView(
     });
     m_model->showContextView.subscribe(this, [this](bool) { refreshReferencesPanel(); });
     connect(m_model, &chat::ChatScreenModel::sessionChanged, this, &ChatMessageLumenoView::refreshMessages);
+    if (QWidget* header = m_content->header()) {
+        // The panel hangs from the header's foot: a header that settles after the panel was placed
+        // (its title wrapping on a narrow window) would leave the panel over its own toggle.
+        connect(new PlaceWatch(header, this), &PlaceWatch::placeChanged, this,
+            &ChatMessageLumenoView::refreshSettingsPanel);
+    }
     refreshSettingsPanel();
     refreshMessages();
 }
