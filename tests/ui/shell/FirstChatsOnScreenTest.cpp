@@ -539,7 +539,7 @@ TEST_F(FirstChatsOnScreenTest, AnAnswerWithOneNameRedactedSaysOneItemInItsBadgeA
         return badge && badge->isVisible();
     })) << "the answer shows no redaction badge";
     // The words the badge paints.
-    EXPECT_EQ(badge->labelText(), QStringLiteral("1 item redacted"));
+    EXPECT_EQ(badge->labelText().toStdString(), "1 item redacted");
     EXPECT_GE(badge->width(), badge->sizeHint().width()) << "the badge's words are cut";
 
     ASSERT_TRUE(checks::click(badge));
