@@ -442,6 +442,18 @@ inline QStringList overlappingButtons(QWidget* window)
     return faults;
 }
 
+/// The words the shown labels under `root` read, in the order the widgets were made.
+inline QStringList shownWords(const QWidget* root)
+{
+    QStringList words;
+    for (const QLabel* label : root->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().trimmed().isEmpty()) {
+            words << label->text();
+        }
+    }
+    return words;
+}
+
 /// Labels and push buttons shown on one line whose text does not fit their width, so the user
 /// reads a cut or elided text.
 inline QStringList cutTexts(QWidget* window)

@@ -96,6 +96,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -594,6 +595,37 @@ TEST_F(ClassicRoutesTest, NeedHelpWithoutABrowserShowsTheAddressToCopy)
     EXPECT_FALSE(view->retryButton()->isVisible()) << "nothing to run again";
     test::view_checks::checkedShot(
         window, QCoreApplication::applicationDirPath() + u"/artifacts/help-no-browser.png"_s);
+}
+
+// Escape puts away the windows the status menu opens without a way back of their own: the window
+// that gives the help page's address where no browser takes it, and the older preferences. The key
+// comes as the window system delivers it to the window in front, with no click inside it first.
+TEST_F(ClassicRoutesTest, EscapePutsAwayTheHelpAddressAndTheOlderPreferencesOpenedFromTheMenu)
+{
+    QObject nobody;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &nobody, "noBrowserHere");
+    const struct
+    {
+        QString entry;
+        QString slot;
+        QString title;
+    } windows[] = {
+        { u"Need help?"_s, u"errorWindow"_s, u"No Browser Opened the Help Page"_s },
+        { u"Older Preferences"_s, u"olderPreferencesWindow"_s, u"Corvane Preferences"_s },
+    };
+    for (const auto& opened : windows) {
+        SCOPED_TRACE(opened.entry.toStdString());
+        triggerMenu({ opened.entry });
+        QPointer<QWidget> window = shell->shell().windows().window(opened.slot);
+        ASSERT_NE(window, nullptr) << "nothing visible happened";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_EQ(window->windowTitle(), opened.title);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_NE(window->windowHandle(), nullptr);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        EXPECT_TRUE(processEventsUntil([&] { return !window || !window->isVisible(); })) << "Escape left it open";
+    }
 }
 
 // A brain's error banner over the chat offers "Contact support", which mails the support address

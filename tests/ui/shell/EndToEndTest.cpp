@@ -429,9 +429,9 @@ protected:
         doubles.alerts->clearRecords();
     }
 
-    /// Creates the brain "Orion" from the sidebar, indexes the project folder into it and asks it two
-    /// questions through the window, checking what the local server heard.
-    void askOrion(Program& shell, QWidget* window, LumenoMainView* main)
+    /// Creates the brain "Orion" from the sidebar and indexes the project folder into it through the
+    /// sources sheet it offers; the brain's chat shows, with the knowledge base beside it.
+    void indexOrion(Program& shell, QWidget* window, LumenoMainView* main)
     {
         BrainViewModel* brains = shell.delegate().brains();
         // 1. "New Brain" in the sidebar opens the creation sheet; the brain is named and saved.
@@ -499,6 +499,13 @@ protected:
                 && findVisible<ChatInputView>(window);
         }));
         shoot(window, QStringLiteral("3-indexed.png"));
+    }
+
+    /// Creates the brain "Orion" from the sidebar, indexes the project folder into it and asks it two
+    /// questions through the window, checking what the local server heard.
+    void askOrion(Program& shell, QWidget* window, LumenoMainView* main)
+    {
+        ASSERT_NO_FATAL_FAILURE(indexOrion(shell, window, main));
 
         // 4. A question typed in the list's composer starts a chat, answered from the brain with its sources.
         auto* composer = findVisible<ChatInputView>(window);
@@ -696,6 +703,89 @@ TEST_F(EndToEndTest, ABrainIsCreatedIndexedAndAskedThroughTheMainWindow)
         return;
     }
     askOrion(shell, window, main);
+}
+
+/// The parts of a source card: its title, its passage and the file's type under them.
+struct SourceCardParts
+{
+    QLabel* title = nullptr;
+    QLabel* passage = nullptr;
+    QLabel* type = nullptr;
+};
+
+SourceCardParts partsOf(QWidget* card)
+{
+    SourceCardParts parts { card->findChild<QLabel*>(QStringLiteral("cardTitle")),
+        card->findChild<QLabel*>(QStringLiteral("cardPreview")), nullptr };
+    // The type is the card's lowest line of words.
+    for (QLabel* label : card->findChildren<QLabel*>()) {
+        if (label != parts.title && label != parts.passage && label->isVisible() && !label->text().isEmpty()
+            && label->objectName() != QStringLiteral("cardBadge")
+            && (!parts.type || label->mapTo(card, QPoint()).y() > parts.type->mapTo(card, QPoint()).y())) {
+            parts.type = label;
+        }
+    }
+    return parts;
+}
+
+// A brain's answer shows its sources as cards under it; with the chat's largest font picked in the
+// chat's settings, each card's lines still stand one under the other: the title, the passage, then
+// the file's type, none running over the next, all inside the card and the strip.
+TEST_F(EndToEndTest, AtTheLargestChatFontASourceCardsPassageStaysAboveItsLabel)
+{
+    const std::unique_ptr<Program> program = launch(environment());
+    Program& shell = *program;
+    QWidget* window = nullptr;
+    LumenoMainView* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openMainWindow(shell, window, main));
+    ASSERT_NO_FATAL_FAILURE(indexOrion(shell, window, main));
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::sendFromComposer(main, QStringLiteral("When is the Orion launch?")));
+    chat::ViewModel& session = shell.delegate().chatSession();
+    ASSERT_TRUE(processEventsUntil([&] {
+        return !session.messages().isEmpty() && !session.hasActiveStreaming()
+            && session.messages().last().responseText == answerPieces.join(QString());
+    }));
+    ASSERT_TRUE(processEventsUntil([&] {
+        auto* cards = findVisible<ContextCardsView>(window);
+        return cards && !cards->tiles().isEmpty();
+    })) << "the answer shows no sources";
+
+    DropDownRow* font = main_window_steps::openChatFontRow(main);
+    ASSERT_NE(font, nullptr);
+    QStringList offered;
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseChatFont(font, QStringLiteral("29 pt"), &offered));
+    EXPECT_EQ(offered.value(offered.size() - 1), QStringLiteral("29 pt")) << "29 pt is not the largest size";
+    // The answer's parts are made again at the new size.
+    ContextCardsView* cards = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        cards = findVisible<ContextCardsView>(window);
+        const QLabel* title = cards && !cards->tiles().isEmpty()
+            ? cards->tiles().first()->findChild<QLabel*>(QStringLiteral("cardTitle"))
+            : nullptr;
+        return title && title->font().pixelSize() == 27;
+    })) << "the sources did not take the new font";
+    corvane::test::view_checks::letTheLoopRun(100);
+    int checked = 0;
+    for (QWidget* card : cards->tiles()) {
+        if (card->objectName() != QStringLiteral("contextCard")) {
+            continue;
+        }
+        const SourceCardParts parts = partsOf(card);
+        ASSERT_TRUE(parts.title && parts.passage && parts.type);
+        SCOPED_TRACE(parts.title->text().toStdString());
+        const auto frameOf = [card](const QWidget* part) {
+            return QRect(part->mapTo(card, QPoint()), part->size());
+        };
+        EXPECT_LE(frameOf(parts.title).bottom(), frameOf(parts.passage).top()) << "the title runs into the passage";
+        EXPECT_LE(frameOf(parts.passage).bottom(), frameOf(parts.type).top())
+            << "the passage runs over the file's type by "
+            << frameOf(parts.passage).bottom() - frameOf(parts.type).top() + 1 << " px";
+        EXPECT_TRUE(card->rect().contains(frameOf(parts.type))) << "the file's type is cut by the card";
+        EXPECT_GE(cards->viewport()->height(), card->height()) << "the card is cut by the strip";
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    shoot(window, QStringLiteral("5-sources-at-the-largest-font.png"));
 }
 
 // With the tracing switch on and every area's log enabled, a brain made from a folder that holds a

@@ -18,6 +18,7 @@
 #include "engagement/Survey.h"
 #include "mainwindow/MainWindowModel.h"
 #include "platform/Clock.h"
+#include "redaction/RedactionSettings.h"
 #include "testing/AsyncTestSupport.h"
 #include "testing/ScriptedServer.h"
 #include "testing/TracedLog.h"
@@ -30,6 +31,7 @@
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/render/RenderCommon.h"
+#include "ui/chat/render/SmartRedactionBadge.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
 #include "ui/chat/screen/ChatSettingsView.h"
 #include "ui/dashboard/DashboardHomeWidgets.h"
@@ -45,6 +47,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
@@ -188,6 +191,7 @@ protected:
         if (traced) {
             e.defaults->setValue(AppDelegate::traceSwitchKey, QStringLiteral("1"));
         }
+        e.redactionSettings->setEnabled(redacted);
         shell = std::make_unique<Program>(*application, std::move(e));
         main_window_steps::openMainWindow(*shell, main);
     }
@@ -265,59 +269,14 @@ protected:
             paintedReply(list->rows().first()).toStdString(), (painted.isEmpty() ? reply : painted).toStdString());
     }
 
-    /// Opens the chat's settings panel by its toggle; its font row once it shows.
-    DropDownRow* openFontRow()
-    {
-        QAbstractButton* toggle = nullptr;
-        EXPECT_TRUE(processEventsUntil([&] {
-            toggle = nullptr;
-            for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("chatSettingsToggle"))) {
-                toggle = found->isVisible() && found->isEnabled() ? found : toggle;
-            }
-            return toggle != nullptr;
-        }));
-        if (!toggle) {
-            return nullptr;
-        }
-        QTest::mouseClick(toggle, Qt::LeftButton);
-        DropDownRow* font = nullptr;
-        EXPECT_TRUE(processEventsUntil([&] {
-            ChatSettingsView* settings = visibleIn<ChatSettingsView>(main->window());
-            font = settings ? settings->row(ChatSettingsEnum::font) : nullptr;
-            return font && font->isVisible();
-        }));
-        return font;
-    }
-
-    /// Picks `size` (as "18 pt") in the font row's list; `offered` gets what the list offered.
-    static void chooseFont(DropDownRow* font, const QString& size, QStringList* offered = nullptr)
-    {
-        // Clicked as a mouse clicks: the list opens under the loop and stays open.
-        ASSERT_TRUE(corvane::test::view_checks::click(font->button()));
-        ASSERT_TRUE(processEventsUntil([&] { return font->isPopupOpen(); }));
-        if (offered) {
-            *offered = font->popupChoices();
-        }
-        QAbstractButton* chosen = nullptr;
-        for (QAbstractButton* choice :
-            font->popup()->findChildren<QAbstractButton*>(QStringLiteral("dropDownChoice"))) {
-            chosen = choice->text() == size ? choice : chosen;
-        }
-        ASSERT_NE(chosen, nullptr) << font->popupChoices().join(u", ").toStdString();
-        // The list scrolls: the user brings the size into view first.
-        if (auto* list = font->popup()->findChild<QScrollArea*>()) {
-            list->ensureWidgetVisible(chosen);
-            corvane::test::view_checks::letTheLoopRun();
-        }
-        ASSERT_TRUE(corvane::test::view_checks::click(chosen));
-    }
-
     QTemporaryDir home;
     test::ScriptedServer server;
     TestPlatformServices doubles;
     std::unique_ptr<Program> shell;
     /// Launches with the tracing switch on.
     bool traced = false;
+    /// Launches with smart redaction on.
+    bool redacted = false;
     LumenoMainView* main = nullptr;
 };
 
@@ -489,11 +448,11 @@ TEST_F(FirstChatsOnScreenTest, TheFontRowNamesTheSizeTheReplyIsDrawnIn)
     };
     EXPECT_EQ(paintedSizes(reply()), QSet<int> { 14 });
 
-    DropDownRow* font = openFontRow();
+    DropDownRow* font = main_window_steps::openChatFontRow(main);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->buttonText(), QStringLiteral("14 pt"));
     QStringList offered;
-    ASSERT_NO_FATAL_FAILURE(chooseFont(font, QStringLiteral("18 pt"), &offered));
+    ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseChatFont(font, QStringLiteral("18 pt"), &offered));
     EXPECT_EQ(offered.value(0), QStringLiteral("14 pt"));
     ASSERT_TRUE(processEventsUntil([&] { return paintedSizes(reply()) == QSet<int> { 18 }; })) << [&] {
         const QList<int> sizes = paintedSizes(reply()).values();
@@ -523,9 +482,9 @@ TEST_F(FirstChatsOnScreenTest, ATenLineQuestionShowsEveryLineAtTheDefaultAndTheL
     for (const QString& size : { QString(), QStringLiteral("29 pt") }) {
         SCOPED_TRACE(size.isEmpty() ? "default font" : size.toStdString());
         if (!size.isEmpty()) {
-            DropDownRow* font = openFontRow();
+            DropDownRow* font = main_window_steps::openChatFontRow(main);
             ASSERT_NE(font, nullptr);
-            ASSERT_NO_FATAL_FAILURE(chooseFont(font, size));
+            ASSERT_NO_FATAL_FAILURE(main_window_steps::chooseChatFont(font, size));
         }
         const int pixels = size.isEmpty() ? 14 : 29;
         MessageRowView* row = nullptr;
@@ -555,6 +514,50 @@ TEST_F(FirstChatsOnScreenTest, ATenLineQuestionShowsEveryLineAtTheDefaultAndTheL
         view_checks::checkedShot(
             main->window(), view_checks::artifactPath(QStringLiteral("ten-line-question-%1.png").arg(pixels)));
     }
+}
+
+// With smart redaction on, a question that names one person says so on its answer in the singular:
+// the badge reads "1 item redacted", and the popover it opens counts one name and shows it beside
+// the placeholder that left in its place.
+TEST_F(FirstChatsOnScreenTest, AnAnswerWithOneNameRedactedSaysOneItemInItsBadgeAndPopover)
+{
+    namespace checks = corvane::test::view_checks;
+    redacted = true;
+    ASSERT_NO_FATAL_FAILURE(launch());
+    QTest::mouseClick(main->sidebar()->defaultChatRow(), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(askAndWatch(QStringLiteral("Should I call Desmond Achterberg about the Orion launch?")));
+    bool placeholderSent = false;
+    for (const test::RecordedRequest& request : server.requestsTo("POST", QStringLiteral("/v1/chat/completions"))) {
+        EXPECT_FALSE(request.body.contains("Achterberg")) << "the name left in clear";
+        placeholderSent = placeholderSent || request.body.contains("PERSON_");
+    }
+    ASSERT_TRUE(placeholderSent) << "nothing was redacted";
+    SmartRedactionBadge* badge = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] {
+        MessageListView* list = shownTurns();
+        badge = list && !list->rows().isEmpty() ? list->rows().first()->findChild<SmartRedactionBadge*>() : nullptr;
+        return badge && badge->isVisible();
+    })) << "the answer shows no redaction badge";
+    // The words the badge paints.
+    EXPECT_EQ(badge->labelText().toStdString(), "1 item redacted");
+    EXPECT_GE(badge->width(), badge->sizeHint().width()) << "the badge's words are cut";
+
+    ASSERT_TRUE(checks::click(badge));
+    SmartRedactionPopover* popover = nullptr;
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return (popover = program_over_home::findVisibleAnywhere<SmartRedactionPopover>()); }));
+    const QStringList words = checks::shownWords(popover);
+    EXPECT_TRUE(words.contains(QStringLiteral("Smart Redaction"))) << words.join(u'|').toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Name")))
+        << "one name is counted as one: " << words.join(u'|').toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("Names"))) << words.join(u'|').toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Desmond Achterberg"))) << words.join(u'|').toStdString();
+    EXPECT_EQ(words.filter(QRegularExpression(QStringLiteral("^PERSON_\\d+$"))).size(), 1)
+        << words.join(u'|').toStdString();
+    for (const QString& text : words) {
+        EXPECT_FALSE(text.contains(QStringLiteral("items"))) << text.toStdString();
+    }
+    checks::checkedShot(popover, checks::artifactPath(QStringLiteral("redaction-popover-one-name.png")));
 }
 
 // The first brain chat earns the satisfaction survey, which waits until the user has left the
@@ -633,7 +636,7 @@ TEST_F(FirstChatsOnScreenTest, TheSurveyWaitsWhileTheModelPickerIsOpenAndForAQui
     };
     ASSERT_NO_FATAL_FAILURE(openNewBrain());
     ASSERT_NO_FATAL_FAILURE(ask(QStringLiteral("When is the Orion launch?")));
-    DropDownRow* font = openFontRow();
+    DropDownRow* font = main_window_steps::openChatFontRow(main);
     ASSERT_NE(font, nullptr);
     DropDownRow* model = visibleIn<ChatSettingsView>(main->window())->row(ChatSettingsEnum::model);
     ASSERT_NE(model, nullptr);

@@ -11,6 +11,7 @@
 #include "brain/BrainViewModel.h"
 #include "chat/ViewModel.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/ViewChecks.h"
 #include "ui/brain/settings/BrainSettingsLumenoView.h"
 #include "ui/brain/sources/AddSourcesSheet.h"
 #include "ui/brain/sources/AddWebViewNewUI.h"
@@ -22,6 +23,8 @@
 #include "ui/chat/render/MessageRowView.h"
 #include "ui/chat/render/RenderCommon.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
+#include "ui/chat/screen/ChatSettingsView.h"
+#include "ui/kit/Headings.h"
 #include "ui/kit/LumenoMainButton.h"
 #include "ui/main/BrainSidebarLumenoView.h"
 #include "ui/main/LumenoMainView.h"
@@ -34,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -278,6 +282,55 @@ inline void addThroughWebPanel(sources::AddSourcesSheet* offer, const QStringLis
     }
     ASSERT_TRUE(processEventsUntil([&] { return panel->mainButton()->isEnabled(); }));
     QTest::mouseClick(panel->mainButton(), Qt::LeftButton);
+}
+
+/// Opens the shown chat's settings panel by its toggle; its font row once it shows, none when
+/// either does not come.
+inline DropDownRow* openChatFontRow(LumenoMainView* main)
+{
+    using async_test::processEventsUntil;
+    QAbstractButton* toggle = nullptr;
+    EXPECT_TRUE(processEventsUntil([&] {
+        toggle = nullptr;
+        for (auto* found : main->window()->findChildren<QAbstractButton*>(QStringLiteral("chatSettingsToggle"))) {
+            toggle = found->isVisible() && found->isEnabled() ? found : toggle;
+        }
+        return toggle != nullptr;
+    }));
+    if (!toggle) {
+        return nullptr;
+    }
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    DropDownRow* font = nullptr;
+    EXPECT_TRUE(processEventsUntil([&] {
+        ChatSettingsView* settings = visibleIn<ChatSettingsView>(main->window());
+        font = settings ? settings->row(ChatSettingsEnum::font) : nullptr;
+        return font && font->isVisible();
+    }));
+    return font;
+}
+
+/// Picks `size` (as "18 pt") in the font row's list; `offered` gets what the list offered.
+inline void chooseChatFont(DropDownRow* font, const QString& size, QStringList* offered = nullptr)
+{
+    using async_test::processEventsUntil;
+    // Clicked as a mouse clicks: the list opens under the loop and stays open.
+    ASSERT_TRUE(corvane::test::view_checks::click(font->button()));
+    ASSERT_TRUE(processEventsUntil([&] { return font->isPopupOpen(); }));
+    if (offered) {
+        *offered = font->popupChoices();
+    }
+    QAbstractButton* chosen = nullptr;
+    for (QAbstractButton* choice : font->popup()->findChildren<QAbstractButton*>(QStringLiteral("dropDownChoice"))) {
+        chosen = choice->text() == size ? choice : chosen;
+    }
+    ASSERT_NE(chosen, nullptr) << font->popupChoices().join(u", ").toStdString();
+    // The list scrolls: the user brings the size into view first.
+    if (auto* list = font->popup()->findChild<QScrollArea*>()) {
+        list->ensureWidgetVisible(chosen);
+        corvane::test::view_checks::letTheLoopRun();
+    }
+    ASSERT_TRUE(corvane::test::view_checks::click(chosen));
 }
 
 } // namespace corvane::ui::main_window_steps

@@ -20,6 +20,7 @@
 #include "testing/SymbolChecks.h"
 #include "testing/ViewChecks.h"
 #include "ui/classic/ErrorWindows.h"
+#include "ui/kit/BannerOverlay.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -32,6 +33,7 @@
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
 #include "ui/prefs/SupportPane.h"
+#include "ui/prefs/TonesPane.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -614,6 +616,44 @@ TEST_F(PreferencesRouteOverHome, ThePanesTextsKeepToOneLineWhereTheirColumnHolds
         const QStringList faults = brokenTexts(route->pane(), column);
         EXPECT_TRUE(faults.isEmpty()) << title(pane).toStdString() << ": " << faults.join(u", "_s).toStdString();
     }
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// The tone samples' limit reads one way wherever the Add Tone sheet says it: in the hint under each
+// example and in the banner that refuses a sample too short.
+TEST_F(PreferencesRouteOverHome, TheAddToneSheetSaysTheSamplesLimitOneWayUnderTheFieldsAndInItsRefusal)
+{
+    namespace checks = corvane::test::view_checks;
+    Program shell(application(), environment());
+    const auto [main, route] = openPreferences(shell, QSize(1280, 800));
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::tone), Qt::LeftButton);
+    TonesPane* tones = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (tones = qobject_cast<TonesPane*>(route->pane())); }));
+    ASSERT_TRUE(checks::click(tones->addButton()));
+    ToneEditorSheet* sheet = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<ToneEditorSheet>()); }));
+    const QString limit = u"Each example needs 144 to 480 characters."_s;
+    const QStringList words = checks::shownWords(sheet);
+    EXPECT_EQ(words.count(limit), 2) << words.join(u'|').toStdString();
+    for (const QString& text : words) {
+        EXPECT_FALSE(text.contains(u"144 and 480"_s) || text.contains(u"between"_s)) << text.toStdString();
+    }
+
+    sheet->nameField()->selectAll();
+    QTest::keyClicks(sheet->nameField(), u"Formal"_s);
+    QTest::keyClicks(sheet->sample(0), u"Too short to learn a voice from."_s);
+    QTest::keyClicks(sheet->sample(1), u"Also short."_s);
+    ASSERT_TRUE(checks::click(sheet->saveButton()));
+    QStringList banner;
+    EXPECT_TRUE(processEventsUntil([&] {
+        banner = checks::shownWords(sheet->banners());
+        return banner.contains(limit);
+    })) << "the refusal reads: "
+        << banner.join(u'|').toStdString();
+    EXPECT_TRUE(sheet->isVisible()) << "a refused tone closed its sheet";
+    checks::checkedShot(sheet, checks::artifactPath(u"add-tone-refused.png"_s));
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

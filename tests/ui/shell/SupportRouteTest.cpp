@@ -163,8 +163,10 @@ TEST_F(SupportRoute, TheSidebarOpensTheSupportPaneWhoseQuestionGoesOnceAndWhoseR
     EXPECT_TRUE(faq.contains(u"Does the iPhone app sync with Corvane on Linux?"_s));
     EXPECT_TRUE(faq.contains(u"Can I connect Apple Notes on Linux?"_s));
     EXPECT_TRUE(faq.contains(u"Unavailable on this system"_s));
+    // The offline models read in whole words.
+    EXPECT_TRUE(faq.contains(u"How to connect Corvane's built-in offline models?"_s));
     for (const QString& text : faq) {
-        for (const QString& other : { u"Mac"_s, u"Finder"_s, u"iCloud"_s }) {
+        for (const QString& other : { u"Mac"_s, u"Finder"_s, u"iCloud"_s, u"Corvane' "_s, u"inbuilt"_s }) {
             EXPECT_FALSE(text.contains(other)) << text.toStdString();
         }
     }

@@ -184,6 +184,29 @@ TEST_F(ProgramVersionRoute, TheReleaseNotesAndTheSupportPaneNameTheOneVersionThe
     test::view_checks::checkedShot(support->window(), test::view_checks::artifactPath(u"support-pane-version.png"_s));
 }
 
+// The running version's notes, opened from the status menu as a user asks for them again, promise
+// only what this system has: a note folder, never Apple Notes.
+TEST_F(ProgramVersionRoute, TheNotesTheMenuOpensPromiseNoAppleNotes)
+{
+    Program shell(application(), environment());
+    engagement::WhatsNewManager(shell.delegate().environment().synced)
+        .markPresented(engagement::ReleaseVersion::parse(programVersion()));
+    LumenoMainView* main = main_window_launch::openPastRoleSheet(shell);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(shell.shell().statusBar(), nullptr);
+    status_menu_steps::trigger(*shell.shell().statusBar(), { u"What's New"_s });
+    WhatsNewDialog* sheet = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<WhatsNewDialog>()); }));
+    const QStringList words = test::view_checks::shownWords(sheet);
+    ASSERT_TRUE(words.contains(u"What's New in Corvane 12.0"_s)) << words.join(u'|').toStdString();
+    ASSERT_EQ(sheet->featureRows().size(), 3);
+    EXPECT_TRUE(words.contains(u"More Reliable Connections"_s)) << words.join(u'|').toStdString();
+    for (const QString& text : words) {
+        EXPECT_FALSE(text.contains(u"Apple Notes"_s)) << text.toStdString();
+    }
+    test::view_checks::checkedShot(sheet, test::view_checks::artifactPath(u"whats-new-from-the-menu.png"_s));
+}
+
 /// The program over a temporary home, its main window up.
 using StatusMenuRoute = program_over_home::ProgramOverHomeTest;
 

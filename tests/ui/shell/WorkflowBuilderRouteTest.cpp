@@ -42,6 +42,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -972,6 +974,211 @@ TEST(WorkflowBuilderRouteTest, OnHalfALaptopsScreenTheWorkflowListStandsAboveThe
     EXPECT_GE(column.height(), checks::inWindow(list).height());
     faults = faultsOnScreen(window);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+/// Opens the editor of the workflow's agent at `index` by a click on its card.
+AgentEditableRow* openAgentEditor(AgentListView* list, qsizetype index)
+{
+    QTest::mouseClick(list->sections()[index]->card(), Qt::LeftButton);
+    AgentEditableRow* editor = nullptr;
+    processEventsUntil([&] { return (editor = list->openEditor()) && editor->isVisible(); });
+    return editor;
+}
+
+/// Whether the whole of `card` lies in the strip's view.
+bool inStripView(const QScrollArea* strip, const QWidget* card)
+{
+    return strip->viewport()->rect().contains(QRect(card->mapTo(strip->viewport(), QPoint()), card->size()));
+}
+
+// The agent editor's tool strip shows a few of its tools; its arrow turns it a page at a time: the
+// first click already moves it by more than a card, a few clicks reach the eleventh tool and the
+// last, and the other arrow brings the first back as quickly. On a laptop's short screen and on a wide one.
+TEST(WorkflowBuilderRouteTest, TheToolStripsArrowsTurnAPageAtATimeToTheLastTool)
+{
+    namespace checks = corvane::test::view_checks;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
+    QTest::mouseClick(list->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == 1; }));
+    AgentEditableRow* editor = openAgentEditor(list, 0);
+    ASSERT_NE(editor, nullptr) << "the agent's card opens no editor";
+    ASSERT_GE(editor->toolCards().size(), 11);
+
+    checks::ScreenOfSize screen;
+    for (const QSize size : { QSize(1280, 720), QSize(1920, 1080) }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(screen.set(size));
+        window->showNormal();
+        window->resize(size);
+        checks::letTheLoopRun(100);
+        QScrollArea* strip = editor->toolStrip();
+        QScrollBar* bar = strip->horizontalScrollBar();
+        auto* right = editor->findChild<QAbstractButton*>(QStringLiteral("toolsRight"));
+        auto* left = editor->findChild<QAbstractButton*>(QStringLiteral("toolsLeft"));
+        ASSERT_TRUE(right && left);
+        ASSERT_TRUE(right->isVisible() && right->isEnabled());
+        QWidget* first = editor->toolCards().first();
+        QWidget* last = editor->toolCards().last();
+        ASSERT_TRUE(inStripView(strip, first));
+        ASSERT_FALSE(inStripView(strip, last)) << "every tool fits: the arrows have nothing to show";
+
+        // The cards each page shows whole, page after page to the end.
+        const auto wholeCards = [&] {
+            QSet<int> shown;
+            for (int n = 0; n < editor->toolCards().size(); ++n) {
+                if (inStripView(strip, editor->toolCards()[n])) {
+                    shown.insert(n);
+                }
+            }
+            return shown;
+        };
+        QList<QSet<int>> pages { wholeCards() };
+        const int before = bar->value();
+        ASSERT_TRUE(checks::click(right));
+        checks::letTheLoopRun(50);
+        EXPECT_GE(bar->value() - before, first->width()) << "the first click moved the strip by less than a card";
+        pages << wholeCards();
+        while (pages.size() < 13 && !inStripView(strip, last)) {
+            ASSERT_TRUE(checks::click(right));
+            checks::letTheLoopRun(50);
+            pages << wholeCards();
+        }
+        ASSERT_TRUE(inStripView(strip, last)) << "the last tool stays out of reach";
+        // No tool is passed over, and no click but the one that stops at the end shows again a card
+        // the page before showed whole.
+        QSet<int> seen;
+        for (qsizetype n = 0; n < pages.size(); ++n) {
+            seen |= pages[n];
+            if (n > 0 && n + 1 < pages.size()) {
+                EXPECT_FALSE(pages[n].intersects(pages[n - 1])) << "click " << n << " shows a card seen already";
+            }
+        }
+        EXPECT_EQ(seen.size(), editor->toolCards().size()) << "a tool was passed over";
+        qsizetype toEleventh = 0;
+        while (!pages[toEleventh].contains(10)) {
+            ++toEleventh;
+        }
+        // Two cards a page where the editor stands beside the test panel on a laptop's screen.
+        EXPECT_LE(toEleventh, 5) << toEleventh << " clicks to reach the eleventh tool";
+        checks::checkedShot(
+            window, checks::artifactPath(QStringLiteral("workflow-tool-strip-end-%1.png").arg(size.width())));
+        qsizetype back = 0;
+        for (; back < pages.size() && !inStripView(strip, first); ++back) {
+            ASSERT_TRUE(checks::click(left));
+            checks::letTheLoopRun(50);
+        }
+        EXPECT_TRUE(inStripView(strip, first));
+        EXPECT_LE(back, pages.size() - 1) << back << " clicks back to the first tool";
+    }
+}
+
+/// The agent count the builder's sidebar shows on the row of the workflow `name`.
+QString shownAgentCount(WorkflowBuilderView* builder, const QString& name)
+{
+    const QAbstractItemModel* rows = builder->sidebar()->list()->model();
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        const QModelIndex index = rows->index(row, 0);
+        if (index.data().toString() == name && !builder->sidebar()->rowRect(row).isEmpty()) {
+            return index.data(WorkflowListModel::CountTextRole).toString();
+        }
+    }
+    return {};
+}
+
+// The sidebar's row counts a workflow's agents with the noun agreeing ("0 agents", "1 agent",
+// "2 agents"), and an agent's settings read whole where their label is longer than the form's
+// column ("Max Rows to Process" for a video's details, "Similarity Threshold" for finding a
+// brain's files).
+TEST(WorkflowBuilderRouteTest, TheSidebarCountsTheAgentsAndAToolsSettingsReadWhole)
+{
+    namespace checks = corvane::test::view_checks;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    window->showNormal();
+    window->resize(1280, 800);
+    const QString name = QStringLiteral("Research flow");
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, name, list));
+    const QString counts[] = { QStringLiteral("0 agents"), QStringLiteral("1 agent"), QStringLiteral("2 agents") };
+    for (qsizetype agents = 0; agents < 3; ++agents) {
+        SCOPED_TRACE(agents);
+        if (agents > 0) {
+            QTest::mouseClick(list->addButton(), Qt::LeftButton);
+            ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
+        }
+        EXPECT_TRUE(processEventsUntil([&] { return shownAgentCount(builder, name) == counts[agents]; }))
+            << "the row reads \"" << shownAgentCount(builder, name).toStdString() << '"';
+    }
+
+    AgentEditableRow* editor = openAgentEditor(list, 0);
+    ASSERT_NE(editor, nullptr);
+    const struct
+    {
+        AgentTool tool;
+        ActionType action;
+        QString label;
+    } settings[] = {
+        { AgentTool::youtube, ActionType::get, QStringLiteral("Max Rows to Process") },
+        { AgentTool::DuzevArizi, ActionType::findBrainFiles, QStringLiteral("Similarity Threshold") },
+    };
+    for (const auto& setting : settings) {
+        SCOPED_TRACE(setting.label.toStdString());
+        ToolSelectionCard* card = nullptr;
+        for (ToolSelectionCard* candidate : editor->toolCards()) {
+            card = candidate->tool() == setting.tool ? candidate : card;
+        }
+        ASSERT_NE(card, nullptr);
+        editor->toolStrip()->ensureWidgetVisible(card);
+        ASSERT_TRUE(checks::click(card));
+        ActionButton* action = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            for (ActionButton* candidate : editor->actionButtons()) {
+                action = candidate->action() == setting.action ? candidate : action;
+            }
+            return action != nullptr;
+        }));
+        // Past the strip's edge the user turns the wheel over it, which scrolls it sideways.
+        for (QWidget* up = action->parentWidget(); up; up = up->parentWidget()) {
+            if (auto* strip = qobject_cast<QScrollArea*>(up)) {
+                strip->ensureWidgetVisible(action);
+                break;
+            }
+        }
+        checks::letTheLoopRun(20);
+        ASSERT_TRUE(checks::click(action));
+        QLabel* label = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] {
+            label = nullptr;
+            for (QLabel* candidate : editor->settings()->findChildren<QLabel*>()) {
+                label = candidate->isVisible() && candidate->text() == setting.label ? candidate : label;
+            }
+            return label != nullptr;
+        })) << "the settings show no "
+            << setting.label.toStdString();
+        checks::letTheLoopRun(50);
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << "the label is cut";
+        const QStringList cut = checks::cutTexts(window);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    }
+    checks::checkedShot(window, checks::artifactPath(QStringLiteral("workflow-agent-settings-whole.png")));
 }
 
 } // namespace corvane::ui::workflow_route_test

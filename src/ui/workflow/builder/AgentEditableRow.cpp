@@ -449,11 +449,14 @@ void AgentEditableRow::scrollRight()
 
 void AgentEditableRow::pageTools(int direction)
 {
-    // A page of the strip at a time, one card kept from the page before so the user sees where it
-    // went on: the first click already shows the tools that were hidden.
+    // A page of whole cards at a time: the first click already shows the tools that were hidden,
+    // and where the editor leaves the strip room for only two or three cards (beside the test
+    // panel on a laptop's screen) no click is spent on a card already in view.
     QScrollBar* bar = m_toolStrip->horizontalScrollBar();
-    const int card = m_cards.isEmpty() ? 0 : m_cards.first()->width() + m_toolStrip->widget()->layout()->spacing();
-    bar->setValue(bar->value() + direction * std::max(card, m_toolStrip->viewport()->width() - card));
+    const int spacing = m_toolStrip->widget()->layout()->spacing();
+    const int card = m_cards.isEmpty() ? 0 : m_cards.first()->width() + spacing;
+    const int cards = card > 0 ? std::max(1, (m_toolStrip->viewport()->width() + spacing) / card) : 0;
+    bar->setValue(bar->value() + direction * cards * card);
 }
 
 void AgentEditableRow::rebuildSettings()
