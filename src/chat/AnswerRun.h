@@ -44,6 +44,9 @@ struct AnswerRun
     QString question;
     QStringList names;
     QStringList filesDropped;
+    /// The text of the files the turn attaches, read before its first request leaves: the helpers' requests carry
+    /// only the question, so the conversation learns the people the files name from this. None until read.
+    std::optional<QString> attachedText;
     QStringList fileFilter;
     /// The context size the thread asks for (its "Context Tokens"); 0 leaves it to the brain and the model.
     int tokenSize = 0;
