@@ -161,10 +161,15 @@ QCoro::Task<bool> TurnRoute::needsNewSearch(std::shared_ptr<AnswerRun> run)
 
 QCoro::Task<void> TurnRoute::readTheTurnsPeople(std::shared_ptr<AnswerRun> run)
 {
-    const bool attached = run->attachedText && !run->attachedText->isEmpty();
+    QStringList attached;
+    for (const auto& [path, text] : std::as_const(run->readFirst)) {
+        if (!text.isEmpty()) {
+            attached << text;
+        }
+    }
     const bool searched = run->brainChat && m_routes.brainContext && m_routes.brainFiles
         && m_routes.brainFiles->hasFiles(run->brainKey);
-    if (!run->provider || !run->names.isEmpty() || (!attached && !searched)) {
+    if (!run->provider || !run->names.isEmpty() || (attached.isEmpty() && !searched)) {
         co_return;
     }
     try {
@@ -188,17 +193,14 @@ QCoro::Task<void> TurnRoute::readTheTurnsPeople(std::shared_ptr<AnswerRun> run)
             co_return;
         }
     }
-    if (passages.isEmpty() && !attached) {
+    if (passages.isEmpty() && attached.isEmpty()) {
         run->localWork = false;
         co_return;
     }
     // The question first, as every request of the turn reads it before any passage: a surname it gives a person it
     // names in full stays theirs when a passage names another person of that surname. The files come with the
     // question, as the answer's request carries them.
-    if (attached) {
-        passages.prepend(*run->attachedText);
-    }
-    passages.prepend(run->question);
+    passages = QStringList { run->question } + attached + passages;
     try {
         auto learning = BaseAIProvider::learnPeopleFrom(run->provider, std::move(passages));
         co_await std::move(learning);

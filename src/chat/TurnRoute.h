@@ -69,7 +69,7 @@ public:
     /// empty stream once the run was stopped or the session went meanwhile.
     QCoro::Task<TextStream> choose(std::shared_ptr<AnswerRun> run);
     /// Before a turn makes its first request: the conversation reads the question, the files it attaches (read
-    /// already, `AnswerRun::attachedText`) and, in a brain's chat, the brain's passages that share words with the
+    /// already, `AnswerRun::readFirst`) and, in a brain's chat, the brain's passages that share words with the
     /// question, so the requests made before the files are added and the search is run (the sorter, the classifier,
     /// the search's helpers) hide the people those name, as the answer's request does. Nothing leaves; nothing with
     /// redaction off or for a workflow's turn.

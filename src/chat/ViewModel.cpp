@@ -722,12 +722,16 @@ QCoro::Task<std::optional<QString>> ViewModel::readInputs(std::shared_ptr<Answer
     if (!run->filesDropped.isEmpty()) {
         assistantInlineFiles.clear();
     }
-    if (run->attachedText) {
-        extraContent = *run->attachedText;
-    } else if (!files.isEmpty()) {
+    for (const QString& path : files) {
+        const auto read = std::find_if(run->readFirst.cbegin(), run->readFirst.cend(),
+            [&path](const std::pair<QString, QString>& file) { return file.first == path; });
+        if (read != run->readFirst.cend()) {
+            extraContent += read->second;
+            continue;
+        }
         run->localWork = true;
-        auto reading = m_inputs.textFromFiles(files, run->cancel);
-        extraContent = co_await std::move(reading);
+        auto reading = m_inputs.textFromFiles({ path }, run->cancel);
+        extraContent += co_await std::move(reading);
         if (!self) {
             co_return std::nullopt;
         }
@@ -782,8 +786,8 @@ QCoro::Task<bool> ViewModel::readAttachedFiles(std::shared_ptr<AnswerRun> run)
         // A workflow's first request carries the files with the question.
         co_return true;
     }
-    // Unredacted, the files wait for the answer (which may never come: an assistant action answers "add these to my
-    // brain" without them), and the agent opens them with its own tools.
+    // Unredacted, the files wait for the answer, which may never need them: an assistant action answers "add these
+    // to my brain" without them, and the agent opens them with its own tools.
     bool redacted = false;
     try {
         redacted = run->provider && !run->provider->redactionSkipReason();
@@ -793,19 +797,26 @@ QCoro::Task<bool> ViewModel::readAttachedFiles(std::shared_ptr<AnswerRun> run)
     if (!redacted) {
         co_return true;
     }
-    run->localWork = true;
-    auto reading = m_inputs.textFromFiles(files, run->cancel);
-    QString text = co_await std::move(reading);
-    if (!self) {
-        co_return false;
+    for (const QString& path : files) {
+        // A recording or a picture waits for the answer: a recogniser reads it, and an assistant action that
+        // answers the message instead ("add these to my brain") reads it again.
+        if (!m_inputs.holdsWrittenText(path)) {
+            continue;
+        }
+        run->localWork = true;
+        auto reading = m_inputs.textFromFiles({ path }, run->cancel);
+        QString text = co_await std::move(reading);
+        if (!self) {
+            co_return false;
+        }
+        run->localWork = false;
+        m_waits.heardFrom(*run);
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return false;
+        }
+        run->readFirst.append({ path, std::move(text) });
     }
-    run->localWork = false;
-    m_waits.heardFrom(*run);
-    if (run->cancel.isCancelled()) {
-        stopReply(run);
-        co_return false;
-    }
-    run->attachedText = std::move(text);
     co_return true;
 }
 
