@@ -7,6 +7,7 @@
 #include "chat/ChatBrains.h"
 #include "chat/ChatClassification.h"
 #include "chat/ContextBlocks.h"
+#include "chat/MessageAttachments.h"
 #include "chat/TurnWaits.h"
 #include "chat/ViewModel.h"
 #include "foundation/AppError.h"
@@ -161,11 +162,9 @@ QCoro::Task<bool> TurnRoute::needsNewSearch(std::shared_ptr<AnswerRun> run)
 
 QCoro::Task<void> TurnRoute::readTheTurnsPeople(std::shared_ptr<AnswerRun> run)
 {
-    QStringList attached;
+    QString attached;
     for (const auto& [path, text] : std::as_const(run->readFirst)) {
-        if (!text.isEmpty()) {
-            attached << text;
-        }
+        attached += text;
     }
     const bool searched = run->brainChat && m_routes.brainContext && m_routes.brainFiles
         && m_routes.brainFiles->hasFiles(run->brainKey);
@@ -200,7 +199,11 @@ QCoro::Task<void> TurnRoute::readTheTurnsPeople(std::shared_ptr<AnswerRun> run)
     // The question first, as every request of the turn reads it before any passage: a surname it gives a person it
     // names in full stays theirs when a passage names another person of that surname. The files come with the
     // question, as the answer's request carries them.
-    passages = QStringList { run->question } + attached + passages;
+    if (!attached.isEmpty()) {
+        // No more than the answer will carry of them: a long file is read up to where its request cuts it.
+        passages.prepend(capToTokenBudget(attached, run->provider->getMaxtokenFor(run->provider->model()) / 2).text);
+    }
+    passages.prepend(run->question);
     try {
         auto learning = BaseAIProvider::learnPeopleFrom(run->provider, std::move(passages));
         co_await std::move(learning);
