@@ -72,6 +72,7 @@
 #include <QSet>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <mutex>
@@ -143,6 +144,14 @@ QCoro::Task<QString> ChatComposition::textFromFiles(QStringList paths, CancelTok
     return corvane::textFromFiles(
         [parsers = m_sources.parsers](const QString& path) { return parsers->parseFile(path); }, std::move(paths),
         std::move(cancel));
+}
+
+bool ChatComposition::holdsWrittenText(const QString& path) const
+{
+    const QString local = path.startsWith(QStringLiteral("file:")) ? QUrl(path).toLocalFile() : path;
+    const FileFormat format = formatOf(local);
+    return format != FileFormat::Audio && format != FileFormat::Image && format != FileFormat::WebAddress
+        && format != FileFormat::Unsupported;
 }
 
 QCoro::Task<QString> ChatComposition::webContent(QStringList urls, CancelToken cancel)

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QTimer;
 
@@ -44,6 +45,10 @@ struct AnswerRun
     QString question;
     QStringList names;
     QStringList filesDropped;
+    /// The files of the turn read before its first request leaves, each with its text as the answer carries it (none
+    /// when it could not be read), in the order attached: the helpers' requests carry only the question, so the
+    /// conversation learns the people the files name from these.
+    QList<std::pair<QString, QString>> readFirst;
     QStringList fileFilter;
     /// The context size the thread asks for (its "Context Tokens"); 0 leaves it to the brain and the model.
     int tokenSize = 0;

@@ -17,6 +17,9 @@ public:
     /// For each file read: "File: ", its path, two line feeds, its text and two line feeds. Once
     /// `cancel` fires no further file is parsed.
     virtual QCoro::Task<QString> textFromFiles(QStringList paths, CancelToken cancel) = 0;
+    /// Whether the file's text is read from the file itself, with no recogniser (speech, text in a picture) run
+    /// over it: a quick read, which the chat may make before it knows it needs the text.
+    virtual bool holdsWrittenText(const QString& path) const = 0;
     /// The readable text of the pages. Once `cancel` fires no further page is fetched.
     virtual QCoro::Task<QString> webContent(QStringList urls, CancelToken cancel) = 0;
 };

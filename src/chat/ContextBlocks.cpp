@@ -22,7 +22,8 @@ const QString contextBlockPrefix = QStringLiteral("Use the following contexts to
 
 QString contextThenQuestion(const QString& contextBlock, const QString& asked)
 {
-    return programText::oursWherever(contextBlock, { contextBlockPrefix, contextBlockEnd })
+    // A palette's block opens with the tag alone.
+    return programText::oursWherever(contextBlock, { contextBlockPrefix, QStringLiteral("<Context>"), contextBlockEnd })
         + programText::ours(questionJoint) + asked;
 }
 

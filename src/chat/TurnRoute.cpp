@@ -7,6 +7,7 @@
 #include "chat/ChatBrains.h"
 #include "chat/ChatClassification.h"
 #include "chat/ContextBlocks.h"
+#include "chat/MessageAttachments.h"
 #include "chat/TurnWaits.h"
 #include "chat/ViewModel.h"
 #include "foundation/AppError.h"
@@ -159,10 +160,15 @@ QCoro::Task<bool> TurnRoute::needsNewSearch(std::shared_ptr<AnswerRun> run)
     co_return needed;
 }
 
-QCoro::Task<void> TurnRoute::readTheBrainsPeople(std::shared_ptr<AnswerRun> run)
+QCoro::Task<void> TurnRoute::readTheTurnsPeople(std::shared_ptr<AnswerRun> run)
 {
-    if (!run->brainChat || !run->provider || !run->names.isEmpty() || !m_routes.brainContext || !m_routes.brainFiles
-        || !m_routes.brainFiles->hasFiles(run->brainKey)) {
+    QString attached;
+    for (const auto& [path, text] : std::as_const(run->readFirst)) {
+        attached += text;
+    }
+    const bool searched = run->brainChat && m_routes.brainContext && m_routes.brainFiles
+        && m_routes.brainFiles->hasFiles(run->brainKey);
+    if (!run->provider || !run->names.isEmpty() || (attached.isEmpty() && !searched)) {
         co_return;
     }
     try {
@@ -174,17 +180,29 @@ QCoro::Task<void> TurnRoute::readTheBrainsPeople(std::shared_ptr<AnswerRun> run)
         co_return;
     }
     QPointer<QObject> self = m_context;
-    BrainContextRequest request = brainContextRequestFor(
-        run->brainKey, m_brains.record(run->brainKey), run->history, run->question, run->fileFilter, run->model);
+    QStringList passages;
     run->localWork = true;
-    auto reading = m_routes.brainContext->passagesSharingWordsWith(std::move(request));
-    QStringList passages = co_await std::move(reading);
-    if (!self || run->cancel.isCancelled() || passages.isEmpty()) {
+    if (searched) {
+        BrainContextRequest request = brainContextRequestFor(
+            run->brainKey, m_brains.record(run->brainKey), run->history, run->question, run->fileFilter, run->model);
+        auto reading = m_routes.brainContext->passagesSharingWordsWith(std::move(request));
+        passages = co_await std::move(reading);
+        if (!self || run->cancel.isCancelled()) {
+            run->localWork = false;
+            co_return;
+        }
+    }
+    if (passages.isEmpty() && attached.isEmpty()) {
         run->localWork = false;
         co_return;
     }
     // The question first, as every request of the turn reads it before any passage: a surname it gives a person it
-    // names in full stays theirs when a passage names another person of that surname.
+    // names in full stays theirs when a passage names another person of that surname. The files come with the
+    // question, as the answer's request carries them.
+    if (!attached.isEmpty()) {
+        // No more than the answer will carry of them: a long file is read up to where its request cuts it.
+        passages.prepend(capToTokenBudget(attached, run->provider->getMaxtokenFor(run->provider->model()) / 2).text);
+    }
     passages.prepend(run->question);
     try {
         auto learning = BaseAIProvider::learnPeopleFrom(run->provider, std::move(passages));

@@ -68,10 +68,12 @@ public:
     /// The answer's stream; throws `AppException` when the route fails before the answer begins. An
     /// empty stream once the run was stopped or the session went meanwhile.
     QCoro::Task<TextStream> choose(std::shared_ptr<AnswerRun> run);
-    /// Before a brain chat's turn makes its first request: the conversation reads the brain's passages that share
-    /// words with the question, so the turn's requests made before its search hide the people those passages name,
-    /// as its answer's request does. Nothing leaves; nothing for a brain with no files or with redaction off.
-    QCoro::Task<void> readTheBrainsPeople(std::shared_ptr<AnswerRun> run);
+    /// Before a turn makes its first request: the conversation reads the question, the files it attaches (read
+    /// already, `AnswerRun::readFirst`) and, in a brain's chat, the brain's passages that share words with the
+    /// question, so the requests made before the files are added and the search is run (the sorter, the classifier,
+    /// the search's helpers) hide the people those name, as the answer's request does. Nothing leaves; nothing with
+    /// redaction off or for a workflow's turn.
+    QCoro::Task<void> readTheTurnsPeople(std::shared_ptr<AnswerRun> run);
 
 private:
     QCoro::Task<TextStream> askAgent(std::shared_ptr<AnswerRun> run);

@@ -601,8 +601,13 @@ QCoro::Task<void> ViewModel::send(ChatTurnRequest request)
     }
 
     {
-        auto reading = m_route.readTheBrainsPeople(run);
-        co_await std::move(reading);
+        auto reading = readAttachedFiles(run);
+        const bool read = co_await std::move(reading);
+        if (!self || !read) {
+            co_return;
+        }
+        auto learning = m_route.readTheTurnsPeople(run);
+        co_await std::move(learning);
         if (!self) {
             co_return;
         }
@@ -713,16 +718,20 @@ QCoro::Task<std::optional<QString>> ViewModel::readInputs(std::shared_ptr<Answer
 {
     QPointer<ViewModel> self(this);
     QString extraContent;
-    QStringList files = run->filesDropped;
-    if (files.isEmpty()) {
-        files = assistantInlineFiles;
-    } else {
+    const QStringList files = attachedFiles(*run);
+    if (!run->filesDropped.isEmpty()) {
         assistantInlineFiles.clear();
     }
-    if (!files.isEmpty()) {
+    for (const QString& path : files) {
+        const auto read = std::find_if(run->readFirst.cbegin(), run->readFirst.cend(),
+            [&path](const std::pair<QString, QString>& file) { return file.first == path; });
+        if (read != run->readFirst.cend()) {
+            extraContent += read->second;
+            continue;
+        }
         run->localWork = true;
-        auto reading = m_inputs.textFromFiles(files, run->cancel);
-        extraContent = co_await std::move(reading);
+        auto reading = m_inputs.textFromFiles({ path }, run->cancel);
+        extraContent += co_await std::move(reading);
         if (!self) {
             co_return std::nullopt;
         }
@@ -762,6 +771,53 @@ QCoro::Task<std::optional<QString>> ViewModel::readInputs(std::shared_ptr<Answer
         }
     }
     co_return extraContent;
+}
+
+QStringList ViewModel::attachedFiles(const AnswerRun& run) const
+{
+    return run.filesDropped.isEmpty() ? assistantInlineFiles : run.filesDropped;
+}
+
+QCoro::Task<bool> ViewModel::readAttachedFiles(std::shared_ptr<AnswerRun> run)
+{
+    QPointer<ViewModel> self(this);
+    const QStringList files = attachedFiles(*run);
+    if (files.isEmpty() || !run->names.isEmpty()) {
+        // A workflow's first request carries the files with the question.
+        co_return true;
+    }
+    // Unredacted, the files wait for the answer, which may never need them: an assistant action answers "add these
+    // to my brain" without them, and the agent opens them with its own tools.
+    bool redacted = false;
+    try {
+        redacted = run->provider && !run->provider->redactionSkipReason();
+    } catch (const AppException&) {
+        // The program is quitting: the turn's first request says so.
+    }
+    if (!redacted) {
+        co_return true;
+    }
+    for (const QString& path : files) {
+        // A recording or a picture waits for the answer: a recogniser reads it, and an assistant action that
+        // answers the message instead ("add these to my brain") reads it again.
+        if (!m_inputs.holdsWrittenText(path)) {
+            continue;
+        }
+        run->localWork = true;
+        auto reading = m_inputs.textFromFiles({ path }, run->cancel);
+        QString text = co_await std::move(reading);
+        if (!self) {
+            co_return false;
+        }
+        run->localWork = false;
+        m_waits.heardFrom(*run);
+        if (run->cancel.isCancelled()) {
+            stopReply(run);
+            co_return false;
+        }
+        run->readFirst.append({ path, std::move(text) });
+    }
+    co_return true;
 }
 
 void ViewModel::completeAssistantReply(const std::shared_ptr<AnswerRun>& run, AssistantActionReply reply)

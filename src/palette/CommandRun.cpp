@@ -67,6 +67,7 @@ CommandRun::CommandRun(Services services, QObject* parent)
         }
         if (!brainContext.isEmpty() || !m_preview->lastBrainQuestion().isEmpty()) {
             brainContext = m_preview->lastBrainQuestion();
+            brainBlock = m_preview->lastBrainBlock();
         }
         if (!error.isEmpty()) {
             statusText.set(error);
@@ -104,6 +105,7 @@ void CommandRun::reset()
 {
     cancel();
     brainContext.clear();
+    brainBlock.clear();
     clearAnswer();
     statusText.set(QString());
     canFollowInChat.set(false);

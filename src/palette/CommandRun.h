@@ -61,6 +61,9 @@ public:
 
     /// The brain question behind the last brain answer, which a follow-up thread starts from.
     QString brainContext;
+    /// The passages that question opens with, in their "<Context>" block: the follow-up thread's first turn keeps
+    /// them as the block it was answered with.
+    QString brainBlock;
 
     /// The preview holds a whole answer, neither still arriving nor cut short by a failure: the
     /// one condition for offering it to be inserted, copied or followed up.

@@ -145,6 +145,7 @@ QCoro::Task<void> PreviewRunner::drive(QPointer<PreviewRunner> self, std::shared
             question = brainQuestion(context, run.selectedText, run.hint);
             // Kept for the chat the run may be followed in, which marks its own words.
             self->m_brainQuestion = programText::unmarked(question);
+            self->m_brainBlock = programText::unmarked(context);
             systemPrompt = run.brain && run.brain->systemHeadline && !run.brain->systemHeadline->isEmpty()
                 ? *run.brain->systemHeadline
                 : defaultSystemPrompt;

@@ -89,6 +89,8 @@ public:
 
     /// The brain question of the last brain run (the follow-up thread keeps it).
     QString lastBrainQuestion() const { return m_brainQuestion; }
+    /// The brain's passages that question opens with, in their "<Context>" block.
+    QString lastBrainBlock() const { return m_brainBlock; }
 
 Q_SIGNALS:
     /// The answer so far, at most once per coalescing interval.
@@ -106,6 +108,7 @@ private:
     std::shared_ptr<Active> m_active;
     QTimer m_coalesce;
     QString m_brainQuestion;
+    QString m_brainBlock;
 };
 
 } // namespace corvane::palette

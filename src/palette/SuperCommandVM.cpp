@@ -608,6 +608,11 @@ void SuperCommandVM::followInChat(
     row.responseText = m_run.previewText.get();
     row.sendImage = QStringLiteral("Content");
     row.responseImage = QStringLiteral("AppIcon");
+    if (!general && !m_run.brainBlock.isEmpty() && row.sendText.startsWith(m_run.brainBlock + chat::questionJoint)) {
+        // Kept as a chat turn keeps the passages it was answered with: the thread's later requests carry the
+        // question after them with the program's joint as the program's, and read the question alone.
+        row.setCachedContext(m_run.brainBlock);
+    }
     threads.insertTurn(thread, row, now);
     // Saved before the main window opens, in one transaction: the thread is there or nothing is.
     if (Result<bool> saved = threads.saveIfNeeded(); !saved) {

@@ -50,14 +50,21 @@ TEST(ConversationTable, EachRequestLeavesWithNoNameInClearOnePlaceholderPerPerso
         QStringList firstSent;
         QList<QStringList> requests;
         for (qsizetype k = 0; k < c.turns.size(); ++k) {
-            // A brain chat reads the question and the brain's passages that share its words before the turn's first
-            // request leaves, so every request of the turn knows the people the passages name.
-            if (!c.brainNote.isEmpty()) {
-                redactor.redactAll({ c.turns[k], c.brainNote }, QStringLiteral("Team"), conversation);
+            // The chat reads the question, the files dropped with it and the brain's passages that share its words
+            // before the turn's first request leaves, so every request of the turn knows the people they name.
+            const QString dropped = k == 0 ? c.droppedFile : QString();
+            QStringList readFirst { c.turns[k], dropped, c.brainNote };
+            readFirst.removeAll(QString());
+            if (readFirst.size() > 1) {
+                redactor.redactAll(readFirst, QStringLiteral("Team"), conversation);
             }
             QStringList request { redactor.redact(c.turns[k], QStringLiteral("Team"), conversation).anonymizedText };
             for (qsizetype earlier = 0; earlier < k; ++earlier) {
                 request << redactor.redact(firstSent[earlier], QStringLiteral("Team"), conversation).anonymizedText;
+            }
+            // The dropped file's text, which the answer's request carries after the question.
+            if (!dropped.isEmpty()) {
+                request << redactor.redact(dropped, QStringLiteral("Team"), conversation).anonymizedText;
             }
             // The passages the search finds, which the answer's request carries.
             if (!c.brainNote.isEmpty()) {

@@ -34,6 +34,9 @@ struct TableConversation
     /// joined by the full name it gives, in that request and every later one, the earlier turns they carry included;
     /// the requests before it could not know them for one person.
     qsizetype joinedFrom = 1;
+    /// The text of a file the user drops on the chat with the first turn, its lines joined: the question names by a
+    /// shorter form someone the file names in full. Only the brain chat of the composed program drops it.
+    QString droppedFile;
 };
 
 /// A failing row is named by its name, not by its bytes.
@@ -42,8 +45,8 @@ inline void PrintTo(const TableConversation& c, std::ostream* os)
     *os << c.name;
 }
 
-/// The conversations of a table file: "[name]" opens one, then "person:", "keep:", "program: yes", "brain:" and
-/// "joined from turn:" lines, then one "> " line per turn; "#" opens a comment line.
+/// The conversations of a table file: "[name]" opens one, then "person:", "keep:", "program: yes", "brain:", "file:"
+/// and "joined from turn:" lines, then one "> " line per turn; "#" opens a comment line.
 inline QList<TableConversation> readConversationTable(const QString& path)
 {
     QFile file(path);
@@ -71,6 +74,8 @@ inline QList<TableConversation> readConversationTable(const QString& path)
             c.throughTheProgram = line.mid(9).trimmed() == u"yes";
         } else if (line.startsWith(u"brain: ")) {
             c.brainNote += line.mid(7) + u'\n';
+        } else if (line.startsWith(u"file: ")) {
+            c.droppedFile += line.mid(6) + u'\n';
         } else if (line.startsWith(u"joined from turn: ")) {
             c.joinedFrom = line.mid(18).trimmed().toLongLong();
         } else if (line.startsWith(u"> ")) {

@@ -136,12 +136,13 @@ inline void answerChatsWithTheirPlaceholders(ScriptedServer& server)
     });
 }
 
-/// Asks `question` in the chat, as the agent when `agentic`, and waits for its whole answer.
-inline void askInTheChat(AppDelegate& delegate, const QString& question, bool agentic)
+/// Asks `question` in the chat with the files dropped on it, as the agent when `agentic`, and waits for its whole
+/// answer.
+inline void askInTheChat(AppDelegate& delegate, const QString& question, bool agentic, const QStringList& files = {})
 {
     chat::ViewModel& session = delegate.chatSession();
     const qsizetype before = session.messages().size();
-    QCoro::waitFor(session.send({ .text = question, .agentic = agentic }));
+    QCoro::waitFor(session.send({ .text = question, .filesDropped = files, .agentic = agentic }));
     ASSERT_TRUE(async_test::processEventsUntil([&] {
         return session.messages().size() > before && !session.hasActiveStreaming()
             && !session.messages().last().isInteractingWithChatGPT;

@@ -22,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -222,13 +225,59 @@ TEST_P(ConversationRedactionTable, EveryRequestHidesEachPersonAsOnePlaceholderAn
 INSTANTIATE_TEST_SUITE_P(FourLanguages, ConversationRedactionTable, ::testing::ValuesIn(conversations),
     [](const ::testing::TestParamInfo<Conversation>& info) { return std::string(info.param.language); });
 
+class FilesDroppedOnTheGeneralChat : public ProgramOverAScriptedServer, public ::testing::WithParamInterface<bool>
+{
+protected:
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = home.filePath(u"Desktop/"_s + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+};
+
+// The question names by her surname alone someone only a dropped file names in full, and a second dropped file cannot
+// be read. Answered directly or by the agent, no request of the turn (the sorter's, the classifier's, the agent's, the
+// answer's) names her in clear, the file that cannot be read is left out, and the answer comes.
+TEST_P(FilesDroppedOnTheGeneralChat, NoRequestOfTheTurnNamesThePeopleTheFilesNameInFull)
+{
+    const bool agentic = GetParam();
+    const QString roster
+        = write(u"contract-notes.md"_s, "Contract notes: Dana Whitcombe signed the supplier contract.\n");
+    const QString broken = write(u"minutes.docx"_s, "PK\x03\x04 half a document, cut off");
+    const size_t from = server.requests().size();
+    ASSERT_NO_FATAL_FAILURE(
+        test::askInTheChat(shell->delegate(), u"who else signed with Whitcombe?"_s, agentic, { broken, roster }));
+    const QStringList sent = sentSince(from);
+    ASSERT_GE(sent.size(), 2);
+    for (const QString& body : sent) {
+        EXPECT_FALSE(body.contains(u"Whitcombe"_s) || body.contains(u"Dana"_s)) << body.toStdString();
+        EXPECT_FALSE(body.contains(u"half a document"_s)) << body.toStdString();
+    }
+    // The direct answer reads the file with the question; the agent opens it with its tools when it needs it.
+    EXPECT_EQ(std::any_of(sent.cbegin(), sent.cend(),
+                  [](const QString& body) { return body.contains(u"PERSON_1 signed the supplier contract"_s); }),
+        !agentic);
+    const chat::MessageRow& answered = shell->delegate().chatSession().messages().last();
+    EXPECT_EQ(answered.isAgenticMode, agentic);
+    EXPECT_TRUE(answered.responseText.contains(u"Noted: "_s)) << answered.responseText.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectAndAgent, FilesDroppedOnTheGeneralChat, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "agent" : "direct"); });
+
 /// The conversations of the written table that go through the program too: as people write them, with slips, lower
 /// case, lone surnames and names that are words.
 QList<test::TableConversation> throughTheProgram()
 {
     QList<test::TableConversation> rows
         = test::readConversationTable(QStringLiteral(CORVANE_TEST_DATA_DIR "/redaction/conversations.txt"));
-    rows.removeIf([](const test::TableConversation& c) { return !c.throughTheProgram && c.brainNote.isEmpty(); });
+    rows.removeIf([](const test::TableConversation& c) {
+        return !c.throughTheProgram && c.brainNote.isEmpty() && c.droppedFile.isEmpty();
+    });
     return rows;
 }
 
@@ -252,6 +301,20 @@ protected:
             { { u"notes.md"_s, note.isEmpty() ? u"Notes: the review of the figures is on Friday.\n"_s : note } },
             brain));
         ASSERT_NO_FATAL_FAILURE(ui::main_window_steps::clickOnlyBrainRow(main));
+    }
+
+    /// The files the user drops on turn `turn` (from 0) of `c`: the conversation's file, with the first turn.
+    QStringList droppedOn(const test::TableConversation& c, qsizetype turn)
+    {
+        if (turn != 0 || c.droppedFile.isEmpty()) {
+            return {};
+        }
+        const QString path = home.filePath(u"Desktop/notes-from-the-meeting.md"_s);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.droppedFile.toUtf8());
+        return { path };
     }
 
     std::atomic<test::Reply> reply { test::Reply::ownWords };
@@ -296,7 +359,7 @@ TEST_P(WrittenConversationTable, EveryRequestHoldsNoNameInClearAndOnePlaceholder
     QList<QStringList> requests;
     for (qsizetype i = 0; i < c.turns.size(); ++i) {
         const size_t from = server.requests().size();
-        ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate, c.turns[i], i + 1 == c.turns.size()));
+        ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate, c.turns[i], i + 1 == c.turns.size(), droppedOn(c, i)));
         requests << sentSince(from);
         ASSERT_FALSE(requests.back().isEmpty()) << "turn " << i + 1;
     }
@@ -313,22 +376,28 @@ TEST_P(WrittenConversationTable, EachBubbleShowsThePeopleAsTheUserWroteThem)
     AppDelegate& delegate = shell->delegate();
     for (qsizetype i = 0; i < c.turns.size(); ++i) {
         const QString& turn = c.turns[i];
+        const QStringList dropped = droppedOn(c, i);
+        // The file's text goes with the question, and an echo gives it back too; the bubble paints its paragraphs
+        // one line apart.
+        const QString asked = dropped.isEmpty()
+            ? turn
+            : turn + u"\nFile: "_s + QFileInfo(dropped.first()).fileName() + u'\n' + c.droppedFile.trimmed();
         for (const test::Reply answer : { test::Reply::echo, test::Reply::sentencesReversed, test::Reply::ownWords }) {
             SCOPED_TRACE(c.name + ", turn " + std::to_string(i + 1) + ", reply " + std::to_string(int(answer)));
             reply = answer;
-            ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate, turn, i + 1 == c.turns.size()));
+            ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate, turn, i + 1 == c.turns.size(), dropped));
             const QStringList painted = paintedReplies(delegate.chatSession().messages().size());
             ASSERT_FALSE(painted.isEmpty());
             const QString& shown = painted.last();
             if (answer == test::Reply::echo) {
-                EXPECT_EQ(shown.toStdString(), turn.toStdString());
+                EXPECT_EQ(shown.toStdString(), asked.toStdString());
             } else if (answer == test::Reply::sentencesReversed) {
-                EXPECT_EQ(shown.toStdString(), test::sentencesReversed(turn).toStdString());
+                EXPECT_EQ(shown.toStdString(), test::sentencesReversed(asked).toStdString());
             } else {
                 ASSERT_TRUE(shown.startsWith(u"Noted: "_s) && shown.endsWith(u'.')) << shown.toStdString();
                 for (const QString& form : shown.mid(7).chopped(1).split(u" and "_s, Qt::SkipEmptyParts)) {
-                    // A person the brain's note names in full may come back as the note writes them.
-                    EXPECT_TRUE(writtenForOneOf(form, c.turns.mid(0, i + 1) << c.brainNote, c.people))
+                    // A person the brain's note or the dropped file names in full may come back as written there.
+                    EXPECT_TRUE(writtenForOneOf(form, c.turns.mid(0, i + 1) << c.brainNote << c.droppedFile, c.people))
                         << "\"" << form.toStdString() << "\" in " << shown.toStdString();
                 }
             }

@@ -13,6 +13,7 @@
 #include "brain/BrainViewModel.h"
 #include "brain/indexing/IndexingHub.h"
 #include "chat/ChatThreadStore.h"
+#include "chat/ViewModel.h"
 #include "palette/SuperCommandVM.h"
 #include "platform/InMemoryClipboard.h"
 #include "platform/SyntheticKeys.h"
@@ -20,6 +21,7 @@
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/PlaceholderEchoChat.h"
 #include "testing/ScriptedServer.h"
 #include "text/ModelReplyText.h"
 #include "ui/kit/TextFields.h"
@@ -168,9 +170,9 @@ protected:
 
     /// The palette opened on the selection, the brain chosen and the question about Daniel asked, as
     /// the user types it and presses Return; `palette` is the palette once its answer is shown.
-    void askHarbourOnTheSelection(SuperCommandNewView*& palette)
+    void askHarbourOnTheSelection(SuperCommandNewView*& palette, const QString& selected = selection)
     {
-        delegate().environment().writingHost->openSuperCommand(selection, QString(), PaletteSnippetItem { QString() });
+        delegate().environment().writingHost->openSuperCommand(selected, QString(), PaletteSnippetItem { QString() });
         ASSERT_TRUE(processEventsUntil([&] {
             palette = shell->shell().palette().window();
             return palette && palette->isVisible() && palette->brainChooser()->brains().contains(*harbour.name);
@@ -282,6 +284,43 @@ TEST_F(PaletteBrainRedactionTest, ABrainAnswerCarriesItsPassagesInAContextBlockT
     const QString sent = turns->first().sendText.value_or(QString());
     EXPECT_TRUE(sent.startsWith(u"<Context>")) << sent.toStdString();
     EXPECT_EQ(breakContextQuestionExtract(sent), selection + QStringLiteral("\nDid Daniel Okafor call her?"));
+}
+
+// The followed chat's first turn holds the palette's question after the brain's passages, joined by the program's
+// "Now, ". Carried again by the chat's next turn, the joint is still the program's: the selection's first words stay
+// as written, and each person keeps one placeholder in every request of that turn.
+TEST_F(PaletteBrainRedactionTest, AFollowedChatCarriesThePalettesQuestionWithTheProgramsJointAsItsOwn)
+{
+    brainAndClipboard();
+    if (HasFatalFailure()) {
+        return;
+    }
+    SuperCommandNewView* palette = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        askHarbourOnTheSelection(palette, QStringLiteral("Can you ask Margaret Holloway about the harbour office?")));
+    QTest::mouseClick(palette->followUpButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return !palette->isVisible(); }));
+    chat::ViewModel& session = delegate().chatSession();
+    ASSERT_TRUE(processEventsUntil([&] { return session.messages().size() == 1 && !session.hasActiveStreaming(); }));
+
+    const size_t from = server.requestsTo("POST", chatPath).size();
+    ASSERT_NO_FATAL_FAILURE(test::askInTheChat(delegate(), QStringLiteral("May I tell Margaret the date?"), false));
+    const std::vector<test::RecordedRequest> all = server.requestsTo("POST", chatPath);
+    ASSERT_GT(all.size(), from);
+    bool carried = false;
+    for (auto it = all.begin() + qsizetype(from); it != all.end(); ++it) {
+        const QString body = QString::fromUtf8(it->body);
+        for (const char* name : { "Margaret", "Holloway", "Daniel", "Okafor" }) {
+            EXPECT_FALSE(body.contains(QLatin1String(name))) << name << " left in clear: " << body.toStdString();
+        }
+        if (!body.contains(u"about the harbour office?")) {
+            continue;
+        }
+        carried = true;
+        EXPECT_TRUE(body.contains(u"Can you ask PERSON_")) << body.toStdString();
+        EXPECT_EQ(test::personPlaceholdersOf(body).size(), 2) << body.toStdString();
+    }
+    EXPECT_TRUE(carried) << "no request of the chat's next turn carries the palette's question";
 }
 
 // The brain's own instructions are the palette answer's system message: they are the user's words
