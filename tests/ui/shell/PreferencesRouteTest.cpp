@@ -20,6 +20,7 @@
 #include "testing/SymbolChecks.h"
 #include "testing/ViewChecks.h"
 #include "ui/classic/ErrorWindows.h"
+#include "ui/kit/BannerOverlay.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/main/BrainSidebarLumenoView.h"
@@ -32,6 +33,7 @@
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
 #include "ui/prefs/SupportPane.h"
+#include "ui/prefs/TonesPane.h"
 #include "ui/theme/ThemeStyle.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +43,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -471,6 +475,68 @@ TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherA
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-scroll-bar.png"_s);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+// A refused tone says why in a banner that leaves the whole sheet in reach: its heading, its close
+// button and every field and word stand clear of it while the refusal shows, on a laptop's screen.
+TEST_F(PreferencesRouteOverHome, TheAddToneSheetsRefusalCoversNeitherItsHeadingNorAnyOfItsControls)
+{
+    namespace checks = corvane::test::view_checks;
+    Program shell(application(), environment());
+    const auto [main, route] = openPreferences(shell, QSize(1280, 720));
+    ASSERT_NE(route, nullptr);
+    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::tone), Qt::LeftButton);
+    TonesPane* tones = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (tones = qobject_cast<TonesPane*>(route->pane())); }));
+    ASSERT_TRUE(checks::click(tones->addButton()));
+    ToneEditorSheet* sheet = nullptr;
+    ASSERT_TRUE(
+        processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<ToneEditorSheet>()); }));
+    sheet->nameField()->selectAll();
+    QTest::keyClicks(sheet->nameField(), u"Formal"_s);
+    QTest::keyClicks(sheet->sample(0), u"Too short to learn a voice from."_s);
+    QTest::keyClicks(sheet->sample(1), u"Also short."_s);
+    ASSERT_TRUE(checks::click(sheet->saveButton()));
+
+    const QString refusal = u"Each example needs 144 to 480 characters."_s;
+    QList<QRect> banners;
+    QStringList read;
+    EXPECT_TRUE(processEventsUntil([&] {
+        banners.clear();
+        read.clear();
+        for (const QLabel* label : sheet->banners()->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) {
+                read << label->text();
+                const QWidget* card = label->parentWidget();
+                banners << QRect(card->mapTo(sheet, QPoint(0, 0)), card->size());
+            }
+        }
+        return read.contains(refusal);
+    })) << "the banner reads: "
+        << read.join(u'|').toStdString();
+    checks::letTheLoopRun(50);
+    ASSERT_FALSE(banners.isEmpty());
+    QStringList covered;
+    int looked = 0;
+    for (QWidget* shown : sheet->findChildren<QWidget*>()) {
+        const bool readOrClicked = qobject_cast<QLabel*>(shown) || qobject_cast<QAbstractButton*>(shown)
+            || qobject_cast<QLineEdit*>(shown) || qobject_cast<QPlainTextEdit*>(shown);
+        if (!readOrClicked || !shown->isVisible() || sheet->banners()->isAncestorOf(shown)) {
+            continue;
+        }
+        ++looked;
+        const QRect at(shown->mapTo(sheet, QPoint(0, 0)), shown->size());
+        for (const QRect& banner : std::as_const(banners)) {
+            if (banner.intersects(at)) {
+                covered << shown->objectName() + u" \""_s + shown->property("text").toString() + u"\""_s;
+            }
+        }
+    }
+    EXPECT_GE(looked, 8) << "the sheet's heading, close button, fields and words were not found";
+    EXPECT_TRUE(covered.isEmpty()) << "under the refusal: " << covered.join(u", "_s).toStdString();
+    EXPECT_TRUE(sheet->closeButton()->isVisible());
+    checks::checkedShot(sheet, checks::artifactPath(u"add-tone-refusal-clear.png"_s));
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
