@@ -32,6 +32,7 @@
 #include "ui/prefs/ModelSettingsPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
+#include "ui/prefs/SnippetsPane.h"
 #include "ui/prefs/SupportPane.h"
 #include "ui/prefs/TonesPane.h"
 #include "ui/theme/ThemeStyle.h"
@@ -478,65 +479,96 @@ TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherA
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
-// A refused tone says why in a banner that leaves the whole sheet in reach: its heading, its close
-// button and every field and word stand clear of it while the refusal shows, on a laptop's screen.
-TEST_F(PreferencesRouteOverHome, TheAddToneSheetsRefusalCoversNeitherItsHeadingNorAnyOfItsControls)
+/// The texts and controls of `sheet` that lie under one of its banners' cards; the banners' words
+/// shown land in `read`, and `looked` counts what was judged.
+QStringList underItsBanners(QDialog* sheet, QStringList& read, int& looked)
+{
+    const auto* layer = sheet->findChild<BannerOverlay*>();
+    QList<QRect> cards;
+    read.clear();
+    for (const QLabel* label : layer ? layer->findChildren<QLabel*>() : QList<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            read << label->text();
+            cards << QRect(label->parentWidget()->mapTo(sheet, QPoint(0, 0)), label->parentWidget()->size());
+        }
+    }
+    QStringList covered;
+    looked = 0;
+    for (QWidget* shown : sheet->findChildren<QWidget*>()) {
+        const bool readOrClicked = qobject_cast<QLabel*>(shown) || qobject_cast<QAbstractButton*>(shown)
+            || qobject_cast<QLineEdit*>(shown) || qobject_cast<QPlainTextEdit*>(shown);
+        if (!readOrClicked || !shown->isVisible() || (layer && layer->isAncestorOf(shown))) {
+            continue;
+        }
+        ++looked;
+        const QRect at(shown->mapTo(sheet, QPoint(0, 0)), shown->size());
+        if (std::ranges::any_of(cards, [&](const QRect& card) { return card.intersects(at); })) {
+            covered << shown->objectName() + u" \""_s + shown->property("text").toString() + u"\""_s;
+        }
+    }
+    return covered;
+}
+
+// A refused tone or snippet says why in a banner that leaves the whole sheet in reach: its
+// heading, its close button and every field and word stand clear of it while the refusal shows,
+// on a laptop's screen.
+TEST_F(PreferencesRouteOverHome, AnEditorSheetsRefusalCoversNeitherItsHeadingNorAnyOfItsControls)
 {
     namespace checks = corvane::test::view_checks;
     Program shell(application(), environment());
     const auto [main, route] = openPreferences(shell, QSize(1280, 720));
     ASSERT_NE(route, nullptr);
-    QTest::mouseClick(route->paneList()->row(PreferenceLeftSideType::tone), Qt::LeftButton);
-    TonesPane* tones = nullptr;
-    ASSERT_TRUE(processEventsUntil([&] { return (tones = qobject_cast<TonesPane*>(route->pane())); }));
-    ASSERT_TRUE(checks::click(tones->addButton()));
-    ToneEditorSheet* sheet = nullptr;
-    ASSERT_TRUE(
-        processEventsUntil([&] { return (sheet = program_over_home::findVisibleAnywhere<ToneEditorSheet>()); }));
-    sheet->nameField()->selectAll();
-    QTest::keyClicks(sheet->nameField(), u"Formal"_s);
-    QTest::keyClicks(sheet->sample(0), u"Too short to learn a voice from."_s);
-    QTest::keyClicks(sheet->sample(1), u"Also short."_s);
-    ASSERT_TRUE(checks::click(sheet->saveButton()));
+    const struct
+    {
+        PreferenceLeftSideType pane;
+        QString refusal;
+        std::function<QDialog*()> shownSheet;
+        std::function<void(QDialog*)> refuse;
+    } sheets[] = {
+        { PreferenceLeftSideType::tone, u"Each example needs 144 to 480 characters."_s,
+            [] { return program_over_home::findVisibleAnywhere<ToneEditorSheet>(); },
+            [](QDialog* shown) {
+                auto* sheet = static_cast<ToneEditorSheet*>(shown);
+                sheet->nameField()->selectAll();
+                QTest::keyClicks(sheet->nameField(), u"Formal"_s);
+                QTest::keyClicks(sheet->sample(0), u"Too short to learn a voice from."_s);
+                QTest::keyClicks(sheet->sample(1), u"Also short."_s);
+                ASSERT_TRUE(checks::click(sheet->saveButton()));
+            } },
+        { PreferenceLeftSideType::snippets, u"Enter Name for the Snippet."_s,
+            [] { return program_over_home::findVisibleAnywhere<SnippetEditorSheet>(); },
+            [](QDialog* shown) {
+                auto* sheet = static_cast<SnippetEditorSheet*>(shown);
+                sheet->nameField()->selectAll();
+                QTest::keyClick(sheet->nameField(), Qt::Key_Delete);
+                ASSERT_TRUE(checks::click(sheet->findChild<QAbstractButton*>(u"saveButton"_s)));
+            } },
+    };
+    for (const auto& [pane, refusal, shownSheet, refuse] : sheets) {
+        SCOPED_TRACE(refusal.toStdString());
+        QTest::mouseClick(route->paneList()->row(pane), Qt::LeftButton);
+        EditableListPane* list = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (list = qobject_cast<EditableListPane*>(route->pane())); }));
+        ASSERT_TRUE(checks::click(list->addButton()));
+        QDialog* sheet = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (sheet = shownSheet()); }));
+        ASSERT_NO_FATAL_FAILURE(refuse(sheet));
 
-    const QString refusal = u"Each example needs 144 to 480 characters."_s;
-    QList<QRect> banners;
-    QStringList read;
-    EXPECT_TRUE(processEventsUntil([&] {
-        banners.clear();
-        read.clear();
-        for (const QLabel* label : sheet->banners()->findChildren<QLabel*>()) {
-            if (label->isVisible() && !label->text().isEmpty()) {
-                read << label->text();
-                const QWidget* card = label->parentWidget();
-                banners << QRect(card->mapTo(sheet, QPoint(0, 0)), card->size());
-            }
-        }
-        return read.contains(refusal);
-    })) << "the banner reads: "
-        << read.join(u'|').toStdString();
-    checks::letTheLoopRun(50);
-    ASSERT_FALSE(banners.isEmpty());
-    QStringList covered;
-    int looked = 0;
-    for (QWidget* shown : sheet->findChildren<QWidget*>()) {
-        const bool readOrClicked = qobject_cast<QLabel*>(shown) || qobject_cast<QAbstractButton*>(shown)
-            || qobject_cast<QLineEdit*>(shown) || qobject_cast<QPlainTextEdit*>(shown);
-        if (!readOrClicked || !shown->isVisible() || sheet->banners()->isAncestorOf(shown)) {
-            continue;
-        }
-        ++looked;
-        const QRect at(shown->mapTo(sheet, QPoint(0, 0)), shown->size());
-        for (const QRect& banner : std::as_const(banners)) {
-            if (banner.intersects(at)) {
-                covered << shown->objectName() + u" \""_s + shown->property("text").toString() + u"\""_s;
-            }
-        }
+        QStringList read;
+        int looked = 0;
+        EXPECT_TRUE(processEventsUntil([&] {
+            underItsBanners(sheet, read, looked);
+            return read.contains(refusal);
+        })) << "the banner reads: "
+            << read.join(u'|').toStdString();
+        checks::letTheLoopRun(50);
+        const QStringList covered = underItsBanners(sheet, read, looked);
+        EXPECT_GE(looked, 8) << "the sheet's heading, close button, fields and words were not found";
+        EXPECT_TRUE(covered.isEmpty()) << "under the refusal: " << covered.join(u", "_s).toStdString();
+        checks::checkedShot(sheet, checks::artifactPath(u"%1-refusal-clear.png"_s.arg(sheet->objectName())));
+        sheet->reject();
+        ASSERT_TRUE(processEventsUntil([&] { return !shownSheet(); }));
     }
-    EXPECT_GE(looked, 8) << "the sheet's heading, close button, fields and words were not found";
-    EXPECT_TRUE(covered.isEmpty()) << "under the refusal: " << covered.join(u", "_s).toStdString();
-    EXPECT_TRUE(sheet->closeButton()->isVisible());
-    checks::checkedShot(sheet, checks::artifactPath(u"add-tone-refusal-clear.png"_s));
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 
