@@ -2,7 +2,7 @@
 
 #include "ui/assistant/AssistantPressFeedbackStyle.h"
 #include "ui/assistant/AssistantSuggestionButton.h"
-#include "ui/assistant/ChipFlowLayout.h"
+#include "ui/kit/ChipFlowLayout.h"
 #include "ui/theme/NamedColors.h"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "foundation/UsageLog.h"
 #include "ui/assistant/AssistantSuggestionButton.h"
-#include "ui/assistant/ChipFlowLayout.h"
+#include "ui/kit/ChipFlowLayout.h"
 
 #include <QVBoxLayout>
 

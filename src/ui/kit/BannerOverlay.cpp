@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/theme/CorvaneTheme.h"
 
 #include <QEvent>
@@ -21,7 +22,19 @@ BannerOverlay::BannerOverlay(const Clock& clock, QWidget* parent)
     m_column->setSpacing(6);
     m_sweep.setInterval(std::chrono::milliseconds(250));
     connect(&m_sweep, &QTimer::timeout, this, &BannerOverlay::dismissExpired);
-    if (parent) {
+    // A sheet whose content fills it keeps a room for its banners: there they push the content
+    // down rather than lie over its heading and close button.
+    m_room = parent ? bannerRoomOf(parent->window()) : nullptr;
+    if (m_room) {
+        auto* roomColumn = qobject_cast<QBoxLayout*>(m_room->layout());
+        if (!roomColumn) {
+            roomColumn = new QVBoxLayout(m_room);
+            roomColumn->setContentsMargins(0, 0, 0, 0);
+        }
+        setParent(m_room);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        roomColumn->addWidget(this);
+    } else if (parent) {
         parent->installEventFilter(this);
     }
     hide();
@@ -84,6 +97,20 @@ void BannerOverlay::remove(QWidget* view)
 
 void BannerOverlay::place()
 {
+    if (m_room) {
+        const bool shown = !m_items.empty();
+        if (shown == m_room->isVisibleTo(m_room->window())) {
+            return;
+        }
+        setVisible(shown);
+        m_room->setVisible(shown);
+        // The window grew for the room: it gives that height back once the last banner is gone.
+        if (QWidget* window = m_room->window(); !shown && window->layout()) {
+            window->layout()->activate();
+            window->adjustSize();
+        }
+        return;
+    }
     if (m_items.empty() || !parentWidget()) {
         hide();
         return;

@@ -14,7 +14,8 @@ class Clock;
 
 namespace corvane::ui {
 
-/// A stack of error banners laid over the top of a sheet: each shows its message with a close
+/// A stack of error banners laid over the top of a sheet, or in the room the sheet keeps for them
+/// (`markBannerRoom`, made before the overlay) when it has one: each shows its message with a close
 /// mark and removes itself once its time is up, as read on the injected clock (looked at a few
 /// times a second while any is shown).
 class BannerOverlay : public QFrame
@@ -46,6 +47,7 @@ private:
     const Clock* m_clock;
     std::vector<Item> m_items;
     QVBoxLayout* m_column;
+    QWidget* m_room = nullptr;
     QTimer m_sweep;
 };
 

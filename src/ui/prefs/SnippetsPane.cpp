@@ -9,6 +9,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/LumenoMainButton.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/kit/ToggleSwitch.h"
 #include "ui/prefs/ModelSearchPopup.h"
 #include "ui/prefs/PaneParts.h"
@@ -85,6 +86,12 @@ SnippetEditorSheet::SnippetEditorSheet(SnippetsViewModel& model, QWidget* parent
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     outer->addLayout(header);
+    // The sheet's two columns are fields and their words from edge to edge: a refusal gets a line
+    // of its own, under the heading it names.
+    auto* bannerRoom = new QWidget(this);
+    bannerRoom->setObjectName(QStringLiteral("snippetBannerRoom"));
+    markBannerRoom(bannerRoom);
+    outer->addWidget(bannerRoom);
 
     auto* columns = new QHBoxLayout();
     auto* left = new QVBoxLayout();

@@ -9,6 +9,7 @@
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/IconButtons.h"
 #include "ui/kit/LumenoMainButton.h"
+#include "ui/kit/ScreenRoom.h"
 #include "ui/prefs/PaneParts.h"
 #include "ui/prefs/ShortcutRecorder.h"
 #include "ui/theme/IconTable.h"
@@ -71,6 +72,12 @@ ToneEditorSheet::ToneEditorSheet(NewPreferencesVM& preferences, QWidget* parent)
     connect(close, &QAbstractButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     column->addLayout(header);
+    // Every line of the sheet below its heading is a field or its words: a refusal gets a line of
+    // its own, under the heading it names.
+    auto* bannerRoom = new QWidget(this);
+    bannerRoom->setObjectName(QStringLiteral("toneBannerRoom"));
+    markBannerRoom(bannerRoom);
+    column->addWidget(bannerRoom);
 
     column->addWidget(new CorvaneText(
         QStringLiteral("Name"), TextStyleType::mediumText, 14, AssetColor::activeTextLumeno(), 1.0, this));

@@ -32,6 +32,7 @@
 #include "ui/prefs/ModelSettingsPane.h"
 #include "ui/prefs/PreferencesRoute.h"
 #include "ui/prefs/PrivacyPane.h"
+#include "ui/prefs/SnippetsPane.h"
 #include "ui/prefs/SupportPane.h"
 #include "ui/prefs/TonesPane.h"
 #include "ui/theme/ThemeStyle.h"
@@ -43,6 +44,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -473,6 +476,99 @@ TEST_F(PreferencesRouteOverHome, AScrollBarsThumbStandsOutFromItsGrooveInEitherA
     const QString folder = QCoreApplication::applicationDirPath() + u"/artifacts"_s;
     QDir().mkpath(folder);
     corvane::test::view_checks::checkedShot(main->window(), folder + u"/preferences-scroll-bar.png"_s);
+    program_over_home::waitForQuietSecrets(*doubles.secrets);
+}
+
+/// The texts and controls of `sheet` that lie under one of its banners' cards; the banners' words
+/// shown land in `read`, and `looked` counts what was judged.
+QStringList underItsBanners(QDialog* sheet, QStringList& read, int& looked)
+{
+    const auto* layer = sheet->findChild<BannerOverlay*>();
+    QList<QRect> cards;
+    read.clear();
+    for (const QLabel* label : layer ? layer->findChildren<QLabel*>() : QList<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty()) {
+            read << label->text();
+            cards << QRect(label->parentWidget()->mapTo(sheet, QPoint(0, 0)), label->parentWidget()->size());
+        }
+    }
+    QStringList covered;
+    looked = 0;
+    for (QWidget* shown : sheet->findChildren<QWidget*>()) {
+        const bool readOrClicked = qobject_cast<QLabel*>(shown) || qobject_cast<QAbstractButton*>(shown)
+            || qobject_cast<QLineEdit*>(shown) || qobject_cast<QPlainTextEdit*>(shown);
+        if (!readOrClicked || !shown->isVisible() || (layer && layer->isAncestorOf(shown))) {
+            continue;
+        }
+        ++looked;
+        const QRect at(shown->mapTo(sheet, QPoint(0, 0)), shown->size());
+        if (std::ranges::any_of(cards, [&](const QRect& card) { return card.intersects(at); })) {
+            covered << shown->objectName() + u" \""_s + shown->property("text").toString() + u"\""_s;
+        }
+    }
+    return covered;
+}
+
+// A refused tone or snippet says why in a banner that leaves the whole sheet in reach: its
+// heading, its close button and every field and word stand clear of it while the refusal shows,
+// on a laptop's screen.
+TEST_F(PreferencesRouteOverHome, AnEditorSheetsRefusalCoversNeitherItsHeadingNorAnyOfItsControls)
+{
+    namespace checks = corvane::test::view_checks;
+    Program shell(application(), environment());
+    const auto [main, route] = openPreferences(shell, QSize(1280, 720));
+    ASSERT_NE(route, nullptr);
+    const struct
+    {
+        PreferenceLeftSideType pane;
+        QString refusal;
+        std::function<QDialog*()> shownSheet;
+        std::function<void(QDialog*)> refuse;
+    } sheets[] = {
+        { PreferenceLeftSideType::tone, u"Each example needs 144 to 480 characters."_s,
+            [] { return program_over_home::findVisibleAnywhere<ToneEditorSheet>(); },
+            [](QDialog* shown) {
+                auto* sheet = static_cast<ToneEditorSheet*>(shown);
+                sheet->nameField()->selectAll();
+                QTest::keyClicks(sheet->nameField(), u"Formal"_s);
+                QTest::keyClicks(sheet->sample(0), u"Too short to learn a voice from."_s);
+                QTest::keyClicks(sheet->sample(1), u"Also short."_s);
+                ASSERT_TRUE(checks::click(sheet->saveButton()));
+            } },
+        { PreferenceLeftSideType::snippets, u"Enter Name for the Snippet."_s,
+            [] { return program_over_home::findVisibleAnywhere<SnippetEditorSheet>(); },
+            [](QDialog* shown) {
+                auto* sheet = static_cast<SnippetEditorSheet*>(shown);
+                sheet->nameField()->selectAll();
+                QTest::keyClick(sheet->nameField(), Qt::Key_Delete);
+                ASSERT_TRUE(checks::click(sheet->findChild<QAbstractButton*>(u"saveButton"_s)));
+            } },
+    };
+    for (const auto& [pane, refusal, shownSheet, refuse] : sheets) {
+        SCOPED_TRACE(refusal.toStdString());
+        QTest::mouseClick(route->paneList()->row(pane), Qt::LeftButton);
+        EditableListPane* list = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (list = qobject_cast<EditableListPane*>(route->pane())); }));
+        ASSERT_TRUE(checks::click(list->addButton()));
+        QDialog* sheet = nullptr;
+        ASSERT_TRUE(processEventsUntil([&] { return (sheet = shownSheet()); }));
+        ASSERT_NO_FATAL_FAILURE(refuse(sheet));
+
+        QStringList read;
+        int looked = 0;
+        EXPECT_TRUE(processEventsUntil([&] {
+            underItsBanners(sheet, read, looked);
+            return read.contains(refusal);
+        })) << "the banner reads: "
+            << read.join(u'|').toStdString();
+        checks::letTheLoopRun(50);
+        const QStringList covered = underItsBanners(sheet, read, looked);
+        EXPECT_GE(looked, 8) << "the sheet's heading, close button, fields and words were not found";
+        EXPECT_TRUE(covered.isEmpty()) << "under the refusal: " << covered.join(u", "_s).toStdString();
+        checks::checkedShot(sheet, checks::artifactPath(u"%1-refusal-clear.png"_s.arg(sheet->objectName())));
+        sheet->reject();
+        ASSERT_TRUE(processEventsUntil([&] { return !shownSheet(); }));
+    }
     program_over_home::waitForQuietSecrets(*doubles.secrets);
 }
 

@@ -796,6 +796,118 @@ TEST(WorkflowBuilderRouteTest, ALibraryWorkflowIsTheProgramsTextAndTheSameFileIm
     EXPECT_TRUE(systems[0].contains(u"Write it the way PERSON_"_qs)) << systems[0].toStdString();
 }
 
+/// Brings `widget` wholly into view as a user without a wheel can: each scroll area it lies in is
+/// moved only along a scroll bar that area shows. The widget's part in view once that is done.
+QRect broughtIntoViewWithoutWheel(QWidget* widget)
+{
+    for (QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(up);
+        if (!area || !area->widget()) {
+            continue;
+        }
+        const QRect at(widget->mapTo(area->widget(), QPoint(0, 0)), widget->size());
+        const QSize view = area->viewport()->size();
+        const struct
+        {
+            QScrollBar* bar;
+            int start;
+            int end;
+            int room;
+        } ways[] = { { area->horizontalScrollBar(), at.left(), at.right(), view.width() },
+            { area->verticalScrollBar(), at.top(), at.bottom(), view.height() } };
+        for (const auto& [bar, start, end, room] : ways) {
+            if (!bar->isVisible()) {
+                continue;
+            }
+            if (end >= bar->value() + room) {
+                bar->setValue(end - room + 1);
+            }
+            if (start < bar->value()) {
+                bar->setValue(start);
+            }
+        }
+    }
+    corvane::test::view_checks::letTheLoopRun(20);
+    return corvane::test::view_checks::visiblePart(widget);
+}
+
+// Every action of a tool stands where a user with no wheel can reach it: the agent editor beside
+// the test panel leaves the action row too narrow for the brain's five actions or a diagram's
+// seventeen on a laptop's screen, and each still shows whole (at most a scroll bar's drag away) and
+// takes its click, on the laptop's screen and on a wide one.
+TEST(WorkflowBuilderRouteTest, EveryActionOfAToolIsReachedAndClickedWithoutAWheel)
+{
+    namespace checks = corvane::test::view_checks;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
+    QTest::mouseClick(list->addButton(), Qt::LeftButton);
+    ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == 1; }));
+    QTest::mouseClick(list->sections().first()->card(), Qt::LeftButton);
+    AgentEditableRow* editor = nullptr;
+    ASSERT_TRUE(processEventsUntil([&] { return (editor = list->openEditor()) && editor->isVisible(); }))
+        << "the agent's card opens no editor";
+
+    checks::ScreenOfSize screen;
+    for (const QSize size : { QSize(1280, 720), QSize(1920, 1080) }) {
+        ASSERT_TRUE(screen.set(size));
+        window->showNormal();
+        window->resize(size);
+        checks::letTheLoopRun(100);
+        ASSERT_TRUE(builder->testPanel()->isVisible()) << "the editor stands alone, not beside the test panel";
+        for (const AgentTool tool : { AgentTool::DuzevArizi, AgentTool::diagram }) {
+            SCOPED_TRACE(QStringLiteral("%1x%2, tool %3")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(static_cast<int>(tool))
+                             .toStdString());
+            ToolSelectionCard* card = nullptr;
+            for (ToolSelectionCard* candidate : editor->toolCards()) {
+                card = candidate->tool() == tool ? candidate : card;
+            }
+            ASSERT_NE(card, nullptr);
+            editor->toolStrip()->ensureWidgetVisible(card);
+            ASSERT_TRUE(checks::click(card));
+            ASSERT_TRUE(processEventsUntil(
+                [&] { return editor->state().selectedTool == tool && !editor->actionButtons().isEmpty(); }));
+            const QList<ActionType> actions = supportedActions(tool);
+            ASSERT_EQ(editor->actionButtons().size(), actions.size());
+            for (const ActionType action : actions) {
+                const QString name = actionCaseName(action);
+                ActionButton* button = nullptr;
+                ASSERT_TRUE(processEventsUntil([&] {
+                    button = nullptr;
+                    for (ActionButton* candidate : editor->actionButtons()) {
+                        button = candidate->action() == action && candidate->isVisible() ? candidate : button;
+                    }
+                    return button != nullptr;
+                })) << name.toStdString();
+                const QRect shown = broughtIntoViewWithoutWheel(button);
+                ASSERT_EQ(shown, checks::inWindow(button)) << '"' << name.toStdString() << "\" stays out of reach";
+                ASSERT_TRUE(checks::click(button));
+                EXPECT_TRUE(processEventsUntil([&] {
+                    return editor->state().firstActionType() == action
+                        && editor->actionButtons().size() == actions.size()
+                        && std::ranges::any_of(editor->actionButtons(),
+                            [&](const ActionButton* now) { return now->action() == action && now->isSelected(); });
+                })) << "a click on \""
+                    << name.toStdString() << "\" chose nothing";
+            }
+            checks::checkedShot(window,
+                checks::artifactPath(
+                    QStringLiteral("workflow-actions-%1-%2.png").arg(static_cast<int>(tool)).arg(size.width())));
+        }
+    }
+}
+
 // The agents of a workflow stand in one column, one under the other: every card starts where the
 // first does and is as wide, whatever its chips say ("initial" for the first, "previousAgent" for
 // the rest), in a window whose agent column is narrow and in a wide one.

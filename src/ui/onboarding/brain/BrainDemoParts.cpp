@@ -6,7 +6,7 @@
 #include "foundation/Tasks.h"
 #include "onboarding/OnboardingDemoChat.h"
 #include "onboarding/OnboardingState.h"
-#include "ui/assistant/ChipFlowLayout.h"
+#include "ui/kit/ChipFlowLayout.h"
 #include "ui/onboarding/kit/EngineAccent.h"
 #include "ui/onboarding/kit/OnboardingKit.h"
 #include "ui/onboarding/kit/RoundedFrame.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/Tasks.h"
 #include "platform/FileChooser.h"
+#include "ui/kit/ChipFlowLayout.h"
 #include "ui/kit/CorvaneText.h"
 #include "ui/kit/Headings.h"
 #include "ui/kit/IconButtons.h"
@@ -313,18 +314,13 @@ AgentEditableRow::AgentEditableRow(AgentEditorState state, AgentEditorServices s
     auto* chooser = new QWidget(m_actionSection);
     auto* chooserColumn = column(chooser, 8);
     chooserColumn->addWidget(makeBuilderLabel(QStringLiteral("Actions"), chooser));
-    auto* actionStrip = new QScrollArea(chooser);
-    actionStrip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    actionStrip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    actionStrip->setFrameShape(QFrame::NoFrame);
-    actionStrip->setWidgetResizable(true);
-    actionStrip->setFixedHeight(40);
-    scrollSidewaysWithWheel(actionStrip);
-    auto* actionHolder = new QWidget(actionStrip);
-    m_actionRow = row(actionHolder);
-    m_actionRow->setSpacing(12);
-    actionStrip->setWidget(actionHolder);
-    chooserColumn->addWidget(actionStrip);
+    // The row shows no scroll bar, and scrolling it sideways without one needs a wheel: where the
+    // editor is narrow (beside the test panel) the actions that do not fit go on a further line,
+    // so each stays in sight and a click away.
+    auto* actionHolder = new QWidget(chooser);
+    actionHolder->setObjectName(QStringLiteral("actionRow"));
+    m_actionRow = new ChipFlowLayout(actionHolder, 12);
+    chooserColumn->addWidget(actionHolder);
     actionColumn->addWidget(chooser);
     m_actionCaption = makeBuilderCaption(QString(), m_actionSection);
     m_actionCaption->setObjectName(QStringLiteral("actionDescription"));
@@ -403,7 +399,6 @@ void AgentEditableRow::refreshChoices()
             m_actionRow->addWidget(button);
         }
     }
-    m_actionRow->addStretch(1);
     auto* caption = static_cast<QLabel*>(m_actionCaption);
     caption->setText(m_state.selectedActions.isEmpty() ? QString() : m_state.selectedActions.first().description);
     caption->setVisible(!m_state.selectedActions.isEmpty());

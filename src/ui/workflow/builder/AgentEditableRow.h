@@ -24,6 +24,7 @@ class WorkflowViewModel;
 namespace corvane::ui {
 
 class ActionButton;
+class ChipFlowLayout;
 class LumenoMainButton;
 class ToolSelectionCard;
 
@@ -153,7 +154,7 @@ private:
     QList<ToolSelectionCard*> m_cards;
     int m_currentIndex = 0;
     QWidget* m_actionSection;
-    QHBoxLayout* m_actionRow;
+    ChipFlowLayout* m_actionRow;
     QWidget* m_actionCaption;
     QVBoxLayout* m_settingsHost;
     QWidget* m_settings = nullptr;

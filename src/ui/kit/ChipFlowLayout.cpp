@@ -1,4 +1,4 @@
-#include "ui/assistant/ChipFlowLayout.h"
+#include "ui/kit/ChipFlowLayout.h"
 
 #include <QWidget>
 
