@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -63,6 +64,12 @@ struct KnownValues
     /// Whether each value of `order` is a form that stands for its person only where the text gives it a person's
     /// part ("Peña dice…" after "José Luis Peña Ortiz", never "la peña del barrio").
     std::vector<bool> guardedForm;
+    /// Whether each value of `order` is a form two people of the scope share: whom a mention stands for is read
+    /// where it stands.
+    std::vector<bool> sharedForm;
+    /// The person each value of `order` of another kind is a form of ("Florence", a place met before "Florence
+    /// Martin"), empty for most: where the text gives the value a person's part, it is that person.
+    std::vector<QString> personBehind;
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
     /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
@@ -133,6 +140,15 @@ struct PIIRedactor::Scope
     QHash<QString, EntityMapping> stoodForms;
     /// The people's one-word names met straight after a title ("Frau Winter"), which are family names.
     QSet<QString> namesMetBehindATitle;
+    /// Values of the map (normalized) that stand for a form two people share where nothing said which of them a
+    /// mention meant ("Brand" of Tom Brand and Mia Brand): a placeholder of its own, neither person's.
+    QSet<QString> sharedValues;
+    /// Whom each mention of a shared form stood for, by the form and the words around it: the same text sent again
+    /// in a later request of the conversation gets the same placeholder whatever was named in between.
+    QHash<QString, QString> sharedDecisions;
+    /// The number of the last text that named each person (placeholder), and the texts counted so far.
+    QHash<QString, quint64> lastNamedIn;
+    quint64 textsNaming = 0;
     /// How each value was written where it left, for putting back the form the user wrote in each place.
     WrittenMentions mentions;
     quint64 generation = 0;
@@ -236,7 +252,8 @@ struct ShortFormsMetFirst
     QStringList joined;
 };
 
-std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(const EntityMap& map, const QString& name)
+std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(
+    const EntityMap& map, const QString& name, const QSet<QString>& sharedValues)
 {
     const PersonNameForms forms = PersonNameForms::of({ { name, QStringLiteral("name") } });
     if (forms.forms().isEmpty()) {
@@ -249,7 +266,8 @@ std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(const EntityMa
     for (const EntityMapping& form : forms.forms()) {
         const QString key = EntityMap::normalize(form.original);
         const auto known = map.mappings().constFind(key);
-        if (known == map.mappings().constEnd() || known->type != PIIEntityType::person) {
+        // A form two people shared and no text said whose it was is neither's, nor a newcomer's.
+        if (known == map.mappings().constEnd() || known->type != PIIEntityType::person || sharedValues.contains(key)) {
             continue;
         }
         const QString standsFor = map.reverseMap().value(known->placeholder);
@@ -269,6 +287,67 @@ std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(const EntityMa
     const QString owner = found.size() == 1 ? found.front() : *byFamilyName;
     found.removeAll(owner);
     return ShortFormsMetFirst { owner, found };
+}
+
+/// Where the sentence holding `at` starts: after the last ".", "?" or "!" before it that a blank follows, or a line
+/// break.
+qsizetype sentenceStartBefore(const QString& text, qsizetype at)
+{
+    for (qsizetype i = std::min(at, text.size()) - 1; i > 0; --i) {
+        if (text[i] == u'\n'
+            || (text[i].isSpace() && (text[i - 1] == u'.' || text[i - 1] == u'?' || text[i - 1] == u'!'))) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+/// The one of `sharers` (placeholders of people who share a form) the words before `start` in its paragraph name last,
+/// each by a name of theirs in `namesOf`, where the sentence of that mention names no other of them; none when no
+/// sharer is named there, or when the last sentence that names one names several ("Tom Brand and Mia Brand are on the
+/// call. Ask Brand").
+std::optional<QString> sharerNamedBefore(const QString& text, qsizetype start, const QStringList& sharers,
+    const QHash<QString, QStringList>& namesOf, bool& namedSeveral)
+{
+    namedSeveral = false;
+    const qsizetype paragraph = std::max<qsizetype>(0, text.lastIndexOf(QStringLiteral("\n\n"), start));
+    // Each sharer's last mention before the form, where it starts.
+    QHash<QString, qsizetype> last;
+    const auto isWordAt = [&text](qsizetype at) {
+        return at >= 0 && at < text.size() && text[at].isLetterOrNumber();
+    };
+    for (const QString& sharer : sharers) {
+        for (const QString& name : namesOf.value(sharer)) {
+            for (qsizetype from = start - name.size(); from >= paragraph;) {
+                const qsizetype at = text.lastIndexOf(name, from, Qt::CaseInsensitive);
+                if (at < paragraph) {
+                    break;
+                }
+                if (!isWordAt(at - 1) && !isWordAt(at + name.size())) {
+                    last[sharer] = std::max(last.value(sharer, -1), at);
+                    break;
+                }
+                from = at - 1;
+            }
+        }
+    }
+    if (last.isEmpty()) {
+        return std::nullopt;
+    }
+    auto latest = last.cbegin();
+    for (auto it = last.cbegin(); it != last.cend(); ++it) {
+        if (it.value() > latest.value()) {
+            latest = it;
+        }
+    }
+    const qsizetype sentence = sentenceStartBefore(text, latest.value());
+    for (auto it = last.cbegin(); it != last.cend(); ++it) {
+        if (it != latest && it.value() >= sentence) {
+            namedSeveral = true;
+            return std::nullopt;
+        }
+    }
+    return latest.key();
 }
 
 /// Where a text holds a placeholder the map retired, and the one that stands for it now.
@@ -527,11 +606,14 @@ inline quint64 firstWordKey(char16_t first, char16_t second, qsizetype blank, ch
     return (quint64(firstTwoKey(first, second)) << 32) | (quint64(blank) << 16) | afterBlank;
 }
 
-KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, const QSet<QString>& namesMetBehindATitle)
+KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, const QSet<QString>& namesMetBehindATitle,
+    const QSet<QString>& sharedValues)
 {
     KnownValues known;
-    for (const EntityMapping& mapping : map.mappings()) {
-        if (!mapping.original.trimmed().isEmpty()) {
+    for (auto it = map.mappings().cbegin(); it != map.mappings().cend(); ++it) {
+        const EntityMapping& mapping = *it;
+        // A shared form's own value is looked for as the shared form, whose mentions may each be someone.
+        if (!mapping.original.trimmed().isEmpty() && !sharedValues.contains(it.key())) {
             known.order.append(mapping);
             // "Frank" met before "Frank Osei" took Osei's placeholder: from then on the given name is Frank Osei's.
             if (const std::optional<QString> full = forms.fullNameOf(EntityMap::normalize(mapping.original))) {
@@ -542,6 +624,7 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
     // A person named in full earlier is the same person under the given name, the surname or an
     // initial: their placeholder, not a new one, and never the name in clear.
     known.order.append(forms.forms());
+    known.order.append(forms.sharedForms());
     // Longer values first, so "Anna Schmidt" is found whole before "Anna" could take part of it.
     std::sort(known.order.begin(), known.order.end(), [](const EntityMapping& a, const EntityMapping& b) {
         if (a.original.size() != b.original.size()) {
@@ -560,8 +643,24 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
     }
     known.surnameForm.reserve(known.order.size());
     known.guardedForm.reserve(known.order.size());
+    known.sharedForm.reserve(known.order.size());
+    known.personBehind.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
         const QString name = EntityMap::normalize(mapping.original);
+        const bool shared = mapping.placeholder.isEmpty();
+        known.sharedForm.push_back(shared);
+        known.personBehind.push_back(!shared && mapping.type != PIIEntityType::person
+                ? forms.personBehindValue(name).value_or(QString())
+                : QString());
+        if (shared) {
+            const QStringList sharers = forms.sharersOf(mapping.original);
+            known.shortForm.push_back(true);
+            known.surnameForm.push_back(std::any_of(sharers.cbegin(), sharers.cend(),
+                [&](const QString& placeholder) { return familyNames.value(placeholder).contains(name); }));
+            known.guardedForm.push_back(false);
+            known.folded.push_back(foldedUnits(mapping.original));
+            continue;
+        }
         const bool form = !map.mappings().contains(name);
         known.shortForm.push_back(form);
         // "Frau Winter" leaves only "Winter" in the map, yet the title made it a family name as surely as a
@@ -997,7 +1096,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     QMap<QString, RedactedPIIItem> items;
     const auto refreshForms = [&s] {
         if (s->formsCount != s->map.entityCount()) {
-            s->forms = PersonNameForms::of(s->map, s->stoodForms);
+            s->forms = PersonNameForms::of(s->map, s->stoodForms, s->sharedValues);
             s->formsCount = s->map.entityCount();
         }
     };
@@ -1007,6 +1106,64 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             peopleNamedHere.insert(EntityMap::normalize(entity.text));
         }
     }
+    // A form two people of the conversation share ("Brand" of Tom Brand and Mia Brand) is the one of them its text
+    // names last before it, or else the one the conversation named last, where that is plain; otherwise a placeholder
+    // of its own that is neither's, which comes back as written. The same mention keeps its placeholder in every
+    // request.
+    const auto sharedFormStandsFor
+        = [&](qsizetype start, qsizetype end, const QString& written, const QStringList& sharers) -> QString {
+        const QString key = EntityMap::normalize(written) + u'\x1'
+            + QStringView(text).sliced(std::max<qsizetype>(0, start - 16), std::min<qsizetype>(start, 16)) + u'\x1'
+            + QStringView(text).sliced(end, std::min<qsizetype>(text.size() - end, 16));
+        if (const auto decided = s->sharedDecisions.constFind(key); decided != s->sharedDecisions.cend()) {
+            return s->map.survivorOf(*decided);
+        }
+        QHash<QString, QStringList> namesOf;
+        for (auto it = s->map.mappings().cbegin(); it != s->map.mappings().cend(); ++it) {
+            if (it->type == PIIEntityType::person && sharers.contains(it->placeholder)
+                && !s->sharedValues.contains(it.key())) {
+                namesOf[it->placeholder].append(it->original);
+            }
+        }
+        for (const EntityMapping& form : s->forms.forms()) {
+            if (sharers.contains(form.placeholder)) {
+                namesOf[form.placeholder].append(form.original);
+            }
+        }
+        bool namedSeveral = false;
+        std::optional<QString> pointed = detail::sharerNamedBefore(text, start, sharers, namesOf, namedSeveral);
+        if (!pointed && !namedSeveral) {
+            quint64 latest = 0;
+            int atLatest = 0;
+            for (const QString& sharer : sharers) {
+                const quint64 named = s->lastNamedIn.value(sharer, 0);
+                if (named > latest) {
+                    latest = named;
+                    atLatest = 1;
+                    pointed = sharer;
+                } else if (named == latest && named > 0) {
+                    ++atLatest;
+                }
+            }
+            if (atLatest != 1) {
+                pointed.reset();
+            }
+        }
+        QString placeholder;
+        if (pointed) {
+            placeholder = *pointed;
+        } else {
+            const QString value = EntityMap::normalize(written);
+            placeholder = s->map.getOrCreatePlaceholder(written, PIIEntityType::person, sourceWords);
+            if (!s->sharedValues.contains(value)) {
+                s->sharedValues.insert(value);
+                s->formsCount = -1;
+                s->knownCount = -1;
+            }
+        }
+        s->sharedDecisions.insert(key, placeholder);
+        return placeholder;
+    };
     const auto stoodFor = [&s](const EntityMapping& form) {
         if (form.type == PIIEntityType::person) {
             s->stoodForms.insert(EntityMap::normalize(form.original), form);
@@ -1054,18 +1211,34 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
         // "dile a Robles" after "Ana Robles": a town's or a firm's name that is a form of someone met, standing
         // where a person does, is that person.
-        if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization)
-            && !s->map.mappings().contains(EntityMap::normalize(entity.text)) && s->forms.ownerOf(entity.text)
+        const QString entityKey = EntityMap::normalize(entity.text);
+        const bool knownValue = s->map.mappings().contains(entityKey) && !s->sharedValues.contains(entityKey);
+        if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization) && !knownValue
+            && (s->forms.ownerOf(entity.text) || !s->forms.sharersOf(entity.text).isEmpty())
             && detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end)) {
             entity.type = PIIEntityType::person;
         }
-        // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<QString> owner;
+        // "The office in Florence", then "Florence Martin joins; Florence will send the deck": the place's word
+        // where the sentence makes it someone is that person from then on.
+        if (knownValue && isNameKind(entity.type)) {
+            if (const std::optional<QString> person = s->forms.personBehindValue(entityKey); person
+                && s->map.mappings().value(entityKey).type != PIIEntityType::person
+                && (entity.type == PIIEntityType::person
+                    || detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end))) {
+                entity.type = PIIEntityType::person;
+                owner = person;
+            }
+        }
+        // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<EntityMapping> form;
-        if (entity.type == PIIEntityType::person && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+        if (entity.type == PIIEntityType::person && !knownValue) {
             owner = s->forms.ownerOf(entity.text);
             if (const EntityMapping* found = s->forms.formOf(entity.text)) {
                 form = *found;
+            }
+            if (const QStringList sharers = s->forms.sharersOf(entity.text); !owner && !sharers.isEmpty()) {
+                owner = sharedFormStandsFor(entity.start, entity.end, entity.text, sharers);
             }
             // "Según Amparo": a sentence's first word the detector joined to a known person is no part of them.
             if (const qsizetype blank = entity.text.indexOf(u' '); !owner && blank > 0) {
@@ -1105,7 +1278,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // the same person when the full name comes, whichever part of a request is redacted first.
         if (!owner && entity.type == PIIEntityType::person
             && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
-            if (const auto met = detail::placeholderOfAShortFormMetFirst(s->map, entity.text)) {
+            if (const auto met = detail::placeholderOfAShortFormMetFirst(s->map, entity.text, s->sharedValues)) {
                 owner = met->placeholder;
                 s->map.joinPlaceholder(entity.text, *owner);
                 // The forms met apart are one person from now on, in the turns sent before as well: each request
@@ -1176,19 +1349,37 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // One pass finds every known value: a long text is read once, not once per value.
     if (s->knownCount != s->map.entityCount()) {
         refreshForms();
-        s->known = detail::knownValuesOf(s->map, s->forms, s->namesMetBehindATitle);
+        s->known = detail::knownValuesOf(s->map, s->forms, s->namesMetBehindATitle, s->sharedValues);
         s->knownCount = s->map.entityCount();
     }
     // Each value's item holds the text of its last occurrence, as written there.
     std::vector<std::pair<qsizetype, qsizetype>> lastTaken(std::size_t(s->known.order.size()), { -1, -1 });
     int matchedFromMap = 0;
+    // The placeholders chosen where a value was read by where it stands: the replacements hold them by reference.
+    std::deque<QString> chosen;
     detail::findKnownValues(s->known, text, [&](qsizetype start, qsizetype end, qsizetype index) {
-        if ((isNameKind(s->known.order[index].type) && isOwnWord(start, end))
-            || !replacements.takeInOrder(start, end, s->known.order[index].placeholder)) {
+        if (isNameKind(s->known.order[index].type) && isOwnWord(start, end)) {
+            return false;
+        }
+        const QString* placeholder = &s->known.order[index].placeholder;
+        const bool shared = s->known.sharedForm[std::size_t(index)];
+        if (shared) {
+            const QString written = text.mid(start, end - start);
+            chosen.push_back(sharedFormStandsFor(start, end, written, s->forms.sharersOf(written)));
+            placeholder = &chosen.back();
+        } else if (const QString& person = s->known.personBehind[std::size_t(index)];
+                   !person.isEmpty() && detector::NameFormReadings::standsWhereAPersonStands(text, start, end)) {
+            placeholder = &person;
+        }
+        if (!replacements.takeInOrder(start, end, *placeholder)) {
             return false;
         }
         ++count;
         ++matchedFromMap;
+        if (shared || placeholder != &s->known.order[index].placeholder) {
+            items.insert(*placeholder, { text.mid(start, end - start), *placeholder, PIIEntityType::person });
+            return true;
+        }
         lastTaken[std::size_t(index)] = { start, end };
         if (s->known.shortForm[std::size_t(index)]) {
             stoodFor(s->known.order[index]);
@@ -1230,11 +1421,22 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     }
     std::vector<detail::Replacements::Placed> placed;
     QString anonymized = replacements.applyTo(text, &placed);
+    s->mentions.beginText();
+    bool namesSomeone = false;
+    const QString personPrefix = placeholderPrefix(PIIEntityType::person) + u'_';
     for (const detail::Replacements::Placed& one : placed) {
         const QString written = text.mid(one.start, one.end - one.start);
         // A retired placeholder sent again is no way the user wrote the person: its mention was kept when it left.
         if (renamed == 0 || !s->map.mergedPlaceholders().contains(written)) {
             s->mentions.record(*one.with, written, anonymized, one.outStart, one.outEnd);
+            if (one.with->startsWith(personPrefix)
+                && !s->sharedValues.contains(EntityMap::normalize(s->map.reverseMap().value(*one.with)))) {
+                if (!namesSomeone) {
+                    namesSomeone = true;
+                    ++s->textsNaming;
+                }
+                s->lastNamedIn.insert(*one.with, s->textsNaming);
+            }
         }
     }
     replaced.result = RedactionResult { std::move(anonymized), count, items.values(), scopeId, s };

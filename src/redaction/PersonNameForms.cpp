@@ -6,20 +6,30 @@
 
 namespace corvane {
 
-PersonNameForms PersonNameForms::of(const EntityMap& map, const QHash<QString, EntityMapping>& stood)
+PersonNameForms PersonNameForms::of(
+    const EntityMap& map, const QHash<QString, EntityMapping>& stood, const QSet<QString>& sharedValues)
 {
     QList<std::pair<QString, QString>> people;
-    for (const EntityMapping& mapping : map.mappings()) {
-        if (mapping.type == PIIEntityType::person) {
-            people.append({ mapping.original, mapping.placeholder });
+    for (auto mapping = map.mappings().cbegin(); mapping != map.mappings().cend(); ++mapping) {
+        if (mapping->type == PIIEntityType::person && !sharedValues.contains(mapping.key())) {
+            people.append({ mapping->original, mapping->placeholder });
         }
     }
     PersonNameForms forms = of(people);
     // A form that is a value of the map on its own (an organisation "Whitaker", a person met first as
     // "Rose") keeps the placeholder that value has.
-    const auto known = [&map](const QString& key) {
-        return map.mappings().contains(key);
+    const auto known = [&map, &sharedValues](const QString& key) {
+        return map.mappings().contains(key) && !sharedValues.contains(key);
     };
+    // "The office in Florence", then "Florence Martin": the place keeps its placeholder, and the person stands behind
+    // it where a text gives the word a person's part.
+    for (auto it = forms.m_owners.cbegin(); it != forms.m_owners.cend(); ++it) {
+        const auto value = map.mappings().constFind(it.key());
+        if (value != map.mappings().cend()
+            && (value->type == PIIEntityType::place || value->type == PIIEntityType::organization)) {
+            forms.m_personBehind.insert(it.key(), it.value());
+        }
+    }
     // A person named alone by a given name, then in full under the family name's placeholder, is that one person.
     for (auto it = forms.m_owners.cbegin(); it != forms.m_owners.cend(); ++it) {
         const auto value = map.mappings().constFind(it.key());
@@ -44,7 +54,32 @@ PersonNameForms PersonNameForms::of(const EntityMap& map, const QHash<QString, E
     }
     forms.m_forms.removeIf([&](const EntityMapping& form) { return known(EntityMap::normalize(form.original)); });
     forms.m_owners.removeIf([&](const auto& it) { return known(it.key()); });
+    // A form that stood for one of them, or that is a value of its own, is no longer shared.
+    forms.m_sharers.removeIf([&](const auto& it) { return known(it.key()) || forms.m_owners.contains(it.key()); });
+    forms.m_sharedForms.removeIf(
+        [&](const EntityMapping& form) { return !forms.m_sharers.contains(EntityMap::normalize(form.original)); });
     return forms;
+}
+
+QStringList PersonNameForms::sharersOf(QStringView name) const
+{
+    if (m_sharers.isEmpty()) {
+        return {};
+    }
+    const QString bare = detector::NameFormReadings::bareName(name);
+    if (const auto found = m_sharers.constFind(EntityMap::normalize(bare)); found != m_sharers.cend()) {
+        return *found;
+    }
+    if (const std::optional<QString> stem = detector::NameFormReadings::genitiveStem(bare)) {
+        return m_sharers.value(EntityMap::normalize(*stem));
+    }
+    return {};
+}
+
+std::optional<QString> PersonNameForms::personBehindValue(const QString& normalizedValue) const
+{
+    const auto found = m_personBehind.constFind(normalizedValue);
+    return found == m_personBehind.cend() ? std::nullopt : std::optional(*found);
 }
 
 std::optional<QString> PersonNameForms::fullNameOf(const QString& normalizedValue) const
@@ -68,6 +103,13 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
             forms.m_forms.append(mapping);
         } else if (*owner != placeholder) {
             forms.m_owners[key].clear();
+        }
+        QStringList& sharers = forms.m_sharers[key];
+        if (sharers.isEmpty()) {
+            forms.m_sharedForms.append({ form, QString(), PIIEntityType::person, {}, 1 });
+        }
+        if (!sharers.contains(placeholder)) {
+            sharers.append(placeholder);
         }
     };
     // A text names most people many times, each time as one more person to the forms: a name met again has the
@@ -115,6 +157,9 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
         [&](const EntityMapping& form) { return forms.m_owners.value(EntityMap::normalize(form.original)).isEmpty(); });
     forms.m_owners.removeIf([](const auto& it) { return it.value().isEmpty(); });
     forms.m_guarded.removeIf([&](const QString& key) { return !forms.m_owners.contains(key); });
+    forms.m_sharers.removeIf([](const auto& it) { return it.value().size() < 2; });
+    forms.m_sharedForms.removeIf(
+        [&](const EntityMapping& form) { return !forms.m_sharers.contains(EntityMap::normalize(form.original)); });
     return forms;
 }
 
