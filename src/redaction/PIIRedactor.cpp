@@ -146,6 +146,15 @@ struct PIIRedactor::Scope
     /// Whom each mention of a shared form stood for, by the form and the words around it: the same text sent again
     /// in a later request of the conversation gets the same placeholder whatever was named in between.
     QHash<QString, QString> sharedDecisions;
+    /// The latest answers restored in the scope, each by the hash of its text trimmed, with the answer as the model
+    /// wrote it: one sent back with a later request (the history) leaves as the model wrote it, placeholders and all,
+    /// and never as a name alone that the detector would take for a word ("Noted: Winter.").
+    struct RestoredAnswer
+    {
+        size_t hash;
+        QString written;
+    };
+    std::deque<RestoredAnswer> restoredAnswers;
     /// The number of the last text that named each person (placeholder), and the texts counted so far.
     QHash<QString, quint64> lastNamedIn;
     quint64 textsNaming = 0;
@@ -1222,8 +1231,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // "The office in Florence", then "Florence Martin joins; Florence will send the deck": the place's word
         // where the sentence makes it someone is that person from then on.
         if (knownValue && isNameKind(entity.type)) {
-            if (const std::optional<QString> person = s->forms.personBehindValue(entityKey); person
-                && s->map.mappings().value(entityKey).type != PIIEntityType::person
+            // The forms may be older than the value, made before an earlier mention of this text gave it.
+            std::optional<QString> person = s->forms.personBehindValue(entityKey);
+            if (!person) {
+                person = s->forms.ownerOf(entity.text);
+            }
+            if (person && s->map.mappings().value(entityKey).type != PIIEntityType::person
                 && (entity.type == PIIEntityType::person
                     || detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end))) {
                 entity.type = PIIEntityType::person;
@@ -1323,10 +1336,15 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     refreshForms();
     for (qsizetype i = 0; i < entities.size(); ++i) {
         const DetectedPIIEntity& entity = entities[i];
-        if (entity.type == PIIEntityType::person) {
+        // A town's or a firm's word that is a form of someone this text names in full waits for that person too
+        // ("Florence Martin joins; Florence said…").
+        if (entity.type == PIIEntityType::person || entity.type == PIIEntityType::place
+            || entity.type == PIIEntityType::organization) {
             const std::optional<QString> longer = formsHere.ownerOf(entity.text);
-            if (longer && *longer != QString::number(i)
-                && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+            // "Ana Robles y Luis Robles … escribir a Robles": a form two people of this text share waits for both.
+            const auto value = s->map.mappings().constFind(EntityMap::normalize(entity.text));
+            if (((longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text).isEmpty())
+                && (value == s->map.mappings().cend() || value->type != PIIEntityType::person)) {
                 shortFormsHere.append(i);
                 continue;
             }
@@ -1457,9 +1475,32 @@ QList<RedactionResult> PIIRedactor::replaceAll(const QStringList& texts, QList<Q
     QList<RedactedPIIItem> counted;
     bool changed = false;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        Replaced replaced = replaceInScope(texts[i], entities[i], scopeId, s);
+        // An answer of the scope sent back leaves as the model wrote it, anything it named itself looked for again.
+        QString text = texts[i];
+        if (!s->restoredAnswers.empty()) {
+            const size_t hash = qHash(text.trimmed());
+            const auto answer = std::find_if(s->restoredAnswers.crbegin(), s->restoredAnswers.crend(),
+                [hash](const Scope::RestoredAnswer& restored) { return restored.hash == hash; });
+            if (answer != s->restoredAnswers.crend()) {
+                // The blanks around it are the sender's layout.
+                qsizetype from = 0;
+                while (from < text.size() && text[from].isSpace()) {
+                    ++from;
+                }
+                qsizetype to = text.size();
+                while (to > from && text[to - 1].isSpace()) {
+                    --to;
+                }
+                QString written = text.left(from) + answer->written + text.mid(to);
+                if (written != text) {
+                    text = std::move(written);
+                    entities[i] = find(text);
+                }
+            }
+        }
+        Replaced replaced = replaceInScope(text, entities[i], scopeId, s);
         if (!replaced.result) {
-            results.append(RedactionResult { texts[i], 0, {}, scopeId, s });
+            results.append(RedactionResult { text, 0, {}, scopeId, s });
             continue;
         }
         ++looked;
@@ -1652,6 +1693,16 @@ QString PIIRedactor::restoreScope(const QString& response, const QString& scopeI
         text = s->mentions.restore(text, s->map.reverseMap());
         if (text == before) {
             break;
+        }
+    }
+    if (text != response) {
+        // A streamed answer is restored again whole at each piece: the longer one takes the shorter one's place.
+        if (!s->restoredAnswers.empty() && response.startsWith(s->restoredAnswers.back().written)) {
+            s->restoredAnswers.pop_back();
+        }
+        s->restoredAnswers.push_back({ qHash(text.trimmed()), response.trimmed() });
+        if (s->restoredAnswers.size() > 64) {
+            s->restoredAnswers.pop_front();
         }
     }
     return text;

@@ -56,6 +56,9 @@ void WrittenMentions::record(
         return kept.fingerprint == mention.fingerprint && kept.written == mention.written
             && kept.before == mention.before && kept.after == mention.after;
     });
+    if (same == mentions.end() && m_inAnswer) {
+        return;
+    }
     if (same != mentions.end()) {
         // Kept as the latest: the text was sent again.
         mention.text = same->text;

@@ -26,8 +26,14 @@ public:
     /// Keeps that `written` left as `placeholder` at `[start, end)` of `sent` (the text as it left). A person's
     /// oldest mentions are let go beyond a bound, so a long conversation keeps its latest ones.
     void record(const QString& placeholder, const QString& written, QStringView sent, qsizetype start, qsizetype end);
-    /// The mentions recorded from now on are of another text than those before.
-    void beginText() { ++m_texts; }
+    /// The mentions recorded from now on are of another text than those before. An answer the scope restored, sent
+    /// back with a later request, names people in the model's words, not the user's: only the mentions of it the
+    /// user's texts had already are kept.
+    void beginText(bool restoredAnswer = false)
+    {
+        ++m_texts;
+        m_inAnswer = restoredAnswer;
+    }
 
     /// `survivor`'s mentions take `retired`'s too, as the older ones: an answer that repeats a text sent under
     /// `retired`, now sent again under `survivor`, still gets the form the user wrote there. `retired` keeps its own.
@@ -60,6 +66,7 @@ private:
     /// is kept once.
     QHash<QString, std::deque<Mention>> m_mentions;
     quint64 m_texts = 0;
+    bool m_inAnswer = false;
 };
 
 } // namespace corvane
