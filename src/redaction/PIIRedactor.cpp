@@ -1448,7 +1448,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         if (renamed == 0 || !s->map.mergedPlaceholders().contains(written)) {
             s->mentions.record(*one.with, written, anonymized, one.outStart, one.outEnd);
             if (one.with->startsWith(personPrefix)
-                && !s->sharedValues.contains(EntityMap::normalize(s->map.reverseMap().value(*one.with)))) {
+                && (s->sharedValues.isEmpty()
+                    || !s->sharedValues.contains(EntityMap::normalize(s->map.reverseMap().value(*one.with))))) {
                 if (!namesSomeone) {
                     namesSomeone = true;
                     ++s->textsNaming;

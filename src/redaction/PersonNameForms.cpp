@@ -158,6 +158,9 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
     forms.m_owners.removeIf([](const auto& it) { return it.value().isEmpty(); });
     forms.m_guarded.removeIf([&](const QString& key) { return !forms.m_owners.contains(key); });
     forms.m_sharers.removeIf([](const auto& it) { return it.value().size() < 2; });
+    for (QStringList& sharers : forms.m_sharers) {
+        sharers.sort();
+    }
     forms.m_sharedForms.removeIf(
         [&](const EntityMapping& form) { return !forms.m_sharers.contains(EntityMap::normalize(form.original)); });
     return forms;

@@ -54,8 +54,8 @@ public:
     /// "José Luis Peña Ortiz").
     bool onlyWhereAPersonStands(const QString& normalizedForm) const { return m_guarded.contains(normalizedForm); }
 
-    /// The placeholders of the people who share the form `name` is read as ("Brand" of Tom Brand and Mia Brand), in
-    /// the order they were met; empty where no two people share it.
+    /// The placeholders of the people who share the form `name` is read as ("Brand" of Tom Brand and Mia Brand),
+    /// sorted; empty where no two people share it.
     QStringList sharersOf(QStringView name) const;
     /// Every form two or more people share, as the first of them writes it, its placeholder empty: the text decides
     /// whom each mention stands for.
