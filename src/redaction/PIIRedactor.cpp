@@ -145,7 +145,7 @@ struct PIIRedactor::Scope
     QSet<QString> sharedValues;
     /// Whom each mention of a shared form stood for, by the form and the words around it: the same text sent again
     /// in a later request of the conversation gets the same placeholder whatever was named in between.
-    QHash<QString, QString> sharedDecisions;
+    QHash<size_t, QString> sharedDecisions;
     /// The latest answers restored in the scope, each by the hash of its text trimmed, with the answer as the model
     /// wrote it: one sent back with a later request (the history) leaves as the model wrote it, placeholders and all,
     /// and never as a name alone that the detector would take for a word ("Noted: Winter.").
@@ -299,10 +299,10 @@ std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(
 }
 
 /// Where the sentence holding `at` starts: after the last ".", "?" or "!" before it that a blank follows, or a line
-/// break.
-qsizetype sentenceStartBefore(const QString& text, qsizetype at)
+/// break; `floor` at the furthest.
+qsizetype sentenceStartBefore(const QString& text, qsizetype at, qsizetype floor)
 {
-    for (qsizetype i = std::min(at, text.size()) - 1; i > 0; --i) {
+    for (qsizetype i = std::min(at, text.size()) - 1; i > floor; --i) {
         if (text[i] == u'\n'
             || (text[i].isSpace() && (text[i - 1] == u'.' || text[i - 1] == u'?' || text[i - 1] == u'!'))) {
             return i + 1;
@@ -311,52 +311,30 @@ qsizetype sentenceStartBefore(const QString& text, qsizetype at)
     return 0;
 }
 
-/// The one of `sharers` (placeholders of people who share a form) the words before `start` in its paragraph name last,
-/// each by a name of theirs in `namesOf`, where the sentence of that mention names no other of them; none when no
-/// sharer is named there, or when the last sentence that names one names several ("Tom Brand and Mia Brand are on the
-/// call. Ask Brand").
-std::optional<QString> sharerNamedBefore(const QString& text, qsizetype start, const QStringList& sharers,
-    const QHash<QString, QStringList>& namesOf, bool& namedSeveral)
+/// How far before a mention of a shared form its text is read for whom it means: a paragraph or so.
+constexpr qsizetype sharerLookBack = 600;
+
+/// The one of `sharers` (placeholders of people who share a form) that `named` (where the text names someone before
+/// the form, in order, each with whom it names) names last, where the sentence of that mention names no other of
+/// them; none when no sharer is named there, or when the last sentence that names one names several ("Tom Brand and
+/// Mia Brand are on the call. Ask Brand").
+std::optional<QString> sharerNamedBefore(const QString& text, const std::vector<std::pair<qsizetype, QString>>& named,
+    const QStringList& sharers, qsizetype floor, bool& namedSeveral)
 {
     namedSeveral = false;
-    const qsizetype paragraph = std::max<qsizetype>(0, text.lastIndexOf(QStringLiteral("\n\n"), start));
-    // Each sharer's last mention before the form, where it starts.
-    QHash<QString, qsizetype> last;
-    const auto isWordAt = [&text](qsizetype at) {
-        return at >= 0 && at < text.size() && text[at].isLetterOrNumber();
-    };
-    for (const QString& sharer : sharers) {
-        for (const QString& name : namesOf.value(sharer)) {
-            for (qsizetype from = start - name.size(); from >= paragraph;) {
-                const qsizetype at = text.lastIndexOf(name, from, Qt::CaseInsensitive);
-                if (at < paragraph) {
-                    break;
-                }
-                if (!isWordAt(at - 1) && !isWordAt(at + name.size())) {
-                    last[sharer] = std::max(last.value(sharer, -1), at);
-                    break;
-                }
-                from = at - 1;
-            }
-        }
-    }
-    if (last.isEmpty()) {
+    auto latest = std::find_if(named.crbegin(), named.crend(),
+        [&sharers](const std::pair<qsizetype, QString>& one) { return sharers.contains(one.second); });
+    if (latest == named.crend()) {
         return std::nullopt;
     }
-    auto latest = last.cbegin();
-    for (auto it = last.cbegin(); it != last.cend(); ++it) {
-        if (it.value() > latest.value()) {
-            latest = it;
-        }
-    }
-    const qsizetype sentence = sentenceStartBefore(text, latest.value());
-    for (auto it = last.cbegin(); it != last.cend(); ++it) {
-        if (it != latest && it.value() >= sentence) {
+    const qsizetype sentence = sentenceStartBefore(text, latest->first, floor);
+    for (auto it = std::next(latest); it != named.crend() && it->first >= sentence; ++it) {
+        if (it->second != latest->second && sharers.contains(it->second)) {
             namedSeveral = true;
             return std::nullopt;
         }
     }
-    return latest.key();
+    return latest->second;
 }
 
 /// Where a text holds a placeholder the map retired, and the one that stands for it now.
@@ -1119,28 +1097,55 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // names last before it, or else the one the conversation named last, where that is plain; otherwise a placeholder
     // of its own that is neither's, which comes back as written. The same mention keeps its placeholder in every
     // request.
+    // The people the detector found in the text, by where they stand: built when a shared form is first met.
+    std::vector<qsizetype> peopleInOrder;
     const auto sharedFormStandsFor
         = [&](qsizetype start, qsizetype end, const QString& written, const QStringList& sharers) -> QString {
-        const QString key = EntityMap::normalize(written) + u'\x1'
-            + QStringView(text).sliced(std::max<qsizetype>(0, start - 16), std::min<qsizetype>(start, 16)) + u'\x1'
-            + QStringView(text).sliced(end, std::min<qsizetype>(text.size() - end, 16));
+        const size_t key = qHashMulti(0, QStringView(written),
+            QStringView(text).sliced(std::max<qsizetype>(0, start - 16), std::min<qsizetype>(start, 16)),
+            QStringView(text).sliced(end, std::min<qsizetype>(text.size() - end, 16)));
         if (const auto decided = s->sharedDecisions.constFind(key); decided != s->sharedDecisions.cend()) {
             return s->map.survivorOf(*decided);
         }
-        QHash<QString, QStringList> namesOf;
-        for (auto it = s->map.mappings().cbegin(); it != s->map.mappings().cend(); ++it) {
-            if (it->type == PIIEntityType::person && sharers.contains(it->placeholder)
-                && !s->sharedValues.contains(it.key())) {
-                namesOf[it->placeholder].append(it->original);
+        // Whom the text names in the paragraph before the form, each by a name only theirs.
+        std::vector<std::pair<qsizetype, QString>> named;
+        const qsizetype reach = std::max<qsizetype>(0, start - detail::sharerLookBack);
+        const qsizetype paragraph = QStringView(text).sliced(reach, start - reach).lastIndexOf(u"\n\n");
+        const qsizetype from = paragraph < 0 ? reach : reach + paragraph;
+        if (peopleInOrder.empty()) {
+            // Built once a text, even when it names no one.
+            peopleInOrder.push_back(-1);
+            for (qsizetype i = 0; i < entities.size(); ++i) {
+                if (entities[i].type == PIIEntityType::person) {
+                    peopleInOrder.push_back(i);
+                }
             }
+            std::sort(peopleInOrder.begin() + 1, peopleInOrder.end(),
+                [&](qsizetype a, qsizetype b) { return entities[a].start < entities[b].start; });
         }
-        for (const EntityMapping& form : s->forms.forms()) {
-            if (sharers.contains(form.placeholder)) {
-                namesOf[form.placeholder].append(form.original);
+        for (auto at = std::lower_bound(peopleInOrder.cbegin() + 1, peopleInOrder.cend(), from,
+                 [&](qsizetype i, qsizetype position) { return entities[i].start < position; });
+             at != peopleInOrder.cend() && entities[*at].start < start; ++at) {
+            const DetectedPIIEntity& entity = entities[*at];
+            if (entity.end > start) {
+                continue;
+            }
+            const QString key = EntityMap::normalize(entity.text);
+            const auto value = s->map.mappings().constFind(key);
+            std::optional<QString> who;
+            if (value != s->map.mappings().cend()) {
+                if (value->type == PIIEntityType::person && !s->sharedValues.contains(key)) {
+                    who = s->map.survivorOf(value->placeholder);
+                }
+            } else {
+                who = s->forms.ownerOf(entity.text);
+            }
+            if (who) {
+                named.emplace_back(entity.start, *who);
             }
         }
         bool namedSeveral = false;
-        std::optional<QString> pointed = detail::sharerNamedBefore(text, start, sharers, namesOf, namedSeveral);
+        std::optional<QString> pointed = detail::sharerNamedBefore(text, named, sharers, from, namedSeveral);
         if (!pointed && !namedSeveral) {
             quint64 latest = 0;
             int atLatest = 0;
@@ -1169,6 +1174,10 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 s->formsCount = -1;
                 s->knownCount = -1;
             }
+        }
+        // A long conversation meets many: the latest requests are the ones sent again.
+        if (s->sharedDecisions.size() > 4096) {
+            s->sharedDecisions.clear();
         }
         s->sharedDecisions.insert(key, placeholder);
         return placeholder;

@@ -102,14 +102,16 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
             mapping.type = PIIEntityType::person;
             forms.m_forms.append(mapping);
         } else if (*owner != placeholder) {
+            // Who shares it is kept only where someone does: most forms are one person's.
+            QStringList& sharers = forms.m_sharers[key];
+            if (sharers.isEmpty() && !owner->isEmpty()) {
+                sharers.append(*owner);
+                forms.m_sharedForms.append({ form, QString(), PIIEntityType::person, {}, 1 });
+            }
+            if (!sharers.contains(placeholder)) {
+                sharers.append(placeholder);
+            }
             forms.m_owners[key].clear();
-        }
-        QStringList& sharers = forms.m_sharers[key];
-        if (sharers.isEmpty()) {
-            forms.m_sharedForms.append({ form, QString(), PIIEntityType::person, {}, 1 });
-        }
-        if (!sharers.contains(placeholder)) {
-            sharers.append(placeholder);
         }
     };
     // A text names most people many times, each time as one more person to the forms: a name met again has the

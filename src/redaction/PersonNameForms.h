@@ -57,7 +57,7 @@ public:
     /// The placeholders of the people who share the form `name` is read as ("Brand" of Tom Brand and Mia Brand),
     /// sorted; empty where no two people share it.
     QStringList sharersOf(QStringView name) const;
-    /// Every form two or more people share, as the first of them writes it, its placeholder empty: the text decides
+    /// Every form two or more people share, as one of them writes it, its placeholder empty: the text decides
     /// whom each mention stands for.
     const QList<EntityMapping>& sharedForms() const { return m_sharedForms; }
     /// The one person a value of the map that is no person's (a place, "Florence", met before "Florence Martin") is
