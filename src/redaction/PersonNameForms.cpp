@@ -92,6 +92,7 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
 {
     PersonNameForms forms;
     // Each form once, written as the first person who has it writes it.
+    QHash<QString, QString> ownerBeforeARepeat;
     const auto add = [&](const QString& form, const QString& key, const QString& placeholder) {
         const auto owner = forms.m_owners.constFind(key);
         if (owner == forms.m_owners.constEnd()) {
@@ -104,8 +105,13 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
         } else if (*owner != placeholder) {
             // Who shares it is kept only where someone does: most forms are one person's.
             QStringList& sharers = forms.m_sharers[key];
-            if (sharers.isEmpty() && !owner->isEmpty()) {
-                sharers.append(*owner);
+            if (sharers.isEmpty()) {
+                // A name met twice in one text under two placeholders left the form no owner: its first is kept
+                // aside.
+                const QString first = owner->isEmpty() ? ownerBeforeARepeat.value(key) : *owner;
+                if (!first.isEmpty()) {
+                    sharers.append(first);
+                }
                 forms.m_sharedForms.append({ form, QString(), PIIEntityType::person, {}, 1 });
             }
             if (!sharers.contains(placeholder)) {
@@ -127,6 +133,9 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
         if (const auto again = met.find(name); again != met.end()) {
             if (!again->repeated && again->placeholder != placeholder) {
                 for (const QString& key : std::as_const(again->keys)) {
+                    if (QString& owner = forms.m_owners[key]; !owner.isEmpty()) {
+                        ownerBeforeARepeat.insert(key, owner);
+                    }
                     forms.m_owners[key].clear();
                 }
                 again->repeated = true;
