@@ -1350,7 +1350,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         if (entity.type == PIIEntityType::person || entity.type == PIIEntityType::place
             || entity.type == PIIEntityType::organization) {
             const std::optional<QString> longer = formsHere.ownerOf(entity.text);
-            // "Ana Robles y Luis Robles … escribir a Robles": a form two people of this text share waits for both.
+            // "Tom Brand and Mia Brand are here; ask Brand": a form two people of this text share waits for both.
             const auto value = s->map.mappings().constFind(EntityMap::normalize(entity.text));
             if (((longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text).isEmpty())
                 && (value == s->map.mappings().cend() || value->type != PIIEntityType::person)) {

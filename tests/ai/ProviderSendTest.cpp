@@ -712,8 +712,8 @@ QSet<QString> personPlaceholdersOf(const QByteArray& body)
 
 // "Frank" in one turn, "Mr. Osei" in the next, then "Frank Osei": that request and the next carry the earlier turns and
 // their answers again with the one placeholder the full name took, and the answers given before still come back with
-// the names as written, a later answer with the name the user last called him by; in a fresh conversation a question with the forms apart beside a passage that names the person
-// in full leaves as one placeholder too.
+// the names as written, a later answer with the name the user last called him by; in a fresh conversation a question
+// with the forms apart beside a passage that names the person in full leaves as one placeholder too.
 TEST_F(ProviderSend, FormsOfOnePersonMetApartLeaveAsOnePlaceholderOnceTheFullNameComes)
 {
     using namespace Qt::StringLiterals;
