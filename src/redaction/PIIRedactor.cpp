@@ -67,6 +67,8 @@ struct KnownValues
     /// Whether each value of `order` is a form two people of the scope share: whom a mention stands for is read
     /// where it stands.
     std::vector<bool> sharedForm;
+    /// The people who share each shared form of `order`, empty for the rest.
+    std::vector<QStringList> sharers;
     /// The person each value of `order` of another kind is a form of ("Florence", a place met before "Florence
     /// Martin"), empty for most: where the text gives the value a person's part, it is that person.
     std::vector<QString> personBehind;
@@ -143,6 +145,8 @@ struct PIIRedactor::Scope
     /// Values of the map (normalized) that stand for a form two people share where nothing said which of them a
     /// mention meant ("Brand" of Tom Brand and Mia Brand): a placeholder of its own, neither person's.
     QSet<QString> sharedValues;
+    /// Their placeholders.
+    QSet<QString> sharedPlaceholders;
     /// Whom each mention of a shared form stood for, by the form and the words around it: the same text sent again
     /// in a later request of the conversation gets the same placeholder whatever was named in between.
     QHash<size_t, QString> sharedDecisions;
@@ -488,6 +492,12 @@ public:
         return out;
     }
 
+    /// Whether `[start, end)` overlaps no range taken.
+    bool isFree(qsizetype start, qsizetype end) const
+    {
+        return !overlapsTaken(start, end) && !overlapsTail(start, end);
+    }
+
 private:
     bool overlapsTaken(qsizetype start, qsizetype end) const
     {
@@ -631,16 +641,18 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
     known.surnameForm.reserve(known.order.size());
     known.guardedForm.reserve(known.order.size());
     known.sharedForm.reserve(known.order.size());
+    known.sharers.reserve(known.order.size());
     known.personBehind.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
         const QString name = EntityMap::normalize(mapping.original);
         const bool shared = mapping.placeholder.isEmpty();
         known.sharedForm.push_back(shared);
+        known.sharers.push_back(shared ? forms.sharersOf(mapping.original) : QStringList());
         known.personBehind.push_back(!shared && mapping.type != PIIEntityType::person
                 ? forms.personBehindValue(name).value_or(QString())
                 : QString());
         if (shared) {
-            const QStringList sharers = forms.sharersOf(mapping.original);
+            const QStringList& sharers = known.sharers.back();
             known.shortForm.push_back(true);
             known.surnameForm.push_back(std::any_of(sharers.cbegin(), sharers.cend(),
                 [&](const QString& placeholder) { return familyNames.value(placeholder).contains(name); }));
@@ -700,7 +712,8 @@ bool isGenitiveAfterAName(const QString& text, qsizetype end, const EntityMappin
 /// Calls `found(start, end, index)` for every whole-word occurrence of a known value (`known.order[index]`)
 /// in `text`, compared without case, left to right; `found` says whether it took the occurrence, and
 /// the search goes on after a taken one.
-template<typename Found> void findKnownValues(const KnownValues& known, const QString& text, Found&& found)
+template<typename Free, typename Found>
+void findKnownValues(const KnownValues& known, const QString& text, Free&& free, Found&& found)
 {
     if (known.order.isEmpty()) {
         return;
@@ -791,7 +804,15 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 : holdsFoldedAt(units, at, known.folded[static_cast<std::size_t>(index)]);
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
             // pasted keeps its digits.
-            if (!same || !isCharacterRange(text, at, end)
+            if (!same) {
+                continue;
+            }
+            // A spot the text's own values took already is passed over before the costlier readings of it.
+            if (!free(at, end)) {
+                refused = &mapping.placeholder;
+                continue;
+            }
+            if (!isCharacterRange(text, at, end)
                 || (isInsideWord(text, end) && !isGenitiveAfterAName(text, end, mapping))
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
@@ -1099,6 +1120,10 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // request.
     // The people the detector found in the text, by where they stand: built when a shared form is first met.
     std::vector<qsizetype> peopleInOrder;
+    std::vector<std::optional<std::optional<QString>>> whoEach;
+    /// Where the text's paragraph breaks stand.
+    std::vector<qsizetype> paragraphs;
+    QHash<QStringList, std::optional<QString>> lastNamedAmong;
     const auto sharedFormStandsFor
         = [&](qsizetype start, qsizetype end, const QString& written, const QStringList& sharers) -> QString {
         const size_t key = qHashMulti(0, QStringView(written),
@@ -1109,19 +1134,25 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
         // Whom the text names in the paragraph before the form, each by a name only theirs.
         std::vector<std::pair<qsizetype, QString>> named;
-        const qsizetype reach = std::max<qsizetype>(0, start - detail::sharerLookBack);
-        const qsizetype paragraph = QStringView(text).sliced(reach, start - reach).lastIndexOf(u"\n\n");
-        const qsizetype from = paragraph < 0 ? reach : reach + paragraph;
+        qsizetype from = std::max<qsizetype>(0, start - detail::sharerLookBack);
         if (peopleInOrder.empty()) {
-            // Built once a text, even when it names no one.
+            // Built once a text, even when it names no one; the detector's values come from the text's end backwards.
             peopleInOrder.push_back(-1);
-            for (qsizetype i = 0; i < entities.size(); ++i) {
+            for (qsizetype i = entities.size() - 1; i >= 0; --i) {
                 if (entities[i].type == PIIEntityType::person) {
                     peopleInOrder.push_back(i);
                 }
             }
-            std::sort(peopleInOrder.begin() + 1, peopleInOrder.end(),
-                [&](qsizetype a, qsizetype b) { return entities[a].start < entities[b].start; });
+            const auto byStart = [&](qsizetype a, qsizetype b) {
+                return entities[a].start < entities[b].start;
+            };
+            if (!std::is_sorted(peopleInOrder.begin() + 1, peopleInOrder.end(), byStart)) {
+                std::sort(peopleInOrder.begin() + 1, peopleInOrder.end(), byStart);
+            }
+            whoEach.resize(std::size_t(entities.size()));
+            for (qsizetype at = text.indexOf(u"\n\n"); at >= 0; at = text.indexOf(u"\n\n", at + 2)) {
+                paragraphs.push_back(at);
+            }
         }
         for (auto at = std::lower_bound(peopleInOrder.cbegin() + 1, peopleInOrder.cend(), from,
                  [&](qsizetype i, qsizetype position) { return entities[i].start < position; });
@@ -1130,23 +1161,40 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             if (entity.end > start) {
                 continue;
             }
-            const QString key = EntityMap::normalize(entity.text);
-            const auto value = s->map.mappings().constFind(key);
-            std::optional<QString> who;
-            if (value != s->map.mappings().cend()) {
-                if (value->type == PIIEntityType::person && !s->sharedValues.contains(key)) {
-                    who = s->map.survivorOf(value->placeholder);
+            // Read once a text: a name before many mentions of a shared form is looked up for the first.
+            std::optional<std::optional<QString>>& who = whoEach[std::size_t(*at)];
+            if (!who) {
+                const QString key = EntityMap::normalize(entity.text);
+                const auto value = s->map.mappings().constFind(key);
+                who.emplace();
+                if (value != s->map.mappings().cend()) {
+                    if (value->type == PIIEntityType::person && !s->sharedValues.contains(key)) {
+                        *who = s->map.survivorOf(value->placeholder);
+                    }
+                } else {
+                    *who = s->forms.ownerOf(entity.text);
                 }
-            } else {
-                who = s->forms.ownerOf(entity.text);
             }
-            if (who) {
-                named.emplace_back(entity.start, *who);
+            if (*who) {
+                named.emplace_back(entity.start, **who);
+            }
+        }
+        // Only the names of the form's own paragraph.
+        if (!named.empty()) {
+            const auto after = std::lower_bound(paragraphs.cbegin(), paragraphs.cend(), start);
+            if (after != paragraphs.cbegin() && *std::prev(after) > named.front().first) {
+                from = *std::prev(after);
+                named.erase(named.begin(),
+                    std::find_if(named.begin(), named.end(), [from](const auto& one) { return one.first >= from; }));
             }
         }
         bool namedSeveral = false;
         std::optional<QString> pointed = detail::sharerNamedBefore(text, named, sharers, from, namedSeveral);
-        if (!pointed && !namedSeveral) {
+        // The conversation's last mention is the same for every mention of the text.
+        if (const auto fallen = lastNamedAmong.constFind(sharers);
+            !pointed && !namedSeveral && fallen != lastNamedAmong.cend()) {
+            pointed = *fallen;
+        } else if (!pointed && !namedSeveral) {
             quint64 latest = 0;
             int atLatest = 0;
             for (const QString& sharer : sharers) {
@@ -1162,6 +1210,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             if (atLatest != 1) {
                 pointed.reset();
             }
+            lastNamedAmong.insert(sharers, pointed);
         }
         QString placeholder;
         if (pointed) {
@@ -1171,6 +1220,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             placeholder = s->map.getOrCreatePlaceholder(written, PIIEntityType::person, sourceWords);
             if (!s->sharedValues.contains(value)) {
                 s->sharedValues.insert(value);
+                s->sharedPlaceholders.insert(placeholder);
                 s->formsCount = -1;
                 s->knownCount = -1;
             }
@@ -1384,35 +1434,37 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     int matchedFromMap = 0;
     // The placeholders chosen where a value was read by where it stands: the replacements hold them by reference.
     std::deque<QString> chosen;
-    detail::findKnownValues(s->known, text, [&](qsizetype start, qsizetype end, qsizetype index) {
-        if (isNameKind(s->known.order[index].type) && isOwnWord(start, end)) {
-            return false;
-        }
-        const QString* placeholder = &s->known.order[index].placeholder;
-        const bool shared = s->known.sharedForm[std::size_t(index)];
-        if (shared) {
-            const QString written = text.mid(start, end - start);
-            chosen.push_back(sharedFormStandsFor(start, end, written, s->forms.sharersOf(written)));
-            placeholder = &chosen.back();
-        } else if (const QString& person = s->known.personBehind[std::size_t(index)];
-                   !person.isEmpty() && detector::NameFormReadings::standsWhereAPersonStands(text, start, end)) {
-            placeholder = &person;
-        }
-        if (!replacements.takeInOrder(start, end, *placeholder)) {
-            return false;
-        }
-        ++count;
-        ++matchedFromMap;
-        if (shared || placeholder != &s->known.order[index].placeholder) {
-            items.insert(*placeholder, { text.mid(start, end - start), *placeholder, PIIEntityType::person });
+    detail::findKnownValues(
+        s->known, text, [&](qsizetype start, qsizetype end) { return replacements.isFree(start, end); },
+        [&](qsizetype start, qsizetype end, qsizetype index) {
+            if (isNameKind(s->known.order[index].type) && isOwnWord(start, end)) {
+                return false;
+            }
+            const QString* placeholder = &s->known.order[index].placeholder;
+            const bool shared = s->known.sharedForm[std::size_t(index)];
+            if (shared) {
+                const QString written = text.mid(start, end - start);
+                chosen.push_back(sharedFormStandsFor(start, end, written, s->known.sharers[std::size_t(index)]));
+                placeholder = &chosen.back();
+            } else if (const QString& person = s->known.personBehind[std::size_t(index)];
+                       !person.isEmpty() && detector::NameFormReadings::standsWhereAPersonStands(text, start, end)) {
+                placeholder = &person;
+            }
+            if (!replacements.takeInOrder(start, end, *placeholder)) {
+                return false;
+            }
+            ++count;
+            ++matchedFromMap;
+            if (shared || placeholder != &s->known.order[index].placeholder) {
+                items.insert(*placeholder, { text.mid(start, end - start), *placeholder, PIIEntityType::person });
+                return true;
+            }
+            lastTaken[std::size_t(index)] = { start, end };
+            if (s->known.shortForm[std::size_t(index)]) {
+                stoodFor(s->known.order[index]);
+            }
             return true;
-        }
-        lastTaken[std::size_t(index)] = { start, end };
-        if (s->known.shortForm[std::size_t(index)]) {
-            stoodFor(s->known.order[index]);
-        }
-        return true;
-    });
+        });
     if (matchedFromMap > 0) {
         std::vector<qsizetype> taken;
         for (std::size_t index = 0; index < lastTaken.size(); ++index) {
@@ -1456,9 +1508,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // A retired placeholder sent again is no way the user wrote the person: its mention was kept when it left.
         if (renamed == 0 || !s->map.mergedPlaceholders().contains(written)) {
             s->mentions.record(*one.with, written, anonymized, one.outStart, one.outEnd);
-            if (one.with->startsWith(personPrefix)
-                && (s->sharedValues.isEmpty()
-                    || !s->sharedValues.contains(EntityMap::normalize(s->map.reverseMap().value(*one.with))))) {
+            if (one.with->startsWith(personPrefix) && !s->sharedPlaceholders.contains(*one.with)) {
                 if (!namesSomeone) {
                     namesSomeone = true;
                     ++s->textsNaming;

@@ -58,12 +58,19 @@ PersonNameForms PersonNameForms::of(
     forms.m_sharers.removeIf([&](const auto& it) { return known(it.key()) || forms.m_owners.contains(it.key()); });
     forms.m_sharedForms.removeIf(
         [&](const EntityMapping& form) { return !forms.m_sharers.contains(EntityMap::normalize(form.original)); });
+    forms.m_sharedWithABlank = std::any_of(
+        forms.m_sharers.keyBegin(), forms.m_sharers.keyEnd(), [](const QString& key) { return key.contains(u' '); });
     return forms;
 }
 
 QStringList PersonNameForms::sharersOf(QStringView name) const
 {
     if (m_sharers.isEmpty()) {
+        return {};
+    }
+    // Most names asked about are full names, and the forms people share one word: only a title before one is read.
+    if (const qsizetype blank = name.indexOf(u' ');
+        !m_sharedWithABlank && blank > 0 && !detector::NameFormReadings::isTitle(name.left(blank))) {
         return {};
     }
     const QString bare = detector::NameFormReadings::bareName(name);
@@ -172,6 +179,8 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
     for (QStringList& sharers : forms.m_sharers) {
         sharers.sort();
     }
+    forms.m_sharedWithABlank = std::any_of(
+        forms.m_sharers.keyBegin(), forms.m_sharers.keyEnd(), [](const QString& key) { return key.contains(u' '); });
     forms.m_sharedForms.removeIf(
         [&](const EntityMapping& form) { return !forms.m_sharers.contains(EntityMap::normalize(form.original)); });
     return forms;

@@ -77,6 +77,8 @@ private:
     /// Normalized form two people or more share to their placeholders.
     QHash<QString, QStringList> m_sharers;
     QList<EntityMapping> m_sharedForms;
+    /// Whether a shared form holds a blank ("Anna Maria").
+    bool m_sharedWithABlank = false;
     /// Values of the map of another kind than a person's that are one person's form, with that person.
     QHash<QString, QString> m_personBehind;
 };
