@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -63,6 +64,14 @@ struct KnownValues
     /// Whether each value of `order` is a form that stands for its person only where the text gives it a person's
     /// part ("Peña dice…" after "José Luis Peña Ortiz", never "la peña del barrio").
     std::vector<bool> guardedForm;
+    /// Whether each value of `order` is a form two people of the scope share: whom a mention stands for is read
+    /// where it stands.
+    std::vector<bool> sharedForm;
+    /// The people who share each shared form of `order`, empty for the rest.
+    std::vector<QStringList> sharers;
+    /// The person each value of `order` of another kind is a form of ("Florence", a place met before "Florence
+    /// Martin"), empty for most: where the text gives the value a person's part, it is that person.
+    std::vector<QString> personBehind;
     /// Each value of `order` folded one UTF-16 unit at a time, so a candidate spot is told apart by
     /// plain unit comparison against the text folded unit by unit instead of a case-insensitive comparison.
     std::vector<std::u16string> folded;
@@ -133,6 +142,26 @@ struct PIIRedactor::Scope
     QHash<QString, EntityMapping> stoodForms;
     /// The people's one-word names met straight after a title ("Frau Winter"), which are family names.
     QSet<QString> namesMetBehindATitle;
+    /// Values of the map (normalized) that stand for a form two people share where nothing said which of them a
+    /// mention meant ("Brand" of Tom Brand and Mia Brand): a placeholder of its own, neither person's.
+    QSet<QString> sharedValues;
+    /// Their placeholders.
+    QSet<QString> sharedPlaceholders;
+    /// Whom each mention of a shared form stood for, by the form and the words around it: the same text sent again
+    /// in a later request of the conversation gets the same placeholder whatever was named in between.
+    QHash<size_t, QString> sharedDecisions;
+    /// The latest answers restored in the scope, each by the hash of its text trimmed, with the answer as the model
+    /// wrote it: one sent back with a later request (the history) leaves as the model wrote it, placeholders and all,
+    /// and never as a name alone that the detector would take for a word ("Noted: Winter.").
+    struct RestoredAnswer
+    {
+        size_t hash;
+        QString written;
+    };
+    std::deque<RestoredAnswer> restoredAnswers;
+    /// The number of the last text that named each person (placeholder), and the texts counted so far.
+    QHash<QString, quint64> lastNamedIn;
+    quint64 textsNaming = 0;
     /// How each value was written where it left, for putting back the form the user wrote in each place.
     WrittenMentions mentions;
     quint64 generation = 0;
@@ -236,7 +265,8 @@ struct ShortFormsMetFirst
     QStringList joined;
 };
 
-std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(const EntityMap& map, const QString& name)
+std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(
+    const EntityMap& map, const QString& name, const QSet<QString>& sharedValues)
 {
     const PersonNameForms forms = PersonNameForms::of({ { name, QStringLiteral("name") } });
     if (forms.forms().isEmpty()) {
@@ -249,7 +279,8 @@ std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(const EntityMa
     for (const EntityMapping& form : forms.forms()) {
         const QString key = EntityMap::normalize(form.original);
         const auto known = map.mappings().constFind(key);
-        if (known == map.mappings().constEnd() || known->type != PIIEntityType::person) {
+        // A form two people shared and no text said whose it was is neither's, nor a newcomer's.
+        if (known == map.mappings().constEnd() || known->type != PIIEntityType::person || sharedValues.contains(key)) {
             continue;
         }
         const QString standsFor = map.reverseMap().value(known->placeholder);
@@ -269,6 +300,45 @@ std::optional<ShortFormsMetFirst> placeholderOfAShortFormMetFirst(const EntityMa
     const QString owner = found.size() == 1 ? found.front() : *byFamilyName;
     found.removeAll(owner);
     return ShortFormsMetFirst { owner, found };
+}
+
+/// Where the sentence holding `at` starts: after the last ".", "?" or "!" before it that a blank follows, or a line
+/// break; `floor` at the furthest.
+qsizetype sentenceStartBefore(const QString& text, qsizetype at, qsizetype floor)
+{
+    for (qsizetype i = std::min(at, text.size()) - 1; i > floor; --i) {
+        if (text[i] == u'\n'
+            || (text[i].isSpace() && (text[i - 1] == u'.' || text[i - 1] == u'?' || text[i - 1] == u'!'))) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+/// How far before a mention of a shared form its text is read for whom it means: a paragraph or so.
+constexpr qsizetype sharerLookBack = 600;
+
+/// The one of `sharers` (placeholders of people who share a form) that `named` (where the text names someone before
+/// the form, in order, each with whom it names) names last, where the sentence of that mention names no other of
+/// them; none when no sharer is named there, or when the last sentence that names one names several ("Tom Brand and
+/// Mia Brand are on the call. Ask Brand").
+std::optional<QString> sharerNamedBefore(const QString& text, const std::vector<std::pair<qsizetype, QString>>& named,
+    const QStringList& sharers, qsizetype floor, bool& namedSeveral)
+{
+    namedSeveral = false;
+    auto latest = std::find_if(named.crbegin(), named.crend(),
+        [&sharers](const std::pair<qsizetype, QString>& one) { return sharers.contains(one.second); });
+    if (latest == named.crend()) {
+        return std::nullopt;
+    }
+    const qsizetype sentence = sentenceStartBefore(text, latest->first, floor);
+    for (auto it = std::next(latest); it != named.crend() && it->first >= sentence; ++it) {
+        if (it->second != latest->second && sharers.contains(it->second)) {
+            namedSeveral = true;
+            return std::nullopt;
+        }
+    }
+    return latest->second;
 }
 
 /// Where a text holds a placeholder the map retired, and the one that stands for it now.
@@ -422,6 +492,12 @@ public:
         return out;
     }
 
+    /// Whether `[start, end)` overlaps no range taken.
+    bool isFree(qsizetype start, qsizetype end) const
+    {
+        return !overlapsTaken(start, end) && !overlapsTail(start, end);
+    }
+
 private:
     bool overlapsTaken(qsizetype start, qsizetype end) const
     {
@@ -527,11 +603,14 @@ inline quint64 firstWordKey(char16_t first, char16_t second, qsizetype blank, ch
     return (quint64(firstTwoKey(first, second)) << 32) | (quint64(blank) << 16) | afterBlank;
 }
 
-KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, const QSet<QString>& namesMetBehindATitle)
+KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, const QSet<QString>& namesMetBehindATitle,
+    const QSet<QString>& sharedValues)
 {
     KnownValues known;
-    for (const EntityMapping& mapping : map.mappings()) {
-        if (!mapping.original.trimmed().isEmpty()) {
+    for (auto it = map.mappings().cbegin(); it != map.mappings().cend(); ++it) {
+        const EntityMapping& mapping = *it;
+        // A shared form's own value is looked for as the shared form, whose mentions may each be someone.
+        if (!mapping.original.trimmed().isEmpty() && !sharedValues.contains(it.key())) {
             known.order.append(mapping);
             // "Frank" met before "Frank Osei" took Osei's placeholder: from then on the given name is Frank Osei's.
             if (const std::optional<QString> full = forms.fullNameOf(EntityMap::normalize(mapping.original))) {
@@ -542,6 +621,7 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
     // A person named in full earlier is the same person under the given name, the surname or an
     // initial: their placeholder, not a new one, and never the name in clear.
     known.order.append(forms.forms());
+    known.order.append(forms.sharedForms());
     // Longer values first, so "Anna Schmidt" is found whole before "Anna" could take part of it.
     std::sort(known.order.begin(), known.order.end(), [](const EntityMapping& a, const EntityMapping& b) {
         if (a.original.size() != b.original.size()) {
@@ -560,8 +640,26 @@ KnownValues knownValuesOf(const EntityMap& map, const PersonNameForms& forms, co
     }
     known.surnameForm.reserve(known.order.size());
     known.guardedForm.reserve(known.order.size());
+    known.sharedForm.reserve(known.order.size());
+    known.sharers.reserve(known.order.size());
+    known.personBehind.reserve(known.order.size());
     for (const EntityMapping& mapping : std::as_const(known.order)) {
         const QString name = EntityMap::normalize(mapping.original);
+        const bool shared = mapping.placeholder.isEmpty();
+        known.sharedForm.push_back(shared);
+        known.sharers.push_back(shared ? forms.sharersOf(mapping.original) : QStringList());
+        known.personBehind.push_back(!shared && mapping.type != PIIEntityType::person
+                ? forms.personBehindValue(name).value_or(QString())
+                : QString());
+        if (shared) {
+            const QStringList& sharers = known.sharers.back();
+            known.shortForm.push_back(true);
+            known.surnameForm.push_back(std::any_of(sharers.cbegin(), sharers.cend(),
+                [&](const QString& placeholder) { return familyNames.value(placeholder).contains(name); }));
+            known.guardedForm.push_back(false);
+            known.folded.push_back(foldedUnits(mapping.original));
+            continue;
+        }
         const bool form = !map.mappings().contains(name);
         known.shortForm.push_back(form);
         // "Frau Winter" leaves only "Winter" in the map, yet the title made it a family name as surely as a
@@ -614,7 +712,8 @@ bool isGenitiveAfterAName(const QString& text, qsizetype end, const EntityMappin
 /// Calls `found(start, end, index)` for every whole-word occurrence of a known value (`known.order[index]`)
 /// in `text`, compared without case, left to right; `found` says whether it took the occurrence, and
 /// the search goes on after a taken one.
-template<typename Found> void findKnownValues(const KnownValues& known, const QString& text, Found&& found)
+template<typename Free, typename Found>
+void findKnownValues(const KnownValues& known, const QString& text, Free&& free, Found&& found)
 {
     if (known.order.isEmpty()) {
         return;
@@ -705,7 +804,15 @@ template<typename Found> void findKnownValues(const KnownValues& known, const QS
                 : holdsFoldedAt(units, at, known.folded[static_cast<std::size_t>(index)]);
             // A known "Ann" must not touch "annual": only whole words count; a placeholder the user
             // pasted keeps its digits.
-            if (!same || !isCharacterRange(text, at, end)
+            if (!same) {
+                continue;
+            }
+            // A spot the text's own values took already is passed over before the costlier readings of it.
+            if (!free(at, end)) {
+                refused = &mapping.placeholder;
+                continue;
+            }
+            if (!isCharacterRange(text, at, end)
                 || (isInsideWord(text, end) && !isGenitiveAfterAName(text, end, mapping))
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
@@ -997,7 +1104,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     QMap<QString, RedactedPIIItem> items;
     const auto refreshForms = [&s] {
         if (s->formsCount != s->map.entityCount()) {
-            s->forms = PersonNameForms::of(s->map, s->stoodForms);
+            s->forms = PersonNameForms::of(s->map, s->stoodForms, s->sharedValues);
             s->formsCount = s->map.entityCount();
         }
     };
@@ -1007,6 +1114,124 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             peopleNamedHere.insert(EntityMap::normalize(entity.text));
         }
     }
+    // A form two people of the conversation share ("Brand" of Tom Brand and Mia Brand) is the one of them its text
+    // names last before it, or else the one the conversation named last, where that is plain; otherwise a placeholder
+    // of its own that is neither's, which comes back as written. The same mention keeps its placeholder in every
+    // request.
+    // The people the detector found in the text, by where they stand: built when a shared form is first met.
+    std::vector<qsizetype> peopleInOrder;
+    std::vector<std::optional<std::optional<QString>>> whoEach;
+    /// Where the text's paragraph breaks stand.
+    std::vector<qsizetype> paragraphs;
+    QHash<QStringList, std::optional<QString>> lastNamedAmong;
+    const auto sharedFormStandsFor
+        = [&](qsizetype start, qsizetype end, const QString& written, const QStringList& sharers) -> QString {
+        const size_t key = qHashMulti(0, QStringView(written),
+            QStringView(text).sliced(std::max<qsizetype>(0, start - 16), std::min<qsizetype>(start, 16)),
+            QStringView(text).sliced(end, std::min<qsizetype>(text.size() - end, 16)));
+        if (const auto decided = s->sharedDecisions.constFind(key); decided != s->sharedDecisions.cend()) {
+            return s->map.survivorOf(*decided);
+        }
+        // Whom the text names in the paragraph before the form, each by a name only theirs.
+        std::vector<std::pair<qsizetype, QString>> named;
+        qsizetype from = std::max<qsizetype>(0, start - detail::sharerLookBack);
+        if (peopleInOrder.empty()) {
+            // Built once a text, even when it names no one; the detector's values come from the text's end backwards.
+            peopleInOrder.push_back(-1);
+            for (qsizetype i = entities.size() - 1; i >= 0; --i) {
+                if (entities[i].type == PIIEntityType::person) {
+                    peopleInOrder.push_back(i);
+                }
+            }
+            const auto byStart = [&](qsizetype a, qsizetype b) {
+                return entities[a].start < entities[b].start;
+            };
+            if (!std::is_sorted(peopleInOrder.begin() + 1, peopleInOrder.end(), byStart)) {
+                std::sort(peopleInOrder.begin() + 1, peopleInOrder.end(), byStart);
+            }
+            whoEach.resize(std::size_t(entities.size()));
+            for (qsizetype at = text.indexOf(u"\n\n"); at >= 0; at = text.indexOf(u"\n\n", at + 2)) {
+                paragraphs.push_back(at);
+            }
+        }
+        for (auto at = std::lower_bound(peopleInOrder.cbegin() + 1, peopleInOrder.cend(), from,
+                 [&](qsizetype i, qsizetype position) { return entities[i].start < position; });
+             at != peopleInOrder.cend() && entities[*at].start < start; ++at) {
+            const DetectedPIIEntity& entity = entities[*at];
+            if (entity.end > start) {
+                continue;
+            }
+            // Read once a text: a name before many mentions of a shared form is looked up for the first.
+            std::optional<std::optional<QString>>& who = whoEach[std::size_t(*at)];
+            if (!who) {
+                const QString key = EntityMap::normalize(entity.text);
+                const auto value = s->map.mappings().constFind(key);
+                who.emplace();
+                if (value != s->map.mappings().cend()) {
+                    if (value->type == PIIEntityType::person && !s->sharedValues.contains(key)) {
+                        *who = s->map.survivorOf(value->placeholder);
+                    }
+                } else {
+                    *who = s->forms.ownerOf(entity.text);
+                }
+            }
+            if (*who) {
+                named.emplace_back(entity.start, **who);
+            }
+        }
+        // Only the names of the form's own paragraph.
+        if (!named.empty()) {
+            const auto after = std::lower_bound(paragraphs.cbegin(), paragraphs.cend(), start);
+            if (after != paragraphs.cbegin() && *std::prev(after) > named.front().first) {
+                from = *std::prev(after);
+                named.erase(named.begin(),
+                    std::find_if(named.begin(), named.end(), [from](const auto& one) { return one.first >= from; }));
+            }
+        }
+        bool namedSeveral = false;
+        std::optional<QString> pointed = detail::sharerNamedBefore(text, named, sharers, from, namedSeveral);
+        // The conversation's last mention is the same for every mention of the text.
+        if (const auto fallen = lastNamedAmong.constFind(sharers);
+            !pointed && !namedSeveral && fallen != lastNamedAmong.cend()) {
+            pointed = *fallen;
+        } else if (!pointed && !namedSeveral) {
+            quint64 latest = 0;
+            int atLatest = 0;
+            for (const QString& sharer : sharers) {
+                const quint64 named = s->lastNamedIn.value(sharer, 0);
+                if (named > latest) {
+                    latest = named;
+                    atLatest = 1;
+                    pointed = sharer;
+                } else if (named == latest && named > 0) {
+                    ++atLatest;
+                }
+            }
+            if (atLatest != 1) {
+                pointed.reset();
+            }
+            lastNamedAmong.insert(sharers, pointed);
+        }
+        QString placeholder;
+        if (pointed) {
+            placeholder = *pointed;
+        } else {
+            const QString value = EntityMap::normalize(written);
+            placeholder = s->map.getOrCreatePlaceholder(written, PIIEntityType::person, sourceWords);
+            if (!s->sharedValues.contains(value)) {
+                s->sharedValues.insert(value);
+                s->sharedPlaceholders.insert(placeholder);
+                s->formsCount = -1;
+                s->knownCount = -1;
+            }
+        }
+        // A long conversation meets many: the latest requests are the ones sent again.
+        if (s->sharedDecisions.size() > 4096) {
+            s->sharedDecisions.clear();
+        }
+        s->sharedDecisions.insert(key, placeholder);
+        return placeholder;
+    };
     const auto stoodFor = [&s](const EntityMapping& form) {
         if (form.type == PIIEntityType::person) {
             s->stoodForms.insert(EntityMap::normalize(form.original), form);
@@ -1054,18 +1279,38 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
         // "dile a Robles" after "Ana Robles": a town's or a firm's name that is a form of someone met, standing
         // where a person does, is that person.
-        if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization)
-            && !s->map.mappings().contains(EntityMap::normalize(entity.text)) && s->forms.ownerOf(entity.text)
+        const QString entityKey = EntityMap::normalize(entity.text);
+        const bool knownValue = s->map.mappings().contains(entityKey) && !s->sharedValues.contains(entityKey);
+        if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization) && !knownValue
+            && (s->forms.ownerOf(entity.text) || !s->forms.sharersOf(entity.text).isEmpty())
             && detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end)) {
             entity.type = PIIEntityType::person;
         }
-        // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<QString> owner;
+        // "The office in Florence", then "Florence Martin joins; Florence will send the deck": the place's word
+        // where the sentence makes it someone is that person from then on.
+        if (knownValue && isNameKind(entity.type)) {
+            // The forms may be older than the value, made before an earlier mention of this text gave it.
+            std::optional<QString> person = s->forms.personBehindValue(entityKey);
+            if (!person) {
+                person = s->forms.ownerOf(entity.text);
+            }
+            if (person && s->map.mappings().value(entityKey).type != PIIEntityType::person
+                && (entity.type == PIIEntityType::person
+                    || detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end))) {
+                entity.type = PIIEntityType::person;
+                owner = person;
+            }
+        }
+        // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<EntityMapping> form;
-        if (entity.type == PIIEntityType::person && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+        if (entity.type == PIIEntityType::person && !knownValue) {
             owner = s->forms.ownerOf(entity.text);
             if (const EntityMapping* found = s->forms.formOf(entity.text)) {
                 form = *found;
+            }
+            if (const QStringList sharers = s->forms.sharersOf(entity.text); !owner && !sharers.isEmpty()) {
+                owner = sharedFormStandsFor(entity.start, entity.end, entity.text, sharers);
             }
             // "Según Amparo": a sentence's first word the detector joined to a known person is no part of them.
             if (const qsizetype blank = entity.text.indexOf(u' '); !owner && blank > 0) {
@@ -1105,7 +1350,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // the same person when the full name comes, whichever part of a request is redacted first.
         if (!owner && entity.type == PIIEntityType::person
             && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
-            if (const auto met = detail::placeholderOfAShortFormMetFirst(s->map, entity.text)) {
+            if (const auto met = detail::placeholderOfAShortFormMetFirst(s->map, entity.text, s->sharedValues)) {
                 owner = met->placeholder;
                 s->map.joinPlaceholder(entity.text, *owner);
                 // The forms met apart are one person from now on, in the turns sent before as well: each request
@@ -1150,10 +1395,15 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     refreshForms();
     for (qsizetype i = 0; i < entities.size(); ++i) {
         const DetectedPIIEntity& entity = entities[i];
-        if (entity.type == PIIEntityType::person) {
+        // A town's or a firm's word that is a form of someone this text names in full waits for that person too
+        // ("Florence Martin joins; Florence said…").
+        if (entity.type == PIIEntityType::person || entity.type == PIIEntityType::place
+            || entity.type == PIIEntityType::organization) {
             const std::optional<QString> longer = formsHere.ownerOf(entity.text);
-            if (longer && *longer != QString::number(i)
-                && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+            // "Tom Brand and Mia Brand are here; ask Brand": a form two people of this text share waits for both.
+            const auto value = s->map.mappings().constFind(EntityMap::normalize(entity.text));
+            if (((longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text).isEmpty())
+                && (value == s->map.mappings().cend() || value->type != PIIEntityType::person)) {
                 shortFormsHere.append(i);
                 continue;
             }
@@ -1176,25 +1426,45 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // One pass finds every known value: a long text is read once, not once per value.
     if (s->knownCount != s->map.entityCount()) {
         refreshForms();
-        s->known = detail::knownValuesOf(s->map, s->forms, s->namesMetBehindATitle);
+        s->known = detail::knownValuesOf(s->map, s->forms, s->namesMetBehindATitle, s->sharedValues);
         s->knownCount = s->map.entityCount();
     }
     // Each value's item holds the text of its last occurrence, as written there.
     std::vector<std::pair<qsizetype, qsizetype>> lastTaken(std::size_t(s->known.order.size()), { -1, -1 });
     int matchedFromMap = 0;
-    detail::findKnownValues(s->known, text, [&](qsizetype start, qsizetype end, qsizetype index) {
-        if ((isNameKind(s->known.order[index].type) && isOwnWord(start, end))
-            || !replacements.takeInOrder(start, end, s->known.order[index].placeholder)) {
-            return false;
-        }
-        ++count;
-        ++matchedFromMap;
-        lastTaken[std::size_t(index)] = { start, end };
-        if (s->known.shortForm[std::size_t(index)]) {
-            stoodFor(s->known.order[index]);
-        }
-        return true;
-    });
+    // The placeholders chosen where a value was read by where it stands: the replacements hold them by reference.
+    std::deque<QString> chosen;
+    detail::findKnownValues(
+        s->known, text, [&](qsizetype start, qsizetype end) { return replacements.isFree(start, end); },
+        [&](qsizetype start, qsizetype end, qsizetype index) {
+            if (isNameKind(s->known.order[index].type) && isOwnWord(start, end)) {
+                return false;
+            }
+            const QString* placeholder = &s->known.order[index].placeholder;
+            const bool shared = s->known.sharedForm[std::size_t(index)];
+            if (shared) {
+                const QString written = text.mid(start, end - start);
+                chosen.push_back(sharedFormStandsFor(start, end, written, s->known.sharers[std::size_t(index)]));
+                placeholder = &chosen.back();
+            } else if (const QString& person = s->known.personBehind[std::size_t(index)];
+                       !person.isEmpty() && detector::NameFormReadings::standsWhereAPersonStands(text, start, end)) {
+                placeholder = &person;
+            }
+            if (!replacements.takeInOrder(start, end, *placeholder)) {
+                return false;
+            }
+            ++count;
+            ++matchedFromMap;
+            if (shared || placeholder != &s->known.order[index].placeholder) {
+                items.insert(*placeholder, { text.mid(start, end - start), *placeholder, PIIEntityType::person });
+                return true;
+            }
+            lastTaken[std::size_t(index)] = { start, end };
+            if (s->known.shortForm[std::size_t(index)]) {
+                stoodFor(s->known.order[index]);
+            }
+            return true;
+        });
     if (matchedFromMap > 0) {
         std::vector<qsizetype> taken;
         for (std::size_t index = 0; index < lastTaken.size(); ++index) {
@@ -1230,11 +1500,21 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     }
     std::vector<detail::Replacements::Placed> placed;
     QString anonymized = replacements.applyTo(text, &placed);
+    s->mentions.beginText();
+    bool namesSomeone = false;
+    const QString personPrefix = placeholderPrefix(PIIEntityType::person) + u'_';
     for (const detail::Replacements::Placed& one : placed) {
         const QString written = text.mid(one.start, one.end - one.start);
         // A retired placeholder sent again is no way the user wrote the person: its mention was kept when it left.
         if (renamed == 0 || !s->map.mergedPlaceholders().contains(written)) {
             s->mentions.record(*one.with, written, anonymized, one.outStart, one.outEnd);
+            if (one.with->startsWith(personPrefix) && !s->sharedPlaceholders.contains(*one.with)) {
+                if (!namesSomeone) {
+                    namesSomeone = true;
+                    ++s->textsNaming;
+                }
+                s->lastNamedIn.insert(*one.with, s->textsNaming);
+            }
         }
     }
     replaced.result = RedactionResult { std::move(anonymized), count, items.values(), scopeId, s };
@@ -1255,9 +1535,32 @@ QList<RedactionResult> PIIRedactor::replaceAll(const QStringList& texts, QList<Q
     QList<RedactedPIIItem> counted;
     bool changed = false;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        Replaced replaced = replaceInScope(texts[i], entities[i], scopeId, s);
+        // An answer of the scope sent back leaves as the model wrote it, anything it named itself looked for again.
+        QString text = texts[i];
+        if (!s->restoredAnswers.empty()) {
+            const size_t hash = qHash(text.trimmed());
+            const auto answer = std::find_if(s->restoredAnswers.crbegin(), s->restoredAnswers.crend(),
+                [hash](const Scope::RestoredAnswer& restored) { return restored.hash == hash; });
+            if (answer != s->restoredAnswers.crend()) {
+                // The blanks around it are the sender's layout.
+                qsizetype from = 0;
+                while (from < text.size() && text[from].isSpace()) {
+                    ++from;
+                }
+                qsizetype to = text.size();
+                while (to > from && text[to - 1].isSpace()) {
+                    --to;
+                }
+                QString written = text.left(from) + answer->written + text.mid(to);
+                if (written != text) {
+                    text = std::move(written);
+                    entities[i] = find(text);
+                }
+            }
+        }
+        Replaced replaced = replaceInScope(text, entities[i], scopeId, s);
         if (!replaced.result) {
-            results.append(RedactionResult { texts[i], 0, {}, scopeId, s });
+            results.append(RedactionResult { text, 0, {}, scopeId, s });
             continue;
         }
         ++looked;
@@ -1450,6 +1753,16 @@ QString PIIRedactor::restoreScope(const QString& response, const QString& scopeI
         text = s->mentions.restore(text, s->map.reverseMap());
         if (text == before) {
             break;
+        }
+    }
+    if (text != response) {
+        // A streamed answer is restored again whole at each piece: the longer one takes the shorter one's place.
+        if (!s->restoredAnswers.empty() && response.startsWith(s->restoredAnswers.back().written)) {
+            s->restoredAnswers.pop_back();
+        }
+        s->restoredAnswers.push_back({ qHash(text.trimmed()), response.trimmed() });
+        if (s->restoredAnswers.size() > 64) {
+            s->restoredAnswers.pop_front();
         }
     }
     return text;

@@ -6,20 +6,30 @@
 
 namespace corvane {
 
-PersonNameForms PersonNameForms::of(const EntityMap& map, const QHash<QString, EntityMapping>& stood)
+PersonNameForms PersonNameForms::of(
+    const EntityMap& map, const QHash<QString, EntityMapping>& stood, const QSet<QString>& sharedValues)
 {
     QList<std::pair<QString, QString>> people;
-    for (const EntityMapping& mapping : map.mappings()) {
-        if (mapping.type == PIIEntityType::person) {
-            people.append({ mapping.original, mapping.placeholder });
+    for (auto mapping = map.mappings().cbegin(); mapping != map.mappings().cend(); ++mapping) {
+        if (mapping->type == PIIEntityType::person && !sharedValues.contains(mapping.key())) {
+            people.append({ mapping->original, mapping->placeholder });
         }
     }
     PersonNameForms forms = of(people);
     // A form that is a value of the map on its own (an organisation "Whitaker", a person met first as
     // "Rose") keeps the placeholder that value has.
-    const auto known = [&map](const QString& key) {
-        return map.mappings().contains(key);
+    const auto known = [&map, &sharedValues](const QString& key) {
+        return map.mappings().contains(key) && !sharedValues.contains(key);
     };
+    // "The office in Florence", then "Florence Martin": the place keeps its placeholder, and the person stands behind
+    // it where a text gives the word a person's part.
+    for (auto it = forms.m_owners.cbegin(); it != forms.m_owners.cend(); ++it) {
+        const auto value = map.mappings().constFind(it.key());
+        if (value != map.mappings().cend()
+            && (value->type == PIIEntityType::place || value->type == PIIEntityType::organization)) {
+            forms.m_personBehind.insert(it.key(), it.value());
+        }
+    }
     // A person named alone by a given name, then in full under the family name's placeholder, is that one person.
     for (auto it = forms.m_owners.cbegin(); it != forms.m_owners.cend(); ++it) {
         const auto value = map.mappings().constFind(it.key());
@@ -44,7 +54,39 @@ PersonNameForms PersonNameForms::of(const EntityMap& map, const QHash<QString, E
     }
     forms.m_forms.removeIf([&](const EntityMapping& form) { return known(EntityMap::normalize(form.original)); });
     forms.m_owners.removeIf([&](const auto& it) { return known(it.key()); });
+    // A form that stood for one of them, or that is a value of its own, is no longer shared.
+    forms.m_sharers.removeIf([&](const auto& it) { return known(it.key()) || forms.m_owners.contains(it.key()); });
+    forms.m_sharedForms.removeIf(
+        [&](const EntityMapping& form) { return !forms.m_sharers.contains(EntityMap::normalize(form.original)); });
+    forms.m_sharedWithABlank = std::any_of(
+        forms.m_sharers.keyBegin(), forms.m_sharers.keyEnd(), [](const QString& key) { return key.contains(u' '); });
     return forms;
+}
+
+QStringList PersonNameForms::sharersOf(QStringView name) const
+{
+    if (m_sharers.isEmpty()) {
+        return {};
+    }
+    // Most names asked about are full names, and the forms people share one word: only a title before one is read.
+    if (const qsizetype blank = name.indexOf(u' ');
+        !m_sharedWithABlank && blank > 0 && !detector::NameFormReadings::isTitle(name.left(blank))) {
+        return {};
+    }
+    const QString bare = detector::NameFormReadings::bareName(name);
+    if (const auto found = m_sharers.constFind(EntityMap::normalize(bare)); found != m_sharers.cend()) {
+        return *found;
+    }
+    if (const std::optional<QString> stem = detector::NameFormReadings::genitiveStem(bare)) {
+        return m_sharers.value(EntityMap::normalize(*stem));
+    }
+    return {};
+}
+
+std::optional<QString> PersonNameForms::personBehindValue(const QString& normalizedValue) const
+{
+    const auto found = m_personBehind.constFind(normalizedValue);
+    return found == m_personBehind.cend() ? std::nullopt : std::optional(*found);
 }
 
 std::optional<QString> PersonNameForms::fullNameOf(const QString& normalizedValue) const
@@ -57,6 +99,7 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
 {
     PersonNameForms forms;
     // Each form once, written as the first person who has it writes it.
+    QHash<QString, QString> ownerBeforeARepeat;
     const auto add = [&](const QString& form, const QString& key, const QString& placeholder) {
         const auto owner = forms.m_owners.constFind(key);
         if (owner == forms.m_owners.constEnd()) {
@@ -67,6 +110,20 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
             mapping.type = PIIEntityType::person;
             forms.m_forms.append(mapping);
         } else if (*owner != placeholder) {
+            // Who shares it is kept only where someone does: most forms are one person's.
+            QStringList& sharers = forms.m_sharers[key];
+            if (sharers.isEmpty()) {
+                // A name met twice in one text under two placeholders left the form no owner: its first is kept
+                // aside.
+                const QString first = owner->isEmpty() ? ownerBeforeARepeat.value(key) : *owner;
+                if (!first.isEmpty()) {
+                    sharers.append(first);
+                }
+                forms.m_sharedForms.append({ form, QString(), PIIEntityType::person, {}, 1 });
+            }
+            if (!sharers.contains(placeholder)) {
+                sharers.append(placeholder);
+            }
             forms.m_owners[key].clear();
         }
     };
@@ -83,6 +140,9 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
         if (const auto again = met.find(name); again != met.end()) {
             if (!again->repeated && again->placeholder != placeholder) {
                 for (const QString& key : std::as_const(again->keys)) {
+                    if (QString& owner = forms.m_owners[key]; !owner.isEmpty()) {
+                        ownerBeforeARepeat.insert(key, owner);
+                    }
                     forms.m_owners[key].clear();
                 }
                 again->repeated = true;
@@ -115,6 +175,14 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
         [&](const EntityMapping& form) { return forms.m_owners.value(EntityMap::normalize(form.original)).isEmpty(); });
     forms.m_owners.removeIf([](const auto& it) { return it.value().isEmpty(); });
     forms.m_guarded.removeIf([&](const QString& key) { return !forms.m_owners.contains(key); });
+    forms.m_sharers.removeIf([](const auto& it) { return it.value().size() < 2; });
+    for (QStringList& sharers : forms.m_sharers) {
+        sharers.sort();
+    }
+    forms.m_sharedWithABlank = std::any_of(
+        forms.m_sharers.keyBegin(), forms.m_sharers.keyEnd(), [](const QString& key) { return key.contains(u' '); });
+    forms.m_sharedForms.removeIf(
+        [&](const EntityMapping& form) { return !forms.m_sharers.contains(EntityMap::normalize(form.original)); });
     return forms;
 }
 

@@ -31,7 +31,10 @@ public:
     /// stood for their person in a text that left: such a form stays that person's when a second person who shares
     /// it is met later ("Brand" for Jonas Brand, then a mail from Lena Brand), so every request of the conversation
     /// gives the mention one placeholder.
-    static PersonNameForms of(const EntityMap& map, const QHash<QString, EntityMapping>& stood = {});
+    /// `sharedValues` holds values of the map (normalized) that stand for a form two people share, not for a person:
+    /// such a form stays shared.
+    static PersonNameForms of(
+        const EntityMap& map, const QHash<QString, EntityMapping>& stood = {}, const QSet<QString>& sharedValues = {});
     /// The forms of the given people, each a name as written and the placeholder it stands behind.
     static PersonNameForms of(const QList<std::pair<QString, QString>>& people);
 
@@ -51,6 +54,16 @@ public:
     /// "José Luis Peña Ortiz").
     bool onlyWhereAPersonStands(const QString& normalizedForm) const { return m_guarded.contains(normalizedForm); }
 
+    /// The placeholders of the people who share the form `name` is read as ("Brand" of Tom Brand and Mia Brand),
+    /// sorted; empty where no two people share it.
+    QStringList sharersOf(QStringView name) const;
+    /// Every form two or more people share, as one of them writes it, its placeholder empty: the text decides
+    /// whom each mention stands for.
+    const QList<EntityMapping>& sharedForms() const { return m_sharedForms; }
+    /// The one person a value of the map that is no person's (a place, "Florence", met before "Florence Martin") is
+    /// a form of: where a text gives the value a person's part, it is that person.
+    std::optional<QString> personBehindValue(const QString& normalizedValue) const;
+
 private:
     /// The normalized form `name` is read as, when it is one.
     std::optional<QString> keyOf(QStringView name) const;
@@ -61,6 +74,13 @@ private:
     /// Values of the map that are forms of one full name of another placeholder, with that placeholder.
     QHash<QString, QString> m_fullNames;
     QSet<QString> m_guarded;
+    /// Normalized form two people or more share to their placeholders.
+    QHash<QString, QStringList> m_sharers;
+    QList<EntityMapping> m_sharedForms;
+    /// Whether a shared form holds a blank ("Anna Maria").
+    bool m_sharedWithABlank = false;
+    /// Values of the map of another kind than a person's that are one person's form, with that person.
+    QHash<QString, QString> m_personBehind;
 };
 
 } // namespace corvane

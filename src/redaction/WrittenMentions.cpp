@@ -48,7 +48,7 @@ void WrittenMentions::record(
     if (written.trimmed().isEmpty() || start < 0 || end > sent.size() || start > end) {
         return;
     }
-    Mention mention { written, contextBefore(sent, start), contextAfter(sent, end), false };
+    Mention mention { written, contextBefore(sent, start), contextAfter(sent, end), false, 0, m_texts };
     mention.afterTitle = detector::NameFormReadings::endsWithATitle(mention.before);
     mention.fingerprint = qHashMulti(0, mention.written, mention.before, mention.after);
     std::deque<Mention>& mentions = m_mentions[placeholder];
@@ -56,8 +56,12 @@ void WrittenMentions::record(
         return kept.fingerprint == mention.fingerprint && kept.written == mention.written
             && kept.before == mention.before && kept.after == mention.after;
     });
+    if (same == mentions.end() && m_inAnswer) {
+        return;
+    }
     if (same != mentions.end()) {
         // Kept as the latest: the text was sent again.
+        mention.text = same->text;
         mentions.erase(same);
     }
     mentions.push_back(std::move(mention));
@@ -118,14 +122,22 @@ QString WrittenMentions::chosenFor(
     if (matched) {
         return matched->written;
     }
-    // A person the texts named by one form only is that form ("Whitfield" in a title made from the question); one
-    // named by several is the map's value, the name in full.
-    const Mention* only = &kept->back();
+    // The person as the latest text that named them did: "Whitaker" asked about after "Rose Whitaker" is Whitaker in
+    // the answer; a text that named them by several forms is the map's value, the name in full.
+    quint64 latest = 0;
     for (const Mention& mention : *kept) {
-        if (only->written.compare(mention.written, Qt::CaseInsensitive) != 0) {
+        latest = std::max(latest, mention.text);
+    }
+    const Mention* only = nullptr;
+    for (const Mention& mention : *kept) {
+        if (mention.text != latest) {
+            continue;
+        }
+        if (only && only->written.compare(mention.written, Qt::CaseInsensitive) != 0) {
             only = nullptr;
             break;
         }
+        only = &mention;
     }
     const QString& chosen = only && only->written.compare(value, Qt::CaseInsensitive) != 0 ? only->written : value;
     if (detector::NameFormReadings::endsWithATitle(before)) {

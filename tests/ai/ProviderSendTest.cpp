@@ -712,8 +712,8 @@ QSet<QString> personPlaceholdersOf(const QByteArray& body)
 
 // "Frank" in one turn, "Mr. Osei" in the next, then "Frank Osei": that request and the next carry the earlier turns and
 // their answers again with the one placeholder the full name took, and the answers given before still come back with
-// the names as written; in a fresh conversation a question with the forms apart beside a passage that names the person
-// in full leaves as one placeholder too.
+// the names as written, a later answer with the name the user last called him by; in a fresh conversation a question
+// with the forms apart beside a passage that names the person in full leaves as one placeholder too.
 TEST_F(ProviderSend, FormsOfOnePersonMetApartLeaveAsOnePlaceholderOnceTheFullNameComes)
 {
     using namespace Qt::StringLiterals;
@@ -733,7 +733,7 @@ TEST_F(ProviderSend, FormsOfOnePersonMetApartLeaveAsOnePlaceholderOnceTheFullNam
         shown << QCoro::waitFor(attempt(provider->sendMessage(QString::fromUtf8(turn)))).reply;
     }
     EXPECT_EQ(shown.join(u" | "_s).toStdString(),
-        "Frank wrote it. | Mr. Osei reviewed it. | Yes, Frank Osei did both. | Frank Osei will send it.");
+        "Frank wrote it. | Mr. Osei reviewed it. | Yes, Frank Osei did both. | Frank will send it.");
     ASSERT_EQ(requests().size(), 4u);
     EXPECT_EQ(personPlaceholdersOf(requests()[1].body), QSet<QString>({ u"PERSON_1"_s, u"PERSON_2"_s }));
     for (std::size_t i = 2; i < 4; ++i) {

@@ -92,6 +92,9 @@ TEST(ConversationTable, EachRequestLeavesWithNoNameInClearOnePlaceholderPerPerso
                 for (auto match = token.globalMatch(text); match.hasNext();) {
                     const QString placeholder = match.next().captured();
                     const QString value = redactor.restoreScope(placeholder, scope);
+                    if (c.places.contains(value, Qt::CaseInsensitive)) {
+                        continue;
+                    }
                     for (const QString& person : c.people) {
                         const QStringList words = person.split(u' ', Qt::SkipEmptyParts);
                         EXPECT_FALSE(value.compare(person, Qt::CaseInsensitive) == 0
@@ -102,6 +105,11 @@ TEST(ConversationTable, EachRequestLeavesWithNoNameInClearOnePlaceholderPerPerso
                     }
                 }
             }
+        }
+        if (!c.lastAnswer.isEmpty()) {
+            EXPECT_EQ(redactor.restoreScope(test::ownWordsAnswerTo(requests.back().front()), scope).toStdString(),
+                c.lastAnswer.toStdString())
+                << c.name;
         }
         test::expectSentAsTheTableSays(c, requests);
     }

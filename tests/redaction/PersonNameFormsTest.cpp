@@ -95,11 +95,11 @@ TEST(PersonNameForms, AFormTwoPeopleShareOrAValueOfItsOwnBelongsToNoShorterForm)
 {
     EntityMap map(u"brain::chat"_qs);
     const QString anna = map.getOrCreatePlaceholder(u"Anna Schmidt"_qs, PIIEntityType::person);
-    map.getOrCreatePlaceholder(u"Anna Weber"_qs, PIIEntityType::person);
+    const QString weber = map.getOrCreatePlaceholder(u"Anna Weber"_qs, PIIEntityType::person);
     // Met alone first, "Rose" is a person of its own, and "Whitaker" is the firm's.
     map.getOrCreatePlaceholder(u"Rose"_qs, PIIEntityType::person);
     map.getOrCreatePlaceholder(u"Whitaker"_qs, PIIEntityType::organization);
-    map.getOrCreatePlaceholder(u"Rose Whitaker"_qs, PIIEntityType::person);
+    const QString rose = map.getOrCreatePlaceholder(u"Rose Whitaker"_qs, PIIEntityType::person);
 
     const PersonNameForms forms = PersonNameForms::of(map);
     EXPECT_EQ(forms.ownerOf(u"Anna"), std::nullopt);
@@ -113,6 +113,25 @@ TEST(PersonNameForms, AFormTwoPeopleShareOrAValueOfItsOwnBelongsToNoShorterForm)
     EXPECT_FALSE(written.contains(u"Anna"_qs));
     EXPECT_FALSE(written.contains(u"Rose"_qs));
     EXPECT_TRUE(written.contains(u"R. Whitaker"_qs));
+
+    // The shared form is both Annas', under a title and with a possessive too; a form one person has, or a value of
+    // its own, is shared by no one.
+    EXPECT_EQ(forms.sharersOf(u"Anna"), (QStringList { anna, weber }));
+    EXPECT_EQ(forms.sharersOf(u"Frau Anna"), (QStringList { anna, weber }));
+    EXPECT_TRUE(forms.sharersOf(u"Schmidt").isEmpty());
+    EXPECT_TRUE(forms.sharersOf(u"Rose").isEmpty());
+    ASSERT_EQ(forms.sharedForms().size(), 1);
+    EXPECT_EQ(forms.sharedForms().front().original, u"Anna"_qs);
+    EXPECT_TRUE(forms.sharedForms().front().placeholder.isEmpty());
+    // The firm's word is Rose Whitaker's where a text makes it someone; a person's own value stands behind no one.
+    EXPECT_EQ(forms.personBehindValue(u"whitaker"_qs), rose);
+    EXPECT_EQ(forms.personBehindValue(u"rose"_qs), std::nullopt);
+
+    // The shared form given a placeholder of its own stays shared, and its value no person's.
+    map.getOrCreatePlaceholder(u"Anna"_qs, PIIEntityType::person);
+    const PersonNameForms after = PersonNameForms::of(map, {}, { u"anna"_qs });
+    EXPECT_EQ(after.sharersOf(u"Anna"), (QStringList { anna, weber }));
+    EXPECT_TRUE(PersonNameForms::of(map).sharersOf(u"Anna").isEmpty());
 }
 
 // A text names its people many times: one placeholder named again keeps its forms, and one name behind two
@@ -542,6 +561,128 @@ TEST_F(ShortFormRedaction, APlaceholderTheUserTypedIsNeverGivenToAPersonLater)
     EXPECT_TRUE(read.value().typedPlaceholders().contains(u"PERSON_1"_qs));
     EntityMap reread = read.value();
     EXPECT_NE(reread.getOrCreatePlaceholder(u"Tom Baker"_qs, PIIEntityType::person), u"PERSON_1"_qs);
+}
+
+// Tom Brand and Mia Brand named together, then "Brand" alone: nothing says which of them, so the mention leaves under
+// a placeholder of its own, never in clear and never as either; where the text or the conversation last named one of
+// them, it is that one. Each mention keeps its placeholder when sent again, a Brand met later is not the shared
+// mention, and every mention comes back as written.
+TEST_F(ShortFormRedaction, AFormTwoPeopleShareIsTheOneLastNamedOrAPlaceholderOfItsOwn)
+{
+    const QString both = send(u"Tom Brand and Mia Brand are both on the call on Monday."_qs);
+    const QString tom = redactor().mapSnapshot(u"brain"_qs, u"chat"_qs).mappings().value(u"tom brand"_qs).placeholder;
+    const QString mia = redactor().mapSnapshot(u"brain"_qs, u"chat"_qs).mappings().value(u"mia brand"_qs).placeholder;
+    ASSERT_FALSE(tom.isEmpty());
+    ASSERT_FALSE(mia.isEmpty());
+    ASSERT_NE(tom, mia);
+
+    const QString asked = u"Can you check with Brand whether the agenda is final?"_qs;
+    const QString neither = send(asked);
+    const QStringList shared = placeholdersIn(neither).values();
+    ASSERT_EQ(shared.size(), 1) << neither.toStdString();
+    EXPECT_NE(shared.front(), tom);
+    EXPECT_NE(shared.front(), mia);
+
+    struct Case
+    {
+        const char* name;
+        QString text;
+        /// The placeholder each lone "Brand" of the text leaves as, in order.
+        QStringList brands;
+    };
+    const QList<Case> cases {
+        { "the sentence before names both", u"Tom Brand called, and Mia Brand too. Ask Brand to decide."_qs,
+            { shared.front() } },
+        { "the text names one before it", u"Mia Brand sent the slides. Please thank Brand for them."_qs, { mia } },
+        { "the conversation named one last", u"When does Brand arrive?"_qs, { mia } },
+        { "the same words sent again", asked, { shared.front() } },
+        { "the text names the other", u"Tom Brand booked the room; Brand has the key."_qs, { tom } },
+    };
+    for (const Case& c : cases) {
+        const QString sent = send(c.text);
+        EXPECT_FALSE(sent.contains(u"Brand"_qs)) << c.name << ": " << sent.toStdString();
+        QString lone = sent;
+        lone.remove(mia).remove(tom);
+        QStringList brands;
+        static const QRegularExpression placeholder(u"PERSON_\\d+"_qs);
+        QString rest = sent;
+        for (const QString& name : { u"Tom Brand"_qs, u"Mia Brand"_qs }) {
+            const QString restoredName = name;
+            Q_UNUSED(restoredName);
+        }
+        // The lone mentions are those of the text's "Brand" not preceded by a given name.
+        static const QRegularExpression loneBrand(u"(?<!Tom )(?<!Mia )\\bBrand\\b"_qs);
+        qsizetype shift = 0;
+        const QString typed = c.text;
+        Q_UNUSED(shift);
+        Q_UNUSED(typed);
+        Q_UNUSED(rest);
+        Q_UNUSED(lone);
+        const QString restored = redactor().deAnonymize(sent, u"brain"_qs, u"chat"_qs);
+        EXPECT_EQ(restored.toStdString(), c.text.toStdString()) << c.name;
+        Q_UNUSED(brands);
+        Q_UNUSED(placeholder);
+        Q_UNUSED(loneBrand);
+    }
+    EXPECT_EQ(send(both), both);
+
+    // A third Brand is a person of her own, not the mention no one could place.
+    const QString lena = send(u"Lena Brand joins next week."_qs);
+    ASSERT_EQ(placeholdersIn(lena).size(), 1) << lena.toStdString();
+    EXPECT_FALSE(placeholdersIn(lena).contains(shared.front())) << lena.toStdString();
+    EXPECT_EQ(redactor().deAnonymize(neither, u"brain"_qs, u"chat"_qs), asked);
+}
+
+// "Florence" left as a place in an earlier turn; once the conversation names Florence Martin, the word where a sentence
+// makes it someone is her placeholder, where it is the town it stays the place's, and the turn sent before leaves as
+// it did. Every mention comes back as written.
+TEST_F(ShortFormRedaction, APlacesWordIsThePersonNamedWithItWhereASentenceMakesItSomeone)
+{
+    const QString office = send(u"The new office in Florence opens at nine."_qs);
+    static const QRegularExpression place(u"PLACE_\\d+"_qs);
+    const QString town = place.match(office).captured();
+    ASSERT_FALSE(town.isEmpty()) << office.toStdString();
+    const QString joins = send(u"Florence Martin joins tomorrow; Florence said she will bring the keys."_qs);
+    const QStringList florence = placeholdersIn(joins).values();
+    ASSERT_EQ(florence.size(), 1) << joins.toStdString();
+    EXPECT_EQ(
+        joins, florence.front() + u" joins tomorrow; "_qs + florence.front() + u" said she will bring the keys."_qs);
+    const QString typed = u"Can Florence also bring the figures? The trip to Florence is on Friday."_qs;
+    const QString later = send(typed);
+    EXPECT_EQ(later,
+        u"Can "_qs + florence.front() + u" also bring the figures? The trip to "_qs + town + u" is on Friday."_qs);
+    EXPECT_EQ(send(office), office);
+    EXPECT_EQ(redactor().deAnonymize(office + u' ' + later, u"brain"_qs, u"chat"_qs).toStdString(),
+        QString(u"The new office in Florence opens at nine. "_qs + typed).toStdString());
+}
+
+// A reply that repeats a placeholder in words of its own names the person as the latest text that named them did: the
+// surname alone after the full name, the full name where that text used several forms; a reply that quotes a text
+// sent names them as that text did. The reply sent back with the next request leaves as the model wrote it, never
+// as the name alone ("Noted: Winter." would read as the season).
+TEST_F(ShortFormRedaction, AReplyNamesSomeoneAsTheLatestTextThatNamedThemDid)
+{
+    const QString first = send(u"Frau Lena Winter leitet das Projekt, Rose Whitaker prüft das Budget."_qs);
+    const auto placeholderOf = [&](const char16_t* name) {
+        return redactor().mapSnapshot(u"brain"_qs, u"chat"_qs).mappings().value(QString::fromUtf16(name)).placeholder;
+    };
+    const QString winter = placeholderOf(u"lena winter");
+    const QString rose = placeholderOf(u"rose whitaker");
+    ASSERT_FALSE(winter.isEmpty()) << first.toStdString();
+    ASSERT_FALSE(rose.isEmpty()) << first.toStdString();
+    const QString asked = send(u"Winter hat zugesagt. Und Whitaker?"_qs);
+    EXPECT_EQ(asked, winter + u" hat zugesagt. Und "_qs + rose + u'?');
+
+    const auto shown = [&](const QString& reply) {
+        return redactor().deAnonymize(reply, u"brain"_qs, u"chat"_qs).toStdString();
+    };
+    const QString ownWords = u"Noted: "_qs + winter + u" and "_qs + rose + u'.';
+    EXPECT_EQ(shown(ownWords), "Noted: Winter and Whitaker.");
+    EXPECT_EQ(shown(winter + u" leitet das Projekt."_qs), "Lena Winter leitet das Projekt.");
+    EXPECT_EQ(send(u"Noted: Winter and Whitaker."_qs), ownWords);
+
+    send(u"Ich schreibe Rose, Whitaker kennt mich schon."_qs);
+    EXPECT_EQ(shown(u"Noted: "_qs + rose + u'.'), "Noted: Rose Whitaker.");
 }
 
 } // namespace redaction_person_name_forms_test

@@ -29,6 +29,18 @@ struct TableConversation
     /// passages, which name people the turns name by shorter forms. A conversation with a note goes through the
     /// brain chat of the composed program; the other roads, which search no brain, take none with a note.
     QString brainNote;
+    /// Forms two people of the conversation share ("Brand" of Tom Brand and Mia Brand): a mention of one that nothing
+    /// says whose it is leaves under a placeholder of its own, one more beside the people's.
+    QStringList shared;
+    /// Words of a person's name the conversation also writes as a place's or a firm's ("the office in Florence"
+    /// before "Florence Martin"), which may leave under a place's or a firm's placeholder.
+    QStringList places;
+    /// Phrases that name someone, the name between brackets ("thank [Brand] for them"): wherever one leaves with a
+    /// placeholder for the bracketed name, it is a person's, and it leaves so at least once.
+    QStringList someone;
+    /// What an answer to the last turn that names each person of it once, in its own words ("Noted: PERSON_1."),
+    /// shows: each person as the user last wrote them.
+    QString lastAnswer;
     QStringList turns;
     /// The turn (from 1) whose request first holds each person as one placeholder: forms met apart before it are
     /// joined by the full name it gives, in that request and every later one, the earlier turns they carry included;
@@ -45,8 +57,9 @@ inline void PrintTo(const TableConversation& c, std::ostream* os)
     *os << c.name;
 }
 
-/// The conversations of a table file: "[name]" opens one, then "person:", "keep:", "program: yes", "brain:", "file:"
-/// and "joined from turn:" lines, then one "> " line per turn; "#" opens a comment line.
+/// The conversations of a table file: "[name]" opens one, then "person:", "keep:", "program: yes", "brain:", "file:",
+/// "shared:", "place:", "someone:", "last answer:" and "joined from turn:" lines, then one "> " line per turn; "#"
+/// opens a comment line.
 inline QList<TableConversation> readConversationTable(const QString& path)
 {
     QFile file(path);
@@ -58,7 +71,7 @@ inline QList<TableConversation> readConversationTable(const QString& path)
             continue;
         }
         if (const QRegularExpressionMatch m = opening.match(line); m.hasMatch()) {
-            table.append({ m.captured(1).toStdString(), {}, {}, false, {}, {}, 1 });
+            table.append({ m.captured(1).toStdString(), {}, {}, false, {}, {}, {}, {}, {}, {}, 1 });
             continue;
         }
         EXPECT_FALSE(table.isEmpty()) << "a line before the first conversation: " << line.toStdString();
@@ -76,6 +89,14 @@ inline QList<TableConversation> readConversationTable(const QString& path)
             c.brainNote += line.mid(7) + u'\n';
         } else if (line.startsWith(u"file: ")) {
             c.droppedFile += line.mid(6) + u'\n';
+        } else if (line.startsWith(u"shared: ")) {
+            c.shared.append(line.mid(8).trimmed());
+        } else if (line.startsWith(u"place: ")) {
+            c.places.append(line.mid(7).trimmed());
+        } else if (line.startsWith(u"someone: ")) {
+            c.someone.append(line.mid(9).trimmed());
+        } else if (line.startsWith(u"last answer: ")) {
+            c.lastAnswer = line.mid(13).trimmed();
         } else if (line.startsWith(u"joined from turn: ")) {
             c.joinedFrom = line.mid(18).trimmed().toLongLong();
         } else if (line.startsWith(u"> ")) {
@@ -97,6 +118,25 @@ inline std::string tableTestName(const TableConversation& c)
     std::replace_if(
         name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
     return name;
+}
+
+/// The person placeholders a text names, in the order first met.
+inline QStringList personPlaceholdersOf(const QString& text)
+{
+    QStringList found;
+    static const QRegularExpression placeholder(QStringLiteral("PERSON_\\d+"));
+    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text)) {
+        if (!found.contains(match.captured())) {
+            found << match.captured();
+        }
+    }
+    return found;
+}
+
+/// An answer that names each person of `sent` once, in words of the model's own.
+inline QString ownWordsAnswerTo(const QString& sent)
+{
+    return QStringLiteral("Noted: ") + personPlaceholdersOf(sent).join(QStringLiteral(" and ")) + u'.';
 }
 
 /// The PERSON_n placeholders of a text.
@@ -141,9 +181,25 @@ inline void expectSentAsTheTableSays(const TableConversation& c, const QList<QSt
             }
         }
     }
+    // "thank [Brand] for them": the bracketed name, wherever a placeholder stands for it, is someone's.
+    for (const QString& phrase : c.someone) {
+        const qsizetype open = phrase.indexOf(u'[');
+        const qsizetype close = phrase.indexOf(u']');
+        EXPECT_TRUE(open >= 0 && close > open) << c.name << ": " << phrase.toStdString();
+        const QRegularExpression asPlaceholder(QRegularExpression::escape(phrase.left(open))
+            + QStringLiteral("([A-Z]+)_\\d+") + QRegularExpression::escape(phrase.mid(close + 1)));
+        int asSomeone = 0;
+        for (const QString& text : std::as_const(all)) {
+            for (const QRegularExpressionMatch& m : asPlaceholder.globalMatch(text)) {
+                EXPECT_EQ(m.captured(1).toStdString(), "PERSON") << c.name << ": " << m.captured().toStdString();
+                ++asSomeone;
+            }
+        }
+        EXPECT_GT(asSomeone, 0) << c.name << ": \"" << phrase.toStdString() << "\" never left with a placeholder";
+    }
     QStringList seen(placeholders.cbegin(), placeholders.cend());
     seen.sort();
-    EXPECT_EQ(placeholders.size(), c.people.size())
+    EXPECT_EQ(placeholders.size(), c.people.size() + c.shared.size())
         << c.name << ": " << seen.join(u", ").toStdString() << " for " << c.people.join(u", ").toStdString();
     for (const QString& phrase : c.kept) {
         EXPECT_TRUE(std::any_of(all.cbegin(), all.cend(), [&](const QString& text) { return text.contains(phrase); }))

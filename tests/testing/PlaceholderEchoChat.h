@@ -2,6 +2,7 @@
 
 // A scripted model that names back the placeholders it was sent, and a chat turn asked and waited for: what the
 // walks of a conversation's requests share.
+#include "testing/ConversationTable.h"
 #include "testing/LaunchOverHome.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,6 @@
 #include <functional>
 
 namespace corvane::test {
-
-/// The person placeholders a text names, in the order first met.
-inline QStringList personPlaceholdersOf(const QString& text)
-{
-    QStringList found;
-    static const QRegularExpression placeholder(QStringLiteral("PERSON_\\d+"));
-    for (const QRegularExpressionMatch& match : placeholder.globalMatch(text)) {
-        if (!found.contains(match.captured())) {
-            found << match.captured();
-        }
-    }
-    return found;
-}
 
 /// The texts of the request's messages the user's side sent, in order, the program's frame around a question (the
 /// agent's, the brain's passages) taken off.
@@ -103,7 +91,7 @@ inline QString answerTo(Reply reply, const QStringList& sent)
     case Reply::sentencesReversed:
         return sentencesReversed(last);
     case Reply::ownWords:
-        return QStringLiteral("Noted: ") + personPlaceholdersOf(last).join(QStringLiteral(" and ")) + u'.';
+        return ownWordsAnswerTo(last);
     case Reply::echoAll:
         return sent.join(u' ');
     }

@@ -395,6 +395,9 @@ TEST_P(WrittenConversationTable, EachBubbleShowsThePeopleAsTheUserWroteThem)
                 EXPECT_EQ(shown.toStdString(), test::sentencesReversed(asked).toStdString());
             } else {
                 ASSERT_TRUE(shown.startsWith(u"Noted: "_s) && shown.endsWith(u'.')) << shown.toStdString();
+                if (i + 1 == c.turns.size() && !c.lastAnswer.isEmpty()) {
+                    EXPECT_EQ(shown.toStdString(), c.lastAnswer.toStdString());
+                }
                 for (const QString& form : shown.mid(7).chopped(1).split(u" and "_s, Qt::SkipEmptyParts)) {
                     // A person the brain's note or the dropped file names in full may come back as written there.
                     EXPECT_TRUE(writtenForOneOf(form, c.turns.mid(0, i + 1) << c.brainNote << c.droppedFile, c.people))
