@@ -1,4 +1,5 @@
 #include "brain/BrainFileGraph.h"
+#include "brain/indexing/StoredBrainIndexing.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
@@ -88,6 +89,42 @@ TEST_F(BrainFileGraphListing, EachListingWritesOnlyWhatChangedSinceTheLastWhileT
     ASSERT_TRUE(context.save().ok());
     EXPECT_EQ(storedPath(a), QStringLiteral("/docs/a.txt"));
     EXPECT_EQ(storedPath(b), QStringLiteral("/docs/b2.txt"));
+}
+
+// A run's end writes every row of the run again, however many: a piece of them waits at a time,
+// and the store ends with every row, the folder's set and the state drawn from its files, and the
+// brain's top level.
+TEST_F(BrainFileGraphListing, TheRunsEndWritesALargeFolderAPieceOfRowsAtATime)
+{
+    StoreContext& view = store.viewContext();
+    BrainItemNew brain;
+    brain.name = QStringLiteral("Documents");
+    view.insert(brain);
+    ASSERT_TRUE(view.save().ok());
+    QList<QUuid> files;
+    for (qsizetype i = 0; i < 3 * rowsPerWrittenPiece + 7; ++i) {
+        files.append(addFile(QStringLiteral("/docs/file%1.txt").arg(i)));
+        graph.edit(files.last()).isLoaded = brainfile::indexed;
+    }
+    BrainFiles top;
+    top.path = QStringLiteral("/docs");
+    folder = graph.add(top, files);
+
+    std::unique_ptr<StoreContext> context = store.newBackgroundContext();
+    ASSERT_TRUE(saveIndexedRows(*context, graph, brain, { folder }).ok());
+    EXPECT_LE(context->mostPending(), rowsPerWrittenPiece);
+
+    EXPECT_EQ(view.count<BrainFiles>().valueOr(-1), files.size() + 1);
+    EXPECT_EQ(storedPath(files.last()), QStringLiteral("/docs/file%1.txt").arg(files.size() - 1));
+    auto members = view.relatedIds(relationships::folderFiles, folder);
+    ASSERT_TRUE(members.ok() && members->has_value());
+    EXPECT_EQ(**members, files);
+    auto stored = view.fetchObject<BrainFiles>(folder);
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    EXPECT_EQ((*stored)->isLoaded, brainfile::indexed);
+    auto roots = view.relatedIds(relationships::brainFiles, brain.objectId);
+    ASSERT_TRUE(roots.ok() && roots->has_value());
+    EXPECT_EQ(**roots, QList<QUuid> { folder });
 }
 
 } // namespace corvane::brain_file_graph_test
