@@ -629,16 +629,25 @@ TEST_F(ObjectStoreTest, AContextThatLetsGoOfItsCacheKeepsNoneOfTheRowsItWroteAnd
     EXPECT_EQ((*again)->isLoaded, 1);
 }
 
+namespace {
+/// A row the store holds before the save under test.
+BrainFiles savedRow(StoreContext& context, const QString& path)
+{
+    BrainFiles row;
+    row.path = path;
+    context.insert(row);
+    EXPECT_TRUE(context.save().ok());
+    return row;
+}
+} // namespace
+
 // A save of a whole brain's rows written as they are queued: one piece at a time waits, every row
 // is written, and the views hear of the save once, with each row as the save made it.
 TEST_F(ObjectStoreTest, ASaveInPiecesHoldsOnePieceAtOnceAndAnnouncesTheWholeSaveOnce)
 {
     ObjectStore& s = openMain();
     StoreContext& context = s.viewContext();
-    BrainFiles existing;
-    existing.path = QStringLiteral("/notes/kept.md");
-    context.insert(existing);
-    ASSERT_TRUE(context.save().ok());
+    BrainFiles existing = savedRow(context, QStringLiteral("/notes/kept.md"));
     QSignalSpy saved(&s, &ObjectStore::didSave);
     const qsizetype before = context.mostPending();
 
@@ -707,10 +716,7 @@ TEST_F(ObjectStoreTest, ASaveInPiecesThatFailsHalfWayLeavesTheStoreAsItWas)
         SCOPED_TRACE(c.name);
         ObjectStore& s = openMain();
         StoreContext& context = s.viewContext();
-        BrainFiles existing;
-        existing.path = QStringLiteral("/notes/kept.md");
-        context.insert(existing);
-        ASSERT_TRUE(context.save().ok());
+        BrainFiles existing = savedRow(context, QStringLiteral("/notes/kept.md"));
         QSignalSpy saved(&s, &ObjectStore::didSave);
 
         Result<void> written = context.saveInPieces(100, [&]() -> Result<void> {
