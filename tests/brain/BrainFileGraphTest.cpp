@@ -1,4 +1,5 @@
 #include "brain/BrainFileGraph.h"
+#include "brain/FolderStatuses.h"
 #include "brain/indexing/StoredBrainIndexing.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
@@ -125,6 +126,35 @@ TEST_F(BrainFileGraphListing, TheRunsEndWritesALargeFolderAPieceOfRowsAtATime)
     auto roots = view.relatedIds(relationships::brainFiles, brain.objectId);
     ASSERT_TRUE(roots.ok() && roots->has_value());
     EXPECT_EQ(**roots, QList<QUuid> { folder });
+}
+
+// A listing copies the run's rows and derives its folders' states in the copy: the copy shares
+// every row it does not change, and what it changes never reaches the run's own rows.
+TEST_F(BrainFileGraphListing, AListingSharesTheRowsItLeavesAsTheyAreAndChangesOnlyItsOwn)
+{
+    QList<QUuid> files;
+    for (int i = 0; i < 50; ++i) {
+        files.append(addFile(QStringLiteral("/docs/file%1.txt").arg(i)));
+        graph.edit(files.last()).isLoaded = brainfile::indexed;
+    }
+    BrainFiles top;
+    top.path = QStringLiteral("/docs");
+    folder = graph.add(top, files);
+
+    BrainFileGraph listing = graph.takeListing();
+    FolderStatuses::updateAllFolderStatuses(listing, { folder }, QDateTime::currentDateTimeUtc());
+    listing.edit(files.first()).path = QStringLiteral("/docs/renamed.txt");
+
+    EXPECT_EQ(listing.row(folder).isLoaded, brainfile::indexed);
+    EXPECT_EQ(graph.row(folder).isLoaded, brainfile::notIndexed) << "the listing's folder state stays its own";
+    EXPECT_EQ(graph.path(files.first()), QStringLiteral("/docs/file0.txt"));
+    for (const QUuid& file : files.mid(1)) {
+        EXPECT_EQ(&listing.row(file), &graph.row(file)) << "a row neither side changed is held once";
+    }
+
+    graph.edit(files.last()).path = QStringLiteral("/docs/moved.txt");
+    EXPECT_EQ(listing.path(files.last()), QStringLiteral("/docs/file49.txt"))
+        << "nor does the run's change reach the copy";
 }
 
 } // namespace corvane::brain_file_graph_test
