@@ -45,7 +45,11 @@ BrainFiles& BrainFileGraph::edit(const QUuid& key)
 {
     auto it = m_rows.find(key);
     Q_ASSERT(it != m_rows.end());
-    m_changed.insert(key);
+    // A new row is written whole whatever changes in it: a run's 40,000 new rows, each edited
+    // as it is indexed, would otherwise be held in a second set for the whole run.
+    if (!m_new.contains(key)) {
+        m_changed.insert(key);
+    }
     m_unlisted.insert(key);
     // Detached here, so copies that share the row keep it as it was.
     return it.value()->row;
