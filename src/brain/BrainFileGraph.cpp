@@ -12,6 +12,13 @@ QString brainfile::knownTypeOr(const std::optional<QString>& stored)
     return stored && known.contains(*stored) ? *stored : typeFile;
 }
 
+QSharedDataPointer<BrainFileGraph::SharedRow> BrainFileGraph::share(BrainFiles row)
+{
+    QSharedDataPointer<SharedRow> shared(new SharedRow);
+    shared->row = std::move(row);
+    return shared;
+}
+
 QUuid BrainFileGraph::add(BrainFiles row, std::optional<QList<QUuid>> children)
 {
     if (row.objectId.isNull()) {
@@ -22,7 +29,7 @@ QUuid BrainFileGraph::add(BrainFiles row, std::optional<QList<QUuid>> children)
         m_new.insert(key);
     }
     m_unlisted.insert(key);
-    m_rows.insert(key, std::move(row));
+    m_rows.insert(key, share(std::move(row)));
     setChildren(key, std::move(children));
     return key;
 }
@@ -31,22 +38,27 @@ const BrainFiles& BrainFileGraph::row(const QUuid& key) const
 {
     auto it = m_rows.constFind(key);
     Q_ASSERT(it != m_rows.constEnd());
-    return *it;
+    return it.value()->row;
 }
 
 BrainFiles& BrainFileGraph::edit(const QUuid& key)
 {
     auto it = m_rows.find(key);
     Q_ASSERT(it != m_rows.end());
-    m_changed.insert(key);
+    // A new row is written whole whatever changes in it: a run's 40,000 new rows, each edited
+    // as it is indexed, would otherwise be held in a second set for the whole run.
+    if (!m_new.contains(key)) {
+        m_changed.insert(key);
+    }
     m_unlisted.insert(key);
-    return *it;
+    // Detached here, so copies that share the row keep it as it was.
+    return it.value()->row;
 }
 
 QString BrainFileGraph::path(const QUuid& key) const
 {
     auto it = m_rows.constFind(key);
-    return it == m_rows.constEnd() ? QString() : it->path.value_or(QString());
+    return it == m_rows.constEnd() ? QString() : it.value()->row.path.value_or(QString());
 }
 
 std::optional<QList<QUuid>> BrainFileGraph::children(const QUuid& key) const
@@ -152,7 +164,7 @@ Result<BrainFileGraph> BrainFileGraph::load(StoreContext& context, const QList<Q
                     }
                 }
             }
-            graph.m_rows.insert(key, std::move(row));
+            graph.m_rows.insert(key, share(std::move(row)));
             graph.m_children.insert(key, std::move(children));
         }
         level = std::move(next);
@@ -235,7 +247,7 @@ Result<void> BrainFileGraph::commit(StoreContext& context, const QList<QUuid>& r
     // Rows before sets: a set may only name rows the save has already written.
     for (const QUuid& key : std::as_const(reachable)) {
         if (m_new.contains(key) || m_changed.contains(key)) {
-            context.update(m_rows.value(key));
+            context.update(m_rows.constFind(key).value()->row);
         }
     }
     for (const QUuid& key : std::as_const(reachable)) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QSharedData>
 #include <QUuid>
 
 #include <optional>
@@ -83,7 +84,15 @@ public:
     BrainFileGraph takeListing();
 
 private:
-    QHash<QUuid, BrainFiles> m_rows;
+    /// Each row is shared by the graph's copies until one of them changes it: a run's listing
+    /// copies a brain of 40,000 rows to change a few folders in it.
+    struct SharedRow : QSharedData
+    {
+        BrainFiles row;
+    };
+    static QSharedDataPointer<SharedRow> share(BrainFiles row);
+
+    QHash<QUuid, QSharedDataPointer<SharedRow>> m_rows;
     QHash<QUuid, std::optional<QList<QUuid>>> m_children;
     QHash<QUuid, QString> m_integrationTypes;
     QSet<QUuid> m_new;

@@ -6,6 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <limits>
+
 namespace corvane {
 
 namespace {
@@ -383,64 +388,101 @@ void StoreContext::setRelated(
 void StoreContext::enqueue(
     QString entity, QUuid objectId, ChangeKind kind, std::function<Result<void>(StoreContext&)> apply)
 {
+    if (m_writing && m_writing->failure) {
+        // The save already failed half-way: nothing more of it is written, and nothing waits.
+        return;
+    }
     m_pending.push_back(Pending { std::move(entity), objectId, kind, std::move(apply) });
+    m_mostPending = std::max(m_mostPending, qsizetype(m_pending.size()));
+    if (m_writing && qsizetype(m_pending.size()) >= m_writing->piece) {
+        if (Result<void> applied = applyPending(*m_writing); !applied) {
+            m_writing->failure = applied.error();
+        }
+    }
+}
+
+Result<void> StoreContext::applyPending(Writing& writing)
+{
+    // Whatever happens below, these changes are used up: written, or dropped with the save.
+    std::vector<Pending> pending = std::exchange(m_pending, {});
+    for (Pending& change : pending) {
+        if (auto r = change.apply(*this); !r) {
+            return r;
+        }
+        writing.changes.entities.insert(change.entity);
+        switch (change.kind) {
+        case ChangeKind::Inserted:
+            writing.inserted.insert(change.objectId);
+            break;
+        case ChangeKind::Deleted:
+            writing.deleted.insert(change.objectId);
+            break;
+        default:
+            break;
+        }
+        if (!writing.seen.contains(change.objectId)) {
+            writing.seen.insert(change.objectId);
+            writing.order.append(change.objectId);
+        }
+    }
+    return {};
 }
 
 Result<void> StoreContext::save()
 {
+    return saveInPieces(std::numeric_limits<qsizetype>::max(), {});
+}
+
+Result<void> StoreContext::saveInPieces(qsizetype piece, const std::function<Result<void>()>& queue)
+{
+    Q_ASSERT(!m_writing);
     if (auto r = ready(); !r) {
         m_pending.clear();
         return r;
     }
-    if (m_pending.empty()) {
+    if (m_pending.empty() && !queue) {
         return {};
     }
-    // Whatever happens below, the pending set is used up: written whole, or dropped whole.
-    std::vector<Pending> pending = std::exchange(m_pending, {});
-    StoreChanges changes;
-    QSet<QUuid> inserted;
-    QSet<QUuid> deleted;
+    Writing writing;
+    writing.piece = std::max<qsizetype>(piece, 1);
     // The transaction ends inside: a failure has rolled it back before the context recovers.
     Result<void> written = [&]() -> Result<void> {
         auto transaction = sqlite::Transaction::begin(m_db);
         if (!transaction) {
             return transaction.error();
         }
-        for (Pending& change : pending) {
-            if (auto r = change.apply(*this); !r) {
-                return r;
+        if (queue) {
+            m_writing = &writing;
+            const auto done = qScopeGuard([this] { m_writing = nullptr; });
+            if (Result<void> queued = queue(); !queued) {
+                return queued;
             }
-            changes.entities.insert(change.entity);
-            switch (change.kind) {
-            case ChangeKind::Inserted:
-                inserted.insert(change.objectId);
-                break;
-            case ChangeKind::Deleted:
-                deleted.insert(change.objectId);
-                break;
-            default:
-                break;
+            if (writing.failure) {
+                return *writing.failure;
             }
+        }
+        if (auto r = applyPending(writing); !r) {
+            return r;
         }
         return transaction->commit();
     }();
     if (!written) {
+        m_pending.clear();
         print(QStringLiteral("Store save failed: ") + written.error().describe());
         recoverAfterFailedSave();
         return written;
     }
-    QSet<QUuid> seen;
-    for (const Pending& change : pending) {
-        if (seen.contains(change.objectId)) {
-            continue;
-        }
-        seen.insert(change.objectId);
-        if (deleted.contains(change.objectId)) {
-            changes.deleted.append(change.objectId);
-        } else if (inserted.contains(change.objectId)) {
-            changes.inserted.append(change.objectId);
+    if (writing.order.isEmpty()) {
+        return {};
+    }
+    StoreChanges changes = std::move(writing.changes);
+    for (const QUuid& id : std::as_const(writing.order)) {
+        if (writing.deleted.contains(id)) {
+            changes.deleted.append(id);
+        } else if (writing.inserted.contains(id)) {
+            changes.inserted.append(id);
         } else {
-            changes.updated.append(change.objectId);
+            changes.updated.append(id);
         }
     }
     m_core->announce(std::move(changes));

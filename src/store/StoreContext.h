@@ -8,6 +8,8 @@
 #include "store/StoreValue.h"
 
 #include <QHash>
+#include <QList>
+#include <QSet>
 #include <QThread>
 
 #include <functional>
@@ -212,6 +214,14 @@ public:
     /// shows what the store holds and the failed operation has had no effect at all; a later save
     /// never carries a part of it. A caller that wants it written makes its changes again.
     Result<void> save();
+    /// `save` of what `queue` adds to the pending changes, written as it is queued, `piece` changes
+    /// at a time, inside the one transaction: a save of a whole brain's rows holds a piece of them
+    /// at once, not a copy of every row. All of it or none, as `save`: a failed piece, or an
+    /// error from `queue`, rolls back what the pieces before it wrote and discards the rest.
+    /// Fetches inside `queue` see the pieces already written.
+    Result<void> saveInPieces(qsizetype piece, const std::function<Result<void>()>& queue);
+    /// The most changes this context has held waiting at once since it was made.
+    qsizetype mostPending() const { return m_mostPending; }
     /// Discards every pending change.
     void rollback() { m_pending.clear(); }
 
@@ -281,7 +291,20 @@ private:
         return rows;
     }
 
+    /// A save under way in pieces: what its pieces wrote, for its announcement.
+    struct Writing
+    {
+        qsizetype piece = 0;
+        std::optional<AppError> failure;
+        StoreChanges changes;
+        QSet<QUuid> inserted;
+        QSet<QUuid> deleted;
+        QSet<QUuid> seen;
+        QList<QUuid> order;
+    };
     void enqueue(QString entity, QUuid objectId, ChangeKind kind, std::function<Result<void>(StoreContext&)> apply);
+    /// Runs the pending changes inside the open transaction and lets go of them.
+    Result<void> applyPending(Writing& writing);
     Result<void> ready();
     Result<sqlite::Statement*> statement(const QString& sql);
     static void bindValues(sqlite::Statement& s, const QVariantList& values, int first = 1);
@@ -304,6 +327,8 @@ private:
     };
     QHash<QString, SelectHead> m_selectHeads;
     std::vector<Pending> m_pending;
+    qsizetype m_mostPending = 0;
+    Writing* m_writing = nullptr;
 };
 
 } // namespace corvane

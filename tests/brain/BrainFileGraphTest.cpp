@@ -1,4 +1,6 @@
 #include "brain/BrainFileGraph.h"
+#include "brain/FolderStatuses.h"
+#include "brain/indexing/StoredBrainIndexing.h"
 #include "store/ObjectStore.h"
 #include "store/Relationships.h"
 #include "store/StoreSchemas.h"
@@ -88,6 +90,71 @@ TEST_F(BrainFileGraphListing, EachListingWritesOnlyWhatChangedSinceTheLastWhileT
     ASSERT_TRUE(context.save().ok());
     EXPECT_EQ(storedPath(a), QStringLiteral("/docs/a.txt"));
     EXPECT_EQ(storedPath(b), QStringLiteral("/docs/b2.txt"));
+}
+
+// A run's end writes every row of the run again, however many: a piece of them waits at a time,
+// and the store ends with every row, the folder's set and the state drawn from its files, and the
+// brain's top level.
+TEST_F(BrainFileGraphListing, TheRunsEndWritesALargeFolderAPieceOfRowsAtATime)
+{
+    StoreContext& view = store.viewContext();
+    BrainItemNew brain;
+    brain.name = QStringLiteral("Documents");
+    view.insert(brain);
+    ASSERT_TRUE(view.save().ok());
+    QList<QUuid> files;
+    for (qsizetype i = 0; i < 3 * rowsPerWrittenPiece + 7; ++i) {
+        files.append(addFile(QStringLiteral("/docs/file%1.txt").arg(i)));
+        graph.edit(files.last()).isLoaded = brainfile::indexed;
+    }
+    BrainFiles top;
+    top.path = QStringLiteral("/docs");
+    folder = graph.add(top, files);
+
+    std::unique_ptr<StoreContext> context = store.newBackgroundContext();
+    ASSERT_TRUE(saveIndexedRows(*context, graph, brain, { folder }).ok());
+    EXPECT_LE(context->mostPending(), rowsPerWrittenPiece);
+
+    EXPECT_EQ(view.count<BrainFiles>().valueOr(-1), files.size() + 1);
+    EXPECT_EQ(storedPath(files.last()), QStringLiteral("/docs/file%1.txt").arg(files.size() - 1));
+    auto members = view.relatedIds(relationships::folderFiles, folder);
+    ASSERT_TRUE(members.ok() && members->has_value());
+    EXPECT_EQ(**members, files);
+    auto stored = view.fetchObject<BrainFiles>(folder);
+    ASSERT_TRUE(stored.ok() && stored->has_value());
+    EXPECT_EQ((*stored)->isLoaded, brainfile::indexed);
+    auto roots = view.relatedIds(relationships::brainFiles, brain.objectId);
+    ASSERT_TRUE(roots.ok() && roots->has_value());
+    EXPECT_EQ(**roots, QList<QUuid> { folder });
+}
+
+// A listing copies the run's rows and derives its folders' states in the copy: the copy shares
+// every row it does not change, and what it changes never reaches the run's own rows.
+TEST_F(BrainFileGraphListing, AListingSharesTheRowsItLeavesAsTheyAreAndChangesOnlyItsOwn)
+{
+    QList<QUuid> files;
+    for (int i = 0; i < 50; ++i) {
+        files.append(addFile(QStringLiteral("/docs/file%1.txt").arg(i)));
+        graph.edit(files.last()).isLoaded = brainfile::indexed;
+    }
+    BrainFiles top;
+    top.path = QStringLiteral("/docs");
+    folder = graph.add(top, files);
+
+    BrainFileGraph listing = graph.takeListing();
+    FolderStatuses::updateAllFolderStatuses(listing, { folder }, QDateTime::currentDateTimeUtc());
+    listing.edit(files.first()).path = QStringLiteral("/docs/renamed.txt");
+
+    EXPECT_EQ(listing.row(folder).isLoaded, brainfile::indexed);
+    EXPECT_EQ(graph.row(folder).isLoaded, brainfile::notIndexed) << "the listing's folder state stays its own";
+    EXPECT_EQ(graph.path(files.first()), QStringLiteral("/docs/file0.txt"));
+    for (const QUuid& file : files.mid(1)) {
+        EXPECT_EQ(&listing.row(file), &graph.row(file)) << "a row neither side changed is held once";
+    }
+
+    graph.edit(files.last()).path = QStringLiteral("/docs/moved.txt");
+    EXPECT_EQ(listing.path(files.last()), QStringLiteral("/docs/file49.txt"))
+        << "nor does the run's change reach the copy";
 }
 
 } // namespace corvane::brain_file_graph_test

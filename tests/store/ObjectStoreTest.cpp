@@ -628,3 +628,122 @@ TEST_F(ObjectStoreTest, AContextThatLetsGoOfItsCacheKeepsNoneOfTheRowsItWroteAnd
     ASSERT_TRUE(again.ok() && again->has_value());
     EXPECT_EQ((*again)->isLoaded, 1);
 }
+
+namespace {
+/// A row the store holds before the save under test.
+BrainFiles savedRow(StoreContext& context, const QString& path)
+{
+    BrainFiles row;
+    row.path = path;
+    context.insert(row);
+    EXPECT_TRUE(context.save().ok());
+    return row;
+}
+} // namespace
+
+// A save of a whole brain's rows written as they are queued: one piece at a time waits, every row
+// is written, and the views hear of the save once, with each row as the save made it.
+TEST_F(ObjectStoreTest, ASaveInPiecesHoldsOnePieceAtOnceAndAnnouncesTheWholeSaveOnce)
+{
+    ObjectStore& s = openMain();
+    StoreContext& context = s.viewContext();
+    BrainFiles existing = savedRow(context, QStringLiteral("/notes/kept.md"));
+    QSignalSpy saved(&s, &ObjectStore::didSave);
+    const qsizetype before = context.mostPending();
+
+    constexpr qsizetype piece = 64;
+    QList<QUuid> inserted;
+    Result<void> written = context.saveInPieces(piece, [&]() -> Result<void> {
+        for (int i = 0; i < 1000; ++i) {
+            BrainFiles row;
+            row.path = QStringLiteral("/notes/file%1.md").arg(i);
+            row.isFile = true;
+            context.insert(row);
+            inserted.append(row.objectId);
+        }
+        existing.isLoaded = 1;
+        context.update(existing);
+        return {};
+    });
+    ASSERT_TRUE(written.ok());
+    EXPECT_LE(context.mostPending(), std::max(before, piece));
+    EXPECT_FALSE(context.hasChanges());
+
+    EXPECT_EQ(context.count<BrainFiles>().valueOr(-1), 1001);
+    Result<std::optional<BrainFiles>> last = context.fetchObject<BrainFiles>(inserted.last());
+    ASSERT_TRUE(last.ok() && last->has_value());
+    EXPECT_EQ((*last)->path, QStringLiteral("/notes/file999.md"));
+    Result<std::optional<BrainFiles>> kept = context.fetchObject<BrainFiles>(existing.objectId);
+    ASSERT_TRUE(kept.ok() && kept->has_value());
+    EXPECT_EQ((*kept)->isLoaded, 1);
+
+    ASSERT_EQ(saved.count(), 1);
+    const StoreChanges changes = saved.at(0).at(0).value<StoreChanges>();
+    EXPECT_EQ(changes.inserted, inserted);
+    EXPECT_EQ(changes.updated, QList<QUuid> { existing.objectId });
+    EXPECT_TRUE(changes.entities.contains(QStringLiteral("BrainFiles")));
+}
+
+// Whichever piece fails, or the queue itself, the pieces written before it are rolled back with
+// it: the store is as it was, nothing waits, no save is announced, and the next save writes only
+// its own rows.
+TEST_F(ObjectStoreTest, ASaveInPiecesThatFailsHalfWayLeavesTheStoreAsItWas)
+{
+    struct Case
+    {
+        const char* name;
+        // Queued after 300 rows, in pieces of 100.
+        std::function<Result<void>(StoreContext&)> failingTail;
+    };
+    const Case cases[] = {
+        { "a row the store refuses",
+            [](StoreContext& context) -> Result<void> {
+                BrainFiles refused;
+                refused.externalIntegration = QUuid::createUuid();
+                context.insert(refused);
+                for (int i = 0; i < 250; ++i) {
+                    BrainFiles after;
+                    context.insert(after);
+                }
+                return {};
+            } },
+        { "a queue that stops with an error",
+            [](StoreContext&) -> Result<void> {
+                return Failure(storeErrorDomain, UnknownField, QStringLiteral("the rows could not be made"));
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectStore& s = openMain();
+        StoreContext& context = s.viewContext();
+        BrainFiles existing = savedRow(context, QStringLiteral("/notes/kept.md"));
+        QSignalSpy saved(&s, &ObjectStore::didSave);
+
+        Result<void> written = context.saveInPieces(100, [&]() -> Result<void> {
+            existing.path = QStringLiteral("/notes/renamed.md");
+            context.update(existing);
+            for (int i = 0; i < 300; ++i) {
+                BrainFiles row;
+                context.insert(row);
+            }
+            return c.failingTail(context);
+        });
+        EXPECT_FALSE(written.ok());
+        EXPECT_FALSE(context.hasChanges());
+        EXPECT_EQ(context.count<BrainFiles>().valueOr(-1), 1) << "the pieces before the failure are rolled back";
+        Result<std::optional<BrainFiles>> kept = context.fetchObject<BrainFiles>(existing.objectId);
+        ASSERT_TRUE(kept.ok() && kept->has_value());
+        EXPECT_EQ((*kept)->path, QStringLiteral("/notes/kept.md"));
+        EXPECT_EQ(saved.count(), 0);
+
+        BrainFiles next;
+        context.insert(next);
+        ASSERT_TRUE(context.save().ok());
+        EXPECT_EQ(context.count<BrainFiles>().valueOr(-1), 2);
+        ASSERT_EQ(saved.count(), 1);
+        EXPECT_EQ(saved.at(0).at(0).value<StoreChanges>().inserted, QList<QUuid> { next.objectId });
+        const QString path = s.filePath();
+        store.reset();
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}

@@ -40,8 +40,10 @@ public:
     using Writer = std::function<void(const QString& brainId, const QList<Picture>& pictures)>;
 
     /// What the pictures drawn and not yet written may hold, by default: a run's rows are saved as
-    /// it ends, so a long run's pictures would otherwise pile up for its whole length.
-    static constexpr qsizetype defaultHeldBytes = 16 * 1024 * 1024;
+    /// it ends, so a long run's pictures would otherwise pile up for its whole length. Each drawer
+    /// still brings in the group it was drawing past the bound; the files the bound keeps waiting
+    /// are drawn once the rows are saved, a few seconds more in a tail of many minutes.
+    static constexpr qsizetype defaultHeldBytes = 8 * 1024 * 1024;
 
     /// `atOnce` files are handed to the drawer at a time, at most; `workers` groups are drawn at
     /// once, at most, so the drawer is called from that many threads together. Once the pictures

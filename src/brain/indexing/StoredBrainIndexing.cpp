@@ -41,18 +41,21 @@ Result<void> saveIndexedRows(
     StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain, const QList<QUuid>& roots, bool writeRoots)
 {
     FolderStatuses::updateAllFolderStatuses(graph, roots, QDateTime::currentDateTimeUtc());
-    if (Result<void> committed = graph.commit(context, roots); !committed) {
+    // Each row is written as it is queued, a piece at a time: a run's end rewrites every row of
+    // the run, and a queue of them all would hold a copy of each beside the run's own.
+    Result<void> saved = context.saveInPieces(rowsPerWrittenPiece, [&]() -> Result<void> {
+        if (Result<void> committed = graph.commit(context, roots); !committed) {
+            return committed;
+        }
+        if (writeRoots) {
+            context.setRelated(relationships::brainFiles, brain.objectId, roots);
+        }
+        return {};
+    });
+    if (!saved) {
         context.rollback();
-        return committed.error();
     }
-    if (writeRoots) {
-        context.setRelated(relationships::brainFiles, brain.objectId, roots);
-    }
-    if (Result<void> saved = context.save(); !saved) {
-        context.rollback();
-        return saved;
-    }
-    return {};
+    return saved;
 }
 
 QList<BrainFiles> topLevelRows(const BrainFileGraph& graph, const QList<QUuid>& roots)

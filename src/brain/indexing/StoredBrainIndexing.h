@@ -22,6 +22,9 @@ using PrepareRoots = std::function<QList<QUuid>(BrainFileGraph& graph, QList<QUu
 /// step (on the saving worker, in a context made for it), so the next holder of the lock reads
 /// rows that agree with the brain's three files. A failed save is rolled back. Without
 /// `writeRoots` the brain's top-level rows are left as the store has them.
+/// How many rows `saveIndexedRows` holds queued at once.
+inline constexpr qsizetype rowsPerWrittenPiece = 512;
+
 Result<void> saveIndexedRows(StoreContext& context, BrainFileGraph& graph, const BrainItemNew& brain,
     const QList<QUuid>& roots, bool writeRoots = true);
 
