@@ -900,7 +900,8 @@ bool PersonRoleCues::listsTheWordsOfAKind(const QString& text, qsizetype start, 
         for (int words = 0; words < reach; ++words) {
             qsizetype after = next;
             const QString word = wordAfter(text, next, &after);
-            if (word.isEmpty()) {
+            // "… were late with the plants order" says what they were late with.
+            if (word.isEmpty() || m_openers.contains(word)) {
                 break;
             }
             if (m_kindsOfWordsGivenAsNames.contains(word)) {
