@@ -316,6 +316,7 @@ PersonRoleCues::PersonRoleCues()
         { file.section(u"roles.kindsOfWordsGivenAsNames"_qs), &m_kindsOfWordsGivenAsNames },
         { file.section(u"roles.beingOfAKind"_qs), &m_beingOfAKind },
         { file.section(u"roles.beforeTheMembersOfAKind"_qs), &m_beforeTheMembersOfAKind },
+        { file.section(u"de.roles.whatTimesOfYearDo"_qs), &m_whatTimesOfYearDo },
         { file.section(u"roles.openers"_qs), &m_openers },
         { file.section(u"roles.groups"_qs), &m_groups },
     };
@@ -794,6 +795,22 @@ bool PersonRoleCues::opensASubordinateClause(const QString& text, qsizetype star
             & romance);
 }
 
+bool PersonRoleCues::comesAsATimeOfYear(const QString& text, qsizetype start, qsizetype end) const
+{
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    if ((spokenHere(m_subordinators, before, text, previous, end) & (1u << german)) == 0) {
+        return false;
+    }
+    QString lowered;
+    lowerInto(QStringView(text).sliced(start, end - start), lowered);
+    if (!detector::lexicon().bareNounsGerman.contains(QStringView(lowered))) {
+        return false;
+    }
+    qsizetype next = end;
+    return m_whatTimesOfYearDo.contains(wordPastAnAdverb(text, end, next));
+}
+
 bool PersonRoleCues::listsTheWordsOfAKind(const QString& text, qsizetype start, qsizetype end) const
 {
     // The word of letters ending at `at`, past blanks; its start in `from`.
@@ -1140,7 +1157,7 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
         // Spanish asks "a Dolores" with the word its article also is.
         const bool asked = isAskedBefore(text, start);
         if (asked
-            || (!hasDeterminerBefore(text, start)
+            || (!hasDeterminerBefore(text, start) && !comesAsATimeOfYear(text, start, end)
                 && (isPersonsVerbAfter(text, end) || personAcross(start, end) || isJoinedToTheWriter(text, start, end)
                     || opensASubordinateClause(text, start, end) || isMetWith(text, start)
                     || actsWithAnother(text, start, end)))) {

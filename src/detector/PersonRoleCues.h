@@ -144,6 +144,9 @@ private:
     /// ("wrote that Brand will send"), a clause whose verb follows, rather than the determiner ("that Brand is
     /// ours").
     bool opensAClauseWithThat(const QString& text, const QString& before, qsizetype thatStart, qsizetype end) const;
+    /// Whether `[start, end)`, a German noun that stands without its article, opens a clause after a subordinator
+    /// and comes, begins or ends as a season does ("dass Sommer kommt"): the season, where no one of that name was met.
+    bool comesAsATimeOfYear(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether `[start, end)` opens its sentence and is asked something straight after ("sommer can you check?").
     bool isAddressedWithAQuestion(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether a possessive follows `[start, end)` and no determiner stands before it: "'s", or an "s" written onto it
@@ -185,6 +188,7 @@ private:
     QSet<QString> m_kindsOfWordsGivenAsNames;
     QSet<QString> m_beingOfAKind;
     QSet<QString> m_beforeTheMembersOfAKind;
+    QSet<QString> m_whatTimesOfYearDo;
     /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
     quint8 participleOf(const QString& word) const;
     std::array<QStringList, languageCount> m_participleEndings;

@@ -172,6 +172,9 @@ TEST(PersonRoleCues, ANameThatIsAWordIsTheSubjectOfAClauseAReportedThatOrASubord
         { u"Note that Brand values matter more than price.", {} },
         { u"Il a dit que le marchand viendra demain.", {} },
         { u"Dice que Blanco es mejor para el logo.", {} },
+        // A season that comes or begins, where no one of its name was met.
+        { u"Ich hoffe, dass Sommer kommt.", {} },
+        { u"Wenn Winter beginnt, fahren wir.", {} },
     });
 }
 
