@@ -750,6 +750,10 @@ bool PersonRoleCues::opensItsSentenceBeforeAVerb(const QString& text, qsizetype 
 
 bool PersonRoleCues::opensASubordinateClause(const QString& text, qsizetype start, qsizetype end) const
 {
+    constexpr qsizetype longestSubordinator = 8;
+    if (const qsizetype letters = letterWordBefore(text, start).size(); letters < 2 || letters > longestSubordinator) {
+        return false;
+    }
     qsizetype previous = start;
     const QString before = wordBefore(text, start, &previous);
     QString lowered;
@@ -813,6 +817,19 @@ bool PersonRoleCues::comesAsATimeOfYear(const QString& text, qsizetype start, qs
 
 bool PersonRoleCues::listsTheWordsOfAKind(const QString& text, qsizetype start, qsizetype end) const
 {
+    // Asked of every name found: most stand beside no list's comma and no conjunction, whose short words are told by
+    // their length before any is written out.
+    constexpr qsizetype longestJoiner = 4;
+    const qsizetype lettersBefore = letterWordBefore(text, start).size();
+    const qsizetype after = lettersAfter(text, end);
+    qsizetype before = start;
+    while (before > 0 && text[before - 1] == u' ') {
+        --before;
+    }
+    if ((end >= text.size() || text[end] != u',') && (before == 0 || text[before - 1] != u',')
+        && (after == 0 || after > longestJoiner) && (lettersBefore == 0 || lettersBefore > longestJoiner)) {
+        return false;
+    }
     // The word of letters ending at `at`, past blanks; its start in `from`.
     const auto lettersEndingAt = [&text](qsizetype at, qsizetype& from) {
         while (at > 0 && text[at - 1] == u' ') {
@@ -834,7 +851,8 @@ bool PersonRoleCues::listsTheWordsOfAKind(const QString& text, qsizetype start, 
         }
         return QStringView(text).sliced(at, to - at);
     };
-    QString lowered;
+    // Asked of many names a text holds: the buffer its words are lowered into is made once a thread.
+    thread_local QString lowered;
     const auto isMember = [&](QStringView word) {
         if (word.size() < 3 || !word.front().isUpper()
             || !std::all_of(word.begin() + 1, word.end(), [](QChar c) { return c.isLower(); })) {
@@ -892,6 +910,10 @@ bool PersonRoleCues::listsTheWordsOfAKind(const QString& text, qsizetype start, 
         const QStringView member = lettersStartingAt(at, wordEnd);
         return isMember(member) && (wordEnd == text.size() || !text[wordEnd].isLetterOrNumber()) ? wordEnd : -1;
     };
+    // Most names are no word of any language, and no list of words holds them.
+    if (!isMember(QStringView(text).sliced(start, end - start))) {
+        return false;
+    }
     qsizetype first = start;
     qsizetype last = end;
     int members = 1;
@@ -1157,10 +1179,11 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
         // Spanish asks "a Dolores" with the word its article also is.
         const bool asked = isAskedBefore(text, start);
         if (asked
-            || (!hasDeterminerBefore(text, start) && !comesAsATimeOfYear(text, start, end)
+            || (!hasDeterminerBefore(text, start)
                 && (isPersonsVerbAfter(text, end) || personAcross(start, end) || isJoinedToTheWriter(text, start, end)
-                    || opensASubordinateClause(text, start, end) || isMetWith(text, start)
-                    || actsWithAnother(text, start, end)))) {
+                    || isMetWith(text, start) || actsWithAnother(text, start, end)
+                    || opensASubordinateClause(text, start, end))
+                && !comesAsATimeOfYear(text, start, end))) {
             added.append({ start, end, { { NameTag::personalName, 0.85 } } });
         } else if (end + 2 < text.size() && text[end] == u',' && text[end + 1] == u' '
             && !hasDeterminerBefore(text, start)) {
