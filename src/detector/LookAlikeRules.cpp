@@ -1,6 +1,7 @@
 #include "detector/LookAlikeRules.h"
 
 #include "detector/PersonContexts.h"
+#include "detector/PersonRoleCues.h"
 #include "detector/PersonVerbs.h"
 #include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
@@ -440,6 +441,22 @@ void LookAlikeRules::dropLanguagesSpokenOrWritten(QList<NameToken>& out) const
             }
         }
         return true;
+    });
+}
+
+/// "Faith, Hope and Charity are the three virtues", "Rose et Violette sont des fleurs": given names that are words
+/// too, listed where the sentence names their kind, are the words; the cues read it, as they do for a form of someone
+/// met.
+void LookAlikeRules::dropWordsListedAsTheirKind(QList<NameToken>& out) const
+{
+    const PersonRoleCues& cues = PersonRoleCues::shipped();
+    out.removeIf([&](const NameToken& t) {
+        if (t.hypotheses.isEmpty() || t.hypotheses.first().tag != NameTag::personalName) {
+            return false;
+        }
+        const qsizetype k = m_reading.wordAt(t.start);
+        return k < m_words.size() && m_words[k].start == t.start && m_words[k].end == t.end && !m_words[k].possessive
+            && cues.listsTheWordsOfAKind(m_text, t.start, t.end);
     });
 }
 

@@ -33,6 +33,7 @@ public:
     void dropWordsATitleJoinsByTo(QList<NameToken>& out) const;
     void dropColoursNamedAfterTowns(QList<NameToken>& out) const;
     void dropWhatParaAndPorLeadTo(QList<NameToken>& out) const;
+    void dropWordsListedAsTheirKind(QList<NameToken>& out) const;
     bool namesACharacter(qsizetype from, qsizetype to) const;
     bool settingChangedTo(qsizetype from, qsizetype to) const;
     bool namesAPost(qsizetype k) const;

@@ -134,6 +134,7 @@ QList<NameToken> NameTagger::tokens() const
     m_lookAlikeRules.dropClubsNamedByTheirActivity(out);
     m_lookAlikeRules.dropAssistantsSpokenTo(out);
     m_lookAlikeRules.dropCharactersAndNamesakes(out);
+    m_lookAlikeRules.dropWordsListedAsTheirKind(out);
     m_lookAlikeRoomsAndItems.dropNamesARoomIsGiven(out);
     m_lookAlikeProducts.dropCodeNamesOfProjects(out);
     m_lookAlikeRules.dropPiecesBeingRehearsed(out);

@@ -210,7 +210,7 @@ bool OrdinaryWordReadings::meansTheWordHere(
     const QString& text, qsizetype at, qsizetype end, bool familyNameOfAKnownPerson) const
 {
     return isCommonWordOpeningASentence(m_cues, text, at, end, familyNameOfAKnownPerson)
-        || isCommonWordInAPhrase(m_cues, text, at, end);
+        || isCommonWordInAPhrase(m_cues, text, at, end) || m_cues.listsTheWordsOfAKind(text, at, end);
 }
 
 bool OrdinaryWordReadings::standsForAnother(const QString& text, qsizetype at, qsizetype end) const

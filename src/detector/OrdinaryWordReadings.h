@@ -28,7 +28,8 @@ public:
     /// Whether the words around `[at, end)`, one word of a known person, make it the word where it stands: at a
     /// sentence's start, where a capital says nothing ("Can we…" after "Can Bill", "Hope this helps"), unless it is
     /// the person's family name or the dictionaries know it only as a name; or after a determiner or before "of"
-    /// and a capitalised word ("the Bill of Materials", "der Region").
+    /// and a capitalised word ("the Bill of Materials", "der Region"); or in a list the sentence says names a kind of
+    /// thing ("Faith, Hope and Charity are the three virtues") after someone called Hope.
     bool meansTheWordHere(const QString& text, qsizetype at, qsizetype end, bool familyNameOfAKnownPerson) const;
     /// Whether `[at, end)`, a shorter form of a known person, stands for someone else or for a word: in lower case
     /// it is the word unless the sentence gives it a person's part ("tell iris"), or opens a name no dictionary

@@ -245,6 +245,11 @@ PersonRoleCues::PersonRoleCues()
             into[entry.toLower()] |= quint8(1u << language);
         }
     };
+    // English "that" is a determiner as often: its clause is read apart (`opensAClauseWithThat`).
+    readIn(file.section(u"de.roles.subordinators"_qs), german, m_subordinators);
+    readIn(file.section(u"fr.roles.subordinators"_qs), french, m_subordinators);
+    readIn(file.section(u"es.roles.subordinators"_qs), spanish, m_subordinators);
+    readIn(file.section(u"en.roles.modals"_qs), english, m_modals);
     readIn(file.section(u"en.roles.doing"_qs), english, m_doing);
     readIn(file.section(u"es.roles.doing"_qs), spanish, m_doing);
     readIn(file.section(u"en.roles.doingAuxiliaries"_qs), english, m_doingAuxiliaries);
@@ -281,7 +286,7 @@ PersonRoleCues::PersonRoleCues()
         && spanishWord == 1 << spanish);
     for (WordsByLanguage* words : { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs,
              &m_pluralVerbs, &m_asking, &m_determiners, &m_askedAfter, &m_verbsOfSeveral, &m_doing, &m_doingAuxiliaries,
-             &m_finiteVerbs, &m_singularVerbs, &m_afterContractedIs }) {
+             &m_finiteVerbs, &m_singularVerbs, &m_afterContractedIs, &m_subordinators, &m_modals }) {
         for (auto it = words->begin(); it != words->end(); ++it) {
             const quint8 spelt = WordDictionary::shipped().spellings(it.key()) & languageBits;
             if ((spelt & ~it.value()) != 0) {
@@ -289,24 +294,37 @@ PersonRoleCues::PersonRoleCues()
             }
         }
     }
-    read(WordListFile::wordsOf(file.section(u"roles.greetings"_qs)), m_greetings);
     read(file.section(u"roles.twoWordGreetings"_qs), m_twoWordGreetings);
-    read(WordListFile::wordsOf(file.section(u"roles.signOffs"_qs)), m_signOffs);
-    read(WordListFile::wordsOf(file.section(u"en.roles.questionAuxiliaries"_qs)), m_questionAuxiliaries);
-    read(WordListFile::wordsOf(file.section(u"en.roles.questionedVerbs"_qs)), m_questionedVerbs);
-    read(WordListFile::wordsOf(file.section(u"roles.to"_qs)), m_to);
-    read(WordListFile::wordsOf(file.section(u"roles.joiners"_qs)), m_joiners);
-    read(WordListFile::wordsOf(file.section(u"roles.afterOpening"_qs)), m_afterOpening);
-    read(WordListFile::wordsOf(file.section(u"roles.qualifiedNouns"_qs)), m_qualifiedNouns);
+    // The lists read as they are, several words a line.
+    const std::pair<QStringList, QSet<QString>*> plainLists[] = {
+        { file.section(u"roles.greetings"_qs), &m_greetings },
+        { file.section(u"roles.signOffs"_qs), &m_signOffs },
+        { file.section(u"en.roles.questionAuxiliaries"_qs), &m_questionAuxiliaries },
+        { file.section(u"en.roles.questionedVerbs"_qs), &m_questionedVerbs },
+        { file.section(u"roles.to"_qs), &m_to },
+        { file.section(u"roles.joiners"_qs), &m_joiners },
+        { file.section(u"roles.afterOpening"_qs), &m_afterOpening },
+        { file.section(u"roles.qualifiedNouns"_qs), &m_qualifiedNouns },
+        { file.section(u"roles.me"_qs), &m_me },
+        { file.section(u"roles.copulas"_qs), &m_copulas },
+        { file.section(u"roles.with"_qs), &m_with },
+        { file.section(u"roles.meetingsWith"_qs), &m_meetingsWith },
+        { file.section(u"roles.phraseLinks"_qs), &m_phraseLinks },
+        { file.section(u"en.roles.reportingBeforeThat"_qs), &m_reportingBeforeThat },
+        { file.section(u"en.roles.objectsBeforeThat"_qs), &m_objectsBeforeThat },
+        { file.section(u"roles.beingInAClause"_qs), &m_beingVerbs },
+        { file.section(u"roles.kindsOfWordsGivenAsNames"_qs), &m_kindsOfWordsGivenAsNames },
+        { file.section(u"roles.beingOfAKind"_qs), &m_beingOfAKind },
+        { file.section(u"roles.beforeTheMembersOfAKind"_qs), &m_beforeTheMembersOfAKind },
+        { file.section(u"de.roles.whatTimesOfYearDo"_qs), &m_whatTimesOfYearDo },
+        { file.section(u"roles.openers"_qs), &m_openers },
+        { file.section(u"roles.groups"_qs), &m_groups },
+    };
+    for (const auto& [lines, into] : plainLists) {
+        read(WordListFile::wordsOf(lines), *into);
+    }
     m_afterOpening.unite(m_qualifiedNouns);
-    read(WordListFile::wordsOf(file.section(u"roles.me"_qs)), m_me);
-    read(WordListFile::wordsOf(file.section(u"roles.copulas"_qs)), m_copulas);
-    read(WordListFile::wordsOf(file.section(u"roles.with"_qs)), m_with);
-    read(WordListFile::wordsOf(file.section(u"roles.meetingsWith"_qs)), m_meetingsWith);
     read(file.section(u"roles.agreeingTogether"_qs), m_agreeingTogether);
-    read(WordListFile::wordsOf(file.section(u"roles.phraseLinks"_qs)), m_phraseLinks);
-    read(WordListFile::wordsOf(file.section(u"roles.openers"_qs)), m_openers);
-    read(WordListFile::wordsOf(file.section(u"roles.groups"_qs)), m_groups);
     // A fixed phrase takes a line of its own.
     read(file.section(u"roles.fixed"_qs), m_fixed);
     for (const QString& group : std::as_const(m_groups)) {
@@ -340,7 +358,8 @@ bool PersonRoleCues::makesTheWord(const QString& text, qsizetype start, qsizetyp
     // French and Spanish "a" and "à" ask someone ("dile a Amparo") as often as the English article counts a thing.
     qsizetype previous = start;
     const QString before = wordBefore(text, start, &previous);
-    if (!m_to.contains(before) && spokenHere(m_determiners, before, text, previous, end)) {
+    if (!m_to.contains(before) && spokenHere(m_determiners, before, text, previous, end)
+        && !opensAClauseWithThat(text, before, previous, end)) {
         return true;
     }
     qsizetype next = end;
@@ -395,6 +414,16 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     }
     qsizetype after = next;
     const QString following = wordAfter(text, next, &after);
+    // "Brand will send the invoice": what a person will do, in its base form. Capitalised only: in small letters a
+    // pronoun or a thing does it as well ("we can move", "the clinic can move").
+    qsizetype subject = end;
+    while (subject > 0 && text[subject - 1].isLetter()) {
+        --subject;
+    }
+    if (subject < end && text[subject].isUpper() && (m_modals.value(word) & languageBits)
+        && (m_baseVerbs.value(following) & languageBits) && spokenHere(m_modals, word, text, end, next)) {
+        return true;
+    }
     const quint8 helper = m_auxiliaries.value(word);
     const quint8 verb = m_verbs.value(following);
     const quint8 languages = helper & (verb | participleOf(following)) & languageBits;
@@ -403,20 +432,26 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     return languages != 0 && (!shared || readsIn(languages, text, end, after));
 }
 
+QString PersonRoleCues::wordPastAnAdverb(const QString& text, qsizetype from, qsizetype& next) const
+{
+    QString word = wordAfter(text, from, &next);
+    // "Osei still waits", "blanco no contestó": one small word may stand before the verb.
+    if (spokenHere(m_beforeVerbs, word, text, from, next)) {
+        const qsizetype adverbEnd = next;
+        word = wordAfter(text, adverbEnd, &next);
+    }
+    return word;
+}
+
 bool PersonRoleCues::isDoingAfter(const QString& text, qsizetype end, const QString& helper, qsizetype next) const
 {
     const quint8 languages = spokenHere(m_doingAuxiliaries, helper, text, end, next);
     if (languages == 0) {
         return false;
     }
+    // "is still waiting".
     qsizetype after = next;
-    QString word = wordAfter(text, next, &after);
-    // "is still waiting": one small word may stand between.
-    if (spokenHere(m_beforeVerbs, word, text, next, after)) {
-        qsizetype further = after;
-        word = wordAfter(text, after, &further);
-        after = further;
-    }
+    const QString word = wordPastAnAdverb(text, next, after);
     return (m_doing.value(word) & languages) != 0;
 }
 
@@ -556,7 +591,40 @@ bool PersonRoleCues::hasDeterminerBefore(const QString& text, qsizetype start) c
 {
     qsizetype previous = start;
     const QString word = wordBefore(text, start, &previous);
-    return spokenHere(m_determiners, word, text, previous, start);
+    if (!spokenHere(m_determiners, word, text, previous, start)) {
+        return false;
+    }
+    qsizetype end = start;
+    while (end < text.size() && text[end].isLetter()) {
+        ++end;
+    }
+    return !opensAClauseWithThat(text, word, previous, end);
+}
+
+bool PersonRoleCues::opensAClauseWithThat(
+    const QString& text, const QString& before, qsizetype thatStart, qsizetype end) const
+{
+    if (before != u"that") {
+        return false;
+    }
+    // "wrote that Brand will send", "told us that Brand needs": the verb that reports what follows, or the one it
+    // was told to between.
+    qsizetype reporter = thatStart;
+    QString verb = wordBefore(text, thatStart, &reporter);
+    if (m_objectsBeforeThat.contains(verb)) {
+        verb = wordBefore(text, reporter);
+    }
+    if (!m_reportingBeforeThat.contains(verb)) {
+        return false;
+    }
+    // The clause goes on with its verb; "note that Brand values matter" names the brand's values.
+    qsizetype next = end;
+    const QString word = wordPastAnAdverb(text, end, next);
+    constexpr quint8 inEnglish = quint8(1u << english);
+    return (spokenHere(m_verbs, word, text, end, next) & inEnglish)
+        || (spokenHere(m_thinking, word, text, end, next) & inEnglish)
+        || (spokenHere(m_singularVerbs, word, text, end, next) & inEnglish)
+        || (spokenHere(m_modals, word, text, end, next) & inEnglish) || (m_auxiliaries.value(word) & inEnglish);
 }
 
 bool PersonRoleCues::isNamingThemselves(const QString& text, qsizetype start, qsizetype end) const
@@ -618,6 +686,7 @@ bool PersonRoleCues::givesSomeoneMetTheirPart(const QString& text, qsizetype sta
     // Two letters are as often an abbreviation, a pronoun or a language's tag ("fr", "he's") as a name.
     return end - start >= 3
         && (ownsWhatFollows(text, start, end) || isAddressedWithAQuestion(text, start, end)
+            || opensASubordinateClause(text, start, end)
             || (!hasDeterminerBefore(text, start)
                 && (isWordOfAnotherLanguageHere(text, start, end) || opensItsSentenceBeforeAVerb(text, start, end))));
 }
@@ -677,6 +746,232 @@ bool PersonRoleCues::opensItsSentenceBeforeAVerb(const QString& text, qsizetype 
     QString lowered;
     const quint8 own = languagesSpelling(QStringView(text).mid(start, end - start), lowered);
     return own != 0 && (spokenHere(m_finiteVerbs, word, text, start, next) & own) != 0;
+}
+
+bool PersonRoleCues::opensASubordinateClause(const QString& text, qsizetype start, qsizetype end) const
+{
+    constexpr qsizetype longestSubordinator = 8;
+    if (const qsizetype letters = letterWordBefore(text, start).size(); letters < 2 || letters > longestSubordinator) {
+        return false;
+    }
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    QString lowered;
+    const quint8 languages = spokenHere(m_subordinators, before, text, previous, end)
+        & languagesSpelling(QStringView(text).mid(start, end - start), lowered);
+    if (languages == 0) {
+        return false;
+    }
+    // German writes every noun with its capital: only in small letters does a word there say it is no noun.
+    if ((languages & (1u << german)) != 0 && text[start].isLower()) {
+        // "dass sommer morgen kommt": a German clause puts its verb last, before its comma or full stop.
+        constexpr int reach = 8;
+        qsizetype at = end;
+        QString last;
+        qsizetype lastEnd = end;
+        for (int words = 0; words < reach; ++words) {
+            qsizetype next = at;
+            const QString word = wordAfter(text, at, &next);
+            if (word.isEmpty()) {
+                break;
+            }
+            last = word;
+            lastEnd = next;
+            at = next;
+        }
+        const bool closes = lastEnd > end
+            && (lastEnd == text.size() || text[lastEnd] == u',' || text[lastEnd] == u'.' || text[lastEnd] == u'!'
+                || text[lastEnd] == u'?' || text[lastEnd] == u';' || text[lastEnd] == u'\n');
+        // "wenn sommer ist", "dass es bald sommer wird": the season it is.
+        if (closes && !m_beingVerbs.contains(last)
+            && ((spokenHere(m_finiteVerbs, last, text, start, lastEnd)
+                    | spokenHere(m_verbs, last, text, start, lastEnd))
+                & (1u << german))) {
+            return true;
+        }
+    }
+    // "que blanco llega", "que marchand viendra": the verb straight after its subject.
+    qsizetype next = end;
+    const QString word = wordPastAnAdverb(text, end, next);
+    const quint8 romance = languages & quint8((1u << french) | (1u << spanish));
+    return romance != 0 && !m_beingVerbs.contains(word)
+        && ((spokenHere(m_finiteVerbs, word, text, start, next) | spokenHere(m_verbs, word, text, start, next))
+            & romance);
+}
+
+bool PersonRoleCues::comesAsATimeOfYear(const QString& text, qsizetype start, qsizetype end) const
+{
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    if ((spokenHere(m_subordinators, before, text, previous, end) & (1u << german)) == 0) {
+        return false;
+    }
+    QString lowered;
+    lowerInto(QStringView(text).sliced(start, end - start), lowered);
+    if (!detector::lexicon().bareNounsGerman.contains(QStringView(lowered))) {
+        return false;
+    }
+    qsizetype next = end;
+    return m_whatTimesOfYearDo.contains(wordPastAnAdverb(text, end, next));
+}
+
+bool PersonRoleCues::listsTheWordsOfAKind(const QString& text, qsizetype start, qsizetype end) const
+{
+    // Asked of every name found: most stand beside no list's comma and no conjunction, whose short words are told by
+    // their length before any is written out.
+    constexpr qsizetype longestJoiner = 4;
+    const qsizetype lettersBefore = letterWordBefore(text, start).size();
+    const qsizetype after = lettersAfter(text, end);
+    qsizetype before = start;
+    while (before > 0 && text[before - 1] == u' ') {
+        --before;
+    }
+    if ((end >= text.size() || text[end] != u',') && (before == 0 || text[before - 1] != u',')
+        && (after == 0 || after > longestJoiner) && (lettersBefore == 0 || lettersBefore > longestJoiner)) {
+        return false;
+    }
+    // The word of letters ending at `at`, past blanks; its start in `from`.
+    const auto lettersEndingAt = [&text](qsizetype at, qsizetype& from) {
+        while (at > 0 && text[at - 1] == u' ') {
+            --at;
+        }
+        from = at;
+        while (from > 0 && text[from - 1].isLetter()) {
+            --from;
+        }
+        return QStringView(text).sliced(from, at - from);
+    };
+    const auto lettersStartingAt = [&text](qsizetype at, qsizetype& to) {
+        while (at < text.size() && text[at] == u' ') {
+            ++at;
+        }
+        to = at;
+        while (to < text.size() && text[to].isLetter()) {
+            ++to;
+        }
+        return QStringView(text).sliced(at, to - at);
+    };
+    // Asked of many names a text holds: the buffer its words are lowered into is made once a thread.
+    thread_local QString lowered;
+    const auto isMember = [&](QStringView word) {
+        if (word.size() < 3 || !word.front().isUpper()
+            || !std::all_of(word.begin() + 1, word.end(), [](QChar c) { return c.isLower(); })) {
+            return false;
+        }
+        lowerInto(word, lowered);
+        return m_names.contains(lowered) || languagesSpelling(word, lowered) != 0;
+    };
+    const auto isJoiner = [&](QStringView word) {
+        lowerInto(word, lowered);
+        return !word.isEmpty() && m_joiners.contains(lowered);
+    };
+    bool capitalJoin = false;
+    // The member before the one starting at `from`, parted from it by a comma, a conjunction or both; its start, or
+    // -1 where the list starts at `from`.
+    const auto memberBefore = [&](qsizetype from) -> qsizetype {
+        qsizetype at = from;
+        qsizetype wordStart = from;
+        const QStringView joiner = lettersEndingAt(at, wordStart);
+        bool parted = false;
+        if (isJoiner(joiner)) {
+            capitalJoin |= joiner.front().isUpper();
+            at = wordStart;
+            parted = true;
+        }
+        while (at > 0 && text[at - 1] == u' ') {
+            --at;
+        }
+        if (at > 0 && text[at - 1] == u',') {
+            --at;
+            parted = true;
+        }
+        if (!parted) {
+            return -1;
+        }
+        const QStringView member = lettersEndingAt(at, wordStart);
+        return isMember(member) && (wordStart == 0 || !text[wordStart - 1].isLetterOrNumber()) ? wordStart : -1;
+    };
+    const auto memberAfter = [&](qsizetype to) -> qsizetype {
+        qsizetype at = to;
+        bool parted = at < text.size() && text[at] == u',';
+        if (parted) {
+            ++at;
+        }
+        qsizetype wordEnd = at;
+        const QStringView joiner = lettersStartingAt(at, wordEnd);
+        if (isJoiner(joiner)) {
+            capitalJoin |= joiner.front().isUpper();
+            at = wordEnd;
+            parted = true;
+        }
+        if (!parted) {
+            return -1;
+        }
+        const QStringView member = lettersStartingAt(at, wordEnd);
+        return isMember(member) && (wordEnd == text.size() || !text[wordEnd].isLetterOrNumber()) ? wordEnd : -1;
+    };
+    // Most names are no word of any language, and no list of words holds them.
+    if (!isMember(QStringView(text).sliced(start, end - start))) {
+        return false;
+    }
+    qsizetype first = start;
+    qsizetype last = end;
+    int members = 1;
+    for (qsizetype before = memberBefore(first); before >= 0; before = memberBefore(first)) {
+        first = before;
+        ++members;
+    }
+    for (qsizetype after = memberAfter(last); after >= 0; after = memberAfter(last)) {
+        last = after;
+        ++members;
+    }
+    if (members < 2) {
+        return false;
+    }
+    // A title capitalises its conjunction ("Faith, Hope And Charity"), where prose never does.
+    if (capitalJoin) {
+        return true;
+    }
+    // "… are the three theological virtues", "… sont des fleurs": what they all are, a few words on.
+    constexpr int reach = 5;
+    qsizetype next = last;
+    if (m_beingOfAKind.contains(wordAfter(text, last, &next))) {
+        for (int words = 0; words < reach; ++words) {
+            qsizetype after = next;
+            const QString word = wordAfter(text, next, &after);
+            // "… were late with the plants order" says what they were late with.
+            if (word.isEmpty() || m_openers.contains(word)) {
+                break;
+            }
+            if (m_kindsOfWordsGivenAsNames.contains(word)) {
+                return true;
+            }
+            next = after;
+        }
+    }
+    // "The virtues are Faith, Hope…", "des fleurs comme Rose et Violette", "Flowers: Rose, Lily and Violet": the kind
+    // first, then what stands between it and its members.
+    qsizetype at = first;
+    while (at > 0 && text[at - 1] == u' ') {
+        --at;
+    }
+    if (at > 0 && text[at - 1] == u':') {
+        --at;
+    } else {
+        for (int words = 0; words < 3; ++words) {
+            qsizetype wordStart = at;
+            const QStringView link = lettersEndingAt(at, wordStart);
+            lowerInto(link, lowered);
+            if (link.isEmpty() || link.front().isUpper() || !m_beforeTheMembersOfAKind.contains(lowered)) {
+                break;
+            }
+            at = wordStart;
+        }
+    }
+    qsizetype kindStart = at;
+    const QStringView kind = lettersEndingAt(at, kindStart);
+    lowerInto(kind, lowered);
+    return !kind.isEmpty() && m_kindsOfWordsGivenAsNames.contains(lowered);
 }
 
 bool PersonRoleCues::isAddressedWithAQuestion(const QString& text, qsizetype start, qsizetype end) const
@@ -886,7 +1181,9 @@ void PersonRoleCues::addGivenNamesInRoles(const QString& text, QList<NameToken>&
         if (asked
             || (!hasDeterminerBefore(text, start)
                 && (isPersonsVerbAfter(text, end) || personAcross(start, end) || isJoinedToTheWriter(text, start, end)
-                    || isMetWith(text, start) || actsWithAnother(text, start, end)))) {
+                    || isMetWith(text, start) || actsWithAnother(text, start, end)
+                    || opensASubordinateClause(text, start, end))
+                && !comesAsATimeOfYear(text, start, end))) {
             added.append({ start, end, { { NameTag::personalName, 0.85 } } });
         } else if (end + 2 < text.size() && text[end] == u',' && text[end + 1] == u' '
             && !hasDeterminerBefore(text, start)) {

@@ -71,6 +71,12 @@ public:
     /// French to Brand?"): whom the writer wants something sent to, where a form of someone already met stands.
     bool endsAQuestionAfterTo(const QString& text, qsizetype start, qsizetype end) const;
 
+    /// Whether `[start, end)`, a capitalised word, stands in a list of given names that are words too, where the
+    /// sentence says the list names a kind of thing ("Faith, Hope and Charity are the three virtues", "Rose et
+    /// Violette sont des fleurs", "flowers such as Rose and Lily") or a title capitalises its conjunction ("Faith, Hope
+    /// And Charity"): the words, not people; "Rose et Violette arrivent demain" lists two people.
+    bool listsTheWordsOfAKind(const QString& text, qsizetype start, qsizetype end) const;
+
     /// Adds to `out` a single word that the same sentence names in full after it ("Paz es Alba Paz", "and Brand is
     /// Ana Brand"): the person found later, where no determiner or qualified noun makes it the word; a town or a firm
     /// the tagger read in the word is that person.
@@ -88,6 +94,9 @@ private:
     PersonRoleCues();
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
+    /// The word after `from`, or the one after it where the first is a small word that may stand before a verb
+    /// ("still", "no"); `next` is where it ends.
+    QString wordPastAnAdverb(const QString& text, qsizetype from, qsizetype& next) const;
     /// Whether what follows `end` is what a person is doing ("is still waiting", and its Spanish), `helper` being the
     /// word after `end`, which ends at `next`.
     bool isDoingAfter(const QString& text, qsizetype end, const QString& helper, qsizetype next) const;
@@ -127,6 +136,17 @@ private:
     /// Whether `[start, end)` opens its sentence with no article in a language that gives its nouns one, before a verb
     /// of that language, or is the second of two such words joined.
     bool opensItsSentenceBeforeAVerb(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether `[start, end)`, a German, French or Spanish word, is the subject of a clause a subordinator opens,
+    /// before the clause's verb ("dass sommer morgen kommt", "que Blanco llegará"): those languages give a noun there
+    /// its article. A capitalised German word is left to the verb after it, as German writes every noun so.
+    bool opensASubordinateClause(const QString& text, qsizetype start, qsizetype end) const;
+    /// Whether `before`, the word at `thatStart` before `end`, is an English "that" that opens what a verb reports
+    /// ("wrote that Brand will send"), a clause whose verb follows, rather than the determiner ("that Brand is
+    /// ours").
+    bool opensAClauseWithThat(const QString& text, const QString& before, qsizetype thatStart, qsizetype end) const;
+    /// Whether `[start, end)`, a German noun that stands without its article, opens a clause after a subordinator
+    /// and comes, begins or ends as a season does ("dass Sommer kommt"): the season, where no one of that name was met.
+    bool comesAsATimeOfYear(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether `[start, end)` opens its sentence and is asked something straight after ("sommer can you check?").
     bool isAddressedWithAQuestion(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether a possessive follows `[start, end)` and no determiner stands before it: "'s", or an "s" written onto it
@@ -160,6 +180,15 @@ private:
     WordsByLanguage m_finiteVerbs;
     WordsByLanguage m_singularVerbs;
     WordsByLanguage m_afterContractedIs;
+    WordsByLanguage m_subordinators;
+    WordsByLanguage m_modals;
+    QSet<QString> m_reportingBeforeThat;
+    QSet<QString> m_objectsBeforeThat;
+    QSet<QString> m_beingVerbs;
+    QSet<QString> m_kindsOfWordsGivenAsNames;
+    QSet<QString> m_beingOfAKind;
+    QSet<QString> m_beforeTheMembersOfAKind;
+    QSet<QString> m_whatTimesOfYearDo;
     /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
     quint8 participleOf(const QString& word) const;
     std::array<QStringList, languageCount> m_participleEndings;

@@ -397,12 +397,16 @@ void RunTagging::trimRunEnd(RunEnds& ends) const
     // before a weekday, which says when and names no part of the town or the firm; the feasts keep theirs
     // ("Easter Sunday", "Good Friday"), and after a given name it may be a surname.
     // "Monsieur Rivière French customers": a language after a family name says what is written or who is served,
-    // and ends the name; after a given name it may be the family name ("Anne French").
+    // and ends the name; after a given name it may be the family name ("Anne French"). A title says the word after it
+    // is the family name where no one is commonly given it ("Mr. Whitfield English", though the lists of births
+    // abroad hold "Whitfield" too), and "Mrs. Anne French" keeps her name.
     static const WordSet languages = wordList(u"lookAlikes.languageNames");
-    if (j - from >= 2 && languages.contains(m_reading.key(m_words[j - 1]))
-        && !m_lexicon.given.contains(m_reading.key(m_words[j - 2]))
-        && (ends.afterTitle || m_lexicon.family.contains(m_reading.key(m_words[j - 2])))) {
-        --j;
+    if (j - from >= 2 && languages.contains(m_reading.key(m_words[j - 1]))) {
+        const WordKey before = m_reading.key(m_words[j - 2]);
+        if (ends.afterTitle ? !m_lexicon.commonGiven.contains(before)
+                            : !m_lexicon.given.contains(before) && m_lexicon.family.contains(before)) {
+            --j;
+        }
     }
     static const WordSet englishWeekdays = wordList(u"reading.englishWeekdays");
     static const WordSet feasts = wordList(u"reading.wordsOpeningFeastDays");

@@ -108,6 +108,15 @@ TEST(OrdinaryWordReadings, SomeoneMetWrittenInSmallLettersIsThemUnlessTheSentenc
             { u"Now, [sommer] kann das prüfen.", false },
             { u"der [sommer] ist kurz.", true },
             { u"im [sommer] ist das büro zu.", true },
+            // The subject a subordinator opens, before the clause's verb, which German puts last; the season it is.
+            { u"ich glaube, dass [sommer] morgen kommt.", false },
+            { u"ich hoffe, dass [sommer] bald ist.", true },
+            { u"wenn [sommer] ist, fahren wir.", true },
+        });
+    expectAnswers(asNamed(u"Marchand"_qs),
+        {
+            { u"je pense que [marchand] viendra jeudi.", false },
+            { u"je pense que le [marchand] viendra jeudi.", true },
         });
     // Asked a question, and owning what follows with or without the apostrophe; a determiner keeps the word, and a
     // plural before its own verb owns nothing.
@@ -161,6 +170,16 @@ TEST(OrdinaryWordReadings, WhereItStandsMakesAKnownFormTheWord)
             { u"¿Y ahora? [Blanco] no contestó.", false },
             { u"[Blanco] es el color del logo.", true },
             { u"queremos calma. [paz] dice que vuelve.", false },
+            // A reported "that" opens a clause whose subject the form is, where its verb follows; a "that" before a
+            // noun points at the thing.
+            { u"Dana wrote that [Brand] will send the invoice.", false },
+            { u"Please note that [Brand] needs the agenda.", false },
+            { u"Note that [Brand] values matter more than price.", true },
+            { u"I love that [Brand] voice.", true },
+            // A list its sentence says is of a kind lists the words, whoever the conversation met by one of them.
+            { u"Faith, [Hope] and Charity are the three virtues.", true },
+            { u"Rose et [Violette] sont des fleurs.", true },
+            { u"[Hope] and Tom sent the hymn list.", false },
         });
     // A family name of someone met keeps them at a sentence's start, where a given name that is a word would not.
     const auto familyName = [](const QString& text, qsizetype at, qsizetype end) {

@@ -152,6 +152,47 @@ TEST(PersonRoleCues, ALanguageAfterAFamilyNameEndsTheName)
     expectFound({
         { u"Please write to Monsieur Marchand French customers are waiting.", { u"person:Marchand"_s } },
         { u"Send it to Mrs Moreau English first, then the rest.", { u"person:Moreau"_s } },
+        // After a title, a name the lists of births abroad give too is still the family name; a given name commonly
+        // borne keeps the language as the family name.
+        { u"Please send Mr. Whitfield English and French versions.", { u"person:Whitfield"_s } },
+        { u"Mrs. Anne French wrote the report.", { u"person:Anne French"_s } },
+    });
+}
+
+TEST(PersonRoleCues, ANameThatIsAWordIsTheSubjectOfAClauseAReportedThatOrASubordinatorOpens)
+{
+    expectFound({
+        { u"He wrote that Brand will send the invoice.", { u"person:Brand"_s } },
+        { u"I think that Hope sent the draft.", { u"person:Hope"_s } },
+        { u"Il a dit que Marchand viendra demain.", { u"person:Marchand"_s } },
+        { u"Dice que Blanco llegará el lunes.", { u"person:Blanco"_s } },
+        // The "that" that points at a thing, the verb that names no one's act, an article, and what is said of a
+        // colour.
+        { u"I like that Brand because it lasts.", {} },
+        { u"Note that Brand values matter more than price.", {} },
+        { u"Il a dit que le marchand viendra demain.", {} },
+        { u"Dice que Blanco es mejor para el logo.", {} },
+        // A season that comes or begins, where no one of its name was met.
+        { u"Ich hoffe, dass Sommer kommt.", {} },
+        { u"Wenn Winter beginnt, fahren wir.", {} },
+    });
+}
+
+// Given names that are words too, listed: the words where the sentence names their kind or a title capitalises the
+// list, people elsewhere.
+TEST(PersonRoleCues, GivenNamesThatAreWordsListedByTheirKindAreTheWords)
+{
+    expectFound({
+        { u"Faith, Hope and Charity are the three theological virtues.", {} },
+        { u"The virtues are Faith, Hope and Charity.", {} },
+        { u"Rose et Violette sont des fleurs.", {} },
+        { u"Des fleurs comme Rose et Violette.", {} },
+        { u"Flowers: Rose, Lily and Violet.", {} },
+        { u"Faith, Hope And Charity", {} },
+        { u"Rose et Violette arrivent demain.", { u"person:Rose"_s, u"person:Violette"_s } },
+        { u"Faith, Hope and Charity joined the call.", { u"person:Faith"_s, u"person:Hope"_s, u"person:Charity"_s } },
+        { u"I met Hope and Faith yesterday.", { u"person:Hope"_s, u"person:Faith"_s } },
+        { u"Hope and Grace sent the plants order.", { u"person:Hope"_s, u"person:Grace"_s } },
     });
 }
 
