@@ -4,9 +4,6 @@
 #include "foundation/DebugLog.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QPointer>
-#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -47,89 +44,6 @@ int usableCores()
         cores = int(std::thread::hardware_concurrency());
     }
     return std::max(1, cores);
-}
-
-bool detail::onApplicationThread()
-{
-    const QCoreApplication* application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
-
-namespace {
-
-/// A suspended coroutine's resumption, posted to the application's thread.
-class ResumeEvent : public QEvent
-{
-public:
-    static QEvent::Type type()
-    {
-        static const auto registered = QEvent::Type(QEvent::registerEventType());
-        return registered;
-    }
-
-    explicit ResumeEvent(std::coroutine_handle<> awaiting)
-        : QEvent(type())
-        , awaiting(awaiting)
-    { }
-
-    const std::coroutine_handle<> awaiting;
-};
-
-/// Takes the resumptions on the application's thread; a child of the application, so it goes
-/// with it, after the pool was waited for.
-class Resumer : public QObject
-{
-public:
-    using QObject::QObject;
-
-    bool event(QEvent* event) override
-    {
-        if (event->type() != ResumeEvent::type()) {
-            return QObject::event(event);
-        }
-        std::coroutine_handle<> awaiting;
-        {
-            // Taken by the worker while it made the event: the coroutine is resumed after it.
-            std::lock_guard resumed(detail::poolHandover());
-            awaiting = static_cast<ResumeEvent*>(event)->awaiting;
-        }
-        awaiting.resume();
-        return true;
-    }
-};
-
-/// The application's resumer, made again for an application made after an earlier one ended.
-/// Only ever touched on the application's thread.
-QObject* applicationResumer()
-{
-    static QPointer<QObject> resumer;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!resumer || resumer->parent() != application) {
-        resumer = new Resumer(application);
-    }
-    return resumer;
-}
-
-} // namespace
-
-void detail::ApplicationWorkerTurn::await_suspend(std::coroutine_handle<> awaiting)
-{
-    QObject* const resumer = applicationResumer();
-    std::lock_guard submitting(poolHandover());
-    workerPool().start([work = std::move(m_work), awaiting, resumer] {
-        {
-            std::lock_guard started(poolHandover());
-        }
-        work();
-        // The event is made under the hand-over lock and posted after it: its wake-up of the
-        // application's thread would otherwise find the lock still held and wait for it.
-        QEvent* resuming = nullptr;
-        {
-            std::lock_guard handing(poolHandover());
-            resuming = new ResumeEvent(awaiting);
-        }
-        QCoreApplication::postEvent(resumer, resuming);
-    });
 }
 
 void detail::logDetachedFailure(const QString& what, std::exception_ptr failure)

@@ -10,9 +10,7 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTask>
 
-#include <coroutine>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -51,81 +49,44 @@ int usableCores();
 /// a fifth of a second when they filled it.
 QThreadPool& workerPool();
 
-namespace detail {
-
-/// Whether this thread is the application's: the one a coroutine awaiting a worker is resumed on
-/// through the application's own event queue.
-bool onApplicationThread();
-
-/// Runs `work` on the worker pool while the awaiting coroutine is suspended, and resumes it with one
-/// event posted to the application's thread: a question's search waits for this step before its
-/// answer, and a future, its watcher and the watcher's own deletion each cost the awaiting thread
-/// work of their own, done with the caches the search had just pushed out. Only for the
-/// application's thread, whose queue outlives every worker (the pool is waited for before the
-/// application goes).
-class ApplicationWorkerTurn
-{
-public:
-    explicit ApplicationWorkerTurn(std::function<void()> work)
-        : m_work(std::move(work))
-    { }
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting);
-    void await_resume() const noexcept { }
-
-private:
-    std::function<void()> m_work;
-};
-
-} // namespace detail
-
 /// Runs `fn` on the program's worker pool and resumes the awaiting coroutine on its own thread
 /// (which needs a running event loop) with `fn`'s return value. An exception thrown by `fn` is
 /// rethrown at the `co_await` with its own type. `fn` must touch no UI state; it is moved to the
 /// worker, so capture what it needs by value.
 template<typename Fn, typename R = std::invoke_result_t<Fn>> QCoro::Task<R> offload(Fn fn)
 {
-    // The outcome is kept beside the hand-over rather than in a future: QFuture wraps foreign
-    // exceptions and needs copyable results, and this keeps both the exception's type and move-only
-    // results.
+    // The outcome is kept beside the future rather than in it: QFuture wraps foreign exceptions and
+    // needs copyable results, and this keeps both the exception's type and move-only results.
     auto outcome = std::make_shared<detail::OffloadOutcome<R>>();
     // The pool is given a plain function rather than a QtConcurrent task: QtConcurrent's templates
     // touch the task on the pool thread before any code of ours runs, where the hand-over lock
     // cannot cover them. The function is shared so that a move-only `fn` still fits a std::function.
     auto work = std::make_shared<Fn>(std::move(fn));
-    auto fill = [outcome, work] {
-        std::lock_guard working(outcome->filling);
-        try {
-            if constexpr (std::is_void_v<R>) {
-                (*work)();
-            } else {
-                outcome->value.emplace((*work)());
+    QFutureInterface<void> running;
+    running.reportStarted();
+    QFuture<void> done = running.future();
+    {
+        std::lock_guard submitting(detail::poolHandover());
+        workerPool().start([outcome, work, running]() mutable {
+            {
+                std::lock_guard started(detail::poolHandover());
             }
-        } catch (...) {
-            outcome->exception = std::current_exception();
-        }
-    };
-    if (detail::onApplicationThread()) {
-        std::function<void()> job = std::move(fill);
-        co_await detail::ApplicationWorkerTurn(std::move(job));
-    } else {
-        // Another thread's event queue may end before the work does; the watcher Qt disconnects
-        // as it goes stands between them.
-        QFutureInterface<void> running;
-        running.reportStarted();
-        QFuture<void> done = running.future();
-        {
-            std::lock_guard submitting(detail::poolHandover());
-            workerPool().start([fill, running]() mutable {
-                {
-                    std::lock_guard started(detail::poolHandover());
+            {
+                std::lock_guard working(outcome->filling);
+                try {
+                    if constexpr (std::is_void_v<R>) {
+                        (*work)();
+                    } else {
+                        outcome->value.emplace((*work)());
+                    }
+                } catch (...) {
+                    outcome->exception = std::current_exception();
                 }
-                fill();
-                running.reportFinished();
-            });
-        }
-        co_await done;
+            }
+            running.reportFinished();
+        });
     }
+    co_await done;
     {
         std::lock_guard finished(outcome->filling);
     }
