@@ -568,20 +568,33 @@ bool PersonContexts::listedWithSomeone(qsizetype k, bool after) const
 }
 
 /// "ok thanks rory", "jess said she'd look": chat leaves names in lower case; a given name that is no word of any
-/// of the four languages is someone's after a greeting or thanks, or before what people say.
+/// of the four languages is someone's after a greeting or thanks, or before what people say, and so is a family name
+/// the lists hold that is no word, opening its clause before what people say ("okafor said she would send it",
+/// "okafor sagt"): German writes no noun in small letters, so there too.
 bool PersonContexts::lowerCaseName(qsizetype k) const
 {
     const Word& w = m_words[k];
-    if (!m_profile->capitalsMarkNames || w.text.size() < 3 || !w.text[0].isLower()) {
+    if (w.text.size() < 3 || !w.text[0].isLower()) {
         return false;
     }
     static const WordSet greetings = wordList(u"persons.greetingsBeforeLowerCaseNames");
     static const WordSet saying = wordList(u"persons.sayingAfterLowerCaseNames");
-    const bool greeted
-        = k >= 1 && greetings.contains(m_reading.key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
     const bool says = k + 1 < m_words.size() && saying.contains(m_reading.key(m_words[k + 1]))
         && m_words[k + 1].start - w.writtenEnd == 1
         && (k == 0 || m_reading.closesClause(m_words[k - 1]) || w.sentenceStart);
+    constexpr quint8 lowerCaseWords = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+    const WordKey& key = m_reading.key(w);
+    const auto familyNameThatIsNoWord = [&] {
+        return m_lexicon.family.contains(key) && !m_lexicon.givenWords.contains(key) && !m_lexicon.places.contains(key)
+            && !m_lexicon.organizations.contains(key) && !m_lexicon.neverNames.contains(key) && !m_reading.isStop(w)
+            && !PersonVerbs::pronouns().contains(key) && (m_reading.dictionarySpellings(w) & lowerCaseWords) == 0
+            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); });
+    };
+    if (!m_profile->capitalsMarkNames) {
+        return says && familyNameThatIsNoWord();
+    }
+    const bool greeted
+        = k >= 1 && greetings.contains(m_reading.key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
     // "review from @gosia": a chat's mention, in lower case as handles are written.
     const bool mentioned
         = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
@@ -599,8 +612,9 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
         return true;
     }
     // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
-    return m_lexicon.given.contains(m_reading.key(w)) && !m_lexicon.givenWords.contains(m_reading.key(w))
-        && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
+    return (m_lexicon.given.contains(m_reading.key(w)) && !m_lexicon.givenWords.contains(m_reading.key(w))
+               && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0)
+        || (says && familyNameThatIsNoWord());
 }
 
 /// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a
@@ -685,6 +699,35 @@ bool PersonContexts::subjectOfQuestion(qsizetype k) const
             return true;
         }
         if (m_reading.closesClause(m_words[at]) && m_text[end] != u',') {
+            return false;
+        }
+    }
+    return false;
+}
+
+/// Whether word `k` stands straight after the verb its sentence opens with, a question mark closing the sentence
+/// ("Hat Sommer die Abrechnung geschickt?", "Did Okafor reply?"); `act` says whether the question asks what a person
+/// does: the word after the name in English, the last before the mark in German, which puts its verb there.
+bool PersonContexts::followsTheVerbAQuestionOpensWith(qsizetype k, bool& act) const
+{
+    static const WordSet englishVerbs = wordList(u"reading.englishAuxiliaries");
+    static const WordSet germanVerbs = wordList(u"reading.germanVerbsOpeningQuestions");
+    static const WordSet englishActs = wordList(u"persons.actsAskedAbout");
+    static const WordSet germanActs = wordList(u"persons.germanActsAskedAbout");
+    if ((m_language != english && m_language != german) || k < 1 || k + 1 >= m_words.size()
+        || !m_words[k - 1].sentenceStart || m_words[k].start - m_words[k - 1].writtenEnd != 1
+        || !(m_language == german ? germanVerbs : englishVerbs).contains(m_reading.key(m_words[k - 1]))) {
+        return false;
+    }
+    constexpr qsizetype reach = 12;
+    for (qsizetype at = k + 1; at < m_words.size() && at <= k + reach; ++at) {
+        const qsizetype end = m_words[at].writtenEnd;
+        if (end < m_text.size() && m_text[end] == u'?') {
+            act = m_language == german ? germanActs.contains(m_reading.key(m_words[at]))
+                                       : englishActs.contains(m_reading.key(m_words[k + 1]));
+            return true;
+        }
+        if (m_reading.closesClause(m_words[at]) && (end >= m_text.size() || m_text[end] != u',')) {
             return false;
         }
     }

@@ -67,6 +67,7 @@ public:
     bool lowerCaseFullName(qsizetype k) const;
     bool signsOffText(qsizetype k) const;
     bool subjectOfQuestion(qsizetype k) const;
+    bool followsTheVerbAQuestionOpensWith(qsizetype k, bool& act) const;
     bool pairedWithSomeone(qsizetype k) const;
     bool signsAfterLastSentence(qsizetype from, qsizetype to) const;
     bool aloneAfterSignOff(qsizetype from, qsizetype to) const;

@@ -801,9 +801,12 @@ bool PersonRoleCues::opensASubordinateClause(const QString& text, qsizetype star
 
 bool PersonRoleCues::comesAsATimeOfYear(const QString& text, qsizetype start, qsizetype end) const
 {
+    // "Sommer kommt bald.": a sentence opened by the noun bare, as after "dass", where German names someone by their
+    // family name alone as often as it gives a season no article.
     qsizetype previous = start;
     const QString before = wordBefore(text, start, &previous);
-    if ((spokenHere(m_subordinators, before, text, previous, end) & (1u << german)) == 0) {
+    if (before.isEmpty() ? !opensItsSentence(text, start)
+                         : (spokenHere(m_subordinators, before, text, previous, end) & (1u << german)) == 0) {
         return false;
     }
     QString lowered;

@@ -90,6 +90,11 @@ public:
     /// the owned word's verb ("brands invoice is late"), where no determiner makes it the word ("the brand's logo").
     bool givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const;
 
+    /// Whether `[start, end)`, a German noun that stands without its article, opens its sentence or a clause after a
+    /// subordinator and comes, begins or ends as a season does ("Sommer kommt bald.", "dass Winter kommt"): the season,
+    /// where no one of that name was met.
+    bool comesAsATimeOfYear(const QString& text, qsizetype start, qsizetype end) const;
+
 private:
     PersonRoleCues();
 
@@ -144,9 +149,6 @@ private:
     /// ("wrote that Brand will send"), a clause whose verb follows, rather than the determiner ("that Brand is
     /// ours").
     bool opensAClauseWithThat(const QString& text, const QString& before, qsizetype thatStart, qsizetype end) const;
-    /// Whether `[start, end)`, a German noun that stands without its article, opens a clause after a subordinator
-    /// and comes, begins or ends as a season does ("dass Sommer kommt"): the season, where no one of that name was met.
-    bool comesAsATimeOfYear(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether `[start, end)` opens its sentence and is asked something straight after ("sommer can you check?").
     bool isAddressedWithAQuestion(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether a possessive follows `[start, end)` and no determiner stands before it: "'s", or an "s" written onto it

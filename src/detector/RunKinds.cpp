@@ -6,6 +6,7 @@
 #include "detector/OrganisationsByKind.h"
 #include "detector/OrganisationsThatSign.h"
 #include "detector/PersonContexts.h"
+#include "detector/PersonRoleCues.h"
 #include "detector/PersonRules.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
@@ -607,7 +608,9 @@ bool RunKinds::readAsAListedGivenName(Run& run, QList<NameTagHypothesis>& hypoth
             hypotheses = { { NameTag::personalName, 0.8 } };
         } else if (run.sentenceStart && !run.first.possessive && !l.places.contains(m_reading.key(run.first))
             && !l.organizations.contains(m_reading.key(run.first)) && !l.neverNames.contains(m_reading.key(run.first))
-            && m_personVerbs.followedByThirdPersonVerb(from)) {
+            && m_personVerbs.followedByThirdPersonVerb(from)
+            && !(wordLike && m_language == german
+                && PersonRoleCues::shipped().comesAsATimeOfYear(m_text, run.first.start, run.first.end))) {
             // "Soledad propone cambiar de gestoría", "Aimé arrive à 5 h", "Talke zeigt die Suche": French and
             // Spanish give a common noun its article as a clause's subject, and German its capital, so a given
             // name right before a verb in the third person is someone, though the name is a word too.
@@ -663,6 +666,21 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
     const qsizetype from = run.from;
     const qsizetype j = run.end;
     const qsizetype n = j - from;
+    // A listed name there is someone's: German gives a noun its article, and an English name that is a word too
+    // ("Can Brand send it?") does what people do. A name no list holds needs that act in German; the English reading
+    // of such names is its own.
+    const auto askedAboutAfterTheQuestionsVerb = [&] {
+        bool act = false;
+        const WordKey& key = m_reading.key(run.first);
+        if (l.places.contains(key) || l.organizations.contains(key) || l.neverNames.contains(key)
+            || TextReading::isAcronym(run.first) || PersonVerbs::pronouns().contains(key)
+            || !m_personContexts.followsTheVerbAQuestionOpensWith(from, act)) {
+            return false;
+        }
+        const bool listed = l.family.contains(key) || l.given.contains(key);
+        return m_language == german ? listed || (act && run.unknownWords && m_reading.noWords(from, j))
+                                    : listed && (act || m_reading.noWords(from, j));
+    };
     if (n <= 3 && run.unknownWords && m_profile->capitalsMarkNames && !TextReading::isAcronym(run.first)
         && !m_reading.isStop(run.first) && !l.neverNames.contains(m_reading.key(run.first))
         && !TextReading::departments().contains(m_reading.key(run.first)) && !m_reading.commonWordsOnly(from, j)
@@ -811,6 +829,10 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
         && !PersonVerbs::pronouns().contains(m_reading.key(run.first))) {
         // "Where did Zaid leave the keys?", "Has Tendai sent it?": a question's subject, between its auxiliary and
         // its verb, by a name no dictionary holds.
+        hypotheses = { { NameTag::personalName, 0.76 } };
+    } else if (n == 1 && !run.first.possessive && askedAboutAfterTheQuestionsVerb()) {
+        // "Hat Sommer die Abrechnung geschickt?", "Did Okafor reply?": whom a question asks about,
+        // straight after the verb it opens with, which is no part of the name.
         hypotheses = { { NameTag::personalName, 0.76 } };
     } else if (n == 1 && run.unknownWords && !run.first.possessive && m_language == english && from >= 2
         && m_reading.lower(m_words[from - 1]) == u"by"
