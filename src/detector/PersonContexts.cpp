@@ -706,32 +706,37 @@ bool PersonContexts::subjectOfQuestion(qsizetype k) const
 }
 
 /// Whether word `k` stands straight after the verb its sentence opens with, a question mark closing the sentence
-/// ("Hat Sommer die Abrechnung geschickt?", "Did Okafor reply?"); `act` says whether the question asks what a person
-/// does: the word after the name in English, the last before the mark in German, which puts its verb there.
-bool PersonContexts::followsTheVerbAQuestionOpensWith(qsizetype k, bool& act) const
+/// ("Hat Sommer die Abrechnung geschickt?", "Did Okafor reply?"), read by the verb's language whatever the text's: a
+/// conversation drafted in one language asks in another too.
+PersonContexts::QuestionsVerb PersonContexts::verbAQuestionOpensWithBefore(qsizetype k) const
 {
     static const WordSet englishVerbs = wordList(u"reading.englishAuxiliaries");
     static const WordSet germanVerbs = wordList(u"reading.germanVerbsOpeningQuestions");
     static const WordSet englishActs = wordList(u"persons.actsAskedAbout");
     static const WordSet germanActs = wordList(u"persons.germanActsAskedAbout");
-    if ((m_language != english && m_language != german) || k < 1 || k + 1 >= m_words.size()
-        || !m_words[k - 1].sentenceStart || m_words[k].start - m_words[k - 1].writtenEnd != 1
-        || !(m_language == german ? germanVerbs : englishVerbs).contains(m_reading.key(m_words[k - 1]))) {
-        return false;
+    QuestionsVerb verb;
+    if (k < 1 || k + 1 >= m_words.size() || !m_words[k - 1].sentenceStart
+        || m_words[k].start - m_words[k - 1].writtenEnd != 1) {
+        return verb;
+    }
+    verb.german = germanVerbs.contains(m_reading.key(m_words[k - 1]));
+    if (!verb.german && !englishVerbs.contains(m_reading.key(m_words[k - 1]))) {
+        return verb;
     }
     constexpr qsizetype reach = 12;
     for (qsizetype at = k + 1; at < m_words.size() && at <= k + reach; ++at) {
         const qsizetype end = m_words[at].writtenEnd;
         if (end < m_text.size() && m_text[end] == u'?') {
-            act = m_language == german ? germanActs.contains(m_reading.key(m_words[at]))
-                                       : englishActs.contains(m_reading.key(m_words[k + 1]));
-            return true;
+            verb.opens = true;
+            verb.act = verb.german ? germanActs.contains(m_reading.key(m_words[at]))
+                                   : englishActs.contains(m_reading.key(m_words[k + 1]));
+            return verb;
         }
         if (m_reading.closesClause(m_words[at]) && (end >= m_text.size() || m_text[end] != u',')) {
-            return false;
+            return verb;
         }
     }
-    return false;
+    return verb;
 }
 
 /// Whether word `k` is joined by a conjunction to a given name that is no word, and a verb in the plural or one

@@ -67,7 +67,16 @@ public:
     bool lowerCaseFullName(qsizetype k) const;
     bool signsOffText(qsizetype k) const;
     bool subjectOfQuestion(qsizetype k) const;
-    bool followsTheVerbAQuestionOpensWith(qsizetype k, bool& act) const;
+    /// The verb a question opens with before word `k`: whether there is one, whether it is German's, and whether the
+    /// question asks what a person does (the word after the name in English, the last before the mark in German,
+    /// which puts its verb there).
+    struct QuestionsVerb
+    {
+        bool opens = false;
+        bool german = false;
+        bool act = false;
+    };
+    QuestionsVerb verbAQuestionOpensWithBefore(qsizetype k) const;
     bool pairedWithSomeone(qsizetype k) const;
     bool signsAfterLastSentence(qsizetype from, qsizetype to) const;
     bool aloneAfterSignOff(qsizetype from, qsizetype to) const;

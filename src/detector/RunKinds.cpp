@@ -670,16 +670,16 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
     // ("Can Brand send it?") does what people do. A name no list holds needs that act in German; the English reading
     // of such names is its own.
     const auto askedAboutAfterTheQuestionsVerb = [&] {
-        bool act = false;
         const WordKey& key = m_reading.key(run.first);
         if (l.places.contains(key) || l.organizations.contains(key) || l.neverNames.contains(key)
-            || TextReading::isAcronym(run.first) || PersonVerbs::pronouns().contains(key)
-            || !m_personContexts.followsTheVerbAQuestionOpensWith(from, act)) {
+            || TextReading::isAcronym(run.first) || PersonVerbs::pronouns().contains(key)) {
             return false;
         }
+        const PersonContexts::QuestionsVerb verb = m_personContexts.verbAQuestionOpensWithBefore(from);
         const bool listed = l.family.contains(key) || l.given.contains(key);
-        return m_language == german ? listed || (act && run.unknownWords && m_reading.noWords(from, j))
-                                    : listed && (act || m_reading.noWords(from, j));
+        return verb.opens
+            && (verb.german ? listed || (verb.act && run.unknownWords && m_reading.noWords(from, j))
+                            : listed && (verb.act || m_reading.noWords(from, j)));
     };
     if (n <= 3 && run.unknownWords && m_profile->capitalsMarkNames && !TextReading::isAcronym(run.first)
         && !m_reading.isStop(run.first) && !l.neverNames.contains(m_reading.key(run.first))

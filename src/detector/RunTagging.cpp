@@ -925,15 +925,20 @@ void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, boo
             && m_reading.noWords(from, from + 1) && !PersonContexts::exclamations().contains(m_reading.key(w))
             && !m_profile->greetings.contains(m_reading.key(w)) && !TextReading::isAcronym(w) && !rest.possessive;
         // "Marks & Spencer": what an ampersand joins is one name.
-        // "Can Harvey and Jolene pick up the banners?", "Did Brand reply?": a question's verb opens it, though "Can"
-        // is a name too. German opens every question of yes or no with its verb, whoever it asks about ("Hat Sommer
-        // die Abrechnung geschickt?"), and no name starts with one.
+        // "Can Harvey and Jolene pick up the banners?", "Did Okafor reply?": a question's verb opens it, though "Can"
+        // is a name too, in the verb's language whatever the text's. German opens every question of yes or no with its
+        // verb, whoever it asks about ("Hat Sommer die Abrechnung geschickt?"), and no name starts with one.
         static const WordSet auxiliaries = wordList(u"reading.englishAuxiliaries");
-        static const WordSet germanVerbs = wordList(u"reading.germanVerbsOpeningQuestions");
         const bool question = w.sentenceStart
             && ((m_language == english && auxiliaries.contains(m_reading.key(w))
-                    && (l.given.contains(m_reading.key(rest)) || l.family.contains(m_reading.key(rest))))
-                || (m_language == german && germanVerbs.contains(m_reading.key(w))));
+                    && l.given.contains(m_reading.key(rest)))
+                || [&] {
+                       const PersonContexts::QuestionsVerb verb
+                           = m_personContexts.verbAQuestionOpensWithBefore(from + 1);
+                       return verb.opens
+                           && (verb.german || l.given.contains(m_reading.key(rest))
+                               || l.family.contains(m_reading.key(rest)));
+                   }());
         // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
         static const WordSet wishing = wordList(u"reading.happy");
         static const WordSet birthdays = wordList(u"reading.birthdays");
