@@ -172,9 +172,37 @@ TEST(PersonRoleCues, ANameThatIsAWordIsTheSubjectOfAClauseAReportedThatOrASubord
         { u"Note that Brand values matter more than price.", {} },
         { u"Il a dit que le marchand viendra demain.", {} },
         { u"Dice que Blanco es mejor para el logo.", {} },
-        // A season that comes or begins, where no one of its name was met.
+        // A season that comes or begins, where no one of its name was met, after a subordinator or opening its
+        // sentence; someone of that name doing what only people do is still someone.
         { u"Ich hoffe, dass Sommer kommt.", {} },
         { u"Wenn Winter beginnt, fahren wir.", {} },
+        { u"Lena schreibt, dass Winter morgen kommt.", { u"person:Lena"_s } },
+        { u"Winter kommt bald. Wir fahren in die Berge.", {} },
+        { u"Winter schreibt, dass sie morgen anruft.", { u"person:Winter"_s } },
+    });
+}
+
+// The verb a question opens with, in its own language whatever the text's, is no part of the name after it; the
+// name alone is whom the question asks about.
+TEST(PersonRoleCues, AQuestionsOpeningVerbIsNoPartOfTheNameAfterIt)
+{
+    expectFound({
+        { u"Hat Sommer die Abrechnung geschickt?", { u"person:Sommer"_s } },
+        { u"Ist Vogel schon da? Kann Kowalczyk morgen kommen?", { u"person:Vogel"_s, u"person:Kowalczyk"_s } },
+        { u"Can Okafor send the invoice? Did Nakamura reply yet?", { u"person:Okafor"_s, u"person:Nakamura"_s } },
+        { u"Wir planen das Fest im Garten. Can Okafor send the invoice?", { u"person:Okafor"_s } },
+    });
+}
+
+// A family name the lists hold that is no word, written in small letters before what people say, is someone's; a
+// word in small letters there is the word.
+TEST(PersonRoleCues, ASurnameInSmallLettersBeforeWhatPeopleSayIsSomeones)
+{
+    expectFound({
+        { u"lindqvist said she would send it tomorrow.", { u"person:lindqvist"_s } },
+        { u"Danke. kowalczyk sagt, er schickt die Rechnung.", { u"person:kowalczyk"_s } },
+        { u"brand said it would change the logo.", {} },
+        { u"im sommer sagt er nichts.", {} },
     });
 }
 
