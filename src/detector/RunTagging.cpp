@@ -206,6 +206,20 @@ void RunTagging::trimGermanNouns(RunEnds& ends) const
     const Lexicon& l = m_lexicon;
     qsizetype& from = ends.from;
     qsizetype& j = ends.end;
+    // "Hat Kowalczyk Urlaub?", "Hat Thomas Müller Urlaub?": after the verb a German question opens with, whom it asks
+    // about comes first and the noun it asks of after, both with their capitals.
+    if (!m_profile->capitalsMarkNames && j - from >= 2 && j - from <= 3 && from > 0
+        && (l.family.contains(m_reading.key(m_words[from])) || l.given.contains(m_reading.key(m_words[from])))
+        && !l.family.contains(m_reading.key(m_words[j - 1])) && !l.given.contains(m_reading.key(m_words[j - 1]))
+        && ((m_reading.dictionarySpellings(m_words[j - 1]) & germanNoun) != 0
+            || l.bareNounsGerman.contains(m_reading.key(m_words[j - 1])))) {
+        // "Hat Frau Sommer Urlaub?": a title may stand between the verb and the name.
+        const qsizetype asked = ends.afterTitle && m_reading.isTitle(m_words[from - 1]) ? from - 1 : from;
+        if (const PersonContexts::QuestionsVerb verb = m_personContexts.verbAQuestionOpensWithBefore(asked);
+            verb.opens && verb.german) {
+            --j;
+        }
+    }
     // "Nächste Woche besucht Sabine Ortmann Wetzlar": after its verb, the subject's full name and the town
     // it acts on may stand side by side; the name ends where the listed town starts.
     if (j - from >= 3) {

@@ -191,6 +191,9 @@ TEST(PersonRoleCues, AQuestionsOpeningVerbIsNoPartOfTheNameAfterIt)
         { u"Ist Vogel schon da? Kann Kowalczyk morgen kommen?", { u"person:Vogel"_s, u"person:Kowalczyk"_s } },
         { u"Can Okafor send the invoice? Did Nakamura reply yet?", { u"person:Okafor"_s, u"person:Nakamura"_s } },
         { u"Wir planen das Fest im Garten. Can Okafor send the invoice?", { u"person:Okafor"_s } },
+        // The noun German asks of someone follows their name with its capital too.
+        { u"Hatte Kowalczyk Zeit? Hat Herr Vogel Urlaub?", { u"person:Kowalczyk"_s, u"person:Vogel"_s } },
+        { u"Hat Thomas Müller Zeit?", { u"person:Thomas Müller"_s } },
     });
 }
 
