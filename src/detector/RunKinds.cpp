@@ -669,17 +669,20 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
     // A listed name there is someone's: German gives a noun its article, and an English name that is a word too
     // ("Can Brand send it?") does what people do. A name no list holds needs that act in German; the English reading
     // of such names is its own.
+    // Asked of most runs of one word, few of which follow a sentence's first word: the verb is looked for first.
     const auto askedAboutAfterTheQuestionsVerb = [&] {
+        const PersonContexts::QuestionsVerb verb = m_personContexts.verbAQuestionOpensWithBefore(from);
+        if (!verb.opens) {
+            return false;
+        }
         const WordKey& key = m_reading.key(run.first);
         if (l.places.contains(key) || l.organizations.contains(key) || l.neverNames.contains(key)
             || TextReading::isAcronym(run.first) || PersonVerbs::pronouns().contains(key)) {
             return false;
         }
-        const PersonContexts::QuestionsVerb verb = m_personContexts.verbAQuestionOpensWithBefore(from);
         const bool listed = l.family.contains(key) || l.given.contains(key);
-        return verb.opens
-            && (verb.german ? listed || (verb.act && run.unknownWords && m_reading.noWords(from, j))
-                            : listed && (verb.act || m_reading.noWords(from, j)));
+        return verb.german ? listed || (verb.act && run.unknownWords && m_reading.noWords(from, j))
+                           : listed && (verb.act || m_reading.noWords(from, j));
     };
     if (n <= 3 && run.unknownWords && m_profile->capitalsMarkNames && !TextReading::isAcronym(run.first)
         && !m_reading.isStop(run.first) && !l.neverNames.contains(m_reading.key(run.first))
