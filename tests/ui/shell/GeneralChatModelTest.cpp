@@ -1500,6 +1500,27 @@ TEST_F(GeneralChatModelTest, ARecordingAddedOnAFreshHomeIsTranscribedByTheModelI
     EXPECT_EQ(transcriber->calls(), 1) << "the recording was heard";
 }
 
+// With the chat's requests redacted the chat hears a dropped recording before its first request, to know the people
+// it names; the action that adds it to a brain takes that transcript, so the recording is heard once, not twice.
+TEST_F(GeneralChatModelTest, ARecordingAddedFromARedactedChatIsHeardOnceForTheChatAndTheBrain)
+{
+    auto transcriber = std::make_shared<ScriptedSpeechTranscriber>([](const QString&) {
+        return Transcript { QStringLiteral("Standup: Dana Whitcombe takes the northern pier at noon."), {} };
+    });
+    doubles.services.speech = transcriber;
+    ASSERT_NO_FATAL_FAILURE(launch());
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Harbour")));
+    ASSERT_NO_FATAL_FAILURE(addFromGeneralChat(
+        { writeHomeFile(QStringLiteral("standup.wav"), QByteArray(64, '\0')) }, QStringLiteral("Harbour")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
+    })) << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains(QStringLiteral("1 file indexed"))) << lastText().toStdString();
+    EXPECT_EQ(transcriber->calls(), 1) << "the chat's transcript was not the brain's";
+}
+
 /// Half a second of a quiet tone as a WAVE file: mono, 16 kHz, 16-bit samples.
 QByteArray shortRecording()
 {
