@@ -17,6 +17,8 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+
 namespace {
 
 using namespace corvane;
@@ -148,15 +150,15 @@ void APictureDroppedOnAMessage(benchmark::State& state)
     services.scheduler = std::make_shared<ParseScheduler>();
     services.recognizer = std::make_shared<TesseractRecognizer>();
     for (auto _ : state) {
-        state.PauseTiming();
-        // A dispatch of its own each time: nothing kept from the last round.
+        // A dispatch of its own each round: nothing kept from the last one. Only the read itself is timed.
         const ParserDispatch dispatch(services);
         if (state.range(0) == 1) {
             (void)dispatch.parseFileForMessage(picture);
         }
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         const ParseOutcome outcome
             = state.range(0) == 0 ? dispatch.parseFileForMessage(picture) : dispatch.parseFile(picture);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!outcome.parsed()) {
             state.SkipWithError("the picture's text was not read");
             break;
@@ -164,7 +166,13 @@ void APictureDroppedOnAMessage(benchmark::State& state)
         benchmark::DoNotOptimize(outcome.text.size());
     }
 }
-BENCHMARK(APictureDroppedOnAMessage)->ArgName("taken")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(APictureDroppedOnAMessage)
+    ->ArgName("taken")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
 
 } // namespace
 
