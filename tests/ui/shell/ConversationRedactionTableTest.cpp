@@ -290,8 +290,8 @@ struct HeardFile
     bool agentic;
 };
 
-/// A recording and a picture whose recognised text alone names Dana Whitcombe in full, heard by scripted recognisers
-/// that count their runs.
+/// A recording and a picture whose recognised text alone names the person asked about in full, heard by scripted
+/// recognisers that count their runs.
 class RecognisedFilesDroppedOnTheGeneralChat : public ProgramTheUserDropsFilesOn,
                                                public ::testing::WithParamInterface<HeardFile>
 {
