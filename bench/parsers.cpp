@@ -17,6 +17,8 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
+
 namespace {
 
 using namespace corvane;
@@ -133,6 +135,44 @@ void RecognizePageAt300Dpi(benchmark::State& state)
         = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(RecognizePageAt300Dpi)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
+
+/// A picture of a page dropped on a redacted chat's message: arg 0 the chat's read before the turn's first request
+/// (what that request now waits for), arg 1 the next reader's (an action adding the picture to a brain), which takes
+/// the text the chat kept.
+void APictureDroppedOnAMessage(benchmark::State& state)
+{
+    const QString picture = inputs().filePath(QStringLiteral("page300.png"));
+    if (!QFileInfo::exists(picture) && !renderPdfPage(input("pages300.pdf"), 0, 300).save(picture)) {
+        state.SkipWithError("the picture was not made");
+        return;
+    }
+    ParserServices services;
+    services.scheduler = std::make_shared<ParseScheduler>();
+    services.recognizer = std::make_shared<TesseractRecognizer>();
+    for (auto _ : state) {
+        // A dispatch of its own each round: nothing kept from the last one. Only the read itself is timed.
+        const ParserDispatch dispatch(services);
+        if (state.range(0) == 1) {
+            (void)dispatch.parseFileForMessage(picture);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const ParseOutcome outcome
+            = state.range(0) == 0 ? dispatch.parseFileForMessage(picture) : dispatch.parseFile(picture);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!outcome.parsed()) {
+            state.SkipWithError("the picture's text was not read");
+            break;
+        }
+        benchmark::DoNotOptimize(outcome.text.size());
+    }
+}
+BENCHMARK(APictureDroppedOnAMessage)
+    ->ArgName("taken")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4);
 
 } // namespace
 

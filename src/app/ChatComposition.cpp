@@ -72,7 +72,6 @@
 #include <QSet>
 #include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <mutex>
@@ -142,16 +141,8 @@ bool ChatComposition::isMessageSizeExceeded(const QString& text, const ModelPref
 QCoro::Task<QString> ChatComposition::textFromFiles(QStringList paths, CancelToken cancel)
 {
     return corvane::textFromFiles(
-        [parsers = m_sources.parsers](const QString& path) { return parsers->parseFile(path); }, std::move(paths),
-        std::move(cancel));
-}
-
-bool ChatComposition::holdsWrittenText(const QString& path) const
-{
-    const QString local = path.startsWith(QStringLiteral("file:")) ? QUrl(path).toLocalFile() : path;
-    const FileFormat format = formatOf(local);
-    return format != FileFormat::Audio && format != FileFormat::Image && format != FileFormat::WebAddress
-        && format != FileFormat::Unsupported;
+        [parsers = m_sources.parsers](const QString& path) { return parsers->parseFileForMessage(path); },
+        std::move(paths), std::move(cancel));
 }
 
 QCoro::Task<QString> ChatComposition::webContent(QStringList urls, CancelToken cancel)

@@ -56,7 +56,6 @@ public:
     bool isMessageSizeExceeded(const QString& text, const ModelPreference& model) const override;
 
     QCoro::Task<QString> textFromFiles(QStringList paths, CancelToken cancel) override;
-    bool holdsWrittenText(const QString& path) const override;
     QCoro::Task<QString> webContent(QStringList urls, CancelToken cancel) override;
 
 private:

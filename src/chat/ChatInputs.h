@@ -15,11 +15,10 @@ class ChatInputs
 public:
     virtual ~ChatInputs() = default;
     /// For each file read: "File: ", its path, two line feeds, its text and two line feeds. Once
-    /// `cancel` fires no further file is parsed.
+    /// `cancel` fires no further file is parsed. A recording's transcript or a picture's text is kept a while for
+    /// whatever else answers the message (an assistant action adding the file to a brain), which takes it instead
+    /// of running the recogniser again.
     virtual QCoro::Task<QString> textFromFiles(QStringList paths, CancelToken cancel) = 0;
-    /// Whether the file's text is read from the file itself, with no recogniser (speech, text in a picture) run
-    /// over it: a quick read, which the chat may make before it knows it needs the text.
-    virtual bool holdsWrittenText(const QString& path) const = 0;
     /// The readable text of the pages. Once `cancel` fires no further page is fetched.
     virtual QCoro::Task<QString> webContent(QStringList urls, CancelToken cancel) = 0;
 };

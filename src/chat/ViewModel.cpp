@@ -798,11 +798,8 @@ QCoro::Task<bool> ViewModel::readAttachedFiles(std::shared_ptr<AnswerRun> run)
         co_return true;
     }
     for (const QString& path : files) {
-        // A recording or a picture waits for the answer: a recogniser reads it, and an assistant action that
-        // answers the message instead ("add these to my brain") reads it again.
-        if (!m_inputs.holdsWrittenText(path)) {
-            continue;
-        }
+        // Recordings and pictures too: the answer takes the text from `readFirst`, and an action that answers instead
+        // ("add these to my brain") takes what the parsers kept, so no recogniser runs twice for the turn.
         run->localWork = true;
         auto reading = m_inputs.textFromFiles({ path }, run->cancel);
         QString text = co_await std::move(reading);

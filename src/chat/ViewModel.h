@@ -271,9 +271,10 @@ private:
     QCoro::Task<std::optional<QString>> readInputs(std::shared_ptr<AnswerRun> run);
     /// The files `readInputs` reads: those dropped on the message, else the assistant's.
     QStringList attachedFiles(const AnswerRun& run) const;
-    /// Reads the run's attached files of written text before its first request (`AnswerRun::readFirst`) when its
-    /// requests are redacted, so the conversation knows their people first; `readInputs` then takes that text. False
-    /// once the session is gone or the run was stopped meanwhile (the stop is saved).
+    /// Reads the run's attached files (a recording heard, a picture's text recognised) before its first request
+    /// (`AnswerRun::readFirst`) when its requests are redacted, so the conversation knows their people first;
+    /// `readInputs` then takes that text. False once the session is gone or the run was stopped meanwhile (the stop is
+    /// saved).
     QCoro::Task<bool> readAttachedFiles(std::shared_ptr<AnswerRun> run);
     /// Condenses older turns of the run's thread when the provider finds the history too long, and
     /// stores the summary with that thread (whichever thread is on screen by then).

@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QSet>
 
+#include <mutex>
+
 namespace corvane {
 
 namespace {
@@ -173,8 +175,95 @@ TextCut textCutFor(const QString& path)
     return { 500, { QStringLiteral("\n\n"), QStringLiteral("\n"), QStringLiteral(" "), QString() } };
 }
 
+namespace parser_dispatch_detail {
+
+/// A file is the one read when its path, size and time of change are, and a recording was heard in one language.
+struct HeardKey
+{
+    QString path;
+    qint64 bytes = -1;
+    qint64 changed = 0;
+    QString language;
+    bool operator==(const HeardKey&) const = default;
+};
+
+} // namespace parser_dispatch_detail
+
+namespace {
+
+/// Who the file at `source` is, read as `path` names it.
+parser_dispatch_detail::HeardKey heardKey(const QString& path, const QString& source, const ParserServices& services)
+{
+    const QFileInfo info(source);
+    const bool audio = formatOf(path) == FileFormat::Audio;
+    return { QFileInfo(path).absoluteFilePath(), info.exists() ? info.size() : -1,
+        info.lastModified().toMSecsSinceEpoch(),
+        audio && services.speechLanguage ? services.speechLanguage() : QString() };
+}
+
+bool readByARecogniser(FileFormat format)
+{
+    return format == FileFormat::Audio || format == FileFormat::Image;
+}
+
+} // namespace
+
+/// The recognised texts of files read for a message, until the next reader of the file takes them. A
+/// recogniser's run costs seconds to minutes, and the same file is read again within the turn by whatever answers the
+/// message; what it kept leaves memory when taken, when it grows old or when newer texts push it out.
+struct ParserDispatch::HeardTexts
+{
+    using Key = parser_dispatch_detail::HeardKey;
+    struct Kept
+    {
+        Key key;
+        ParseOutcome outcome;
+        std::chrono::steady_clock::time_point at;
+    };
+    static constexpr qsizetype most = 8;
+    static constexpr std::chrono::minutes lifetime { 10 };
+
+    std::mutex lock;
+    QList<Kept> kept;
+
+    void keep(Key key, ParseOutcome outcome)
+    {
+        const std::scoped_lock held(lock);
+        dropOld();
+        kept.removeIf([&key](const Kept& k) { return k.key == key; });
+        if (kept.size() >= most) {
+            kept.removeFirst();
+        }
+        kept.append({ std::move(key), std::move(outcome), std::chrono::steady_clock::now() });
+    }
+
+    std::optional<ParseOutcome> find(const Key& key, bool take)
+    {
+        const std::scoped_lock held(lock);
+        dropOld();
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (kept.at(i).key == key) {
+                ParseOutcome outcome = kept.at(i).outcome;
+                if (take) {
+                    kept.removeAt(i);
+                }
+                return outcome;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    void dropOld()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        kept.removeIf([now](const Kept& k) { return now - k.at > lifetime; });
+    }
+};
+
 ParserDispatch::ParserDispatch(ParserServices services)
     : m_services(std::move(services))
+    , m_heard(std::make_shared<HeardTexts>())
 {
     if (!m_services.scheduler) {
         m_services.scheduler = std::make_shared<ParseScheduler>();
@@ -204,12 +293,35 @@ ParseOutcome ParserDispatch::parseFile(
         opened.emplace(std::move(*inFolder));
     }
     const QString source = opened ? opened->readPath() : path;
+    if (readByARecogniser(format)) {
+        if (std::optional<ParseOutcome> kept = m_heard->find(heardKey(path, source, m_services), true)) {
+            return std::move(*kept);
+        }
+    }
     // What a file may give is bounded by its own size too: a tiny file that unfolds into the whole
     // cap would cost thousands of embedding requests.
     const qint64 bytes = QFileInfo(source).size();
     TextCap cap = TextCap::forFile(characters, bytes);
     return ParseOutcome::bounded(
         readFile(path, source, std::move(pdfPassword), cap), cap, QFileInfo(path).fileName(), bytes);
+}
+
+ParseOutcome ParserDispatch::parseFileForMessage(const QString& path) const
+{
+    if (!readByARecogniser(formatOf(path))) {
+        return parseFile(path);
+    }
+    // Taken before the read: a file changed while it is read is not kept as the changed one.
+    HeardTexts::Key key = heardKey(path, path, m_services);
+    if (std::optional<ParseOutcome> kept = m_heard->find(key, false)) {
+        return std::move(*kept);
+    }
+    ParseOutcome outcome = parseFile(path);
+    // A failure is not kept: the next reader tries again and says why in its own words.
+    if (outcome.parsed()) {
+        m_heard->keep(std::move(key), outcome);
+    }
+    return outcome;
 }
 
 ParseOutcome ParserDispatch::readFile(

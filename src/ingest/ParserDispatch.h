@@ -134,6 +134,10 @@ public:
     /// outcome's notice says so).
     ParseOutcome parseFile(const QString& path, std::optional<QString> pdfPassword = std::nullopt,
         const QString& folder = QString()) const;
+    /// `parseFile` for a message about to be answered. A recording's transcript or a picture's recognised text is
+    /// kept a while, so the next read of the unchanged file (an assistant action adding it to a brain, the agent's
+    /// file tool) takes it instead of running the recogniser again; a later read for a message takes it too.
+    ParseOutcome parseFileForMessage(const QString& path) const;
 
     /// Any thread with an event loop, which it resumes on; the web reader and the alert service
     /// are asked on their own thread. Locked PDFs are asked for one at a time (interactive)
@@ -153,6 +157,9 @@ private:
     ParseOutcome parseAudio(const QString& path) const;
 
     ParserServices m_services;
+    struct HeardTexts;
+    /// Shared by the copies a batch makes, so a batch's jobs take what a message's read kept.
+    std::shared_ptr<HeardTexts> m_heard;
 };
 
 /// One web address's text through the web reader, as the agent's and the workflows' web tools read

@@ -285,6 +285,63 @@ TEST(ParserDispatchTest, RecordingsFailCleanlyWithoutSpeechAndAreTranscribedOffT
     EXPECT_FALSE(speech->calledOnGuiThread());
 }
 
+// The chat hears a dropped recording before it knows what answers the message; whatever answers it (an action adding
+// it to a brain) reads the file again. That read takes the transcript the chat kept; a changed file, another
+// language or a failed hearing is heard again.
+TEST(ParserDispatchTest, ARecordingHeardForAMessageIsTakenByItsNextReaderUnlessItChanged)
+{
+    QTemporaryDir dir;
+    const QString talk = dir.filePath(QStringLiteral("talk.mp3"));
+    const QString broken = dir.filePath(QStringLiteral("broken.mp3"));
+    for (const QString& path : { talk, broken }) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ID3");
+    }
+    std::atomic<int> heard = 0;
+    auto speech = std::make_shared<ScriptedSpeechTranscriber>([&heard](const QString& path) {
+        const int n = ++heard;
+        return path.endsWith(u"broken.mp3") ? Transcript { {}, QStringLiteral("The model failed.") }
+                                            : Transcript { QStringLiteral("hearing %1").arg(n), {} };
+    });
+    QString language = QStringLiteral("en");
+    ParserServices services;
+    services.speech = speech;
+    services.speechLanguage = [&language] {
+        return language;
+    };
+    services.scheduler = std::make_shared<ParseScheduler>();
+    ParserDispatch::applyDefaultLimits(*services.scheduler);
+    ParserDispatch dispatch(services);
+    const auto batchText = [&dispatch](const QString& path) {
+        const QList<ParsedFile> parsed = awaitResult(dispatch.parseFiles({ path }, ParseMode::Background));
+        return parsed.isEmpty() ? QString() : parsed.first().outcome.text;
+    };
+
+    EXPECT_EQ(dispatch.parseFileForMessage(talk).text, QStringLiteral("hearing 1"));
+    EXPECT_EQ(dispatch.parseFileForMessage(talk).text, QStringLiteral("hearing 1")) << "a message's second read";
+    EXPECT_EQ(batchText(talk), QStringLiteral("hearing 1")) << "the brain's read took the message's";
+    EXPECT_EQ(batchText(talk), QStringLiteral("hearing 2")) << "taken once: a later read hears it afresh";
+
+    EXPECT_EQ(dispatch.parseFileForMessage(talk).text, QStringLiteral("hearing 3"));
+    {
+        QFile file(talk);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(" and more");
+    }
+    EXPECT_EQ(dispatch.parseFile(talk).text, QStringLiteral("hearing 4")) << "the file changed since it was heard";
+
+    EXPECT_EQ(dispatch.parseFileForMessage(talk).text, QStringLiteral("hearing 5"));
+    language = QStringLiteral("de");
+    EXPECT_EQ(dispatch.parseFile(talk).text, QStringLiteral("hearing 6")) << "heard in another language";
+
+    const ParseOutcome failed = dispatch.parseFileForMessage(broken);
+    EXPECT_EQ(failed.kind, ParseOutcome::Kind::Failed);
+    const ParseOutcome again = dispatch.parseFile(broken);
+    EXPECT_EQ(again.reason, failed.reason);
+    EXPECT_EQ(speech->calls(), 8) << "a failure is not kept: the next reader tries again";
+}
+
 class LockedPdfTest : public ::testing::Test
 {
 protected:

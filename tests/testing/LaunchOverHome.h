@@ -29,11 +29,13 @@ namespace corvane::test {
 
 /// The program's environment as main() composes it over `home` (see `machineOverHome`): its services,
 /// the OpenAI chat requests and the model catalogue at `server`, an OpenAI key saved, and `prepare`
-/// (settings, further connections) applied. Nothing when a step failed (the test has failed).
-inline std::optional<AppEnvironment> openAIEnvironmentOverHome(
-    const QTemporaryDir& home, const ScriptedServer& server, const std::function<void(AppEnvironment&)>& prepare = {})
+/// (settings, further connections) applied; `services` are the desktop's doubles (a test's own scripted recognisers).
+/// Nothing when a step failed (the test has failed).
+inline std::optional<AppEnvironment> openAIEnvironmentOverHome(const QTemporaryDir& home, const ScriptedServer& server,
+    const std::function<void(AppEnvironment&)>& prepare = {},
+    PlatformServices services = makeTestPlatformServices().services)
 {
-    AppEnvironment::Machine machine = machineOverHome(home, makeTestPlatformServices().services, server.baseUrl());
+    AppEnvironment::Machine machine = machineOverHome(home, std::move(services), server.baseUrl());
     machine.chatEndpoints[AIProviderEnum::openAI] = server.url(QStringLiteral("/v1/chat/completions"));
     AppEnvironment environment = AppEnvironment::compose(std::move(machine));
     // The model catalogue comes from the scripted server, so the providers' boot after it ends here.

@@ -79,7 +79,6 @@ public:
         auto reading = readFiles(std::move(paths), std::move(cancel));
         co_return co_await std::move(reading);
     }
-    bool holdsWrittenText(const QString&) const override { return true; }
     QCoro::Task<QString> webContent(QStringList urls, CancelToken cancel) override
     {
         if (!fetchWebContent) {

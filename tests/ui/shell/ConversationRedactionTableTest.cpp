@@ -14,17 +14,22 @@
 
 #include "brain/BrainViewModel.h"
 #include "detector/NameFormReadings.h"
+#include "platform/SpeechTranscription.h"
+#include "platform/desktop/TextRecognition.h"
 #include "testing/LaunchOverHome.h"
 #include "testing/ViewChecks.h"
+#include "ui/chat/composer/ComposerToolbar.h"
 #include "ui/chat/render/MessageListView.h"
 #include "ui/chat/screen/ChatGPTContentView.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -33,6 +38,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 namespace corvane::conversation_redaction_table_test {
 
@@ -99,7 +106,7 @@ protected:
         ASSERT_NE(application, nullptr);
         test::answerChatsWithTheirPlaceholders(server);
         std::optional<AppEnvironment> environment
-            = test::openAIEnvironmentOverHome(home, server, test::redactingWithOpenAI);
+            = test::openAIEnvironmentOverHome(home, server, test::redactingWithOpenAI, doubles.services);
         ASSERT_TRUE(environment);
         shell = std::make_unique<Program>(*application, std::move(*environment));
         QSignalSpy jobs(&shell->delegate(), &AppDelegate::launchJobsFinished);
@@ -141,6 +148,8 @@ protected:
 
     QTemporaryDir home;
     test::ScriptedServer server;
+    /// The desktop's doubles; a fixture scripts its recognisers before the program is composed.
+    TestPlatformServices doubles = makeTestPlatformServices();
     std::unique_ptr<Program> shell;
     ui::LumenoMainView* main = nullptr;
 };
@@ -225,7 +234,8 @@ TEST_P(ConversationRedactionTable, EveryRequestHidesEachPersonAsOnePlaceholderAn
 INSTANTIATE_TEST_SUITE_P(FourLanguages, ConversationRedactionTable, ::testing::ValuesIn(conversations),
     [](const ::testing::TestParamInfo<Conversation>& info) { return std::string(info.param.language); });
 
-class FilesDroppedOnTheGeneralChat : public ProgramOverAScriptedServer, public ::testing::WithParamInterface<bool>
+/// The program, with the files the user drops written on the desktop of its home.
+class ProgramTheUserDropsFilesOn : public ProgramOverAScriptedServer
 {
 protected:
     QString write(const QString& name, const QByteArray& bytes)
@@ -237,6 +247,10 @@ protected:
         file.write(bytes);
         return path;
     }
+};
+
+class FilesDroppedOnTheGeneralChat : public ProgramTheUserDropsFilesOn, public ::testing::WithParamInterface<bool>
+{
 };
 
 // The question names by her surname alone someone only a dropped file names in full, and a second dropped file cannot
@@ -268,6 +282,196 @@ TEST_P(FilesDroppedOnTheGeneralChat, NoRequestOfTheTurnNamesThePeopleTheFilesNam
 
 INSTANTIATE_TEST_SUITE_P(DirectAndAgent, FilesDroppedOnTheGeneralChat, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "agent" : "direct"); });
+
+struct HeardFile
+{
+    const char* name;
+    bool picture;
+    bool agentic;
+};
+
+/// A recording and a picture whose recognised text alone names the person asked about in full, heard by scripted
+/// recognisers that count their runs.
+class RecognisedFilesDroppedOnTheGeneralChat : public ProgramTheUserDropsFilesOn,
+                                               public ::testing::WithParamInterface<HeardFile>
+{
+protected:
+    RecognisedFilesDroppedOnTheGeneralChat()
+    {
+        doubles.services.speech = transcriber;
+        doubles.services.textRecognizer = recognizer;
+    }
+
+    /// The file of the case, written where the user drops it from.
+    QString dropped()
+    {
+        if (!GetParam().picture) {
+            return write(u"standup.wav"_s, QByteArray(64, '\0'));
+        }
+        QImage page(120, 40, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        page.save(&buffer, "PNG");
+        return write(u"contract.png"_s, png);
+    }
+
+    int recognitions() const { return transcriber->calls() + recognizer->calls(); }
+
+    std::shared_ptr<ScriptedSpeechTranscriber> transcriber
+        = std::make_shared<ScriptedSpeechTranscriber>([](const QString&) {
+              return Transcript { u"Standup: Dana Whitcombe signed the supplier contract."_s, {} };
+          });
+    std::shared_ptr<ScriptedRecognizer> recognizer = std::make_shared<ScriptedRecognizer>([](const QImage&) {
+        RecognizedText text;
+        text.lines = { u"Contract notes:"_s, u"Dana Whitcombe signed the supplier contract."_s };
+        return text;
+    });
+};
+
+// The question names by her surname alone someone only a dropped recording's transcript or a picture's text names in
+// full. Answered directly or by the agent, no request of the turn (the sorter's, the classifier's, the agent's, the
+// answer's) names her in clear, the recogniser runs once for the turn, and the direct answer carries what it heard.
+TEST_P(RecognisedFilesDroppedOnTheGeneralChat, NoRequestOfTheTurnNamesThePeopleOnlyTheirTextNamesInFull)
+{
+    const HeardFile& heard = GetParam();
+    const QString path = dropped();
+    const size_t from = server.requests().size();
+    ASSERT_NO_FATAL_FAILURE(
+        test::askInTheChat(shell->delegate(), u"who else signed with Whitcombe?"_s, heard.agentic, { path }));
+    const QStringList sent = sentSince(from);
+    ASSERT_GE(sent.size(), 2);
+    for (const QString& body : sent) {
+        EXPECT_FALSE(body.contains(u"Whitcombe"_s) || body.contains(u"Dana"_s)) << body.toStdString();
+    }
+    EXPECT_EQ(std::any_of(sent.cbegin(), sent.cend(),
+                  [](const QString& body) { return body.contains(u"PERSON_1 signed the supplier contract"_s); }),
+        !heard.agentic);
+    EXPECT_EQ(recognitions(), 1) << "the file was recognised before the first request and again for the answer";
+    const chat::MessageRow& answered = shell->delegate().chatSession().messages().last();
+    EXPECT_EQ(answered.isAgenticMode, heard.agentic);
+    EXPECT_TRUE(answered.responseText.contains(u"Noted: "_s)) << answered.responseText.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordingAndPicture, RecognisedFilesDroppedOnTheGeneralChat,
+    ::testing::Values(HeardFile { "recording_direct", false, false }, HeardFile { "recording_agent", false, true },
+        HeardFile { "picture_direct", true, false }, HeardFile { "picture_agent", true, true }),
+    [](const ::testing::TestParamInfo<HeardFile>& info) { return std::string(info.param.name); });
+
+/// A recording the transcriber hears only once the test lets it, in the program as main() composes it.
+class ARecordingHeardSlowly : public ProgramTheUserDropsFilesOn
+{
+protected:
+    ARecordingHeardSlowly() { doubles.services.speech = transcriber; }
+
+    /// What the chat's one row and its composer show while the recording is heard.
+    struct Shown
+    {
+        QStringList words;
+        QString reply;
+        bool stopShown = false;
+        bool operator==(const Shown&) const = default;
+    };
+
+    /// Sends `question` with a recording of its own on a new general chat and reads the screen while the transcriber
+    /// hears it; `requestsWhileHeard` is how many requests of the turn had left by then.
+    Shown askAndLookWhileHeard(const QString& question, const QString& recording, size_t& requestsWhileHeard)
+    {
+        Shown shown;
+        ui::main_window_steps::openNewGeneralChat(main);
+        chat::ViewModel& session = shell->delegate().chatSession();
+        EXPECT_TRUE(async_test::processEventsUntil([&] { return session.messages().isEmpty(); }));
+        const QString path = write(recording, QByteArray(64, '\0'));
+        const size_t from = server.requests().size();
+        held = true;
+        const int before = hearings.load();
+        auto sending = session.send({ .text = question, .filesDropped = { path } });
+        EXPECT_TRUE(async_test::processEventsUntil([&] { return hearings.load() > before; })) << "never heard";
+        test::view_checks::letTheLoopRun(400);
+        const QStringList sent = sentSince(from);
+        requestsWhileHeard = size_t(std::count_if(
+            sent.cbegin(), sent.cend(), [](const QString& body) { return body.contains(u"\"messages\""_s); }));
+        auto* content = ui::main_window_steps::visibleIn<ui::ChatGPTContentView>(main->window());
+        auto* list = content ? ui::main_window_steps::visibleIn<ui::MessageListView>(content) : nullptr;
+        EXPECT_TRUE(list && list->rows().size() == 1) << "the turn's row is not shown";
+        if (list && !list->rows().isEmpty()) {
+            shown.words = test::view_checks::shownWords(list->rows().last());
+            shown.reply = ui::main_window_steps::paintedReply(list->rows().last());
+        }
+        auto* composer = ui::main_window_steps::visibleIn<ui::ComposerToolbar>(main->window());
+        EXPECT_NE(composer, nullptr);
+        shown.stopShown = composer && composer->stopButton()->isVisible();
+        const QString picture = test::view_checks::artifactPath(u"recording-heard-"_s + recording + u".png"_s);
+        EXPECT_TRUE(main->window()->grab().toImage().save(picture)) << picture.toStdString();
+        held = false;
+        QCoro::waitFor(std::move(sending));
+        EXPECT_TRUE(async_test::processEventsUntil([&] {
+            return !session.messages().isEmpty() && !session.hasActiveStreaming()
+                && !session.messages().last().isInteractingWithChatGPT;
+        }));
+        return shown;
+    }
+
+    std::atomic<bool> held = false;
+    std::atomic<int> hearings = 0;
+    std::shared_ptr<ScriptedSpeechTranscriber> transcriber
+        = std::make_shared<ScriptedSpeechTranscriber>([this](const QString& path) {
+              ++hearings;
+              for (int waited = 0; held && waited < 3000; ++waited) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+              if (path.endsWith(u"unheard.wav"_s)) {
+                  return Transcript { {}, u"The recording's sound could not be decoded."_s };
+              }
+              return Transcript { u"Standup: Dana Whitcombe signed the supplier contract."_s, {} };
+          });
+};
+
+// With the requests redacted the recording is heard before the turn's first request leaves, so the people it names
+// are known; meanwhile the chat shows what it shows while an unredacted answer hears it, and the turn then goes on.
+TEST_F(ARecordingHeardSlowly, IsHeardBeforeTheTurnsFirstRequestAndTheChatShowsWhatItShowsWhileTheAnswerHearsIt)
+{
+    size_t leftWhileHeard = 0;
+    const Shown early = askAndLookWhileHeard(u"who else signed with Whitcombe?"_s, u"standup.wav"_s, leftWhileHeard);
+    EXPECT_EQ(leftWhileHeard, 0U) << "a request of the turn left before the recording was heard";
+    EXPECT_TRUE(shell->delegate().chatSession().messages().last().responseText.contains(u"Noted: "_s));
+
+    shell->delegate().environment().redactionSettings->setEnabled(false);
+    const Shown atTheAnswer
+        = askAndLookWhileHeard(u"who else signed with Whitcombe?"_s, u"retro.wav"_s, leftWhileHeard);
+    EXPECT_GE(leftWhileHeard, 1U) << "unredacted, the helpers' requests go before the answer hears the recording";
+    EXPECT_EQ(early.words, atTheAnswer.words);
+    EXPECT_EQ(early.reply.toStdString(), atTheAnswer.reply.toStdString());
+    EXPECT_EQ(early.stopShown, atTheAnswer.stopShown);
+    EXPECT_EQ(transcriber->calls(), 2);
+}
+
+// A recording that cannot be heard is left out of the message, heard early or at the answer alike: no error shows, the
+// answer comes, and it is tried once.
+TEST_F(ARecordingHeardSlowly, ThatCannotBeHeardIsLeftOutAndTheTurnGoesOnAsAtTheAnswer)
+{
+    QStringList shown;
+    for (const bool redacted : { true, false }) {
+        SCOPED_TRACE(redacted ? "redacted" : "not redacted");
+        shell->delegate().environment().redactionSettings->setEnabled(redacted);
+        ASSERT_NO_FATAL_FAILURE(ui::main_window_steps::openNewGeneralChat(main));
+        const QString path = write(redacted ? u"standup-unheard.wav"_s : u"retro-unheard.wav"_s, QByteArray(64, '\0'));
+        const int before = transcriber->calls();
+        const size_t from = server.requests().size();
+        ASSERT_NO_FATAL_FAILURE(
+            test::askInTheChat(shell->delegate(), u"what does the recording say?"_s, false, { path }));
+        EXPECT_EQ(transcriber->calls() - before, 1);
+        for (const QString& body : sentSince(from)) {
+            EXPECT_FALSE(body.contains(u"could not be decoded"_s)) << body.toStdString();
+        }
+        const QStringList painted = paintedReplies(1);
+        ASSERT_EQ(painted.size(), 1);
+        EXPECT_TRUE(painted.first().startsWith(u"Noted: "_s)) << painted.first().toStdString();
+        shown << painted.first();
+    }
+    EXPECT_EQ(shown.value(0).toStdString(), shown.value(1).toStdString());
+}
 
 /// The conversations of the written table that go through the program too: as people write them, with slips, lower
 /// case, lone surnames and names that are words.

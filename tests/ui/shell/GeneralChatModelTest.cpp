@@ -20,6 +20,7 @@
 #include "chat/ViewModel.h"
 #include "chat/composer/MentionEditorModel.h"
 #include "platform/SpeechTranscription.h"
+#include "platform/desktop/TextRecognition.h"
 #include "redaction/RedactionSettings.h"
 #include "store/ObjectStore.h"
 #include "store/StoreStacks.h"
@@ -60,6 +61,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -1498,6 +1500,39 @@ TEST_F(GeneralChatModelTest, ARecordingAddedOnAFreshHomeIsTranscribedByTheModelI
     })) << lastText().toStdString();
     EXPECT_TRUE(lastText().contains(QStringLiteral("1 file indexed"))) << lastText().toStdString();
     EXPECT_EQ(transcriber->calls(), 1) << "the recording was heard";
+}
+
+// The chat's requests are redacted, so the chat hears a dropped recording and reads a dropped picture's text before its
+// first request, to know the people they name; the action that adds them to a brain takes those texts, so each
+// recogniser runs once, not twice.
+TEST_F(GeneralChatModelTest, ARecordingAndAPictureAddedFromTheChatAreEachRecognisedOnceForTheChatAndTheBrain)
+{
+    auto transcriber = std::make_shared<ScriptedSpeechTranscriber>([](const QString&) {
+        return Transcript { QStringLiteral("Standup: Dana Whitcombe takes the northern pier at noon."), {} };
+    });
+    auto recognizer = std::make_shared<ScriptedRecognizer>([](const QImage&) {
+        RecognizedText text;
+        text.lines = { QStringLiteral("Tide table for the northern pier") };
+        return text;
+    });
+    doubles.services.speech = transcriber;
+    doubles.services.textRecognizer = recognizer;
+    ASSERT_NO_FATAL_FAILURE(launch());
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Harbour")));
+    QImage page(120, 40, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const QString picture = writeHomeFile(QStringLiteral("tides.png"), QByteArray());
+    ASSERT_TRUE(page.save(picture, "PNG"));
+    ASSERT_NO_FATAL_FAILURE(addFromGeneralChat(
+        { writeHomeFile(QStringLiteral("standup.wav"), QByteArray(64, '\0')), picture }, QStringLiteral("Harbour")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
+    })) << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains(QStringLiteral("2 files indexed"))) << lastText().toStdString();
+    EXPECT_EQ(transcriber->calls(), 1) << "the chat's transcript was not the brain's";
+    EXPECT_EQ(recognizer->calls(), 1) << "the chat's reading of the picture was not the brain's";
 }
 
 /// Half a second of a quiet tone as a WAVE file: mono, 16 kHz, 16-bit samples.
