@@ -5,6 +5,7 @@
 #include <QReadWriteLock>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace corvane {
 
 namespace {
 QReadWriteLock switchLock;
+// Whether the switch is on, read by every call of the log without the lock: most calls find it
+// off, from several threads at once, and the lock's shared line would pass between their cores.
+std::atomic<bool> tracing { false };
 
 // The installed sink, shared so a line being written keeps its sink alive while another thread
 // swaps it; the sink itself runs outside the lock so it may log in turn. Never destroyed, like the
@@ -89,6 +93,7 @@ void setTraceAllowed(const QString& value)
 {
     QWriteLocker locker(&switchLock);
     switchValue() = value;
+    tracing.store(!value.isEmpty(), std::memory_order_release);
 }
 
 void applyTraceSwitch(const QString& settingValue)
@@ -138,8 +143,7 @@ const QLoggingCategory& debugLogArea(const char* sourceFile)
 namespace detail {
 bool traceEnabled()
 {
-    QReadLocker locker(&switchLock);
-    return !switchValue().isEmpty();
+    return tracing.load(std::memory_order_acquire);
 }
 
 void writeDebugLines(const QLoggingCategory& area, const QStringList& lines)

@@ -102,12 +102,17 @@ QCoro::Task<void> awaitTimedRace(
     if (race->settled) {
         co_return;
     }
-    // Deleted later rather than with the frame: when the timer wins, this frame resumes inside
-    // the timer's own signal, and a timer must not be destroyed while it emits.
+    // A timer that settled the race resumes this frame inside its own signal (or its queued call),
+    // where it must not be destroyed: it goes later. One that lost goes with the frame, which
+    // spares every answered call a posted deletion for the event loop to carry out.
     auto* timer = new QTimer;
-    const auto dropTimer = qScopeGuard([timer] {
-        timer->stop();
-        timer->deleteLater();
+    const auto dropTimer = qScopeGuard([timer, race] {
+        if (race->timedOut || race->stopped) {
+            timer->stop();
+            timer->deleteLater();
+        } else {
+            delete timer;
+        }
     });
     timer->setSingleShot(true);
     QObject::connect(timer, &QTimer::timeout, timer, [race] {

@@ -60,7 +60,14 @@ QString leftChars(const QString& text, qsizetype count)
 
 qsizetype wordCount(const QString& text)
 {
-    return text.split(u' ', Qt::SkipEmptyParts).size();
+    // Counted where each piece begins: every question asks this, and a split would make its words.
+    qsizetype count = 0;
+    QChar before = u' ';
+    for (const QChar c : text) {
+        count += (before == u' ' && c != u' ') ? 1 : 0;
+        before = c;
+    }
+    return count;
 }
 
 } // namespace corvane

@@ -14,6 +14,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {
@@ -87,10 +88,20 @@ DocumentList ReRankService::retrievalOrderInRerankRange(DocumentList chunks, int
 {
     // The retrieval's score, not the full-text relevance: a fused list holds vector hits whose
     // relevance is unset, and mapping those would flatten every score and lose the order.
-    std::stable_sort(chunks.begin(), chunks.end(),
-        [](const Document& a, const Document& b) { return a.absoluteScore > b.absoluteScore; });
-    if (chunks.size() > topK) {
-        chunks.resize(std::max(0, topK));
+    const auto better = [](const Document& a, const Document& b) {
+        return a.absoluteScore > b.absoluteScore;
+    };
+    // A list that comes ranked (the fused search, as a rule) keeps its first `topK` without a sort
+    // and without a copy of the chunks it drops.
+    if (std::is_sorted(chunks.cbegin(), chunks.cend(), better)) {
+        if (chunks.size() > topK) {
+            chunks = chunks.first(std::max(0, topK));
+        }
+    } else {
+        std::stable_sort(chunks.begin(), chunks.end(), better);
+        if (chunks.size() > topK) {
+            chunks.resize(std::max(0, topK));
+        }
     }
     if (chunks.isEmpty()) {
         return chunks;

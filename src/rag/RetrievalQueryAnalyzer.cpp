@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace corvane {
 
@@ -246,34 +247,50 @@ AnalyzedQueryType RetrievalQueryAnalyzer::detectTypeByRules(const QString& query
     struct CompiledRule
     {
         AnalyzedQueryType type;
-        QStringList words;
+        /// Its words' places in `CompiledRules::words`.
+        qsizetype firstWord = 0;
+        qsizetype endWord = 0;
         QList<Pattern> patterns;
     };
-    static const QList<CompiledRule> rules = [] {
+    // Every rule's words lie in one text, one after another: a question usually holds none, so all
+    // are looked for, and one block of memory is read at far less cost than one block per word.
+    struct CompiledRules
+    {
+        QString words;
+        std::vector<std::pair<qsizetype, qsizetype>> places;
+        std::vector<CompiledRule> rules;
+    };
+    static const CompiledRules compiled = [] {
         // An opening with a sign of the pattern language in it is not plain words.
         const auto plain = [](const QString& words) {
             return std::none_of(
                 words.cbegin(), words.cend(), [](QChar c) { return QStringView(u"\\^$.|?*+()[]{}").contains(c); });
         };
-        QList<CompiledRule> compiled;
+        CompiledRules made;
         for (const Rule& rule : written) {
-            CompiledRule made { rule.type, {}, {} };
+            CompiledRule compiledRule { rule.type, qsizetype(made.places.size()), 0, {} };
             for (const QString& keyword : rule.keywords) {
                 if (!keyword.contains(QStringLiteral(".*"))) {
-                    made.words.append(keyword);
+                    made.places.emplace_back(made.words.size(), keyword.size());
+                    made.words += keyword;
                 } else if (Result<Regex> pattern = Regex::compile(keyword, RegexOption::CaseInsensitive)) {
                     const QString opening = keyword.left(keyword.indexOf(QStringLiteral(".*")));
-                    made.patterns.append({ std::move(*pattern), plain(opening) ? opening : QString() });
+                    compiledRule.patterns.append({ std::move(*pattern), plain(opening) ? opening : QString() });
                 }
             }
-            compiled.append(std::move(made));
+            compiledRule.endWord = qsizetype(made.places.size());
+            made.rules.push_back(std::move(compiledRule));
         }
-        return compiled;
+        return made;
     }();
     const QString lower = query.toLower();
-    for (const CompiledRule& rule : rules) {
-        const bool named = std::any_of(
-            rule.words.cbegin(), rule.words.cend(), [&](const QString& word) { return lower.contains(word); });
+    const QStringView words(compiled.words);
+    for (const CompiledRule& rule : compiled.rules) {
+        const auto first = compiled.places.cbegin() + rule.firstWord;
+        const auto end = compiled.places.cbegin() + rule.endWord;
+        const bool named = std::any_of(first, end, [&](const std::pair<qsizetype, qsizetype>& place) {
+            return lower.contains(words.sliced(place.first, place.second));
+        });
         if (named || std::any_of(rule.patterns.cbegin(), rule.patterns.cend(), [&](const Pattern& pattern) {
                 // Compared as the pattern is, without regard to case.
                 return lower.contains(pattern.opening, Qt::CaseInsensitive) && pattern.regex.contains(lower);

@@ -89,5 +89,25 @@ TEST_F(TimeoutTest, TaskFailureThatComesFirstIsPassedOnUnchanged)
     EXPECT_FALSE(token.isCancelled());
 }
 
+// A race the answer won is over: a cancel of the token it watched, coming after, reaches no timer
+// and changes nothing of what was answered.
+TEST_F(TimeoutTest, CancelAfterTheAnswerWonChangesNothing)
+{
+    Completion<int> tell;
+    CancelToken stop;
+    auto racing = detail::runTimedRace(answerWhenTold(&tell, token, &context), 60s, std::optional<CancelToken>(stop));
+    tell(42);
+    const auto outcome = waitForOutcome(std::move(racing));
+    stop.cancel();
+    QCoreApplication::processEvents();
+
+    ASSERT_FALSE(outcome.failed());
+    const auto& race = *outcome.value;
+    EXPECT_FALSE(race->stopped);
+    EXPECT_FALSE(race->timedOut);
+    ASSERT_TRUE(race->value.has_value());
+    EXPECT_EQ(*race->value, 42);
+}
+
 } // namespace timeout_test
 } // namespace corvane

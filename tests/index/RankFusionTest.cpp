@@ -113,4 +113,20 @@ TEST(RankFusion, AChunkTwiceInOneListIsRankedByItsLastPlaceAndKeptAsFirstGiven)
     EXPECT_FLOAT_EQ(fused[2].relevanceScore, 0.3f) << "the copy given first";
 }
 
+// A search that is cut to its first results anyway asks the fusion for no more: a smaller cap must
+// give the first chunks of the larger answer, ties in the same order.
+TEST(RankFusion, ASmallerCapGivesTheFirstChunksOfTheLargerAnswer)
+{
+    const DocumentList semantic { withScores(QStringLiteral("A"), 0.2f), withScores(QStringLiteral("B"), 0.4f),
+        withScores(QStringLiteral("D"), 0.6f) };
+    const DocumentList textual { withScores(QStringLiteral("C"), 0, 0.9f), withScores(QStringLiteral("B"), 0, 0.5f),
+        withScores(QStringLiteral("E"), 0, 0.3f) };
+    const DocumentList whole = rankFusion(semantic, textual, 100);
+    ASSERT_EQ(whole.size(), 5);
+    for (int cap = 0; cap <= 5; ++cap) {
+        SCOPED_TRACE(cap);
+        EXPECT_EQ(rankFusion(semantic, textual, cap), whole.first(cap));
+    }
+}
+
 } // namespace corvane::rank_fusion_test

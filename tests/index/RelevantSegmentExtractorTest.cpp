@@ -105,6 +105,39 @@ TEST(RelevantSegmentExtractor, FewHitsOrManySourcesComeBackDirectly)
     }
 }
 
+// Hits too spread to build passages from come back as they are, yet as the passages' road would
+// have them: one copy of an id (the later one, in the earlier one's place), equal scores in source
+// and position order whatever order they came in.
+TEST(RelevantSegmentExtractor, SpreadHitsComeBackOnceEachInSourceOrderAmongEqualScores)
+{
+    RelevantSegmentExtractor extractor(nullptr);
+    const QString a = QStringLiteral("/a.md");
+    const DocumentList input = { scored(QStringLiteral("/b.md"), 0, 0.5f), scored(a, 1, 0.2f),
+        scored(QStringLiteral("/c.md"), 2, 0.5f), scored(a, 0, 0.5f), scored(QStringLiteral("/d.md"), 0, 0.0f),
+        scored(QStringLiteral("/e.md"), 0, 0.1f), scored(a, 1, 0.7f, QStringLiteral("later copy")) };
+    const QStringList best = { QStringLiteral("/a.md#1"), QStringLiteral("/a.md#0"), QStringLiteral("/b.md#0"),
+        QStringLiteral("/c.md#2"), QStringLiteral("/e.md#0") };
+    struct Case
+    {
+        const char* name;
+        QStringList filter;
+        QStringList expectedIds;
+    };
+    const Case cases[] = {
+        { "unscored dropped", {}, best },
+        { "unscored kept last with a path filter", { a }, best + QStringList { QStringLiteral("/d.md#0") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentList result = extractor.extractRelevantSegments(input, 0.6f, c.filter);
+        EXPECT_EQ(test::ids(result), c.expectedIds);
+        ASSERT_FALSE(result.isEmpty());
+        EXPECT_EQ(result[0].text(), u"later copy");
+        EXPECT_FLOAT_EQ(result[0].absoluteScore, 0.7f);
+        EXPECT_FALSE(result[0].isPartOfSegment);
+    }
+}
+
 TEST(RelevantSegmentExtractor, FarApartHitsAndSingleChunksStillComeBack)
 {
     const QString far = QStringLiteral("/far.md");

@@ -28,6 +28,15 @@ TEST(QueryAnalyzerRules, KeywordListsDecideInOrderThenWordCount)
         { "who is the director", AnalyzedQueryType::factual },
         { "red blue green yellow purple orange pink", AnalyzedQueryType::unknown },
         { "red blue green yellow", AnalyzedQueryType::factual },
+        // Each list's last word, and words at the question's two ends.
+        { "is tea worse than coffee for sleep", AnalyzedQueryType::comparative },
+        { "the notes of the harbour meeting, tl;dr", AnalyzedQueryType::synthesis },
+        { "the quickest method to clean old lantern glass", AnalyzedQueryType::howTo },
+        { "define", AnalyzedQueryType::factual },
+        // Words are what single blanks part: runs of blanks count as one, a tab parts nothing.
+        { "  red   blue  green   yellow  ", AnalyzedQueryType::factual },
+        { "red blue green yellow purple", AnalyzedQueryType::unknown },
+        { "red\tblue green yellow purple", AnalyzedQueryType::factual },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.question);

@@ -280,6 +280,49 @@ TEST(ReRankScores, NormalisedByMagnitudeIntoTheMiddleRange)
                        "main themes and important details. The content is from 'documents' which contains recipes."));
 }
 
+// What a ranking that asks no service answers: the best `topK` by the retrieval's score, equal
+// scores in their order, mapped into the middle range, whether the list came ranked or not.
+TEST(ReRankScores, RetrievalOrderKeepsTheBestInTheirOrderAndMapsThem)
+{
+    const auto chunkOf = [](const char* id, float score) {
+        return scoredChunk(QString::fromUtf8(id), QStringLiteral("/s"), score);
+    };
+    struct Case
+    {
+        const char* name;
+        DocumentList chunks;
+        int topK;
+        QStringList expectedIds;
+        QList<float> expectedScores;
+    };
+    const Case cases[] = {
+        { "ranked, cut", { chunkOf("a", 0.9f), chunkOf("b", 0.5f), chunkOf("c", 0.5f), chunkOf("d", 0.1f) }, 3,
+            { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }, { 0.8f, 0.2f, 0.2f } },
+        { "unranked, cut", { chunkOf("d", 0.1f), chunkOf("b", 0.5f), chunkOf("a", 0.9f), chunkOf("c", 0.5f) }, 3,
+            { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") }, { 0.8f, 0.2f, 0.2f } },
+        { "fewer than asked", { chunkOf("a", 0.9f), chunkOf("b", 0.3f), chunkOf("c", 0.6f) }, 5,
+            { QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("b") }, { 0.8f, 0.5f, 0.2f } },
+        { "all equal", { chunkOf("x", 0.4f), chunkOf("y", 0.4f) }, 1, { QStringLiteral("x") }, { 0.5f } },
+        { "none asked", { chunkOf("a", 0.9f) }, 0, {}, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentList kept = c.chunks;
+        const DocumentList ranked = ReRankService::retrievalOrderInRerankRange(c.chunks, c.topK);
+        EXPECT_EQ(idsOf(ranked), c.expectedIds);
+        QList<float> scores;
+        for (const Document& document : ranked) {
+            EXPECT_FLOAT_EQ(document.relevanceScore, document.absoluteScore);
+            scores.append(document.absoluteScore);
+        }
+        ASSERT_EQ(scores.size(), c.expectedScores.size());
+        for (qsizetype i = 0; i < scores.size(); ++i) {
+            EXPECT_NEAR(scores[i], c.expectedScores[i], 1e-6);
+        }
+        EXPECT_EQ(c.chunks, kept) << "the caller's list is left as it was";
+    }
+}
+
 /// An on-device model whose answers the test writes.
 class ScriptedModelRunner : public OnDeviceModelRunner
 {

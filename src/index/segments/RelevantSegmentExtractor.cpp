@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace corvane {
 
@@ -93,31 +94,77 @@ DocumentList RelevantSegmentExtractor::directResult(const ChunkStore& store, boo
     return result;
 }
 
+std::optional<DocumentList> RelevantSegmentExtractor::directResultWithoutMaps(
+    const DocumentList& documents, bool keepUnscored)
+{
+    // The chunks as the maps would hold them: by source, then position, then as they came, a later
+    // copy of an id taking the place of the earlier one at the same position.
+    std::vector<const Document*> ordered;
+    ordered.reserve(size_t(documents.size()));
+    for (const Document& document : documents) {
+        ordered.push_back(&document);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Document* a, const Document* b) {
+        const int sources = QString::compare(a->source(), b->source());
+        return sources != 0 ? sources < 0 : a->position < b->position;
+    });
+    qsizetype kept = 0;
+    qsizetype slotStart = 0;
+    qsizetype positiveChunks = 0;
+    qsizetype positiveSources = 0;
+    const QString* positiveSource = nullptr;
+    for (const Document* chunk : ordered) {
+        if (kept == slotStart || ordered[size_t(slotStart)]->position != chunk->position
+            || ordered[size_t(slotStart)]->source() != chunk->source()) {
+            slotStart = kept;
+        }
+        const auto begin = ordered.begin() + slotStart;
+        const auto end = ordered.begin() + kept;
+        if (const auto same = std::find_if(begin, end, [&](const Document* held) { return held->id == chunk->id; });
+            same != end) {
+            *same = chunk;
+            continue;
+        }
+        ordered[size_t(kept++)] = chunk;
+    }
+    ordered.resize(size_t(kept));
+    for (const Document* chunk : ordered) {
+        if (chunk->absoluteScore > 0) {
+            ++positiveChunks;
+            if (!positiveSource || *positiveSource != chunk->source()) {
+                ++positiveSources;
+                positiveSource = &chunk->source();
+            }
+        }
+    }
+    if (positiveChunks > isolatedThreshold && positiveSources <= maxSources) {
+        return std::nullopt;
+    }
+    print(QStringLiteral("Either few positive chunks (") + QString::number(positiveChunks)
+        + QStringLiteral(") or spread across too many sources (") + QString::number(positiveSources)
+        + QStringLiteral(") - returning them directly"));
+    std::erase_if(ordered, [&](const Document* chunk) { return !keepUnscored && !(chunk->absoluteScore > 0); });
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const Document* a, const Document* b) { return a->absoluteScore > b->absoluteScore; });
+    DocumentList result;
+    result.reserve(qsizetype(ordered.size()));
+    for (const Document* chunk : ordered) {
+        result.append(*chunk);
+    }
+    return result;
+}
+
 DocumentList RelevantSegmentExtractor::extractRelevantSegments(
     const DocumentList& documents, float scoreThreshold, const QStringList& filterFilePaths)
 {
     Q_UNUSED(scoreThreshold);
-    const ChunkStore store = segments::organizeChunks(documents);
-    qsizetype positiveChunks = 0;
-    qsizetype positiveSources = 0;
-    for (const auto& [source, positions] : store) {
-        bool any = false;
-        for (const Document* chunk : segments::orderedChunks(positions)) {
-            if (chunk->absoluteScore > 0) {
-                ++positiveChunks;
-                any = true;
-            }
-        }
-        positiveSources += any ? 1 : 0;
-    }
     const bool keepUnscored = !filterFilePaths.isEmpty();
-    if (positiveChunks <= isolatedThreshold || positiveSources > maxSources) {
-        print(QStringLiteral("Either few positive chunks (") + QString::number(positiveChunks)
-            + QStringLiteral(") or spread across too many sources (") + QString::number(positiveSources)
-            + QStringLiteral(") - returning them directly"));
-        return directResult(store, keepUnscored);
+    // A question's hits are most often spread over more documents than passages are built from:
+    // that is decided on the list itself, and only passages to build pay for the maps.
+    if (std::optional<DocumentList> direct = directResultWithoutMaps(documents, keepUnscored)) {
+        return std::move(*direct);
     }
-
+    const ChunkStore store = segments::organizeChunks(documents);
     DocumentList individual;
     QList<SegmentEntry> entries;
     for (const auto& [source, positions] : store) {

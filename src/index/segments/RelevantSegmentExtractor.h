@@ -5,6 +5,7 @@
 #include "index/segments/TokenEstimate.h"
 
 #include <memory>
+#include <optional>
 
 namespace corvane {
 
@@ -50,6 +51,9 @@ public:
         const segments::PositionMap& chunks, qint64 maxGap, qint64 maxLength, float minScoreThreshold);
 
 private:
+    /// The hits as they are, best first, when they are too few or too spread to build passages
+    /// from; nothing otherwise.
+    static std::optional<DocumentList> directResultWithoutMaps(const DocumentList& documents, bool keepUnscored);
     DocumentList directResult(const segments::ChunkStore& store, bool keepUnscored) const;
 
     std::shared_ptr<const DocumentManager> m_docsManager;

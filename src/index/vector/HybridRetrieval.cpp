@@ -597,8 +597,11 @@ QCoro::Task<DocumentList> HybridRetrieval::askQuestion(RetrievalRequest request)
                 semantic = hybridretrieval_detail::hitsOfRows(request, *scanned, *chunks);
             }
         }
+        // Fused as far as the answer goes: passages are built from the whole fused list, otherwise
+        // only the first results are kept, and every chunk fused past them would be made to be dropped.
+        const int fusedCap = segments ? 100 : std::min(100, counts.resultCap);
         DocumentList fused = textual.isEmpty() ? simpleScoreAveraging(std::move(semantic))
-                                               : rankFusion(std::move(semantic), std::move(textual), 100);
+                                               : rankFusion(std::move(semantic), std::move(textual), fusedCap);
         if (segments) {
             RelevantSegmentExtractor extractor(chunks, request.allowedTokens);
             const DocumentList processed = extractor.extractRelevantSegments(fused, 0.6f, request.filterFilePaths);
