@@ -215,6 +215,78 @@ TEST(WorkflowBuilderRouteTest, TheAddAgentTipStandsOverNoButtonBeforeAndAfterAnA
     corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-tip-add-agent.png"));
 }
 
+// A column of agents as long as a laptop's screen holds: the "Add Agent" tip's card stands over no
+// agent, no control and no field of the test panel beside it, at a laptop's and a wide screen's
+// size, and the column's last agent scrolls into sight clear of the card.
+TEST(WorkflowBuilderRouteTest, TheAddAgentTipLeavesAFullColumnAndTheTestPanelInSight)
+{
+    namespace checks = corvane::test::view_checks;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
+    for (int agents = 1; agents <= 8; ++agents) {
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
+    }
+    auto* column = list->findChild<QScrollArea*>(QStringLiteral("agentScroll"));
+    ASSERT_NE(column, nullptr);
+
+    checks::ScreenOfSize screen;
+    for (const QSize size : { QSize(1280, 720), QSize(1920, 1080) }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(screen.set(size));
+        window->showNormal();
+        window->resize(size);
+        checks::letTheLoopRun(100);
+        TipBubble* tip = shownTip(list->addButton());
+        ASSERT_NE(tip, nullptr) << "the tip stands beside Add Agent";
+        // Settled: the column's own room and the card's side follow each other once.
+        checks::letTheLoopRun(300);
+        const QRect card = checks::inWindow(tip);
+        const QRect button = checks::inWindow(list->addButton());
+        EXPECT_FALSE(card.intersects(button));
+        const QStringList covered = buttonsUnder(window, tip);
+        EXPECT_TRUE(covered.isEmpty()) << "the card stands over " << covered.join(u", ").toStdString();
+        const auto agentsUnderTheCard = [&] {
+            QStringList under;
+            for (qsizetype i = 0; i < list->sections().size(); ++i) {
+                const QRect shown = checks::visiblePart(list->sections().at(i));
+                if (!shown.isEmpty() && shown.intersects(card)) {
+                    under << QStringLiteral("agent %1 at %2,%3").arg(i + 1).arg(shown.x()).arg(shown.y());
+                }
+            }
+            return under;
+        };
+        EXPECT_TRUE(agentsUnderTheCard().isEmpty()) << agentsUnderTheCard().join(u", ").toStdString();
+        for (QWidget* field : builder->testPanel()->findChildren<QWidget*>()) {
+            const bool isField = qobject_cast<QAbstractScrollArea*>(field) || qobject_cast<QLineEdit*>(field)
+                || qobject_cast<QComboBox*>(field);
+            if (isField && checks::isShown(field)) {
+                EXPECT_FALSE(checks::visiblePart(field).intersects(card))
+                    << "the card stands over the test panel's " << checks::describe(field).toStdString();
+            }
+        }
+        // The last agent, scrolled to, shows whole and clear of the card.
+        column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+        checks::letTheLoopRun(50);
+        const QWidget* last = list->sections().constLast();
+        EXPECT_EQ(checks::visiblePart(last), checks::inWindow(last)) << "the last agent is cut";
+        EXPECT_FALSE(checks::visiblePart(last).intersects(checks::inWindow(tip)));
+        checks::checkedShot(window,
+            checks::artifactPath(
+                QStringLiteral("workflow-tip-full-column-%1x%2.png").arg(size.width()).arg(size.height())));
+        column->verticalScrollBar()->setValue(0);
+    }
+}
+
 TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWorkflowRoute)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());

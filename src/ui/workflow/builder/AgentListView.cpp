@@ -162,7 +162,14 @@ AgentListView::AgentListView(Workflow workflow, WorkflowViewModel& model, AgentL
     top->addWidget(m_settings);
     layout->addLayout(top);
 
-    auto* scroll = new QScrollArea(this);
+    // The agents' column ends above the "Add Agent" tip while its card stands over the button: at
+    // the foot of a full column the card hid the last agent.
+    auto* columnPage = new QWidget(this);
+    columnPage->setObjectName(QStringLiteral("agentColumnPage"));
+    auto* pageLayout = new QVBoxLayout(columnPage);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    makeRoomForTip(columnPage, chat::InAppTip::AddAgentViewTip, TipRoom::foot);
+    auto* scroll = new QScrollArea(columnPage);
     scroll->setObjectName(QStringLiteral("agentScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -186,7 +193,8 @@ AgentListView::AgentListView(Workflow workflow, WorkflowViewModel& model, AgentL
     // The card shows through: rows sit on the card colour, not on the window's.
     scroll->viewport()->setAutoFillBackground(false);
     m_rowsHost->setAutoFillBackground(false);
-    layout->addWidget(scroll, 1);
+    pageLayout->addWidget(scroll);
+    layout->addWidget(columnPage, 1);
     auto* addRow = new QHBoxLayout;
     addRow->addStretch(1);
     m_add = new TextButtonLumenoView(QStringLiteral("Add Agent"), {}, true, this);
