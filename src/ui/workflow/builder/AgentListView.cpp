@@ -29,6 +29,8 @@ namespace corvane::ui {
 namespace agent_list_detail {
 
 const QString dragType = QStringLiteral("application/x-corvane-agent-row");
+/// The widest an agent's card and the connector under it stand.
+constexpr int sectionWidth = 650;
 
 /// The collapsed look of an agent: a rounded card that is one button.
 class AgentCard : public HoverButton
@@ -270,6 +272,9 @@ void AgentListView::rebuild()
         handle->setPixmap(
             symbolPixmap(QStringLiteral("line.3.horizontal"), KitColor::gray().current(), 16, devicePixelRatioF()));
         handle->setContentsMargins(8, 0, 8, 0);
+        // The handle keeps its own width: growing, it took the room a row's card could not, and the
+        // last row, whose card has no connector under it to fill that room, stood out of line.
+        handle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         handle->setCursor(Qt::OpenHandCursor);
         handle->setProperty("agentRow", int(index));
         handle->installEventFilter(this);
@@ -308,15 +313,19 @@ void AgentListView::rebuild()
             });
         }
         auto* section = new AgentSection(agent, editor, line);
-        section->setMaximumWidth(650);
+        section->setMaximumWidth(sectionWidth);
         connect(section, &AgentSection::toggleExpand, m_controller,
             [this, id = agent.id] { m_controller->toggleExpand(id); });
         stack->addWidget(section);
         m_sections.append(section);
         if (index < agents.size() - 1) {
-            stack->addWidget(new DottedLineConnector(line));
+            // As wide as the card, so that its line runs from the card's middle.
+            auto* connector = new DottedLineConnector(line);
+            connector->setMaximumWidth(sectionWidth);
+            stack->addWidget(connector);
         }
         lineRow->addLayout(stack, 1);
+        lineRow->addStretch(0);
         m_rows->addWidget(line);
     }
     m_rows->addStretch(1);
