@@ -11,6 +11,7 @@ const char* const tipProperty = "inAppTip";
 const char* const tipArrowProperty = "inAppTipArrowEdge";
 const char* const tipHeldProperty = "inAppTipHeld";
 const char* const tipRoomProperty = "inAppTipRoom";
+const char* const tipRoomEndProperty = "inAppTipRoomEnd";
 
 /// The pages that said they make room, few and long-lived: a card looks here rather than through
 /// every widget of its window.
@@ -45,14 +46,21 @@ bool isTipHeld(const QWidget* control)
     return control->property(tip_attachment_detail::tipHeldProperty).toBool();
 }
 
-void makeRoomForTip(QWidget* page, chat::InAppTip tip)
+void makeRoomForTip(QWidget* page, chat::InAppTip tip, TipRoom room)
 {
     using namespace tip_attachment_detail;
     page->setProperty(tipRoomProperty, chat::inAppTip::name(tip));
+    page->setProperty(tipRoomEndProperty, int(room));
     roomPages().removeIf([](const QPointer<QWidget>& gone) { return gone.isNull(); });
     if (!roomPages().contains(page)) {
         roomPages().append(page);
     }
+}
+
+TipRoom tipRoomOf(const QWidget* page)
+{
+    return page->property(tip_attachment_detail::tipRoomEndProperty).toInt() == int(TipRoom::foot) ? TipRoom::foot
+                                                                                                   : TipRoom::top;
 }
 
 QList<QWidget*> pagesMakingRoomFor(chat::InAppTip tip, const QWidget* window)

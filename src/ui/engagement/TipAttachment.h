@@ -21,10 +21,22 @@ std::optional<chat::InAppTip> attachedTip(const QWidget* control);
 /// guide of its own shows there).
 void holdTip(QWidget* control, bool held);
 bool isTipHeld(const QWidget* control);
-/// Lets the tip's card have the top of `page` (a widget with a layout): while the card shows in
-/// the page's window, the page's content starts below the card instead of under it. For a card
-/// whose control stands beside the page's first lines, where every side of the control is taken.
-void makeRoomForTip(QWidget* page, chat::InAppTip tip);
+/// Which end of a page gives a tip's card its room.
+enum class TipRoom
+{
+    /// The page's content starts below the card: for a control beside the page's first lines.
+    top,
+    /// The page's content ends above the card standing over its control: for a control just under
+    /// the page, whose own side is taken. The page gives no room while the card stands clear on
+    /// its own side.
+    foot,
+};
+/// Lets the tip's card have the top (or the foot) of `page` (a widget with a layout): while the
+/// card shows in the page's window, the page's content starts below the card (or ends above it)
+/// instead of lying under it. For a card whose control has every side taken.
+void makeRoomForTip(QWidget* page, chat::InAppTip tip, TipRoom room = TipRoom::top);
+/// The end of `page` that makes room, as `makeRoomForTip` was told.
+TipRoom tipRoomOf(const QWidget* page);
 /// The pages that make room for the tip's card in `window`.
 QList<QWidget*> pagesMakingRoomFor(chat::InAppTip tip, const QWidget* window);
 

@@ -33,8 +33,9 @@ using chat::TipArrowEdge;
 
 namespace {
 const char* const anchorProperty = "tipAnchor";
-/// A page's own top margin, kept while it makes room for a card.
+/// A page's own top (or bottom) margin, kept while it makes room for a card.
 const char* const ownTopProperty = "tipRoomOwnTop";
+const char* const ownBottomProperty = "tipRoomOwnBottom";
 /// Between a card and the page content moved below it.
 constexpr int roomGap = 12;
 
@@ -255,10 +256,22 @@ void TipBubble::placeBeside(const QRect& target)
         }
     }
     setEdge(best ? best->edge : m_preferred);
+    m_clear = best && best->targetCovered == 0 && best->othersCovered == 0 && best->wordsCovered == 0;
     const QPoint origin = originBeside(target);
     move(origin);
     raise();
     update();
+}
+
+QRect TipBubble::rectOn(TipArrowEdge edge, const QRect& target)
+{
+    const TipArrowEdge taken = m_edge;
+    const QPoint arrow = m_arrowPoint;
+    setEdge(edge);
+    const QRect card(originBeside(target), size());
+    setEdge(taken);
+    m_arrowPoint = arrow;
+    return card;
 }
 
 QPoint TipBubble::originBeside(const QRect& target)
@@ -422,18 +435,31 @@ bool TipAnchor::fitRooms()
             continue;
         }
         QMargins margins = layout->contentsMargins();
-        const QVariant own = page->property(ownTopProperty);
-        const int ownTop = own.isValid() ? own.toInt() : margins.top();
-        int top = ownTop;
-        if (m_bubble && m_bubble->isVisible() && page->isVisible()) {
+        const bool foot = tipRoomOf(page) == TipRoom::foot;
+        const char* const ownProperty = foot ? ownBottomProperty : ownTopProperty;
+        const QVariant own = page->property(ownProperty);
+        const int ownMargin = own.isValid() ? own.toInt() : (foot ? margins.bottom() : margins.top());
+        int margin = ownMargin;
+        const bool shown = m_bubble && m_bubble->isVisible() && page->isVisible();
+        if (shown && foot) {
+            // A card standing clear on its own side needs no room; anywhere else it stands over
+            // the control, in room the page leaves above it (the other sides covered something).
+            if (!(m_bubble->edge() == m_bubble->ownEdge() && m_bubble->standsClear())) {
+                const QRect target(m_host->mapTo(window, QPoint(0, 0)), m_host->size());
+                const QRect above = m_bubble->rectOn(TipArrowEdge::bottom, target);
+                const int pageEnd = page->mapTo(window, QPoint(0, page->height())).y();
+                margin = std::max(ownMargin, pageEnd - above.top() + roomGap);
+            }
+            page->setProperty(ownProperty, ownMargin);
+        } else if (shown) {
             const int below = m_bubble->geometry().bottom() + 1 + roomGap - unscrolledTop(page, window);
-            top = std::max(ownTop, below);
-            page->setProperty(ownTopProperty, ownTop);
+            margin = std::max(ownMargin, below);
+            page->setProperty(ownProperty, ownMargin);
         } else {
-            page->setProperty(ownTopProperty, QVariant());
+            page->setProperty(ownProperty, QVariant());
         }
-        if (margins.top() != top) {
-            margins.setTop(top);
+        if ((foot ? margins.bottom() : margins.top()) != margin) {
+            foot ? margins.setBottom(margin) : margins.setTop(margin);
             layout->setContentsMargins(margins);
             moved = true;
         }

@@ -38,6 +38,12 @@ public:
     /// the fewest controls, then the fewest words. The card covers its target only in a window too
     /// small to hold it beside it.
     void placeBeside(const QRect& target);
+    /// Whether the side the last placement took covers no control, no words and not the target.
+    bool standsClear() const { return m_clear; }
+    /// The side the tip names.
+    chat::TipArrowEdge ownEdge() const { return m_preferred; }
+    /// Where the card would stand on `edge` of `target`, inside the window; the card stays where it is.
+    QRect rectOn(chat::TipArrowEdge edge, const QRect& target);
 
 Q_SIGNALS:
     void actionPressed();
@@ -69,7 +75,6 @@ private:
 
     chat::InAppTip m_tip;
     chat::TipArrowEdge m_edge;
-    /// The side the tip names.
     chat::TipArrowEdge m_preferred;
     QVBoxLayout* m_column = nullptr;
     QLabel* m_title = nullptr;
@@ -77,6 +82,7 @@ private:
     QPushButton* m_action = nullptr;
     /// Where the arrow's point is, in the bubble's coordinates.
     QPoint m_arrowPoint;
+    bool m_clear = false;
     /// The control beneath the card that the press being held went to.
     QPointer<QWidget> m_pressedBeneath;
 };

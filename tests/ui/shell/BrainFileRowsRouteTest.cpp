@@ -39,6 +39,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 namespace corvane::ui::brain_file_rows_route_test {
 
 using async_test::processEventsUntil;
@@ -223,8 +225,32 @@ double inkShare(const QImage& picture, const QColor& ground)
     return picture.isNull() ? 0.0 : double(ink) / (picture.width() * picture.height());
 }
 
+/// Every frame the window paints a file row in that leaves the row shorter than it needs: such a
+/// frame shows the row's picture cut at its foot. One line per frame, naming the row.
+class SqueezedRowFrames : public QObject
+{
+public:
+    SqueezedRowFrames() { QApplication::instance()->installEventFilter(this); }
+    ~SqueezedRowFrames() override { QApplication::instance()->removeEventFilter(this); }
+    QStringList frames;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* row = event->type() == QEvent::Paint ? qobject_cast<BrainFileRowWidget*>(watched) : nullptr;
+        if (row && row->height() < row->minimumSizeHint().height()) {
+            frames.append(QStringLiteral("%1 painted %2 px tall of %3")
+                              .arg(row->content()->title()->text())
+                              .arg(row->height())
+                              .arg(row->minimumSizeHint().height()));
+        }
+        return false;
+    }
+};
+
 // Each row of a folder of mixed kinds shows a picture that stands out from the row: the first page
-// of a PDF or a Word document is mostly white, and drawn bare it vanished into the light row.
+// of a PDF or a Word document is mostly white, and drawn bare it vanished into the light row. The
+// picture is whole from the first frame the opened folder is painted in.
 TEST_F(BrainFileRowsRouteTest, EveryFileOfTheFolderShowsAPictureThatStandsOutFromItsRow)
 {
     // The pictures are drawn after the run, off its way: the documents' rows have them once stored.
@@ -240,8 +266,16 @@ TEST_F(BrainFileRowsRouteTest, EveryFileOfTheFolderShowsAPictureThatStandsOutFro
     })) << "the pictures were never drawn";
     BrainListViewLumeno* list = openSource(QStringLiteral("Files & Folders"), 10, 1);
     ASSERT_NE(list, nullptr);
+    SqueezedRowFrames squeezed;
     QTest::mouseDClick(list->rows().constFirst(), Qt::LeftButton);
-    ASSERT_TRUE(processEventsUntil([&] { return list->rows().size() == 10; }));
+    // The rows are made before they show: what is read is each row as the user sees it.
+    ASSERT_TRUE(processEventsUntil([&] {
+        return list->rows().size() == 10 && std::ranges::all_of(list->rows(), [](const BrainFileRowWidget* row) {
+            return test::view_checks::isShown(row);
+        });
+    }));
+    test::view_checks::letTheLoopRun(20);
+    EXPECT_TRUE(squeezed.frames.isEmpty()) << squeezed.frames.join(u'\n').toStdString();
     QStringList previewed;
     for (BrainFileRowWidget* row : list->rows()) {
         const BrainListFileView* content = row->content();

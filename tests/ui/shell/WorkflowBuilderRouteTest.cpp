@@ -215,6 +215,78 @@ TEST(WorkflowBuilderRouteTest, TheAddAgentTipStandsOverNoButtonBeforeAndAfterAnA
     corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-tip-add-agent.png"));
 }
 
+// A column of agents as long as a laptop's screen holds: the "Add Agent" tip's card stands over no
+// agent, no control and no field of the test panel beside it, at a laptop's and a wide screen's
+// size, and the column's last agent scrolls into sight clear of the card.
+TEST(WorkflowBuilderRouteTest, TheAddAgentTipLeavesAFullColumnAndTheTestPanelInSight)
+{
+    namespace checks = corvane::test::view_checks;
+    auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+    ASSERT_NE(application, nullptr);
+    QTemporaryDir home;
+    test::ScriptedServer server;
+    TestPlatformServices doubles = makeTestPlatformServices();
+    Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
+    WorkflowBuilderView* builder = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    QWidget* window = builder->window();
+    AgentListView* list = nullptr;
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
+    for (int agents = 1; agents <= 8; ++agents) {
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
+    }
+    auto* column = list->findChild<QScrollArea*>(QStringLiteral("agentScroll"));
+    ASSERT_NE(column, nullptr);
+
+    checks::ScreenOfSize screen;
+    for (const QSize size : { QSize(1280, 720), QSize(1920, 1080) }) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        ASSERT_TRUE(screen.set(size));
+        window->showNormal();
+        window->resize(size);
+        checks::letTheLoopRun(100);
+        TipBubble* tip = shownTip(list->addButton());
+        ASSERT_NE(tip, nullptr) << "the tip stands beside Add Agent";
+        // Settled: the column's own room and the card's side follow each other once.
+        checks::letTheLoopRun(300);
+        const QRect card = checks::inWindow(tip);
+        const QRect button = checks::inWindow(list->addButton());
+        EXPECT_FALSE(card.intersects(button));
+        const QStringList covered = buttonsUnder(window, tip);
+        EXPECT_TRUE(covered.isEmpty()) << "the card stands over " << covered.join(u", ").toStdString();
+        const auto agentsUnderTheCard = [&] {
+            QStringList under;
+            for (qsizetype i = 0; i < list->sections().size(); ++i) {
+                const QRect shown = checks::visiblePart(list->sections().at(i));
+                if (!shown.isEmpty() && shown.intersects(card)) {
+                    under << QStringLiteral("agent %1 at %2,%3").arg(i + 1).arg(shown.x()).arg(shown.y());
+                }
+            }
+            return under;
+        };
+        EXPECT_TRUE(agentsUnderTheCard().isEmpty()) << agentsUnderTheCard().join(u", ").toStdString();
+        for (QWidget* field : builder->testPanel()->findChildren<QWidget*>()) {
+            const bool isField = qobject_cast<QAbstractScrollArea*>(field) || qobject_cast<QLineEdit*>(field)
+                || qobject_cast<QComboBox*>(field);
+            if (isField && checks::isShown(field)) {
+                EXPECT_FALSE(checks::visiblePart(field).intersects(card))
+                    << "the card stands over the test panel's " << checks::describe(field).toStdString();
+            }
+        }
+        // The last agent, scrolled to, shows whole and clear of the card.
+        column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+        checks::letTheLoopRun(50);
+        const QWidget* last = list->sections().constLast();
+        EXPECT_EQ(checks::visiblePart(last), checks::inWindow(last)) << "the last agent is cut";
+        EXPECT_FALSE(checks::visiblePart(last).intersects(checks::inWindow(tip)));
+        checks::checkedShot(window,
+            checks::artifactPath(
+                QStringLiteral("workflow-tip-full-column-%1x%2.png").arg(size.width()).arg(size.height())));
+        column->verticalScrollBar()->setValue(0);
+    }
+}
+
 TEST(WorkflowBuilderRouteTest, AWorkflowIsBuiltExportedAndImportedAgainFromTheWorkflowRoute)
 {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -913,6 +985,7 @@ TEST(WorkflowBuilderRouteTest, EveryActionOfAToolIsReachedAndClickedWithoutAWhee
 // the rest), in a window whose agent column is narrow and in a wide one.
 TEST(WorkflowBuilderRouteTest, TheAgentsCardsStandInOneColumn)
 {
+    namespace checks = corvane::test::view_checks;
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(application, nullptr);
     QTemporaryDir home;
@@ -924,26 +997,48 @@ TEST(WorkflowBuilderRouteTest, TheAgentsCardsStandInOneColumn)
     QWidget* window = builder->window();
     AgentListView* list = nullptr;
     ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
-    for (int agents = 1; agents <= 3; ++agents) {
+    // From one agent to a column longer than the view, on a laptop's, a mid and a wide screen:
+    // the column's foot changes with the count (the last agent has no connector under it, the
+    // view starts to scroll), and each time every card keeps the first one's edge and width.
+    checks::ScreenOfSize screen;
+    for (int agents = 1; agents <= 8; ++agents) {
         QTest::mouseClick(list->addButton(), Qt::LeftButton);
         ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
-    }
-    for (const int width : { window->width(), 1440 }) {
-        SCOPED_TRACE(width);
-        window->resize(width, window->height());
-        corvane::test::view_checks::letTheLoopRun(100);
-        QList<QRect> cards;
-        for (AgentSection* section : list->sections()) {
-            ASSERT_NE(section->card(), nullptr);
-            cards.append(QRect(section->card()->mapTo(window, QPoint(0, 0)), section->card()->size()));
+        for (const QSize size : { QSize(1280, 720), QSize(1440, 900), QSize(1920, 1080) }) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 agents at %2x%3").arg(agents).arg(size.width()).arg(size.height()).toStdString());
+            ASSERT_TRUE(screen.set(size));
+            window->showNormal();
+            window->resize(size);
+            checks::letTheLoopRun(100);
+            QList<QRect> cards;
+            QStringList edges;
+            for (AgentSection* section : list->sections()) {
+                ASSERT_NE(section->card(), nullptr);
+                cards.append(checks::inWindow(section->card()));
+                edges << QString::number(cards.constLast().left());
+            }
+            for (qsizetype n = 1; n < cards.size(); ++n) {
+                EXPECT_EQ(cards[n].left(), cards[0].left())
+                    << "card " << n + 1
+                    << " is out of line with the first; the cards' edges: " << edges.join(u", ").toStdString();
+                EXPECT_EQ(cards[n].width(), cards[0].width()) << "card " << n + 1;
+            }
+            // The dotted line between two cards runs from their middle.
+            for (const DottedLineConnector* connector : list->findChildren<DottedLineConnector*>()) {
+                if (connector->isVisible()) {
+                    EXPECT_EQ(checks::inWindow(connector).center().x(), cards[0].center().x())
+                        << "a connector's line is off the cards' middle";
+                }
+            }
+            if (agents == 3 || agents == 8) {
+                checks::checkedShot(window,
+                    checks::artifactPath(QStringLiteral("workflow-agents-%1-at-%2x%3.png")
+                                             .arg(agents)
+                                             .arg(size.width())
+                                             .arg(size.height())));
+            }
         }
-        for (qsizetype n = 1; n < cards.size(); ++n) {
-            EXPECT_EQ(cards[n].left(), cards[0].left()) << "card " << n + 1 << " is out of line with the first";
-            EXPECT_EQ(cards[n].width(), cards[0].width()) << "card " << n + 1;
-        }
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artifacts");
-        QDir().mkpath(folder);
-        corvane::test::view_checks::checkedShot(window, folder + QStringLiteral("/workflow-agents-%1.png").arg(width));
     }
 }
 

@@ -380,6 +380,16 @@ void BrainListViewLumeno::rebuildRows()
         m_listLayout->insertWidget(m_listLayout->count() - 1, row);
         m_rows.append(row);
     }
+    if (m_listBody->isVisible()) {
+        // Left to the queue, the rows showed and were laid out in the body's old height before the
+        // scroll area heard the body grew: one frame showed them squeezed, their pictures cut at
+        // the foot. They show now and the scroll area sizes the body for them before any paint.
+        for (BrainFileRowWidget* row : std::as_const(m_rows)) {
+            row->show();
+        }
+        QEvent settle(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &settle);
+    }
     QTimer::singleShot(0, this, [this] { fillViewport(); });
 }
 

@@ -29,6 +29,8 @@ namespace corvane::ui {
 namespace agent_list_detail {
 
 const QString dragType = QStringLiteral("application/x-corvane-agent-row");
+/// The widest an agent's card and the connector under it stand.
+constexpr int sectionWidth = 650;
 
 /// The collapsed look of an agent: a rounded card that is one button.
 class AgentCard : public HoverButton
@@ -162,7 +164,14 @@ AgentListView::AgentListView(Workflow workflow, WorkflowViewModel& model, AgentL
     top->addWidget(m_settings);
     layout->addLayout(top);
 
-    auto* scroll = new QScrollArea(this);
+    // The agents' column ends above the "Add Agent" tip while its card stands over the button: at
+    // the foot of a full column the card hid the last agent.
+    auto* columnPage = new QWidget(this);
+    columnPage->setObjectName(QStringLiteral("agentColumnPage"));
+    auto* pageLayout = new QVBoxLayout(columnPage);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    makeRoomForTip(columnPage, chat::InAppTip::AddAgentViewTip, TipRoom::foot);
+    auto* scroll = new QScrollArea(columnPage);
     scroll->setObjectName(QStringLiteral("agentScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -186,7 +195,8 @@ AgentListView::AgentListView(Workflow workflow, WorkflowViewModel& model, AgentL
     // The card shows through: rows sit on the card colour, not on the window's.
     scroll->viewport()->setAutoFillBackground(false);
     m_rowsHost->setAutoFillBackground(false);
-    layout->addWidget(scroll, 1);
+    pageLayout->addWidget(scroll);
+    layout->addWidget(columnPage, 1);
     auto* addRow = new QHBoxLayout;
     addRow->addStretch(1);
     m_add = new TextButtonLumenoView(QStringLiteral("Add Agent"), {}, true, this);
@@ -262,6 +272,9 @@ void AgentListView::rebuild()
         handle->setPixmap(
             symbolPixmap(QStringLiteral("line.3.horizontal"), KitColor::gray().current(), 16, devicePixelRatioF()));
         handle->setContentsMargins(8, 0, 8, 0);
+        // The handle keeps its own width: growing, it took the room a row's card could not, and the
+        // last row, whose card has no connector under it to fill that room, stood out of line.
+        handle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         handle->setCursor(Qt::OpenHandCursor);
         handle->setProperty("agentRow", int(index));
         handle->installEventFilter(this);
@@ -300,15 +313,19 @@ void AgentListView::rebuild()
             });
         }
         auto* section = new AgentSection(agent, editor, line);
-        section->setMaximumWidth(650);
+        section->setMaximumWidth(sectionWidth);
         connect(section, &AgentSection::toggleExpand, m_controller,
             [this, id = agent.id] { m_controller->toggleExpand(id); });
         stack->addWidget(section);
         m_sections.append(section);
         if (index < agents.size() - 1) {
-            stack->addWidget(new DottedLineConnector(line));
+            // As wide as the card, so that its line runs from the card's middle.
+            auto* connector = new DottedLineConnector(line);
+            connector->setMaximumWidth(sectionWidth);
+            stack->addWidget(connector);
         }
         lineRow->addLayout(stack, 1);
+        lineRow->addStretch(0);
         m_rows->addWidget(line);
     }
     m_rows->addStretch(1);
