@@ -121,6 +121,24 @@ void createThroughSheet(WorkflowBuilderView* builder, const QString& name, Agent
     ASSERT_TRUE(processEventsUntil([&] { return !builder->newSheet() && (list = builder->agentList()); }));
 }
 
+/// Clicks Add Agent until the open workflow holds `count` agents, each awaited as the user sees it.
+void addAgentsUntil(AgentListView* list, qsizetype count)
+{
+    while (list->sections().size() < count) {
+        const qsizetype before = list->sections().size();
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == before + 1; }));
+    }
+}
+
+/// The builder opened from the sidebar on a new workflow of `count` agents made through its sheet.
+void openWorkflowOfAgents(Program& shell, qsizetype count, WorkflowBuilderView*& builder, AgentListView*& list)
+{
+    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
+    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
+    ASSERT_NO_FATAL_FAILURE(addAgentsUntil(list, count));
+}
+
 // The builder's controls carry the workflow tips of the program's tip table: the empty view's
 // "Create New" tip shows when the route opens and hands on to "Browse Library".
 TEST(WorkflowBuilderRouteTest, TheWorkflowTipsStandBesideTheBuildersControls)
@@ -228,14 +246,9 @@ TEST(WorkflowBuilderRouteTest, TheAddAgentTipLeavesAFullColumnAndTheTestPanelInS
     TestPlatformServices doubles = makeTestPlatformServices();
     Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     WorkflowBuilderView* builder = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
-    QWidget* window = builder->window();
     AgentListView* list = nullptr;
-    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
-    for (int agents = 1; agents <= 8; ++agents) {
-        QTest::mouseClick(list->addButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(openWorkflowOfAgents(shell, 8, builder, list));
+    QWidget* window = builder->window();
     auto* column = list->findChild<QScrollArea*>(QStringLiteral("agentScroll"));
     ASSERT_NE(column, nullptr);
 
@@ -1002,8 +1015,7 @@ TEST(WorkflowBuilderRouteTest, TheAgentsCardsStandInOneColumn)
     // view starts to scroll), and each time every card keeps the first one's edge and width.
     checks::ScreenOfSize screen;
     for (int agents = 1; agents <= 8; ++agents) {
-        QTest::mouseClick(list->addButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
+        ASSERT_NO_FATAL_FAILURE(addAgentsUntil(list, agents));
         for (const QSize size : { QSize(1280, 720), QSize(1440, 900), QSize(1920, 1080) }) {
             SCOPED_TRACE(
                 QStringLiteral("%1 agents at %2x%3").arg(agents).arg(size.width()).arg(size.height()).toStdString());
@@ -1056,14 +1068,9 @@ TEST(WorkflowBuilderRouteTest, TheAgentsCardsKeepClearOfTheTestPanelOnHalfAScree
     TestPlatformServices doubles = makeTestPlatformServices();
     Program shell(*application, program_over_home::environment(home, doubles.services, server.baseUrl()));
     WorkflowBuilderView* builder = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openBuilder(shell, builder));
-    QWidget* window = builder->window();
     AgentListView* list = nullptr;
-    ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
-    for (int agents = 1; agents <= 3; ++agents) {
-        QTest::mouseClick(list->addButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(openWorkflowOfAgents(shell, 3, builder, list));
+    QWidget* window = builder->window();
     checks::ScreenOfSize screen;
     for (const QSize size : { QSize(1280, 720), QSize(960, 1040) }) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
@@ -1130,10 +1137,7 @@ TEST(WorkflowBuilderRouteTest, OnHalfALaptopsScreenTheWorkflowListStandsAboveThe
 
     AgentListView* list = nullptr;
     ASSERT_NO_FATAL_FAILURE(createThroughSheet(builder, QStringLiteral("Research flow"), list));
-    for (int agents = 1; agents <= 3; ++agents) {
-        QTest::mouseClick(list->addButton(), Qt::LeftButton);
-        ASSERT_TRUE(processEventsUntil([&] { return list->sections().size() == agents; }));
-    }
+    ASSERT_NO_FATAL_FAILURE(addAgentsUntil(list, 3));
     checks::letTheLoopRun(100);
     EXPECT_EQ(window->size(), QSize(683, 768)) << "the open workflow holds the window wider than the screen";
     const QRect workflows = checks::inWindow(builder->sidebar());
