@@ -250,6 +250,7 @@ PersonRoleCues::PersonRoleCues()
     readIn(file.section(u"fr.roles.subordinators"_qs), french, m_subordinators);
     readIn(file.section(u"es.roles.subordinators"_qs), spanish, m_subordinators);
     readIn(file.section(u"en.roles.modals"_qs), english, m_modals);
+    readIn(file.section(u"de.roles.modals"_qs), german, m_modals);
     readIn(file.section(u"en.roles.doing"_qs), english, m_doing);
     readIn(file.section(u"es.roles.doing"_qs), spanish, m_doing);
     readIn(file.section(u"en.roles.doingAuxiliaries"_qs), english, m_doingAuxiliaries);
@@ -317,6 +318,7 @@ PersonRoleCues::PersonRoleCues()
         { file.section(u"roles.beingOfAKind"_qs), &m_beingOfAKind },
         { file.section(u"roles.beforeTheMembersOfAKind"_qs), &m_beforeTheMembersOfAKind },
         { file.section(u"de.roles.whatTimesOfYearDo"_qs), &m_whatTimesOfYearDo },
+        { file.section(u"de.roles.whatSomeoneWillDo"_qs), &m_willDoInGerman },
         { file.section(u"roles.openers"_qs), &m_openers },
         { file.section(u"roles.groups"_qs), &m_groups },
     };
@@ -423,6 +425,27 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     if (subject < end && text[subject].isUpper() && (m_modals.value(word) & languageBits)
         && (m_baseVerbs.value(following) & languageBits) && spokenHere(m_modals, word, text, end, next)) {
         return true;
+    }
+    // "Florence wird die Folien morgen schicken": German puts what the helper's subject will do at the clause's end.
+    if (subject < end && text[subject].isUpper() && (m_modals.value(word) & (1u << german))
+        && (spokenHere(m_modals, word, text, end, next) & (1u << german))) {
+        constexpr int longestClause = 8;
+        qsizetype at = next;
+        QString last;
+        for (int words = 0; words < longestClause; ++words) {
+            qsizetype stop = at;
+            const QString one = wordAfter(text, at, &stop);
+            if (one.isEmpty() || stop == at) {
+                break;
+            }
+            last = one;
+            at = stop;
+        }
+        const bool clauseEnds = at == text.size() || text[at] == u'.' || text[at] == u',' || text[at] == u'!'
+            || text[at] == u'?' || text[at] == u';' || text[at] == u'\n';
+        if (clauseEnds && m_willDoInGerman.contains(last)) {
+            return true;
+        }
     }
     const quint8 helper = m_auxiliaries.value(word);
     const quint8 verb = m_verbs.value(following);

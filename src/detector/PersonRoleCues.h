@@ -189,6 +189,8 @@ private:
     QSet<QString> m_beingOfAKind;
     QSet<QString> m_beforeTheMembersOfAKind;
     QSet<QString> m_whatTimesOfYearDo;
+    /// What a German helper verb's subject will do, as the clause's last word ("wird die Folien schicken").
+    QSet<QString> m_willDoInGerman;
     /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
     quint8 participleOf(const QString& word) const;
     std::array<QStringList, languageCount> m_participleEndings;
