@@ -319,6 +319,7 @@ PersonRoleCues::PersonRoleCues()
         { file.section(u"roles.beforeTheMembersOfAKind"_qs), &m_beforeTheMembersOfAKind },
         { file.section(u"de.roles.whatTimesOfYearDo"_qs), &m_whatTimesOfYearDo },
         { file.section(u"de.roles.whatSomeoneWillDo"_qs), &m_willDoInGerman },
+        { file.section(u"en.roles.whatOnlySomeoneWillDo"_qs), &m_willDoInEnglish },
         { file.section(u"roles.openers"_qs), &m_openers },
         { file.section(u"roles.groups"_qs), &m_groups },
     };
@@ -426,26 +427,8 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
         && (m_baseVerbs.value(following) & languageBits) && spokenHere(m_modals, word, text, end, next)) {
         return true;
     }
-    // "Florence wird die Folien morgen schicken": German puts what the helper's subject will do at the clause's end.
-    if (subject < end && text[subject].isUpper() && (m_modals.value(word) & (1u << german))
-        && (spokenHere(m_modals, word, text, end, next) & (1u << german))) {
-        constexpr int longestClause = 8;
-        qsizetype at = next;
-        QString last;
-        for (int words = 0; words < longestClause; ++words) {
-            qsizetype stop = at;
-            const QString one = wordAfter(text, at, &stop);
-            if (one.isEmpty() || stop == at) {
-                break;
-            }
-            last = one;
-            at = stop;
-        }
-        const bool clauseEnds = at == text.size() || text[at] == u'.' || text[at] == u',' || text[at] == u'!'
-            || text[at] == u'?' || text[at] == u';' || text[at] == u'\n';
-        if (clauseEnds && m_willDoInGerman.contains(last)) {
-            return true;
-        }
+    if (subject < end && text[subject].isUpper() && willDoInGerman(text, word, end, next)) {
+        return true;
     }
     const quint8 helper = m_auxiliaries.value(word);
     const quint8 verb = m_verbs.value(following);
@@ -453,6 +436,44 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     // A participle told by its ending alone ("réservé") is always read in its sentence.
     const bool shared = ((helper | verb) & sharedWithAnotherLanguage) != 0 || (verb & languages) != languages;
     return languages != 0 && (!shared || readsIn(languages, text, end, after));
+}
+
+bool PersonRoleCues::willDoInGerman(const QString& text, const QString& helper, qsizetype end, qsizetype next) const
+{
+    // "Florence wird die Folien morgen schicken": German puts what the helper's subject will do at the clause's end.
+    if (!(m_modals.value(helper) & (1u << german))
+        || !(spokenHere(m_modals, helper, text, end, next) & (1u << german))) {
+        return false;
+    }
+    constexpr int longestClause = 8;
+    qsizetype at = next;
+    QString last;
+    for (int words = 0; words < longestClause; ++words) {
+        qsizetype stop = at;
+        const QString one = wordAfter(text, at, &stop);
+        if (one.isEmpty() || stop == at) {
+            break;
+        }
+        last = one;
+        at = stop;
+    }
+    const bool clauseEnds = at == text.size() || text[at] == u'.' || text[at] == u',' || text[at] == u'!'
+        || text[at] == u'?' || text[at] == u';' || text[at] == u'\n';
+    return clauseEnds && m_willDoInGerman.contains(last);
+}
+
+bool PersonRoleCues::promisesWhatOnlySomeoneDoes(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    const QString helper = wordAfter(text, end, &next);
+    if (helper.isEmpty()) {
+        return false;
+    }
+    qsizetype after = next;
+    const QString following = wordAfter(text, next, &after);
+    return ((m_modals.value(helper) & (1u << english)) && m_willDoInEnglish.contains(following)
+               && (spokenHere(m_modals, helper, text, end, next) & (1u << english)))
+        || willDoInGerman(text, helper, end, next);
 }
 
 QString PersonRoleCues::wordPastAnAdverb(const QString& text, qsizetype from, qsizetype& next) const

@@ -6,6 +6,7 @@
 #include "detector/OrganisationsByKind.h"
 #include "detector/OrganisationsThatSign.h"
 #include "detector/PersonContexts.h"
+#include "detector/PersonRoleCues.h"
 #include "detector/PersonRules.h"
 #include "detector/PersonVerbs.h"
 #include "detector/PlaceCues.h"
@@ -376,11 +377,12 @@ bool RunKinds::readByTheLists(Run& run, QList<NameTagHypothesis>& hypotheses, co
     } else if (n == 1 && l.places.contains(run.joined) && l.given.contains(run.joined) && !run.first.possessive
         && ((m_reading.startsClause(from)
                 && (m_personVerbs.followedBySayingVerb(from) || m_reading.followedByAct(from)
-                    || m_reading.fromATeam(from)))
+                    || m_reading.fromATeam(from)
+                    || PersonRoleCues::shipped().promisesWhatOnlySomeoneDoes(m_text, run.first.end)))
             || (from > 0 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                 && PersonVerbs::askingVerbs().contains(m_reading.key(m_words[from - 1]))))) {
-        // "Devon drafts the proposal", "Florence asked for the figures", "ask Florence in accounts": a county or
-        // a town drafts, asks and is asked nothing, someone named like it does.
+        // "Devon drafts the proposal", "Florence asked for the figures", "ask Florence in accounts", "Florence will
+        // send the deck": a county or a town drafts, asks, sends and is asked nothing, someone named like it does.
         hypotheses = { { NameTag::personalName, 0.8 } };
     } else if ((l.places.contains(run.joined) || (run.townWithParticle && from == i)) && !run.afterTitle) {
         // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.

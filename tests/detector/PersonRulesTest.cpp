@@ -283,6 +283,9 @@ TEST(PersonRules, SharedNamesAreReadByWhatTheyDo)
         { u"Sydney from Sales says hi; please welcome Orlando to Sydney.",
             { u"person:Sydney"_qs, u"person:Orlando"_qs, u"place:Sydney"_qs } },
         { u"Austin hosts the conference in March.", { u"place:Austin"_qs } },
+        // What only someone will do, after a helper verb.
+        { u"Florence will send the deck, then we fly to Florence.", { u"person:Florence"_qs, u"place:Florence"_qs } },
+        { u"Florence wird die Folien morgen schicken.", { u"person:Florence"_qs } },
         { u"We flew to Austin and Sydney.", { u"place:Austin"_qs, u"place:Sydney"_qs } },
         { u"Saisissez vos heures dans Lucca avant de partir à Lucca.", { u"place:Lucca"_qs } },
         // The general gazetteer's towns are towns where nothing says more: after "de", whole with their particles, in a
