@@ -423,11 +423,12 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     while (subject > 0 && text[subject - 1].isLetter()) {
         --subject;
     }
-    if (subject < end && text[subject].isUpper() && (m_modals.value(word) & languageBits)
-        && (m_baseVerbs.value(following) & languageBits) && spokenHere(m_modals, word, text, end, next)) {
+    const quint8 modal = subject < end && text[subject].isUpper() ? m_modals.value(word) : quint8(0);
+    if ((modal & languageBits) && (m_baseVerbs.value(following) & languageBits)
+        && spokenHere(m_modals, word, text, end, next)) {
         return true;
     }
-    if (subject < end && text[subject].isUpper() && willDoInGerman(text, word, end, next)) {
+    if ((modal & (1u << german)) && willDoInGerman(text, word, end, next)) {
         return true;
     }
     const quint8 helper = m_auxiliaries.value(word);
@@ -441,8 +442,7 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
 bool PersonRoleCues::willDoInGerman(const QString& text, const QString& helper, qsizetype end, qsizetype next) const
 {
     // "Florence wird die Folien morgen schicken": German puts what the helper's subject will do at the clause's end.
-    if (!(m_modals.value(helper) & (1u << german))
-        || !(spokenHere(m_modals, helper, text, end, next) & (1u << german))) {
+    if (!(spokenHere(m_modals, helper, text, end, next) & (1u << german))) {
         return false;
     }
     constexpr int longestClause = 8;
@@ -466,14 +466,16 @@ bool PersonRoleCues::promisesWhatOnlySomeoneDoes(const QString& text, qsizetype 
 {
     qsizetype next = end;
     const QString helper = wordAfter(text, end, &next);
-    if (helper.isEmpty()) {
+    const quint8 modal = helper.isEmpty() ? quint8(0) : m_modals.value(helper);
+    if (modal & (1u << german)) {
+        return willDoInGerman(text, helper, end, next);
+    }
+    if (!(modal & (1u << english))) {
         return false;
     }
     qsizetype after = next;
-    const QString following = wordAfter(text, next, &after);
-    return ((m_modals.value(helper) & (1u << english)) && m_willDoInEnglish.contains(following)
-               && (spokenHere(m_modals, helper, text, end, next) & (1u << english)))
-        || willDoInGerman(text, helper, end, next);
+    return m_willDoInEnglish.contains(wordAfter(text, next, &after))
+        && (spokenHere(m_modals, helper, text, end, next) & (1u << english));
 }
 
 QString PersonRoleCues::wordPastAnAdverb(const QString& text, qsizetype from, qsizetype& next) const
