@@ -1,5 +1,6 @@
 #include "detector/NameFormReadings.h"
 
+#include "detector/Finding.h"
 #include "detector/Lexicon.h"
 #include "detector/OrdinaryWordReadings.h"
 #include "detector/PersonRoleCues.h"
@@ -336,6 +337,19 @@ bool NameFormReadings::standsWhereAPersonStands(const QString& text, qsizetype s
     return followsATitle(text, start)
         || (!cues.makesTheWord(text, start, end)
             && (cues.givesAPersonsPart(text, start, end) || cues.endsAQuestionAfterTo(text, start, end)));
+}
+
+bool NameFormReadings::isAPlaceOnlyByItsPreposition(const QString& text, qsizetype start, qsizetype end)
+{
+    static const WordSet prepositions = wordList(u"persons.beforeSomeoneOrAPlace");
+    const QStringView before = letterWordBefore(text, start);
+    if (before.isEmpty() || !prepositions.contains(before.toString().toLower())) {
+        return false;
+    }
+    const Lexicon& l = lexicon();
+    const WordKey key = wordKey(QStringView(text).sliced(start, end - start).toString().toLower());
+    return !l.places.contains(key) && !l.worldPlaces.contains(key) && !l.placeWords.contains(key)
+        && !l.townsNamedByWords.contains(key) && !l.townsNamedLikePeople.contains(key);
 }
 
 QString NameFormReadings::familyNameOf(const QString& name)

@@ -68,6 +68,10 @@ public:
     /// Whether the word at `[start, end)` stands where a person does: behind a title ("Sr. Peña"), asked or greeted
     /// before it, or doing what people do after it ("Peña dice que…"), with no determiner making it the word.
     static bool standsWhereAPersonStands(const QString& text, qsizetype start, qsizetype end);
+    /// Whether the word at `[start, end)` was read as a place only for the preposition before it, one that leads to
+    /// someone as often ("to", "for", "with", "à", "zu"), and no gazetteer holds it as a place: a form of someone met
+    /// stands there as that person ("send the contract to Whitcombe"), where "the trip to Florence" keeps its town.
+    static bool isAPlaceOnlyByItsPreposition(const QString& text, qsizetype start, qsizetype end);
     /// The family name of a full name: its last word once its titles are gone ("Osei" of "Mr. Frank Osei").
     static QString familyNameOf(const QString& name);
     /// The fullest form of the name without its given name: what a title stands before ("García López" of "Amparo

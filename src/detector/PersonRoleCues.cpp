@@ -250,6 +250,7 @@ PersonRoleCues::PersonRoleCues()
     readIn(file.section(u"fr.roles.subordinators"_qs), french, m_subordinators);
     readIn(file.section(u"es.roles.subordinators"_qs), spanish, m_subordinators);
     readIn(file.section(u"en.roles.modals"_qs), english, m_modals);
+    readIn(file.section(u"de.roles.modals"_qs), german, m_modals);
     readIn(file.section(u"en.roles.doing"_qs), english, m_doing);
     readIn(file.section(u"es.roles.doing"_qs), spanish, m_doing);
     readIn(file.section(u"en.roles.doingAuxiliaries"_qs), english, m_doingAuxiliaries);
@@ -317,6 +318,8 @@ PersonRoleCues::PersonRoleCues()
         { file.section(u"roles.beingOfAKind"_qs), &m_beingOfAKind },
         { file.section(u"roles.beforeTheMembersOfAKind"_qs), &m_beforeTheMembersOfAKind },
         { file.section(u"de.roles.whatTimesOfYearDo"_qs), &m_whatTimesOfYearDo },
+        { file.section(u"de.roles.whatSomeoneWillDo"_qs), &m_willDoInGerman },
+        { file.section(u"en.roles.whatOnlySomeoneWillDo"_qs), &m_willDoInEnglish },
         { file.section(u"roles.openers"_qs), &m_openers },
         { file.section(u"roles.groups"_qs), &m_groups },
     };
@@ -420,8 +423,12 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     while (subject > 0 && text[subject - 1].isLetter()) {
         --subject;
     }
-    if (subject < end && text[subject].isUpper() && (m_modals.value(word) & languageBits)
-        && (m_baseVerbs.value(following) & languageBits) && spokenHere(m_modals, word, text, end, next)) {
+    const quint8 modal = subject < end && text[subject].isUpper() ? m_modals.value(word) : quint8(0);
+    if ((modal & languageBits) && (m_baseVerbs.value(following) & languageBits)
+        && spokenHere(m_modals, word, text, end, next)) {
+        return true;
+    }
+    if ((modal & (1u << german)) && willDoInGerman(text, word, end, next)) {
         return true;
     }
     const quint8 helper = m_auxiliaries.value(word);
@@ -430,6 +437,45 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
     // A participle told by its ending alone ("réservé") is always read in its sentence.
     const bool shared = ((helper | verb) & sharedWithAnotherLanguage) != 0 || (verb & languages) != languages;
     return languages != 0 && (!shared || readsIn(languages, text, end, after));
+}
+
+bool PersonRoleCues::willDoInGerman(const QString& text, const QString& helper, qsizetype end, qsizetype next) const
+{
+    // "Florence wird die Folien morgen schicken": German puts what the helper's subject will do at the clause's end.
+    if (!(spokenHere(m_modals, helper, text, end, next) & (1u << german))) {
+        return false;
+    }
+    constexpr int longestClause = 8;
+    qsizetype at = next;
+    QString last;
+    for (int words = 0; words < longestClause; ++words) {
+        qsizetype stop = at;
+        const QString one = wordAfter(text, at, &stop);
+        if (one.isEmpty() || stop == at) {
+            break;
+        }
+        last = one;
+        at = stop;
+    }
+    const bool clauseEnds = at == text.size() || text[at] == u'.' || text[at] == u',' || text[at] == u'!'
+        || text[at] == u'?' || text[at] == u';' || text[at] == u'\n';
+    return clauseEnds && m_willDoInGerman.contains(last);
+}
+
+bool PersonRoleCues::promisesWhatOnlySomeoneDoes(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    const QString helper = wordAfter(text, end, &next);
+    const quint8 modal = helper.isEmpty() ? quint8(0) : m_modals.value(helper);
+    if (modal & (1u << german)) {
+        return willDoInGerman(text, helper, end, next);
+    }
+    if (!(modal & (1u << english))) {
+        return false;
+    }
+    qsizetype after = next;
+    return m_willDoInEnglish.contains(wordAfter(text, next, &after))
+        && (spokenHere(m_modals, helper, text, end, next) & (1u << english));
 }
 
 QString PersonRoleCues::wordPastAnAdverb(const QString& text, qsizetype from, qsizetype& next) const

@@ -71,6 +71,11 @@ public:
     /// French to Brand?"): whom the writer wants something sent to, where a form of someone already met stands.
     bool endsAQuestionAfterTo(const QString& text, qsizetype start, qsizetype end) const;
 
+    /// Whether what follows `end`, the end of a clause's first word, is a helper verb and what only someone does
+    /// ("Florence will send the deck", "Florence wird die Folien schicken"): a town or a county hosts and grows, it
+    /// sends and signs nothing.
+    bool promisesWhatOnlySomeoneDoes(const QString& text, qsizetype end) const;
+
     /// Whether `[start, end)`, a capitalised word, stands in a list of given names that are words too, where the
     /// sentence says the list names a kind of thing ("Faith, Hope and Charity are the three virtues", "Rose et
     /// Violette sont des fleurs", "flowers such as Rose and Lily") or a title capitalises its conjunction ("Faith, Hope
@@ -99,6 +104,9 @@ private:
     PersonRoleCues();
 
     bool isPersonsVerbAfter(const QString& text, qsizetype end) const;
+    /// Whether `helper`, the word after `end` that ends at `next`, is a German helper verb whose clause ends in what
+    /// someone will do.
+    bool willDoInGerman(const QString& text, const QString& helper, qsizetype end, qsizetype next) const;
     /// The word after `from`, or the one after it where the first is a small word that may stand before a verb
     /// ("still", "no"); `next` is where it ends.
     QString wordPastAnAdverb(const QString& text, qsizetype from, qsizetype& next) const;
@@ -191,6 +199,10 @@ private:
     QSet<QString> m_beingOfAKind;
     QSet<QString> m_beforeTheMembersOfAKind;
     QSet<QString> m_whatTimesOfYearDo;
+    /// What a German helper verb's subject will do, as the clause's last word ("wird die Folien schicken").
+    QSet<QString> m_willDoInGerman;
+    /// What only someone does after an English helper verb ("will send", "can sign").
+    QSet<QString> m_willDoInEnglish;
     /// The languages whose past participle `word` is by its ending ("réservé", "llamado").
     quint8 participleOf(const QString& word) const;
     std::array<QStringList, languageCount> m_participleEndings;

@@ -741,6 +741,24 @@ bool PersonVerbs::askedByName(qsizetype k) const
         && (askingVerbs().contains(m_reading.key(m_words[k - 1])) || addedToAGroup(k));
 }
 
+bool PersonVerbs::writtenToByName(qsizetype k) const
+{
+    static const WordSet prepositions = wordList(u"persons.beforeSomeoneWrittenTo");
+    static const WordSet writing = wordList(u"persons.writingOrSpeakingTo");
+    static const WordSet joiners = wordList(u"persons.joinersBeforeTheSamePreposition");
+    if (k < 2 || m_words[k - 1].capitalised || !prepositions.contains(m_reading.key(m_words[k - 1]))) {
+        return false;
+    }
+    const Word& before = m_words[k - 2];
+    if ((!before.capitalised || before.sentenceStart) && writing.contains(m_reading.key(before))) {
+        return true;
+    }
+    // "demander à Whitaker et à Dupont": the preposition said again joins a second one to whom the verb goes.
+    return k >= 4 && !before.capitalised && joiners.contains(m_reading.key(before)) && m_words[k - 3].capitalised
+        && m_reading.lower(m_words[k - 4]) == m_reading.lower(m_words[k - 1])
+        && (askedByName(k - 3) || writtenToByName(k - 3));
+}
+
 /// The verbs whose object is someone: one asks, tells, thanks and copies in people, not towns.
 const WordSet& PersonVerbs::askingVerbs()
 {

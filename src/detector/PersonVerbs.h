@@ -54,6 +54,10 @@ public:
     bool directedAtSomeone(qsizetype k) const;
     static const WordSet& doneBySomeone();
     bool askedByName(qsizetype k) const;
+    /// Whether word `k` is whom a verb of writing or speaking is directed at across its preposition ("écrire à",
+    /// "parler à", "write to", "escribir a"), or the second of two joined by the preposition said again after
+    /// someone so asked ("demander à Whitaker et à Dupont").
+    bool writtenToByName(qsizetype k) const;
     static const WordSet& askingVerbs();
     /// The articles, which stand before things and places and seldom before someone's name.
     /// The verbs a request to contact or pay a firm opens with.

@@ -377,11 +377,12 @@ bool RunKinds::readByTheLists(Run& run, QList<NameTagHypothesis>& hypotheses, co
     } else if (n == 1 && l.places.contains(run.joined) && l.given.contains(run.joined) && !run.first.possessive
         && ((m_reading.startsClause(from)
                 && (m_personVerbs.followedBySayingVerb(from) || m_reading.followedByAct(from)
-                    || m_reading.fromATeam(from)))
+                    || m_reading.fromATeam(from)
+                    || PersonRoleCues::shipped().promisesWhatOnlySomeoneDoes(m_text, run.first.end)))
             || (from > 0 && (!m_words[from - 1].capitalised || m_words[from - 1].sentenceStart)
                 && PersonVerbs::askingVerbs().contains(m_reading.key(m_words[from - 1]))))) {
-        // "Devon drafts the proposal", "Florence asked for the figures", "ask Florence in accounts": a county or
-        // a town drafts, asks and is asked nothing, someone named like it does.
+        // "Devon drafts the proposal", "Florence asked for the figures", "ask Florence in accounts", "Florence will
+        // send the deck": a county or a town drafts, asks, sends and is asked nothing, someone named like it does.
         hypotheses = { { NameTag::personalName, 0.8 } };
     } else if ((l.places.contains(run.joined) || (run.townWithParticle && from == i)) && !run.afterTitle) {
         // "Frau Hagen", "Herr Minden": after a title a town's name is someone's.
@@ -850,18 +851,23 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
         // "Thanks to Tobiah", "Questions to Kasia", "forward this to Aoibheann": what is said, asked or handed to
         // someone goes to a person, where parcels go to towns.
         hypotheses = { { NameTag::personalName, 0.76 } };
-    } else if (n == 1
-        && (run.unknownWords
-            || (l.family.contains(m_reading.key(run.first)) && !l.places.contains(m_reading.key(run.first))
-                && !l.organizations.contains(m_reading.key(run.first)) && m_reading.noWords(from, j)))
-        && !run.first.possessive && m_profile->capitalsMarkNames && !run.sentenceStart
-        && m_personVerbs.askedByName(from) && !TextReading::isAcronym(run.first)
-        && !WordForms::hasAbstractEnding(run.first) && !TextReading::departments().contains(m_reading.key(run.first))
-        && !l.neverNames.contains(m_reading.key(run.first))
-        && !TextReading::addressNouns().contains(m_reading.key(run.first))
-        && !PersonVerbs::pronouns().contains(m_reading.key(run.first))) {
+    } else if (const bool surnameOnly = n == 1 && !run.unknownWords && !run.sentenceStart
+                   && l.family.contains(m_reading.key(run.first)) && !l.places.contains(m_reading.key(run.first))
+                   && !l.organizations.contains(m_reading.key(run.first))
+                   && (m_reading.noWords(from, j) || m_reading.properNameOnly(run.first));
+               n == 1 && (run.unknownWords || surnameOnly) && !run.first.possessive && m_profile->capitalsMarkNames
+               && !run.sentenceStart
+               && (m_personVerbs.askedByName(from) || (surnameOnly && m_personVerbs.writtenToByName(from)))
+               && !TextReading::isAcronym(run.first) && !WordForms::hasAbstractEnding(run.first)
+               && !TextReading::departments().contains(m_reading.key(run.first))
+               && !l.neverNames.contains(m_reading.key(run.first))
+               && !TextReading::addressNouns().contains(m_reading.key(run.first))
+               && !PersonVerbs::pronouns().contains(m_reading.key(run.first))) {
         // "I've asked Dwayne at Harrow Glass", "Llama a Txema al móvil": one asks, calls and thanks people, by a
-        // name no list knows or one the lists know only as a surname ("add Babatunde to the channel").
+        // name no list knows or one the lists know only as a surname ("add Babatunde to the channel"), which the
+        // English dictionary may hold with its capital as a firm's ("demander à Dupont"). One writes and speaks to
+        // firms and towns too, but to a surname no list gives a place or a firm only as to someone ("écrire à
+        // Dupont", "write to Dupont").
         hypotheses = { { NameTag::personalName, 0.76 } };
     } else if (n == 1 && run.unknownWords && !run.first.possessive && m_profile->capitalsMarkNames
         && !TextReading::isAcronym(run.first) && !WordForms::hasAbstractEnding(run.first)

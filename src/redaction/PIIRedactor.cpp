@@ -1278,12 +1278,15 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             }
         }
         // "dile a Robles" after "Ana Robles": a town's or a firm's name that is a form of someone met, standing
-        // where a person does, is that person.
+        // where a person does, is that person; so is one read as a town only for the "to" before it ("send the
+        // contract to Whitcombe"), where no town of that name was met or is listed.
         const QString entityKey = EntityMap::normalize(entity.text);
         const bool knownValue = s->map.mappings().contains(entityKey) && !s->sharedValues.contains(entityKey);
         if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization) && !knownValue
             && (s->forms.ownerOf(entity.text) || !s->forms.sharersOf(entity.text).isEmpty())
-            && detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end)) {
+            && (detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end)
+                || (entity.type == PIIEntityType::place
+                    && detector::NameFormReadings::isAPlaceOnlyByItsPreposition(text, entity.start, entity.end)))) {
             entity.type = PIIEntityType::person;
         }
         std::optional<QString> owner;

@@ -142,4 +142,39 @@ TEST(NameFormReadings, AWordOpeningTheSentenceIsNoPartOfTheNameUnlessTheListsGiv
     }
 }
 
+// Where a word of someone met stands as that person: before a German helper verb whose clause ends in what people do,
+// and after a "to" that made it a town only because no list knows it; a listed town, a season and "nach" stay.
+TEST(NameFormReadings, AWordBeforeAHelperVerbOrOnlyAfterAToStandsWhereSomeoneDoes)
+{
+    struct Case
+    {
+        const char16_t* text;
+        const char16_t* word;
+        bool standsAsSomeone;
+        bool aPlaceOnlyByItsPreposition;
+    };
+    const Case cases[] = {
+        { u"Florence wird die Folien morgen schicken.", u"Florence", true, false },
+        { u"Brandt kann uns den Vertrag bis Freitag schicken, sagt sie.", u"Brandt", true, false },
+        { u"Winter wird dieses Jahr lang werden.", u"Winter", false, false },
+        { u"Florence wird im Sommer voll sein.", u"Florence", false, false },
+        { u"Can you send the contract to Whitcombe please?", u"Whitcombe", false, true },
+        { u"Schick den Vertrag bitte an Whitcombe.", u"Whitcombe", false, true },
+        { u"Et un café avec Whitcombe jeudi ?", u"Whitcombe", false, true },
+        { u"The trip to Florence is on Friday.", u"Florence", false, false },
+        { u"We drove to Leeds on Monday.", u"Leeds", false, false },
+        { u"Die Reise nach Whitcombe dauert lange.", u"Whitcombe", false, false },
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        const QString word = QString::fromUtf16(c.word);
+        const qsizetype start = text.indexOf(word);
+        ASSERT_GE(start, 0) << qPrintable(text);
+        const qsizetype end = start + word.size();
+        EXPECT_EQ(NameFormReadings::standsWhereAPersonStands(text, start, end), c.standsAsSomeone) << qPrintable(text);
+        EXPECT_EQ(NameFormReadings::isAPlaceOnlyByItsPreposition(text, start, end), c.aPlaceOnlyByItsPreposition)
+            << qPrintable(text);
+    }
+}
+
 } // namespace detector_name_form_readings_test

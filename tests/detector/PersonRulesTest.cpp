@@ -283,6 +283,9 @@ TEST(PersonRules, SharedNamesAreReadByWhatTheyDo)
         { u"Sydney from Sales says hi; please welcome Orlando to Sydney.",
             { u"person:Sydney"_qs, u"person:Orlando"_qs, u"place:Sydney"_qs } },
         { u"Austin hosts the conference in March.", { u"place:Austin"_qs } },
+        // What only someone will do, after a helper verb.
+        { u"Florence will send the deck, then we fly to Florence.", { u"person:Florence"_qs, u"place:Florence"_qs } },
+        { u"Florence wird die Folien morgen schicken.", { u"person:Florence"_qs } },
         { u"We flew to Austin and Sydney.", { u"place:Austin"_qs, u"place:Sydney"_qs } },
         { u"Saisissez vos heures dans Lucca avant de partir à Lucca.", { u"place:Lucca"_qs } },
         // The general gazetteer's towns are towns where nothing says more: after "de", whole with their particles, in a
@@ -450,6 +453,14 @@ TEST(PersonRules, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
         { u"Merci de contacter Ysoltane à l'accueil, puis d'appeler Quorbix.", { u"person:Ysoltane"_qs } },
         { u"Tu peux demander à Oyelaran si la salle est libre ?", { u"person:Oyelaran"_qs } },
         { u"Demande à Lyon si le colis est arrivé.", { u"place:Lyon"_qs } },
+        // A surname the lists know, which the English dictionary holds with its capital as a firm's, asked, written or
+        // spoken to; a town written to stays the town.
+        { u"Il faut demander à Dupont, puis écrire à Dupont ce soir.", { u"person:Dupont"_qs, u"person:Dupont"_qs } },
+        { u"Peux-tu demander à Oyelaran et à Dupont de relire ?", { u"person:Oyelaran"_qs, u"person:Dupont"_qs } },
+        { u"Ask Dupont first, then write to Dupont and to Kettlewick.",
+            { u"person:Dupont"_qs, u"person:Dupont"_qs, u"place:Kettlewick"_qs } },
+        { u"Hay que escribir a Dupont y luego a Toledo.", { u"person:Dupont"_qs, u"place:Toledo"_qs } },
+        { u"Écris à Lyon pour le colis.", { u"place:Lyon"_qs } },
         { u"Ask Quorbix was the first of them.", {} },
         { u"Thanks to Leeds for hosting us. Send the parcel to Kettlewick.",
             { u"place:Leeds"_qs, u"place:Kettlewick"_qs } },

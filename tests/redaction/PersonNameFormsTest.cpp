@@ -656,6 +656,31 @@ TEST_F(ShortFormRedaction, APlacesWordIsThePersonNamedWithItWhereASentenceMakesI
         QString(u"The new office in Florence opens at nine. "_qs + typed).toStdString());
 }
 
+// A surname no list knows, read as a town only for the "to" before it, is the person met by that name; a town met by
+// that name before stays the town, and so does a listed one.
+TEST_F(ShortFormRedaction, AFormOfSomeoneMetReadAsATownOnlyForTheToBeforeItIsThatPerson)
+{
+    const QString named = send(u"Ian Whitcombe will review the contract on Monday."_qs);
+    const QStringList ian = placeholdersIn(named).values();
+    ASSERT_EQ(ian.size(), 1) << named.toStdString();
+    const QString sent = send(u"Can you send the contract to Whitcombe please? The trip to Florence is on Friday."_qs);
+    static const QRegularExpression place(u"PLACE_\\d+"_qs);
+    const QString florence = place.match(sent).captured();
+    ASSERT_FALSE(florence.isEmpty()) << sent.toStdString();
+    EXPECT_EQ(sent,
+        u"Can you send the contract to "_qs + ian.front() + u" please? The trip to "_qs + florence
+            + u" is on Friday."_qs);
+
+    // A conversation that met the town first keeps it where a "to" leads.
+    const QString depot
+        = redactor().redact(u"Our depot in Whitcombe opens at nine."_qs, u"brain"_qs, u"other"_qs).anonymizedText;
+    const QString town = place.match(depot).captured();
+    ASSERT_FALSE(town.isEmpty()) << depot.toStdString();
+    redactor().redact(u"Ian Whitcombe will review the contract."_qs, u"brain"_qs, u"other"_qs);
+    EXPECT_EQ(redactor().redact(u"Can you drive to Whitcombe tomorrow?"_qs, u"brain"_qs, u"other"_qs).anonymizedText,
+        u"Can you drive to "_qs + town + u" tomorrow?"_qs);
+}
+
 // A reply that repeats a placeholder in words of its own names the person as the latest text that named them did: the
 // surname alone after the full name, the full name where that text used several forms; a reply that quotes a text
 // sent names them as that text did. The reply sent back with the next request leaves as the model wrote it, never
