@@ -347,7 +347,9 @@ bool NameFormReadings::isAPlaceOnlyByItsPreposition(const QString& text, qsizety
         return false;
     }
     const Lexicon& l = lexicon();
-    const WordKey key = wordKey(QStringView(text).sliced(start, end - start).toString().toLower());
+    // The key only views its word, so the lowered word must outlive every look-up.
+    const QString word = QStringView(text).sliced(start, end - start).toString().toLower();
+    const WordKey key = wordKey(word);
     return !l.places.contains(key) && !l.worldPlaces.contains(key) && !l.placeWords.contains(key)
         && !l.townsNamedByWords.contains(key) && !l.townsNamedLikePeople.contains(key);
 }
