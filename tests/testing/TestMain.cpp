@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "testing/AsyncTestSupport.h"
+
 #include <QEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,7 +17,14 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace corvane::test_main {
 
@@ -36,6 +45,51 @@ public:
         }
     }
 };
+
+/// Once the last test has ended, all the process has left to do is end. One stuck there (a thread
+/// joined at exit, a library's global waiting in its destructor) would keep CTest waiting out the
+/// test's whole time-out without a word of where; after twice the tests' wait limit it is ended as a
+/// failure, every thread's stack on the error output when a debugger is installed.
+void watchTheProcessEnd()
+{
+    std::thread([] {
+        const auto limit = corvane::async_test::waitLimit() * 2;
+        std::this_thread::sleep_for(limit);
+        std::fprintf(stderr, "the test process did not end within %lld s of its last test\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(limit).count()));
+        std::fflush(stderr);
+        const char* debugger = "/usr/bin/gdb";
+        if (::access(debugger, X_OK) == 0) {
+            // Everything the child needs is made before the fork: after it only exec may run.
+            char process[32];
+            std::snprintf(process, sizeof process, "%d", static_cast<int>(::getpid()));
+            const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::dup2(nothing, STDIN_FILENO);
+                ::dup2(STDERR_FILENO, STDOUT_FILENO);
+                ::execl(debugger, debugger, "-batch", "-nx", "-p", process, "-ex", "thread apply all bt 40",
+                    static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            // The debugger gets a minute to read the threads; a debugger that hangs too is ended.
+            for (int tick = 0; child > 0 && tick < 600; ++tick) {
+                if (::waitpid(child, nullptr, WNOHANG) == child) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                if (tick == 599) {
+                    ::kill(child, SIGKILL);
+                    ::waitpid(child, nullptr, 0);
+                }
+            }
+            if (nothing >= 0) {
+                ::close(nothing);
+            }
+        }
+        std::_Exit(3);
+    }).detach();
+}
 
 } // namespace corvane::test_main
 
@@ -74,5 +128,7 @@ int main(int argc, char** argv)
     TestApplication::setOrganizationName(QStringLiteral("Corvane"));
     TestApplication::setApplicationName(QStringLiteral("CorvaneTests"));
     ::testing::UnitTest::GetInstance()->listeners().Append(new corvane::test_main::QueuedWorkDrain);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    corvane::test_main::watchTheProcessEnd();
+    return result;
 }

@@ -40,12 +40,41 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/corvane-desktop-XXXXXX")
 pids=()
+names=()
+# Asks a process to end and waits for it, up to 5 s; one that is still there is killed, so a
+# service stuck in its own shutdown never holds the test past its end.
+stop_one() {
+  local pid=$1 name=$2
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "desktop session: $name did not stop within 5 s and was killed" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" 2>/dev/null || true
+}
+# The command's processes carry the session's mark in their environment; one still running once the
+# command has ended (a child its program left behind) would keep the test's output open, and the
+# test with it, until its time-out.
+mark="CORVANE_DESKTOP_SESSION=$work"
+stop_leftovers() {
+  local environ pid
+  for environ in $(grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    echo "desktop session: the command left $(cat "/proc/$pid/comm" 2>/dev/null || echo "a process") running" >&2
+    stop_one "$pid" "a process the command left"
+  done
+}
 stop_all() {
   local status=$?
+  stop_leftovers
   # Last started, first stopped: clients go before the bus and the X server they talk to.
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
+    stop_one "${pids[i]}" "${names[i]}"
   done
   if [ "$status" -ne 0 ]; then
     for log in "$work"/*.log; do
@@ -80,12 +109,14 @@ export XDG_CURRENT_DESKTOP=openbox
 # The X server picks a free display number and writes it to the descriptor once it accepts clients.
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
+names+=("the X server")
 wait_for "the X server" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 
 # Runs without systemd or logind: a plain session bus daemon; the address arrives once it listens.
 dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$work/bus" >"$work/dbus.log" 2>&1 &
 pids+=($!)
+names+=("the session bus")
 wait_for "the session bus" test -s "$work/bus"
 export DBUS_SESSION_BUS_ADDRESS="$(head -n1 "$work/bus")"
 
@@ -96,15 +127,18 @@ bus_has() {
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
 pids+=($!)
+names+=("the accessibility bus")
 
 export CORVANE_DESKTOP_KEYRING_PASSWORD=corvane-desktop-session
 printf '%s' "$CORVANE_DESKTOP_KEYRING_PASSWORD" \
   | GNOME_KEYRING_TEST_PROMPTER=org.corvane.desktop.NoPrompter \
     gnome-keyring-daemon --foreground --unlock --components=secrets >"$work/keyring.log" 2>&1 &
 pids+=($!)
+names+=("the keyring")
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
+names+=("the window manager")
 
 wait_for "the accessibility bus" bus_has org.a11y.Bus
 wait_for "the keyring" bus_has org.freedesktop.secrets
@@ -115,7 +149,8 @@ if [ "$tray" -eq 1 ]; then
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true --expand false \
     >"$work/trayer.log" 2>&1 &
   pids+=($!)
+  names+=("the status area")
   wait_for "the status area" sh -c 'xprop -name panel WM_CLASS | grep -q trayer'
 fi
 
-"$@"
+env "$mark" "$@"
