@@ -225,6 +225,9 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
         }
         std::unique_ptr<poppler::page> page(document->create_page(i));
         if (page) {
+            if (options.recognised) {
+                *options.recognised = true;
+            }
             pages[i].recognizedLines = recognizePage(*page, *options.recognizer, options.recognitionDotsPerInch);
             for (const QString& line : std::as_const(pages[i].recognizedLines)) {
                 characters += line.size() + 1;

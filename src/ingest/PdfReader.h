@@ -17,6 +17,8 @@ struct PdfReadOptions
     std::optional<QString> password;
     /// Reads pages that have no text layer; none leaves such pages out.
     TextRecognizer* recognizer = nullptr;
+    /// Set when the recogniser was asked for a page (then the text cost what a picture's does).
+    bool* recognised = nullptr;
     int recognitionDotsPerInch = 300;
     qint64 maxFileBytes = 512LL * 1024 * 1024;
     /// The page-reading helper program ("corvane-pdf-text"): a document of more than one page range

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -340,6 +341,61 @@ TEST(ParserDispatchTest, ARecordingHeardForAMessageIsTakenByItsNextReaderUnlessI
     const ParseOutcome again = dispatch.parseFile(broken);
     EXPECT_EQ(again.reason, failed.reason);
     EXPECT_EQ(speech->calls(), 8) << "a failure is not kept: the next reader tries again";
+}
+
+// A scanned PDF costs a recognition per page, like a picture: read for a message, its text is taken by the next reader
+// of the unchanged file, once. A file changed since or a recognition that failed is read again.
+TEST(ParserDispatchTest, AScannedPdfReadForAMessageIsTakenByItsNextReaderUnlessItChanged)
+{
+    QTemporaryDir dir;
+    const QString scan = dir.filePath(QStringLiteral("scan.pdf"));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("scanned.pdf")), scan));
+    std::atomic<int> read = 0;
+    std::atomic<bool> failing = false;
+    auto recognizer = std::make_shared<ScriptedRecognizer>([&](const QImage&) {
+        RecognizedText text;
+        if (failing) {
+            text.error = QStringLiteral("The engine stopped.");
+        } else {
+            text.lines = { QStringLiteral("reading %1").arg(++read) };
+        }
+        return text;
+    });
+    ParserServices services;
+    services.recognizer = recognizer;
+    services.scheduler = std::make_shared<ParseScheduler>();
+    ParserDispatch::applyDefaultLimits(*services.scheduler);
+    ParserDispatch dispatch(services);
+    // The page's recognised line, under the heading the document's Markdown gives it.
+    const auto recognised = [](const ParseOutcome& outcome) {
+        return outcome.text.trimmed().section(u'\n', -1);
+    };
+    const auto batchText = [&](const QString& path) {
+        const QList<ParsedFile> parsed = awaitResult(dispatch.parseFiles({ path }, ParseMode::Background));
+        return parsed.isEmpty() ? QString() : recognised(parsed.first().outcome);
+    };
+    const auto messageText = [&](const QString& path) {
+        return recognised(dispatch.parseFileForMessage(path));
+    };
+
+    EXPECT_EQ(messageText(scan), QStringLiteral("reading 1"));
+    EXPECT_EQ(messageText(scan), QStringLiteral("reading 1")) << "a message's second read";
+    EXPECT_EQ(batchText(scan), QStringLiteral("reading 1")) << "the brain's read took the message's";
+    EXPECT_EQ(batchText(scan), QStringLiteral("reading 2")) << "taken once: a later read recognises it afresh";
+
+    EXPECT_EQ(messageText(scan), QStringLiteral("reading 3"));
+    {
+        QFile file(scan);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(batchText(scan), QStringLiteral("reading 4")) << "the file changed since it was read";
+
+    failing = true;
+    EXPECT_FALSE(dispatch.parseFileForMessage(scan).parsed());
+    failing = false;
+    EXPECT_EQ(batchText(scan), QStringLiteral("reading 5")) << "a failed recognition is not kept";
+    EXPECT_EQ(recognizer->calls(), 6);
 }
 
 class LockedPdfTest : public ::testing::Test
