@@ -359,8 +359,14 @@ ParseOutcome ParserDispatch::readFile(const QString& path, const QString& source
         options.recognizer = m_services.recognizer.get();
         options.pageReader = m_services.pdfPageReader;
         options.cap = &cap;
-        options.recognised = recognised;
-        return readPdf(source, options);
+        PdfRecognition recognition;
+        options.recognition = &recognition;
+        ParseOutcome outcome = readPdf(source, options);
+        // A scan with a page the recogniser failed on is read again by the next reader, which may get that page.
+        if (recognised) {
+            *recognised = recognition.pages > 0 && recognition.failed == 0;
+        }
+        return outcome;
     }
     case FileFormat::Audio:
     case FileFormat::Image:

@@ -150,7 +150,7 @@ public:
     const ParserServices& services() const { return m_services; }
 
 private:
-    /// `parseFile`, saying in `recognised` whether a recogniser gave the text.
+    /// `parseFile`, saying in `recognised` whether a recogniser gave the text, all it was asked for.
     ParseOutcome parse(
         const QString& path, std::optional<QString> pdfPassword, const QString& folder, bool* recognised) const;
     /// Reads `source` (where the file is opened) as the format `path` names.

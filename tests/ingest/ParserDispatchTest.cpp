@@ -4,6 +4,7 @@
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/TextRecognition.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/LongPdf.h"
 
 #include <gtest/gtest.h>
 
@@ -344,17 +345,20 @@ TEST(ParserDispatchTest, ARecordingHeardForAMessageIsTakenByItsNextReaderUnlessI
 }
 
 // A scanned PDF costs a recognition per page, like a picture: read for a message, its text is taken by the next reader
-// of the unchanged file, once. A file changed since or a recognition that failed is read again.
+// of the unchanged file, once. A file changed since, a recognition that failed, or a page of a longer document the
+// recogniser failed on is read again.
 TEST(ParserDispatchTest, AScannedPdfReadForAMessageIsTakenByItsNextReaderUnlessItChanged)
 {
     QTemporaryDir dir;
     const QString scan = dir.filePath(QStringLiteral("scan.pdf"));
     ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("scanned.pdf")), scan));
     std::atomic<int> read = 0;
-    std::atomic<bool> failing = false;
+    // How many of the recogniser's next calls fail.
+    std::atomic<int> failing = 0;
     auto recognizer = std::make_shared<ScriptedRecognizer>([&](const QImage&) {
         RecognizedText text;
-        if (failing) {
+        if (failing > 0) {
+            --failing;
             text.error = QStringLiteral("The engine stopped.");
         } else {
             text.lines = { QStringLiteral("reading %1").arg(++read) };
@@ -366,7 +370,7 @@ TEST(ParserDispatchTest, AScannedPdfReadForAMessageIsTakenByItsNextReaderUnlessI
     services.scheduler = std::make_shared<ParseScheduler>();
     ParserDispatch::applyDefaultLimits(*services.scheduler);
     ParserDispatch dispatch(services);
-    // The page's recognised line, under the heading the document's Markdown gives it.
+    // The last page's recognised line, under the heading the document's Markdown gives it.
     const auto recognised = [](const ParseOutcome& outcome) {
         return outcome.text.trimmed().section(u'\n', -1);
     };
@@ -391,11 +395,27 @@ TEST(ParserDispatchTest, AScannedPdfReadForAMessageIsTakenByItsNextReaderUnlessI
     }
     EXPECT_EQ(batchText(scan), QStringLiteral("reading 4")) << "the file changed since it was read";
 
-    failing = true;
+    failing = 1;
     EXPECT_FALSE(dispatch.parseFileForMessage(scan).parsed());
-    failing = false;
     EXPECT_EQ(batchText(scan), QStringLiteral("reading 5")) << "a failed recognition is not kept";
     EXPECT_EQ(recognizer->calls(), 6);
+
+    // Fourteen pages, two of them with no text of their own: the text pages are read whether or not the
+    // recogniser fails on a scanned one.
+    const QString report = dir.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(test::longPdf(14));
+    }
+    EXPECT_EQ(messageText(report), QStringLiteral("reading 7"));
+    EXPECT_EQ(batchText(report), QStringLiteral("reading 7")) << "the brain's read took the message's";
+    failing = 1;
+    const ParseOutcome partly = dispatch.parseFileForMessage(report);
+    ASSERT_TRUE(partly.parsed());
+    EXPECT_EQ(recognised(partly), QStringLiteral("reading 8"));
+    EXPECT_EQ(batchText(report), QStringLiteral("reading 10")) << "a page the recogniser failed on is read again";
+    EXPECT_EQ(recognizer->calls(), 12);
 }
 
 class LockedPdfTest : public ::testing::Test
