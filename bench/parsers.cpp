@@ -1,7 +1,8 @@
 // bench-deps: corvane_ingest
 // The document parsers on generated inputs (tests/ingest/make_fixtures.py --bench): PDF pages per
 // second against `pdftotext` on the same 300-page file (with and without the page-reading helper), DOCX megabytes per
-// second, and text recognition seconds per page at 300 dpi against reading the same page's text layer.
+// second, text recognition seconds per page at 300 dpi against reading the same page's text layer, and what a page's
+// picture or a two-page scan dropped on a redacted message costs its first request and the file's next reader.
 #include "ingest/OfficeDocuments.h"
 #include "ingest/ParserDispatch.h"
 #include "ingest/PdfReader.h"
@@ -136,14 +137,29 @@ void RecognizePageAt300Dpi(benchmark::State& state)
 }
 BENCHMARK(RecognizePageAt300Dpi)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
-/// A picture of a page dropped on a redacted chat's message: arg 0 the chat's read before the turn's first request
-/// (what that request now waits for), arg 1 the next reader's (an action adding the picture to a brain), which takes
-/// the text the chat kept.
-void APictureDroppedOnAMessage(benchmark::State& state)
+/// The picture of a page, made from the text PDF's first page at 300 dpi.
+QString pagePicture()
 {
     const QString picture = inputs().filePath(QStringLiteral("page300.png"));
-    if (!QFileInfo::exists(picture) && !renderPdfPage(input("pages300.pdf"), 0, 300).save(picture)) {
-        state.SkipWithError("the picture was not made");
+    if (!QFileInfo::exists(picture)) {
+        (void)renderPdfPage(input("pages300.pdf"), 0, 300).save(picture);
+    }
+    return picture;
+}
+
+QString twoScannedPages()
+{
+    return input("scanned2.pdf");
+}
+
+/// A file only a recogniser reads, dropped on a redacted chat's message: arg 0 the chat's read before the turn's first
+/// request (what that request waits for), arg 1 the next reader's (an action adding the file to a brain), which takes
+/// the text the chat kept. `file`: a page's picture, or two pages of the text PDF scanned at 300 dpi.
+void ARecognisedFileDroppedOnAMessage(benchmark::State& state, QString (*file)())
+{
+    const QString path = file();
+    if (!QFileInfo::exists(path)) {
+        state.SkipWithError("the file was not made");
         return;
     }
     ParserServices services;
@@ -153,26 +169,27 @@ void APictureDroppedOnAMessage(benchmark::State& state)
         // A dispatch of its own each round: nothing kept from the last one. Only the read itself is timed.
         const ParserDispatch dispatch(services);
         if (state.range(0) == 1) {
-            (void)dispatch.parseFileForMessage(picture);
+            (void)dispatch.parseFileForMessage(path);
         }
         const auto start = std::chrono::steady_clock::now();
         const ParseOutcome outcome
-            = state.range(0) == 0 ? dispatch.parseFileForMessage(picture) : dispatch.parseFile(picture);
+            = state.range(0) == 0 ? dispatch.parseFileForMessage(path) : dispatch.parseFile(path);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!outcome.parsed()) {
-            state.SkipWithError("the picture's text was not read");
+            state.SkipWithError("the file's text was not read");
             break;
         }
         benchmark::DoNotOptimize(outcome.text.size());
     }
 }
-BENCHMARK(APictureDroppedOnAMessage)
-    ->ArgName("taken")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(4);
+
+/// Both reads, each timed alone over a few rounds: a round recognises for seconds.
+void chatsReadAndTheNextReaders(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("taken")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(4);
+}
+BENCHMARK_CAPTURE(ARecognisedFileDroppedOnAMessage, picture, &pagePicture)->Apply(chatsReadAndTheNextReaders);
+BENCHMARK_CAPTURE(ARecognisedFileDroppedOnAMessage, scan2, &twoScannedPages)->Apply(chatsReadAndTheNextReaders);
 
 } // namespace
 

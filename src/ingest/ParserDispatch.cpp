@@ -201,9 +201,10 @@ parser_dispatch_detail::HeardKey heardKey(const QString& path, const QString& so
         audio && services.speechLanguage ? services.speechLanguage() : QString() };
 }
 
-bool readByARecogniser(FileFormat format)
+/// Recordings and pictures always are; a PDF is when some of its pages are scans with no text of their own.
+bool mayBeRecognised(FileFormat format)
 {
-    return format == FileFormat::Audio || format == FileFormat::Image;
+    return format == FileFormat::Audio || format == FileFormat::Image || format == FileFormat::Pdf;
 }
 
 } // namespace
@@ -282,6 +283,12 @@ void ParserDispatch::applyDefaultLimits(ParseScheduler& scheduler)
 ParseOutcome ParserDispatch::parseFile(
     const QString& path, std::optional<QString> pdfPassword, const QString& folder) const
 {
+    return parse(path, std::move(pdfPassword), folder, nullptr);
+}
+
+ParseOutcome ParserDispatch::parse(
+    const QString& path, std::optional<QString> pdfPassword, const QString& folder, bool* recognised) const
+{
     const qsizetype characters = std::max<qsizetype>(1, m_services.maxDocumentCharacters);
     const FileFormat format = formatOf(path);
     std::optional<OpenedInFolder> opened;
@@ -293,7 +300,7 @@ ParseOutcome ParserDispatch::parseFile(
         opened.emplace(std::move(*inFolder));
     }
     const QString source = opened ? opened->readPath() : path;
-    if (readByARecogniser(format)) {
+    if (mayBeRecognised(format)) {
         if (std::optional<ParseOutcome> kept = m_heard->find(heardKey(path, source, m_services), true)) {
             return std::move(*kept);
         }
@@ -303,12 +310,12 @@ ParseOutcome ParserDispatch::parseFile(
     const qint64 bytes = QFileInfo(source).size();
     TextCap cap = TextCap::forFile(characters, bytes);
     return ParseOutcome::bounded(
-        readFile(path, source, std::move(pdfPassword), cap), cap, QFileInfo(path).fileName(), bytes);
+        readFile(path, source, std::move(pdfPassword), cap, recognised), cap, QFileInfo(path).fileName(), bytes);
 }
 
 ParseOutcome ParserDispatch::parseFileForMessage(const QString& path) const
 {
-    if (!readByARecogniser(formatOf(path))) {
+    if (!mayBeRecognised(formatOf(path))) {
         return parseFile(path);
     }
     // Taken before the read: a file changed while it is read is not kept as the changed one.
@@ -316,16 +323,18 @@ ParseOutcome ParserDispatch::parseFileForMessage(const QString& path) const
     if (std::optional<ParseOutcome> kept = m_heard->find(key, false)) {
         return std::move(*kept);
     }
-    ParseOutcome outcome = parseFile(path);
-    // A failure is not kept: the next reader tries again and says why in its own words.
-    if (outcome.parsed()) {
+    bool recognised = false;
+    ParseOutcome outcome = parse(path, std::nullopt, QString(), &recognised);
+    // A failure is not kept: the next reader tries again and says why in its own words. Nor is a PDF whose pages all
+    // have their own text, which is read again sooner than a recogniser's text is.
+    if (outcome.parsed() && recognised) {
         m_heard->keep(std::move(key), outcome);
     }
     return outcome;
 }
 
-ParseOutcome ParserDispatch::readFile(
-    const QString& path, const QString& source, std::optional<QString> pdfPassword, TextCap& cap) const
+ParseOutcome ParserDispatch::readFile(const QString& path, const QString& source, std::optional<QString> pdfPassword,
+    TextCap& cap, bool* recognised) const
 {
     const FileFormat format = formatOf(path);
     if (format == FileFormat::Unsupported) {
@@ -350,12 +359,21 @@ ParseOutcome ParserDispatch::readFile(
         options.recognizer = m_services.recognizer.get();
         options.pageReader = m_services.pdfPageReader;
         options.cap = &cap;
-        return readPdf(source, options);
+        PdfRecognition recognition;
+        options.recognition = &recognition;
+        ParseOutcome outcome = readPdf(source, options);
+        // A scan with a page the recogniser failed on is read again by the next reader, which may get that page.
+        if (recognised) {
+            *recognised = recognition.pages > 0 && recognition.failed == 0;
+        }
+        return outcome;
     }
     case FileFormat::Audio:
-        return parseAudio(source);
     case FileFormat::Image:
-        return parseImage(source);
+        if (recognised) {
+            *recognised = true;
+        }
+        return format == FileFormat::Audio ? parseAudio(source) : parseImage(source);
     case FileFormat::Pages:
         return readArchive(source, caps, [&](ZipArchive& a) { return pagesText(a, caps.entryBytes); });
     case FileFormat::Docx:

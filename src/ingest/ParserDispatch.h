@@ -134,9 +134,10 @@ public:
     /// outcome's notice says so).
     ParseOutcome parseFile(const QString& path, std::optional<QString> pdfPassword = std::nullopt,
         const QString& folder = QString()) const;
-    /// `parseFile` for a message about to be answered. A recording's transcript or a picture's recognised text is
-    /// kept a while, so the next read of the unchanged file (an assistant action adding it to a brain, the agent's
-    /// file tool) takes it instead of running the recogniser again; a later read for a message takes it too.
+    /// `parseFile` for a message about to be answered. A recording's transcript, or the recognised text of a picture or
+    /// of a PDF with scanned pages, is kept a while, so the next read of the unchanged file (an assistant action adding
+    /// it to a brain, the agent's file tool) takes it instead of running the recogniser again; a later read for a
+    /// message takes it too.
     ParseOutcome parseFileForMessage(const QString& path) const;
 
     /// Any thread with an event loop, which it resumes on; the web reader and the alert service
@@ -149,9 +150,12 @@ public:
     const ParserServices& services() const { return m_services; }
 
 private:
+    /// `parseFile`, saying in `recognised` whether a recogniser gave the text, all it was asked for.
+    ParseOutcome parse(
+        const QString& path, std::optional<QString> pdfPassword, const QString& folder, bool* recognised) const;
     /// Reads `source` (where the file is opened) as the format `path` names.
-    ParseOutcome readFile(
-        const QString& path, const QString& source, std::optional<QString> pdfPassword, TextCap& cap) const;
+    ParseOutcome readFile(const QString& path, const QString& source, std::optional<QString> pdfPassword, TextCap& cap,
+        bool* recognised) const;
     ParseOutcome parseDoc(const QString& path) const;
     ParseOutcome parseImage(const QString& path) const;
     ParseOutcome parseAudio(const QString& path) const;

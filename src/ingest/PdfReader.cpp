@@ -50,14 +50,15 @@ QImage renderPage(const poppler::page& page, int dpi)
         .copy();
 }
 
-QStringList recognizePage(const poppler::page& page, TextRecognizer& recognizer, int dpi)
+/// The page's recognised lines; none when it could not be rendered or the recogniser failed.
+std::optional<QStringList> recognizePage(const poppler::page& page, TextRecognizer& recognizer, int dpi)
 {
     const QImage image = renderPage(page, dpi);
     if (image.isNull()) {
-        return {};
+        return std::nullopt;
     }
-    const RecognizedText text = recognizer.recognize(image, dpi);
-    return text.ok() ? text.lines : QStringList();
+    RecognizedText text = recognizer.recognize(image, dpi);
+    return text.ok() ? std::optional(std::move(text.lines)) : std::nullopt;
 }
 
 /// Pages a range holds at the least, so that a short document is read by one thread.
@@ -224,11 +225,15 @@ ParseOutcome readPdf(const QString& path, const PdfReadOptions& options)
             break;
         }
         std::unique_ptr<poppler::page> page(document->create_page(i));
-        if (page) {
-            pages[i].recognizedLines = recognizePage(*page, *options.recognizer, options.recognitionDotsPerInch);
-            for (const QString& line : std::as_const(pages[i].recognizedLines)) {
-                characters += line.size() + 1;
-            }
+        const std::optional<QStringList> lines
+            = page ? recognizePage(*page, *options.recognizer, options.recognitionDotsPerInch) : std::nullopt;
+        if (options.recognition) {
+            ++options.recognition->pages;
+            options.recognition->failed += lines ? 0 : 1;
+        }
+        pages[i].recognizedLines = lines.value_or(QStringList());
+        for (const QString& line : std::as_const(pages[i].recognizedLines)) {
+            characters += line.size() + 1;
         }
     }
     if (end < count) {

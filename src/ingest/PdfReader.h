@@ -11,12 +11,22 @@ namespace corvane {
 
 class TextRecognizer;
 
+/// What text recognition did for a document's pages that have no text of their own.
+struct PdfRecognition
+{
+    int pages = 0;
+    /// Pages that gave nothing because they could not be rendered or the recogniser failed on them.
+    int failed = 0;
+};
+
 struct PdfReadOptions
 {
     /// Tried on a locked document; without one a locked document is refused as locked.
     std::optional<QString> password;
     /// Reads pages that have no text layer; none leaves such pages out.
     TextRecognizer* recognizer = nullptr;
+    /// Counts what the recogniser was asked for, when set.
+    PdfRecognition* recognition = nullptr;
     int recognitionDotsPerInch = 300;
     qint64 maxFileBytes = 512LL * 1024 * 1024;
     /// The page-reading helper program ("corvane-pdf-text"): a document of more than one page range

@@ -4,9 +4,11 @@
 #include "platform/SpeechTranscription.h"
 #include "platform/desktop/TextRecognition.h"
 #include "testing/AsyncTestSupport.h"
+#include "testing/LongPdf.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -340,6 +342,80 @@ TEST(ParserDispatchTest, ARecordingHeardForAMessageIsTakenByItsNextReaderUnlessI
     const ParseOutcome again = dispatch.parseFile(broken);
     EXPECT_EQ(again.reason, failed.reason);
     EXPECT_EQ(speech->calls(), 8) << "a failure is not kept: the next reader tries again";
+}
+
+// A scanned PDF costs a recognition per page, like a picture: read for a message, its text is taken by the next reader
+// of the unchanged file, once. A file changed since, a recognition that failed, or a page of a longer document the
+// recogniser failed on is read again.
+TEST(ParserDispatchTest, AScannedPdfReadForAMessageIsTakenByItsNextReaderUnlessItChanged)
+{
+    QTemporaryDir dir;
+    const QString scan = dir.filePath(QStringLiteral("scan.pdf"));
+    ASSERT_TRUE(QFile::copy(fixture(QStringLiteral("scanned.pdf")), scan));
+    std::atomic<int> read = 0;
+    // How many of the recogniser's next calls fail.
+    std::atomic<int> failing = 0;
+    auto recognizer = std::make_shared<ScriptedRecognizer>([&](const QImage&) {
+        RecognizedText text;
+        if (failing > 0) {
+            --failing;
+            text.error = QStringLiteral("The engine stopped.");
+        } else {
+            text.lines = { QStringLiteral("reading %1").arg(++read) };
+        }
+        return text;
+    });
+    ParserServices services;
+    services.recognizer = recognizer;
+    services.scheduler = std::make_shared<ParseScheduler>();
+    ParserDispatch::applyDefaultLimits(*services.scheduler);
+    ParserDispatch dispatch(services);
+    // The last page's recognised line, under the heading the document's Markdown gives it.
+    const auto recognised = [](const ParseOutcome& outcome) {
+        return outcome.text.trimmed().section(u'\n', -1);
+    };
+    const auto batchText = [&](const QString& path) {
+        const QList<ParsedFile> parsed = awaitResult(dispatch.parseFiles({ path }, ParseMode::Background));
+        return parsed.isEmpty() ? QString() : recognised(parsed.first().outcome);
+    };
+    const auto messageText = [&](const QString& path) {
+        return recognised(dispatch.parseFileForMessage(path));
+    };
+
+    EXPECT_EQ(messageText(scan), QStringLiteral("reading 1"));
+    EXPECT_EQ(messageText(scan), QStringLiteral("reading 1")) << "a message's second read";
+    EXPECT_EQ(batchText(scan), QStringLiteral("reading 1")) << "the brain's read took the message's";
+    EXPECT_EQ(batchText(scan), QStringLiteral("reading 2")) << "taken once: a later read recognises it afresh";
+
+    EXPECT_EQ(messageText(scan), QStringLiteral("reading 3"));
+    {
+        QFile file(scan);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(batchText(scan), QStringLiteral("reading 4")) << "the file changed since it was read";
+
+    failing = 1;
+    EXPECT_FALSE(dispatch.parseFileForMessage(scan).parsed());
+    EXPECT_EQ(batchText(scan), QStringLiteral("reading 5")) << "a failed recognition is not kept";
+    EXPECT_EQ(recognizer->calls(), 6);
+
+    // Fourteen pages, two of them with no text of their own: the text pages are read whether or not the
+    // recogniser fails on a scanned one.
+    const QString report = dir.filePath(QStringLiteral("report.pdf"));
+    {
+        QFile file(report);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(test::longPdf(14));
+    }
+    EXPECT_EQ(messageText(report), QStringLiteral("reading 7"));
+    EXPECT_EQ(batchText(report), QStringLiteral("reading 7")) << "the brain's read took the message's";
+    failing = 1;
+    const ParseOutcome partly = dispatch.parseFileForMessage(report);
+    ASSERT_TRUE(partly.parsed());
+    EXPECT_EQ(recognised(partly), QStringLiteral("reading 8"));
+    EXPECT_EQ(batchText(report), QStringLiteral("reading 10")) << "a page the recogniser failed on is read again";
+    EXPECT_EQ(recognizer->calls(), 12);
 }
 
 class LockedPdfTest : public ::testing::Test

@@ -123,20 +123,29 @@ def text_pdf(pages_count):
     return make_pdf(pages)
 
 
+def pixel_pages(src, dpi, tmp):
+    """The pages of the PDF at `src` rendered to grey pixels at `dpi`, as image pages for make_pdf."""
+    subprocess.run(["pdftoppm", "-r", str(dpi), "-gray", src, os.path.join(tmp, "img")], check=True)
+    pages = []
+    for name in sorted((n for n in os.listdir(tmp) if n.startswith("img-") and n.endswith(".pgm")),
+                       key=lambda n: int(n[4:-4])):
+        pgm = open(os.path.join(tmp, name), "rb").read()
+        # Binary PGM: "P5\n<w> <h>\n255\n" then the pixels.
+        parts = pgm.split(b"\n", 3)
+        width, height = map(int, parts[1].split())
+        pages.append(("image", width, height, zlib.compress(parts[3])))
+    return pages
+
+
 def scanned_pdf():
     """One page with no text layer: the report page rendered to pixels at 150 dpi."""
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "page.pdf")
         write(src, make_pdf([[("F1", 28, 72, 700, "Scanned Invoice"), ("F1", 28, 72, 640, "Total due 420 crowns")]]))
-        subprocess.run(["pdftoppm", "-r", "150", "-gray", src, os.path.join(tmp, "img")], check=True)
-        pgm = open(os.path.join(tmp, "img-1.pgm"), "rb").read()
-        # Binary PGM: "P5\n<w> <h>\n255\n" then the pixels.
-        parts = pgm.split(b"\n", 3)
-        width, height = map(int, parts[1].split())
-        pixels = parts[3]
+        pages = pixel_pages(src, 150, tmp)
         subprocess.run(["pdftoppm", "-r", "300", "-gray", "-png", src, os.path.join(tmp, "png")], check=True)
         png = open(os.path.join(tmp, "png-1.png"), "rb").read()
-    return make_pdf([("image", width, height, zlib.compress(pixels))]), png
+    return make_pdf(pages), png
 
 
 # --- Office files ----------------------------------------------------------------------------------
@@ -303,9 +312,14 @@ def main():
 
 
 def bench_inputs(folder):
-    """Inputs of the parser benchmarks (not committed): a 300-page text PDF and a DOCX of about 8 MB."""
+    """Inputs of the parser benchmarks (not committed): a 300-page text PDF, two of its pages scanned at 300 dpi, and a
+    DOCX of about 8 MB."""
     os.makedirs(folder, exist_ok=True)
     write(os.path.join(folder, "pages300.pdf"), text_pdf(300))
+    with tempfile.TemporaryDirectory() as tmp:
+        src = os.path.join(tmp, "pages2.pdf")
+        write(src, text_pdf(2))
+        write(os.path.join(folder, "scanned2.pdf"), make_pdf(pixel_pages(src, 300, tmp)))
     paragraph = ('<w:p><w:r><w:t xml:space="preserve">Paragraph %d: the committee read the report on rivers, </w:t></w:r>'
                  '<w:r><w:rPr><w:b/></w:rPr><w:t>fields &amp; weather</w:t></w:r><w:r><w:tab/><w:t>and approved it.</w:t></w:r></w:p>')
     body = "".join(paragraph % i for i in range(40000))

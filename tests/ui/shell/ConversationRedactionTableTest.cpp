@@ -283,15 +283,23 @@ TEST_P(FilesDroppedOnTheGeneralChat, NoRequestOfTheTurnNamesThePeopleTheFilesNam
 INSTANTIATE_TEST_SUITE_P(DirectAndAgent, FilesDroppedOnTheGeneralChat, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "agent" : "direct"); });
 
+/// Files whose text only a recogniser gives: a recording, a picture, and a PDF whose page is a picture.
+enum class Recognised
+{
+    recording,
+    picture,
+    scan,
+};
+
 struct HeardFile
 {
     const char* name;
-    bool picture;
+    Recognised file;
     bool agentic;
 };
 
-/// A recording and a picture whose recognised text alone names the person asked about in full, heard by scripted
-/// recognisers that count their runs.
+/// A recording, a picture and a scanned page whose recognised text alone names the person asked about in full, heard
+/// by scripted recognisers that count their runs.
 class RecognisedFilesDroppedOnTheGeneralChat : public ProgramTheUserDropsFilesOn,
                                                public ::testing::WithParamInterface<HeardFile>
 {
@@ -305,8 +313,17 @@ protected:
     /// The file of the case, written where the user drops it from.
     QString dropped()
     {
-        if (!GetParam().picture) {
+        switch (GetParam().file) {
+        case Recognised::recording:
             return write(u"standup.wav"_s, QByteArray(64, '\0'));
+        case Recognised::scan: {
+            // One page that is a picture and holds no text of its own.
+            QFile scan(QStringLiteral(CORVANE_TEST_DATA_DIR "/../ingest/fixtures/scanned.pdf"));
+            EXPECT_TRUE(scan.open(QIODevice::ReadOnly));
+            return write(u"contract-scan.pdf"_s, scan.readAll());
+        }
+        case Recognised::picture:
+            break;
         }
         QImage page(120, 40, QImage::Format_RGB32);
         page.fill(Qt::white);
@@ -330,9 +347,10 @@ protected:
     });
 };
 
-// The question names by her surname alone someone only a dropped recording's transcript or a picture's text names in
-// full. Answered directly or by the agent, no request of the turn (the sorter's, the classifier's, the agent's, the
-// answer's) names her in clear, the recogniser runs once for the turn, and the direct answer carries what it heard.
+// The question names by her surname alone someone only a dropped recording's transcript, a picture's text or a scanned
+// page's text names in full. Answered directly or by the agent, no request of the turn (the sorter's, the classifier's,
+// the agent's, the answer's) names her in clear, the recogniser runs once for the turn, and the direct answer carries
+// what it heard.
 TEST_P(RecognisedFilesDroppedOnTheGeneralChat, NoRequestOfTheTurnNamesThePeopleOnlyTheirTextNamesInFull)
 {
     const HeardFile& heard = GetParam();
@@ -355,8 +373,12 @@ TEST_P(RecognisedFilesDroppedOnTheGeneralChat, NoRequestOfTheTurnNamesThePeopleO
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordingAndPicture, RecognisedFilesDroppedOnTheGeneralChat,
-    ::testing::Values(HeardFile { "recording_direct", false, false }, HeardFile { "recording_agent", false, true },
-        HeardFile { "picture_direct", true, false }, HeardFile { "picture_agent", true, true }),
+    ::testing::Values(HeardFile { "recording_direct", Recognised::recording, false },
+        HeardFile { "recording_agent", Recognised::recording, true },
+        HeardFile { "picture_direct", Recognised::picture, false },
+        HeardFile { "picture_agent", Recognised::picture, true },
+        HeardFile { "scanned_pdf_direct", Recognised::scan, false },
+        HeardFile { "scanned_pdf_agent", Recognised::scan, true }),
     [](const ::testing::TestParamInfo<HeardFile>& info) { return std::string(info.param.name); });
 
 /// A recording the transcriber hears only once the test lets it, in the program as main() composes it.

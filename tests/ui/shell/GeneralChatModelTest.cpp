@@ -1535,6 +1535,32 @@ TEST_F(GeneralChatModelTest, ARecordingAndAPictureAddedFromTheChatAreEachRecogni
     EXPECT_EQ(recognizer->calls(), 1) << "the chat's reading of the picture was not the brain's";
 }
 
+// A scanned contract (its page a picture, no text of its own) dropped on the redacted chat is read for the turn's
+// first request by text recognition; the action that adds it to a brain takes that text instead of recognising the page
+// again.
+TEST_F(GeneralChatModelTest, AScannedPdfAddedFromTheChatIsRecognisedOnceForTheChatAndTheBrain)
+{
+    auto recognizer = std::make_shared<ScriptedRecognizer>([](const QImage&) {
+        RecognizedText text;
+        text.lines = { QStringLiteral("Berth lease: Dana Whitcombe takes the northern pier from March.") };
+        return text;
+    });
+    doubles.services.textRecognizer = recognizer;
+    ASSERT_NO_FATAL_FAILURE(launch());
+    shell->delegate().environment().redactionSettings->setEnabled(true);
+    ASSERT_NO_FATAL_FAILURE(
+        main_window_steps::createBrain(main, shell->delegate().brains(), QStringLiteral("Harbour")));
+    QFile scan(QStringLiteral(CORVANE_TEST_DATA_DIR "/../ingest/fixtures/scanned.pdf"));
+    ASSERT_TRUE(scan.open(QIODevice::ReadOnly));
+    const QString lease = writeHomeFile(QStringLiteral("berth-lease.pdf"), scan.readAll());
+    ASSERT_NO_FATAL_FAILURE(addFromGeneralChat({ lease }, QStringLiteral("Harbour")));
+    ASSERT_TRUE(processEventsUntil([&] {
+        return lastText().contains(QStringLiteral("**Harbour** finished indexing"));
+    })) << lastText().toStdString();
+    EXPECT_TRUE(lastText().contains(QStringLiteral("1 file indexed"))) << lastText().toStdString();
+    EXPECT_EQ(recognizer->calls(), 1) << "the chat's reading of the scan was not the brain's";
+}
+
 /// Half a second of a quiet tone as a WAVE file: mono, 16 kHz, 16-bit samples.
 QByteArray shortRecording()
 {
