@@ -1,13 +1,15 @@
 // bench-deps: corvane_foundation
-// scripted_embeddings [--port P] [--dimension D] [--delay-ms MS] [--vectors md5|words]
+// scripted_embeddings [--port P] [--dimension D] [--delay-ms MS] [--vectors md5|words] [--rate-limit N]
 // A scripted OpenAI-compatible server on 127.0.0.1 for measuring indexing and retrieval without a
 // network: POST /v1/embeddings answers one vector per text, after MS milliseconds when asked. With
 // "md5" (the default) a vector is derived from the text's MD5, so equal texts get equal vectors;
 // with "words" it is the text's hashed bag of words, so texts sharing words lie close, as a real
 // model's would. POST /v1/chat/completions answers "{}" (streamed when asked), enough for the
 // retrieval's helper steps. Prints its address, then serves until it is stopped. It announces a
-// limit of 5,000 requests a minute, as a paid service tier does. Prints a line for each embeddings
-// request with the texts it asked for.
+// limit of N requests a minute (5,000 unless told, as a paid service tier does); with 0 it announces
+// none, as a server on this computer, so the client does not pace by the minute and a run measures
+// the indexing rather than the announced pace. Prints a line for each embeddings request with the
+// texts it asked for.
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -19,6 +21,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -30,6 +33,7 @@ struct Settings
     int dimension = 384;
     int delayMs = 0;
     bool words = false;
+    int requestsPerMinute = 5000;
 };
 
 QJsonArray md5Vector(const QString& text, int dimension)
@@ -132,10 +136,13 @@ void serve(QTcpSocket* socket, Settings settings)
                 status = "404 Not Found";
                 answer = R"({"error":{"message":"no such route"}})";
             }
-            // The limit header a real service sends; without it the client keeps its cautious default pace.
-            const QByteArray reply = "HTTP/1.1 " + status + "\r\nContent-Type: " + type
-                + "\r\nx-ratelimit-limit-requests: 5000\r\nContent-Length: " + QByteArray::number(answer.size())
-                + "\r\n\r\n" + answer;
+            // The limit header a real service sends. Without it a client talking to 127.0.0.1 takes the
+            // server for one on this computer, with no quota to keep.
+            const QByteArray limit = settings.requestsPerMinute > 0
+                ? "\r\nx-ratelimit-limit-requests: " + QByteArray::number(settings.requestsPerMinute)
+                : QByteArray();
+            const QByteArray reply = "HTTP/1.1 " + status + "\r\nContent-Type: " + type + limit
+                + "\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n\r\n" + answer;
             QPointer<QTcpSocket> target(socket);
             QTimer::singleShot(settings.delayMs, socket, [target, reply] {
                 if (target) {
@@ -164,6 +171,8 @@ int main(int argc, char** argv)
             settings.delayMs = arguments[i + 1].toInt();
         } else if (arguments[i] == u"--vectors") {
             settings.words = arguments[i + 1] == u"words";
+        } else if (arguments[i] == u"--rate-limit") {
+            settings.requestsPerMinute = std::max(0, arguments[i + 1].toInt());
         }
     }
     QTcpServer server;
