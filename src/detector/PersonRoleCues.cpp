@@ -531,10 +531,14 @@ bool PersonRoleCues::isJoinedToTheWriter(const QString& text, qsizetype start, q
 
 bool PersonRoleCues::isMetWith(const QString& text, qsizetype start) const
 {
-    // "with", "con", "mit", "avec".
+    // "with", "con", "mit", "avec", and the "to" one talks or speaks to someone with ("talked to smith").
     const qsizetype letters = letterWordBefore(text, start).size();
+    if (letters < 2 || letters > 4) {
+        return false;
+    }
     qsizetype previous = start;
-    return letters >= 3 && letters <= 4 && m_with.contains(wordBefore(text, start, &previous))
+    const QString word = wordBefore(text, start, &previous);
+    return (letters == 2 ? word == u"to" : m_with.contains(word))
         && m_meetingsWith.contains(wordBefore(text, previous));
 }
 
@@ -726,6 +730,14 @@ bool opensItsSentence(const QString& text, qsizetype at)
 
 bool PersonRoleCues::givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const
 {
+    // "a smith works iron" after Anna Smith: an article before the word plainly uses it, whatever part the verb after
+    // would give someone; the French and Spanish "a" and "à" ask someone instead ("dile a rosa"), where they are read.
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    if (!before.isEmpty() && hasDeterminerBefore(text, start)
+        && (!m_to.contains(before) || readsIn(quint8(1u << english), text, previous, end))) {
+        return false;
+    }
     if (givesAPersonsPart(text, start, end)) {
         return true;
     }

@@ -136,6 +136,14 @@ TEST(OrdinaryWordReadings, SomeoneMetWrittenInSmallLettersIsThemUnlessTheSentenc
             // English gives a noun no article as often as not.
             { u"[brand] matters more than price.", true },
         });
+    // Talked to, and plainly the word after an article whatever the verb after it.
+    expectAnswers(asNamed(u"Smith"_qs),
+        {
+            { u"i talked to [smith] about the budget.", false },
+            { u"a [smith] works iron.", true },
+            { u"the [smith] said the gate was fixed.", true },
+            { u"dile a [smith] que llame.", false },
+        });
     // A place met before is asked only what any name is asked.
     expectAnswers(asNamed(u"Blanco"_qs, false), { { u"[blanco] waits for the train.", true } });
     // Two letters are an abbreviation or a tag as often as a word.
