@@ -309,6 +309,8 @@ PersonRoleCues::PersonRoleCues()
         { file.section(u"roles.me"_qs), &m_me },
         { file.section(u"roles.copulas"_qs), &m_copulas },
         { file.section(u"roles.with"_qs), &m_with },
+        { file.section(u"roles.beforeSomeoneByTheirFamilyName"_qs), &m_beforeAFamilyName },
+        { file.section(u"roles.afterSomeoneByTheirFamilyName"_qs), &m_afterAFamilyName },
         { file.section(u"roles.meetingsWith"_qs), &m_meetingsWith },
         { file.section(u"roles.phraseLinks"_qs), &m_phraseLinks },
         { file.section(u"en.roles.reportingBeforeThat"_qs), &m_reportingBeforeThat },
@@ -540,6 +542,33 @@ bool PersonRoleCues::isMetWith(const QString& text, qsizetype start) const
     const QString word = wordBefore(text, start, &previous);
     return (letters == 2 ? word == u"to" : m_with.contains(word))
         && m_meetingsWith.contains(wordBefore(text, previous));
+}
+
+bool PersonRoleCues::namesSomeoneByTheirFamilyName(const QString& text, qsizetype start, qsizetype end) const
+{
+    constexpr qsizetype longestPreposition = 4;
+    const qsizetype letters = letterWordBefore(text, start).size();
+    if (letters < 2 || letters > longestPreposition) {
+        return false;
+    }
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    if (!m_beforeAFamilyName.contains(before)) {
+        // "with baker and smith": the second of two the preposition names.
+        qsizetype first = previous;
+        if (!m_joiners.contains(before) || wordBefore(text, previous, &first).isEmpty()
+            || !m_beforeAFamilyName.contains(wordBefore(text, first))) {
+            return false;
+        }
+    }
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    if (at == text.size() || QStringView(u".,;:!?)\n").contains(text[at])) {
+        return true;
+    }
+    return at > end && m_afterAFamilyName.contains(wordAfter(text, end));
 }
 
 bool PersonRoleCues::actsWithAnother(const QString& text, qsizetype start, qsizetype end) const

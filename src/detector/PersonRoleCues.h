@@ -95,6 +95,13 @@ public:
     /// the owned word's verb ("brands invoice is late"), where no determiner makes it the word ("the brand's logo").
     bool givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const;
 
+    /// Whether `[start, end)`, a word in small letters, stands bare after a preposition that names someone by their
+    /// family name, alone or second of two ("with baker and smith"), before a mark, a joiner or a word of when ("a note
+    /// from smith yesterday", "for baker, not for smith"), where the word a family name also is would need its article
+    /// or go on to an object ("to brand the product"): asked only of the family name of someone the conversation has
+    /// met.
+    bool namesSomeoneByTheirFamilyName(const QString& text, qsizetype start, qsizetype end) const;
+
     /// Whether `[start, end)`, a German noun that stands without its article, opens its sentence or a clause after a
     /// subordinator and comes, begins or ends as a season does ("Sommer kommt bald.", "dass Winter kommt"): the season,
     /// where no one of that name was met.
@@ -221,6 +228,8 @@ private:
     QSet<QString> m_me;
     QSet<QString> m_copulas;
     QSet<QString> m_with;
+    QSet<QString> m_beforeAFamilyName;
+    QSet<QString> m_afterAFamilyName;
     QSet<QString> m_meetingsWith;
     QSet<QString> m_agreeingTogether;
     QSet<QString> m_phraseLinks;
