@@ -544,31 +544,15 @@ bool PersonRoleCues::isMetWith(const QString& text, qsizetype start) const
         && m_meetingsWith.contains(wordBefore(text, previous));
 }
 
-bool PersonRoleCues::namesSomeoneByTheirFamilyName(const QString& text, qsizetype start, qsizetype end) const
+bool PersonRoleCues::actsWithTheNextAsAPair(const QString& text, qsizetype end) const
 {
-    constexpr qsizetype longestPreposition = 4;
-    const qsizetype letters = letterWordBefore(text, start).size();
-    if (letters < 2 || letters > longestPreposition) {
+    qsizetype next = end;
+    if (!m_joiners.contains(wordAfter(text, end, &next))) {
         return false;
     }
-    qsizetype previous = start;
-    const QString before = wordBefore(text, start, &previous);
-    if (!m_beforeAFamilyName.contains(before)) {
-        // "with baker and smith": the second of two the preposition names.
-        qsizetype first = previous;
-        if (!m_joiners.contains(before) || wordBefore(text, previous, &first).isEmpty()
-            || !m_beforeAFamilyName.contains(wordBefore(text, first))) {
-            return false;
-        }
-    }
-    qsizetype at = end;
-    while (at < text.size() && text[at] == u' ') {
-        ++at;
-    }
-    if (at == text.size() || QStringView(u".,;:!?)\n").contains(text[at])) {
-        return true;
-    }
-    return at > end && m_afterAFamilyName.contains(wordAfter(text, end));
+    qsizetype otherEnd = next;
+    const QString other = wordAfter(text, next, &otherEnd);
+    return !other.isEmpty() && text[otherEnd - other.size()].isLower() && isDoneTogetherAfter(text, otherEnd);
 }
 
 bool PersonRoleCues::actsWithAnother(const QString& text, qsizetype start, qsizetype end) const
@@ -756,6 +740,48 @@ bool opensItsSentence(const QString& text, qsizetype at)
 }
 
 } // namespace
+
+bool PersonRoleCues::namesSomeoneByTheirFamilyName(const QString& text, qsizetype start, qsizetype end) const
+{
+    constexpr qsizetype longestPreposition = 4;
+    const qsizetype letters = letterWordBefore(text, start).size();
+    if (letters == 0) {
+        return opensItsSentence(text, start) && actsWithTheNextAsAPair(text, end);
+    }
+    if (letters > longestPreposition) {
+        return false;
+    }
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    // "smith and baker both agreed": the second of two opening their sentence before what people do.
+    if (m_joiners.contains(before)) {
+        qsizetype first = previous;
+        const QString other = wordBefore(text, previous, &first);
+        if (!other.isEmpty() && text[first].isLower() && opensItsSentence(text, first)
+            && actsWithTheNextAsAPair(text, first + other.size())) {
+            return true;
+        }
+    }
+    if (letters < 2) {
+        return false;
+    }
+    if (!m_beforeAFamilyName.contains(before)) {
+        // "with baker and smith": the second of two the preposition names.
+        qsizetype first = previous;
+        if (!m_joiners.contains(before) || wordBefore(text, previous, &first).isEmpty()
+            || !m_beforeAFamilyName.contains(wordBefore(text, first))) {
+            return false;
+        }
+    }
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    if (at == text.size() || QStringView(u".,;:!?)\n").contains(text[at])) {
+        return true;
+    }
+    return at > end && m_afterAFamilyName.contains(wordAfter(text, end));
+}
 
 bool PersonRoleCues::givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const
 {

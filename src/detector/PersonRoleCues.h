@@ -97,7 +97,8 @@ public:
 
     /// Whether `[start, end)`, a word in small letters, stands bare after a preposition that names someone by their
     /// family name, alone or second of two ("with baker and smith"), before a mark, a joiner or a word of when ("a note
-    /// from smith yesterday", "for baker, not for smith"), where the word a family name also is would need its article
+    /// from smith yesterday", "for baker, not for smith"), or opens its sentence as one of two who do what people do
+    /// ("smith and baker both agreed"), where the word a family name also is would need its article
     /// or go on to an object ("to brand the product"): asked only of the family name of someone the conversation has
     /// met.
     bool namesSomeoneByTheirFamilyName(const QString& text, qsizetype start, qsizetype end) const;
@@ -126,6 +127,9 @@ private:
     bool isJoinedToTheWriter(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether a meeting or a talk is held with the word at `start` ("la reunión con Brand", "spoke with Rivière").
     bool isMetWith(const QString& text, qsizetype start) const;
+    /// Whether the word after `end` joins a word in small letters to it, and the two do what people do ("smith and
+    /// baker both agreed").
+    bool actsWithTheNextAsAPair(const QString& text, qsizetype end) const;
     /// Whether `[start, end)` and another name that is also a word, joined to it, do together what people do
     /// ("Brand et Rivière sont d'accord", "Winter and Brand agree").
     bool actsWithAnother(const QString& text, qsizetype start, qsizetype end) const;

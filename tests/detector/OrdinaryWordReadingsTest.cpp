@@ -151,6 +151,9 @@ TEST(OrdinaryWordReadings, SomeoneMetWrittenInSmallLettersIsThemUnlessTheSentenc
             { u"got a note from [smith] yesterday.", false },
             { u"can you send this to [smith].", false },
             { u"i talked with baker and [smith], then left.", false },
+            { u"[smith] and baker both agreed.", false },
+            { u"ok, baker and [smith] signed it.", false },
+            { u"[smith] and iron matter here.", true },
             { u"we need someone to [smith] the gate.", true },
             { u"from the [smith] down the road.", true },
         });
