@@ -311,6 +311,8 @@ PersonRoleCues::PersonRoleCues()
         { file.section(u"roles.with"_qs), &m_with },
         { file.section(u"roles.beforeSomeoneByTheirFamilyName"_qs), &m_beforeAFamilyName },
         { file.section(u"roles.afterSomeoneByTheirFamilyName"_qs), &m_afterAFamilyName },
+        { file.section(u"roles.toldBeforeSomeoneByTheirFamilyName"_qs), &m_toldBeforeAFamilyName },
+        { file.section(u"roles.meetingSomeoneByTheirFamilyName"_qs), &m_meetingAFamilyName },
         { file.section(u"roles.meetingsWith"_qs), &m_meetingsWith },
         { file.section(u"roles.phraseLinks"_qs), &m_phraseLinks },
         { file.section(u"en.roles.reportingBeforeThat"_qs), &m_reportingBeforeThat },
@@ -765,13 +767,36 @@ bool PersonRoleCues::namesSomeoneByTheirFamilyName(const QString& text, qsizetyp
     if (letters < 2) {
         return false;
     }
-    if (!m_beforeAFamilyName.contains(before)) {
-        // "with baker and smith": the second of two the preposition names.
+    // The preposition, or the one before the first of two ("talked with baker and smith"), after what is sent or said
+    // to someone, within a few words: "made from stone" names no one.
+    QString preposition = before;
+    qsizetype prepositionStart = previous;
+    if (m_joiners.contains(before)) {
         qsizetype first = previous;
-        if (!m_joiners.contains(before) || wordBefore(text, previous, &first).isEmpty()
-            || !m_beforeAFamilyName.contains(wordBefore(text, first))) {
+        if (wordBefore(text, previous, &first).isEmpty()) {
             return false;
         }
+        preposition = wordBefore(text, first, &prepositionStart);
+    }
+    // What is sent may stand between ("sent the draft to baker").
+    constexpr int reachBack = 3;
+    const auto told = [&] {
+        qsizetype from = prepositionStart;
+        for (int words = 0; words < reachBack; ++words) {
+            qsizetype earlier = from;
+            const QString word = wordBefore(text, from, &earlier);
+            if (word.isEmpty()) {
+                return false;
+            }
+            if (m_toldBeforeAFamilyName.contains(word)) {
+                return true;
+            }
+            from = earlier;
+        }
+        return false;
+    };
+    if (!m_meetingAFamilyName.contains(preposition) && !(m_beforeAFamilyName.contains(preposition) && told())) {
+        return false;
     }
     qsizetype at = end;
     while (at < text.size() && text[at] == u' ') {

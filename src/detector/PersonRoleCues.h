@@ -96,8 +96,9 @@ public:
     bool givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const;
 
     /// Whether `[start, end)`, a word in small letters, stands bare after a preposition that names someone by their
-    /// family name, alone or second of two ("with baker and smith"), before a mark, a joiner or a word of when ("a note
-    /// from smith yesterday", "for baker, not for smith"), or opens its sentence as one of two who do what people do
+    /// family name after what is sent or said, or after meeting them, alone or second of two ("talked with baker and
+    /// smith"), before a mark, a joiner or a word of when ("a note from smith yesterday", "sent it to baker."), or
+    /// opens its sentence as one of two who do what people do
     /// ("smith and baker both agreed"), where the word a family name also is would need its article
     /// or go on to an object ("to brand the product"): asked only of the family name of someone the conversation has
     /// met.
@@ -234,6 +235,8 @@ private:
     QSet<QString> m_with;
     QSet<QString> m_beforeAFamilyName;
     QSet<QString> m_afterAFamilyName;
+    QSet<QString> m_toldBeforeAFamilyName;
+    QSet<QString> m_meetingAFamilyName;
     QSet<QString> m_meetingsWith;
     QSet<QString> m_agreeingTogether;
     QSet<QString> m_phraseLinks;

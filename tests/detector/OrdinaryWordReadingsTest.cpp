@@ -237,7 +237,8 @@ TEST(OrdinaryWordReadings, AShorterFormStandsForAnotherBeforeANewNameOrAsAWordIn
     expectAnswers(asAnother(true),
         {
             { u"got a note from [brand] yesterday.", false },
-            { u"this is for [baker], not for smith.", false },
+            { u"i sent it to [baker], and a note to smith.", false },
+            { u"the counter is made from [brand].", true },
             { u"we need to [brand] the product.", true },
             { u"the [brand] guidelines are new.", true },
         });
