@@ -622,8 +622,10 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
     };
     // "marta and kowalczyk agreed": a listed name joined to a family name that acts, the pair opening its clause, is
     // someone's even where it is a word too ("marta", a marten).
+    // Asked of every word in small letters: the coordinators are short words, most words are not.
+    constexpr qsizetype longestCoordinator = 3;
     const auto joinedToOneWhoActs = [&] {
-        if (k + 2 >= m_words.size() || m_words[k + 1].capitalised
+        if (k + 2 >= m_words.size() || m_words[k + 1].text.size() > longestCoordinator || m_words[k + 1].capitalised
             || !coordinators.contains(m_reading.key(m_words[k + 1])) || m_words[k + 1].start - w.writtenEnd != 1
             || !(opensSentenceOrClause(k) || afterCoordinator(k)) || !lettersOnly(w)) {
             return false;
