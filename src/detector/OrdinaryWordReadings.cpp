@@ -126,7 +126,8 @@ bool isCommonWordInAPhrase(const PersonRoleCues& cues, const QString& text, qsiz
 // rose garden", "anna schmidtke") it is the word, and before another name ("Rose Miller", "JÜRGEN ÖZTÜRKx")
 // it opens the name of someone the conversation has not met. A capitalised common word after it (a German
 // noun, a title's next word) leaves it the person's.
-bool isShortFormWrittenForAnother(const PersonRoleCues& cues, const QString& text, qsizetype at, qsizetype end)
+bool isShortFormWrittenForAnother(
+    const PersonRoleCues& cues, const QString& text, qsizetype at, qsizetype end, bool familyName)
 {
     if (!text[at].isUpper()) {
         // "osei s draft", "whitfield: budget ok": chat writes names in lower case too, and a form no dictionary has
@@ -134,7 +135,8 @@ bool isShortFormWrittenForAnother(const PersonRoleCues& cues, const QString& tex
         // is the person only where the sentence gives it a person's part ("tell iris", "iris wants").
         constexpr quint8 lowerCaseSpellings = englishWord | germanWord | frenchWord | spanishWord;
         if ((spellingsInLowerCase(QStringView(text).mid(at, end - at)) & lowerCaseSpellings) != 0) {
-            return !cues.givesSomeoneMetTheirPart(text, at, end);
+            return !cues.givesSomeoneMetTheirPart(text, at, end)
+                && !(familyName && cues.namesSomeoneByTheirFamilyName(text, at, end));
         }
         if (end + 1 >= text.size() || text[end] != u' ' || !text[end + 1].isLower()) {
             return false;
@@ -194,12 +196,14 @@ bool standsAloneBetweenMarks(const QString& text, qsizetype at, qsizetype end)
 } // namespace
 
 bool OrdinaryWordReadings::writtenAsTheWord(
-    const QString& text, qsizetype at, qsizetype end, const QString& original, bool aPerson) const
+    const QString& text, qsizetype at, qsizetype end, const QString& original, bool aPerson, bool familyName) const
 {
     // What makes a word someone met is what a person is given in a sentence: a place or a firm met before is asked
     // only for the part any name has.
     const auto givenTheirPart = [&] {
-        return aPerson ? m_cues.givesSomeoneMetTheirPart(text, at, end) : m_cues.givesAPersonsPart(text, at, end);
+        return aPerson ? m_cues.givesSomeoneMetTheirPart(text, at, end)
+                || (familyName && m_cues.namesSomeoneByTheirFamilyName(text, at, end))
+                       : m_cues.givesAPersonsPart(text, at, end);
     };
     return (isCommonWordWrittenForAName(QStringView(text).mid(at, end - at), original) && !givenTheirPart())
         || (isLowerCaseNameSeenOutsideAFolder(text, at, end, original)
@@ -213,9 +217,9 @@ bool OrdinaryWordReadings::meansTheWordHere(
         || isCommonWordInAPhrase(m_cues, text, at, end) || m_cues.listsTheWordsOfAKind(text, at, end);
 }
 
-bool OrdinaryWordReadings::standsForAnother(const QString& text, qsizetype at, qsizetype end) const
+bool OrdinaryWordReadings::standsForAnother(const QString& text, qsizetype at, qsizetype end, bool familyName) const
 {
-    return isShortFormWrittenForAnother(m_cues, text, at, end);
+    return isShortFormWrittenForAnother(m_cues, text, at, end, familyName);
 }
 
 bool OrdinaryWordReadings::isCommonWord(QStringView word) const

@@ -22,9 +22,10 @@ public:
     /// do" after "Will"), where the sentence gives it no person's part; or a name only ever seen in lower case (a
     /// home folder's "mark") met in prose rather than in a path.
     /// With `aPerson`, the name is a person's, whom the words around may make the one met ("dass marchand morgen
-    /// kommt", "Noted: carmen.").
+    /// kommt", "Noted: carmen."); with `familyName` too, the form is that person's family name, which a preposition
+    /// names bare ("a note from smith").
     bool writtenAsTheWord(
-        const QString& text, qsizetype at, qsizetype end, const QString& original, bool aPerson) const;
+        const QString& text, qsizetype at, qsizetype end, const QString& original, bool aPerson, bool familyName) const;
     /// Whether the words around `[at, end)`, one word of a known person, make it the word where it stands: at a
     /// sentence's start, where a capital says nothing ("Can we…" after "Can Bill", "Hope this helps"), unless it is
     /// the person's family name or the dictionaries know it only as a name; or after a determiner or before "of"
@@ -33,8 +34,9 @@ public:
     bool meansTheWordHere(const QString& text, qsizetype at, qsizetype end, bool familyNameOfAKnownPerson) const;
     /// Whether `[at, end)`, a shorter form of a known person, stands for someone else or for a word: in lower case
     /// it is the word unless the sentence gives it a person's part ("tell iris"), or opens a name no dictionary
-    /// has; capitalised before another name ("Rose Miller") it opens the name of someone not yet met.
-    bool standsForAnother(const QString& text, qsizetype at, qsizetype end) const;
+    /// has; capitalised before another name ("Rose Miller") it opens the name of someone not yet met. A `familyName`
+    /// is the person's where a preposition names it bare, as `writtenAsTheWord` reads it.
+    bool standsForAnother(const QString& text, qsizetype at, qsizetype end, bool familyName) const;
 
     /// A word the dictionaries know in lower case and not as a name ("Según", "Laut", "Selon").
     bool isCommonWord(QStringView word) const;

@@ -569,8 +569,9 @@ bool PersonContexts::listedWithSomeone(qsizetype k, bool after) const
 
 /// "ok thanks rory", "jess said she'd look": chat leaves names in lower case; a given name that is no word of any
 /// of the four languages is someone's after a greeting or thanks, or before what people say, and so is a family name
-/// the lists hold that is no word, opening its clause before what people say ("okafor said she would send it",
-/// "okafor sagt"): German writes no noun in small letters, so there too.
+/// the lists hold, opening its clause before what people say or do ("okafor said she would send it", "okafor sagt",
+/// "und kowalczyk sagt"), with a name joined to it ("marta and kowalczyk agreed"): German writes no noun in small
+/// letters, so there too.
 bool PersonContexts::lowerCaseName(qsizetype k) const
 {
     const Word& w = m_words[k];
@@ -579,42 +580,88 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
     }
     static const WordSet greetings = wordList(u"persons.greetingsBeforeLowerCaseNames");
     static const WordSet saying = wordList(u"persons.sayingAfterLowerCaseNames");
-    const bool says = k + 1 < m_words.size() && saying.contains(m_reading.key(m_words[k + 1]))
-        && m_words[k + 1].start - w.writtenEnd == 1
-        && (k == 0 || m_reading.closesClause(m_words[k - 1]) || w.sentenceStart);
-    constexpr quint8 lowerCaseWords = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
-    const WordKey& key = m_reading.key(w);
-    const auto familyNameThatIsNoWord = [&] {
-        return m_lexicon.family.contains(key) && !m_lexicon.givenWords.contains(key) && !m_lexicon.places.contains(key)
-            && !m_lexicon.organizations.contains(key) && !m_lexicon.neverNames.contains(key) && !m_reading.isStop(w)
-            && !PersonVerbs::pronouns().contains(key) && (m_reading.dictionarySpellings(w) & lowerCaseWords) == 0
-            && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); });
+    static const WordSet coordinators = wordList(u"persons.coordinatorsBeforeLowerCaseNames");
+    const auto saysAfter = [&](qsizetype at) {
+        return at + 1 < m_words.size() && saying.contains(m_reading.key(m_words[at + 1]))
+            && m_words[at + 1].start - m_words[at].writtenEnd == 1;
     };
+    const auto opensSentenceOrClause = [&](qsizetype at) {
+        return at == 0 || m_reading.closesClause(m_words[at - 1]) || m_words[at].sentenceStart;
+    };
+    // "… und kowalczyk sagt": what follows a coordinator is a clause of its own.
+    const auto afterCoordinator = [&](qsizetype at) {
+        return at >= 1 && !m_words[at - 1].capitalised && coordinators.contains(m_reading.key(m_words[at - 1]))
+            && m_words[at].start - m_words[at - 1].writtenEnd == 1;
+    };
+    constexpr quint8 lowerCaseWords = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
+    const auto lettersOnly = [](const Word& v) {
+        return std::all_of(v.text.begin(), v.text.end(), [](QChar c) { return c.isLetter(); });
+    };
+    // A family name that is also an English word ("smith", "baker") is the word after an article or an adjective
+    // ("the smith said"), or beside another word of its kind ("the smith and baker said"): only where it opens its
+    // sentence or a clause after a comma is it someone; one the lists keep out of the family names ("brand") stays the
+    // word. Another language's word after "et" or "y" ("et moreau dit", "y navarro dice") asks no English sense.
+    const auto familyName = [&](qsizetype at, bool opens) {
+        const Word& v = m_words[at];
+        const WordKey& key = m_reading.key(v);
+        if (v.text.size() < 3 || !v.text[0].isLower() || !m_lexicon.family.contains(key)
+            || m_lexicon.givenWords.contains(key) || m_lexicon.places.contains(key)
+            || m_lexicon.organizations.contains(key) || m_lexicon.neverNames.contains(key) || m_reading.isStop(v)
+            || PersonVerbs::pronouns().contains(key) || !lettersOnly(v)) {
+            return false;
+        }
+        const quint8 spellings = m_reading.dictionarySpellings(v) & lowerCaseWords;
+        return spellings == 0 || opens || (spellings & englishWord) == 0;
+    };
+    const auto familyNameWhoActs = [&](qsizetype at, bool acts) {
+        if (!acts) {
+            return false;
+        }
+        const bool opens = opensSentenceOrClause(at);
+        return (opens || afterCoordinator(at)) && familyName(at, opens);
+    };
+    // "marta and kowalczyk agreed": a listed name joined to a family name that acts, the pair opening its clause, is
+    // someone's even where it is a word too ("marta", a marten).
+    // Asked of every word in small letters: the coordinators are short words, most words are not.
+    constexpr qsizetype longestCoordinator = 3;
+    const auto joinedToOneWhoActs = [&] {
+        if (k + 2 >= m_words.size() || m_words[k + 1].text.size() > longestCoordinator || m_words[k + 1].capitalised
+            || !coordinators.contains(m_reading.key(m_words[k + 1])) || m_words[k + 1].start - w.writtenEnd != 1
+            || !(opensSentenceOrClause(k) || afterCoordinator(k)) || !lettersOnly(w)) {
+            return false;
+        }
+        const WordKey& key = m_reading.key(w);
+        const bool named = m_lexicon.given.contains(key) || m_lexicon.family.contains(key);
+        return named && !m_reading.isStop(w) && !PersonVerbs::pronouns().contains(key)
+            && !m_lexicon.neverNames.contains(key) && !m_words[k + 2].capitalised
+            && familyNameWhoActs(k + 2, saysAfter(k + 2));
+    };
+    const bool acts = saysAfter(k);
     if (!m_profile->capitalsMarkNames) {
-        return says && familyNameThatIsNoWord();
+        return familyNameWhoActs(k, acts) || joinedToOneWhoActs();
     }
+    const bool says = acts && opensSentenceOrClause(k);
     const bool greeted
         = k >= 1 && greetings.contains(m_reading.key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
     // "review from @gosia": a chat's mention, in lower case as handles are written.
     const bool mentioned
         = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
     if (!greeted && !says && !mentioned) {
-        return false;
+        return familyNameWhoActs(k, acts) || joinedToOneWhoActs();
     }
     // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
     // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen
     // or digits.
     static const Endings teamEnds { u"ops"_qs, u"bot"_qs, u"team"_qs, u"admin"_qs, u"desk"_qs, u"help"_qs };
     if (mentioned && m_reading.noWords(k, k + 1) && !m_reading.joinsTwoEnglishWords(w)
-        && !teamEnds.any(m_reading.lower(w))
-        && std::all_of(w.text.begin(), w.text.end(), [](QChar c) { return c.isLetter(); })
+        && !teamEnds.any(m_reading.lower(w)) && lettersOnly(w)
         && (w.writtenEnd >= m_text.size() || (m_text[w.writtenEnd] != u'-' && m_text[w.writtenEnd] != u'_'))) {
         return true;
     }
     // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
     return (m_lexicon.given.contains(m_reading.key(w)) && !m_lexicon.givenWords.contains(m_reading.key(w))
                && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0)
-        || (says && familyNameThatIsNoWord());
+        || familyNameWhoActs(k, acts) || joinedToOneWhoActs();
 }
 
 /// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a

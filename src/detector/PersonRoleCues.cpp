@@ -309,6 +309,10 @@ PersonRoleCues::PersonRoleCues()
         { file.section(u"roles.me"_qs), &m_me },
         { file.section(u"roles.copulas"_qs), &m_copulas },
         { file.section(u"roles.with"_qs), &m_with },
+        { file.section(u"roles.beforeSomeoneByTheirFamilyName"_qs), &m_beforeAFamilyName },
+        { file.section(u"roles.afterSomeoneByTheirFamilyName"_qs), &m_afterAFamilyName },
+        { file.section(u"roles.toldBeforeSomeoneByTheirFamilyName"_qs), &m_toldBeforeAFamilyName },
+        { file.section(u"roles.meetingSomeoneByTheirFamilyName"_qs), &m_meetingAFamilyName },
         { file.section(u"roles.meetingsWith"_qs), &m_meetingsWith },
         { file.section(u"roles.phraseLinks"_qs), &m_phraseLinks },
         { file.section(u"en.roles.reportingBeforeThat"_qs), &m_reportingBeforeThat },
@@ -531,11 +535,26 @@ bool PersonRoleCues::isJoinedToTheWriter(const QString& text, qsizetype start, q
 
 bool PersonRoleCues::isMetWith(const QString& text, qsizetype start) const
 {
-    // "with", "con", "mit", "avec".
+    // "with", "con", "mit", "avec", and the "to" one talks or speaks to someone with ("talked to smith").
     const qsizetype letters = letterWordBefore(text, start).size();
+    if (letters < 2 || letters > 4) {
+        return false;
+    }
     qsizetype previous = start;
-    return letters >= 3 && letters <= 4 && m_with.contains(wordBefore(text, start, &previous))
+    const QString word = wordBefore(text, start, &previous);
+    return (letters == 2 ? word == u"to" : m_with.contains(word))
         && m_meetingsWith.contains(wordBefore(text, previous));
+}
+
+bool PersonRoleCues::actsWithTheNextAsAPair(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    if (!m_joiners.contains(wordAfter(text, end, &next))) {
+        return false;
+    }
+    qsizetype otherEnd = next;
+    const QString other = wordAfter(text, next, &otherEnd);
+    return !other.isEmpty() && text[otherEnd - other.size()].isLower() && isDoneTogetherAfter(text, otherEnd);
 }
 
 bool PersonRoleCues::actsWithAnother(const QString& text, qsizetype start, qsizetype end) const
@@ -724,8 +743,81 @@ bool opensItsSentence(const QString& text, qsizetype at)
 
 } // namespace
 
+bool PersonRoleCues::namesSomeoneByTheirFamilyName(const QString& text, qsizetype start, qsizetype end) const
+{
+    constexpr qsizetype longestPreposition = 4;
+    const qsizetype letters = letterWordBefore(text, start).size();
+    if (letters == 0) {
+        return opensItsSentence(text, start) && actsWithTheNextAsAPair(text, end);
+    }
+    if (letters > longestPreposition) {
+        return false;
+    }
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    // "smith and baker both agreed": the second of two opening their sentence before what people do.
+    if (m_joiners.contains(before)) {
+        qsizetype first = previous;
+        const QString other = wordBefore(text, previous, &first);
+        if (!other.isEmpty() && text[first].isLower() && opensItsSentence(text, first)
+            && actsWithTheNextAsAPair(text, first + other.size())) {
+            return true;
+        }
+    }
+    if (letters < 2) {
+        return false;
+    }
+    // The preposition, or the one before the first of two ("talked with baker and smith"), after what is sent or said
+    // to someone, within a few words: "made from stone" names no one.
+    QString preposition = before;
+    qsizetype prepositionStart = previous;
+    if (m_joiners.contains(before)) {
+        qsizetype first = previous;
+        if (wordBefore(text, previous, &first).isEmpty()) {
+            return false;
+        }
+        preposition = wordBefore(text, first, &prepositionStart);
+    }
+    // What is sent may stand between ("sent the draft to baker").
+    constexpr int reachBack = 3;
+    const auto told = [&] {
+        qsizetype from = prepositionStart;
+        for (int words = 0; words < reachBack; ++words) {
+            qsizetype earlier = from;
+            const QString word = wordBefore(text, from, &earlier);
+            if (word.isEmpty()) {
+                return false;
+            }
+            if (m_toldBeforeAFamilyName.contains(word)) {
+                return true;
+            }
+            from = earlier;
+        }
+        return false;
+    };
+    if (!m_meetingAFamilyName.contains(preposition) && !(m_beforeAFamilyName.contains(preposition) && told())) {
+        return false;
+    }
+    qsizetype at = end;
+    while (at < text.size() && text[at] == u' ') {
+        ++at;
+    }
+    if (at == text.size() || QStringView(u".,;:!?)\n").contains(text[at])) {
+        return true;
+    }
+    return at > end && m_afterAFamilyName.contains(wordAfter(text, end));
+}
+
 bool PersonRoleCues::givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const
 {
+    // "a smith works iron" after Anna Smith: an article before the word plainly uses it, whatever part the verb after
+    // would give someone; the French and Spanish "a" and "à" ask someone instead ("dile a rosa"), where they are read.
+    qsizetype previous = start;
+    const QString before = wordBefore(text, start, &previous);
+    if (!before.isEmpty() && hasDeterminerBefore(text, start)
+        && (!m_to.contains(before) || readsIn(quint8(1u << english), text, previous, end))) {
+        return false;
+    }
     if (givesAPersonsPart(text, start, end)) {
         return true;
     }

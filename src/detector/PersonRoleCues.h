@@ -95,6 +95,15 @@ public:
     /// the owned word's verb ("brands invoice is late"), where no determiner makes it the word ("the brand's logo").
     bool givesSomeoneMetTheirPart(const QString& text, qsizetype start, qsizetype end) const;
 
+    /// Whether `[start, end)`, a word in small letters, stands bare after a preposition that names someone by their
+    /// family name after what is sent or said, or after meeting them, alone or second of two ("talked with baker and
+    /// smith"), before a mark, a joiner or a word of when ("a note from smith yesterday", "sent it to baker."), or
+    /// opens its sentence as one of two who do what people do
+    /// ("smith and baker both agreed"), where the word a family name also is would need its article
+    /// or go on to an object ("to brand the product"): asked only of the family name of someone the conversation has
+    /// met.
+    bool namesSomeoneByTheirFamilyName(const QString& text, qsizetype start, qsizetype end) const;
+
     /// Whether `[start, end)`, a German noun that stands without its article, opens its sentence or a clause after a
     /// subordinator and comes, begins or ends as a season does ("Sommer kommt bald.", "dass Winter kommt"): the season,
     /// where no one of that name was met.
@@ -119,6 +128,9 @@ private:
     bool isJoinedToTheWriter(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether a meeting or a talk is held with the word at `start` ("la reunión con Brand", "spoke with Rivière").
     bool isMetWith(const QString& text, qsizetype start) const;
+    /// Whether the word after `end` joins a word in small letters to it, and the two do what people do ("smith and
+    /// baker both agreed").
+    bool actsWithTheNextAsAPair(const QString& text, qsizetype end) const;
     /// Whether `[start, end)` and another name that is also a word, joined to it, do together what people do
     /// ("Brand et Rivière sont d'accord", "Winter and Brand agree").
     bool actsWithAnother(const QString& text, qsizetype start, qsizetype end) const;
@@ -221,6 +233,10 @@ private:
     QSet<QString> m_me;
     QSet<QString> m_copulas;
     QSet<QString> m_with;
+    QSet<QString> m_beforeAFamilyName;
+    QSet<QString> m_afterAFamilyName;
+    QSet<QString> m_toldBeforeAFamilyName;
+    QSet<QString> m_meetingAFamilyName;
     QSet<QString> m_meetingsWith;
     QSet<QString> m_agreeingTogether;
     QSet<QString> m_phraseLinks;

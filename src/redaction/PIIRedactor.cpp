@@ -817,12 +817,12 @@ void findKnownValues(const KnownValues& known, const QString& text, Free&& free,
                 || isInsidePlaceholderToken(text, at, end) || isInPlaceholderShapedWord(text, at, end)
                 || (isNameKind(mapping.type)
                     && (isPartOfFileName(text, at, end)
-                        || ordinary.writtenAsTheWord(
-                            text, at, end, mapping.original, mapping.type == PIIEntityType::person)))
+                        || ordinary.writtenAsTheWord(text, at, end, mapping.original,
+                            mapping.type == PIIEntityType::person, known.surnameForm[static_cast<std::size_t>(index)])))
                 || ((known.shortForm[static_cast<std::size_t>(index)] || mapping.type == PIIEntityType::person)
                     && ordinary.meansTheWordHere(text, at, end, known.surnameForm[static_cast<std::size_t>(index)]))
                 || (known.shortForm[static_cast<std::size_t>(index)] && !(refused && *refused == mapping.placeholder)
-                    && ordinary.standsForAnother(text, at, end))
+                    && ordinary.standsForAnother(text, at, end, known.surnameForm[static_cast<std::size_t>(index)]))
                 || (known.guardedForm[static_cast<std::size_t>(index)]
                     && !detector::NameFormReadings::standsWhereAPersonStands(text, at, end))) {
                 continue;

@@ -38,11 +38,12 @@ const OrdinaryWordReadings& readings()
     return OrdinaryWordReadings::shipped();
 }
 
-/// Whether a text's marked word, a form of someone met under `original`, is written as the word.
-auto asNamed(const QString& original, bool aPerson = true)
+/// Whether a text's marked word, a form of someone met under `original` (their family name with `familyName`), is
+/// written as the word.
+auto asNamed(const QString& original, bool aPerson = true, bool familyName = false)
 {
-    return [original, aPerson](const QString& text, qsizetype at, qsizetype end) {
-        return readings().writtenAsTheWord(text, at, end, original, aPerson);
+    return [original, aPerson, familyName](const QString& text, qsizetype at, qsizetype end) {
+        return readings().writtenAsTheWord(text, at, end, original, aPerson, familyName);
     };
 }
 
@@ -136,6 +137,27 @@ TEST(OrdinaryWordReadings, SomeoneMetWrittenInSmallLettersIsThemUnlessTheSentenc
             // English gives a noun no article as often as not.
             { u"[brand] matters more than price.", true },
         });
+    // Talked to, and plainly the word after an article whatever the verb after it.
+    expectAnswers(asNamed(u"Smith"_qs),
+        {
+            { u"i talked to [smith] about the budget.", false },
+            { u"a [smith] works iron.", true },
+            { u"the [smith] said the gate was fixed.", true },
+            { u"dile a [smith] que llame.", false },
+        });
+    // A family name named bare by a preposition, where the word would need its article or go on to its object.
+    expectAnswers(asNamed(u"Smith"_qs, true, true),
+        {
+            { u"got a note from [smith] yesterday.", false },
+            { u"can you send this to [smith].", false },
+            { u"i talked with baker and [smith], then left.", false },
+            { u"[smith] and baker both agreed.", false },
+            { u"ok, baker and [smith] signed it.", false },
+            { u"[smith] and iron matter here.", true },
+            { u"we need someone to [smith] the gate.", true },
+            { u"from the [smith] down the road.", true },
+        });
+    expectAnswers(asNamed(u"Brand"_qs, true, false), { { u"got a note from [brand] yesterday.", true } });
     // A place met before is asked only what any name is asked.
     expectAnswers(asNamed(u"Blanco"_qs, false), { { u"[blanco] waits for the train.", true } });
     // Two letters are an abbreviation or a tag as often as a word.
@@ -192,17 +214,33 @@ TEST(OrdinaryWordReadings, WhereItStandsMakesAKnownFormTheWord)
         });
 }
 
+/// Whether a text's marked word, a shorter form of someone met (their family name with `familyName`), stands for
+/// someone else or for the word.
+auto asAnother(bool familyName)
+{
+    return [familyName](const QString& text, qsizetype at, qsizetype end) {
+        return readings().standsForAnother(text, at, end, familyName);
+    };
+}
+
 TEST(OrdinaryWordReadings, AShorterFormStandsForAnotherBeforeANewNameOrAsAWordInLowerCase)
 {
-    const auto another = [](const QString& text, qsizetype at, qsizetype end) {
-        return readings().standsForAnother(text, at, end);
-    };
-    expectAnswers(another,
+    expectAnswers(asAnother(false),
         {
             { u"we walked through the [rose] garden", true },
             { u"please tell [rose] the plan", false },
             { u"[Rose] Miller joined the call", true },
             { u"[Rose] sent the plan", false },
+            { u"a bouquet with [rose] and lily", true },
+        });
+    // A family name a preposition names bare is the person's; the word goes on to its object or takes its article.
+    expectAnswers(asAnother(true),
+        {
+            { u"got a note from [brand] yesterday.", false },
+            { u"i sent it to [baker], and a note to smith.", false },
+            { u"the counter is made from [brand].", true },
+            { u"we need to [brand] the product.", true },
+            { u"the [brand] guidelines are new.", true },
         });
 }
 

@@ -206,6 +206,15 @@ TEST(PersonRoleCues, ASurnameInSmallLettersBeforeWhatPeopleSayIsSomeones)
         { u"Danke. kowalczyk sagt, er schickt die Rechnung.", { u"person:kowalczyk"_s } },
         { u"brand said it would change the logo.", {} },
         { u"im sommer sagt er nichts.", {} },
+        // A family name that is an English word too: someone only where it opens its sentence or a clause.
+        { u"ok. smith said she would send it.", { u"person:smith"_s } },
+        { u"the smith said the gate was fixed, our baker said so too.", {} },
+        { u"the smith and baker said the gate was fixed.", {} },
+        // After a coordinator mid-sentence, and a name joined to one who says or does.
+        { u"ich habe telefoniert und kowalczyk sagt, er schickt es.", { u"person:kowalczyk"_s } },
+        { u"j'ai appelé et moreau dit qu'il signe.", { u"person:moreau"_s } },
+        { u"marta and lindqvist agreed on the plan.", { u"person:marta"_s, u"person:lindqvist"_s } },
+        { u"the bread and butter said nothing, salt and pepper agreed.", {} },
     });
 }
 
