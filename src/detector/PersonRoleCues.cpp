@@ -592,6 +592,10 @@ quint8 PersonRoleCues::participleOf(const QString& word) const
     return languages;
 }
 
+namespace {
+bool opensItsSentence(const QString& text, qsizetype at);
+} // namespace
+
 bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const
 {
     qsizetype next = end;
@@ -611,7 +615,12 @@ bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype
         // "Dupont a signé le contrat", "Ibáñez ha firmado", "Kowalczyk hat den Vertrag unterschrieben": a name the
         // lists give someone, before its helper verb and a participle, has done something; a firm signs too, but
         // the lists hold it as a firm.
-        if (!listed) {
+        qsizetype start = end;
+        while (start > 0 && text[start - 1].isLetter()) {
+            --start;
+        }
+        // "La tempête Ciarán a fermé le port": opening its sentence, as a noun before it names a thing.
+        if (!listed || !opensItsSentence(text, start)) {
             return false;
         }
         const quint8 participle = helper & participleOf(following) & ~quint8(1u << english);

@@ -210,6 +210,7 @@ TEST(PersonRoleCues, AListedSurnameBeforeAHelperVerbAndAParticipleHasDoneIt)
         { u"Ibáñez ha firmado el acuerdo.", { u"person:Ibáñez"_s } },
         { u"Kowalczyk hat den Vertrag unterschrieben.", { u"person:Kowalczyk"_s } },
         { u"Le comité a signé le contrat.", {} },
+        { u"La tempête Ciarán a fermé le port pendant deux jours.", {} },
         { u"Kowalczyk hat den Vertrag im Büro.", {} },
     });
 }
