@@ -619,7 +619,7 @@ bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype
         while (start > 0 && text[start - 1].isLetter()) {
             --start;
         }
-        // "La tempête Ciarán a fermé le port": opening its sentence, as a noun before it names a thing.
+        // "La tempête Eunice a fermé le port": opening its sentence, as a noun before it names a thing.
         if (!listed || !opensItsSentence(text, start)) {
             return false;
         }
