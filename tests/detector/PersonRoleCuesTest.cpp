@@ -197,6 +197,7 @@ TEST(PersonRoleCues, AQuestionsOpeningVerbIsNoPartOfTheNameAfterIt)
         // A name no list and no dictionary holds, asked about before what people do; a word the dictionary holds
         // with its capital, or a thing that crashes, is asked about as the thing.
         { u"Has Whitcombe seen it? Can Whitcombe review it today?", { u"person:Whitcombe"_s, u"person:Whitcombe"_s } },
+        { u"Has Whitcombe already seen it? Did Osei just reply?", { u"person:Whitcombe"_s, u"person:Osei"_s } },
         { u"Has Brexit passed? Has Zorblix crashed again?", {} },
     });
 }
