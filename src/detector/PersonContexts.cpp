@@ -730,8 +730,11 @@ bool PersonContexts::subjectOfQuestion(qsizetype k) const
     // What people do and programs do not: "Why does Zorblix crash?" asks about a program.
     static const WordSet acts = wordList(u"persons.actsAskedAbout");
     if (k < 1 || k + 1 >= m_words.size() || m_words[k].start - m_words[k - 1].writtenEnd != 1
-        || !auxiliaries.contains(m_reading.key(m_words[k - 1])) || !m_personVerbs.followedByVerbLike(k)
-        || !acts.contains(m_reading.key(m_words[k + 1]))) {
+        || !auxiliaries.contains(m_reading.key(m_words[k - 1]))) {
+        return false;
+    }
+    const qsizetype verb = verbPastAnAdverbOfQuestions(k + 1);
+    if (!m_personVerbs.followedByVerbLike(verb - 1) || !acts.contains(m_reading.key(m_words[verb]))) {
         return false;
     }
     const Word& auxiliary = m_words[k - 1];
@@ -750,6 +753,15 @@ bool PersonContexts::subjectOfQuestion(qsizetype k) const
         }
     }
     return false;
+}
+
+/// Word `at`, or the one after it where `at` is a small word a question puts before its verb ("Has Whitcombe already
+/// seen it?"); never past the text's last word.
+qsizetype PersonContexts::verbPastAnAdverbOfQuestions(qsizetype at) const
+{
+    static const WordSet adverbs = wordList(u"persons.adverbsOfQuestions");
+    return at + 1 < m_words.size() && !m_words[at].capitalised && adverbs.contains(m_reading.key(m_words[at])) ? at + 1
+                                                                                                               : at;
 }
 
 /// Whether word `k` stands straight after the verb its sentence opens with, a question mark closing the sentence
@@ -776,7 +788,7 @@ PersonContexts::QuestionsVerb PersonContexts::verbAQuestionOpensWithBefore(qsize
         if (end < m_text.size() && m_text[end] == u'?') {
             verb.opens = true;
             verb.act = verb.german ? germanActs.contains(m_reading.key(m_words[at]))
-                                   : englishActs.contains(m_reading.key(m_words[k + 1]));
+                                   : englishActs.contains(m_reading.key(m_words[verbPastAnAdverbOfQuestions(k + 1)]));
             return verb;
         }
         if (m_reading.closesClause(m_words[at]) && (end >= m_text.size() || m_text[end] != u',')) {

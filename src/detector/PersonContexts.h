@@ -77,6 +77,7 @@ public:
         bool act = false;
     };
     QuestionsVerb verbAQuestionOpensWithBefore(qsizetype k) const;
+    qsizetype verbPastAnAdverbOfQuestions(qsizetype at) const;
     bool pairedWithSomeone(qsizetype k) const;
     bool signsAfterLastSentence(qsizetype from, qsizetype to) const;
     bool aloneAfterSignOff(qsizetype from, qsizetype to) const;

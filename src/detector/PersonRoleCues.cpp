@@ -323,6 +323,7 @@ PersonRoleCues::PersonRoleCues()
         { file.section(u"roles.beforeTheMembersOfAKind"_qs), &m_beforeTheMembersOfAKind },
         { file.section(u"de.roles.whatTimesOfYearDo"_qs), &m_whatTimesOfYearDo },
         { file.section(u"de.roles.whatSomeoneWillDo"_qs), &m_willDoInGerman },
+        { file.section(u"de.roles.whatSomeoneHasDone"_qs), &m_hasDoneInGerman },
         { file.section(u"en.roles.whatOnlySomeoneWillDo"_qs), &m_willDoInEnglish },
         { file.section(u"roles.openers"_qs), &m_openers },
         { file.section(u"roles.groups"_qs), &m_groups },
@@ -446,9 +447,12 @@ bool PersonRoleCues::isPersonsVerbAfter(const QString& text, qsizetype end) cons
 bool PersonRoleCues::willDoInGerman(const QString& text, const QString& helper, qsizetype end, qsizetype next) const
 {
     // "Florence wird die Folien morgen schicken": German puts what the helper's subject will do at the clause's end.
-    if (!(spokenHere(m_modals, helper, text, end, next) & (1u << german))) {
-        return false;
-    }
+    return (spokenHere(m_modals, helper, text, end, next) & (1u << german)) != 0
+        && endsItsClauseWith(text, next, m_willDoInGerman);
+}
+
+bool PersonRoleCues::endsItsClauseWith(const QString& text, qsizetype next, const QSet<QString>& verbs) const
+{
     constexpr int longestClause = 8;
     qsizetype at = next;
     QString last;
@@ -463,7 +467,7 @@ bool PersonRoleCues::willDoInGerman(const QString& text, const QString& helper, 
     }
     const bool clauseEnds = at == text.size() || text[at] == u'.' || text[at] == u',' || text[at] == u'!'
         || text[at] == u'?' || text[at] == u';' || text[at] == u'\n';
-    return clauseEnds && m_willDoInGerman.contains(last);
+    return clauseEnds && verbs.contains(last);
 }
 
 bool PersonRoleCues::promisesWhatOnlySomeoneDoes(const QString& text, qsizetype end) const
@@ -607,6 +611,10 @@ quint8 PersonRoleCues::participleOf(const QString& word) const
     return languages;
 }
 
+namespace {
+bool opensItsSentence(const QString& text, qsizetype at);
+} // namespace
+
 bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const
 {
     qsizetype next = end;
@@ -618,9 +626,28 @@ bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype
     qsizetype after = next;
     const QString following = wordAfter(text, next, &after);
     if (const quint8 helper = m_auxiliaries.value(word) & languageBits) {
-        return ((helper & m_verbs.value(following)) != 0 && spokenHere(m_verbs, following, text, end, after))
+        if (((helper & m_verbs.value(following)) != 0 && spokenHere(m_verbs, following, text, end, after))
             || ((helper & m_baseVerbs.value(following)) != 0 && spokenHere(m_baseVerbs, following, text, end, after))
-            || ((helper & m_thinking.value(following)) != 0 && spokenHere(m_thinking, following, text, end, after));
+            || ((helper & m_thinking.value(following)) != 0 && spokenHere(m_thinking, following, text, end, after))) {
+            return true;
+        }
+        // "Dupont a signé le contrat", "Ibáñez ha firmado", "Kowalczyk hat den Vertrag unterschrieben": a name the
+        // lists give someone, before its helper verb and a participle, has done something; a firm signs too, but
+        // the lists hold it as a firm.
+        qsizetype start = end;
+        while (start > 0 && text[start - 1].isLetter()) {
+            --start;
+        }
+        // "La tempête Eunice a fermé le port": opening its sentence, as a noun before it names a thing.
+        if (!listed || !opensItsSentence(text, start)) {
+            return false;
+        }
+        const quint8 participle = helper & participleOf(following) & ~quint8(1u << english);
+        if (participle != 0 && readsIn(participle, text, end, after)) {
+            return true;
+        }
+        return (helper & (1u << german)) && (spokenHere(m_auxiliaries, word, text, end, next) & (1u << german))
+            && endsItsClauseWith(text, next, m_hasDoneInGerman);
     }
     if (word == u"to") {
         return spokenHere(m_baseVerbs, following, text, end, after);

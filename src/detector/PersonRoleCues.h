@@ -116,6 +116,8 @@ private:
     /// Whether `helper`, the word after `end` that ends at `next`, is a German helper verb whose clause ends in what
     /// someone will do.
     bool willDoInGerman(const QString& text, const QString& helper, qsizetype end, qsizetype next) const;
+    /// Whether the clause after `next` ends, within a few words, with a word of `verbs`: where German puts its verb.
+    bool endsItsClauseWith(const QString& text, qsizetype next, const QSet<QString>& verbs) const;
     /// The word after `from`, or the one after it where the first is a small word that may stand before a verb
     /// ("still", "no"); `next` is where it ends.
     QString wordPastAnAdverb(const QString& text, qsizetype from, qsizetype& next) const;
@@ -213,6 +215,7 @@ private:
     QSet<QString> m_whatTimesOfYearDo;
     /// What a German helper verb's subject will do, as the clause's last word ("wird die Folien schicken").
     QSet<QString> m_willDoInGerman;
+    QSet<QString> m_hasDoneInGerman;
     /// What only someone does after an English helper verb ("will send", "can sign").
     QSet<QString> m_willDoInEnglish;
     /// The languages whose past participle `word` is by its ending ("réservé", "llamado").

@@ -949,9 +949,11 @@ void RunTagging::skipLeadingWords(qsizetype i, qsizetype j, qsizetype& from, boo
                 || [&] {
                        const PersonContexts::QuestionsVerb verb
                            = m_personContexts.verbAQuestionOpensWithBefore(from + 1);
+                       // "Has Whitcombe seen it?": a name no list and no dictionary holds, before what people do.
                        return verb.opens
                            && (verb.german || l.given.contains(m_reading.key(rest))
-                               || l.family.contains(m_reading.key(rest)));
+                               || l.family.contains(m_reading.key(rest))
+                               || (verb.act && !TextReading::isAcronym(rest) && m_reading.noWords(from + 1, from + 2)));
                    }());
         // "Happy Birthday Tegwen!!": a heading's capitals on the wish.
         static const WordSet wishing = wordList(u"reading.happy");

@@ -194,6 +194,25 @@ TEST(PersonRoleCues, AQuestionsOpeningVerbIsNoPartOfTheNameAfterIt)
         // The noun German asks of someone follows their name with its capital too.
         { u"Hatte Kowalczyk Zeit? Hat Herr Vogel Urlaub?", { u"person:Kowalczyk"_s, u"person:Vogel"_s } },
         { u"Hat Thomas Müller Zeit?", { u"person:Thomas Müller"_s } },
+        // A name no list and no dictionary holds, asked about before what people do; a word the dictionary holds
+        // with its capital, or a thing that crashes, is asked about as the thing.
+        { u"Has Whitcombe seen it? Can Whitcombe review it today?", { u"person:Whitcombe"_s, u"person:Whitcombe"_s } },
+        { u"Has Whitcombe already seen it? Did Osei just reply?", { u"person:Whitcombe"_s, u"person:Osei"_s } },
+        { u"Has Brexit passed? Has Zorblix crashed again?", {} },
+    });
+}
+
+// A listed surname opening its sentence before a helper verb and a participle has done something, in the languages
+// whose participles end alike or end the clause; a firm or a town the lists know signs too.
+TEST(PersonRoleCues, AListedSurnameBeforeAHelperVerbAndAParticipleHasDoneIt)
+{
+    expectFound({
+        { u"Dupont a signé le contrat.", { u"person:Dupont"_s } },
+        { u"Ibáñez ha firmado el acuerdo.", { u"person:Ibáñez"_s } },
+        { u"Kowalczyk hat den Vertrag unterschrieben.", { u"person:Kowalczyk"_s } },
+        { u"Le comité a signé le contrat.", {} },
+        { u"La tempête Ciarán a fermé le port pendant deux jours.", {} },
+        { u"Kowalczyk hat den Vertrag im Büro.", {} },
     });
 }
 
