@@ -59,7 +59,6 @@ TEST(IndexingCheckpoints, AnAddKilledPartWayKeepsWhatItSavedAndTheAddAgainEmbeds
     child = adding.processId();
     ASSERT_TRUE(adding.waitForFinished(120000));
     ASSERT_EQ(adding.exitStatus(), QProcess::CrashExit) << adding.readAllStandardError().toStdString();
-    const int sentBefore = int(embeddedTexts(server).size());
 
     QSet<int> kept;
     {
@@ -75,12 +74,16 @@ TEST(IndexingCheckpoints, AnAddKilledPartWayKeepsWhatItSavedAndTheAddAgainEmbeds
     EXPECT_LT(kept.size(), notes);
 
     // The add again, as "Add them" runs it: every file is read again, and only the files the
-    // killed run had not saved are embedded.
+    // killed run had not saved are embedded. It asks a server of its own: a batch the killed run
+    // had sent may still be read by the first server after the kill, on a loaded machine while
+    // the add again runs, and would count as the add again's.
+    test::ScriptedServer again;
+    serveEmbeddings(again);
     Result<IndexingReport> report = indexFolder(
-        sessionsEmbeddingAt(brains, server.baseUrl(), http, model), docs, QStringLiteral("Research"), model);
+        sessionsEmbeddingAt(brains, again.baseUrl(), http, model), docs, QStringLiteral("Research"), model);
     ASSERT_TRUE(report.ok()) << report.error().message().toStdString();
     EXPECT_EQ(report->indexed, notes);
-    const QStringList sentAgain = embeddedTexts(server).mid(sentBefore);
+    const QStringList sentAgain = embeddedTexts(again);
     QSet<int> resent;
     for (const QString& text : sentAgain) {
         resent.insert(noteOf(text));
