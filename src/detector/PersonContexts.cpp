@@ -670,10 +670,10 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
             talked = talking.contains(m_reading.key(m_words[at]));
         }
         // There a name another language spells as a word is still the name (a German "lena", though Spanish firewood
-        // is spelt so without its accent); only the sentence's own language's word is read as the word.
+        // is spelt so without its accent); only the sentence's own language's word is read as the word. The German
+        // dictionary's capitalised entries count for nothing here: it lists given names with them ("Martin").
         const WordKey& key = m_reading.key(w);
         const quint8 own = m_language > spanish ? quint8(englishWord | germanWord | frenchWord | spanishWord)
-            : m_language == german              ? quint8(germanWord | germanNoun)
                                                 : quint8(1u << m_language);
         return talked && m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key)
             && (m_reading.dictionarySpellings(w) & own) == 0;

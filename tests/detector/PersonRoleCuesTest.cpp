@@ -243,6 +243,8 @@ TEST(PersonRoleCues, AGivenNameInSmallLettersTalkedWithIsSomeones)
 {
     expectFound({
         { u"ich habe gestern mit lena gesprochen.", { u"person:lena"_s } },
+        { u"wir haben mit martin telefoniert.", { u"person:martin"_s } },
+        { u"wir haben mit ernst gesprochen.", {} },
         { u"ok i talked to lena about the budget.", { u"person:lena"_s } },
         { u"j'ai parlé avec yannick hier.", { u"person:yannick"_s } },
         { u"hablé ayer con yolanda sobre el plan.", { u"person:yolanda"_s } },
