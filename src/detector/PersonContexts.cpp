@@ -656,26 +656,34 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
             || PersonVerbs::pronouns().contains(m_reading.key(w)) || m_lexicon.neverNames.contains(m_reading.key(w))) {
             return false;
         }
-        bool talked = false;
-        for (qsizetype at = k - 2; at >= 0 && at >= k - 1 - talkReach && !talked; --at) {
-            talked = talking.contains(m_reading.key(m_words[at]));
+        const Word* talk = nullptr;
+        for (qsizetype at = k - 2; at >= 0 && at >= k - 1 - talkReach && talk == nullptr; --at) {
+            if (talking.contains(m_reading.key(m_words[at]))) {
+                talk = &m_words[at];
+            }
             if (m_words[at].sentenceStart) {
                 break;
             }
         }
-        for (qsizetype at = k + 1; at < m_words.size() && at <= k + talkReach && !talked; ++at) {
+        for (qsizetype at = k + 1; at < m_words.size() && at <= k + talkReach && talk == nullptr; ++at) {
             if (m_words[at].sentenceStart || m_reading.closesClause(m_words[at - 1])) {
                 break;
             }
-            talked = talking.contains(m_reading.key(m_words[at]));
+            if (talking.contains(m_reading.key(m_words[at]))) {
+                talk = &m_words[at];
+            }
+        }
+        if (talk == nullptr) {
+            return false;
         }
         // There a name another language spells as a word is still the name (a German "lena", though Spanish firewood
-        // is spelt so without its accent); only the sentence's own language's word is read as the word. The German
-        // dictionary's capitalised entries count for nothing here: it lists given names with them ("Martin").
+        // is spelt so without its accent); only a word of the talk's own language is read as the word. The talk's
+        // word tells that language, as a draft may mix several.
+        constexpr quint8 fourLanguages = englishWord | germanWord | frenchWord | spanishWord;
+        const quint8 talksIn = m_reading.dictionarySpellings(*talk) & fourLanguages;
+        const quint8 own = talksIn != 0 ? talksIn : fourLanguages;
         const WordKey& key = m_reading.key(w);
-        const quint8 own = m_language > spanish ? quint8(englishWord | germanWord | frenchWord | spanishWord)
-                                                : quint8(1u << m_language);
-        return talked && m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key)
+        return m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key)
             && (m_reading.dictionarySpellings(w) & own) == 0;
     };
     const bool acts = saysAfter(k);
