@@ -636,18 +636,69 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
             && !m_lexicon.neverNames.contains(key) && !m_words[k + 2].capitalised
             && familyNameWhoActs(k + 2, saysAfter(k + 2));
     };
+    // A less common given name is someone's where no dictionary holds it ("jess said she'd look").
+    const auto uncommonGivenName = [&] {
+        const WordKey& key = m_reading.key(w);
+        return m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key)
+            && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
+    };
+    // "talked to lena", "spoke with lena": one talks, meets or writes with a person, so such a name after the
+    // preposition is someone's where a talk stands a few words before it, or, as German puts its participle last, a
+    // few words after.
+    static const WordSet talkingPrepositions = wordList(u"persons.prepositionsOfTalkingBeforeLowerCaseNames");
+    static const WordSet talking = wordList(u"persons.talkingAroundLowerCaseNames");
+    constexpr qsizetype longestTalkingPreposition = 4;
+    constexpr qsizetype talkReach = 3;
+    const auto talkedWith = [&] {
+        if (k < 1 || m_words[k - 1].text.size() > longestTalkingPreposition
+            || !talkingPrepositions.contains(m_reading.key(m_words[k - 1])) || w.start - m_words[k - 1].writtenEnd != 1
+            || m_words[k - 1].sentenceStart || !lettersOnly(w) || m_reading.isStop(w)
+            || PersonVerbs::pronouns().contains(m_reading.key(w)) || m_lexicon.neverNames.contains(m_reading.key(w))) {
+            return false;
+        }
+        const Word* talk = nullptr;
+        for (qsizetype at = k - 2; at >= 0 && at >= k - 1 - talkReach && talk == nullptr; --at) {
+            if (talking.contains(m_reading.key(m_words[at]))) {
+                talk = &m_words[at];
+            }
+            if (m_words[at].sentenceStart) {
+                break;
+            }
+        }
+        for (qsizetype at = k + 1; at < m_words.size() && at <= k + talkReach && talk == nullptr; ++at) {
+            if (m_words[at].sentenceStart || m_reading.closesClause(m_words[at - 1])) {
+                break;
+            }
+            if (talking.contains(m_reading.key(m_words[at]))) {
+                talk = &m_words[at];
+            }
+        }
+        if (talk == nullptr) {
+            return false;
+        }
+        // There a name another language spells as a word is still the name (a German "lena", though Spanish firewood
+        // is spelt so without its accent); only a word of the talk's own language is read as the word. The talk's
+        // word tells that language, as a draft may mix several.
+        constexpr quint8 fourLanguages = englishWord | germanWord | frenchWord | spanishWord;
+        const quint8 talksIn = m_reading.dictionarySpellings(*talk) & fourLanguages;
+        const quint8 own = talksIn != 0 ? talksIn : fourLanguages;
+        const WordKey& key = m_reading.key(w);
+        return m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key)
+            && (m_reading.dictionarySpellings(w) & own) == 0;
+    };
     const bool acts = saysAfter(k);
     if (!m_profile->capitalsMarkNames) {
-        return familyNameWhoActs(k, acts) || joinedToOneWhoActs();
+        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith();
     }
-    const bool says = acts && opensSentenceOrClause(k);
+    // "et martin dit oui": a clause after a coordinator opens as well.
+    const bool says = acts && (opensSentenceOrClause(k) || afterCoordinator(k));
     const bool greeted
         = k >= 1 && greetings.contains(m_reading.key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
     // "review from @gosia": a chat's mention, in lower case as handles are written.
     const bool mentioned
         = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
     if (!greeted && !says && !mentioned) {
-        return familyNameWhoActs(k, acts) || joinedToOneWhoActs();
+        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith();
     }
     // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
     // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen
@@ -658,10 +709,7 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
         && (w.writtenEnd >= m_text.size() || (m_text[w.writtenEnd] != u'-' && m_text[w.writtenEnd] != u'_'))) {
         return true;
     }
-    // A less common given name is someone's there too ("jess said she'd look"), where no dictionary holds it.
-    return (m_lexicon.given.contains(m_reading.key(w)) && !m_lexicon.givenWords.contains(m_reading.key(w))
-               && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0)
-        || familyNameWhoActs(k, acts) || joinedToOneWhoActs();
+    return uncommonGivenName() || familyNameWhoActs(k, acts) || joinedToOneWhoActs();
 }
 
 /// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a

@@ -237,6 +237,26 @@ TEST(PersonRoleCues, ASurnameInSmallLettersBeforeWhatPeopleSayIsSomeones)
     });
 }
 
+// A given name in small letters after a preposition one talks, meets or writes with; the words where the talk's own
+// language spells them, or no talk stands near.
+TEST(PersonRoleCues, AGivenNameInSmallLettersTalkedWithIsSomeones)
+{
+    expectFound({
+        { u"ich habe gestern mit lena gesprochen.", { u"person:lena"_s } },
+        { u"wir haben mit martin telefoniert.", { u"person:martin"_s } },
+        { u"wir haben mit ernst gesprochen.", {} },
+        { u"ok i talked to lena about the budget.", { u"person:lena"_s } },
+        { u"j'ai parlé avec yannick hier.", { u"person:yannick"_s } },
+        { u"hablé ayer con yolanda sobre el plan.", { u"person:yolanda"_s } },
+        // After a coordinator, before what people say.
+        { u"on a relu hier et yannick dit oui.", { u"person:yannick"_s } },
+        // No talk near the preposition, or a word of the talk's own language.
+        { u"cocinamos con lena en invierno.", {} },
+        { u"she spoke with grace and calm.", {} },
+        { u"hablamos con paz y sin prisa.", {} },
+    });
+}
+
 // Given names that are words too, listed: the words where the sentence names their kind or a title capitalises the
 // list, people elsewhere.
 TEST(PersonRoleCues, GivenNamesThatAreWordsListedByTheirKindAreTheWords)
