@@ -479,10 +479,14 @@ bool RunKinds::readAfterATitleOrAnArticle(Run& run, QList<NameTagHypothesis>& hy
     const qsizetype j = run.end;
     const qsizetype n = j - from;
     if (run.afterTitle && m_language == english && m_reading.commonWordsOnly(from, j) && from > 0
-        && m_profile->titles.contains(m_reading.key(m_words[from - 1]))) {
+        && m_profile->titles.contains(m_reading.key(m_words[from - 1]))
+        && !(m_words[from - 1].capitalised
+            && (m_personVerbs.askedOrWith(from - 1) || m_personVerbs.followedBySayingVerb(j - 1)
+                || m_personVerbs.followedByPersonOnlyVerb(j - 1)))) {
         // "Dr Pepper", "Mr Clean", "Lady Luck": after an English title, an English word that no list knows as a
-        // surname names a drink, a product or a character; French and Spanish surnames are often words ("Mme
-        // Rivière"), and German ones too ("Frau Brand" in an English mail).
+        // surname names a drink, a product or a character, unless the sentence asks or tells them or has them say
+        // or want what only people do ("Ask Ms. Frost", "Mrs. Bloom wants it"); French and Spanish surnames are
+        // often words ("Mme Rivière"), and German ones too ("Frau Brand" in an English mail).
     } else if (run.afterTitle) {
         hypotheses = { { NameTag::personalName, 0.92 } };
     } else if (n >= 2
