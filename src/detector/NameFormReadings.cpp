@@ -4,11 +4,14 @@
 #include "detector/Lexicon.h"
 #include "detector/OrdinaryWordReadings.h"
 #include "detector/PersonRoleCues.h"
+#include "detector/TextReading.h"
 #include "platform/WordDictionary.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace corvane::detector {
 
@@ -71,6 +74,36 @@ QString initialsOf(const QString& word)
 QString joined(const QStringList& words, qsizetype from, qsizetype to)
 {
     return words.mid(from, to - from + 1).join(u' ');
+}
+
+/// `form` as people write it without its accents: in plain letters, and with a German umlaut as two letters; none
+/// where it has no accent.
+QStringList withoutAccents(const QString& form)
+{
+    const QString plain = TextReading::plainLetters(form);
+    if (plain == form) {
+        return {};
+    }
+    QStringList others { plain };
+    // Only the umlauts are written so; every other accent is dropped.
+    static constexpr std::pair<char16_t, char16_t> umlauts[]
+        = { { u'ä', u'a' }, { u'ö', u'o' }, { u'ü', u'u' }, { u'Ä', u'A' }, { u'Ö', u'O' }, { u'Ü', u'U' } };
+    QString spelled;
+    spelled.reserve(form.size() + 4);
+    for (const QChar c : form) {
+        const auto* umlaut = std::find_if(std::begin(umlauts), std::end(umlauts),
+            [c](const std::pair<char16_t, char16_t>& u) { return u.first == c.unicode(); });
+        if (umlaut == std::end(umlauts)) {
+            spelled += c;
+        } else {
+            spelled += QChar(umlaut->second);
+            spelled += u'e';
+        }
+    }
+    if (spelled != form) {
+        others.append(TextReading::plainLetters(spelled));
+    }
+    return others;
 }
 
 /// The shorter forms of one name already without its titles.
@@ -315,7 +348,18 @@ QStringList NameFormReadings::shorterFormsOf(const QString& name)
         }
     }
     const QString bare = bareName(written, true);
-    return QStringList { bare } + shorterForms(bare);
+    QStringList forms = QStringList { bare } + shorterForms(bare);
+    // People drop the accents of a name they met with them as they please ("Ibáñez", then "Ibanez"), and German writes
+    // its umlauts as two letters where a keyboard has none ("Müller" as "Mueller").
+    const qsizetype asMet = forms.size();
+    for (qsizetype k = 0; k < asMet; ++k) {
+        for (const QString& other : withoutAccents(forms[k])) {
+            if (!forms.contains(other)) {
+                forms.append(other);
+            }
+        }
+    }
+    return forms;
 }
 
 QStringList NameFormReadings::formsWhereAPersonStandsOf(const QString& name)
