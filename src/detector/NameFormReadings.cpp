@@ -4,14 +4,12 @@
 #include "detector/Lexicon.h"
 #include "detector/OrdinaryWordReadings.h"
 #include "detector/PersonRoleCues.h"
-#include "detector/TextReading.h"
+#include "detector/Words.h"
 #include "platform/WordDictionary.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <iterator>
-#include <utility>
 
 namespace corvane::detector {
 
@@ -80,30 +78,26 @@ QString joined(const QStringList& words, qsizetype from, qsizetype to)
 /// where it has no accent.
 QStringList withoutAccents(const QString& form)
 {
-    const QString plain = TextReading::plainLetters(form);
-    if (plain == form) {
-        return {};
-    }
-    QStringList others { plain };
-    // Only the umlauts are written so; every other accent is dropped.
-    static constexpr std::pair<char16_t, char16_t> umlauts[]
-        = { { u'ä', u'a' }, { u'ö', u'o' }, { u'ü', u'u' }, { u'Ä', u'A' }, { u'Ö', u'O' }, { u'Ü', u'U' } };
+    const std::array<char16_t, 0x180>& plainLetter = plainLetterOf();
+    QString plain = form;
     QString spelled;
-    spelled.reserve(form.size() + 4);
-    for (const QChar c : form) {
-        const auto* umlaut = std::find_if(std::begin(umlauts), std::end(umlauts),
-            [c](const std::pair<char16_t, char16_t>& u) { return u.first == c.unicode(); });
-        if (umlaut == std::end(umlauts)) {
-            spelled += c;
-        } else {
-            spelled += QChar(umlaut->second);
+    for (qsizetype k = 0; k < form.size(); ++k) {
+        const char16_t u = form[k].unicode();
+        if (u >= plainLetter.size() || plainLetter[u] == 0) {
+            spelled += form[k];
+            continue;
+        }
+        plain[k] = QChar(plainLetter[u]);
+        spelled += plain[k];
+        // Only the umlauts are written so; every other accent is dropped.
+        if (u == u'ä' || u == u'ö' || u == u'ü' || u == u'Ä' || u == u'Ö' || u == u'Ü') {
             spelled += u'e';
         }
     }
-    if (spelled != form) {
-        others.append(TextReading::plainLetters(spelled));
+    if (plain == form) {
+        return {};
     }
-    return others;
+    return spelled == plain ? QStringList { plain } : QStringList { plain, spelled };
 }
 
 /// The shorter forms of one name already without its titles.
