@@ -121,6 +121,27 @@ bool RunKinds::readByItsLineOrSignature(Run& run, QList<NameTagHypothesis>& hypo
     const qsizetype from = run.from;
     const qsizetype j = run.end;
     const qsizetype n = j - from;
+    // "Best regards,\nFRANK OSEI", "Mit freundlichen Grüßen\nKLAUS-DIETER SONNTAG": a letter signed in capitals
+    // by a listed given name, alone on the line after its sign-off, where capitals would otherwise make a short
+    // surname an acronym and the name a firm's.
+    const auto inCapitals = [&] {
+        for (qsizetype k = from; k < j; ++k) {
+            const QStringView word = m_words[k].text;
+            if (word.size() < 2
+                || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isUpper() || c == u'-'; })) {
+                return false;
+            }
+        }
+        const QStringView first = m_reading.lower(run.first);
+        const qsizetype hyphen = first.indexOf(u'-');
+        return l.given.contains(m_reading.key(run.first))
+            || (hyphen > 0 && l.given.contains(wordKey(first.first(hyphen))));
+    };
+    if (n >= 2 && n <= 3 && !run.blankBefore && !run.first.possessive && !run.last.possessive && inCapitals()
+        && !l.organizations.contains(run.joined) && m_personContexts.aloneAfterSignOff(from, j, true)) {
+        hypotheses = { { NameTag::personalName, 0.8 } };
+        return true;
+    }
     if (n <= 3 && !run.blankBefore
         && (m_placeCues.afterPlaceLabel(from)
             || (m_reading.opensLine(from) && m_reading.opensDateline(j - 1)
