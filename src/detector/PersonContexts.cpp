@@ -642,6 +642,13 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
         return m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key)
             && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
     };
+    static const WordSet manners = wordList(u"persons.mannersOfTalkingBeforeLowerCaseNames");
+    const auto givenNameNoWordOfManner = [&](const Word& v) {
+        const WordKey& key = m_reading.key(v);
+        return m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key) && !manners.contains(key)
+            && !WordForms::hasAbstractEnding(v) && lettersOnly(v) && !m_reading.isStop(v)
+            && !PersonVerbs::pronouns().contains(key) && !m_lexicon.neverNames.contains(key);
+    };
     // "talked to lena", "spoke with lena": one talks, meets or writes with a person, so such a name after the
     // preposition is someone's where a talk stands a few words before it, or, as German puts its participle last, a
     // few words after.
@@ -673,18 +680,10 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
                 talk = &m_words[at];
             }
         }
-        if (talk == nullptr) {
-            return false;
-        }
-        // There a name another language spells as a word is still the name (a German "lena", though Spanish firewood
-        // is spelt so without its accent); only a word of the talk's own language is read as the word. The talk's
-        // word tells that language, as a draft may mix several.
-        constexpr quint8 fourLanguages = englishWord | germanWord | frenchWord | spanishWord;
-        const quint8 talksIn = m_reading.dictionarySpellings(*talk) & fourLanguages;
-        const quint8 own = talksIn != 0 ? talksIn : fourLanguages;
-        const WordKey& key = m_reading.key(w);
-        return m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key)
-            && (m_reading.dictionarySpellings(w) & own) == 0;
+        // A thing one talks with takes an article, so a bare name there is the person's even where a dictionary holds
+        // it ("talked to martin", a bird); only how one talks stands bare, a feeling or a manner, as the given names
+        // that are everyday words ("spoke with grace") and the manners the lists keep ("mit ernst") are.
+        return talk != nullptr && givenNameNoWordOfManner(w);
     };
     const bool acts = saysAfter(k);
     if (!m_profile->capitalsMarkNames) {
@@ -709,7 +708,10 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
         && (w.writtenEnd >= m_text.size() || (m_text[w.writtenEnd] != u'-' && m_text[w.writtenEnd] != u'_'))) {
         return true;
     }
-    return uncommonGivenName() || familyNameWhoActs(k, acts) || joinedToOneWhoActs();
+    // "et martin dit oui": a thing that says something takes an article, so a bare given name before what people say
+    // is the person's even where a dictionary holds it.
+    return uncommonGivenName() || (says && givenNameNoWordOfManner(w)) || familyNameWhoActs(k, acts)
+        || joinedToOneWhoActs();
 }
 
 /// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a

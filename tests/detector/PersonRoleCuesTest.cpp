@@ -250,10 +250,17 @@ TEST(PersonRoleCues, AGivenNameInSmallLettersTalkedWithIsSomeones)
         { u"hablé ayer con yolanda sobre el plan.", { u"person:yolanda"_s } },
         // After a coordinator, before what people say.
         { u"on a relu hier et yannick dit oui.", { u"person:yannick"_s } },
-        // No talk near the preposition, or a word of the talk's own language.
+        // A name a dictionary of the talk's own language also holds ("martin", a bird), bare after the talk's
+        // preposition or before what people say.
+        { u"ok i talked to martin about the budget.", { u"person:martin"_s } },
+        { u"j'ai parlé avec martin hier.", { u"person:martin"_s } },
+        { u"on a relu le contrat et martin dit oui.", { u"person:martin"_s } },
+        // No talk near the preposition, a manner or a feeling.
         { u"cocinamos con lena en invierno.", {} },
         { u"she spoke with grace and calm.", {} },
         { u"hablamos con paz y sin prisa.", {} },
+        { u"we talked with hope and met with joy.", {} },
+        { u"hablamos con consuelo de todo.", {} },
     });
 }
 
