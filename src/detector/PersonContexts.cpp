@@ -571,8 +571,9 @@ bool PersonContexts::listedWithSomeone(qsizetype k, bool after) const
 /// of the four languages is someone's after a greeting or thanks, or before what people say, and so is a family name
 /// the lists hold, opening its clause before what people say or do ("okafor said she would send it", "okafor sagt",
 /// "und kowalczyk sagt"), with a name joined to it ("marta and kowalczyk agreed"): German writes no noun in small
-/// letters, so there too.
-bool PersonContexts::lowerCaseName(qsizetype k) const
+/// letters, so there too. `joinsTheOneBefore`: whether a given name also counts for the one read so before it and a
+/// coordinator ("met with kim and ali"), false while that one is asked.
+bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
 {
     const Word& w = m_words[k];
     if (w.text.size() < 3 || !w.text[0].isLower()) {
@@ -649,6 +650,13 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
             && !WordForms::hasAbstractEnding(v) && lettersOnly(v) && !m_reading.isStop(v)
             && !PersonVerbs::pronouns().contains(key) && !m_lexicon.neverNames.contains(key);
     };
+    // "i met with kim and ali": a given name joined to someone just named in small letters is someone too, where the
+    // first is the word ("with rose and will") both stay words.
+    const auto joinedToSomeoneNamed = [&] {
+        return joinsTheOneBefore && k >= 2 && afterCoordinator(k) && !m_words[k - 2].capitalised
+            && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1 && givenNameNoWordOfManner(w)
+            && lowerCaseName(k - 2, false);
+    };
     // "talked to lena", "spoke with lena": one talks, meets or writes with a person, so such a name after the
     // preposition is someone's where a talk stands a few words before it, or, as German puts its participle last, a
     // few words after.
@@ -687,7 +695,7 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
     };
     const bool acts = saysAfter(k);
     if (!m_profile->capitalsMarkNames) {
-        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith();
+        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed();
     }
     // "et martin dit oui": a clause after a coordinator opens as well.
     const bool says = acts && (opensSentenceOrClause(k) || afterCoordinator(k));
@@ -697,7 +705,7 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
     const bool mentioned
         = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
     if (!greeted && !says && !mentioned) {
-        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith();
+        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed();
     }
     // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
     // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen
@@ -711,7 +719,7 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
     // "et martin dit oui": a thing that says something takes an article, so a bare given name before what people say
     // is the person's even where a dictionary holds it.
     return uncommonGivenName() || (says && givenNameNoWordOfManner(w)) || familyNameWhoActs(k, acts)
-        || joinedToOneWhoActs();
+        || joinedToOneWhoActs() || joinedToSomeoneNamed();
 }
 
 /// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a

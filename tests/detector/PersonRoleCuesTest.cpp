@@ -251,16 +251,20 @@ TEST(PersonRoleCues, AGivenNameInSmallLettersTalkedWithIsSomeones)
         // After a coordinator, before what people say.
         { u"on a relu hier et yannick dit oui.", { u"person:yannick"_s } },
         // A name a dictionary of the talk's own language also holds ("martin", a bird), bare after the talk's
-        // preposition or before what people say.
+        // preposition or before what people say, and one joined by "and" to someone so named.
         { u"ok i talked to martin about the budget.", { u"person:martin"_s } },
         { u"j'ai parlé avec martin hier.", { u"person:martin"_s } },
         { u"on a relu le contrat et martin dit oui.", { u"person:martin"_s } },
-        // No talk near the preposition, a manner or a feeling.
+        { u"i met with kim and ali for lunch.", { u"person:kim"_s, u"person:ali"_s } },
+        { u"quedé con yolanda y marina el lunes.", { u"person:yolanda"_s, u"person:marina"_s } },
+        // No talk near the preposition, a manner, a feeling, or a name that is an everyday word.
         { u"cocinamos con lena en invierno.", {} },
         { u"she spoke with grace and calm.", {} },
         { u"hablamos con paz y sin prisa.", {} },
         { u"we talked with hope and met with joy.", {} },
         { u"hablamos con consuelo de todo.", {} },
+        { u"i cooked with rose and will be back.", {} },
+        { u"i talked to kim and salt came up too.", { u"person:kim"_s } },
     });
 }
 
