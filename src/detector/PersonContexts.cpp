@@ -1,4 +1,5 @@
 #include "detector/PersonContexts.h"
+#include "detector/PersonRoleCues.h"
 #include "detector/PersonVerbs.h"
 #include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
@@ -621,6 +622,10 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
         const bool opens = opensSentenceOrClause(at);
         return (opens || afterCoordinator(at)) && familyName(at, opens);
     };
+    // "marta et dupont ont signé": a pair has done something together, a helper verb of several before its participle.
+    const auto hasDone = [&](qsizetype at) {
+        return PersonRoleCues::shipped().hasDoneSomethingAfter(m_text, m_words[at].end);
+    };
     // "marta and kowalczyk agreed": a listed name joined to a family name that acts, the pair opening its clause, is
     // someone's even where it is a word too ("marta", a marten).
     // Asked of every word in small letters: the coordinators are short words, most words are not.
@@ -635,7 +640,7 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
         const bool named = m_lexicon.given.contains(key) || m_lexicon.family.contains(key);
         return named && !m_reading.isStop(w) && !PersonVerbs::pronouns().contains(key)
             && !m_lexicon.neverNames.contains(key) && !m_words[k + 2].capitalised
-            && familyNameWhoActs(k + 2, saysAfter(k + 2));
+            && familyNameWhoActs(k + 2, saysAfter(k + 2) || hasDone(k + 2));
     };
     // A less common given name is someone's where no dictionary holds it ("jess said she'd look").
     const auto uncommonGivenName = [&] {
@@ -694,8 +699,17 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
         return talk != nullptr && givenNameNoWordOfManner(w);
     };
     const bool acts = saysAfter(k);
+    // The second of such a pair ("… et dupont ont signé"), joined to a name the lists hold.
+    const auto secondOfAPairWhoActs = [&] {
+        if (acts || k < 2 || !afterCoordinator(k) || m_words[k - 2].capitalised) {
+            return familyNameWhoActs(k, acts);
+        }
+        const WordKey& first = m_reading.key(m_words[k - 2]);
+        return (m_lexicon.given.contains(first) || m_lexicon.family.contains(first))
+            && familyNameWhoActs(k, hasDone(k));
+    };
     if (!m_profile->capitalsMarkNames) {
-        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed();
+        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed();
     }
     // "et martin dit oui": a clause after a coordinator opens as well.
     const bool says = acts && (opensSentenceOrClause(k) || afterCoordinator(k));
@@ -705,7 +719,7 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
     const bool mentioned
         = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
     if (!greeted && !says && !mentioned) {
-        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed();
+        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed();
     }
     // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
     // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen
@@ -718,8 +732,8 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
     }
     // "et martin dit oui": a thing that says something takes an article, so a bare given name before what people say
     // is the person's even where a dictionary holds it.
-    return uncommonGivenName() || (says && givenNameNoWordOfManner(w)) || familyNameWhoActs(k, acts)
-        || joinedToOneWhoActs() || joinedToSomeoneNamed();
+    return uncommonGivenName() || (says && givenNameNoWordOfManner(w)) || secondOfAPairWhoActs() || joinedToOneWhoActs()
+        || joinedToSomeoneNamed();
 }
 
 /// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a

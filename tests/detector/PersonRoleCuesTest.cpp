@@ -234,6 +234,12 @@ TEST(PersonRoleCues, ASurnameInSmallLettersBeforeWhatPeopleSayIsSomeones)
         { u"j'ai appelé et moreau dit qu'il signe.", { u"person:moreau"_s } },
         { u"marta and lindqvist agreed on the plan.", { u"person:marta"_s, u"person:lindqvist"_s } },
         { u"the bread and butter said nothing, salt and pepper agreed.", {} },
+        // A pair who have done something: a helper verb of several and a participle, or German's clause end.
+        { u"marta et dupont ont signé le contrat hier.", { u"person:marta"_s, u"person:dupont"_s } },
+        { u"marta y ibáñez han firmado el acuerdo.", { u"person:marta"_s, u"person:ibáñez"_s } },
+        { u"ok, marta und kowalczyk haben den vertrag unterschrieben.", { u"person:marta"_s, u"person:kowalczyk"_s } },
+        { u"le comité et le bureau ont signé, los precios y costes han subido.", {} },
+        { u"marta und kowalczyk haben den vertrag im büro.", {} },
     });
 }
 
