@@ -213,6 +213,10 @@ TEST(PersonRoleCues, AListedSurnameBeforeAHelperVerbAndAParticipleHasDoneIt)
         { u"Le comité a signé le contrat.", {} },
         { u"La tempête Ciarán a fermé le port pendant deux jours.", {} },
         { u"Kowalczyk hat den Vertrag im Büro.", {} },
+        // The second of two names joined, before what the pair has done.
+        { u"Claire et Dupont ont signé le contrat.", { u"person:Claire"_s, u"person:Dupont"_s } },
+        { u"Hier, Yolanda y Ibáñez han firmado el acuerdo.", { u"person:Yolanda"_s, u"person:Ibáñez"_s } },
+        { u"Le comité et Renault ont signé le contrat.", { u"organization:Renault"_s } },
     });
 }
 
