@@ -698,6 +698,13 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
         // that are everyday words ("spoke with grace") and the manners the lists keep ("mit ernst") are.
         return talk != nullptr && givenNameNoWordOfManner(w);
     };
+    // "ask martin", "met yannick for coffee": a verb that addresses or meets someone has the name straight after it.
+    static const WordSet addressing = wordList(u"persons.addressingBeforeLowerCaseNames");
+    constexpr qsizetype longestAddressing = 9;
+    const auto addressed = [&] {
+        return k >= 1 && m_words[k - 1].text.size() <= longestAddressing && w.start - m_words[k - 1].writtenEnd == 1
+            && addressing.contains(m_reading.key(m_words[k - 1])) && givenNameNoWordOfManner(w);
+    };
     const bool acts = saysAfter(k);
     // The second of such a pair ("… et dupont ont signé"), joined to a name the lists hold.
     const auto secondOfAPairWhoActs = [&] {
@@ -709,7 +716,7 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
             && familyNameWhoActs(k, hasDone(k));
     };
     if (!m_profile->capitalsMarkNames) {
-        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed();
+        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed() || addressed();
     }
     // "et martin dit oui": a clause after a coordinator opens as well.
     const bool says = acts && (opensSentenceOrClause(k) || afterCoordinator(k));
@@ -719,7 +726,7 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
     const bool mentioned
         = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
     if (!greeted && !says && !mentioned) {
-        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed();
+        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed() || addressed();
     }
     // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
     // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen

@@ -267,6 +267,13 @@ TEST(PersonRoleCues, AGivenNameInSmallLettersTalkedWithIsSomeones)
         { u"on a relu le contrat et martin dit oui.", { u"person:martin"_s } },
         { u"i met with kim and ali for lunch.", { u"person:kim"_s, u"person:ali"_s } },
         { u"quedé con yolanda y marina el lunes.", { u"person:yolanda"_s, u"person:marina"_s } },
+        // Straight after a verb that addresses or meets them, or after the French "à" and Spanish "a" of a talk.
+        { u"ask yannick about it please, i met martin for coffee.", { u"person:yannick"_s, u"person:martin"_s } },
+        { u"frag lena bitte, j'ai appelé yannick.", { u"person:lena"_s, u"person:yannick"_s } },
+        { u"j'ai parlé à martin ce matin.", { u"person:martin"_s } },
+        { u"llamé a marina esta mañana.", { u"person:marina"_s } },
+        { u"ask will about it, tell rose hi, call center is closed.", {} },
+        { u"on a parlé à table, llamé a la oficina, we talked a lot.", {} },
         // No talk near the preposition, a manner, a feeling, or a name that is an everyday word.
         { u"cocinamos con lena en invierno.", {} },
         { u"she spoke with grace and calm.", {} },
