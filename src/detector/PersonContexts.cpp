@@ -705,6 +705,10 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
         return k >= 1 && m_words[k - 1].text.size() <= longestAddressing && w.start - m_words[k - 1].writtenEnd == 1
             && addressing.contains(m_reading.key(m_words[k - 1])) && givenNameNoWordOfManner(w);
     };
+    // "martin and i talked", "moi et yannick", "lena y yo": only a person goes with the writer so.
+    const auto joinedToTheWriter = [&] {
+        return givenNameNoWordOfManner(w) && PersonRoleCues::shipped().isJoinedToTheWriter(m_text, w.start, w.end);
+    };
     const bool acts = saysAfter(k);
     // The second of such a pair ("… et dupont ont signé"), joined to a name the lists hold.
     const auto secondOfAPairWhoActs = [&] {
@@ -716,7 +720,8 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
             && familyNameWhoActs(k, hasDone(k));
     };
     if (!m_profile->capitalsMarkNames) {
-        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed() || addressed();
+        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed() || addressed()
+            || joinedToTheWriter();
     }
     // "et martin dit oui": a clause after a coordinator opens as well.
     const bool says = acts && (opensSentenceOrClause(k) || afterCoordinator(k));
@@ -726,7 +731,8 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
     const bool mentioned
         = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
     if (!greeted && !says && !mentioned) {
-        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed() || addressed();
+        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed() || addressed()
+            || joinedToTheWriter();
     }
     // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
     // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen

@@ -274,6 +274,10 @@ TEST(PersonRoleCues, AGivenNameInSmallLettersTalkedWithIsSomeones)
         { u"llamé a marina esta mañana.", { u"person:marina"_s } },
         { u"ask will about it, tell rose hi, call center is closed.", {} },
         { u"on a parlé à table, llamé a la oficina, we talked a lot.", {} },
+        // Joined to the writer, or seen.
+        { u"martin and i talked about it, lena y yo hablamos ayer.", { u"person:martin"_s, u"person:lena"_s } },
+        { u"je vais voir yannick demain, voy a ver a yolanda.", { u"person:yannick"_s, u"person:yolanda"_s } },
+        { u"salt and i, will and i went, we see lily pads.", {} },
         // No talk near the preposition, a manner, a feeling, or a name that is an everyday word.
         { u"cocinamos con lena en invierno.", {} },
         { u"she spoke with grace and calm.", {} },
