@@ -806,19 +806,20 @@ bool PersonContexts::signsOffText(qsizetype k) const
     return !before.isEmpty() && QStringView(u".!?").contains(before.back()) && !m_reading.opensTextLine(k);
 }
 
-/// Whether word `k` stands between a question's auxiliary and its verb: "Where did Zaid leave…?", "Has Tendai
-/// sent it?", with the auxiliary opening the sentence or after its question word, and a question mark closing it.
-bool PersonContexts::subjectOfQuestion(qsizetype k) const
+/// Whether words `k` to `last` stand between a question's auxiliary and its verb: "Where did Zaid leave…?", "Has
+/// Tendai sent it?", "Did Tendai Osei reply?", with the auxiliary opening the sentence or after its question word, and
+/// a question mark closing it.
+bool PersonContexts::subjectOfQuestion(qsizetype k, qsizetype last) const
 {
     static const WordSet auxiliaries = wordList(u"persons.auxiliariesOfQuestions");
     static const WordSet questions = wordList(u"persons.questionWords");
     // What people do and programs do not: "Why does Zorblix crash?" asks about a program.
     static const WordSet acts = wordList(u"persons.actsAskedAbout");
-    if (k < 1 || k + 1 >= m_words.size() || m_words[k].start - m_words[k - 1].writtenEnd != 1
+    if (k < 1 || last + 1 >= m_words.size() || m_words[k].start - m_words[k - 1].writtenEnd != 1
         || !auxiliaries.contains(m_reading.key(m_words[k - 1]))) {
         return false;
     }
-    const qsizetype verb = verbPastAnAdverbOfQuestions(k + 1);
+    const qsizetype verb = verbPastAnAdverbOfQuestions(last + 1);
     if (!m_personVerbs.followedByVerbLike(verb - 1) || !acts.contains(m_reading.key(m_words[verb]))) {
         return false;
     }
@@ -828,7 +829,7 @@ bool PersonContexts::subjectOfQuestion(qsizetype k) const
     if (!opens) {
         return false;
     }
-    for (qsizetype at = k + 1; at < m_words.size() && at <= k + 12; ++at) {
+    for (qsizetype at = last + 1; at < m_words.size() && at <= last + 12; ++at) {
         const qsizetype end = m_words[at].writtenEnd;
         if (end < m_text.size() && m_text[end] == u'?') {
             return true;
@@ -872,8 +873,15 @@ PersonContexts::QuestionsVerb PersonContexts::verbAQuestionOpensWithBefore(qsize
         const qsizetype end = m_words[at].writtenEnd;
         if (end < m_text.size() && m_text[end] == u'?') {
             verb.opens = true;
-            verb.act = verb.german ? germanActs.contains(m_reading.key(m_words[at]))
-                                   : englishActs.contains(m_reading.key(m_words[verbPastAnAdverbOfQuestions(k + 1)]));
+            // "Did Tendai Osei reply?": the verb may follow a second word of the name, which no dictionary holds.
+            const auto actsAt = [&](qsizetype after) {
+                return englishActs.contains(m_reading.key(m_words[verbPastAnAdverbOfQuestions(after)]));
+            };
+            verb.act = verb.german
+                ? germanActs.contains(m_reading.key(m_words[at]))
+                : (actsAt(k + 1)
+                    || (k + 2 < m_words.size() && m_words[k + 1].capitalised && !TextReading::isAcronym(m_words[k + 1])
+                        && m_reading.noWords(k + 1, k + 2) && actsAt(k + 2)));
             return verb;
         }
         if (m_reading.closesClause(m_words[at]) && (end >= m_text.size() || m_text[end] != u',')) {

@@ -66,7 +66,7 @@ public:
     bool lowerCaseName(qsizetype k, bool joinsTheOneBefore = true) const;
     bool lowerCaseFullName(qsizetype k) const;
     bool signsOffText(qsizetype k) const;
-    bool subjectOfQuestion(qsizetype k) const;
+    bool subjectOfQuestion(qsizetype k, qsizetype last) const;
     /// The verb a question opens with before word `k`: whether there is one, whether it is German's, and whether the
     /// question asks what a person does (the word after the name in English, the last before the mark in German,
     /// which puts its verb there).

@@ -826,13 +826,14 @@ bool RunKinds::readByWhatOnlyPeopleDo(Run& run, QList<NameTagHypothesis>& hypoth
         // "Fraser from Ellwood Brandt Recruitment called": someone from a firm, by a surname or a name that is
         // no word.
         hypotheses = { { NameTag::personalName, 0.8 } };
-    } else if (n == 1 && run.unknownWords && !run.first.possessive && m_language == english
-        && m_personContexts.subjectOfQuestion(from) && m_reading.noWords(from, j) && !TextReading::isAcronym(run.first)
+    } else if (n <= 2 && run.unknownWords && !run.first.possessive && m_language == english
+        && m_personContexts.subjectOfQuestion(from, j - 1) && m_reading.noWords(from, j)
+        && !TextReading::isAcronym(run.first) && !TextReading::isAcronym(run.last) && !run.first.initial
         && !TextReading::departments().contains(m_reading.key(run.first))
-        && !l.neverNames.contains(m_reading.key(run.first))
+        && !l.neverNames.contains(m_reading.key(run.first)) && !l.neverNames.contains(m_reading.key(run.last))
         && !PersonVerbs::pronouns().contains(m_reading.key(run.first))) {
-        // "Where did Zaid leave the keys?", "Has Tendai sent it?": a question's subject, between its auxiliary and
-        // its verb, by a name no dictionary holds.
+        // "Where did Zaid leave the keys?", "Has Tendai sent it?", "Did Tendai Osei reply?": a question's subject,
+        // between its auxiliary and its verb, by a name no dictionary holds.
         hypotheses = { { NameTag::personalName, 0.76 } };
     } else if (n == 1 && !run.first.possessive && askedAboutAfterTheQuestionsVerb()) {
         // "Hat Sommer die Abrechnung geschickt?", "Did Okafor reply?": whom a question asks about,

@@ -162,6 +162,13 @@ TEST(OrdinaryWordReadings, SomeoneMetWrittenInSmallLettersIsThemUnlessTheSentenc
     expectAnswers(asNamed(u"Blanco"_qs, false), { { u"[blanco] waits for the train.", true } });
     // Two letters are an abbreviation or a tag as often as a word.
     expectAnswers(asNamed(u"Fr"_qs), { { u"see the notes, [fr] version.", true } });
+    // What only people feel, after the name of someone met that is a word.
+    expectAnswers(asNamed(u"Hope"_qs),
+        {
+            { u"[hope] loves gardening.", false },
+            { u"i [hope] sterling likes it.", true },
+            { u"[hope] is all we have.", true },
+        });
     // A name met in small letters only: standing alone between marks it is the person, as a sentence's adjective
     // the word.
     expectAnswers(asNamed(u"claire"_qs),

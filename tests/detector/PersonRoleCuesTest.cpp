@@ -199,6 +199,10 @@ TEST(PersonRoleCues, AQuestionsOpeningVerbIsNoPartOfTheNameAfterIt)
         { u"Has Whitcombe seen it? Can Whitcombe review it today?", { u"person:Whitcombe"_s, u"person:Whitcombe"_s } },
         { u"Has Whitcombe already seen it? Did Osei just reply?", { u"person:Whitcombe"_s, u"person:Osei"_s } },
         { u"Has Brexit passed? Has Zorblix crashed again?", {} },
+        // Both words of a full name no list holds, as the question's subject before what people do.
+        { u"Did Tendai Osei reply? Where did Tendai Osei leave the keys?",
+            { u"person:Tendai Osei"_s, u"person:Tendai Osei"_s } },
+        { u"Did Zorblix Osei crash? Did Maersk Drilling sign the contract?", {} },
     });
 }
 
