@@ -696,7 +696,20 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
         // A thing one talks with takes an article, so a bare name there is the person's even where a dictionary holds
         // it ("talked to martin", a bird); only how one talks stands bare, a feeling or a manner, as the given names
         // that are everyday words ("spoke with grace") and the manners the lists keep ("mit ernst") are.
-        return talk != nullptr && givenNameNoWordOfManner(w);
+        if (talk == nullptr || !givenNameNoWordOfManner(w)) {
+            return false;
+        }
+        // Where the talk's own language spells the name as a word, the word may lead on to the noun it qualifies
+        // ("con clara voz"); the name stands alone, before a mark, a small word or a time.
+        constexpr quint8 fourLanguages = englishWord | germanWord | frenchWord | spanishWord;
+        const quint8 talksIn = m_reading.dictionarySpellings(*talk) & fourLanguages;
+        if ((m_reading.dictionarySpellings(w) & (talksIn != 0 ? talksIn : fourLanguages)) == 0
+            || k + 1 >= m_words.size() || m_reading.closesClause(w)) {
+            return true;
+        }
+        static const WordSet times = wordList(u"persons.whenAfterLowerCaseNames");
+        const Word& next = m_words[k + 1];
+        return m_reading.isStop(next) || times.contains(m_reading.key(next));
     };
     // "ask martin", "met yannick for coffee": a verb that addresses or meets someone has the name straight after it.
     static const WordSet addressing = wordList(u"persons.addressingBeforeLowerCaseNames");

@@ -288,6 +288,9 @@ TEST(PersonRoleCues, AGivenNameInSmallLettersTalkedWithIsSomeones)
         { u"hablamos con paz y sin prisa.", {} },
         { u"we talked with hope and met with joy.", {} },
         { u"hablamos con consuelo de todo.", {} },
+        // The talk's own word leading on to the noun it qualifies; alone before a time it is the name.
+        { u"habló con clara intención de firmar.", {} },
+        { u"hablé con clara ayer, i talked to martin yesterday.", { u"person:clara"_s, u"person:martin"_s } },
         { u"i cooked with rose and will be back.", {} },
         { u"i talked to kim and salt came up too.", { u"person:kim"_s } },
     });
