@@ -4,6 +4,7 @@
 #include "detector/Lexicon.h"
 #include "detector/OrdinaryWordReadings.h"
 #include "detector/PersonRoleCues.h"
+#include "detector/Words.h"
 #include "platform/WordDictionary.h"
 
 #include <QSet>
@@ -71,6 +72,32 @@ QString initialsOf(const QString& word)
 QString joined(const QStringList& words, qsizetype from, qsizetype to)
 {
     return words.mid(from, to - from + 1).join(u' ');
+}
+
+/// `form` as people write it without its accents: in plain letters, and with a German umlaut as two letters; none
+/// where it has no accent.
+QStringList withoutAccents(const QString& form)
+{
+    const std::array<char16_t, 0x180>& plainLetter = plainLetterOf();
+    QString plain = form;
+    QString spelled;
+    for (qsizetype k = 0; k < form.size(); ++k) {
+        const char16_t u = form[k].unicode();
+        if (u >= plainLetter.size() || plainLetter[u] == 0) {
+            spelled += form[k];
+            continue;
+        }
+        plain[k] = QChar(plainLetter[u]);
+        spelled += plain[k];
+        // Only the umlauts are written so; every other accent is dropped.
+        if (u == u'ä' || u == u'ö' || u == u'ü' || u == u'Ä' || u == u'Ö' || u == u'Ü') {
+            spelled += u'e';
+        }
+    }
+    if (plain == form) {
+        return {};
+    }
+    return spelled == plain ? QStringList { plain } : QStringList { plain, spelled };
 }
 
 /// The shorter forms of one name already without its titles.
@@ -315,7 +342,18 @@ QStringList NameFormReadings::shorterFormsOf(const QString& name)
         }
     }
     const QString bare = bareName(written, true);
-    return QStringList { bare } + shorterForms(bare);
+    QStringList forms = QStringList { bare } + shorterForms(bare);
+    // People drop the accents of a name they met with them as they please ("Ibáñez", then "Ibanez"), and German writes
+    // its umlauts as two letters where a keyboard has none ("Müller" as "Mueller").
+    const qsizetype asMet = forms.size();
+    for (qsizetype k = 0; k < asMet; ++k) {
+        for (const QString& other : withoutAccents(forms[k])) {
+            if (!forms.contains(other)) {
+                forms.append(other);
+            }
+        }
+    }
+    return forms;
 }
 
 QStringList NameFormReadings::formsWhereAPersonStandsOf(const QString& name)

@@ -193,11 +193,21 @@ bool standsAloneBetweenMarks(const QString& text, qsizetype at, qsizetype end)
     return (before == 0 || mark(text[before - 1])) && (after == text.size() || mark(text[after]));
 }
 
+// "@frank can you check?", "cc @rose": a chat's mention is someone's handle, never the word it spells, while the "@"
+// of a mailbox ("info@frank.de") has its name before it.
+bool isAMention(const QString& text, qsizetype at)
+{
+    return at > 0 && text[at - 1] == u'@' && (at == 1 || !text[at - 2].isLetterOrNumber());
+}
+
 } // namespace
 
 bool OrdinaryWordReadings::writtenAsTheWord(
     const QString& text, qsizetype at, qsizetype end, const QString& original, bool aPerson, bool familyName) const
 {
+    if (aPerson && isAMention(text, at)) {
+        return false;
+    }
     // What makes a word someone met is what a person is given in a sentence: a place or a firm met before is asked
     // only for the part any name has.
     const auto givenTheirPart = [&] {
@@ -213,13 +223,16 @@ bool OrdinaryWordReadings::writtenAsTheWord(
 bool OrdinaryWordReadings::meansTheWordHere(
     const QString& text, qsizetype at, qsizetype end, bool familyNameOfAKnownPerson) const
 {
+    if (isAMention(text, at)) {
+        return false;
+    }
     return isCommonWordOpeningASentence(m_cues, text, at, end, familyNameOfAKnownPerson)
         || isCommonWordInAPhrase(m_cues, text, at, end) || m_cues.listsTheWordsOfAKind(text, at, end);
 }
 
 bool OrdinaryWordReadings::standsForAnother(const QString& text, qsizetype at, qsizetype end, bool familyName) const
 {
-    return isShortFormWrittenForAnother(m_cues, text, at, end, familyName);
+    return !isAMention(text, at) && isShortFormWrittenForAnother(m_cues, text, at, end, familyName);
 }
 
 bool OrdinaryWordReadings::isCommonWord(QStringView word) const

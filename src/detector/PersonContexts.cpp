@@ -960,7 +960,7 @@ bool PersonContexts::signsAfterLastSentence(qsizetype from, qsizetype to) const
         && stop.front() != u'-' && stop.front() != u'\u2014' && stop.front() != u'\u2013';
 }
 
-bool PersonContexts::aloneAfterSignOff(qsizetype from, qsizetype to) const
+bool PersonContexts::aloneAfterSignOff(qsizetype from, qsizetype to, bool inCapitals) const
 {
     if (from < 1 || !m_profile->greetings.contains(m_reading.key(m_words[from - 1]))) {
         return false;
@@ -973,7 +973,7 @@ bool PersonContexts::aloneAfterSignOff(qsizetype from, qsizetype to) const
         && (lineEnd == m_text.size() || QStringView(m_text).sliced(after, lineEnd - after).contains(u'\n'))
         && !PersonVerbs::pronouns().contains(m_reading.key(m_words[from]))
         && !TextReading::addressNouns().contains(m_reading.key(m_words[from])) && !m_reading.namesATeam(from, to)
-        && !TextReading::isAcronym(m_words[from]);
+        && (inCapitals || !TextReading::isAcronym(m_words[from]));
 }
 
 /// "Message from Caspian:", "Respuesta de Paco:", "Nachricht von Ole:": whether the words `from` to `to` say whose

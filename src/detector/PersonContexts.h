@@ -80,7 +80,8 @@ public:
     qsizetype verbPastAnAdverbOfQuestions(qsizetype at) const;
     bool pairedWithSomeone(qsizetype k) const;
     bool signsAfterLastSentence(qsizetype from, qsizetype to) const;
-    bool aloneAfterSignOff(qsizetype from, qsizetype to) const;
+    /// `inCapitals`: the name is written all in capitals, as a signature often is ("FRANK OSEI").
+    bool aloneAfterSignOff(qsizetype from, qsizetype to, bool inCapitals = false) const;
     bool messageFrom(qsizetype from, qsizetype to) const;
     bool signsAfterDash(qsizetype from, qsizetype to) const;
     bool signsOffLine(qsizetype k) const;

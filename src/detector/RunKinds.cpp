@@ -121,6 +121,27 @@ bool RunKinds::readByItsLineOrSignature(Run& run, QList<NameTagHypothesis>& hypo
     const qsizetype from = run.from;
     const qsizetype j = run.end;
     const qsizetype n = j - from;
+    // "Best regards,\nFRANK OSEI", "Mit freundlichen Grüßen\nKLAUS-DIETER SONNTAG": a letter signed in capitals
+    // by a listed given name, alone on the line after its sign-off, where capitals would otherwise make a short
+    // surname an acronym and the name a firm's.
+    const auto inCapitals = [&] {
+        for (qsizetype k = from; k < j; ++k) {
+            const QStringView word = m_words[k].text;
+            if (word.size() < 2
+                || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isUpper() || c == u'-'; })) {
+                return false;
+            }
+        }
+        const QStringView first = m_reading.lower(run.first);
+        const qsizetype hyphen = first.indexOf(u'-');
+        return l.given.contains(m_reading.key(run.first))
+            || (hyphen > 0 && l.given.contains(wordKey(first.first(hyphen))));
+    };
+    if (n >= 2 && n <= 3 && !run.blankBefore && !run.first.possessive && !run.last.possessive && inCapitals()
+        && !l.organizations.contains(run.joined) && m_personContexts.aloneAfterSignOff(from, j, true)) {
+        hypotheses = { { NameTag::personalName, 0.8 } };
+        return true;
+    }
     if (n <= 3 && !run.blankBefore
         && (m_placeCues.afterPlaceLabel(from)
             || (m_reading.opensLine(from) && m_reading.opensDateline(j - 1)
@@ -479,10 +500,14 @@ bool RunKinds::readAfterATitleOrAnArticle(Run& run, QList<NameTagHypothesis>& hy
     const qsizetype j = run.end;
     const qsizetype n = j - from;
     if (run.afterTitle && m_language == english && m_reading.commonWordsOnly(from, j) && from > 0
-        && m_profile->titles.contains(m_reading.key(m_words[from - 1]))) {
+        && m_profile->titles.contains(m_reading.key(m_words[from - 1]))
+        && !(m_words[from - 1].capitalised
+            && (m_personVerbs.askedOrWith(from - 1) || m_personVerbs.followedBySayingVerb(j - 1)
+                || m_personVerbs.followedByPersonOnlyVerb(j - 1)))) {
         // "Dr Pepper", "Mr Clean", "Lady Luck": after an English title, an English word that no list knows as a
-        // surname names a drink, a product or a character; French and Spanish surnames are often words ("Mme
-        // Rivière"), and German ones too ("Frau Brand" in an English mail).
+        // surname names a drink, a product or a character, unless the sentence asks or tells them or has them say
+        // or want what only people do ("Ask Ms. Frost", "Mrs. Bloom wants it"); French and Spanish surnames are
+        // often words ("Mme Rivière"), and German ones too ("Frau Brand" in an English mail).
     } else if (run.afterTitle) {
         hypotheses = { { NameTag::personalName, 0.92 } };
     } else if (n >= 2

@@ -624,6 +624,10 @@ TEST(LookAlikeRules, RoomsRolesCarriersAndGoodsAreNoNames)
         { u"Dr Pepper and Mr Clean are in the cupboard; Dr Okafor and Mrs Baker are in the clinic.",
             { u"person:Okafor"_qs, u"person:Baker"_qs } },
         { u"Mme Rivière a signé.", { u"person:Rivière"_qs } },
+        // An English word after an English title is someone's where the sentence asks or tells them, or has them
+        // say or want what only people do; a pet or a product named so keeps its words.
+        { u"Ask Ms. Frost about it. Mr. Hedge said no. Mr Whiskers is sulking.",
+            { u"person:Frost"_qs, u"person:Hedge"_qs } },
         // Another language's title before an English word, in an English mail, is still someone's.
         { u"We met Frau Brand and Herr Winter; Dr Pepper stays in the fridge.",
             { u"person:Brand"_qs, u"person:Winter"_qs } },

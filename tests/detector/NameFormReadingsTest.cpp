@@ -87,6 +87,12 @@ TEST(NameFormReadings, AFullNameIsNamedAgainByItsPartsItsInitialsAndItsSurnameWi
     for (const Case& c : cases) {
         QStringList forms = NameFormReadings::shorterFormsOf(QString::fromUtf16(c.name));
         QStringList wanted = c.forms;
+        // Each accented form is a form in plain letters too (shown on their own below).
+        for (const QString& form : c.forms) {
+            if (QString plain = QString(form).replace(u'é', u'e').replace(u'ñ', u'n'); plain != form) {
+                wanted.append(plain);
+            }
+        }
         forms.sort();
         wanted.sort();
         EXPECT_EQ(forms, wanted) << qPrintable(QString::fromUtf16(c.name));
@@ -95,6 +101,35 @@ TEST(NameFormReadings, AFullNameIsNamedAgainByItsPartsItsInitialsAndItsSurnameWi
     EXPECT_EQ(NameFormReadings::surnameOf(u"Amparo García López"_qs), u"García López"_qs);
     EXPECT_EQ(NameFormReadings::bareName(u"Mrs. Whitaker's"), u"Whitaker"_qs);
     EXPECT_EQ(NameFormReadings::bareName(u"Don Draper", true), u"Don Draper"_qs);
+}
+
+// A name met with its accents is written again without them, and a German umlaut as two letters; a plain name has
+// no such forms, and a "ß" is left as written.
+TEST(NameFormReadings, ANameMetWithItsAccentsIsNamedAgainWithoutThem)
+{
+    struct Case
+    {
+        const char16_t* name;
+        QStringList forms;
+    };
+    const Case cases[] = {
+        { u"Rivière", { u"Rivière"_qs, u"Riviere"_qs } },
+        { u"Jürgen Müller",
+            { u"Jürgen Müller"_qs, u"Jürgen"_qs, u"Müller"_qs, u"J. Müller"_qs, u"Jürgen M."_qs, u"Jurgen Muller"_qs,
+                u"Juergen Mueller"_qs, u"Jurgen"_qs, u"Juergen"_qs, u"Muller"_qs, u"Mueller"_qs, u"J. Muller"_qs,
+                u"J. Mueller"_qs, u"Jurgen M."_qs, u"Juergen M."_qs } },
+        { u"Frau Müller-Lüdenscheidt",
+            { u"Müller-Lüdenscheidt"_qs, u"Muller-Ludenscheidt"_qs, u"Mueller-Luedenscheidt"_qs } },
+        { u"Strauß", { u"Strauß"_qs } },
+        { u"Frank Osei", { u"Frank Osei"_qs, u"Frank"_qs, u"Osei"_qs, u"F. Osei"_qs, u"Frank O."_qs } },
+    };
+    for (const Case& c : cases) {
+        QStringList forms = NameFormReadings::shorterFormsOf(QString::fromUtf16(c.name));
+        QStringList wanted = c.forms;
+        forms.sort();
+        wanted.sort();
+        EXPECT_EQ(forms, wanted) << qPrintable(QString::fromUtf16(c.name));
+    }
 }
 
 TEST(NameFormReadings, TheNameInAFoundValueLeavesOutTitlesANounInFrontAndTheNounAGenitiveOwns)

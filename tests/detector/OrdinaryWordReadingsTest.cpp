@@ -251,6 +251,33 @@ TEST(OrdinaryWordReadings, AShorterFormStandsForAnotherBeforeANewNameOrAsAWordIn
         });
 }
 
+// A chat's mention names the one met by it, in small letters or with its capital, and "@" only makes a handle where
+// no mailbox's name stands before it.
+TEST(OrdinaryWordReadings, AMentionIsSomeonesHandleNeverTheWord)
+{
+    expectAnswers(asNamed(u"Frank"_qs),
+        {
+            { u"@[frank] can you check the deploy?", false },
+            { u"cc @rose and @[frank], thanks", false },
+            { u"@[frank].osei the outage is over", false },
+            { u"we want a [frank] answer", true },
+            { u"write to info@[frank].de today", true },
+        });
+    const auto opening = [](const QString& text, qsizetype at, qsizetype end) {
+        return readings().meansTheWordHere(text, at, end, false);
+    };
+    expectAnswers(opening,
+        {
+            { u"Thanks. @[Frank] feedback is welcome.", false },
+            { u"Thanks. [Frank] feedback is welcome.", true },
+        });
+    expectAnswers(asAnother(false),
+        {
+            { u"ask @[rose] for the plan", false },
+            { u"the [rose] garden", true },
+        });
+}
+
 TEST(OrdinaryWordReadings, OtherQuestionsOfTheRedactorReadTheDetectorsLists)
 {
     EXPECT_TRUE(readings().isCommonWord(u"Yesterday"));

@@ -930,6 +930,14 @@ TEST(PersonRules, PeopleNoListKnowsAreFoundByWhatTheyDoAndWhereTheyAre)
         // signs with its region.
         { u"Thanks for waiting. Best, Oluwaseyi (Account Manager)", { u"person:Oluwaseyi"_qs } },
         { u"Thanks for waiting. Best, Marketing (EMEA)", {} },
+        // Signed in capitals on the line after the sign-off, by a listed given name and a surname a capital would
+        // make a word or an acronym; a team signs in capitals too.
+        { u"Die Lieferung kommt am Montag.\n\nMit freundlichen Grüßen\nTOBIAS SONNTAG\nVertrieb",
+            { u"person:TOBIAS SONNTAG"_qs } },
+        { u"Die Lieferung kommt am Montag.\n\nMit freundlichen Grüßen\nKLAUS-DIETER SONNTAG",
+            { u"person:KLAUS-DIETER SONNTAG"_qs } },
+        { u"The audit starts on Monday.\n\nBest regards,\nTHE TEAM", {} },
+        { u"The audit starts on Monday.\n\nBest regards,\nIT SUPPORT", {} },
         // Thanks made stronger sign off a letter as thanks alone do; a team signs so too.
         { u"Thanks a lot, Temperance!", { u"person:Temperance"_qs } },
         { u"Thanks again, Marketing.", {} },
