@@ -1,4 +1,5 @@
 #include "detector/PersonContexts.h"
+#include "detector/PersonRoleCues.h"
 #include "detector/PersonVerbs.h"
 #include "detector/WordForms.h"
 #include "platform/WordDictionary.h"
@@ -571,8 +572,9 @@ bool PersonContexts::listedWithSomeone(qsizetype k, bool after) const
 /// of the four languages is someone's after a greeting or thanks, or before what people say, and so is a family name
 /// the lists hold, opening its clause before what people say or do ("okafor said she would send it", "okafor sagt",
 /// "und kowalczyk sagt"), with a name joined to it ("marta and kowalczyk agreed"): German writes no noun in small
-/// letters, so there too.
-bool PersonContexts::lowerCaseName(qsizetype k) const
+/// letters, so there too. `joinsTheOneBefore`: whether a given name also counts for the one read so before it and a
+/// coordinator ("met with kim and ali"), false while that one is asked.
+bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
 {
     const Word& w = m_words[k];
     if (w.text.size() < 3 || !w.text[0].isLower()) {
@@ -620,6 +622,10 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
         const bool opens = opensSentenceOrClause(at);
         return (opens || afterCoordinator(at)) && familyName(at, opens);
     };
+    // "marta et dupont ont signé": a pair has done something together, a helper verb of several before its participle.
+    const auto hasDone = [&](qsizetype at) {
+        return PersonRoleCues::shipped().hasDoneSomethingAfter(m_text, m_words[at].end);
+    };
     // "marta and kowalczyk agreed": a listed name joined to a family name that acts, the pair opening its clause, is
     // someone's even where it is a word too ("marta", a marten).
     // Asked of every word in small letters: the coordinators are short words, most words are not.
@@ -634,13 +640,27 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
         const bool named = m_lexicon.given.contains(key) || m_lexicon.family.contains(key);
         return named && !m_reading.isStop(w) && !PersonVerbs::pronouns().contains(key)
             && !m_lexicon.neverNames.contains(key) && !m_words[k + 2].capitalised
-            && familyNameWhoActs(k + 2, saysAfter(k + 2));
+            && familyNameWhoActs(k + 2, saysAfter(k + 2) || hasDone(k + 2));
     };
     // A less common given name is someone's where no dictionary holds it ("jess said she'd look").
     const auto uncommonGivenName = [&] {
         const WordKey& key = m_reading.key(w);
         return m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key)
             && (m_reading.dictionarySpellings(w) & (englishWord | germanWord | frenchWord | spanishWord)) == 0;
+    };
+    static const WordSet manners = wordList(u"persons.mannersOfTalkingBeforeLowerCaseNames");
+    const auto givenNameNoWordOfManner = [&](const Word& v) {
+        const WordKey& key = m_reading.key(v);
+        return m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key) && !manners.contains(key)
+            && !WordForms::hasAbstractEnding(v) && lettersOnly(v) && !m_reading.isStop(v)
+            && !PersonVerbs::pronouns().contains(key) && !m_lexicon.neverNames.contains(key);
+    };
+    // "i met with kim and ali": a given name joined to someone just named in small letters is someone too, where the
+    // first is the word ("with rose and will") both stay words.
+    const auto joinedToSomeoneNamed = [&] {
+        return joinsTheOneBefore && k >= 2 && afterCoordinator(k) && !m_words[k - 2].capitalised
+            && m_words[k - 1].start - m_words[k - 2].writtenEnd == 1 && givenNameNoWordOfManner(w)
+            && lowerCaseName(k - 2, false);
     };
     // "talked to lena", "spoke with lena": one talks, meets or writes with a person, so such a name after the
     // preposition is someone's where a talk stands a few words before it, or, as German puts its participle last, a
@@ -673,22 +693,48 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
                 talk = &m_words[at];
             }
         }
-        if (talk == nullptr) {
+        // A thing one talks with takes an article, so a bare name there is the person's even where a dictionary holds
+        // it ("talked to martin", a bird); only how one talks stands bare, a feeling or a manner, as the given names
+        // that are everyday words ("spoke with grace") and the manners the lists keep ("mit ernst") are.
+        if (talk == nullptr || !givenNameNoWordOfManner(w)) {
             return false;
         }
-        // There a name another language spells as a word is still the name (a German "lena", though Spanish firewood
-        // is spelt so without its accent); only a word of the talk's own language is read as the word. The talk's
-        // word tells that language, as a draft may mix several.
+        // Where the talk's own language spells the name as a word, the word may lead on to the noun it qualifies
+        // ("con clara voz"); the name stands alone, before a mark, a small word or a time.
         constexpr quint8 fourLanguages = englishWord | germanWord | frenchWord | spanishWord;
         const quint8 talksIn = m_reading.dictionarySpellings(*talk) & fourLanguages;
-        const quint8 own = talksIn != 0 ? talksIn : fourLanguages;
-        const WordKey& key = m_reading.key(w);
-        return m_lexicon.given.contains(key) && !m_lexicon.givenWords.contains(key)
-            && (m_reading.dictionarySpellings(w) & own) == 0;
+        if ((m_reading.dictionarySpellings(w) & (talksIn != 0 ? talksIn : fourLanguages)) == 0
+            || k + 1 >= m_words.size() || m_reading.closesClause(w)) {
+            return true;
+        }
+        static const WordSet times = wordList(u"persons.whenAfterLowerCaseNames");
+        const Word& next = m_words[k + 1];
+        return m_reading.isStop(next) || times.contains(m_reading.key(next));
+    };
+    // "ask martin", "met yannick for coffee": a verb that addresses or meets someone has the name straight after it.
+    static const WordSet addressing = wordList(u"persons.addressingBeforeLowerCaseNames");
+    constexpr qsizetype longestAddressing = 9;
+    const auto addressed = [&] {
+        return k >= 1 && m_words[k - 1].text.size() <= longestAddressing && w.start - m_words[k - 1].writtenEnd == 1
+            && addressing.contains(m_reading.key(m_words[k - 1])) && givenNameNoWordOfManner(w);
+    };
+    // "martin and i talked", "moi et yannick", "lena y yo": only a person goes with the writer so.
+    const auto joinedToTheWriter = [&] {
+        return givenNameNoWordOfManner(w) && PersonRoleCues::shipped().isJoinedToTheWriter(m_text, w.start, w.end);
     };
     const bool acts = saysAfter(k);
+    // The second of such a pair ("… et dupont ont signé"), joined to a name the lists hold.
+    const auto secondOfAPairWhoActs = [&] {
+        if (acts || k < 2 || !afterCoordinator(k) || m_words[k - 2].capitalised) {
+            return familyNameWhoActs(k, acts);
+        }
+        const WordKey& first = m_reading.key(m_words[k - 2]);
+        return (m_lexicon.given.contains(first) || m_lexicon.family.contains(first))
+            && familyNameWhoActs(k, hasDone(k));
+    };
     if (!m_profile->capitalsMarkNames) {
-        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith();
+        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed() || addressed()
+            || joinedToTheWriter();
     }
     // "et martin dit oui": a clause after a coordinator opens as well.
     const bool says = acts && (opensSentenceOrClause(k) || afterCoordinator(k));
@@ -698,7 +744,8 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
     const bool mentioned
         = w.start > 0 && m_text[w.start - 1] == u'@' && (w.start < 2 || !m_text[w.start - 2].isLetterOrNumber());
     if (!greeted && !says && !mentioned) {
-        return familyNameWhoActs(k, acts) || joinedToOneWhoActs() || talkedWith();
+        return secondOfAPairWhoActs() || joinedToOneWhoActs() || talkedWith() || joinedToSomeoneNamed() || addressed()
+            || joinedToTheWriter();
     }
     // "@gosia", "@jmiller": a handle no dictionary holds is a person's, where a team's or a channel's is a word
     // ("@here", "@support"), joins two or ends as teams and bots do ("@devops", "@dependabot"), or has a hyphen
@@ -709,7 +756,10 @@ bool PersonContexts::lowerCaseName(qsizetype k) const
         && (w.writtenEnd >= m_text.size() || (m_text[w.writtenEnd] != u'-' && m_text[w.writtenEnd] != u'_'))) {
         return true;
     }
-    return uncommonGivenName() || familyNameWhoActs(k, acts) || joinedToOneWhoActs();
+    // "et martin dit oui": a thing that says something takes an article, so a bare given name before what people say
+    // is the person's even where a dictionary holds it.
+    return uncommonGivenName() || (says && givenNameNoWordOfManner(w)) || secondOfAPairWhoActs() || joinedToOneWhoActs()
+        || joinedToSomeoneNamed();
 }
 
 /// "iris calloway wants the figures", "notes: dana whitfield, kwame osei": a name written in lower case is still a

@@ -63,7 +63,7 @@ public:
     static const WordSet& germanRoles();
     static const WordSet& germanKin();
     bool listedWithSomeone(qsizetype k, bool after) const;
-    bool lowerCaseName(qsizetype k) const;
+    bool lowerCaseName(qsizetype k, bool joinsTheOneBefore = true) const;
     bool lowerCaseFullName(qsizetype k) const;
     bool signsOffText(qsizetype k) const;
     bool subjectOfQuestion(qsizetype k, qsizetype last) const;

@@ -236,6 +236,7 @@ PersonRoleCues::PersonRoleCues()
     m_selfNaming = list(u"roles.selfNaming");
     m_thinking = list(u"roles.thinking");
     m_auxiliaries = list(u"roles.auxiliaries");
+    m_pluralAuxiliaries = list(u"roles.pluralAuxiliaries");
     m_beforeVerbs = list(u"roles.beforeVerbs");
     m_pluralVerbs = list(u"roles.pluralVerbs");
     m_verbsOfSeveral = list(u"roles.verbsOfSeveral");
@@ -285,9 +286,10 @@ PersonRoleCues::PersonRoleCues()
     // dictionaries' flags of the four languages stand in the order of `Language`.
     static_assert(englishWord == 1 << english && germanWord == 1 << german && frenchWord == 1 << french
         && spanishWord == 1 << spanish);
-    for (WordsByLanguage* words : { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_beforeVerbs,
-             &m_pluralVerbs, &m_asking, &m_determiners, &m_askedAfter, &m_verbsOfSeveral, &m_doing, &m_doingAuxiliaries,
-             &m_finiteVerbs, &m_singularVerbs, &m_afterContractedIs, &m_subordinators, &m_modals }) {
+    for (WordsByLanguage* words :
+        { &m_verbs, &m_baseVerbs, &m_selfNaming, &m_thinking, &m_auxiliaries, &m_pluralAuxiliaries, &m_beforeVerbs,
+            &m_pluralVerbs, &m_asking, &m_determiners, &m_askedAfter, &m_verbsOfSeveral, &m_doing, &m_doingAuxiliaries,
+            &m_finiteVerbs, &m_singularVerbs, &m_afterContractedIs, &m_subordinators, &m_modals }) {
         for (auto it = words->begin(); it != words->end(); ++it) {
             const quint8 spelt = WordDictionary::shipped().spellings(it.key()) & languageBits;
             if ((spelt & ~it.value()) != 0) {
@@ -642,12 +644,7 @@ bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype
         if (!listed || !opensItsSentence(text, start)) {
             return false;
         }
-        const quint8 participle = helper & participleOf(following) & ~quint8(1u << english);
-        if (participle != 0 && readsIn(participle, text, end, after)) {
-            return true;
-        }
-        return (helper & (1u << german)) && (spokenHere(m_auxiliaries, word, text, end, next) & (1u << german))
-            && endsItsClauseWith(text, next, m_hasDoneInGerman);
+        return hasDoneSomethingAfter(text, end);
     }
     if (word == u"to") {
         return spokenHere(m_baseVerbs, following, text, end, after);
@@ -658,6 +655,25 @@ bool PersonRoleCues::givesAFamilyNameAPersonsPart(const QString& text, qsizetype
             || (next < text.size() && (text[next] == u',' || text[next] == u'.' || text[next] == u'!'));
     }
     return false;
+}
+
+bool PersonRoleCues::hasDoneSomethingAfter(const QString& text, qsizetype end) const
+{
+    qsizetype next = end;
+    const QString word = wordAfter(text, end, &next);
+    const quint8 helper = (m_auxiliaries.value(word) | m_pluralAuxiliaries.value(word)) & languageBits;
+    if (helper == 0) {
+        return false;
+    }
+    qsizetype after = next;
+    const QString following = wordAfter(text, next, &after);
+    const quint8 participle = helper & participleOf(following) & ~quint8(1u << english);
+    if (participle != 0 && readsIn(participle, text, end, after)) {
+        return true;
+    }
+    const quint8 spoken
+        = spokenHere(m_auxiliaries, word, text, end, next) | spokenHere(m_pluralAuxiliaries, word, text, end, next);
+    return (helper & (1u << german)) && (spoken & (1u << german)) && endsItsClauseWith(text, next, m_hasDoneInGerman);
 }
 
 bool PersonRoleCues::isAskedBefore(const QString& text, qsizetype start) const

@@ -54,6 +54,12 @@ public:
     /// update"), or its bearer naming themselves ("Ibanez here again"); with `listed`, a name the lists give someone,
     /// whatever a person does ("Kowalczyk sent the draft").
     bool givesAFamilyNameAPersonsPart(const QString& text, qsizetype end, bool listed) const;
+    /// Whether what follows `end` is a helper verb, of one or of several, and what someone has done: a French or
+    /// Spanish participle ("a signé", "han firmado"), or a German clause ending in it ("hat den Vertrag
+    /// unterschrieben").
+    bool hasDoneSomethingAfter(const QString& text, qsizetype end) const;
+    /// Whether `[start, end)` is joined to the writer ("Brand and I", "moi et Rivière").
+    bool isJoinedToTheWriter(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether the words around `[start, end)`, a word that may be a name, give it a person's part: asked, told or
     /// greeted before it ("tell iris", "dile a Rosa", "hi iris"), a person's verb after it ("iris wants", "Rose hat
     /// gesagt"), asked after it where German puts that verb ("brand fragen"), owning what follows by a possessive
@@ -126,8 +132,6 @@ private:
     bool isDoingAfter(const QString& text, qsizetype end, const QString& helper, qsizetype next) const;
     /// Whether what follows `end` is what several people do together ("sont d'accord", "agree").
     bool isDoneTogetherAfter(const QString& text, qsizetype end) const;
-    /// Whether `[start, end)` is joined to the writer ("Brand and I", "moi et Rivière").
-    bool isJoinedToTheWriter(const QString& text, qsizetype start, qsizetype end) const;
     /// Whether a meeting or a talk is held with the word at `start` ("la reunión con Brand", "spoke with Rivière").
     bool isMetWith(const QString& text, qsizetype start) const;
     /// Whether the word after `end` joins a word in small letters to it, and the two do what people do ("smith and
@@ -196,6 +200,7 @@ private:
     WordsByLanguage m_selfNaming;
     WordsByLanguage m_thinking;
     WordsByLanguage m_auxiliaries;
+    WordsByLanguage m_pluralAuxiliaries;
     WordsByLanguage m_beforeVerbs;
     WordsByLanguage m_pluralVerbs;
     WordsByLanguage m_verbsOfSeveral;

@@ -960,8 +960,19 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
         if (beforeAComma || beforeAJoiner) {
             listedBefore.push_back(k);
         }
+        // "Marta et Dupont ont signé": the second of two names joined, before what the pair has done.
+        const auto secondOfAPairWhoHaveDone = [&] {
+            if (!listed || k < 2 || m_words[k - 1].capitalised || !cues.isJoiner(m_words[k - 1].text)
+                || !m_words[k - 2].capitalised) {
+                return false;
+            }
+            const WordKey& first = m_reading.key(m_words[k - 2]);
+            return (l.given.contains(first) || l.family.contains(first)) && !l.places.contains(first)
+                && !l.organizations.contains(first) && cues.hasDoneSomethingAfter(m_text, w.writtenEnd);
+        };
         if (beforeAComma
-            || (!ownsWithoutApostrophe && !cues.givesAFamilyNameAPersonsPart(m_text, w.writtenEnd, listed))) {
+            || (!ownsWithoutApostrophe && !cues.givesAFamilyNameAPersonsPart(m_text, w.writtenEnd, listed)
+                && !secondOfAPairWhoHaveDone())) {
             continue;
         }
         if (addPersonWhereFree(out, w)) {

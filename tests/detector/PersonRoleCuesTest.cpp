@@ -217,6 +217,10 @@ TEST(PersonRoleCues, AListedSurnameBeforeAHelperVerbAndAParticipleHasDoneIt)
         { u"Le comité a signé le contrat.", {} },
         { u"La tempête Ciarán a fermé le port pendant deux jours.", {} },
         { u"Kowalczyk hat den Vertrag im Büro.", {} },
+        // The second of two names joined, before what the pair has done.
+        { u"Claire et Dupont ont signé le contrat.", { u"person:Claire"_s, u"person:Dupont"_s } },
+        { u"Hier, Yolanda y Ibáñez han firmado el acuerdo.", { u"person:Yolanda"_s, u"person:Ibáñez"_s } },
+        { u"Le comité et Renault ont signé le contrat.", { u"organization:Renault"_s } },
     });
 }
 
@@ -238,6 +242,12 @@ TEST(PersonRoleCues, ASurnameInSmallLettersBeforeWhatPeopleSayIsSomeones)
         { u"j'ai appelé et moreau dit qu'il signe.", { u"person:moreau"_s } },
         { u"marta and lindqvist agreed on the plan.", { u"person:marta"_s, u"person:lindqvist"_s } },
         { u"the bread and butter said nothing, salt and pepper agreed.", {} },
+        // A pair who have done something: a helper verb of several and a participle, or German's clause end.
+        { u"marta et dupont ont signé le contrat hier.", { u"person:marta"_s, u"person:dupont"_s } },
+        { u"marta y ibáñez han firmado el acuerdo.", { u"person:marta"_s, u"person:ibáñez"_s } },
+        { u"ok, marta und kowalczyk haben den vertrag unterschrieben.", { u"person:marta"_s, u"person:kowalczyk"_s } },
+        { u"le comité et le bureau ont signé, los precios y costes han subido.", {} },
+        { u"marta und kowalczyk haben den vertrag im büro.", {} },
     });
 }
 
@@ -254,10 +264,35 @@ TEST(PersonRoleCues, AGivenNameInSmallLettersTalkedWithIsSomeones)
         { u"hablé ayer con yolanda sobre el plan.", { u"person:yolanda"_s } },
         // After a coordinator, before what people say.
         { u"on a relu hier et yannick dit oui.", { u"person:yannick"_s } },
-        // No talk near the preposition, or a word of the talk's own language.
+        // A name a dictionary of the talk's own language also holds ("martin", a bird), bare after the talk's
+        // preposition or before what people say, and one joined by "and" to someone so named.
+        { u"ok i talked to martin about the budget.", { u"person:martin"_s } },
+        { u"j'ai parlé avec martin hier.", { u"person:martin"_s } },
+        { u"on a relu le contrat et martin dit oui.", { u"person:martin"_s } },
+        { u"i met with kim and ali for lunch.", { u"person:kim"_s, u"person:ali"_s } },
+        { u"quedé con yolanda y marina el lunes.", { u"person:yolanda"_s, u"person:marina"_s } },
+        // Straight after a verb that addresses or meets them, or after the French "à" and Spanish "a" of a talk.
+        { u"ask yannick about it please, i met martin for coffee.", { u"person:yannick"_s, u"person:martin"_s } },
+        { u"frag lena bitte, j'ai appelé yannick.", { u"person:lena"_s, u"person:yannick"_s } },
+        { u"j'ai parlé à martin ce matin.", { u"person:martin"_s } },
+        { u"llamé a marina esta mañana.", { u"person:marina"_s } },
+        { u"ask will about it, tell rose hi, call center is closed.", {} },
+        { u"on a parlé à table, llamé a la oficina, we talked a lot.", {} },
+        // Joined to the writer, or seen.
+        { u"martin and i talked about it, lena y yo hablamos ayer.", { u"person:martin"_s, u"person:lena"_s } },
+        { u"je vais voir yannick demain, voy a ver a yolanda.", { u"person:yannick"_s, u"person:yolanda"_s } },
+        { u"salt and i, will and i went, we see lily pads.", {} },
+        // No talk near the preposition, a manner, a feeling, or a name that is an everyday word.
         { u"cocinamos con lena en invierno.", {} },
         { u"she spoke with grace and calm.", {} },
         { u"hablamos con paz y sin prisa.", {} },
+        { u"we talked with hope and met with joy.", {} },
+        { u"hablamos con consuelo de todo.", {} },
+        // The talk's own word leading on to the noun it qualifies; alone before a time it is the name.
+        { u"habló con clara intención de firmar.", {} },
+        { u"hablé con clara ayer, i talked to martin yesterday.", { u"person:clara"_s, u"person:martin"_s } },
+        { u"i cooked with rose and will be back.", {} },
+        { u"i talked to kim and salt came up too.", { u"person:kim"_s } },
     });
 }
 
