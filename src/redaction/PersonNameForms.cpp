@@ -6,6 +6,16 @@
 
 namespace corvane {
 
+namespace {
+
+/// Whether a bare name may be read again without its last "s": only then is its own spelling wanted after its key.
+bool mayBeAGenitive(const QString& bare)
+{
+    return detector::NameFormReadings::genitiveStem(bare).has_value();
+}
+
+} // namespace
+
 PersonNameForms PersonNameForms::of(
     const EntityMap& map, const QHash<QString, EntityMapping>& stood, const QSet<QString>& sharedValues)
 {
@@ -46,7 +56,7 @@ PersonNameForms PersonNameForms::of(
             continue;
         }
         forms.m_forms.removeIf(
-            [&](const EntityMapping& form) { return EntityMap::normalize(form.original) == it.key(); });
+            [&](const EntityMapping& form) { return EntityMap::normalizesTo(form.original, it.key()); });
         EntityMapping form = *it;
         form.placeholder = owner;
         forms.m_forms.append(form);
@@ -73,7 +83,10 @@ QStringList PersonNameForms::sharersOf(QStringView name) const
         !m_sharedWithABlank && blank > 0 && !detector::NameFormReadings::isTitle(name.left(blank))) {
         return {};
     }
-    const QString bare = detector::NameFormReadings::bareName(name);
+    QString bare = detector::NameFormReadings::bareName(name);
+    if (!mayBeAGenitive(bare)) {
+        return m_sharers.value(EntityMap::normalize(std::move(bare)));
+    }
     if (const auto found = m_sharers.constFind(EntityMap::normalize(bare)); found != m_sharers.cend()) {
         return *found;
     }
@@ -191,7 +204,11 @@ std::optional<QString> PersonNameForms::keyOf(QStringView name) const
     if (m_owners.isEmpty()) {
         return std::nullopt;
     }
-    const QString bare = detector::NameFormReadings::bareName(name);
+    QString bare = detector::NameFormReadings::bareName(name);
+    if (!mayBeAGenitive(bare)) {
+        QString key = EntityMap::normalize(std::move(bare));
+        return m_owners.contains(key) ? std::optional(std::move(key)) : std::nullopt;
+    }
     if (QString key = EntityMap::normalize(bare); m_owners.contains(key)) {
         return key;
     }
@@ -217,7 +234,7 @@ const EntityMapping* PersonNameForms::formOf(QStringView name) const
         return nullptr;
     }
     const auto form = std::find_if(m_forms.cbegin(), m_forms.cend(),
-        [&](const EntityMapping& mapping) { return EntityMap::normalize(mapping.original) == *key; });
+        [&](const EntityMapping& mapping) { return EntityMap::normalizesTo(mapping.original, *key); });
     return form == m_forms.cend() ? nullptr : &*form;
 }
 
