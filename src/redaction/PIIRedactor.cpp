@@ -492,10 +492,11 @@ public:
         return out;
     }
 
-    /// Whether `[start, end)` overlaps no range taken.
-    bool isFree(qsizetype start, qsizetype end) const
+    /// Whether `[start, end)` overlaps no range taken. Asked mostly in ascending order of start, as a search through
+    /// the text asks: the tree of a long text is walked on from the last range asked about, not searched from its root.
+    bool isFreeAfter(qsizetype start, qsizetype end)
     {
-        return !overlapsTaken(start, end) && !overlapsTail(start, end);
+        return !overlapsTakenAfter(start, end) && !overlapsTail(start, end);
     }
 
 private:
@@ -1438,7 +1439,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // The placeholders chosen where a value was read by where it stands: the replacements hold them by reference.
     std::deque<QString> chosen;
     detail::findKnownValues(
-        s->known, text, [&](qsizetype start, qsizetype end) { return replacements.isFree(start, end); },
+        s->known, text, [&](qsizetype start, qsizetype end) { return replacements.isFreeAfter(start, end); },
         [&](qsizetype start, qsizetype end, qsizetype index) {
             if (isNameKind(s->known.order[index].type) && isOwnWord(start, end)) {
                 return false;
