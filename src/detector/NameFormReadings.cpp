@@ -10,7 +10,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <array>
 
 namespace corvane::detector {
 
@@ -148,12 +147,12 @@ bool NameFormReadings::isTitle(QStringView word)
     constexpr qsizetype longestAsked = 24;
     if (word.size() <= longestAsked
         && std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
-        std::array<char16_t, longestAsked> folded {};
+        char16_t folded[longestAsked] {};
         for (qsizetype k = 0; k < word.size(); ++k) {
             const char16_t u = word[k].unicode();
-            folded[std::size_t(k)] = u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
+            folded[k] = u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
         }
-        return titles().contains(QString::fromRawData(reinterpret_cast<const QChar*>(folded.data()), word.size()));
+        return titles().contains(QString::fromRawData(reinterpret_cast<const QChar*>(folded), word.size()));
     }
     return titles().contains(word.toString().toCaseFolded());
 }
