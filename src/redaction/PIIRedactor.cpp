@@ -1282,6 +1282,11 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // where a person does, is that person; so is one read as a town only for the "to" before it ("send the
         // contract to Whitcombe"), where no town of that name was met or is listed.
         const QString entityKey = EntityMap::normalize(entity.text);
+        // The key is asked for again below, mostly of the same text: read anew only where the text was cut since.
+        const QString keyedText = entity.text;
+        const auto keyNow = [&entity, &entityKey, &keyedText] {
+            return entity.text == keyedText ? entityKey : EntityMap::normalize(entity.text);
+        };
         const bool knownValue = s->map.mappings().contains(entityKey) && !s->sharedValues.contains(entityKey);
         if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization) && !knownValue
             && (s->forms.ownerOf(entity.text) || !s->forms.sharersOf(entity.text).isEmpty())
@@ -1352,8 +1357,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
         // "Herr Brandt" in the question, "Johannes Brandt" in a passage: a person met first by a shorter form is
         // the same person when the full name comes, whichever part of a request is redacted first.
-        if (!owner && entity.type == PIIEntityType::person
-            && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+        if (!owner && entity.type == PIIEntityType::person && !s->map.mappings().contains(keyNow())) {
             if (const auto met = detail::placeholderOfAShortFormMetFirst(s->map, entity.text, s->sharedValues)) {
                 owner = met->placeholder;
                 s->map.joinPlaceholder(entity.text, *owner);
@@ -1371,7 +1375,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             }
         }
         if (!owner && entity.type == PIIEntityType::person) {
-            owner = s->forms.fullNameOf(EntityMap::normalize(entity.text));
+            owner = s->forms.fullNameOf(keyNow());
         }
         const QString placeholder
             = owner ? *owner : s->map.getOrCreatePlaceholder(entity.text, entity.type, sourceWords);
@@ -1405,11 +1409,13 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             || entity.type == PIIEntityType::organization) {
             const std::optional<QString> longer = formsHere.ownerOf(entity.text);
             // "Tom Brand and Mia Brand are here; ask Brand": a form two people of this text share waits for both.
-            const auto value = s->map.mappings().constFind(EntityMap::normalize(entity.text));
-            if (((longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text).isEmpty())
-                && (value == s->map.mappings().cend() || value->type != PIIEntityType::person)) {
-                shortFormsHere.append(i);
-                continue;
+            const bool waits = (longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text).isEmpty();
+            if (waits) {
+                const auto value = s->map.mappings().constFind(EntityMap::normalize(entity.text));
+                if (value == s->map.mappings().cend() || value->type != PIIEntityType::person) {
+                    shortFormsHere.append(i);
+                    continue;
+                }
             }
         }
         replaceEntity(entity);
