@@ -1151,8 +1151,14 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 std::sort(peopleInOrder.begin() + 1, peopleInOrder.end(), byStart);
             }
             whoEach.resize(std::size_t(entities.size()));
-            for (qsizetype at = text.indexOf(u"\n\n"); at >= 0; at = text.indexOf(u"\n\n", at + 2)) {
-                paragraphs.push_back(at);
+            // Found line break by line break: the library finds one character many at a time, a pair at each unit.
+            for (qsizetype at = text.indexOf(u'\n'); at >= 0 && at + 1 < text.size();) {
+                if (text[at + 1] == u'\n') {
+                    paragraphs.push_back(at);
+                    at = text.indexOf(u'\n', at + 2);
+                } else {
+                    at = text.indexOf(u'\n', at + 1);
+                }
             }
         }
         for (auto at = std::lower_bound(peopleInOrder.cbegin() + 1, peopleInOrder.cend(), from,
