@@ -1293,9 +1293,19 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         const auto keyNow = [&entity, &entityKey, &keyedText] {
             return entity.text == keyedText ? entityKey : EntityMap::normalize(entity.text);
         };
+        // So is the name as the forms read it.
+        std::optional<PersonNameForms::Reading> reading;
+        QString readText;
+        const auto readingNow = [&]() -> const PersonNameForms::Reading& {
+            if (!reading || readText != entity.text) {
+                reading = PersonNameForms::read(entity.text);
+                readText = entity.text;
+            }
+            return *reading;
+        };
         const bool knownValue = s->map.mappings().contains(entityKey) && !s->sharedValues.contains(entityKey);
         if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization) && !knownValue
-            && (s->forms.ownerOf(entity.text) || !s->forms.sharersOf(entity.text).isEmpty())
+            && (s->forms.ownerOf(readingNow()) || !s->forms.sharersOf(entity.text, readingNow()).isEmpty())
             && (detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end)
                 || (entity.type == PIIEntityType::place
                     && detector::NameFormReadings::isAPlaceOnlyByItsPreposition(text, entity.start, entity.end)))) {
@@ -1308,7 +1318,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             // The forms may be older than the value, made before an earlier mention of this text gave it.
             std::optional<QString> person = s->forms.personBehindValue(entityKey);
             if (!person) {
-                person = s->forms.ownerOf(entity.text);
+                person = s->forms.ownerOf(readingNow());
             }
             if (person && s->map.mappings().value(entityKey).type != PIIEntityType::person
                 && (entity.type == PIIEntityType::person
@@ -1320,11 +1330,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<EntityMapping> form;
         if (entity.type == PIIEntityType::person && !knownValue) {
-            owner = s->forms.ownerOf(entity.text);
-            if (const EntityMapping* found = s->forms.formOf(entity.text)) {
+            owner = s->forms.ownerOf(readingNow());
+            if (const EntityMapping* found = s->forms.formOf(readingNow())) {
                 form = *found;
             }
-            if (const QStringList sharers = s->forms.sharersOf(entity.text); !owner && !sharers.isEmpty()) {
+            if (const QStringList sharers = s->forms.sharersOf(entity.text, readingNow());
+                !owner && !sharers.isEmpty()) {
                 owner = sharedFormStandsFor(entity.start, entity.end, entity.text, sharers);
             }
             // "Según Amparo": a sentence's first word the detector joined to a known person is no part of them.
@@ -1413,9 +1424,11 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // ("Florence Martin joins; Florence said…").
         if (entity.type == PIIEntityType::person || entity.type == PIIEntityType::place
             || entity.type == PIIEntityType::organization) {
-            const std::optional<QString> longer = formsHere.ownerOf(entity.text);
+            const PersonNameForms::Reading here = PersonNameForms::read(entity.text);
+            const std::optional<QString> longer = formsHere.ownerOf(here);
             // "Tom Brand and Mia Brand are here; ask Brand": a form two people of this text share waits for both.
-            const bool waits = (longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text).isEmpty();
+            const bool waits
+                = (longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text, here).isEmpty();
             if (waits) {
                 const auto value = s->map.mappings().constFind(EntityMap::normalize(entity.text));
                 if (value == s->map.mappings().cend() || value->type != PIIEntityType::person) {

@@ -6,16 +6,6 @@
 
 namespace corvane {
 
-namespace {
-
-/// Whether a bare name may be read again without its last "s": only then is its own spelling wanted after its key.
-bool mayBeAGenitive(const QString& bare)
-{
-    return detector::NameFormReadings::genitiveStem(bare).has_value();
-}
-
-} // namespace
-
 PersonNameForms PersonNameForms::of(
     const EntityMap& map, const QHash<QString, EntityMapping>& stood, const QSet<QString>& sharedValues)
 {
@@ -73,27 +63,30 @@ PersonNameForms PersonNameForms::of(
     return forms;
 }
 
-QStringList PersonNameForms::sharersOf(QStringView name) const
+bool PersonNameForms::sharesNoFormOf(QStringView name) const
 {
     if (m_sharers.isEmpty()) {
-        return {};
+        return true;
     }
     // Most names asked about are full names, and the forms people share one word: only a title before one is read.
-    if (const qsizetype blank = name.indexOf(u' ');
-        !m_sharedWithABlank && blank > 0 && !detector::NameFormReadings::isTitle(name.left(blank))) {
+    const qsizetype blank = name.indexOf(u' ');
+    return !m_sharedWithABlank && blank > 0 && !detector::NameFormReadings::isTitle(name.left(blank));
+}
+
+QStringList PersonNameForms::sharersOf(QStringView name) const
+{
+    return sharesNoFormOf(name) ? QStringList() : sharersOf(name, read(name));
+}
+
+QStringList PersonNameForms::sharersOf(QStringView name, const Reading& reading) const
+{
+    if (sharesNoFormOf(name)) {
         return {};
     }
-    QString bare = detector::NameFormReadings::bareName(name);
-    if (!mayBeAGenitive(bare)) {
-        return m_sharers.value(EntityMap::normalize(std::move(bare)));
-    }
-    if (const auto found = m_sharers.constFind(EntityMap::normalize(bare)); found != m_sharers.cend()) {
+    if (const auto found = m_sharers.constFind(reading.key); found != m_sharers.cend()) {
         return *found;
     }
-    if (const std::optional<QString> stem = detector::NameFormReadings::genitiveStem(bare)) {
-        return m_sharers.value(EntityMap::normalize(*stem));
-    }
-    return {};
+    return reading.stemKey ? m_sharers.value(*reading.stemKey) : QStringList();
 }
 
 std::optional<QString> PersonNameForms::personBehindValue(const QString& normalizedValue) const
@@ -199,35 +192,46 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
     return forms;
 }
 
-std::optional<QString> PersonNameForms::keyOf(QStringView name) const
+PersonNameForms::Reading PersonNameForms::read(QStringView name)
 {
-    if (m_owners.isEmpty()) {
-        return std::nullopt;
-    }
+    Reading reading;
     QString bare = detector::NameFormReadings::bareName(name);
-    if (!mayBeAGenitive(bare)) {
-        QString key = EntityMap::normalize(std::move(bare));
-        return m_owners.contains(key) ? std::optional(std::move(key)) : std::nullopt;
-    }
-    if (QString key = EntityMap::normalize(bare); m_owners.contains(key)) {
-        return key;
-    }
     // A German genitive: "Hannelores", "Brandts".
     if (const std::optional<QString> stem = detector::NameFormReadings::genitiveStem(bare)) {
-        if (QString key = EntityMap::normalize(*stem); m_owners.contains(key)) {
-            return key;
-        }
+        reading.stemKey = EntityMap::normalize(*stem);
+    }
+    reading.key = EntityMap::normalize(std::move(bare));
+    return reading;
+}
+
+std::optional<QString> PersonNameForms::keyOf(const Reading& name) const
+{
+    if (m_owners.contains(name.key)) {
+        return name.key;
+    }
+    if (name.stemKey && m_owners.contains(*name.stemKey)) {
+        return name.stemKey;
     }
     return std::nullopt;
 }
 
 std::optional<QString> PersonNameForms::ownerOf(QStringView name) const
 {
+    return m_owners.isEmpty() ? std::nullopt : ownerOf(read(name));
+}
+
+std::optional<QString> PersonNameForms::ownerOf(const Reading& name) const
+{
     const std::optional<QString> key = keyOf(name);
     return key ? std::optional(m_owners.value(*key)) : std::nullopt;
 }
 
 const EntityMapping* PersonNameForms::formOf(QStringView name) const
+{
+    return m_owners.isEmpty() ? nullptr : formOf(read(name));
+}
+
+const EntityMapping* PersonNameForms::formOf(const Reading& name) const
 {
     const std::optional<QString> key = keyOf(name);
     if (!key) {
