@@ -1244,7 +1244,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             s->stoodForms.insert(EntityMap::normalize(form.original), form);
         }
     };
-    const auto replaceEntity = [&](DetectedPIIEntity entity) {
+    const auto replaceEntity = [&](DetectedPIIEntity entity, std::optional<PersonNameForms::Reading> readBefore) {
+        const QString foundText = entity.text;
         // A placeholder already in the text (an earlier answer's, pasted back) is never a name, nor part of one;
         // digits inside a code of the user's ("ACCT_20931") are still the user's number.
         if (isNameKind(entity.type)
@@ -1293,9 +1294,9 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         const auto keyNow = [&entity, &entityKey, &keyedText] {
             return entity.text == keyedText ? entityKey : EntityMap::normalize(entity.text);
         };
-        // So is the name as the forms read it.
-        std::optional<PersonNameForms::Reading> reading;
-        QString readText;
+        // So is the name as the forms read it, which the text as found had already where it could be a form.
+        std::optional<PersonNameForms::Reading> reading = std::move(readBefore);
+        QString readText = foundText;
         const auto readingNow = [&]() -> const PersonNameForms::Reading& {
             if (!reading || readText != entity.text) {
                 reading = PersonNameForms::read(entity.text);
@@ -1422,13 +1423,14 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         const DetectedPIIEntity& entity = entities[i];
         // A town's or a firm's word that is a form of someone this text names in full waits for that person too
         // ("Florence Martin joins; Florence said…").
+        std::optional<PersonNameForms::Reading> here;
         if (entity.type == PIIEntityType::person || entity.type == PIIEntityType::place
             || entity.type == PIIEntityType::organization) {
-            const PersonNameForms::Reading here = PersonNameForms::read(entity.text);
-            const std::optional<QString> longer = formsHere.ownerOf(here);
+            here = PersonNameForms::read(entity.text);
+            const std::optional<QString> longer = formsHere.ownerOf(*here);
             // "Tom Brand and Mia Brand are here; ask Brand": a form two people of this text share waits for both.
             const bool waits
-                = (longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text, here).isEmpty();
+                = (longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text, *here).isEmpty();
             if (waits) {
                 const auto value = s->map.mappings().constFind(EntityMap::normalize(entity.text));
                 if (value == s->map.mappings().cend() || value->type != PIIEntityType::person) {
@@ -1437,12 +1439,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 }
             }
         }
-        replaceEntity(entity);
+        replaceEntity(entity, std::move(here));
     }
     if (!shortFormsHere.isEmpty()) {
         refreshForms();
         for (const qsizetype i : std::as_const(shortFormsHere)) {
-            replaceEntity(entities[i]);
+            replaceEntity(entities[i], std::nullopt);
         }
     }
 
