@@ -8,6 +8,7 @@
 #include "platform/WordDictionary.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -168,6 +169,18 @@ bool NameFormReadings::isTitle(QStringView word)
     if (word.isEmpty() || (word.size() == 1 && !stop)) {
         return false;
     }
+    // Most words asked about are ASCII, whose folding is their lowering: done on the stack and looked up without a
+    // copy.
+    constexpr qsizetype longestAsked = 24;
+    if (word.size() <= longestAsked
+        && std::all_of(word.begin(), word.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        char16_t folded[longestAsked] {};
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            const char16_t u = word[k].unicode();
+            folded[k] = u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u;
+        }
+        return titles().contains(QString::fromRawData(reinterpret_cast<const QChar*>(folded), word.size()));
+    }
     return titles().contains(word.toString().toCaseFolded());
 }
 
@@ -310,11 +323,20 @@ bool NameFormReadings::endsWithATitle(QStringView before)
 
 QString NameFormReadings::bareName(QStringView name, bool keepTwoWords)
 {
-    QStringList words = name.toString().split(u' ', Qt::SkipEmptyParts);
+    // Asked several times for every name a text holds: its words are read in place, and only the result is a copy.
+    QVarLengthArray<QStringView, 8> words;
+    for (qsizetype at = 0; at < name.size();) {
+        const qsizetype blank = name.indexOf(u' ', at);
+        const qsizetype end = blank < 0 ? name.size() : blank;
+        if (end > at) {
+            words.append(name.sliced(at, end - at));
+        }
+        at = end + 1;
+    }
     if (words.isEmpty()) {
         return {};
     }
-    QString& last = words.last();
+    QStringView& last = words.last();
     for (const QStringView possessive : { QStringView(u"'s"), QStringView(u"\u2019s") }) {
         if (last.size() > possessive.size() && last.endsWith(possessive, Qt::CaseInsensitive)) {
             last.chop(possessive.size());
@@ -325,10 +347,24 @@ QString NameFormReadings::bareName(QStringView name, bool keepTwoWords)
         last.chop(1);
     }
     const qsizetype keep = keepTwoWords ? 2 : 1;
-    while (words.size() > 1 && (words.size() > keep ? isTitle(words.front()) : isTitleAlone(words.front()))) {
-        words.removeFirst();
+    qsizetype first = 0;
+    while (words.size() - first > 1
+        && (words.size() - first > keep ? isTitle(words[first]) : isTitleAlone(words[first]))) {
+        ++first;
     }
-    return words.join(u' ');
+    qsizetype length = words.size() - first - 1;
+    for (qsizetype k = first; k < words.size(); ++k) {
+        length += words[k].size();
+    }
+    QString bare;
+    bare.reserve(length);
+    for (qsizetype k = first; k < words.size(); ++k) {
+        if (k > first) {
+            bare += u' ';
+        }
+        bare += words[k];
+    }
+    return bare;
 }
 
 QStringList NameFormReadings::shorterFormsOf(const QString& name)

@@ -37,7 +37,7 @@ EntityMap::EntityMap(QString scopeId)
     : m_scopeId(std::move(scopeId))
 { }
 
-QString EntityMap::normalize(const QString& text)
+QString EntityMap::normalize(QString text)
 {
     // Every value is looked up by this key, several times for each time a text names it, and most values are ASCII,
     // whose capitals are lowered here without the case tables the general lowering reads for every character.
@@ -46,23 +46,40 @@ QString EntityMap::normalize(const QString& text)
     for (qsizetype k = 0; k < text.size(); ++k) {
         const char16_t u = units[k].unicode();
         if (u >= 0x80) {
-            return text.toLower().trimmed();
+            return std::move(text).toLower().trimmed();
         }
         if (firstCapital < 0 && u >= u'A' && u <= u'Z') {
             firstCapital = k;
         }
     }
     if (firstCapital < 0) {
-        return text.trimmed();
+        return std::move(text).trimmed();
     }
-    QString lower = text;
-    char16_t* to = reinterpret_cast<char16_t*>(lower.data());
-    for (qsizetype k = firstCapital; k < lower.size(); ++k) {
+    char16_t* to = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype k = firstCapital; k < text.size(); ++k) {
         if (to[k] >= u'A' && to[k] <= u'Z') {
             to[k] = char16_t(to[k] + 0x20);
         }
     }
-    return std::move(lower).trimmed();
+    return std::move(text).trimmed();
+}
+
+bool EntityMap::normalizesTo(QStringView text, QStringView key)
+{
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
+        return normalize(text.toString()) == key;
+    }
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.size() != key.size()) {
+        return false;
+    }
+    for (qsizetype k = 0; k < trimmed.size(); ++k) {
+        const char16_t u = trimmed[k].unicode();
+        if ((u >= u'A' && u <= u'Z' ? char16_t(u + 0x20) : u) != key[k].unicode()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 QString EntityMap::getOrCreatePlaceholder(const QString& text, PIIEntityType type, const QDateTime& now)

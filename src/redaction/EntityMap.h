@@ -95,8 +95,11 @@ public:
     /// Forgets every value; numbering starts again at 1. The file changes only with the next save.
     void reset();
 
-    /// Lower-cased, blanks and line breaks trimmed from both ends; inner blanks are kept.
-    static QString normalize(const QString& text);
+    /// Lower-cased, blanks and line breaks trimmed from both ends; inner blanks are kept. A text handed over is
+    /// lowered in its own place.
+    static QString normalize(QString text);
+    /// Whether `normalize(text)` is `key`, told without a copy for the ASCII texts most values are.
+    static bool normalizesTo(QStringView text, QStringView key);
 
     /// The map file's JSON form ("counters" as a flat kind/number array, "firstSeen" in seconds
     /// since 2001-01-01 UTC, "typedPlaceholders" when the user typed any, and "mergedPlaceholders", retired to

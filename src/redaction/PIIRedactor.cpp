@@ -492,10 +492,11 @@ public:
         return out;
     }
 
-    /// Whether `[start, end)` overlaps no range taken.
-    bool isFree(qsizetype start, qsizetype end) const
+    /// Whether `[start, end)` overlaps no range taken. Asked mostly in ascending order of start, as a search through
+    /// the text asks: the tree of a long text is walked on from the last range asked about, not searched from its root.
+    bool isFreeAfter(qsizetype start, qsizetype end)
     {
-        return !overlapsTaken(start, end) && !overlapsTail(start, end);
+        return !overlapsTakenAfter(start, end) && !overlapsTail(start, end);
     }
 
 private:
@@ -1150,8 +1151,14 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
                 std::sort(peopleInOrder.begin() + 1, peopleInOrder.end(), byStart);
             }
             whoEach.resize(std::size_t(entities.size()));
-            for (qsizetype at = text.indexOf(u"\n\n"); at >= 0; at = text.indexOf(u"\n\n", at + 2)) {
-                paragraphs.push_back(at);
+            // Found line break by line break: the library finds one character many at a time, a pair at each unit.
+            for (qsizetype at = text.indexOf(u'\n'); at >= 0 && at + 1 < text.size();) {
+                if (text[at + 1] == u'\n') {
+                    paragraphs.push_back(at);
+                    at = text.indexOf(u'\n', at + 2);
+                } else {
+                    at = text.indexOf(u'\n', at + 1);
+                }
             }
         }
         for (auto at = std::lower_bound(peopleInOrder.cbegin() + 1, peopleInOrder.cend(), from,
@@ -1237,7 +1244,8 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             s->stoodForms.insert(EntityMap::normalize(form.original), form);
         }
     };
-    const auto replaceEntity = [&](DetectedPIIEntity entity) {
+    const auto replaceEntity = [&](DetectedPIIEntity entity, std::optional<PersonNameForms::Reading> readBefore) {
+        const QString foundText = entity.text;
         // A placeholder already in the text (an earlier answer's, pasted back) is never a name, nor part of one;
         // digits inside a code of the user's ("ACCT_20931") are still the user's number.
         if (isNameKind(entity.type)
@@ -1281,9 +1289,24 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // where a person does, is that person; so is one read as a town only for the "to" before it ("send the
         // contract to Whitcombe"), where no town of that name was met or is listed.
         const QString entityKey = EntityMap::normalize(entity.text);
+        // The key is asked for again below, mostly of the same text: read anew only where the text was cut since.
+        const QString keyedText = entity.text;
+        const auto keyNow = [&entity, &entityKey, &keyedText] {
+            return entity.text == keyedText ? entityKey : EntityMap::normalize(entity.text);
+        };
+        // So is the name as the forms read it, which the text as found had already where it could be a form.
+        std::optional<PersonNameForms::Reading> reading = std::move(readBefore);
+        QString readText = foundText;
+        const auto readingNow = [&]() -> const PersonNameForms::Reading& {
+            if (!reading || readText != entity.text) {
+                reading = PersonNameForms::read(entity.text);
+                readText = entity.text;
+            }
+            return *reading;
+        };
         const bool knownValue = s->map.mappings().contains(entityKey) && !s->sharedValues.contains(entityKey);
         if ((entity.type == PIIEntityType::place || entity.type == PIIEntityType::organization) && !knownValue
-            && (s->forms.ownerOf(entity.text) || !s->forms.sharersOf(entity.text).isEmpty())
+            && (s->forms.ownerOf(readingNow()) || !s->forms.sharersOf(entity.text, readingNow()).isEmpty())
             && (detector::NameFormReadings::standsWhereAPersonStands(text, entity.start, entity.end)
                 || (entity.type == PIIEntityType::place
                     && detector::NameFormReadings::isAPlaceOnlyByItsPreposition(text, entity.start, entity.end)))) {
@@ -1296,7 +1319,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             // The forms may be older than the value, made before an earlier mention of this text gave it.
             std::optional<QString> person = s->forms.personBehindValue(entityKey);
             if (!person) {
-                person = s->forms.ownerOf(entity.text);
+                person = s->forms.ownerOf(readingNow());
             }
             if (person && s->map.mappings().value(entityKey).type != PIIEntityType::person
                 && (entity.type == PIIEntityType::person
@@ -1308,11 +1331,12 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         // A shorter form of a person the scope knows is that person ("Rose" after "Rose Whitaker").
         std::optional<EntityMapping> form;
         if (entity.type == PIIEntityType::person && !knownValue) {
-            owner = s->forms.ownerOf(entity.text);
-            if (const EntityMapping* found = s->forms.formOf(entity.text)) {
+            owner = s->forms.ownerOf(readingNow());
+            if (const EntityMapping* found = s->forms.formOf(readingNow())) {
                 form = *found;
             }
-            if (const QStringList sharers = s->forms.sharersOf(entity.text); !owner && !sharers.isEmpty()) {
+            if (const QStringList sharers = s->forms.sharersOf(entity.text, readingNow());
+                !owner && !sharers.isEmpty()) {
                 owner = sharedFormStandsFor(entity.start, entity.end, entity.text, sharers);
             }
             // "Según Amparo": a sentence's first word the detector joined to a known person is no part of them.
@@ -1351,8 +1375,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         }
         // "Herr Brandt" in the question, "Johannes Brandt" in a passage: a person met first by a shorter form is
         // the same person when the full name comes, whichever part of a request is redacted first.
-        if (!owner && entity.type == PIIEntityType::person
-            && !s->map.mappings().contains(EntityMap::normalize(entity.text))) {
+        if (!owner && entity.type == PIIEntityType::person && !s->map.mappings().contains(keyNow())) {
             if (const auto met = detail::placeholderOfAShortFormMetFirst(s->map, entity.text, s->sharedValues)) {
                 owner = met->placeholder;
                 s->map.joinPlaceholder(entity.text, *owner);
@@ -1370,7 +1393,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
             }
         }
         if (!owner && entity.type == PIIEntityType::person) {
-            owner = s->forms.fullNameOf(EntityMap::normalize(entity.text));
+            owner = s->forms.fullNameOf(keyNow());
         }
         const QString placeholder
             = owner ? *owner : s->map.getOrCreatePlaceholder(entity.text, entity.type, sourceWords);
@@ -1400,23 +1423,28 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
         const DetectedPIIEntity& entity = entities[i];
         // A town's or a firm's word that is a form of someone this text names in full waits for that person too
         // ("Florence Martin joins; Florence said…").
+        std::optional<PersonNameForms::Reading> here;
         if (entity.type == PIIEntityType::person || entity.type == PIIEntityType::place
             || entity.type == PIIEntityType::organization) {
-            const std::optional<QString> longer = formsHere.ownerOf(entity.text);
+            here = PersonNameForms::read(entity.text);
+            const std::optional<QString> longer = formsHere.ownerOf(*here);
             // "Tom Brand and Mia Brand are here; ask Brand": a form two people of this text share waits for both.
-            const auto value = s->map.mappings().constFind(EntityMap::normalize(entity.text));
-            if (((longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text).isEmpty())
-                && (value == s->map.mappings().cend() || value->type != PIIEntityType::person)) {
-                shortFormsHere.append(i);
-                continue;
+            const bool waits
+                = (longer && *longer != QString::number(i)) || !formsHere.sharersOf(entity.text, *here).isEmpty();
+            if (waits) {
+                const auto value = s->map.mappings().constFind(EntityMap::normalize(entity.text));
+                if (value == s->map.mappings().cend() || value->type != PIIEntityType::person) {
+                    shortFormsHere.append(i);
+                    continue;
+                }
             }
         }
-        replaceEntity(entity);
+        replaceEntity(entity, std::move(here));
     }
     if (!shortFormsHere.isEmpty()) {
         refreshForms();
         for (const qsizetype i : std::as_const(shortFormsHere)) {
-            replaceEntity(entities[i]);
+            replaceEntity(entities[i], std::nullopt);
         }
     }
 
@@ -1438,7 +1466,7 @@ PIIRedactor::Replaced PIIRedactor::replaceInScope(const QString& text, const QLi
     // The placeholders chosen where a value was read by where it stands: the replacements hold them by reference.
     std::deque<QString> chosen;
     detail::findKnownValues(
-        s->known, text, [&](qsizetype start, qsizetype end) { return replacements.isFree(start, end); },
+        s->known, text, [&](qsizetype start, qsizetype end) { return replacements.isFreeAfter(start, end); },
         [&](qsizetype start, qsizetype end, qsizetype index) {
             if (isNameKind(s->known.order[index].type) && isOwnWord(start, end)) {
                 return false;

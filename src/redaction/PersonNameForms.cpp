@@ -46,7 +46,7 @@ PersonNameForms PersonNameForms::of(
             continue;
         }
         forms.m_forms.removeIf(
-            [&](const EntityMapping& form) { return EntityMap::normalize(form.original) == it.key(); });
+            [&](const EntityMapping& form) { return EntityMap::normalizesTo(form.original, it.key()); });
         EntityMapping form = *it;
         form.placeholder = owner;
         forms.m_forms.append(form);
@@ -63,24 +63,30 @@ PersonNameForms PersonNameForms::of(
     return forms;
 }
 
-QStringList PersonNameForms::sharersOf(QStringView name) const
+bool PersonNameForms::sharesNoFormOf(QStringView name) const
 {
     if (m_sharers.isEmpty()) {
-        return {};
+        return true;
     }
     // Most names asked about are full names, and the forms people share one word: only a title before one is read.
-    if (const qsizetype blank = name.indexOf(u' ');
-        !m_sharedWithABlank && blank > 0 && !detector::NameFormReadings::isTitle(name.left(blank))) {
+    const qsizetype blank = name.indexOf(u' ');
+    return !m_sharedWithABlank && blank > 0 && !detector::NameFormReadings::isTitle(name.left(blank));
+}
+
+QStringList PersonNameForms::sharersOf(QStringView name) const
+{
+    return sharesNoFormOf(name) ? QStringList() : sharersOf(name, read(name));
+}
+
+QStringList PersonNameForms::sharersOf(QStringView name, const Reading& reading) const
+{
+    if (sharesNoFormOf(name)) {
         return {};
     }
-    const QString bare = detector::NameFormReadings::bareName(name);
-    if (const auto found = m_sharers.constFind(EntityMap::normalize(bare)); found != m_sharers.cend()) {
+    if (const auto found = m_sharers.constFind(reading.key); found != m_sharers.cend()) {
         return *found;
     }
-    if (const std::optional<QString> stem = detector::NameFormReadings::genitiveStem(bare)) {
-        return m_sharers.value(EntityMap::normalize(*stem));
-    }
-    return {};
+    return reading.stemKey ? m_sharers.value(*reading.stemKey) : QStringList();
 }
 
 std::optional<QString> PersonNameForms::personBehindValue(const QString& normalizedValue) const
@@ -186,25 +192,35 @@ PersonNameForms PersonNameForms::of(const QList<std::pair<QString, QString>>& pe
     return forms;
 }
 
-std::optional<QString> PersonNameForms::keyOf(QStringView name) const
+PersonNameForms::Reading PersonNameForms::read(QStringView name)
 {
-    if (m_owners.isEmpty()) {
-        return std::nullopt;
-    }
-    const QString bare = detector::NameFormReadings::bareName(name);
-    if (QString key = EntityMap::normalize(bare); m_owners.contains(key)) {
-        return key;
-    }
+    Reading reading;
+    QString bare = detector::NameFormReadings::bareName(name);
     // A German genitive: "Hannelores", "Brandts".
     if (const std::optional<QString> stem = detector::NameFormReadings::genitiveStem(bare)) {
-        if (QString key = EntityMap::normalize(*stem); m_owners.contains(key)) {
-            return key;
-        }
+        reading.stemKey = EntityMap::normalize(*stem);
+    }
+    reading.key = EntityMap::normalize(std::move(bare));
+    return reading;
+}
+
+std::optional<QString> PersonNameForms::keyOf(const Reading& name) const
+{
+    if (m_owners.contains(name.key)) {
+        return name.key;
+    }
+    if (name.stemKey && m_owners.contains(*name.stemKey)) {
+        return name.stemKey;
     }
     return std::nullopt;
 }
 
 std::optional<QString> PersonNameForms::ownerOf(QStringView name) const
+{
+    return m_owners.isEmpty() ? std::nullopt : ownerOf(read(name));
+}
+
+std::optional<QString> PersonNameForms::ownerOf(const Reading& name) const
 {
     const std::optional<QString> key = keyOf(name);
     return key ? std::optional(m_owners.value(*key)) : std::nullopt;
@@ -212,12 +228,17 @@ std::optional<QString> PersonNameForms::ownerOf(QStringView name) const
 
 const EntityMapping* PersonNameForms::formOf(QStringView name) const
 {
+    return m_owners.isEmpty() ? nullptr : formOf(read(name));
+}
+
+const EntityMapping* PersonNameForms::formOf(const Reading& name) const
+{
     const std::optional<QString> key = keyOf(name);
     if (!key) {
         return nullptr;
     }
     const auto form = std::find_if(m_forms.cbegin(), m_forms.cend(),
-        [&](const EntityMapping& mapping) { return EntityMap::normalize(mapping.original) == *key; });
+        [&](const EntityMapping& mapping) { return EntityMap::normalizesTo(mapping.original, *key); });
     return form == m_forms.cend() ? nullptr : &*form;
 }
 

@@ -38,11 +38,21 @@ public:
     /// The forms of the given people, each a name as written and the placeholder it stands behind.
     static PersonNameForms of(const QList<std::pair<QString, QString>>& people);
 
+    /// A name as the forms look it up: the key of its bare form, and the key without a German genitive's "s" where
+    /// it may be one. Read once for a name asked about several times.
+    struct Reading
+    {
+        QString key;
+        std::optional<QString> stemKey;
+    };
+    static Reading read(QStringView name);
     /// The placeholder of the known person that `name` (a person's name found in a text) is a
     /// shorter form of, titles in front and a possessive at its end allowed ("Whitaker's").
     std::optional<QString> ownerOf(QStringView name) const;
+    std::optional<QString> ownerOf(const Reading& name) const;
     /// The form `ownerOf` read `name` as, with its owner's placeholder; nothing where it found none.
     const EntityMapping* formOf(QStringView name) const;
+    const EntityMapping* formOf(const Reading& name) const;
 
     /// Every form, as written, with its owner's placeholder: for finding the forms in a text the
     /// detector did not flag them in.
@@ -57,6 +67,8 @@ public:
     /// The placeholders of the people who share the form `name` is read as ("Brand" of Tom Brand and Mia Brand),
     /// sorted; empty where no two people share it.
     QStringList sharersOf(QStringView name) const;
+    /// `sharersOf` of a name already read (`reading` is `read(name)`).
+    QStringList sharersOf(QStringView name, const Reading& reading) const;
     /// Every form two or more people share, as one of them writes it, its placeholder empty: the text decides
     /// whom each mention stands for.
     const QList<EntityMapping>& sharedForms() const { return m_sharedForms; }
@@ -66,7 +78,9 @@ public:
 
 private:
     /// The normalized form `name` is read as, when it is one.
-    std::optional<QString> keyOf(QStringView name) const;
+    std::optional<QString> keyOf(const Reading& name) const;
+    /// Whether no form of a name with a blank is shared, so that only one with a title before it is asked about.
+    bool sharesNoFormOf(QStringView name) const;
 
     /// Normalized form to its owner's placeholder; empty for a form two people share.
     QHash<QString, QString> m_owners;
