@@ -937,7 +937,11 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
             continue;
         }
         const WordKey& key = m_reading.key(w);
-        if (m_language == german && !l.family.contains(key) && !l.given.contains(key)) {
+        // German gives its nouns capitals too: a word no list holds is read only as a sentence's subject before its
+        // helper verb and what was done ("Okonjo hat die Rechnung geschickt"), and only where it has no noun's shape.
+        const bool unlistedGerman = m_language == german && !l.family.contains(key) && !l.given.contains(key);
+        if (unlistedGerman
+            && (!w.sentenceStart || m_wordForms.looksLikeNoun(w) || m_wordForms.joinsTwoGermanWords(w))) {
             continue;
         }
         if (TextReading::isAcronym(w) || m_reading.isStop(w) || m_reading.isTitle(w)) {
@@ -971,7 +975,9 @@ void PersonRules::addFamilyNamesGivenAPersonsPart(QList<NameToken>& out) const
                 && !l.organizations.contains(first) && cues.hasDoneSomethingAfter(m_text, w.writtenEnd);
         };
         if (beforeAComma
-            || (!ownsWithoutApostrophe && !cues.givesAFamilyNameAPersonsPart(m_text, w.writtenEnd, listed)
+            || (!ownsWithoutApostrophe
+                && !(unlistedGerman ? cues.hasDoneSomethingAfter(m_text, w.writtenEnd)
+                                    : cues.givesAFamilyNameAPersonsPart(m_text, w.writtenEnd, listed))
                 && !secondOfAPairWhoHaveDone())) {
             continue;
         }

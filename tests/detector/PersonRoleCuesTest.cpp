@@ -217,6 +217,11 @@ TEST(PersonRoleCues, AListedSurnameBeforeAHelperVerbAndAParticipleHasDoneIt)
         { u"Le comité a signé le contrat.", {} },
         { u"La tempête Ciarán a fermé le port pendant deux jours.", {} },
         { u"Kowalczyk hat den Vertrag im Büro.", {} },
+        // German gives its nouns capitals: a name no list holds has done something only where it has no noun's
+        // shape, a firm's coined compound keeping its own reading.
+        { u"Okonjo hat die Rechnung geschickt. Przybylski hat gestern angerufen.",
+            { u"person:Okonjo"_s, u"person:Przybylski"_s } },
+        { u"Kundenfeedback hat gezeigt, dass es klappt. Rechnungsstellung hat das erledigt.", {} },
         // The second of two names joined, before what the pair has done.
         { u"Claire et Dupont ont signé le contrat.", { u"person:Claire"_s, u"person:Dupont"_s } },
         { u"Hier, Yolanda y Ibáñez han firmado el acuerdo.", { u"person:Yolanda"_s, u"person:Ibáñez"_s } },
