@@ -595,6 +595,12 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
         return at >= 1 && !m_words[at - 1].capitalised && coordinators.contains(m_reading.key(m_words[at - 1]))
             && m_words[at].start - m_words[at - 1].writtenEnd == 1;
     };
+    // "what gutierrez said", "was kowalczyk sagt": so is what follows a word that opens what someone said or did.
+    static const WordSet clauseWords = wordList(u"persons.clauseWordsBeforeLowerCaseNames");
+    const auto afterClauseWord = [&](qsizetype at) {
+        return at >= 1 && !m_words[at - 1].capitalised && clauseWords.contains(m_reading.key(m_words[at - 1]))
+            && m_words[at].start - m_words[at - 1].writtenEnd == 1;
+    };
     constexpr quint8 lowerCaseWords = englishWord | germanWord | frenchWord | spanishWord | germanNoun;
     const auto lettersOnly = [](const Word& v) {
         return std::all_of(v.text.begin(), v.text.end(), [](QChar c) { return c.isLetter(); });
@@ -620,7 +626,7 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
             return false;
         }
         const bool opens = opensSentenceOrClause(at);
-        return (opens || afterCoordinator(at)) && familyName(at, opens);
+        return (opens || afterCoordinator(at) || afterClauseWord(at)) && familyName(at, opens);
     };
     // "marta et dupont ont signé": a pair has done something together, a helper verb of several before its participle.
     const auto hasDone = [&](qsizetype at) {
@@ -737,7 +743,7 @@ bool PersonContexts::lowerCaseName(qsizetype k, bool joinsTheOneBefore) const
             || joinedToTheWriter();
     }
     // "et martin dit oui": a clause after a coordinator opens as well.
-    const bool says = acts && (opensSentenceOrClause(k) || afterCoordinator(k));
+    const bool says = acts && (opensSentenceOrClause(k) || afterCoordinator(k) || afterClauseWord(k));
     const bool greeted
         = k >= 1 && greetings.contains(m_reading.key(m_words[k - 1])) && w.start - m_words[k - 1].writtenEnd == 1;
     // "review from @gosia": a chat's mention, in lower case as handles are written.

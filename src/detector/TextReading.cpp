@@ -279,9 +279,32 @@ QString TextReading::plainLetters(const QString& text)
     return plain;
 }
 
+namespace {
+/// A Spanish command with its pronoun joined on ("Pregúntale a la Sra. Robles") keeps the stress of the bare command,
+/// written on the vowel two before the last, where a name ending so carries none; it is a verb, never a name's first
+/// word.
+bool isSpanishCommandWithItsPronoun(QStringView word)
+{
+    constexpr qsizetype shortest = 6;
+    if (word.size() < shortest || !(word.endsWith(u"le") || word.endsWith(u"les"))) {
+        return false;
+    }
+    static constexpr QStringView accented = u"áéíóú";
+    static constexpr QStringView plain = u"aeiou";
+    const auto stressed = std::find_if(word.begin() + 1, word.end(), [](QChar c) { return accented.contains(c); });
+    if (stressed == word.end()) {
+        return false;
+    }
+    return std::count_if(stressed + 1, word.end(), [](QChar c) { return plain.contains(c); }) == 2;
+}
+} // namespace
+
 bool TextReading::readStop(const Word& w) const
 {
-    w.stop = m_profile->stopWords.contains(key(w)) || opensASentenceOfItsOwnLanguage(w) ? 1 : 0;
+    w.stop = m_profile->stopWords.contains(key(w)) || opensASentenceOfItsOwnLanguage(w)
+            || (w.sentenceStart && isSpanishCommandWithItsPronoun(w.text))
+        ? 1
+        : 0;
     return w.stop == 1;
 }
 

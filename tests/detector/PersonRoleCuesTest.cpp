@@ -231,6 +231,16 @@ TEST(PersonRoleCues, AListedSurnameBeforeAHelperVerbAndAParticipleHasDoneIt)
 
 // A family name the lists hold that is no word, written in small letters before what people say, is someone's; a
 // word in small letters there is the word.
+// A Spanish command with its pronoun joined on opens its sentence as a verb, stressed where no name is.
+TEST(PersonRoleCues, ASpanishCommandWithItsPronounIsNoName)
+{
+    expectFound({
+        { u"Recuérdale a la Sra. Robles la cita.", { u"person:Robles"_s } },
+        { u"Pregúntale a la Sra. Flor si viene.", { u"person:Flor"_s } },
+        { u"Hola. Théophile est absent.", { u"person:Théophile"_s } },
+    });
+}
+
 TEST(PersonRoleCues, ASurnameInSmallLettersBeforeWhatPeopleSayIsSomeones)
 {
     expectFound({
@@ -244,6 +254,10 @@ TEST(PersonRoleCues, ASurnameInSmallLettersBeforeWhatPeopleSayIsSomeones)
         { u"the smith and baker said the gate was fixed.", {} },
         // After a coordinator mid-sentence, and a name joined to one who says or does.
         { u"ich habe telefoniert und kowalczyk sagt, er schickt es.", { u"person:kowalczyk"_s } },
+        // After a word that opens what someone said; an English word there keeps its sense.
+        { u"can u remind me what gutierrez said about it?", { u"person:gutierrez"_s } },
+        { u"ich weiß nicht mehr, was kowalczyk meinte.", { u"person:kowalczyk"_s } },
+        { u"i know what smith said. what brand says matters.", {} },
         { u"j'ai appelé et moreau dit qu'il signe.", { u"person:moreau"_s } },
         { u"marta and lindqvist agreed on the plan.", { u"person:marta"_s, u"person:lindqvist"_s } },
         { u"the bread and butter said nothing, salt and pepper agreed.", {} },
